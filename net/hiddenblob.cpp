@@ -1,0 +1,37 @@
+#include "net/hiddenblob.h"
+
+#include "platform/zlcsecrets.h"
+
+namespace {
+
+// Table bytes [from, from + length).
+QByteArray tableBytes(int from, int length)
+{
+    return QByteArray(reinterpret_cast<const char *>(ZlcSecrets::kHiddenHeaderTable) + from, length);
+}
+
+} // namespace
+
+QByteArray packHiddenBlob(const QByteArray &data, int n)
+{
+    return qCompress(data).mid(n).toHex();
+}
+
+QByteArray unpackHiddenBlob(const QByteArray &blob, int n)
+{
+    if (blob.isEmpty() || n < 0)
+        return QByteArray();
+    // A count whose bytes would run past the table cannot be rebuilt.
+    const int from = n * ZlcSecrets::kHiddenHeaderStep;
+    if (from + n > ZlcSecrets::kHiddenHeaderSize)
+        return QByteArray();
+    return qUncompress(tableBytes(from, n) + blob);
+}
+
+QByteArray hiddenHeaderBytes(int n)
+{
+    const int from = n * ZlcSecrets::kHiddenHeaderStep;
+    if (n < 0 || from >= ZlcSecrets::kHiddenHeaderSize)
+        return QByteArray();
+    return tableBytes(from, ZlcSecrets::kHiddenHeaderSize - from);
+}
