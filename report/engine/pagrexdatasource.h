@@ -1,0 +1,149 @@
+#pragma once
+
+#include "report/engine/pagrexdatafieldinfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class PagrexError;
+class PagrexEvaluator;
+class PagrexXMLReader;
+class PagrexXMLWriter;
+class PagrexDataSourcePrivate;
+
+// The common base of every source of report rows: a cursor over rows with
+// named columns, owned by its definition (its QObject parent). Failures are
+// reported to the error sink, which must be set before the source is opened.
+class PagrexDataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Type { SqlType = 0, TextType, XmlType, ListType, ModelType, CustomType };
+    enum SourceKind { StaticSource = 0, FileSource, HttpSource, FtpSource, ParameterSource };
+    enum OpenRole { OpenAtBegin = 0, OpenAsChild, OpenWithGroup, OpenAsSub };
+    enum ConnectionKind { InternalConnection = 0, ExternalConnection };
+
+    explicit PagrexDataSource(QObject *parent = nullptr);
+    ~PagrexDataSource() override;
+
+    // Keywords of the definition format; unknown texts read as 0, except
+    // that an unknown type keyword is -1 (the reader refuses it).
+    static QString typeName(int type);
+    static int typeFromName(const QString &name);
+    static QString sourceKindName(int kind);
+    static int sourceKindFromName(const QString &name);
+    static QString openRoleName(int role);
+    static int openRoleFromName(const QString &name);
+
+    virtual int rowCount() const;
+    virtual int columnCount() const;
+    virtual bool readXml(PagrexXMLReader *reader);
+    virtual bool writeXml(PagrexXMLWriter *writer);
+    virtual bool open() = 0;
+    virtual bool close() = 0;
+    virtual bool first() = 0;
+    virtual bool last() = 0;
+    virtual bool next() = 0;
+    virtual bool previous() = 0;
+    virtual bool hasNext() = 0;
+    virtual bool seek(int row) = 0;
+    virtual int size() = 0;
+    // Re-query with the current foreign key value; the base asks the program
+    // to refill the data behind the source.
+    virtual bool update();
+    virtual QVariant value(int column, bool *found = nullptr, int role = -1) = 0;
+    virtual QVariant value(const QString &column, bool *found = nullptr, int role = -1) = 0;
+    virtual bool isValid() = 0;
+    virtual void evaluateSpec(PagrexEvaluator *evaluator);
+    virtual QStringList qualifiedColumnNames() const;
+    virtual QStringList columnNames() const;
+    virtual QList<PagrexDataFieldInfo> fieldInfos() const;
+    virtual QString columnName(int column) const;
+    virtual QString columnTitle(int column) const;
+    virtual QString rowTitle(int row) const;
+    virtual bool hasColumn(const QString &name) const;
+    virtual bool isValidColumn(int column) const;
+    virtual int indexOfColumn(const QString &name) const;
+    virtual bool hasParameters() const;
+    virtual QVariantMap &parameters();
+    virtual QVariant userFunction(const QVariant &value, const QString &argument);
+    virtual QString columnToolTip(int column) const;
+    virtual QString primaryKeyValue();
+
+    QString id() const;
+    void setId(const QString &id);
+    int type() const;
+    int sourceKind() const;
+    void setSourceKind(int kind);
+    int openRole() const;
+    void setOpenRole(int role);
+    QString parentId() const;
+    void setParentId(const QString &id);
+    bool allowEmpty() const;
+    void setAllowEmpty(bool allow);
+    int primaryKeyColumn() const;
+    void setPrimaryKeyColumn(int column);
+    bool isEnabled() const;
+    void setEnabled(bool enabled);
+    QString briefDescription() const;
+    void setBriefDescription(const QString &text);
+    QString description() const;
+    void setDescription(const QString &text);
+
+    QString spec() const;
+    void setSpec(const QString &spec);
+    QString location() const;
+    void setLocation(const QString &location);
+    // The location with its path placeholders resolved.
+    QString expandedLocation() const;
+    QString connectionId() const;
+    void setConnectionId(const QString &id);
+    int connectionKind() const;
+    void setConnectionKind(int kind);
+    QString encoding() const;
+    void setEncoding(const QString &encoding);
+    bool forceUpdateOnStepBack() const;
+    void setForceUpdateOnStepBack(bool on);
+    bool useFormatRoles() const;
+    void setUseFormatRoles(bool on);
+    QList<int> formatRoles() const;
+    void setFormatRoles(const QList<int> &roles);
+    QString recordFilter() const;
+    void setRecordFilter(const QString &filter);
+    QString foreignKeyValue() const;
+    void setForeignKeyValue(const QString &value);
+
+    bool isOpened() const;
+    void setOpened(bool opened);
+    // Whether the source still has a current row (set by the director).
+    bool isAvailable() const;
+    void setAvailable(bool available);
+    int currentRow() const;
+    bool isAtBegin() const;
+    bool isAtEnd() const;
+    PagrexDataSource *parentDataSource() const;
+    void setParentDataSource(PagrexDataSource *parent);
+    PagrexError *errorSink() const;
+    void setErrorSink(PagrexError *sink);
+
+signals:
+    void updateRequestFKey(const QString &dsID, const QString &foreignKeyValue);
+    void updateRequest(const QString &dsID, const QString &data);
+
+protected:
+    PagrexDataSource(int type, QObject *parent);
+
+    void setCurrentRow(int row);
+    void setAtBegin(bool atBegin);
+    void setAtEnd(bool atEnd);
+    // Records a failure in the error sink, when there is one.
+    void reportError(const QString &message, int code = -1);
+
+private:
+    std::unique_ptr<PagrexDataSourcePrivate> d;
+};

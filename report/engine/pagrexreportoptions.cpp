@@ -1,0 +1,739 @@
+#include "report/engine/pagrexreportoptions.h"
+
+#include "report/engine/pagrexpagesize.h"
+#include "report/engine/pagrexutils.h"
+
+#include <QHash>
+#include <QSharedData>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <functional>
+
+class PagrexReportOptionsData : public QSharedData
+{
+public:
+    int pageSizeId = 0;
+    int orientation = PagrexReportOptions::Portrait;
+    int reportType = PagrexReportOptions::Report;
+    int labelDirection = PagrexReportOptions::Horizontal;
+    QString name;
+    QSizeF pageSize = QSizeF(210, 297);
+    double topMargin = 15;
+    double bottomMargin = 15;
+    double leftMargin = 20;
+    double rightMargin = 20;
+    int columns = 0;
+    double columnSpace = 0;
+    QFont defaultFont;
+    QString encoding = QStringLiteral("UTF-8");
+    QColor backColor = Qt::white;
+    double zoneSpacing = 0;
+    bool doublePass = false;
+    QString languages = QStringLiteral("00");
+    QString currentLanguage = QStringLiteral("00");
+    int languageRole = 0;
+    bool zoneBreak = false;
+    bool subReportOnNewPage = false;
+    QString htmlBodyStyle = QStringLiteral("{DEFAULT}");
+    QString htmlHead;
+    QString customData;
+    bool dataTrimming = true;
+    bool updateOnlyCurrentDataSourceVariables = false;
+    bool varErrorAlert = false;
+    bool tocGen = false;
+    bool tocReset = false;
+    QString tocFile;
+    QList<int> tocSectionTypes;
+    int labelRowCount = 0;
+    int labelColumnCount = 0;
+    double labelHGap = 0;
+    double labelVGap = 0;
+    QSizeF labelSize; // invalid: -1 x -1
+    bool endless = false;
+};
+
+namespace {
+
+// Booleans in the options element are true only for "true" in any case.
+bool toBool(const QString &text)
+{
+    return text.toLower() == QLatin1String("true");
+}
+
+QString fromBool(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Shortest general form, six significant digits, always with a point.
+QString fromDouble(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QList<int> splitKeepingEmpty(const QString &text)
+{
+    QList<int> list;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString &part : parts)
+        list << part.toInt();
+    return list;
+}
+
+} // namespace
+
+PagrexReportOptions::PagrexReportOptions()
+    : d(new PagrexReportOptionsData)
+{
+    d->name = tr("Untitled");
+    d->defaultFont = QFont(QStringLiteral("Arial"), 10);
+    d->defaultFont.setWeight(QFont::Normal);
+    d->defaultFont.setItalic(false);
+}
+
+PagrexReportOptions::PagrexReportOptions(const PagrexReportOptions &other) = default;
+PagrexReportOptions &PagrexReportOptions::operator=(const PagrexReportOptions &other) = default;
+PagrexReportOptions::~PagrexReportOptions() = default;
+
+void PagrexReportOptions::setOrientation(int orientation)
+{
+    d->orientation = orientation;
+    // The custom paper has no table size, so the lookup keeps the stored size
+    // and only turns it for landscape.
+    pageSizeByName(pageSizeName(d->pageSizeId), orientation, d->pageSizeId, d->pageSize);
+}
+
+void PagrexReportOptions::setPageSizeId(int id, int orientation)
+{
+    d->pageSizeId = id;
+    setOrientation(orientation);
+}
+
+void PagrexReportOptions::setPageSizeName(const QString &name, const QSizeF &customSize)
+{
+    if (name.toUpper() != QLatin1String("CUSTOM")) {
+        int id = 0;
+        QSizeF size;
+        if (pageSizeByName(name, d->orientation, id, size)) {
+            d->pageSizeId = id;
+            d->pageSize = size;
+            return;
+        }
+    }
+    d->pageSizeId = kPagrexCustomPageSizeId;
+    d->pageSize = customSize;
+}
+
+void PagrexReportOptions::setPageHeight(double height)
+{
+    d->pageSize.setHeight(height);
+}
+
+double PagrexReportOptions::pageWidth() const
+{
+    return d->pageSize.width();
+}
+
+double PagrexReportOptions::pageHeight() const
+{
+    return d->pageSize.height();
+}
+
+QSizeF PagrexReportOptions::printableSize() const
+{
+    return QSizeF(d->pageSize.width() - d->leftMargin - d->rightMargin,
+                  d->pageSize.height() - d->topMargin - d->bottomMargin);
+}
+
+void PagrexReportOptions::setLanguages(const QString &languages)
+{
+    d->languages = languages.isEmpty() ? QStringLiteral("00") : languages;
+    if (!d->languages.contains(d->currentLanguage))
+        d->currentLanguage = d->languages.left(2);
+}
+
+QString PagrexReportOptions::firstLanguage() const
+{
+    return d->languages.left(2);
+}
+
+void PagrexReportOptions::setReportTypeName(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("textdoc"))
+        d->reportType = TextDocument;
+    else if (lower == QLatin1String("label"))
+        d->reportType = Label;
+    else
+        d->reportType = Report;
+}
+
+QString PagrexReportOptions::reportTypeName() const
+{
+    switch (d->reportType) {
+    case Report: return QStringLiteral("report");
+    case TextDocument: return QStringLiteral("textdoc");
+    case Label: return QStringLiteral("label");
+    default: return QString();
+    }
+}
+
+void PagrexReportOptions::read(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement())
+        readElement(reader.name().toString(), reader);
+}
+
+void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &reader)
+{
+    using Setter = std::function<void(PagrexReportOptions &, const QString &)>;
+    using O = PagrexReportOptions;
+    static const QHash<QString, Setter> kSetters = {
+        {QStringLiteral("encoding"), [](O &o, const QString &t) { o.d->encoding = t; }},
+        {QStringLiteral("language"), [](O &o, const QString &t) { o.setLanguages(t); }},
+        {QStringLiteral("langrole"), [](O &o, const QString &t) { o.d->languageRole = t == QLatin1String("0") ? 0 : 1; }},
+        {QStringLiteral("orientation"), [](O &o, const QString &t) { o.setOrientation(t == QLatin1String("portrait") ? Portrait : Landscape); }},
+        {QStringLiteral("topmargin"), [](O &o, const QString &t) { o.d->topMargin = t.toDouble(); }},
+        {QStringLiteral("bottommargin"), [](O &o, const QString &t) { o.d->bottomMargin = t.toDouble(); }},
+        {QStringLiteral("leftmargin"), [](O &o, const QString &t) { o.d->leftMargin = t.toDouble(); }},
+        {QStringLiteral("rightmargin"), [](O &o, const QString &t) { o.d->rightMargin = t.toDouble(); }},
+        {QStringLiteral("backcolor"), [](O &o, const QString &t) { o.d->backColor = QColor(t); }},
+        {QStringLiteral("columns"), [](O &o, const QString &t) { o.d->columns = t.toInt(); }},
+        {QStringLiteral("columnspace"), [](O &o, const QString &t) { o.d->columnSpace = t.toDouble(); }},
+        {QStringLiteral("fontname"), [](O &o, const QString &t) { o.d->defaultFont.setFamily(t); }},
+        {QStringLiteral("fontsize"), [](O &o, const QString &t) {
+             bool ok = false;
+             const int size = t.toInt(&ok);
+             if (ok && size > 0)
+                 o.d->defaultFont.setPointSize(size);
+         }},
+        {QStringLiteral("fontstyle"), [](O &o, const QString &t) { o.readFontStyle(t); }},
+        {QStringLiteral("zoneSpacing"), [](O &o, const QString &t) { o.d->zoneSpacing = t.toDouble(); }},
+        {QStringLiteral("doublePass"), [](O &o, const QString &t) { o.d->doublePass = toBool(t); }},
+        {QStringLiteral("zoneBreak"), [](O &o, const QString &t) { o.d->zoneBreak = toBool(t); }},
+        {QStringLiteral("subReportOnNewPage"), [](O &o, const QString &t) { o.d->subReportOnNewPage = toBool(t); }},
+        {QStringLiteral("htmlOpt"), [](O &o, const QString &t) { o.d->htmlBodyStyle = t; }},
+        {QStringLiteral("htmlBodyStyle"), [](O &o, const QString &t) { o.d->htmlBodyStyle = t; }},
+        {QStringLiteral("htmlHead"), [](O &o, const QString &t) { o.d->htmlHead = t; }},
+        {QStringLiteral("customdata"), [](O &o, const QString &t) { o.d->customData = t; }},
+        {QStringLiteral("dataTrimming"), [](O &o, const QString &t) { o.d->dataTrimming = toBool(t); }},
+        {QStringLiteral("updateOnlyCurrentDataSourceVariables"), [](O &o, const QString &t) { o.d->updateOnlyCurrentDataSourceVariables = toBool(t); }},
+        {QStringLiteral("varErrorAlert"), [](O &o, const QString &t) { o.d->varErrorAlert = toBool(t); }},
+        {QStringLiteral("tocGen"), [](O &o, const QString &t) { o.d->tocGen = toBool(t); }},
+        {QStringLiteral("tocReset"), [](O &o, const QString &t) { o.d->tocReset = toBool(t); }},
+        {QStringLiteral("tocFile"), [](O &o, const QString &t) { o.d->tocFile = t; }},
+        {QStringLiteral("tocSectionTypes"), [](O &o, const QString &t) { o.d->tocSectionTypes = splitKeepingEmpty(t); }},
+        {QStringLiteral("labelDirection"), [](O &o, const QString &t) { o.d->labelDirection = t == QLatin1String("horizontal") ? Horizontal : Vertical; }},
+        {QStringLiteral("labelColumnCount"), [](O &o, const QString &t) { o.d->labelColumnCount = t.toInt(); }},
+        {QStringLiteral("labelRowCount"), [](O &o, const QString &t) { o.d->labelRowCount = t.toInt(); }},
+        {QStringLiteral("labelHGap"), [](O &o, const QString &t) { o.d->labelHGap = t.toDouble(); }},
+        {QStringLiteral("labelVGap"), [](O &o, const QString &t) { o.d->labelVGap = t.toDouble(); }},
+        {QStringLiteral("labelWidth"), [](O &o, const QString &t) { o.d->labelSize.setWidth(t.toDouble()); }},
+        {QStringLiteral("labelHeight"), [](O &o, const QString &t) { o.d->labelSize.setHeight(t.toDouble()); }},
+        {QStringLiteral("endless"), [](O &o, const QString &t) { o.d->endless = toBool(t); }},
+    };
+
+    if (name == QLatin1String("pagesize")) {
+        readPageSizeElement(reader);
+        return;
+    }
+    const auto setter = kSetters.constFind(name);
+    if (setter == kSetters.constEnd()) {
+        reader.skipCurrentElement();
+        return;
+    }
+    const QString text = reader.readElementText();
+    (*setter)(*this, text);
+}
+
+// The width and height attributes only count for a custom or unknown paper.
+void PagrexReportOptions::readPageSizeElement(QXmlStreamReader &reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QSizeF attributeSize(attributes.value(QLatin1String("width")).toDouble(),
+                               attributes.value(QLatin1String("height")).toDouble());
+    const QString name = reader.readElementText();
+    if (name.toUpper() != QLatin1String("CUSTOM")) {
+        int id = 0;
+        QSizeF size;
+        if (pageSizeByName(name, d->orientation, id, size)) {
+            d->pageSizeId = id;
+            d->pageSize = size;
+            return;
+        }
+    }
+    d->pageSizeId = kPagrexCustomPageSizeId;
+    d->pageSize = attributeSize;
+}
+
+void PagrexReportOptions::readFontStyle(const QString &text)
+{
+    QFont &font = d->defaultFont;
+    font.setWeight(text.contains(QLatin1Char('B')) ? QFont::Bold : QFont::Normal);
+    font.setItalic(text.contains(QLatin1Char('I')));
+    font.setUnderline(text.contains(QLatin1Char('U')));
+    font.setStrikeOut(text.contains(QLatin1Char('S')));
+}
+
+bool PagrexReportOptions::write(QXmlStreamWriter &writer) const
+{
+    writer.writeStartElement(QStringLiteral("options"));
+    writePaper(writer);
+    writer.writeTextElement(QStringLiteral("backcolor"), d->backColor.name(QColor::HexRgb));
+    writer.writeTextElement(QStringLiteral("columns"), QString::number(d->columns));
+    writer.writeTextElement(QStringLiteral("columnspace"), fromDouble(d->columnSpace));
+    writer.writeTextElement(QStringLiteral("zoneSpacing"), fromDouble(d->zoneSpacing));
+    writer.writeTextElement(QStringLiteral("zoneBreak"), fromBool(d->zoneBreak));
+    writer.writeTextElement(QStringLiteral("varErrorAlert"), fromBool(d->varErrorAlert));
+    writeFont(writer);
+    writeOptionalSwitches(writer);
+    writeLabelLayout(writer);
+    if (d->endless)
+        writer.writeTextElement(QStringLiteral("endless"), QStringLiteral("true"));
+    writer.writeEndElement();
+    return true;
+}
+
+void PagrexReportOptions::writePaper(QXmlStreamWriter &writer) const
+{
+    writer.writeTextElement(QStringLiteral("encoding"), d->encoding);
+    writer.writeTextElement(QStringLiteral("language"), d->languages);
+    writer.writeTextElement(QStringLiteral("langrole"), QString::number(d->languageRole));
+    writer.writeTextElement(QStringLiteral("orientation"),
+                            d->orientation != Portrait ? QStringLiteral("landscape")
+                                                       : QStringLiteral("portrait"));
+    writer.writeStartElement(QStringLiteral("pagesize"));
+    writer.writeAttribute(QStringLiteral("width"), QString::number(d->pageSize.width(), 'f', 3));
+    writer.writeAttribute(QStringLiteral("height"), QString::number(d->pageSize.height(), 'f', 3));
+    writer.writeCharacters(pageSizeName(d->pageSizeId));
+    writer.writeEndElement();
+    writer.writeTextElement(QStringLiteral("topmargin"), fromDouble(d->topMargin));
+    writer.writeTextElement(QStringLiteral("bottommargin"), fromDouble(d->bottomMargin));
+    writer.writeTextElement(QStringLiteral("leftmargin"), fromDouble(d->leftMargin));
+    writer.writeTextElement(QStringLiteral("rightmargin"), fromDouble(d->rightMargin));
+}
+
+void PagrexReportOptions::writeFont(QXmlStreamWriter &writer) const
+{
+    const QFont &font = d->defaultFont;
+    writer.writeTextElement(QStringLiteral("fontname"), font.family());
+    writer.writeTextElement(QStringLiteral("fontsize"), QString::number(font.pointSize()));
+    QString style;
+    if (font.weight() > 57)
+        style += QLatin1Char('B');
+    if (font.style() != QFont::StyleNormal)
+        style += QLatin1Char('I');
+    if (font.underline())
+        style += QLatin1Char('U');
+    if (font.strikeOut())
+        style += QLatin1Char('S');
+    writer.writeTextElement(QStringLiteral("fontstyle"), style);
+}
+
+void PagrexReportOptions::writeOptionalSwitches(QXmlStreamWriter &writer) const
+{
+    const auto writeIfNotEmpty = [&writer](const QString &name, const QString &value) {
+        if (!value.isEmpty())
+            writer.writeTextElement(name, value);
+    };
+    const auto writeTrueIf = [&writer](const QString &name, bool on) {
+        if (on)
+            writer.writeTextElement(name, QStringLiteral("true"));
+    };
+    writeIfNotEmpty(QStringLiteral("customdata"), d->customData);
+    writeIfNotEmpty(QStringLiteral("htmlBodyStyle"), d->htmlBodyStyle);
+    writeIfNotEmpty(QStringLiteral("htmlHead"), d->htmlHead);
+    writeTrueIf(QStringLiteral("doublePass"), d->doublePass);
+    writeTrueIf(QStringLiteral("subReportOnNewPage"), d->subReportOnNewPage);
+    if (!d->dataTrimming)
+        writer.writeTextElement(QStringLiteral("dataTrimming"), QStringLiteral("false"));
+    writeTrueIf(QStringLiteral("updateOnlyCurrentDataSourceVariables"),
+                d->updateOnlyCurrentDataSourceVariables);
+    writeTrueIf(QStringLiteral("tocGen"), d->tocGen);
+    writeTrueIf(QStringLiteral("tocReset"), d->tocReset);
+    writeIfNotEmpty(QStringLiteral("tocFile"), d->tocFile);
+    if (!d->tocSectionTypes.isEmpty())
+        writer.writeTextElement(QStringLiteral("tocSectionTypes"),
+                                PagrexUtils::joinIntList(d->tocSectionTypes));
+}
+
+void PagrexReportOptions::writeLabelLayout(QXmlStreamWriter &writer) const
+{
+    writer.writeTextElement(QStringLiteral("labelColumnCount"), QString::number(d->labelColumnCount));
+    writer.writeTextElement(QStringLiteral("labelRowCount"), QString::number(d->labelRowCount));
+    writer.writeTextElement(QStringLiteral("labelHGap"), fromDouble(d->labelHGap));
+    writer.writeTextElement(QStringLiteral("labelVGap"), fromDouble(d->labelVGap));
+    writer.writeTextElement(QStringLiteral("labelWidth"), fromDouble(d->labelSize.width()));
+    writer.writeTextElement(QStringLiteral("labelHeight"), fromDouble(d->labelSize.height()));
+    writer.writeTextElement(QStringLiteral("labelDirection"),
+                            d->labelDirection != Horizontal ? QStringLiteral("vertical")
+                                                            : QStringLiteral("horizontal"));
+}
+
+// Plain accessors.
+
+int PagrexReportOptions::pageSizeId() const
+{
+    return d->pageSizeId;
+}
+
+int PagrexReportOptions::orientation() const
+{
+    return d->orientation;
+}
+
+int PagrexReportOptions::reportType() const
+{
+    return d->reportType;
+}
+
+void PagrexReportOptions::setReportType(int value)
+{
+    d->reportType = value;
+}
+
+int PagrexReportOptions::labelDirection() const
+{
+    return d->labelDirection;
+}
+
+void PagrexReportOptions::setLabelDirection(int value)
+{
+    d->labelDirection = value;
+}
+
+QString PagrexReportOptions::name() const
+{
+    return d->name;
+}
+
+void PagrexReportOptions::setName(const QString &value)
+{
+    d->name = value;
+}
+
+QSizeF PagrexReportOptions::pageSize() const
+{
+    return d->pageSize;
+}
+
+void PagrexReportOptions::setPageSize(const QSizeF &value)
+{
+    d->pageSize = value;
+}
+
+double PagrexReportOptions::topMargin() const
+{
+    return d->topMargin;
+}
+
+void PagrexReportOptions::setTopMargin(double value)
+{
+    d->topMargin = value;
+}
+
+double PagrexReportOptions::bottomMargin() const
+{
+    return d->bottomMargin;
+}
+
+void PagrexReportOptions::setBottomMargin(double value)
+{
+    d->bottomMargin = value;
+}
+
+double PagrexReportOptions::leftMargin() const
+{
+    return d->leftMargin;
+}
+
+void PagrexReportOptions::setLeftMargin(double value)
+{
+    d->leftMargin = value;
+}
+
+double PagrexReportOptions::rightMargin() const
+{
+    return d->rightMargin;
+}
+
+void PagrexReportOptions::setRightMargin(double value)
+{
+    d->rightMargin = value;
+}
+
+int PagrexReportOptions::columns() const
+{
+    return d->columns;
+}
+
+void PagrexReportOptions::setColumns(int value)
+{
+    d->columns = value;
+}
+
+double PagrexReportOptions::columnSpace() const
+{
+    return d->columnSpace;
+}
+
+void PagrexReportOptions::setColumnSpace(double value)
+{
+    d->columnSpace = value;
+}
+
+QFont PagrexReportOptions::defaultFont() const
+{
+    return d->defaultFont;
+}
+
+void PagrexReportOptions::setDefaultFont(const QFont &value)
+{
+    d->defaultFont = value;
+}
+
+QString PagrexReportOptions::encoding() const
+{
+    return d->encoding;
+}
+
+void PagrexReportOptions::setEncoding(const QString &value)
+{
+    d->encoding = value;
+}
+
+QColor PagrexReportOptions::backColor() const
+{
+    return d->backColor;
+}
+
+void PagrexReportOptions::setBackColor(const QColor &value)
+{
+    d->backColor = value;
+}
+
+double PagrexReportOptions::zoneSpacing() const
+{
+    return d->zoneSpacing;
+}
+
+void PagrexReportOptions::setZoneSpacing(double value)
+{
+    d->zoneSpacing = value;
+}
+
+bool PagrexReportOptions::doublePass() const
+{
+    return d->doublePass;
+}
+
+void PagrexReportOptions::setDoublePass(bool value)
+{
+    d->doublePass = value;
+}
+
+QString PagrexReportOptions::languages() const
+{
+    return d->languages;
+}
+
+QString PagrexReportOptions::currentLanguage() const
+{
+    return d->currentLanguage;
+}
+
+void PagrexReportOptions::setCurrentLanguage(const QString &value)
+{
+    d->currentLanguage = value;
+}
+
+int PagrexReportOptions::languageRole() const
+{
+    return d->languageRole;
+}
+
+void PagrexReportOptions::setLanguageRole(int value)
+{
+    d->languageRole = value;
+}
+
+bool PagrexReportOptions::zoneBreak() const
+{
+    return d->zoneBreak;
+}
+
+void PagrexReportOptions::setZoneBreak(bool value)
+{
+    d->zoneBreak = value;
+}
+
+bool PagrexReportOptions::subReportOnNewPage() const
+{
+    return d->subReportOnNewPage;
+}
+
+void PagrexReportOptions::setSubReportOnNewPage(bool value)
+{
+    d->subReportOnNewPage = value;
+}
+
+QString PagrexReportOptions::htmlBodyStyle() const
+{
+    return d->htmlBodyStyle;
+}
+
+void PagrexReportOptions::setHtmlBodyStyle(const QString &value)
+{
+    d->htmlBodyStyle = value;
+}
+
+QString PagrexReportOptions::htmlHead() const
+{
+    return d->htmlHead;
+}
+
+void PagrexReportOptions::setHtmlHead(const QString &value)
+{
+    d->htmlHead = value;
+}
+
+QString PagrexReportOptions::customData() const
+{
+    return d->customData;
+}
+
+void PagrexReportOptions::setCustomData(const QString &value)
+{
+    d->customData = value;
+}
+
+bool PagrexReportOptions::dataTrimming() const
+{
+    return d->dataTrimming;
+}
+
+void PagrexReportOptions::setDataTrimming(bool value)
+{
+    d->dataTrimming = value;
+}
+
+bool PagrexReportOptions::updateOnlyCurrentDataSourceVariables() const
+{
+    return d->updateOnlyCurrentDataSourceVariables;
+}
+
+void PagrexReportOptions::setUpdateOnlyCurrentDataSourceVariables(bool value)
+{
+    d->updateOnlyCurrentDataSourceVariables = value;
+}
+
+bool PagrexReportOptions::varErrorAlert() const
+{
+    return d->varErrorAlert;
+}
+
+void PagrexReportOptions::setVarErrorAlert(bool value)
+{
+    d->varErrorAlert = value;
+}
+
+bool PagrexReportOptions::tocGen() const
+{
+    return d->tocGen;
+}
+
+void PagrexReportOptions::setTocGen(bool value)
+{
+    d->tocGen = value;
+}
+
+bool PagrexReportOptions::tocReset() const
+{
+    return d->tocReset;
+}
+
+void PagrexReportOptions::setTocReset(bool value)
+{
+    d->tocReset = value;
+}
+
+QString PagrexReportOptions::tocFile() const
+{
+    return d->tocFile;
+}
+
+void PagrexReportOptions::setTocFile(const QString &value)
+{
+    d->tocFile = value;
+}
+
+QList<int> PagrexReportOptions::tocSectionTypes() const
+{
+    return d->tocSectionTypes;
+}
+
+void PagrexReportOptions::setTocSectionTypes(const QList<int> &value)
+{
+    d->tocSectionTypes = value;
+}
+
+int PagrexReportOptions::labelRowCount() const
+{
+    return d->labelRowCount;
+}
+
+void PagrexReportOptions::setLabelRowCount(int value)
+{
+    d->labelRowCount = value;
+}
+
+int PagrexReportOptions::labelColumnCount() const
+{
+    return d->labelColumnCount;
+}
+
+void PagrexReportOptions::setLabelColumnCount(int value)
+{
+    d->labelColumnCount = value;
+}
+
+double PagrexReportOptions::labelHGap() const
+{
+    return d->labelHGap;
+}
+
+void PagrexReportOptions::setLabelHGap(double value)
+{
+    d->labelHGap = value;
+}
+
+double PagrexReportOptions::labelVGap() const
+{
+    return d->labelVGap;
+}
+
+void PagrexReportOptions::setLabelVGap(double value)
+{
+    d->labelVGap = value;
+}
+
+QSizeF PagrexReportOptions::labelSize() const
+{
+    return d->labelSize;
+}
+
+void PagrexReportOptions::setLabelSize(const QSizeF &value)
+{
+    d->labelSize = value;
+}
+
+bool PagrexReportOptions::endless() const
+{
+    return d->endless;
+}
+
+void PagrexReportOptions::setEndless(bool value)
+{
+    d->endless = value;
+}

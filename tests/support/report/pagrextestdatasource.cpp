@@ -1,0 +1,133 @@
+#include "support/report/pagrextestdatasource.h"
+
+#include "report/engine/pagrexcustomsourcecreators.h"
+#include "report/engine/pagrexdef.h"
+
+PagrexTestDataSource::PagrexTestDataSource(QObject *parent, int type)
+    : PagrexDataSource(type, parent)
+{
+}
+
+PagrexTestDataSource::PagrexTestDataSource(const QStringList &columns, const Rows &rows,
+                                           QObject *parent)
+    : PagrexDataSource(parent)
+{
+    setData(columns, rows);
+}
+
+void PagrexTestDataSource::registerSource(const QString &id, const QStringList &columns,
+                                          const Rows &rows)
+{
+    PagrexCustomSourceCreators::registerCreator(id, [id, columns, rows](PagrexDef *definition) {
+        auto *source = new PagrexTestDataSource(columns, rows, definition);
+        source->setId(id);
+        return static_cast<PagrexDataSource *>(source);
+    });
+}
+
+void PagrexTestDataSource::setData(const QStringList &columns, const Rows &rows)
+{
+    m_columns = columns;
+    m_rows = rows;
+}
+
+int PagrexTestDataSource::rowCount() const
+{
+    return m_rows.size();
+}
+
+int PagrexTestDataSource::columnCount() const
+{
+    return m_columns.size();
+}
+
+QString PagrexTestDataSource::columnName(int column) const
+{
+    return m_columns.value(column);
+}
+
+bool PagrexTestDataSource::open()
+{
+    if (!errorSink())
+        return false;
+    setOpened(true);
+    setCurrentRow(-1);
+    return true;
+}
+
+bool PagrexTestDataSource::close()
+{
+    setOpened(false);
+    return true;
+}
+
+bool PagrexTestDataSource::first()
+{
+    return moveTo(0);
+}
+
+bool PagrexTestDataSource::last()
+{
+    return moveTo(m_rows.size() - 1);
+}
+
+bool PagrexTestDataSource::next()
+{
+    return moveTo(currentRow() + 1);
+}
+
+bool PagrexTestDataSource::previous()
+{
+    return moveTo(currentRow() - 1);
+}
+
+bool PagrexTestDataSource::hasNext()
+{
+    return currentRow() + 1 < m_rows.size();
+}
+
+// -1 stands before the first row, so that next() reaches it.
+bool PagrexTestDataSource::seek(int row)
+{
+    if (row == -1) {
+        setCurrentRow(-1);
+        setAtBegin(true);
+        setAtEnd(m_rows.isEmpty());
+        return true;
+    }
+    return moveTo(row);
+}
+
+int PagrexTestDataSource::size()
+{
+    return m_rows.size();
+}
+
+QVariant PagrexTestDataSource::value(int column, bool *found, int)
+{
+    const bool ok = isValid() && column >= 0 && column < m_rows.at(currentRow()).size();
+    if (found)
+        *found = ok;
+    return ok ? m_rows.at(currentRow()).at(column) : QVariant();
+}
+
+QVariant PagrexTestDataSource::value(const QString &column, bool *found, int role)
+{
+    return value(indexOfColumn(column), found, role);
+}
+
+bool PagrexTestDataSource::isValid()
+{
+    return isOpened() && currentRow() >= 0 && currentRow() < m_rows.size();
+}
+
+// Navigation past either end fails and stays on the first or last row.
+bool PagrexTestDataSource::moveTo(int row)
+{
+    if (!isOpened() || row < 0 || row >= m_rows.size())
+        return false;
+    setCurrentRow(row);
+    setAtBegin(row == 0);
+    setAtEnd(row == m_rows.size() - 1);
+    return true;
+}
