@@ -1,0 +1,709 @@
+// The grid component through real widgets, offscreen: signal order, ordered
+// selection, links, the editor protocol, delegates, footer, zoom and layouts.
+#include <QBuffer>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QtTest>
+
+#include "widgets/grid/editoreventargs.h"
+#include "widgets/grid/editorlinkeventargs.h"
+#include "widgets/grid/cellbuttonclickeventargs.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridmodelcontroller.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/grid/rowclickeventargs.h"
+
+namespace {
+
+enum Col { ColId, ColName, ColRef, ColQty, ColCategory, ColCount };
+
+// Rows of ID, Name, Ref (HTML links), Qty, Category (STORAGE on even IDs).
+QStandardItemModel *makeModel(int rows, QObject *pParent)
+{
+    auto *pModel = new QStandardItemModel(0, ColCount, pParent);
+    pModel->setHorizontalHeaderLabels({"ID", "Name", "Ref", "Qty", "Category"});
+    for (int row = 0; row < rows; ++row) {
+        QList<QStandardItem *> items;
+        for (int c = 0; c < ColCount; ++c)
+            items << new QStandardItem;
+        items[ColId]->setData(row, Qt::EditRole);
+        items[ColName]->setData(QStringLiteral("name%1").arg(row), Qt::EditRole);
+        items[ColRef]->setData(QStringLiteral("<a href='A1'>A1</a> <a href='B2'>B2</a>"), Qt::EditRole);
+        items[ColQty]->setData(10 * row, Qt::EditRole);
+        items[ColCategory]->setData(row % 2 ? QStringLiteral("RAM") : QStringLiteral("STORAGE"), Qt::EditRole);
+        pModel->appendRow(items);
+    }
+    return pModel;
+}
+
+// A model that refuses the text "bad", as a database would refuse a value.
+class RefusingModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (value.toString() == QLatin1String("bad"))
+            return false;
+        return QStandardItemModel::setData(index, value, role);
+    }
+};
+
+// Paints the way the erasure-state delegate does: it reads the category
+// from the same model row, which only works on source indices.
+class CategoryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    const QAbstractItemModel *m_pExpected = nullptr;
+    bool m_bForeignIndex = false;
+    QMap<int, QString> m_textByY; // painted text by the cell's centre y
+    void paint(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        auto *pSelf = const_cast<CategoryDelegate *>(this);
+        if (index.model() != m_pExpected)
+            pSelf->m_bForeignIndex = true;
+        const QString sCategory = index.sibling(index.row(), ColCategory).data().toString();
+        const QString sText = sCategory == QLatin1String("STORAGE") ? QStringLiteral("Erased") : QString();
+        pSelf->m_textByY.insert(option.rect.center().y(), sText);
+        pPainter->drawText(option.rect, sText);
+    }
+};
+
+} // namespace
+
+class TstGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void signalOrder_data();
+    void signalOrder();
+    void multiSelection_data();
+    void multiSelection();
+    void linkActivation_data();
+    void linkActivation();
+    void editorTriggers_data();
+    void editorTriggers();
+    void comboListSwappedInEditorStarting();
+    void refusedValueKeepsOld();
+    void checkBoxWritesNumbers();
+    void delegateGetsSourceIndices();
+    void footerCountFollowsReset();
+    void modelReset_data();
+    void modelReset();
+    void sortingEvents();
+    void zoomScalesFontsAndWidths();
+    void layoutRoundTrip();
+    void layoutLoadCases_data();
+    void layoutLoadCases();
+    void damagedLayoutLoadsNothing_data();
+    void damagedLayoutLoadsNothing();
+
+private:
+    QTableView *table() const { return m_pGrid->findChild<QTableView *>(); }
+    QWidget *viewport() const { return table()->viewport(); }
+    QPoint cellPoint(int row, int column, int dx = -1) const;
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = {}, int dx = -1);
+    void connectLog();
+    QList<int> hoverLinkRuns(int row, int column) const;
+    QString saveLayout() const;
+
+    Grid *m_pGrid = nullptr;
+    GridTableView *m_pView = nullptr;
+    QStandardItemModel *m_pModel = nullptr;
+    QStringList m_log;
+};
+
+void TstGrid::init()
+{
+    m_pGrid = new Grid;
+    m_pGrid->resize(700, 400);
+    m_pModel = makeModel(10, m_pGrid);
+    m_pView = m_pGrid->tableView();
+    m_pView->setModel(m_pModel);
+    m_pGrid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pGrid));
+    m_log.clear();
+}
+
+void TstGrid::cleanup()
+{
+    delete m_pGrid;
+    m_pGrid = nullptr;
+}
+
+QPoint TstGrid::cellPoint(int row, int column, int dx) const
+{
+    const QRect rect = m_pView->cellRect(row, m_pView->column(column));
+    const QPoint inGrid = dx < 0 ? rect.center() : QPoint(rect.left() + dx, rect.center().y());
+    return viewport()->mapFrom(m_pGrid, inGrid);
+}
+
+void TstGrid::click(int row, int column, Qt::KeyboardModifiers modifiers, int dx)
+{
+    QTest::mouseClick(viewport(), Qt::LeftButton, modifiers, cellPoint(row, column, dx));
+}
+
+void TstGrid::connectLog()
+{
+    connect(m_pView, &GridTableView::focusRowChanged, this,
+            [this](int a, int b) { m_log << QStringLiteral("focus(%1,%2)").arg(a).arg(b); });
+    connect(m_pView, &GridTableView::selectionChanged, this, [this] { m_log << QStringLiteral("sel"); });
+    connect(m_pView, &GridTableView::rowClicked, this, [this](RowClickEventArgs *p) {
+        m_log << QStringLiteral("click(%1,%2)").arg(p->row()).arg(p->focusChanged());
+    });
+    connect(m_pView, &GridTableView::rowDblClicked, this,
+            [this](RowClickEventArgs *p) { m_log << QStringLiteral("dbl(%1)").arg(p->row()); });
+    connect(m_pView, &GridTableView::editorLinkActivated, this, [this](EditorLinkEventArgs *p) {
+        m_log << QStringLiteral("link(%1,%2,%3)").arg(p->href(), p->column()->caption()).arg(p->row());
+    });
+    connect(m_pView, &GridTableView::editorStarting, this, [this] { m_log << QStringLiteral("start"); });
+    connect(m_pView, &GridTableView::editorStopped, this, [this] { m_log << QStringLiteral("stop"); });
+    for (GridTableColumn *pColumn : m_pView->columns())
+        connect(pColumn, &GridTableColumn::buttonClicked, this, [this](CellButtonClickEventArgs *p) {
+            m_log << QStringLiteral("button(%1,%2)").arg(p->row()).arg(p->column()->fieldName());
+        });
+}
+
+// The x offsets inside a cell where the pointer turns into a hand, as runs
+// [start, end, start, end ...].
+QList<int> TstGrid::hoverLinkRuns(int row, int column) const
+{
+    const QRect rect = m_pView->cellRect(row, m_pView->column(column));
+    QList<int> runs;
+    bool bInside = false;
+    for (int dx = 0; dx < rect.width(); ++dx) {
+        QMouseEvent move(QEvent::MouseMove, cellPoint(row, column, dx), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        const bool bHand = viewport()->cursor().shape() == Qt::PointingHandCursor;
+        if (bHand != bInside)
+            runs << dx;
+        bInside = bHand;
+    }
+    return runs;
+}
+
+QString TstGrid::saveLayout() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_pGrid->saveLayout(&buffer))
+        return QString();
+    return QString::fromUtf8(buffer.data());
+}
+
+// ---- signal order -----------------------------------------------------------
+
+void TstGrid::signalOrder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("click other row") << "click 3" << QStringList{"focus(0,3)", "sel", "click(3,1)"};
+    QTest::newRow("click focused row") << "click 0" << QStringList{"click(0,0)"};
+    QTest::newRow("down key") << "key down" << QStringList{"focus(0,1)", "sel"};
+    QTest::newRow("end key") << "key end" << QStringList{"focus(0,9)", "sel"};
+    QTest::newRow("double click opens editor after")
+        << "dbl 3" << QStringList{"focus(0,3)", "sel", "click(3,1)", "dbl(3)", "start"};
+    QTest::newRow("double click, no editor on read-only column")
+        << "dblro 3" << QStringList{"focus(0,3)", "sel", "click(3,1)", "dbl(3)"};
+    QTest::newRow("program") << "prog 2" << QStringList{"focus(0,2)", "sel"};
+    QTest::newRow("cell button after focus")
+        << "button 4" << QStringList{"focus(0,4)", "sel", "click(4,1)", "button(4,Qty)"};
+}
+
+void TstGrid::signalOrder()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, expected);
+    m_pView->column(ColQty)->setCellButton(GridCellButton::Always);
+    connectLog();
+    QCOMPARE(m_pView->focusedRow(), 0);
+    const QString sVerb = action.section(' ', 0, 0);
+    const int row = action.section(' ', 1).toInt();
+    if (sVerb == "click") {
+        click(row, ColName);
+    } else if (sVerb == "key") {
+        QTest::keyClick(table(), action.endsWith("down") ? Qt::Key_Down : Qt::Key_End);
+    } else if (sVerb == "dbl" || sVerb == "dblro") {
+        m_pView->column(ColName)->setEditable(sVerb == "dbl");
+        click(row, ColName);
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, cellPoint(row, ColName));
+    } else if (sVerb == "prog") {
+        m_pView->setFocusedRow(row);
+    } else if (sVerb == "button") {
+        const QRect cell = m_pView->cellRect(row, m_pView->column(ColQty));
+        click(row, ColQty, {}, cell.width() - 4);
+    }
+    QCOMPARE(m_log, expected);
+    QCOMPARE(m_pView->isEditing(), expected.endsWith("start"));
+}
+
+// ---- selection --------------------------------------------------------------
+
+void TstGrid::multiSelection_data()
+{
+    QTest::addColumn<QString>("clicks"); // row, with c = Ctrl and s = Shift
+    QTest::addColumn<QList<int>>("modelRows");
+    QTest::newRow("ctrl adds in order") << "5 c2 c7" << QList<int>{5, 2, 7};
+    QTest::newRow("ctrl again removes") << "5 c2 c7 c2" << QList<int>{5, 7};
+    QTest::newRow("shift range down") << "3 s6" << QList<int>{3, 4, 5, 6};
+    QTest::newRow("shift range up") << "6 s3" << QList<int>{6, 5, 4, 3};
+    QTest::newRow("plain click replaces") << "5 c2 8" << QList<int>{8};
+}
+
+void TstGrid::multiSelection()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QList<int>, modelRows);
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    QSignalSpy changes(m_pView, &GridTableView::selectionChanged);
+    const QStringList steps = clicks.split(' ');
+    for (const QString &step : steps) {
+        Qt::KeyboardModifiers modifiers;
+        if (step.startsWith('c'))
+            modifiers = Qt::ControlModifier;
+        else if (step.startsWith('s'))
+            modifiers = Qt::ShiftModifier;
+        click(step.right(step.size() - (modifiers ? 1 : 0)).toInt(), ColName, modifiers);
+    }
+    QCOMPARE(m_pView->selection()->modelRows(), modelRows);
+    QCOMPARE(m_pView->selection()->rows(), modelRows); // unsorted: display = model
+    QCOMPARE(changes.count(), steps.size());
+
+    // Descending by ID: display row = 9 - model row, the order is kept.
+    m_pView->column(ColId)->setSortOrder(GridSortOrder::Descending);
+    QCOMPARE(m_pView->selection()->modelRows(), modelRows);
+    QList<int> display;
+    for (int modelRow : modelRows)
+        display << 9 - modelRow;
+    QCOMPARE(m_pView->selection()->rows(), display);
+    for (int row : display)
+        QCOMPARE(m_pView->modelRow(row), 9 - row);
+}
+
+// ---- links ------------------------------------------------------------------
+
+void TstGrid::linkActivation_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("target"); // 0: first link, 1: gap, 2: second link
+    QTest::addColumn<QString>("expected");
+    for (double zoom : {1.0, 1.5}) {
+        const QByteArray z = QByteArray::number(zoom);
+        QTest::newRow("second link, zoom " + z) << zoom << 2 << "link(B2,Ref. Observations,3)";
+        QTest::newRow("first link, zoom " + z) << zoom << 0 << "link(A1,Ref. Observations,3)";
+        QTest::newRow("between links, zoom " + z) << zoom << 1 << "";
+    }
+}
+
+void TstGrid::linkActivation()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, target);
+    QFETCH(QString, expected);
+    GridTableColumn *pRef = m_pView->columnByName("Ref");
+    pRef->setCaption("Ref. Observations");
+    pRef->setEditorKind(GridEditorKind::Memo);
+    pRef->setHtml(true);
+    pRef->setWidth(160);
+    m_pView->setZoomFactor(zoom);
+    connectLog();
+
+    const QList<int> runs = hoverLinkRuns(3, ColRef);
+    QCOMPARE(runs.size(), 4); // two links, each a run of hand cursor
+    const int dx = target == 0 ? (runs[0] + runs[1]) / 2
+                               : (target == 1 ? (runs[1] + runs[2]) / 2 : (runs[2] + runs[3]) / 2);
+    click(3, ColRef, {}, dx);
+    QStringList want{"focus(0,3)", "sel", "click(3,1)"};
+    if (!expected.isEmpty())
+        want << expected;
+    QCOMPARE(m_log, want);
+}
+
+// ---- editing ----------------------------------------------------------------
+
+void TstGrid::editorTriggers_data()
+{
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("opens");
+    const QStringList triggers{"click", "clickFocused", "double", "f2", "typing"};
+    const QList<bool> standard{false, false, true, true, false};
+    for (int i = 0; i < triggers.size(); ++i) {
+        for (bool bEditable : {true, false}) {
+            const QByteArray name = triggers[i].toUtf8() + (bEditable ? "" : ", read-only");
+            QTest::newRow("standard " + name) << "standard" << triggers[i] << bEditable << (bEditable && standard[i]);
+            QTest::newRow("any " + name) << "any" << triggers[i] << bEditable << bEditable;
+        }
+    }
+    QTest::newRow("any f2, view read-only") << "any-viewro" << "f2" << true << false;
+    QTest::newRow("any typing, reset editors") << "any-reset" << "typing" << true << false;
+}
+
+void TstGrid::editorTriggers()
+{
+    QFETCH(QString, policy);
+    QFETCH(QString, trigger);
+    QFETCH(bool, editable);
+    QFETCH(bool, opens);
+    GridTableColumn *pName = m_pView->column(ColName);
+    pName->setEditTriggers(policy == "standard" ? GridEditTriggers(GridEditTrigger::Standard)
+                                                : gridEditTriggersFromKitValue(0x3FF));
+    pName->setEditable(editable);
+    if (policy == "any-viewro")
+        m_pView->setReadOnly(true);
+    if (policy == "any-reset")
+        for (GridTableColumn *pColumn : m_pView->columns())
+            pColumn->setEditable(false);
+    m_pView->setFocusedColumn(pName);
+    connectLog();
+
+    if (trigger == "click") {
+        click(3, ColName);
+    } else if (trigger == "clickFocused") {
+        click(0, ColName);
+    } else if (trigger == "double") {
+        QTest::mouseDClick(viewport(), Qt::LeftButton, {}, cellPoint(0, ColName));
+    } else if (trigger == "f2") {
+        QTest::keyClick(table(), Qt::Key_F2);
+    } else {
+        QTest::keyClick(table(), Qt::Key_X);
+    }
+    QCOMPARE(m_pView->isEditing(), opens);
+    QCOMPARE(m_log.contains("start"), opens);
+    if (opens && trigger == "typing") {
+        auto *pLine = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(pLine);
+        QCOMPARE(pLine->text(), QStringLiteral("x"));
+    }
+    if (opens) {
+        m_pView->postEditor();
+        QVERIFY(!m_pView->isEditing());
+        QCOMPARE(m_log.last(), QStringLiteral("stop"));
+    }
+}
+
+void TstGrid::comboListSwappedInEditorStarting()
+{
+    GridTableColumn *pName = m_pView->column(ColName);
+    QStringListModel first({"a1", "a2"});
+    QStringListModel second({"name1", "b2", "b3"});
+    pName->setEditorKind(GridEditorKind::ComboBox);
+    pName->setComboList(&first, QString());
+    m_pView->setFocusedColumn(pName);
+    bool bEditorExistedAtStart = true;
+    connect(m_pView, &GridTableView::editorStarting, this, [&](EditorEventArgs *pArgs) {
+        bEditorExistedAtStart = m_pView->isEditing();
+        QCOMPARE(pArgs->column(), pName);
+        QCOMPARE(pArgs->modelIndex().model(), m_pModel);
+        pName->setComboList(&second, QString());
+        m_log << "start";
+    });
+    connect(m_pModel, &QAbstractItemModel::dataChanged, this, [this] { m_log << "data"; });
+    connect(m_pView, &GridTableView::editorStopped, this, [this] { m_log << "stop"; });
+
+    m_pView->postEditor(); // nothing open: nothing happens
+    QVERIFY(m_log.isEmpty());
+    m_pView->setFocusedRow(1);
+    QTest::keyClick(table(), Qt::Key_F2);
+    QVERIFY(!bEditorExistedAtStart);
+    auto *pCombo = table()->viewport()->findChild<QComboBox *>();
+    QVERIFY(pCombo);
+    QCOMPARE(pCombo->count(), 3);
+    QCOMPARE(pCombo->currentText(), QStringLiteral("name1"));
+    pCombo->setCurrentIndex(2);
+    m_pView->postEditor();
+    QCOMPARE(m_log, (QStringList{"start", "data", "stop"}));
+    QCOMPARE(m_pModel->index(1, ColName).data().toString(), QStringLiteral("b3"));
+}
+
+void TstGrid::refusedValueKeepsOld()
+{
+    RefusingModel model(0, 2);
+    model.setHorizontalHeaderLabels({"ID", "Name"});
+    model.appendRow({new QStandardItem("1"), new QStandardItem("good")});
+    m_pView->setModel(&model);
+    m_pView->setFocusedColumn(m_pView->columnByName("Name"));
+    for (const QString &sTyped : {QStringLiteral("bad"), QStringLiteral("fine")}) {
+        QTest::keyClick(table(), Qt::Key_F2);
+        auto *pLine = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(pLine);
+        pLine->setText(sTyped);
+        QTest::keyClick(pLine, Qt::Key_Return);
+        QTRY_VERIFY(!m_pView->isEditing()); // the delegate closes on the next turn of the loop
+        QCOMPARE(model.index(0, 1).data().toString(), sTyped == "bad" ? QStringLiteral("good") : sTyped);
+    }
+    m_pView->setModel(nullptr);
+}
+
+void TstGrid::checkBoxWritesNumbers()
+{
+    GridTableColumn *pQty = m_pView->column(ColQty);
+    pQty->setEditorKind(GridEditorKind::CheckBox);
+    pQty->setEditTriggers(GridEditTrigger::AnyTrigger);
+    click(2, ColQty); // focuses and, with Click allowed, toggles 20 -> 0
+    QCOMPARE(m_pModel->index(2, ColQty).data(Qt::EditRole), QVariant(0));
+    QTest::keyClick(table(), Qt::Key_Space);
+    QCOMPARE(m_pModel->index(2, ColQty).data(Qt::EditRole), QVariant(1));
+    QVERIFY(!m_pView->isEditing());
+}
+
+// ---- delegates and footer ---------------------------------------------------
+
+void TstGrid::delegateGetsSourceIndices()
+{
+    CategoryDelegate delegate;
+    delegate.m_pExpected = m_pModel;
+    GridTableColumn *pName = m_pView->column(ColName);
+    pName->setEditorKind(GridEditorKind::Delegate);
+    pName->setItemDelegate(&delegate);
+    m_pView->column(ColId)->setSortOrder(GridSortOrder::Descending);
+    m_pModel->item(9, ColCategory)->setText("STORAGE"); // 9 shows first now
+    table()->viewport()->repaint();
+    QVERIFY(!delegate.m_bForeignIndex);
+    for (int row = 0; row < m_pView->rowCount(); ++row) {
+        const int y = viewport()->mapFrom(m_pGrid, m_pView->cellRect(row, pName).center()).y();
+        QVERIFY2(delegate.m_textByY.contains(y), "every visible row is painted");
+        const bool bStorage = m_pView->modelIndex(row, ColCategory).data().toString() == "STORAGE";
+        QCOMPARE(delegate.m_textByY.value(y), bStorage ? QStringLiteral("Erased") : QString());
+    }
+    QCOMPARE(delegate.m_textByY.value(viewport()->mapFrom(m_pGrid, m_pView->cellRect(0, pName).center()).y()),
+             QStringLiteral("Erased"));
+    QVERIFY(!m_pView->isCellEditable(0, pName));
+}
+
+void TstGrid::footerCountFollowsReset()
+{
+    GridTableColumn *pId = m_pView->column(ColId);
+    pId->setFooterSummary(GridSummary::Count);
+    m_pView->setFooterVisible(true);
+    QCOMPARE(m_pView->footerText(pId), QStringLiteral("Count: 10"));
+    QCOMPARE(m_pView->footerText(m_pView->column(ColName)), QString());
+    m_pModel->removeRows(0, 7);
+    QCOMPARE(m_pView->footerText(pId), QStringLiteral("Count: 3"));
+    m_pModel->setRowCount(0); // a reload that finds nothing
+    QCOMPARE(m_pView->footerText(pId), QStringLiteral("Count: 0"));
+    QCOMPARE(m_pView->focusedRow(), -1);
+}
+
+void TstGrid::modelReset_data()
+{
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("focusSignals");
+    QTest::addColumn<int>("selectionSignals");
+    QTest::newRow("fewer rows, index kept") << 4 << 6 << 4 << 0 << 0;
+    QTest::newRow("clamped to last") << 4 << 3 << 2 << 1 << 1;
+    QTest::newRow("no rows") << 4 << 0 << -1 << 1 << 1;
+    QTest::newRow("no focus before") << -1 << 5 << 0 << 1 << 0; // row 0 stayed selected
+}
+
+void TstGrid::modelReset()
+{
+    QFETCH(int, focus);
+    QFETCH(int, rows);
+    QFETCH(int, expected);
+    QFETCH(int, focusSignals);
+    QFETCH(int, selectionSignals);
+    if (focus >= 0)
+        m_pView->setFocusedRow(focus);
+    else
+        m_pView->clearFocusedRow();
+    QStandardItemModel *pNext = makeModel(rows, m_pGrid);
+    QStringList order;
+    connect(m_pView, &GridTableView::focusRowChanged, this, [&] { order << "focus"; });
+    connect(m_pView, &GridTableView::selectionChanged, this, [&] { order << "sel"; });
+    connect(m_pView->modelController(), &GridModelController::changed, this, [&] { order << "changed"; });
+    m_pView->setModel(pNext);
+    QCOMPARE(m_pView->focusedRow(), expected);
+    QCOMPARE(int(order.count("focus")), focusSignals);
+    QCOMPARE(int(order.count("sel")), selectionSignals);
+    QCOMPARE(order.last(), QStringLiteral("changed"));
+    QCOMPARE(m_pView->selection()->rows(), expected < 0 ? QList<int>() : QList<int>{expected});
+}
+
+// ---- sorting ----------------------------------------------------------------
+
+void TstGrid::sortingEvents()
+{
+    QHeaderView *pHeader = table()->horizontalHeader();
+    const QPoint qtyHeader(pHeader->sectionViewportPosition(ColQty) + 10, pHeader->height() / 2);
+    QStringList events;
+    bool bVeto = false;
+    connect(m_pView->modelController(), &GridModelController::aboutToBeSorted, this, [&](bool &cancel) {
+        events << "about";
+        cancel = bVeto;
+    });
+    connect(m_pView->modelController(), &GridModelController::sortCompleted, this, [&] { events << "done"; });
+    m_pView->setFocusedRow(2);
+    connect(m_pView, &GridTableView::focusRowChanged, this,
+            [&](int a, int b) { events << QStringLiteral("focus(%1,%2)").arg(a).arg(b); });
+
+    QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, {}, qtyHeader); // ascending: same order
+    QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, {}, qtyHeader); // descending
+    QCOMPARE(events, (QStringList{"about", "done", "about", "done", "focus(2,7)"}));
+    QCOMPARE(m_pView->modelRow(0), 9);
+    QCOMPARE(m_pView->column(ColQty)->sortOrder(), GridSortOrder::Descending);
+
+    events.clear();
+    bVeto = true;
+    QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, {}, qtyHeader);
+    QCOMPARE(events, QStringList{"about"});
+    QCOMPARE(m_pView->modelRow(0), 9);
+    QCOMPARE(m_pView->column(ColQty)->sortOrder(), GridSortOrder::Descending);
+
+    bVeto = false;
+    events.clear();
+    m_pView->setSortingEnabled(false);
+    QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, {}, qtyHeader);
+    QVERIFY(events.isEmpty());
+    QCOMPARE(m_pView->modelRow(0), 9); // the current sort stays
+}
+
+// ---- zoom and layouts -------------------------------------------------------
+
+void TstGrid::zoomScalesFontsAndWidths()
+{
+    QHeaderView *pHeader = table()->horizontalHeader();
+    const qreal baseFont = table()->font().pointSizeF();
+    GridTableColumn *pName = m_pView->column(ColName);
+    pName->setWidth(80);
+    m_pView->setZoomFactor(1.5);
+    QCOMPARE(m_pView->zoomFactor(), 1.5);
+    QCOMPARE(pHeader->sectionSize(ColName), 120);
+    QCOMPARE(pName->width(), 80);
+    QCOMPARE(table()->rowHeight(0), 30);
+    QCOMPARE(table()->font().pointSizeF(), baseFont * 1.5);
+
+    m_pView->setZoomEnabled(false); // factor only stored
+    QCOMPARE(m_pView->zoomFactor(), 1.0);
+    QCOMPARE(pHeader->sectionSize(ColName), 80);
+    m_pView->setZoomFactor(3.0);
+    m_pView->setZoomEnabled(true);
+    QCOMPARE(m_pView->zoomFactor(), 2.0);
+    QCOMPARE(pHeader->sectionSize(ColName), 160);
+
+    QTest::keyClick(table(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(m_pView->zoomFactor(), 1.9);
+}
+
+void TstGrid::layoutRoundTrip()
+{
+    QHeaderView *pHeader = table()->horizontalHeader();
+    pHeader->moveSection(pHeader->visualIndex(ColQty), 0);
+    m_pView->column(ColName)->setWidth(140);
+    m_pView->column(ColRef)->setVisible(false);
+    m_pView->column(ColName)->setSortOrder(GridSortOrder::Descending);
+    m_pView->column(ColId)->setPinned(GridPinSide::Left);
+    m_pView->setColumnPinningEnabled(GridPinSide::Left, true);
+    m_pView->setColumnPinningEnabled(GridPinSide::Right, true);
+    m_pView->setZoomFactor(1.2);
+    const QString sXml = saveLayout();
+    QVERIFY(sXml.contains("<pinning left=\"true\" right=\"true\"/>"));
+
+    Grid other;
+    GridTableView *pOther = other.tableView();
+    pOther->setModel(m_pModel);
+    QBuffer buffer;
+    buffer.setData(sXml.toUtf8());
+    QVERIFY(other.loadLayout(&buffer));
+    QHeaderView *pOtherHeader = other.findChild<QTableView *>()->horizontalHeader();
+    for (int c = 0; c < ColCount; ++c) {
+        QCOMPARE(pOtherHeader->visualIndex(c), pHeader->visualIndex(c));
+        QCOMPARE(pOther->column(c)->width(), m_pView->column(c)->width());
+        QCOMPARE(pOther->column(c)->isVisible(), m_pView->column(c)->isVisible());
+        QCOMPARE(pOther->column(c)->pinned(), m_pView->column(c)->pinned());
+    }
+    QCOMPARE(pOther->sortColumn(), pOther->column(ColName));
+    QCOMPARE(pOther->column(ColName)->sortOrder(), GridSortOrder::Descending);
+    QCOMPARE(pOther->modelRow(0), m_pView->modelRow(0));
+    QCOMPARE(pOther->zoomFactor(), 1.2);
+    QCOMPARE(pOtherHeader->sectionSize(ColName), 168);
+    QVERIFY(pOther->isColumnPinningEnabled(GridPinSide::Left));
+    QVERIFY(pOther->isColumnPinningEnabled(GridPinSide::Right));
+}
+
+void TstGrid::layoutLoadCases_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("sortingEnabled");
+    QTest::addColumn<QString>("order");     // field names in visual order
+    QTest::addColumn<QString>("sortField"); // empty: model order
+    const QString head = "<?xml version=\"1.0\"?><gridLayout version=\"1\" view=\"table\">";
+    QTest::newRow("unknown field ignored")
+        << head + "<columns><column field=\"Gone\" position=\"0\" width=\"50\" visible=\"true\" pin=\"none\"/>"
+                  "<column field=\"Name\" position=\"1\"/></columns></gridLayout>"
+        << true << "Name ID Ref Qty Category" << "";
+    QTest::newRow("unnamed columns after the named ones, in model order")
+        << head + "<columns><column field=\"Category\" position=\"0\"/><column field=\"Qty\" position=\"1\"/>"
+                  "</columns></gridLayout>"
+        << true << "Category Qty ID Name Ref" << "";
+    QTest::newRow("sort applied while sorting enabled")
+        << head + "<sort><key field=\"Qty\" order=\"descending\"/></sort></gridLayout>" << true
+        << "ID Name Ref Qty Category" << "Qty";
+    QTest::newRow("sort skipped while sorting disabled")
+        << head + "<sort><key field=\"Qty\" order=\"descending\"/></sort></gridLayout>" << false
+        << "ID Name Ref Qty Category" << "";
+}
+
+void TstGrid::layoutLoadCases()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, sortingEnabled);
+    QFETCH(QString, order);
+    QFETCH(QString, sortField);
+    m_pView->setSortingEnabled(sortingEnabled);
+    QBuffer buffer;
+    buffer.setData(xml.toUtf8());
+    QVERIFY(m_pGrid->loadLayout(&buffer));
+    QHeaderView *pHeader = table()->horizontalHeader();
+    QStringList shown;
+    for (int visual = 0; visual < pHeader->count(); ++visual)
+        shown << m_pView->column(pHeader->logicalIndex(visual))->fieldName();
+    QCOMPARE(shown.join(' '), order);
+    QCOMPARE(m_pView->sortColumn() ? m_pView->sortColumn()->fieldName() : QString(), sortField);
+}
+
+void TstGrid::damagedLayoutLoadsNothing_data()
+{
+    QTest::addColumn<QString>("xml");
+    const QString head = "<?xml version=\"1.0\"?><gridLayout version=\"1\" view=\"table\">";
+    const QString good = "<zoom factor=\"1.5\" enabled=\"true\"/><columns><column field=\"Name\" position=\"0\" "
+                         "width=\"40\" visible=\"false\" pin=\"left\"/></columns>";
+    QTest::newRow("truncated") << head + good + "<sort><key field=\"ID\"";
+    QTest::newRow("wrong version") << QString(head).replace("version=\"1\" view", "version=\"9\" view") + good + "</gridLayout>";
+    QTest::newRow("wrong root") << "<layout version=\"1\">" + good + "</layout>";
+    QTest::newRow("bad width after good parts") << head + good + "<columns/><columns><column field=\"ID\" width=\"-3\"/></columns></gridLayout>";
+    QTest::newRow("bad bool") << head + good.left(good.indexOf("<columns>")) + "<pinning left=\"yes\" right=\"true\"/></gridLayout>";
+    QTest::newRow("unknown element") << head + good + "<colour/></gridLayout>";
+    QTest::newRow("zoom out of range") << head + "<zoom factor=\"7\" enabled=\"true\"/></gridLayout>";
+    QTest::newRow("not xml") << "garbage";
+    QTest::newRow("empty") << "";
+}
+
+void TstGrid::damagedLayoutLoadsNothing()
+{
+    QFETCH(QString, xml);
+    const QString sBefore = saveLayout();
+    QBuffer buffer;
+    buffer.setData(xml.toUtf8());
+    QVERIFY(!m_pGrid->loadLayout(&buffer));
+    QCOMPARE(saveLayout(), sBefore);
+    QCOMPARE(m_pView->zoomFactor(), 1.0);
+    QVERIFY(m_pView->column(ColName)->isVisible());
+}
+
+QTEST_MAIN(TstGrid)
+#include "tst_grid.moc"

@@ -1,0 +1,184 @@
+#include "widgets/grid/gridtablecolumn.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
+#include <QValidator>
+#include <limits>
+
+#include "widgets/grid/gridtableview.h"
+
+GridTableColumn::GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName)
+    : QObject(pView), m_pView(pView), m_modelColumn(modelColumn), m_sFieldName(sFieldName),
+      m_sCaption(sFieldName), m_numericMin(std::numeric_limits<double>::lowest()),
+      m_numericMax(std::numeric_limits<double>::max())
+{
+}
+
+GridTableView *GridTableColumn::view() const
+{
+    return m_pView;
+}
+
+void GridTableColumn::notify(Change change)
+{
+    m_pView->columnChanged(this, change);
+}
+
+void GridTableColumn::setCaption(const QString &sCaption)
+{
+    m_sCaption = sCaption;
+    notify(CaptionChange);
+}
+
+void GridTableColumn::setWidth(int width)
+{
+    if (m_minWidth > 0)
+        width = qMax(width, m_minWidth);
+    if (m_maxWidth > 0)
+        width = qMin(width, m_maxWidth);
+    m_width = qMax(1, width);
+    notify(WidthChange);
+}
+
+void GridTableColumn::setMinWidth(int width)
+{
+    m_minWidth = qMax(0, width);
+    setWidth(m_width);
+}
+
+void GridTableColumn::setMaxWidth(int width)
+{
+    m_maxWidth = qMax(0, width);
+    setWidth(m_width);
+}
+
+void GridTableColumn::setVisible(bool bVisible)
+{
+    m_bVisible = bVisible;
+    notify(VisibilityChange);
+}
+
+Qt::Alignment GridTableColumn::alignment() const
+{
+    if (m_bAlignmentSet)
+        return m_alignment;
+    switch (m_kind) {
+    case GridEditorKind::Numeric:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case GridEditorKind::CheckBox:
+    case GridEditorKind::Date:
+    case GridEditorKind::DateTime:
+        return Qt::AlignCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+void GridTableColumn::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    m_bAlignmentSet = true;
+    notify(LookChange);
+}
+
+void GridTableColumn::setDecorationColor(const QColor &color)
+{
+    m_decorationColor = color;
+    notify(CaptionChange);
+}
+
+void GridTableColumn::setEditorKind(GridEditorKind kind)
+{
+    m_kind = kind;
+    notify(LookChange);
+}
+
+void GridTableColumn::setEditable(bool bEditable)
+{
+    m_bEditable = bEditable;
+}
+
+void GridTableColumn::setEditTriggers(GridEditTriggers triggers)
+{
+    m_triggers = triggers;
+}
+
+void GridTableColumn::setCellButton(GridCellButton button)
+{
+    m_button = button;
+    notify(LookChange);
+}
+
+void GridTableColumn::setSortOrder(GridSortOrder order)
+{
+    m_sortOrder = order;
+    notify(SortChange);
+}
+
+void GridTableColumn::setFooterSummary(GridSummary summary)
+{
+    m_footerSummary = summary;
+    notify(FooterChange);
+}
+
+void GridTableColumn::setPinned(GridPinSide side)
+{
+    m_pin = side;
+    notify(PinChange);
+}
+
+void GridTableColumn::setHtml(bool bHtml)
+{
+    m_bHtml = bHtml;
+    notify(LookChange);
+}
+
+void GridTableColumn::setNumericRange(double minimum, double maximum, int decimals)
+{
+    m_numericMin = minimum;
+    m_numericMax = maximum;
+    if (decimals >= 0)
+        m_decimals = decimals;
+    notify(LookChange);
+}
+
+void GridTableColumn::setComboList(QAbstractItemModel *pList, const QString &sListColumn, const QModelIndex &root)
+{
+    m_pComboList = pList;
+    m_sComboListColumn = sListColumn;
+    m_comboRoot = root;
+}
+
+int GridTableColumn::comboListColumn() const
+{
+    if (!m_pComboList)
+        return -1;
+    for (int column = 0; column < m_pComboList->columnCount(m_comboRoot); ++column)
+        if (m_pComboList->headerData(column, Qt::Horizontal).toString() == m_sComboListColumn)
+            return column;
+    // A plain list model has no header: its one column is the list.
+    return m_pComboList->columnCount(m_comboRoot) == 1 ? 0 : -1;
+}
+
+void GridTableColumn::setComboTyping(bool bTyping, QValidator *pValidator)
+{
+    m_bComboTyping = bTyping;
+    m_pComboValidator = pValidator;
+}
+
+void GridTableColumn::setComboPopupOnShow(bool bPopup)
+{
+    m_bComboPopup = bPopup;
+}
+
+void GridTableColumn::setDisplayFormat(const QString &sFormat)
+{
+    m_sDisplayFormat = sFormat;
+    notify(LookChange);
+}
+
+void GridTableColumn::setItemDelegate(QAbstractItemDelegate *pDelegate)
+{
+    m_pDelegate = pDelegate;
+    notify(LookChange);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QModelIndex>
+#include <QObject>
+#include <QAbstractItemDelegate>
+#include <QPointer>
+#include <QValidator>
+
+#include "widgets/grid/gridenums.h"
+
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QValidator;
+class GridTableView;
+class CellButtonClickEventArgs;
+
+// One column of a table view, made for each model column when a model is
+// bound. Widths are logical pixels at zoom 1.0.
+class GridTableColumn : public QObject
+{
+    Q_OBJECT
+
+public:
+    GridTableView *view() const;
+    QString fieldName() const { return m_sFieldName; }
+    int modelColumn() const { return m_modelColumn; }
+
+    QString caption() const { return m_sCaption; }
+    void setCaption(const QString &sCaption);
+
+    int width() const { return m_width; }
+    void setWidth(int width);
+    int minWidth() const { return m_minWidth; }
+    void setMinWidth(int width);
+    int maxWidth() const { return m_maxWidth; }
+    void setMaxWidth(int width);
+
+    bool isVisible() const { return m_bVisible; }
+    void setVisible(bool bVisible);
+
+    // The text alignment; until set, it follows the editor kind.
+    Qt::Alignment alignment() const;
+    void setAlignment(Qt::Alignment alignment);
+    QColor decorationColor() const { return m_decorationColor; }
+    void setDecorationColor(const QColor &color);
+
+    GridEditorKind editorKind() const { return m_kind; }
+    void setEditorKind(GridEditorKind kind);
+    // The column's own flag; see GridTableView::isCellEditable() for the rule.
+    bool isEditable() const { return m_bEditable; }
+    void setEditable(bool bEditable);
+    GridEditTriggers editTriggers() const { return m_triggers; }
+    void setEditTriggers(GridEditTriggers triggers);
+
+    GridCellButton cellButton() const { return m_button; }
+    void setCellButton(GridCellButton button);
+
+    GridSortOrder sortOrder() const { return m_sortOrder; }
+    // Sorts the view by this column, also while user sorting is off.
+    void setSortOrder(GridSortOrder order);
+
+    GridSummary footerSummary() const { return m_footerSummary; }
+    void setFooterSummary(GridSummary summary);
+
+    GridPinSide pinned() const { return m_pin; }
+    void setPinned(GridPinSide side);
+
+    // Memo: lays the cell out as rich text with clickable links.
+    bool isHtml() const { return m_bHtml; }
+    void setHtml(bool bHtml);
+
+    // Numeric: decimals below 0 keep the current decimals (2 by default).
+    void setNumericRange(double minimum, double maximum, int decimals = -1);
+    double numericMinimum() const { return m_numericMin; }
+    double numericMaximum() const { return m_numericMax; }
+    int decimals() const { return m_decimals; }
+
+    // ComboBox: the list model and its column, found by name in its header.
+    void setComboList(QAbstractItemModel *pList, const QString &sListColumn, const QModelIndex &root = QModelIndex());
+    QAbstractItemModel *comboList() const { return m_pComboList; }
+    int comboListColumn() const;
+    QModelIndex comboRoot() const { return m_comboRoot; }
+    void setComboTyping(bool bTyping, QValidator *pValidator = nullptr);
+    bool isComboTyping() const { return m_bComboTyping; }
+    QValidator *comboValidator() const { return m_pComboValidator; }
+    void setComboPopupOnShow(bool bPopup);
+    bool isComboPopupOnShow() const { return m_bComboPopup; }
+
+    // Date and DateTime: empty means the locale's short format.
+    QString displayFormat() const { return m_sDisplayFormat; }
+    void setDisplayFormat(const QString &sFormat);
+
+    // Delegate: painting goes to the Part's delegate, which the column does not own.
+    QAbstractItemDelegate *itemDelegate() const { return m_pDelegate; }
+    void setItemDelegate(QAbstractItemDelegate *pDelegate);
+
+signals:
+    void buttonClicked(CellButtonClickEventArgs *pArgs);
+
+private:
+    friend class GridTableView;
+
+    enum Change { CaptionChange, WidthChange, VisibilityChange, SortChange, FooterChange, LookChange, PinChange };
+
+    GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
+    void notify(Change change);
+
+    GridTableView *m_pView;
+    int m_modelColumn;
+    QString m_sFieldName;
+    QString m_sCaption;
+    int m_width = 100;
+    int m_minWidth = 0;
+    int m_maxWidth = 0; // 0: no maximum
+    bool m_bVisible = true;
+    bool m_bAlignmentSet = false;
+    Qt::Alignment m_alignment;
+    QColor m_decorationColor;
+    GridEditorKind m_kind = GridEditorKind::Text;
+    bool m_bEditable = true;
+    GridEditTriggers m_triggers = GridEditTrigger::Standard;
+    GridCellButton m_button = GridCellButton::None;
+    GridSortOrder m_sortOrder = GridSortOrder::None;
+    GridSummary m_footerSummary = GridSummary::None;
+    GridPinSide m_pin = GridPinSide::None;
+    bool m_bHtml = false;
+    double m_numericMin;
+    double m_numericMax;
+    int m_decimals = 2;
+    QPointer<QAbstractItemModel> m_pComboList;
+    QString m_sComboListColumn;
+    QPersistentModelIndex m_comboRoot;
+    bool m_bComboTyping = false;
+    QPointer<QValidator> m_pComboValidator;
+    bool m_bComboPopup = false;
+    QString m_sDisplayFormat;
+    QPointer<QAbstractItemDelegate> m_pDelegate;
+};

@@ -1,0 +1,1036 @@
+#include "widgets/grid/gridtableview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <cmath>
+
+#include "widgets/grid/editoreventargs.h"
+#include "widgets/grid/editorlinkeventargs.h"
+#include "widgets/grid/cellbuttonclickeventargs.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridfooter_p.h"
+#include "widgets/grid/gridheaderview_p.h"
+#include "widgets/grid/griditemdelegate_p.h"
+#include "widgets/grid/gridmodelcontroller.h"
+#include "widgets/grid/gridrowmodel_p.h"
+#include "widgets/grid/gridtablewidget_p.h"
+#include "widgets/grid/rowclickeventargs.h"
+
+namespace {
+
+const double kMinZoom = 0.5;
+const double kMaxZoom = 2.0;
+
+int scaled(int size, double zoom)
+{
+    return qMax(1, int(std::lround(size * zoom)));
+}
+
+} // namespace
+
+GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
+    : QObject(pGrid), m_pGrid(pGrid), m_pWidget(pWidget), m_pRows(new GridRowModel(this)),
+      m_pDelegate(new GridItemDelegate(this, m_pRows, this)), m_pController(new GridModelController(this)),
+      m_selection(m_pRows), m_resetSelection(m_pRows)
+{
+    qRegisterMetaType<GridSelection *>();
+    m_pRows->setEditableCheck([this](int modelColumn) {
+        GridTableColumn *pColumn = column(modelColumn);
+        return pColumn && pColumn->isEditable() && !m_bReadOnly && pColumn->editorKind() != GridEditorKind::Delegate;
+    });
+    m_pRows->setCaptionProvider([this](int modelColumn) {
+        GridTableColumn *pColumn = column(modelColumn);
+        return pColumn ? pColumn->caption() : QString();
+    });
+    m_pWidget->setGridView(this);
+    m_pWidget->setModel(m_pRows);
+    m_pWidget->setItemDelegate(m_pDelegate);
+    m_pWidget->gridHeader()->setGridView(this);
+
+    connect(m_pRows, &GridRowModel::sourceAboutToBeReset, this, &GridTableView::onSourceAboutToBeReset);
+    connect(m_pRows, &GridRowModel::sourceReset, this, &GridTableView::onSourceReset);
+    connect(m_pRows, &GridRowModel::sourceRowsInserted, this, &GridTableView::onSourceRowsInserted);
+    connect(m_pRows, &GridRowModel::sourceRowsRemoved, this, &GridTableView::onSourceRowsRemoved);
+    connect(m_pRows, &GridRowModel::sourceDataChanged, this, &GridTableView::onSourceDataChanged);
+    connect(m_pRows, &GridRowModel::sourceColumnsChanged, this, [this] { setModel(model()); });
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    connect(pHeader, &QHeaderView::sectionResized, this, &GridTableView::onSectionResized);
+    connect(pHeader, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+
+    m_baseFont = m_pWidget->font();
+    applyZoom();
+}
+
+// ---- binding --------------------------------------------------------------
+
+void GridTableView::setModel(QAbstractItemModel *pModel)
+{
+    postEditor();
+    onSourceAboutToBeReset();
+    m_sortColumn = -1;
+    m_sortOrder = GridSortOrder::None;
+    m_pRows->setSourceModel(pModel);
+    rebuildColumns();
+    if (hasCountSummary())
+        m_pRows->fetchAll();
+    finishReset();
+}
+
+QAbstractItemModel *GridTableView::model() const
+{
+    return m_pRows->sourceModel();
+}
+
+void GridTableView::rebuildColumns()
+{
+    qDeleteAll(m_columns);
+    m_columns.clear();
+    m_byName.clear();
+    QAbstractItemModel *pModel = model();
+    const int count = pModel ? pModel->columnCount() : 0;
+    for (int modelColumn = 0; modelColumn < count; ++modelColumn) {
+        const QString sName = pModel->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString();
+        auto *pColumn = new GridTableColumn(this, modelColumn, sName);
+        m_columns.append(pColumn);
+        if (!m_byName.contains(sName))
+            m_byName.insert(sName, pColumn);
+    }
+    m_bUpdatingSections = true;
+    for (GridTableColumn *pColumn : qAsConst(m_columns))
+        applyColumnToHeader(pColumn);
+    m_bUpdatingSections = false;
+    m_focusColumn = firstVisibleColumn();
+    updateSortIndicator();
+}
+
+void GridTableView::applyColumnToHeader(GridTableColumn *pColumn)
+{
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    const int logical = pColumn->modelColumn();
+    if (logical >= pHeader->count())
+        return;
+    const bool bWasUpdating = m_bUpdatingSections;
+    m_bUpdatingSections = true;
+    const bool bFixed = pColumn->minWidth() > 0 && pColumn->minWidth() == pColumn->maxWidth();
+    pHeader->setSectionResizeMode(logical, bFixed || !m_bColumnsResizable ? QHeaderView::Fixed : QHeaderView::Interactive);
+    pHeader->resizeSection(logical, scaled(pColumn->width(), zoomFactor()));
+    pHeader->setSectionHidden(logical, !pColumn->isVisible());
+    m_bUpdatingSections = bWasUpdating;
+}
+
+void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
+{
+    switch (change) {
+    case GridTableColumn::WidthChange:
+        applyColumnToHeader(pColumn);
+        break;
+    case GridTableColumn::VisibilityChange:
+        applyColumnToHeader(pColumn);
+        if (m_focusColumn == pColumn->modelColumn() && !pColumn->isVisible())
+            m_focusColumn = firstVisibleColumn();
+        break;
+    case GridTableColumn::SortChange:
+        if (pColumn->sortOrder() == GridSortOrder::None) {
+            if (m_sortColumn == pColumn->modelColumn())
+                clearSorting();
+        } else {
+            runSort(pColumn, pColumn->sortOrder());
+        }
+        break;
+    case GridTableColumn::FooterChange:
+        if (pColumn->footerSummary() == GridSummary::Count && m_bFooterVisible)
+            m_pRows->fetchAll();
+        break;
+    default:
+        break;
+    }
+    m_pWidget->horizontalHeader()->viewport()->update();
+    m_pWidget->viewport()->update();
+    updateFooter();
+}
+
+void GridTableView::onSectionResized(int logical, int, int newSize)
+{
+    GridTableColumn *pColumn = column(logical);
+    if (m_bUpdatingSections || !pColumn || newSize == 0)
+        return;
+    // A user resize: remember the logical width and keep it within limits.
+    pColumn->m_width = qMax(1, int(std::lround(newSize / zoomFactor())));
+    if (pColumn->m_minWidth > 0 && pColumn->m_width < pColumn->m_minWidth)
+        pColumn->m_width = pColumn->m_minWidth;
+    if (pColumn->m_maxWidth > 0 && pColumn->m_width > pColumn->m_maxWidth)
+        pColumn->m_width = pColumn->m_maxWidth;
+    if (scaled(pColumn->m_width, zoomFactor()) != newSize)
+        applyColumnToHeader(pColumn);
+}
+
+int GridTableView::rowCount() const
+{
+    return m_pRows->rowCount();
+}
+
+bool GridTableView::isDataRow(int row) const
+{
+    return row >= 0 && row < rowCount();
+}
+
+bool GridTableView::isGroupRow(int) const
+{
+    return false;
+}
+
+int GridTableView::modelRow(int row) const
+{
+    return m_pRows->sourceRow(row);
+}
+
+QModelIndex GridTableView::modelIndex(int row, int modelColumn) const
+{
+    return m_pRows->sourceIndex(row, modelColumn);
+}
+
+void GridTableView::scrollToRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    int logical = m_pWidget->horizontalHeader()->logicalIndexAt(0);
+    if (logical < 0)
+        logical = firstVisibleColumn();
+    if (logical < 0)
+        return;
+    m_pWidget->scrollTo(m_pRows->index(row, logical), QAbstractItemView::EnsureVisible);
+}
+
+QRect GridTableView::cellRect(int row, GridTableColumn *pColumn) const
+{
+    if (!pColumn || row < 0 || row >= rowCount())
+        return QRect();
+    const QRect rect = m_pWidget->visualRect(m_pRows->index(row, pColumn->modelColumn()));
+    return QRect(m_pWidget->viewport()->mapTo(m_pGrid, rect.topLeft()), rect.size());
+}
+
+GridTableColumn *GridTableView::columnByName(const QString &sFieldName) const
+{
+    return m_byName.value(sFieldName, nullptr);
+}
+
+GridTableColumn *GridTableView::column(int modelColumn) const
+{
+    return modelColumn >= 0 && modelColumn < m_columns.size() ? m_columns.at(modelColumn) : nullptr;
+}
+
+GridTableColumn *GridTableView::columnByCaption(const QString &sCaption) const
+{
+    for (GridTableColumn *pColumn : m_columns)
+        if (pColumn->caption() == sCaption)
+            return pColumn;
+    return nullptr;
+}
+
+bool GridTableView::isCellEditable(int row, GridTableColumn *pColumn) const
+{
+    if (!pColumn || row < 0 || row >= rowCount())
+        return false;
+    return m_pRows->flags(m_pRows->index(row, pColumn->modelColumn())) & Qt::ItemIsEditable;
+}
+
+void GridTableView::setReadOnly(bool bReadOnly)
+{
+    if (bReadOnly)
+        postEditor();
+    m_bReadOnly = bReadOnly;
+}
+
+// ---- source events --------------------------------------------------------
+
+void GridTableView::onSourceAboutToBeReset()
+{
+    postEditor();
+    m_resetFocusDisplay = focusedRow();
+    m_resetSelection = m_selection;
+    m_resetRows = m_selection.rows();
+}
+
+void GridTableView::onSourceReset()
+{
+    if (m_sortColumn >= 0)
+        sortRows(column(m_sortColumn), m_sortOrder);
+    if (hasCountSummary() && m_bFooterVisible)
+        m_pRows->fetchAll();
+    finishReset();
+}
+
+void GridTableView::finishReset()
+{
+    // The focus keeps its display index, clamped to the new rows, and is
+    // then the only selection; each signal fires once if its value changed.
+    const int rows = rowCount();
+    int focus = -1;
+    if (rows > 0)
+        focus = m_resetFocusDisplay < 0 ? 0 : qMin(m_resetFocusDisplay, rows - 1);
+    m_focusModelRow = m_pRows->sourceRow(focus);
+    m_anchorModelRow = m_focusModelRow;
+    m_selection = singleSelection(m_focusModelRow);
+    if (m_focusColumn < 0 || !column(m_focusColumn))
+        m_focusColumn = firstVisibleColumn();
+
+    const int oldFocus = m_shownFocus;
+    m_shownFocus = focus;
+    if (oldFocus != focus)
+        emit focusRowChanged(oldFocus, focus);
+    const QList<int> newRows = m_selection.rows();
+    if (QSet<int>(m_resetRows.begin(), m_resetRows.end()) != QSet<int>(newRows.begin(), newRows.end()))
+        emit selectionChanged(&m_selection, &m_resetSelection);
+    m_pWidget->viewport()->update();
+    updateFooter();
+    emit m_pController->changed();
+}
+
+void GridTableView::onSourceRowsInserted(int first, int count)
+{
+    m_selection.shift(first, count);
+    const GridSelection shifted = m_selection;
+    if (m_focusModelRow >= first)
+        m_focusModelRow += count;
+    if (m_anchorModelRow >= first)
+        m_anchorModelRow += count;
+    if (m_sortColumn >= 0)
+        sortRows(column(m_sortColumn), m_sortOrder);
+    if (m_focusModelRow < 0 && rowCount() > 0) {
+        m_focusModelRow = m_pRows->sourceRow(0);
+        m_anchorModelRow = m_focusModelRow;
+        m_selection = singleSelection(m_focusModelRow);
+    }
+    commitState(shifted);
+    updateFooter();
+    emit m_pController->changed();
+}
+
+void GridTableView::onSourceRowsRemoved(int first, int count)
+{
+    const GridSelection old = m_selection;
+    m_selection.shift(first, -count);
+    GridSelection shifted = m_selection;
+    const bool bFocusGone = m_focusModelRow >= first && m_focusModelRow < first + count;
+    if (bFocusGone) {
+        const int rows = rowCount();
+        m_focusModelRow = rows > 0 ? m_pRows->sourceRow(qMin(m_shownFocus, rows - 1)) : -1;
+    } else if (m_focusModelRow >= first + count) {
+        m_focusModelRow -= count;
+    }
+    if (m_anchorModelRow >= first && m_anchorModelRow < first + count)
+        m_anchorModelRow = m_focusModelRow;
+    else if (m_anchorModelRow >= first + count)
+        m_anchorModelRow -= count;
+    if (m_selection.isEmpty() && m_focusModelRow >= 0)
+        m_selection = singleSelection(m_focusModelRow);
+    // Rows that left the selection change it; rows that only moved do not.
+    commitState(old.count() == shifted.count() ? shifted : old);
+    updateFooter();
+    emit m_pController->changed();
+}
+
+void GridTableView::onSourceDataChanged()
+{
+    updateFooter();
+    emit m_pController->changed();
+}
+
+// ---- focus and selection --------------------------------------------------
+
+GridSelection GridTableView::singleSelection(int modelRow) const
+{
+    GridSelection selection(m_pRows);
+    selection.append(modelRow);
+    return selection;
+}
+
+int GridTableView::focusedRow() const
+{
+    return m_pRows->displayRow(m_focusModelRow);
+}
+
+void GridTableView::setFocusedRow(int row, bool bSelect)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const int modelRow = m_pRows->sourceRow(row);
+    m_anchorModelRow = modelRow;
+    applyFocusAndSelection(modelRow, bSelect ? singleSelection(modelRow) : m_selection);
+}
+
+void GridTableView::clearFocusedRow()
+{
+    postEditor();
+    m_focusModelRow = -1;
+    commitState(m_selection);
+}
+
+GridTableColumn *GridTableView::focusedColumn() const
+{
+    return column(m_focusColumn);
+}
+
+void GridTableView::setFocusedColumn(GridTableColumn *pColumn)
+{
+    if (!pColumn || pColumn->view() != this)
+        return;
+    postEditor();
+    m_focusColumn = pColumn->modelColumn();
+    const int row = focusedRow();
+    if (row >= 0)
+        m_pWidget->scrollTo(m_pRows->index(row, m_focusColumn));
+    m_pWidget->viewport()->update();
+}
+
+void GridTableView::applyFocusAndSelection(int focusModelRow, const GridSelection &selection)
+{
+    postEditor();
+    const GridSelection old = m_selection;
+    m_focusModelRow = focusModelRow;
+    m_selection = selection;
+    commitState(old);
+    scrollToRow(focusedRow());
+}
+
+void GridTableView::commitState(const GridSelection &oldSelection)
+{
+    m_pWidget->viewport()->update();
+    const int focus = focusedRow();
+    if (focus != m_shownFocus) {
+        const int oldFocus = m_shownFocus;
+        m_shownFocus = focus;
+        emit focusRowChanged(oldFocus, focus);
+    }
+    if (!m_selection.sameRows(oldSelection)) {
+        GridSelection old = oldSelection;
+        emit selectionChanged(&m_selection, &old);
+    }
+}
+
+void GridTableView::setSelectionPolicy(GridSelectionPolicy policy)
+{
+    m_policy = policy;
+    if (policy == GridSelectionPolicy::SingleRow && m_selection.count() > 1) {
+        const GridSelection old = m_selection;
+        m_selection = singleSelection(m_focusModelRow);
+        commitState(old);
+    }
+}
+
+void GridTableView::clearSelection()
+{
+    const GridSelection old = m_selection;
+    m_selection.clear();
+    commitState(old);
+}
+
+void GridTableView::selectRow(int row, GridSelectMode mode)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const int modelRow = m_pRows->sourceRow(row);
+    if (mode == GridSelectMode::Replace || m_policy == GridSelectionPolicy::SingleRow) {
+        if (mode == GridSelectMode::Toggle && m_selection.containsModelRow(modelRow)) {
+            GridSelection selection = m_selection;
+            selection.remove(modelRow);
+            applyFocusAndSelection(m_focusModelRow, selection);
+            return;
+        }
+        setFocusedRow(row, true);
+        return;
+    }
+    GridSelection selection = m_selection;
+    if (mode == GridSelectMode::Toggle && selection.containsModelRow(modelRow))
+        selection.remove(modelRow);
+    else
+        selection.append(modelRow);
+    applyFocusAndSelection(m_focusModelRow, selection);
+}
+
+void GridTableView::refreshSelection()
+{
+    GridSelection old = m_selection;
+    m_selection = singleSelection(m_focusModelRow);
+    m_pWidget->viewport()->update();
+    emit selectionChanged(&m_selection, &old);
+}
+
+GridSelection GridTableView::rangeSelection(int fromRow, int toRow) const
+{
+    GridSelection selection(m_pRows);
+    if (fromRow < 0)
+        fromRow = toRow;
+    const int step = toRow >= fromRow ? 1 : -1;
+    for (int row = fromRow;; row += step) {
+        selection.append(m_pRows->sourceRow(row));
+        if (row == toRow)
+            break;
+    }
+    return selection;
+}
+
+void GridTableView::moveFocusByUser(int row, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    row = qBound(0, row, rows - 1);
+    const int modelRow = m_pRows->sourceRow(row);
+    if (m_policy == GridSelectionPolicy::MultiRow && (modifiers & Qt::ShiftModifier)) {
+        applyFocusAndSelection(modelRow, rangeSelection(m_pRows->displayRow(m_anchorModelRow), row));
+        return;
+    }
+    m_anchorModelRow = modelRow;
+    applyFocusAndSelection(modelRow, singleSelection(modelRow));
+}
+
+int GridTableView::firstVisibleColumn() const
+{
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    for (int visual = 0; visual < pHeader->count(); ++visual) {
+        const int logical = pHeader->logicalIndex(visual);
+        if (!pHeader->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+int GridTableView::nextVisibleColumn(int modelColumn, int step) const
+{
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    if (modelColumn < 0)
+        return firstVisibleColumn();
+    for (int visual = pHeader->visualIndex(modelColumn) + step; visual >= 0 && visual < pHeader->count(); visual += step) {
+        const int logical = pHeader->logicalIndex(visual);
+        if (!pHeader->isSectionHidden(logical))
+            return logical;
+    }
+    return modelColumn;
+}
+
+// ---- sorting --------------------------------------------------------------
+
+void GridTableView::setSortingEnabled(bool bEnabled)
+{
+    m_bSortingEnabled = bEnabled;
+}
+
+GridTableColumn *GridTableView::sortColumn() const
+{
+    return column(m_sortColumn);
+}
+
+void GridTableView::onHeaderClicked(int logical)
+{
+    GridTableColumn *pColumn = column(logical);
+    if (!m_bSortingEnabled || !pColumn)
+        return;
+    const GridSortOrder order = m_sortColumn == logical && m_sortOrder == GridSortOrder::Ascending
+                                    ? GridSortOrder::Descending
+                                    : GridSortOrder::Ascending;
+    runSort(pColumn, order);
+}
+
+bool GridTableView::sortRows(GridTableColumn *pColumn, GridSortOrder order)
+{
+    bool bCancel = false;
+    emit m_pController->aboutToBeSorted(bCancel);
+    if (!bCancel) {
+        postEditor();
+        m_sortColumn = pColumn && order != GridSortOrder::None ? pColumn->modelColumn() : -1;
+        m_sortOrder = m_sortColumn >= 0 ? order : GridSortOrder::None;
+        m_pRows->fetchAll();
+        m_pRows->sortBy(m_sortColumn, m_sortOrder == GridSortOrder::Descending);
+    }
+    updateSortIndicator();
+    if (!bCancel)
+        emit m_pController->sortCompleted();
+    return !bCancel;
+}
+
+bool GridTableView::runSort(GridTableColumn *pColumn, GridSortOrder order)
+{
+    if (!model())
+        return false;
+    if (!sortRows(pColumn, order))
+        return false;
+    commitState(m_selection);
+    scrollToRow(focusedRow());
+    return true;
+}
+
+void GridTableView::clearSorting()
+{
+    postEditor();
+    m_sortColumn = -1;
+    m_sortOrder = GridSortOrder::None;
+    m_pRows->sortBy(-1, false);
+    updateSortIndicator();
+    commitState(m_selection);
+}
+
+void GridTableView::updateSortIndicator()
+{
+    for (GridTableColumn *pColumn : qAsConst(m_columns))
+        pColumn->m_sortOrder = pColumn->modelColumn() == m_sortColumn ? m_sortOrder : GridSortOrder::None;
+    m_pWidget->horizontalHeader()->viewport()->update();
+}
+
+// ---- editing --------------------------------------------------------------
+
+bool GridTableView::isEditing() const
+{
+    return m_pDelegate->openEditor() != nullptr;
+}
+
+void GridTableView::showEditor()
+{
+    openEditor(focusedRow(), focusedColumn());
+}
+
+void GridTableView::postEditor()
+{
+    m_pWidget->postOpenEditor();
+}
+
+bool GridTableView::triggerAllows(GridTableColumn *pColumn, GridEditTrigger trigger) const
+{
+    return pColumn && pColumn->editTriggers().testFlag(trigger);
+}
+
+bool GridTableView::openEditor(int row, GridTableColumn *pColumn, QKeyEvent *pTyped)
+{
+    if (isEditing() || !isCellEditable(row, pColumn))
+        return false;
+    if (pColumn->editorKind() == GridEditorKind::CheckBox) {
+        toggleCheck(row, pColumn);
+        return true;
+    }
+    // Announced before the editor exists, so that a slot can still swap the
+    // combo list the editor is about to show.
+    EditorEventArgs args(row, pColumn, modelIndex(row, pColumn->modelColumn()));
+    emit editorStarting(&args);
+    if (isEditing() || !isCellEditable(row, pColumn))
+        return false;
+    const QModelIndex index = m_pRows->index(row, pColumn->modelColumn());
+    m_editRow = row;
+    m_editColumn = pColumn->modelColumn();
+    m_focusColumn = m_editColumn;
+    m_pWidget->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_pWidget->scrollTo(index);
+    m_pWidget->edit(index);
+    QWidget *pEditor = m_pDelegate->openEditor();
+    if (!pEditor) {
+        editorClosed();
+        return false;
+    }
+    if (pTyped) {
+        QWidget *pTarget = pEditor->focusProxy() ? pEditor->focusProxy() : pEditor;
+        if (auto *pLine = qobject_cast<QLineEdit *>(pTarget))
+            pLine->selectAll();
+        QKeyEvent typed(QEvent::KeyPress, pTyped->key(), pTyped->modifiers(), pTyped->text());
+        QApplication::sendEvent(pTarget, &typed);
+    }
+    return true;
+}
+
+void GridTableView::toggleCheck(int row, GridTableColumn *pColumn)
+{
+    EditorEventArgs args(row, pColumn, modelIndex(row, pColumn->modelColumn()));
+    emit editorStarting(&args);
+    const QModelIndex source = args.modelIndex();
+    const QVariant value = source.data(Qt::EditRole);
+    const bool bOn = GridItemDelegate::isCheckedValue(value);
+    const QVariant next = GridItemDelegate::isNumericValue(value) ? QVariant(bOn ? 0 : 1) : QVariant(!bOn);
+    model()->setData(source, next, Qt::EditRole);
+    emit editorStopped(&args);
+}
+
+void GridTableView::editorClosed()
+{
+    if (m_editRow < 0)
+        return;
+    EditorEventArgs args(m_editRow, column(m_editColumn), modelIndex(m_editRow, m_editColumn));
+    m_editRow = -1;
+    m_editColumn = -1;
+    emit editorStopped(&args);
+}
+
+// ---- input ----------------------------------------------------------------
+
+bool GridTableView::cellButtonVisible(int row, GridTableColumn *pColumn) const
+{
+    if (!pColumn || row < 0)
+        return false;
+    switch (pColumn->cellButton()) {
+    case GridCellButton::Always:
+        return true;
+    case GridCellButton::FocusedRow:
+        return row == focusedRow();
+    case GridCellButton::None:
+        break;
+    }
+    return false;
+}
+
+bool GridTableView::buttonAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos) const
+{
+    if (!cellButtonVisible(row, pColumn))
+        return false;
+    const QRect cell = m_pWidget->visualRect(m_pRows->index(row, pColumn->modelColumn()));
+    return GridItemDelegate::buttonRect(cell).contains(viewportPos);
+}
+
+bool GridTableView::linkAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos, QString *pHref,
+                           QString *pText) const
+{
+    if (!pColumn || row < 0 || pColumn->editorKind() != GridEditorKind::Memo || !pColumn->isHtml())
+        return false;
+    const QModelIndex index = m_pRows->index(row, pColumn->modelColumn());
+    return m_pDelegate->anchorAt(m_pWidget->cellOption(index), m_pRows->mapToSource(index), viewportPos, pHref, pText);
+}
+
+void GridTableView::mousePress(QMouseEvent *pEvent)
+{
+    m_press = PressState();
+    postEditor();
+    const int row = m_pWidget->rowAt(pEvent->pos().y());
+    const int logical = m_pWidget->columnAt(pEvent->pos().x());
+    GridTableColumn *pColumn = column(logical);
+    if (row < 0 || (pEvent->button() != Qt::LeftButton && pEvent->button() != Qt::RightButton))
+        return;
+
+    // Links and buttons are looked up before the focus moves: a button shown
+    // only in the focused row is not there yet for a press on another row.
+    const int oldFocus = focusedRow();
+    m_press.bActive = true;
+    m_press.row = row;
+    m_press.modelColumn = logical;
+    m_press.bWasFocusedCell = row == oldFocus && logical == m_focusColumn;
+    m_press.bOnButton = buttonAt(row, pColumn, pEvent->pos());
+    linkAt(row, pColumn, pEvent->pos(), &m_press.sHref, &m_press.sLinkText);
+
+    const int modelRow = m_pRows->sourceRow(row);
+    const bool bMulti = m_policy == GridSelectionPolicy::MultiRow;
+    if (logical >= 0)
+        m_focusColumn = logical;
+    if (bMulti && (pEvent->modifiers() & Qt::ControlModifier)) {
+        GridSelection selection = m_selection;
+        if (selection.containsModelRow(modelRow))
+            selection.remove(modelRow);
+        else
+            selection.append(modelRow);
+        m_anchorModelRow = modelRow;
+        applyFocusAndSelection(modelRow, selection);
+    } else if (bMulti && (pEvent->modifiers() & Qt::ShiftModifier)) {
+        applyFocusAndSelection(modelRow, rangeSelection(m_pRows->displayRow(m_anchorModelRow), row));
+    } else if (pEvent->button() == Qt::RightButton && m_selection.containsModelRow(modelRow)) {
+        // A context click inside the selection keeps it for the menu.
+        applyFocusAndSelection(modelRow, m_selection);
+    } else {
+        m_anchorModelRow = modelRow;
+        applyFocusAndSelection(modelRow, singleSelection(modelRow));
+    }
+    m_press.bFocusChanged = focusedRow() != oldFocus;
+}
+
+void GridTableView::mouseRelease(QMouseEvent *pEvent)
+{
+    if (!m_press.bActive)
+        return;
+    const PressState press = m_press;
+    m_press = PressState();
+    const int row = m_pWidget->rowAt(pEvent->pos().y());
+    const int logical = m_pWidget->columnAt(pEvent->pos().x());
+    if (row != press.row || row < 0)
+        return;
+    GridTableColumn *pColumn = column(logical);
+    RowClickEventArgs click(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), press.bFocusChanged);
+    emit rowClicked(&click);
+
+    const bool bSameCell = logical == press.modelColumn && pColumn;
+    bool bConsumed = false;
+    if (bSameCell && !press.sHref.isEmpty()) {
+        QString sHref;
+        if (linkAt(row, pColumn, pEvent->pos(), &sHref, nullptr) && sHref == press.sHref) {
+            EditorLinkEventArgs args(row, modelRow(row), pColumn, press.sHref, press.sLinkText);
+            emit editorLinkActivated(&args);
+            bConsumed = true;
+        }
+    }
+    if (bSameCell && press.bOnButton && buttonAt(row, pColumn, pEvent->pos())) {
+        CellButtonClickEventArgs args(row, modelRow(row), pColumn, 0);
+        emit pColumn->buttonClicked(&args);
+        bConsumed = true;
+    }
+    if (bSameCell && !bConsumed && pEvent->button() == Qt::LeftButton
+        && (triggerAllows(pColumn, GridEditTrigger::Click)
+            || (press.bWasFocusedCell && triggerAllows(pColumn, GridEditTrigger::ClickFocused))))
+        openEditor(row, pColumn);
+}
+
+void GridTableView::mouseDoubleClick(QMouseEvent *pEvent)
+{
+    // The double click replaces the second press; its release is no click.
+    m_press = PressState();
+    const int row = m_pWidget->rowAt(pEvent->pos().y());
+    if (row < 0 || pEvent->button() != Qt::LeftButton)
+        return;
+    GridTableColumn *pColumn = column(m_pWidget->columnAt(pEvent->pos().x()));
+    RowClickEventArgs args(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), false);
+    emit rowDblClicked(&args);
+    // The slot may have opened the editor itself, or moved the rows.
+    if (row < rowCount() && !isEditing() && triggerAllows(pColumn, GridEditTrigger::DoubleClick)
+        && !buttonAt(row, pColumn, pEvent->pos()))
+        openEditor(row, pColumn);
+}
+
+bool GridTableView::keyPress(QKeyEvent *pEvent)
+{
+    const int rows = rowCount();
+    const int focus = focusedRow();
+    const int page = qMax(1, m_pWidget->viewport()->height() / qMax(1, scaled(m_rowHeight, zoomFactor())) - 1);
+    const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
+    const bool bCtrl = modifiers & Qt::ControlModifier;
+    GridTableColumn *pColumn = focusedColumn();
+    switch (pEvent->key()) {
+    case Qt::Key_Up:
+        moveFocusByUser(focus < 0 ? 0 : focus - 1, modifiers);
+        return true;
+    case Qt::Key_Down:
+        moveFocusByUser(focus + 1, modifiers);
+        return true;
+    case Qt::Key_PageUp:
+        moveFocusByUser(focus - page, modifiers);
+        return true;
+    case Qt::Key_PageDown:
+        moveFocusByUser(qMax(0, focus) + page, modifiers);
+        return true;
+    case Qt::Key_Home:
+        moveFocusByUser(0, modifiers);
+        return true;
+    case Qt::Key_End:
+        moveFocusByUser(rows - 1, modifiers);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        m_focusColumn = nextVisibleColumn(m_focusColumn, pEvent->key() == Qt::Key_Left ? -1 : 1);
+        if (focus >= 0 && m_focusColumn >= 0)
+            m_pWidget->scrollTo(m_pRows->index(focus, m_focusColumn));
+        m_pWidget->viewport()->update();
+        return true;
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (triggerAllows(pColumn, GridEditTrigger::EditKey))
+            openEditor(focus, pColumn);
+        return true;
+    case Qt::Key_Space:
+        if (pColumn && pColumn->editorKind() == GridEditorKind::CheckBox) {
+            if (triggerAllows(pColumn, GridEditTrigger::EditKey))
+                openEditor(focus, pColumn);
+            return true;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Minus:
+    case Qt::Key_0:
+        if (bCtrl) {
+            if (m_bZoomEnabled) {
+                if (pEvent->key() == Qt::Key_0)
+                    userZoom(int(std::lround((1.0 - m_zoom) * 10)));
+                else
+                    userZoom(pEvent->key() == Qt::Key_Minus ? -1 : 1);
+            }
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString sText = pEvent->text();
+    if (!bCtrl && !(modifiers & Qt::AltModifier) && !sText.isEmpty() && sText.at(0).isPrint()) {
+        if (triggerAllows(pColumn, GridEditTrigger::TypeToEdit))
+            openEditor(focus, pColumn, pEvent);
+        return true;
+    }
+    return false;
+}
+
+// ---- look -----------------------------------------------------------------
+
+void GridTableView::setFooterVisible(bool bVisible)
+{
+    m_bFooterVisible = bVisible;
+    if (bVisible && hasCountSummary())
+        m_pRows->fetchAll();
+    m_pGrid->m_pFooter->setVisible(bVisible);
+    updateFooter();
+}
+
+bool GridTableView::hasCountSummary() const
+{
+    for (GridTableColumn *pColumn : m_columns)
+        if (pColumn->footerSummary() == GridSummary::Count)
+            return true;
+    return false;
+}
+
+QString GridTableView::footerText(GridTableColumn *pColumn) const
+{
+    if (!pColumn || pColumn->footerSummary() != GridSummary::Count)
+        return QString();
+    // Count reads no data: it is the number of data rows now laid out.
+    return QStringLiteral("Count: %1").arg(rowCount());
+}
+
+void GridTableView::updateFooter()
+{
+    m_pGrid->m_pFooter->update();
+}
+
+void GridTableView::setZoomFactor(double factor)
+{
+    m_zoom = qBound(kMinZoom, factor, kMaxZoom);
+    if (m_bZoomEnabled)
+        applyZoom();
+}
+
+double GridTableView::zoomFactor() const
+{
+    return m_bZoomEnabled ? m_zoom : 1.0;
+}
+
+void GridTableView::setZoomEnabled(bool bEnabled)
+{
+    m_bZoomEnabled = bEnabled;
+    applyZoom();
+}
+
+void GridTableView::userZoom(int steps)
+{
+    if (!m_bZoomEnabled || steps == 0)
+        return;
+    setZoomFactor(std::round((m_zoom + 0.1 * steps) * 10.0) / 10.0);
+    m_pGrid->showZoomOverlay(int(std::lround(m_zoom * 100)));
+}
+
+void GridTableView::applyZoom()
+{
+    const double zoom = zoomFactor();
+    QFont font = m_baseFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoom);
+    else
+        font.setPixelSize(scaled(font.pixelSize(), zoom));
+    m_pWidget->setFont(font);
+    m_pWidget->verticalHeader()->setDefaultSectionSize(scaled(m_rowHeight, zoom));
+    m_pWidget->gridHeader()->setFixedSectionHeight(scaled(m_headerHeight, zoom));
+    m_pGrid->m_pFooter->setFont(font);
+    m_pGrid->m_pFooter->setRowHeight(scaled(m_rowHeight, zoom));
+    m_bUpdatingSections = true;
+    for (GridTableColumn *pColumn : qAsConst(m_columns))
+        applyColumnToHeader(pColumn);
+    m_bUpdatingSections = false;
+}
+
+void GridTableView::setColumnPinningEnabled(GridPinSide side, bool bEnabled)
+{
+    if (side == GridPinSide::Left)
+        m_bPinLeft = bEnabled;
+    else if (side == GridPinSide::Right)
+        m_bPinRight = bEnabled;
+}
+
+bool GridTableView::isColumnPinningEnabled(GridPinSide side) const
+{
+    return side == GridPinSide::Left ? m_bPinLeft : (side == GridPinSide::Right ? m_bPinRight : false);
+}
+
+void GridTableView::setPalette(const QPalette &palette)
+{
+    // Roles not set here resolve from the grid widget's palette.
+    m_pWidget->setPalette(palette);
+    m_pGrid->m_pFooter->setPalette(palette);
+}
+
+QPalette GridTableView::palette() const
+{
+    return m_pWidget->palette();
+}
+
+void GridTableView::setAlternatingRowColors(bool bOn)
+{
+    m_pWidget->setAlternatingRowColors(bOn);
+}
+
+void GridTableView::setGridLineColor(const QColor &color)
+{
+    m_gridLineColor = color;
+    m_pWidget->viewport()->update();
+}
+
+void GridTableView::setRowHeight(int height)
+{
+    m_rowHeight = qMax(1, height);
+    applyZoom();
+}
+
+void GridTableView::setHeaderHeight(int height)
+{
+    m_headerHeight = qMax(1, height);
+    applyZoom();
+}
+
+void GridTableView::setHeaderBackground(const QBrush &brush)
+{
+    m_headerBackground = brush;
+    m_pWidget->horizontalHeader()->viewport()->update();
+}
+
+void GridTableView::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    m_pWidget->horizontalHeader()->viewport()->update();
+}
+
+void GridTableView::setColumnsMovable(bool bMovable)
+{
+    m_pWidget->horizontalHeader()->setSectionsMovable(bMovable);
+}
+
+void GridTableView::setColumnsResizable(bool bResizable)
+{
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    for (GridTableColumn *pColumn : qAsConst(m_columns)) {
+        const bool bFixed = pColumn->minWidth() > 0 && pColumn->minWidth() == pColumn->maxWidth();
+        pHeader->setSectionResizeMode(pColumn->modelColumn(),
+                                      bResizable && !bFixed ? QHeaderView::Interactive : QHeaderView::Fixed);
+    }
+    m_bColumnsResizable = bResizable;
+}
+
+void GridTableView::setCellFocusFrame(bool bOn)
+{
+    m_bCellFocusFrame = bOn;
+    m_pWidget->viewport()->update();
+}
+
+int GridTableView::columnPosition(GridTableColumn *pColumn) const
+{
+    return m_pWidget->horizontalHeader()->visualIndex(pColumn->modelColumn());
+}
+
+void GridTableView::moveColumnTo(GridTableColumn *pColumn, int position)
+{
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    const int from = pHeader->visualIndex(pColumn->modelColumn());
+    if (from >= 0 && position >= 0 && position < pHeader->count() && from != position)
+        pHeader->moveSection(from, position);
+}

@@ -1,0 +1,264 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QPalette>
+#include <QRect>
+
+#include "widgets/grid/gridenums.h"
+#include "widgets/grid/gridselection.h"
+#include "widgets/grid/gridtablecolumn.h"
+
+class QAbstractItemModel;
+class QKeyEvent;
+class QMouseEvent;
+class Grid;
+class GridModelController;
+class GridRowModel;
+class GridTableWidget;
+class GridItemDelegate;
+class RowClickEventArgs;
+class EditorEventArgs;
+class EditorLinkEventArgs;
+class ColumnGroupArgs;
+
+// The root view of a Grid: model binding, columns, options, focus, selection
+// and the signals the views connect to. Row indices are display rows of the
+// current order; modelRow() maps them to the source model.
+class GridTableView : public QObject
+{
+    Q_OBJECT
+
+public:
+    Grid *grid() const { return m_pGrid; }
+
+    // Binds a model (nullptr unbinds) and rebuilds the columns with defaults.
+    void setModel(QAbstractItemModel *pModel);
+    QAbstractItemModel *model() const;
+    GridModelController *modelController() const { return m_pController; }
+
+    void setReadOnly(bool bReadOnly);
+    bool isReadOnly() const { return m_bReadOnly; }
+
+    int rowCount() const;
+    // Every row is a data row until grouping arrives.
+    bool isDataRow(int row) const;
+    bool isGroupRow(int row) const;
+    int modelRow(int row) const;
+    QModelIndex modelIndex(int row, int modelColumn) const;
+    void scrollToRow(int row);
+    // The cell's rectangle in grid coordinates.
+    QRect cellRect(int row, GridTableColumn *pColumn) const;
+
+    GridTableColumn *columnByName(const QString &sFieldName) const;
+    GridTableColumn *column(int modelColumn) const;
+    GridTableColumn *columnByCaption(const QString &sCaption) const;
+    QList<GridTableColumn *> columns() const { return m_columns; }
+    // Whether the user (or showEditor) may edit the cell: the column is
+    // editable, the view is not read-only and the model allows it.
+    bool isCellEditable(int row, GridTableColumn *pColumn) const;
+
+    int focusedRow() const;
+    void setFocusedRow(int row, bool bSelect = true);
+    void clearFocusedRow();
+    GridTableColumn *focusedColumn() const;
+    void setFocusedColumn(GridTableColumn *pColumn);
+
+    void setSelectionPolicy(GridSelectionPolicy policy);
+    GridSelectionPolicy selectionPolicy() const { return m_policy; }
+    GridSelection *selection() { return &m_selection; }
+    void clearSelection();
+    void selectRow(int row, GridSelectMode mode = GridSelectMode::Replace);
+    void refreshSelection();
+
+    void showEditor();
+    void postEditor();
+    bool isEditing() const;
+
+    void setSortingEnabled(bool bEnabled);
+    bool isSortingEnabled() const { return m_bSortingEnabled; }
+    void clearSorting();
+    // The sorted column, nullptr in model order.
+    GridTableColumn *sortColumn() const;
+
+    // Grouping and filtering arrive later; until then nothing is grouped
+    // or filtered, and these keep the settings the views make.
+    void setGroupPanelVisible(bool bVisible) { m_bGroupPanelVisible = bVisible; }
+    bool isGroupPanelVisible() const { return m_bGroupPanelVisible; }
+    void setGroupPanelHeight(int height) { m_groupPanelHeight = height; }
+    int groupPanelHeight() const { return m_groupPanelHeight; }
+    void clearGrouping() {}
+    int groupCount() const { return 0; }
+    void setFilteringEnabled(bool bEnabled) { m_bFilteringEnabled = bEnabled; }
+    bool isFilteringEnabled() const { return m_bFilteringEnabled; }
+    void clearFilters() {}
+    bool isFilterActive() const { return false; }
+
+    void setFooterVisible(bool bVisible);
+    bool isFooterVisible() const { return m_bFooterVisible; }
+    // What the footer shows under the column ("Count: 12"), empty without a summary.
+    QString footerText(GridTableColumn *pColumn) const;
+
+    // Scales fonts, row and header heights and column widths (0.5 to 2.0).
+    void setZoomFactor(double factor);
+    double zoomFactor() const;
+    void setZoomEnabled(bool bEnabled);
+    bool isZoomEnabled() const { return m_bZoomEnabled; }
+
+    // The two pinning switches; the views always set both sides together.
+    void setColumnPinningEnabled(GridPinSide side, bool bEnabled);
+    bool isColumnPinningEnabled(GridPinSide side) const;
+
+    void setPalette(const QPalette &palette);
+    QPalette palette() const;
+    void setAlternatingRowColors(bool bOn);
+    void setGridLineColor(const QColor &color);
+    void setRowHeight(int height);
+    int rowHeight() const { return m_rowHeight; }
+    void setHeaderHeight(int height);
+    int headerHeight() const { return m_headerHeight; }
+    void setHeaderBackground(const QBrush &brush);
+    QBrush headerBackground() const { return m_headerBackground; }
+    void setTextColor(const QColor &color);
+    QColor textColor() const { return m_textColor; }
+    void setColumnsMovable(bool bMovable);
+    void setColumnsResizable(bool bResizable);
+    void setCellFocusFrame(bool bOn);
+    bool hasCellFocusFrame() const { return m_bCellFocusFrame; }
+
+signals:
+    void focusRowChanged(int oldRow, int newRow);
+    void selectionChanged(GridSelection *pNewSelection, GridSelection *pOldSelection);
+    void rowClicked(RowClickEventArgs *pArgs);
+    void rowDblClicked(RowClickEventArgs *pArgs);
+    void editorStarting(EditorEventArgs *pArgs);
+    void editorStopped(EditorEventArgs *pArgs);
+    void editorLinkActivated(EditorLinkEventArgs *pArgs);
+    void startGrouping(ColumnGroupArgs *pArgs);
+
+private:
+    friend class Grid;
+    friend class GridTableColumn;
+    friend class GridTableWidget;
+    friend class GridItemDelegate;
+    friend class GridLayoutDocument;
+
+    // What a mouse press decided, kept until the release.
+    struct PressState {
+        bool bActive = false;
+        int row = -1;
+        int modelColumn = -1;
+        bool bFocusChanged = false;
+        bool bWasFocusedCell = false;
+        QString sHref;
+        QString sLinkText;
+        bool bOnButton = false;
+    };
+
+    GridTableView(Grid *pGrid, GridTableWidget *pWidget);
+
+    // binding
+    void rebuildColumns();
+    void applyColumnToHeader(GridTableColumn *pColumn);
+    void columnChanged(GridTableColumn *pColumn, int change);
+    void onSectionResized(int logical, int oldSize, int newSize);
+    void onHeaderClicked(int logical);
+
+    // source events
+    void onSourceAboutToBeReset();
+    void onSourceReset();
+    void onSourceRowsInserted(int first, int count);
+    void onSourceRowsRemoved(int first, int count);
+    void onSourceDataChanged();
+
+    // focus and selection
+    void applyFocusAndSelection(int focusModelRow, const GridSelection &selection);
+    void commitState(const GridSelection &oldSelection);
+    void finishReset();
+    GridSelection singleSelection(int modelRow) const;
+    void moveFocusByUser(int row, Qt::KeyboardModifiers modifiers);
+    GridSelection rangeSelection(int fromRow, int toRow) const;
+    int firstVisibleColumn() const;
+    int nextVisibleColumn(int modelColumn, int step) const;
+
+    // sorting
+    bool runSort(GridTableColumn *pColumn, GridSortOrder order);
+    bool sortRows(GridTableColumn *pColumn, GridSortOrder order);
+    void updateSortIndicator();
+
+    // editing
+    bool openEditor(int row, GridTableColumn *pColumn, QKeyEvent *pTyped = nullptr);
+    void toggleCheck(int row, GridTableColumn *pColumn);
+    bool triggerAllows(GridTableColumn *pColumn, GridEditTrigger trigger) const;
+    void editorClosed();
+
+    // input, called by the widget
+    void mousePress(QMouseEvent *pEvent);
+    void mouseRelease(QMouseEvent *pEvent);
+    void mouseDoubleClick(QMouseEvent *pEvent);
+    bool keyPress(QKeyEvent *pEvent);
+    void userZoom(int steps);
+    bool linkAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos, QString *pHref, QString *pText) const;
+    bool buttonAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos) const;
+    bool cellButtonVisible(int row, GridTableColumn *pColumn) const;
+
+    // look
+    void applyZoom();
+    void updateFooter();
+    bool hasCountSummary() const;
+    int columnPosition(GridTableColumn *pColumn) const;
+    void moveColumnTo(GridTableColumn *pColumn, int position);
+
+    Grid *m_pGrid;
+    GridTableWidget *m_pWidget;
+    GridRowModel *m_pRows;
+    GridItemDelegate *m_pDelegate;
+    GridModelController *m_pController;
+    QList<GridTableColumn *> m_columns;
+    QHash<QString, GridTableColumn *> m_byName;
+
+    bool m_bReadOnly = false;
+    GridSelectionPolicy m_policy = GridSelectionPolicy::SingleRow;
+    int m_focusModelRow = -1;
+    int m_shownFocus = -1; // the focused display row last announced
+    int m_focusColumn = -1;
+    int m_anchorModelRow = -1;
+    GridSelection m_selection;
+    PressState m_press;
+
+    int m_resetFocusDisplay = -1;
+    GridSelection m_resetSelection;
+    QList<int> m_resetRows;
+
+    int m_editRow = -1;
+    int m_editColumn = -1;
+
+    bool m_bSortingEnabled = true;
+    int m_sortColumn = -1;
+    GridSortOrder m_sortOrder = GridSortOrder::None;
+
+    bool m_bGroupPanelVisible = false;
+    int m_groupPanelHeight = 27;
+    bool m_bFilteringEnabled = false;
+    bool m_bFooterVisible = false;
+
+    double m_zoom = 1.0;
+    bool m_bZoomEnabled = true;
+    bool m_bPinLeft = false;
+    bool m_bPinRight = false;
+    bool m_bUpdatingSections = false;
+
+    int m_rowHeight = 20;
+    int m_headerHeight = 20;
+    QFont m_baseFont;
+    QBrush m_headerBackground;
+    QColor m_gridLineColor;
+    QColor m_textColor;
+    bool m_bCellFocusFrame = false;
+    bool m_bColumnsResizable = true;
+};
