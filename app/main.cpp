@@ -1,16 +1,23 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/zlcmainwindow.h"
+#include "app/zlcstartup.h"
+#include "widgets/zlxmainwindow.h"
 
-// Minimal entry point: opens the program's window. The full start-up
-// (frame, globals, login) replaces it.
+#include <QApplication>
+
 int main(int argc, char *argv[])
 {
+    ZlcStartup::installSilentMessageHandler();
+    ZlcStartup::applyHighDpiSetting();
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
-    QApplication::setApplicationName(QStringLiteral("KelvaroZQM"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Stalwen Manager"));
-    window.resize(1366, 768);
-    window.show();
-    return app.exec();
+    ZlcStartup::configureApplication(app);
+
+    int exitCode = 0;
+    {
+        ZlxMainWindow window([](QMenuBar *pMenuBar, QWidget *pParent) -> QWidget * {
+            return new ZlcMainWindow(pMenuBar, pParent);
+        });
+        window.show();
+        exitCode = app.exec();
+    }
+    return exitCode;
 }

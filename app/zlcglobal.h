@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The one application-wide object: the program's identity, the state of the
+// current login and the small services every view uses. The main window
+// creates it; everything else reaches it through instance().
+class ZlcGlobal : public QObject
+{
+    Q_OBJECT
+public:
+    // The blob count is the number of leading bytes a packed hidden blob
+    // leaves out of its compressed form: the length prefix and the zlib header.
+    static constexpr int kBlobLengthBytes = 4;
+    static constexpr int kBlobZlibHeaderBytes = 2;
+
+    // Settings key of the resolver list used by checkInternetAccess; each
+    // entry is an address, optionally followed by ":port" (53 otherwise).
+    static constexpr char kResolversKey[] = "Network/Resolvers";
+
+    explicit ZlcGlobal(QObject *parent = nullptr);
+    ~ZlcGlobal() override;
+
+    // The one object, null before the main window created it.
+    static ZlcGlobal *instance();
+
+    // Test runs work in a database of their own; an empty name restores the
+    // production schema. Never set from the program or from a user setting.
+    static void setDatabaseNameOverrideForTests(const QString &sName);
+
+    // Fixed identity of the program.
+    int blobCount() const { return m_nBlobCount; }
+    QString appPath() const { return m_sAppPath; }   // ends in "/"
+    QString tempPath() const { return m_sTempPath; } // ends in "/"
+    int buildNumber() const { return m_nBuildNumber; }
+    int revisionNumber() const { return m_nRevisionNumber; }
+    int platformCode() const { return m_nPlatformCode; }
+    QString connectionName() const { return m_sConnectionName; }
+    int updateChannel() const { return m_nUpdateChannel; }
+    QString databaseName() const;
+    QString versionText() const;
+
+    // Values of the link to the internet and of the server.
+    QString hardwareAddress() const { return m_sHardwareAddress; }
+    void setHardwareAddress(const QString &sAddress); // stored without ":"
+    QString localAddress() const { return m_sLocalAddress; }
+    void setLocalAddress(const QString &sAddress) { m_sLocalAddress = sAddress; }
+    QString mainServerId() const { return m_sMainServerId; }
+    void setMainServerId(const QString &sId) { m_sMainServerId = sId; }
+    void setServerText(const QString &sText) { m_sServerText = sText; }
+    QString serverAddress() const { return m_sServerAddress; }
+    void setServerAddress(const QString &sAddress) { m_sServerAddress = sAddress; }
+    QString serviceId() const { return m_sServiceId; }
+    void setServiceId(const QString &sId) { m_sServiceId = sId; }
+    void setServerData(const QByteArray &baData) { m_baServerData = baData; }
+    QByteArray cipherKey() const { return m_baCipherKey; }
+    void setCipherKey(const QByteArray &baKey) { m_baCipherKey = baKey; }
+    int serverCapability() const { return m_nServerCapability; }
+    void setServerCapability(const int &nCapability) { m_nServerCapability = nCapability; }
+    int requiredBuild() const { return m_nRequiredBuild; }
+    void setRequiredBuild(const int &nBuild) { m_nRequiredBuild = nBuild; }
+
+    // The logged-in application user, as spelled in Users.
+    QString userName() const { return m_sUserName; }
+    void setUserName(const QString &sName) { m_sUserName = sName; }
+
+    // This server's ITAD connection data.
+    int itadUploadState() const { return m_nItadUploadState; }
+    void setItadUploadState(const int &nState) { m_nItadUploadState = nState; }
+    QString itadHost() const { return m_sItadHost; }
+    void setItadHost(const QString &sHost) { m_sItadHost = sHost; }
+    int itadPort() const { return m_nItadPort; }
+    void setItadPort(const QString &sPort); // decimal text, 0 when not a number
+    void setItadDatabase(const QString &sDatabase) { m_sItadDatabase = sDatabase; }
+    QString itadUser() const { return m_sItadUser; }
+    void setItadUser(const QString &sUser) { m_sItadUser = sUser; }
+    QString itadPassword() const { return m_sItadPassword; }
+    void setItadPassword(const QString &sPassword) { m_sItadPassword = sPassword; }
+
+    // Flags of the current login.
+    bool doubleAuditing() const { return m_bDoubleAuditing; }
+    void setDoubleAuditing(const bool &bOn) { m_bDoubleAuditing = bOn; }
+    bool duplicateDeletionMode() const { return m_bDuplicateDeletionMode; }
+    void setDuplicateDeletionMode(const bool &bOn) { m_bDuplicateDeletionMode = bOn; }
+    bool recycleBinMode() const { return m_bRecycleBinMode; }
+    void setRecycleBinMode(const bool &bOn) { m_bRecycleBinMode = bOn; }
+    bool obsoletePassword() const { return m_bObsoletePassword; }
+    void setObsoletePassword(const bool &bOn) { m_bObsoletePassword = bOn; }
+
+    // The settings store; each call opens it anew so that it sees what the
+    // previous call wrote.
+    static QVariant settingValue(const QString &sKey, const QVariant &defaultValue = QVariant());
+    static void setSettingValue(const QString &sKey, const QVariant &value);
+    static bool containsSetting(const QString &sKey);
+    static void removeSetting(const QString &sKey); // a key or a whole group
+    static QStringList profileNames();
+
+    // Small services.
+    QString frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour) const;
+    QString randomIdentifier() const;
+    QByteArray fileDigestHex(const QString &sPath) const;
+    bool isValidEmail(const QString &sText) const;
+    bool removeFolder(const QString &sPath) const;
+    QString siteDatabaseName(const QString &sSite) const;
+    bool checkInternetAccess();
+    bool recordLocalInterface(const QString &sAddress);
+
+    // The shared connection and the stored password form.
+    bool openDatabase(QString &sUserName, const QString &sPassword, const QString &sHost, int nPort,
+                      QString &sError);
+    bool closeDatabase(const QString &sConnectionName);
+    static QString passwordHash(const QString &sPassword);
+    QString serverDateTime() const;
+
+private:
+    bool openConnection(const QString &sHost, int nPort, QString &sError);
+    bool verifyUser(QString &sUserName, const QString &sPassword);
+    static QString connectErrorText(const QString &sDriverText, const QString &sNativeCode);
+    static QStringList readResolvers();
+
+    int m_nBlobCount;
+    QString m_sAppPath;
+    QString m_sTempPath;
+    int m_nBuildNumber;
+    int m_nRevisionNumber;
+    int m_nPlatformCode;
+    QString m_sConnectionName;
+    QString m_sHardwareAddress;
+    QString m_sLocalAddress;
+    QString m_sMainServerId;
+    QString m_sServerText;
+    QString m_sServerAddress;
+    QString m_sServiceId;
+    QByteArray m_baServerData;
+    QByteArray m_baCipherKey;
+    int m_nServerCapability;
+    int m_nRequiredBuild;
+    int m_nUpdateChannel;
+    QString m_sDatabaseName;
+    QString m_sManagerAccount;
+    QString m_sManagerPassword;
+    QString m_sUserName;
+    int m_nItadUploadState;
+    QString m_sItadHost;
+    int m_nItadPort;
+    QString m_sItadDatabase;
+    QString m_sItadUser;
+    QString m_sItadPassword;
+    QStringList m_lResolvers;
+    bool m_bDoubleAuditing;
+    bool m_bDuplicateDeletionMode;
+    bool m_bRecycleBinMode;
+    bool m_bObsoletePassword;
+};
+
+// The bytes in reverse order; used only by the builders of run-time secrets.
+QByteArray reversedBytes(const QByteArray &baBytes);

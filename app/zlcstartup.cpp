@@ -1,0 +1,39 @@
+#include "app/zlcstartup.h"
+
+#include "widgets/zlxfusionproxystyle.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace {
+void discardMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+} // namespace
+
+namespace ZlcStartup {
+
+void installSilentMessageHandler()
+{
+    qInstallMessageHandler(discardMessage);
+}
+
+bool applyHighDpiSetting()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
+                             QStringLiteral("KelvaroZQM"));
+    const bool enabled = settings.value(QStringLiteral("Display/HighDpiScaling"), true).toBool();
+    if (enabled)
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    return enabled;
+}
+
+void configureApplication(QApplication &app)
+{
+    QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+    QApplication::setOrganizationDomain(QLatin1String(kOrganisationDomain));
+    QApplication::setApplicationName(QStringLiteral("KelvaroZQM"));
+    app.setStyle(new ZlxFusionProxyStyle(QStringLiteral("fusion")));
+}
+
+} // namespace ZlcStartup
