@@ -121,6 +121,11 @@ bool PagrexTestDataSource::isValid()
     return isOpened() && currentRow() >= 0 && currentRow() < m_rows.size();
 }
 
+QVariant PagrexTestDataSource::userFunction(const QVariant &value, const QString &argument)
+{
+    return QStringLiteral("%1|%2").arg(value.toString(), argument);
+}
+
 // Navigation past either end fails and stays on the first or last row.
 bool PagrexTestDataSource::moveTo(int row)
 {

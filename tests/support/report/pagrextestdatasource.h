@@ -41,6 +41,8 @@ public:
     QVariant value(int column, bool *found = nullptr, int role = -1) override;
     QVariant value(const QString &column, bool *found = nullptr, int role = -1) override;
     bool isValid() override;
+    // Answers "value|argument", so tests see both arrive.
+    QVariant userFunction(const QVariant &value, const QString &argument) override;
 
 private:
     bool moveTo(int row);

@@ -1,8 +1,10 @@
 #include "support/report/pagrextesttextitem.h"
 
+#include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemcreators.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexunitconverter.h"
+#include "report/engine/pagrexxmlreader.h"
 
 #include <QPainter>
 
@@ -53,9 +55,18 @@ void PagrexTestTextItem::paintToOutput(PagrexOutput *, const QPointF &)
 {
 }
 
-bool PagrexTestTextItem::read(PagrexXMLReader *)
+bool PagrexTestTextItem::read(PagrexXMLReader *reader)
 {
-    return true;
+    PagrexItemData *data = itemData();
+    if (reader->hasAttribute(QStringLiteral("id")))
+        data->setId(reader->attributeString(QStringLiteral("id")));
+    data->resource = reader->attributeInt(QStringLiteral("resource"));
+    data->isTemplate = reader->attributeBool(QStringLiteral("template"));
+    data->printWhen = reader->attributeString(QStringLiteral("printWhen"));
+    data->pos = reader->readPosition();
+    data->size = reader->readSize();
+    data->text = reader->readElementText();
+    return !reader->hasError();
 }
 
 bool PagrexTestTextItem::write(PagrexXMLWriter *)
@@ -76,6 +87,19 @@ void PagrexTestTextItem::updateMetricGeometry()
     itemData()->size = converter.pixelToMmSize(itemData()->sceneSize);
 }
 
-void PagrexTestTextItem::updateDynamicProperties(PagrexOutput *, PagrexEvaluator *)
+void PagrexTestTextItem::updateDynamicProperties(PagrexOutput *, PagrexEvaluator *evaluator)
 {
+    m_evaluatedText = itemData()->text;
+    if (evaluator)
+        evaluator->evaluate(m_evaluatedText);
+}
+
+bool PagrexTestTextItem::isEmpty() const
+{
+    return m_empty;
+}
+
+void PagrexTestTextItem::runAssignments(PagrexEvaluator *)
+{
+    ++m_assignmentRuns;
 }

@@ -1,0 +1,811 @@
+#include "report/engine/pagrexevaluator.h"
+
+#include "report/engine/pagrexdatasource.h"
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexdirectorinterface.h"
+#include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexgroup.h"
+#include "report/engine/pagrexitem.h"
+#include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexvariable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QScriptEngine>
+#include <QScriptValue>
+
+namespace {
+
+const QString kScriptOpen = QStringLiteral("<%");
+const QString kScriptClose = QStringLiteral("%>");
+const QString kScanOpen = QStringLiteral("$SCAN{");
+const QString kScanEnd = QStringLiteral("$ENDSCAN{");
+const QString kNamedScript = QStringLiteral("$S{");
+const QString kMultiLine = QStringLiteral("MLTXT(");
+const QString kConstReference = QStringLiteral("%CONST");
+const QString kSingleQuoteMark = QStringLiteral("{SINGLE_QUOTE_MARK}");
+const QString kDoubleQuoteMark = QStringLiteral("{DOUBLE_QUOTE_MARK}");
+const QString kNotAvailable = QStringLiteral("N/A");
+const QString kUnknownVariable = QStringLiteral("#VAR#");
+const QString kGroupLookupFailed = QStringLiteral("NULL");
+constexpr int kMaxScanBlocks = 100;
+constexpr int kNoRowSelected = -2;
+// The source looks such a column up by its name.
+constexpr int kColumnByName = -2;
+
+const char *const kDataSourceFunctions[] = {
+    "rowCount", "isAvailable", "isValid", "isEmpty", "isNotEmpty", "update", nullptr};
+const char *const kTextFunctions[] = {"MID", "LEFT", "RIGHT", "USERFUNC", nullptr};
+const int kTextFunctionArgumentCounts[] = {2, 1, 1, 1};
+
+// Names offered by the designer; "pagenum", "reportnum" and "language" are
+// aliases and stay out of the list.
+const char *const kSystemVariables[] = {
+    "pageno", "gpageno", "pagecount", "reportno", "reportcount", "forcecopies",
+    "currentcopy", "currentrow", "date", "time", "datetime", "coreappname",
+    "coreappversion", "coreorgname", "coreorgdomain", "appname", "applongname",
+    "appinfo", "appversion", "qtversion", "os", "lang", nullptr};
+
+QString tokenOpener(int kind)
+{
+    switch (kind) {
+    case PagrexEvaluator::DataSourceToken: return QStringLiteral("$D{");
+    case PagrexEvaluator::ParameterToken: return QStringLiteral("$P{");
+    case PagrexEvaluator::VariableToken: return QStringLiteral("$V{");
+    case PagrexEvaluator::FieldToken: return QStringLiteral("$F{");
+    default: return QString();
+    }
+}
+
+bool startsWithNameOf(const QString &text, const char *const *table)
+{
+    for (; *table; ++table) {
+        if (text.startsWith(QLatin1String(*table), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Line ends become the two characters backslash and n, the form a script
+// string literal reads back as a line feed.
+void joinLines(QString &text)
+{
+    const QString escapedNewLine = QStringLiteral("\\n");
+    text.replace(QLatin1String("\r\n"), escapedNewLine);
+    text.replace(QLatin1String("\n\r"), escapedNewLine);
+    text.replace(QLatin1Char('\n'), escapedNewLine);
+}
+
+// The text between an opener at from and the next "}"; null when unclosed.
+QString enclosedName(const QString &text, int from, int openerLength)
+{
+    const int close = text.indexOf(QLatin1Char('}'), from + openerLength);
+    if (close < 0)
+        return QString();
+    return text.mid(from + openerLength, close - from - openerLength);
+}
+
+} // namespace
+
+PagrexEvaluator::PagrexEvaluator() = default;
+
+PagrexEvaluator::~PagrexEvaluator() = default;
+
+QScriptEngine *PagrexEvaluator::scriptEngine()
+{
+    if (!m_scriptEngine)
+        m_scriptEngine.reset(new QScriptEngine);
+    return m_scriptEngine.get();
+}
+
+// Tokens.
+
+bool PagrexEvaluator::replaceTokens(QString &text, int kind)
+{
+    return replaceTokensOf(text, kind, false);
+}
+
+bool PagrexEvaluator::replaceTokensOf(QString &text, int kind, bool escapeForScript)
+{
+    const QString opener = tokenOpener(kind);
+    if (opener.isEmpty())
+        return false;
+    const int count = text.count(opener);
+    bool result = true;
+    // A value that brings an opener of its own is met again, within the count
+    // taken here, so that a value can never make this loop run for ever.
+    for (int i = 0; i < count; ++i) {
+        const int start = text.indexOf(opener);
+        const int close = start < 0 ? -1 : text.indexOf(QLatin1Char('}'), start + opener.size());
+        if (close < 0)
+            break;
+        QString name = text.mid(start + opener.size(), close - start - opener.size());
+        const bool multiLine = name.startsWith(kMultiLine);
+        if (multiLine) {
+            const int end = name.indexOf(QLatin1Char(')'), kMultiLine.size());
+            name = name.mid(kMultiLine.size(), end < 0 ? -1 : end - kMultiLine.size());
+        }
+        QVariant value;
+        result = resolveToken(kind, name, value);
+        QString replacement = kNotAvailable;
+        if (result) {
+            replacement = value.toString();
+            // Escaped before the lines are joined, so the joining backslash stays a line feed.
+            if (escapeForScript)
+                escapeScriptValue(replacement);
+            if (multiLine)
+                joinLines(replacement);
+        }
+        text.replace(start, close + 1 - start, replacement);
+    }
+    return result;
+}
+
+bool PagrexEvaluator::resolveToken(int kind, const QString &name, QVariant &value)
+{
+    switch (kind) {
+    case DataSourceToken:
+        return dataSourceValue(name, value);
+    case ParameterToken:
+        return parameterValue(name, value);
+    case VariableToken:
+        return variableValue(name, value);
+    case FieldToken:
+        value = fieldItemText(name);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PagrexEvaluator::evaluate(QString &text)
+{
+    if (!evaluateScriptBlocks(text))
+        return false;
+    if (!expandScanBlocks(text))
+        return false;
+    for (int kind : {DataSourceToken, ParameterToken, VariableToken, FieldToken}) {
+        if (!replaceTokens(text, kind))
+            return false;
+    }
+    return true;
+}
+
+// Script blocks.
+
+bool PagrexEvaluator::evaluateScriptBlocks(QString &text)
+{
+    bool result = true;
+    int from = 0;
+    for (;;) {
+        const int start = text.indexOf(kScriptOpen, from);
+        const int end = start < 0 ? -1 : text.indexOf(kScriptClose, start + kScriptOpen.size());
+        if (end < 0)
+            break;
+        const QString body = text.mid(start + kScriptOpen.size(), end - start - kScriptOpen.size());
+        if (body.isEmpty()) {
+            text.remove(start, end + kScriptClose.size() - start);
+            from = start;
+            continue;
+        }
+        const QString output = runScriptBlock(body, result);
+        text.replace(start, end + kScriptClose.size() - start, output);
+        // A block's output is data, never run again as script.
+        from = start + output.size();
+    }
+    return result;
+}
+
+QString PagrexEvaluator::runScriptBlock(const QString &body, bool &ok)
+{
+    // Each substituted value is escaped as it goes in; the template's own
+    // code, quotes and backslashes stay as written.
+    QString code = body;
+    for (int kind : {DataSourceToken, ParameterToken, VariableToken})
+        replaceTokensOf(code, kind, true);
+    QVariant out;
+    ok = evaluateScript(code, out);
+    const QString output = out.toString();
+    if (!ok && !output.isEmpty() && m_reportDef && m_reportDef->options().varErrorAlert())
+        m_reportDef->error().setError(output, -1);
+    return output;
+}
+
+// Scripts.
+
+QString PagrexEvaluator::scriptCode(const QString &code)
+{
+    const int at = code.indexOf(kNamedScript);
+    if (at < 0)
+        return code;
+    const QString name = enclosedName(code, at, kNamedScript.size());
+    QString script = m_reportDef && !name.isNull() ? m_reportDef->script(name) : QString();
+    if (!script.isEmpty()) {
+        for (int kind : {DataSourceToken, ParameterToken, VariableToken, FieldToken})
+            replaceTokens(script, kind);
+    }
+    return script;
+}
+
+bool PagrexEvaluator::evaluateScript(const QString &code, QVariant &out)
+{
+    const QString script = scriptCode(code);
+    QScriptEngine *engine = scriptEngine();
+    const QScriptValue result = engine->evaluate(script, QString(), 1);
+    if (engine->hasUncaughtException()) {
+        out = result.toString();
+        engine->clearExceptions();
+        return false;
+    }
+    if (result.isUndefined())
+        return false;
+    out = result.toVariant();
+    return true;
+}
+
+bool PagrexEvaluator::evaluateScript(const QString &code, double &out)
+{
+    QVariant value(out);
+    const bool ok = evaluateScript(code, value);
+    out = value.toDouble();
+    return ok;
+}
+
+bool PagrexEvaluator::evaluateScript(const QString &code, bool &out)
+{
+    QVariant value(out);
+    const bool ok = evaluateScript(code, value);
+    out = ok && value.toBool();
+    return ok;
+}
+
+bool PagrexEvaluator::evaluateScript(const QString &code, QString &out)
+{
+    QVariant value(out);
+    const bool ok = evaluateScript(code, value);
+    out = value.toString();
+    return ok;
+}
+
+// Scan blocks.
+
+bool PagrexEvaluator::expandScanBlocks(QString &text)
+{
+    if (!text.contains(kScanOpen) || !text.contains(kScanEnd))
+        return true;
+    bool result = true;
+    int from = 0;
+    int expandedBlocks = 0;
+    while (expandedBlocks < kMaxScanBlocks && from >= 0) {
+        const int start = text.indexOf(kScanOpen, from);
+        if (start < 0)
+            break;
+        if (expandScanBlock(text, start, from, result))
+            ++expandedBlocks;
+    }
+    return result;
+}
+
+// Expands the block at start; true when it was expanded. Searching resumes
+// after the inserted text, or after a block left in place, so that no block
+// is expanded twice; -1 stops it at an unclosed block. result takes the
+// outcome of every body evaluated.
+bool PagrexEvaluator::expandScanBlock(QString &text, int start, int &resumeAt, bool &result)
+{
+    const int specEnd = text.indexOf(QLatin1Char('}'), start + kScanOpen.size());
+    const int marker = specEnd < 0 ? -1 : text.indexOf(kScanEnd, specEnd);
+    const int blockEnd = marker < 0 ? -1 : text.indexOf(QLatin1Char('}'), marker + kScanEnd.size());
+    if (blockEnd < 0) {
+        resumeAt = -1;
+        return false;
+    }
+    QString id = text.mid(start + kScanOpen.size(), specEnd - start - kScanOpen.size());
+    const QString body = text.mid(specEnd + 1, marker - specEnd - 1);
+    QChar option;
+    if (id.contains(QLatin1Char(','))) {
+        option = id.at(id.size() - 1);
+        id.chop(2);
+    }
+    if (id.isEmpty() && m_reportDef)
+        id = m_reportDef->defaultDataSourceId();
+    PagrexDataSource *source = m_reportDef ? m_reportDef->dataSource(id) : nullptr;
+    if (!source) {
+        resumeAt = blockEnd + 1;
+        return false;
+    }
+    if (option == QLatin1Char('U')) {
+        source->evaluateSpec(this);
+        source->update();
+    }
+    QString joined;
+    source->seek(-1);
+    while (source->next()) {
+        QString copy = body;
+        result = evaluate(copy);
+        joined += copy;
+    }
+    text.replace(start, blockEnd + 1 - start, joined);
+    resumeAt = start + joined.size();
+    return true;
+}
+
+// Conditions.
+
+bool PagrexEvaluator::evaluateCondition(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    bool keywordResult = false;
+    if (m_director && conditionKeyword(text, keywordResult))
+        return keywordResult;
+    QString evaluated = text;
+    if (!evaluate(evaluated))
+        return false;
+    if (evaluated == QLatin1String("1") || evaluated == QLatin1String("true"))
+        return true;
+    if (evaluated == QLatin1String("0") || evaluated == QLatin1String("false"))
+        return false;
+    bool value = false;
+    evaluateScript(evaluated, value);
+    return value;
+}
+
+bool PagrexEvaluator::conditionKeyword(const QString &text, bool &result)
+{
+    if (text == QLatin1String("@EVEN") || text == QLatin1String("%2")) {
+        // The counter starts at 0, so the first row is odd.
+        result = m_director->rowCounter() % 2 != 0;
+    } else if (text == QLatin1String("@ODD") || text == QLatin1String("!%2")) {
+        result = m_director->rowCounter() % 2 == 0;
+    } else if (text == QLatin1String("@ISFINISHED")) {
+        result = m_director->isFinished();
+    } else if (text == QLatin1String("@ISNOTFINISHED")) {
+        result = !m_director->isFinished();
+    } else if (text == QLatin1String("@SKIP_NEXT") || text == QLatin1String("@NEXT")
+               || text == QLatin1String("@NEXT_TRUE") || text == QLatin1String("@NEXT_FALSE")) {
+        result = stepToNextRow(text);
+    } else if (text == QLatin1String("@DS2")) {
+        const PagrexSection *detail = m_director->currentDetail();
+        const QString id = detail ? detail->dataSource2Id() : QString();
+        const PagrexDataSource *source = id.isEmpty() ? nullptr : findDataSource(id);
+        result = source && source->isAvailable();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool PagrexEvaluator::stepToNextRow(const QString &keyword)
+{
+    if (!m_director->nextRow()) {
+        m_director->setFinished(true);
+        return false;
+    }
+    if (keyword != QLatin1String("@NEXT_TRUE"))
+        return false;
+    m_director->updateDetailItems();
+    m_director->updateVariables();
+    return true;
+}
+
+// Groups, variables and items.
+
+bool PagrexEvaluator::evaluateGroup(PagrexGroup *group)
+{
+    const QString expression = group->groupExp();
+    if (expression.contains(kScriptOpen)) {
+        QString value = expression;
+        const bool ok = evaluate(value);
+        group->setValue(value);
+        return ok;
+    }
+    static const QStringList kDateOpeners = {
+        QStringLiteral("$YEAR{"), QStringLiteral("$MONTH{"), QStringLiteral("$WEEK{"),
+        QStringLiteral("$DAY{")};
+    int datePart = -1;
+    QString reference = expression;
+    for (int i = 0; i < kDateOpeners.size(); ++i) {
+        if (expression.startsWith(kDateOpeners.at(i))) {
+            datePart = i;
+            reference = enclosedName(expression, 0, kDateOpeners.at(i).size());
+            break;
+        }
+    }
+    QVariant value;
+    QString text = kGroupLookupFailed;
+    if (dataSourceValue(reference, value)) {
+        const QDate date = value.toDate();
+        switch (datePart) {
+        case 0: text = QString::number(date.year()); break;
+        case 1: text = QString::number(date.month()); break;
+        case 2: text = QString::number(date.weekNumber()); break;
+        case 3: text = QString::number(date.dayOfWeek()); break;
+        default: text = value.toString(); break;
+        }
+    }
+    group->setValue(text);
+    return true;
+}
+
+bool PagrexEvaluator::evaluateVariable(PagrexVariable *variable)
+{
+    const QString expression = variable->expression();
+    QVariant value;
+    bool ok = false;
+    bool current = true;
+    if (!expression.contains(kScriptOpen)) {
+        ok = dataSourceValue(expression, value);
+        if (ok) {
+            variable->setDataSource(m_lastDataSource);
+            current = m_director && m_lastDataSource == m_director->currentDataSource();
+        }
+    } else {
+        QString text = expression;
+        ok = evaluate(text);
+        value = text.toDouble();
+    }
+    const bool onlyCurrent = m_reportDef && m_reportDef->options().updateOnlyCurrentDataSourceVariables();
+    if (ok && (!onlyCurrent || current))
+        variable->update(value);
+    return ok;
+}
+
+bool PagrexEvaluator::evaluatePrintWhen(PagrexItem *item)
+{
+    PagrexItemData *data = item->itemData();
+    const bool printed = data->printWhen.isEmpty() ? !item->isEmpty()
+                                                   : evaluateCondition(data->printWhen);
+    data->printable = printed;
+    if (printed)
+        item->runAssignments(this);
+    return printed;
+}
+
+// Data-source references.
+
+bool PagrexEvaluator::dataSourceValue(const QString &reference, QVariant &out)
+{
+    m_lastDataSource = nullptr;
+    m_lastColumnIndex = -1;
+    if (reference.isEmpty())
+        return false;
+    if (reference == kConstReference) {
+        out = QStringLiteral("0");
+        return true;
+    }
+    QString resolved = reference;
+    if (resolved.startsWith(tokenOpener(ParameterToken)))
+        replaceTokens(resolved, ParameterToken);
+    QString sourceId, column, function;
+    int kind = ColumnReference;
+    if (!parseDataSourceReference(resolved, sourceId, column, function, kind))
+        return false;
+    m_lastRole = roleFromColumnSuffix(column);
+    int row = kNoRowSelected;
+    const int comma = column.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        row = column.mid(comma + 1).trimmed().toInt();
+        column = column.left(comma);
+    }
+    PagrexDataSource *source = findDataSource(sourceId);
+    if (!source)
+        return false;
+    // A closed source is not an error: the value stays as it was.
+    if (!source->isOpened())
+        return true;
+    if (row >= -1)
+        source->seek(row);
+    if (kind == SourceFunctionReference)
+        return applySourceFunction(source, function, out);
+    const bool found = columnValue(source, column, m_lastRole, out);
+    if (found && kind == TextFunctionReference)
+        out = applyTextFunction(source, function, out);
+    // Only a plain column lookup tells callers which source the value came from.
+    m_lastDataSource = found && kind == ColumnReference ? source : nullptr;
+    return found;
+}
+
+PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
+{
+    if (sourceId.isEmpty())
+        return m_director ? m_director->currentDataSource() : nullptr;
+    return m_reportDef ? m_reportDef->dataSource(sourceId) : nullptr;
+}
+
+bool PagrexEvaluator::columnValue(PagrexDataSource *source, const QString &column, int role,
+                                  QVariant &out)
+{
+    const int index = source->indexOfColumn(column);
+    m_lastColumnIndex = index;
+    bool found = false;
+    if (index == kColumnByName)
+        out = source->value(column, &found, role);
+    else if (index >= 0)
+        out = source->value(index, &found, role);
+    return found;
+}
+
+QVariant PagrexEvaluator::applyTextFunction(PagrexDataSource *source, const QString &function,
+                                            const QVariant &value) const
+{
+    QString arguments = function.mid(function.indexOf(QLatin1Char('(')) + 1);
+    arguments.chop(1);
+    arguments = arguments.trimmed();
+    const int comma = arguments.indexOf(QLatin1Char(','));
+    const int first = (comma < 0 ? arguments : arguments.left(comma)).trimmed().toInt();
+    const int second = comma < 0 ? 0 : arguments.mid(comma + 1).trimmed().toInt();
+    const QString text = value.toString();
+    if (function.startsWith(QLatin1String("MID"), Qt::CaseInsensitive))
+        return text.mid(first, second);
+    if (function.startsWith(QLatin1String("LEFT"), Qt::CaseInsensitive))
+        return text.left(first);
+    if (function.startsWith(QLatin1String("RIGHT"), Qt::CaseInsensitive))
+        return text.right(first);
+    if (function.startsWith(QLatin1String("USERFUNC"), Qt::CaseInsensitive))
+        return source->userFunction(value, arguments);
+    return value;
+}
+
+// Function names here are matched exactly: "RowCount()" leaves the value alone.
+bool PagrexEvaluator::applySourceFunction(PagrexDataSource *source, const QString &function,
+                                          QVariant &out)
+{
+    if (function == QLatin1String("rowCount()")) {
+        out = source->rowCount();
+    } else if (function == QLatin1String("isAvailable()")) {
+        out = source->isAvailable();
+    } else if (function == QLatin1String("isValid()")) {
+        out = source->isValid();
+    } else if (function == QLatin1String("isEmpty()")) {
+        out = source->rowCount() == 0;
+    } else if (function == QLatin1String("isNotEmpty()")) {
+        out = source->rowCount() > 0;
+    } else if (function == QLatin1String("update()")) {
+        out = QString();
+        source->evaluateSpec(this);
+        if (source->update())
+            source->first();
+    }
+    return true;
+}
+
+bool PagrexEvaluator::parseDataSourceReference(const QString &reference, QString &sourceId,
+                                               QString &column, QString &function, int &kind)
+{
+    sourceId.clear();
+    column.clear();
+    function.clear();
+    kind = ColumnReference;
+    const QStringList parts = reference.split(QLatin1Char('.'));
+    const QChar open(QLatin1Char('('));
+    switch (parts.size()) {
+    case 1:
+        if (!parts.at(0).contains(open)) {
+            column = parts.at(0);
+            return true;
+        }
+        if (!startsWithNameOf(parts.at(0), kDataSourceFunctions))
+            return false;
+        function = parts.at(0);
+        kind = SourceFunctionReference;
+        return true;
+    case 2:
+        if (!parts.at(1).contains(open)) {
+            sourceId = parts.at(0);
+            column = parts.at(1);
+            return true;
+        }
+        if (startsWithNameOf(parts.at(1), kTextFunctions)) {
+            column = parts.at(0);
+            function = parts.at(1);
+            kind = TextFunctionReference;
+            return true;
+        }
+        if (startsWithNameOf(parts.at(1), kDataSourceFunctions)) {
+            sourceId = parts.at(0);
+            function = parts.at(1);
+            kind = SourceFunctionReference;
+            return true;
+        }
+        return false;
+    case 3:
+        sourceId = parts.at(0);
+        column = parts.at(1);
+        function = parts.at(2);
+        kind = TextFunctionReference;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int PagrexEvaluator::roleFromColumnSuffix(QString &column)
+{
+    const QString opener = tokenOpener(DataSourceToken);
+    const int token = column.indexOf(opener);
+    if (token >= 0) {
+        const QString inner = enclosedName(column, token, opener.size());
+        column = inner.isNull() ? column.mid(token + opener.size()) : inner;
+    }
+    const auto stripSuffix = [&column](const char *suffix, int role, int &out) {
+        if (!column.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return false;
+        column.chop(int(qstrlen(suffix)));
+        out = role;
+        return true;
+    };
+    int role = -1;
+    if (stripSuffix(":e", 2, role) || stripSuffix(":u", 256, role))
+        return role;
+    const int braceOpen = column.indexOf(QLatin1Char('{'));
+    const int braceClose = column.indexOf(QLatin1Char('}'));
+    if (braceOpen >= 0 && braceClose > braceOpen && column.contains(QLatin1String(":u"), Qt::CaseInsensitive)) {
+        role = column.mid(braceOpen + 1, braceClose - braceOpen - 1).toInt();
+        column = column.left(column.indexOf(QLatin1Char(':')));
+        return role;
+    }
+    if (stripSuffix(":d", 0, role) || stripSuffix(":c", 1, role) || stripSuffix(":h", -2, role)
+        || stripSuffix(":hd", -5, role) || stripSuffix(":hc", -3, role)
+        || stripSuffix(":hu", -4, role) || stripSuffix(":ht", -6, role))
+        return role;
+    return -1;
+}
+
+// Parameters, variables, system variables, field items.
+
+bool PagrexEvaluator::parameterValue(const QString &name, QVariant &out) const
+{
+    out = m_reportDef ? m_reportDef->parameter(name) : QVariant();
+    return true;
+}
+
+bool PagrexEvaluator::variableValue(const QString &name, QVariant &out) const
+{
+    const PagrexVariable *variable = m_reportDef ? m_reportDef->variables().value(name) : nullptr;
+    if (!variable)
+        return systemVariableValue(name, out);
+    out = variable->value();
+    return true;
+}
+
+bool PagrexEvaluator::systemVariableValue(const QString &name, QVariant &out) const
+{
+    const PagrexDirectorInterface *director = m_director;
+    const auto counter = [director](int (PagrexDirectorInterface::*get)() const) {
+        return director ? (director->*get)() : 0;
+    };
+    if (name == QLatin1String("pageno") || name == QLatin1String("pagenum"))
+        out = director ? qMax(1, director->pageNumber()) : 0;
+    else if (name == QLatin1String("gpageno"))
+        out = counter(&PagrexDirectorInterface::globalPageNumber);
+    else if (name == QLatin1String("pagecount"))
+        out = counter(&PagrexDirectorInterface::pageCount);
+    else if (name == QLatin1String("reportno") || name == QLatin1String("reportnum"))
+        out = counter(&PagrexDirectorInterface::reportNumber);
+    else if (name == QLatin1String("reportcount"))
+        out = counter(&PagrexDirectorInterface::reportCount);
+    else if (name == QLatin1String("forcecopies"))
+        out = counter(&PagrexDirectorInterface::forcedCopies);
+    else if (name == QLatin1String("currentcopy"))
+        out = counter(&PagrexDirectorInterface::currentCopy);
+    else if (name == QLatin1String("currentrow"))
+        out = counter(&PagrexDirectorInterface::rowCounter);
+    else if (name == QLatin1String("date"))
+        out = QDate::currentDate();
+    else if (name == QLatin1String("time"))
+        out = QTime::currentTime();
+    else if (name == QLatin1String("datetime"))
+        out = QDateTime::currentDateTime();
+    else if (name == QLatin1String("coreappname"))
+        out = QCoreApplication::applicationName();
+    else if (name == QLatin1String("coreappversion"))
+        out = QCoreApplication::applicationVersion();
+    else if (name == QLatin1String("coreorgname"))
+        out = QCoreApplication::organizationName();
+    else if (name == QLatin1String("coreorgdomain"))
+        out = QCoreApplication::organizationDomain();
+    else if (name == QLatin1String("appname"))
+        out = QStringLiteral("Pagrex");
+    else if (name == QLatin1String("applongname"))
+        out = QStringLiteral("Pagrex Report Generator");
+    else if (name == QLatin1String("appinfo"))
+        out = QStringLiteral("Pagrex 2.20.1");
+    else if (name == QLatin1String("appversion"))
+        out = QStringLiteral("2.20.1");
+    else if (name == QLatin1String("qtversion"))
+        out = QString::fromLatin1(qVersion());
+    else if (name == QLatin1String("os"))
+        out = 0; // Windows version codes have no counterpart here.
+    else if (name == QLatin1String("lang") || name == QLatin1String("language"))
+        out = m_reportDef ? QVariant(m_reportDef->options().currentLanguage()) : QVariant();
+    else
+        out = kUnknownVariable;
+    return true;
+}
+
+// The display text is the field kind's; until that kind is registered no
+// item of the definition is a field item, and the reference reads empty.
+QString PagrexEvaluator::fieldItemText(const QString &id)
+{
+    const QList<PagrexItem *> items = m_currentSection ? m_currentSection->reportItems()
+        : m_reportDef ? m_reportDef->fieldItems() : QList<PagrexItem *>();
+    for (PagrexItem *item : items) {
+        PagrexItemData *data = item->itemData();
+        if (data->itemType != PagrexFieldItemType || data->id() != id)
+            continue;
+        if (!data->constantValue)
+            item->updateDynamicProperties(nullptr, this);
+        return QString();
+    }
+    return QString();
+}
+
+// Quote helpers.
+
+void PagrexEvaluator::protectQuotes(QString &text)
+{
+    text.replace(QLatin1Char('\''), kSingleQuoteMark);
+    text.replace(QLatin1Char('"'), kDoubleQuoteMark);
+}
+
+void PagrexEvaluator::restoreQuotes(QString &text)
+{
+    text.replace(kSingleQuoteMark, QStringLiteral("'"));
+    text.replace(kDoubleQuoteMark, QStringLiteral("\""));
+}
+
+void PagrexEvaluator::escapeQuotes(QString &text)
+{
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    text.replace(QLatin1Char('\''), QLatin1String("\\'"));
+}
+
+void PagrexEvaluator::escapeScriptValue(QString &text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escapeQuotes(text);
+}
+
+// Name tables.
+
+QStringList PagrexEvaluator::stringListFromTable(const char *const *table)
+{
+    QStringList list;
+    for (; table && *table; ++table)
+        list << QString::fromLatin1(*table);
+    return list;
+}
+
+QStringList PagrexEvaluator::systemVariableNames()
+{
+    QStringList names = stringListFromTable(kSystemVariables);
+    names.sort();
+    return names;
+}
+
+QStringList PagrexEvaluator::dataSourceFunctionNames()
+{
+    return stringListFromTable(kDataSourceFunctions);
+}
+
+QStringList PagrexEvaluator::textFunctionNames()
+{
+    return stringListFromTable(kTextFunctions);
+}
+
+QList<int> PagrexEvaluator::textFunctionArgumentCounts()
+{
+    return QList<int>(std::begin(kTextFunctionArgumentCounts), std::end(kTextFunctionArgumentCounts));
+}
+
+QString PagrexEvaluator::wrapExpressionToken(const QString &name, int kind)
+{
+    if (name.startsWith(QLatin1Char('$')))
+        return name;
+    const QString opener = kind == SystemVariableToken ? tokenOpener(VariableToken) : tokenOpener(kind);
+    if (opener.isEmpty())
+        return name;
+    return opener + name + QLatin1Char('}');
+}

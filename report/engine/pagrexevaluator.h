@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QScriptEngine;
+class PagrexDataSource;
+class PagrexDef;
+class PagrexDirectorInterface;
+class PagrexGroup;
+class PagrexItem;
+class PagrexSection;
+class PagrexVariable;
+
+// Turns a report's textual references into values for the current row:
+// data-source columns $D{}, parameters $P{}, variables $V{}, field items
+// $F{}, named scripts $S{}, inline "<% %>" script blocks, $SCAN{} blocks,
+// condition keywords and system variables. One evaluator serves one run;
+// script globals persist from one script to the next within it.
+class PagrexEvaluator
+{
+    Q_DECLARE_TR_FUNCTIONS(PagrexEvaluator)
+
+public:
+    // Token kinds; the numbers are the item resource kinds.
+    enum TokenKind { DataSourceToken = 1, ParameterToken = 4, VariableToken = 8, FieldToken = 12 };
+    enum SystemVariableKind { SystemVariableToken = 9 };
+    // How a data-source reference was classified.
+    enum ReferenceKind { ColumnReference = 0, SourceFunctionReference = 1, TextFunctionReference = 2 };
+
+    PagrexEvaluator();
+    virtual ~PagrexEvaluator();
+
+    // Replaces every token of one kind; the result is that of the last token.
+    virtual bool replaceTokens(QString &text, int kind);
+    // Script blocks, scan blocks, then the tokens $D, $P, $V, $F.
+    virtual bool evaluate(QString &text);
+    virtual bool evaluateScriptBlocks(QString &text);
+    virtual bool expandScanBlocks(QString &text);
+    // False for an undefined result (out unchanged) or an error (out = its text).
+    virtual bool evaluateScript(const QString &code, QVariant &out);
+    virtual bool evaluateScript(const QString &code, double &out);
+    virtual bool evaluateScript(const QString &code, bool &out);
+    virtual bool evaluateScript(const QString &code, QString &out);
+    virtual bool evaluateVariable(PagrexVariable *variable);
+    virtual bool evaluateGroup(PagrexGroup *group);
+    // Stores and returns whether the item prints; a printed item runs its assignments.
+    virtual bool evaluatePrintWhen(PagrexItem *item);
+    virtual bool evaluateCondition(const QString &text);
+    virtual bool dataSourceValue(const QString &reference, QVariant &out);
+
+    bool parameterValue(const QString &name, QVariant &out) const;
+    bool variableValue(const QString &name, QVariant &out) const;
+    bool systemVariableValue(const QString &name, QVariant &out) const;
+    QString fieldItemText(const QString &id);
+
+    // Splits "source.column", "source.function()", "column.FUNC()",
+    // "source.column.FUNC()", "column" or "function()"; false for other shapes.
+    static bool parseDataSourceReference(const QString &reference, QString &sourceId,
+                                         QString &column, QString &function, int &kind);
+    // Strips a role suffix from the column and returns its role, -1 for none.
+    static int roleFromColumnSuffix(QString &column);
+    static void protectQuotes(QString &text);
+    static void restoreQuotes(QString &text);
+    static void escapeQuotes(QString &text);
+    // Makes a value safe inside a script string: backslashes, then quotes.
+    static void escapeScriptValue(QString &text);
+
+    // Name tables for the designer's expression builder.
+    static QStringList systemVariableNames();
+    static QStringList dataSourceFunctionNames();
+    static QStringList textFunctionNames();
+    static QList<int> textFunctionArgumentCounts();
+    static QStringList stringListFromTable(const char *const *table);
+    static QString wrapExpressionToken(const QString &name, int kind);
+
+    PagrexDef *reportDef() const { return m_reportDef; }
+    void setReportDef(PagrexDef *definition) { m_reportDef = definition; }
+    PagrexDirectorInterface *director() const { return m_director; }
+    void setDirector(PagrexDirectorInterface *director) { m_director = director; }
+    PagrexSection *currentSection() const { return m_currentSection; }
+    void setCurrentSection(PagrexSection *section) { m_currentSection = section; }
+    PagrexDataSource *lastDataSource() const { return m_lastDataSource; }
+    int lastColumnIndex() const { return m_lastColumnIndex; }
+    int lastRole() const { return m_lastRole; }
+
+private:
+    bool replaceTokensOf(QString &text, int kind, bool escapeForScript);
+    bool resolveToken(int kind, const QString &name, QVariant &value);
+    QString runScriptBlock(const QString &body, bool &ok);
+    bool expandScanBlock(QString &text, int start, int &resumeAt, bool &result);
+    bool conditionKeyword(const QString &text, bool &result);
+    bool stepToNextRow(const QString &keyword);
+    PagrexDataSource *findDataSource(const QString &sourceId) const;
+    bool columnValue(PagrexDataSource *source, const QString &column, int role, QVariant &out);
+    QVariant applyTextFunction(PagrexDataSource *source, const QString &function, const QVariant &value) const;
+    bool applySourceFunction(PagrexDataSource *source, const QString &function, QVariant &out);
+    QString scriptCode(const QString &code);
+    QScriptEngine *scriptEngine();
+
+    std::unique_ptr<QScriptEngine> m_scriptEngine;
+    PagrexDef *m_reportDef = nullptr;
+    PagrexDirectorInterface *m_director = nullptr;
+    PagrexSection *m_currentSection = nullptr;
+    PagrexDataSource *m_lastDataSource = nullptr;
+    int m_lastColumnIndex = -1;
+    int m_lastRole = -1;
+};

@@ -1,0 +1,166 @@
+#include "report/engine/pagrexoutput.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QStringList>
+#include <QTransform>
+
+PagrexOutput::PagrexOutput(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PagrexOutput::~PagrexOutput()
+{
+    delete m_painter;
+}
+
+void PagrexOutput::setCopies(int copies)
+{
+    m_copies = copies;
+}
+
+void PagrexOutput::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+}
+
+void PagrexOutput::renderItem(PagrexItem *, const QRectF &)
+{
+}
+
+int PagrexOutput::resolution() const
+{
+    return int(m_unitConverter.dpi());
+}
+
+void PagrexOutput::setResolution(int dpi)
+{
+    m_unitConverter.setDpi(dpi);
+}
+
+QPaintDevice *PagrexOutput::device() const
+{
+    return nullptr;
+}
+
+bool PagrexOutput::renderSection(PagrexSection *, PagrexEvaluator *)
+{
+    return false;
+}
+
+void PagrexOutput::sectionBegin(PagrexSection *, PagrexEvaluator *)
+{
+}
+
+void PagrexOutput::sectionEnd(PagrexSection *, PagrexEvaluator *)
+{
+}
+
+void PagrexOutput::setContentHeight(double)
+{
+}
+
+void PagrexOutput::setOutputType(int type)
+{
+    m_outputType = type;
+}
+
+void PagrexOutput::setPainter(QPainter *painter)
+{
+    m_painter = painter;
+}
+
+void PagrexOutput::deletePainter()
+{
+    delete m_painter;
+    m_painter = nullptr;
+}
+
+void PagrexOutput::applyRotation(QPainter *painter)
+{
+    if (!painter || !isRotated())
+        return;
+    const bool portrait = m_reportOptions.orientation() == PagrexReportOptions::Portrait;
+    const int width = m_unitConverter.mmToPixel(m_reportOptions.pageWidth());
+    const int height = m_unitConverter.mmToPixel(m_reportOptions.pageHeight());
+    const int a = portrait ? width : height;
+    const int b = portrait ? height : width;
+    QTransform transform;
+    if (m_rotation == 90)
+        transform.translate(b, 0);
+    else if (m_rotation == 180)
+        transform.translate(a, b);
+    else
+        transform.translate(0, a);
+    transform.rotate(m_rotation, Qt::ZAxis);
+    painter->setTransform(transform);
+}
+
+void PagrexOutput::customizePainter(QPainter *)
+{
+}
+
+bool PagrexOutput::isRotated() const
+{
+    return m_rotation == 90 || m_rotation == 180 || m_rotation == 270 || m_rotation == -90;
+}
+
+void PagrexOutput::setPageRange(int first, int last)
+{
+    m_firstPage = first;
+    m_lastPage = last;
+}
+
+void PagrexOutput::setPageList(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_pageList.clear();
+        return;
+    }
+    appendPageListPart(text);
+}
+
+void PagrexOutput::appendPageListPart(const QString &part)
+{
+    if (part.contains(QLatin1Char(','))) {
+        const QStringList parts = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &piece : parts)
+            appendPageListPart(piece);
+        return;
+    }
+    const int dash = part.indexOf(QLatin1Char('-'));
+    if (dash < 0) {
+        m_pageList.append(part.trimmed().toInt());
+        return;
+    }
+    const int first = part.left(dash).trimmed().toInt();
+    const int last = part.mid(dash + 1).trimmed().toInt();
+    for (int page = first; page <= last; ++page)
+        m_pageList.append(page);
+}
+
+bool PagrexOutput::pageInRange(int page) const
+{
+    const int n = page == 0 ? 1 : page;
+    if (!m_pageList.isEmpty() && !m_pageList.contains(n))
+        return false;
+    return m_firstPage <= n && n <= m_lastPage;
+}
+
+void PagrexOutput::setReportOptions(const PagrexReportOptions &options)
+{
+    m_reportOptions = options;
+    if (options.endless())
+        m_endless = true;
+}
+
+void PagrexOutput::scaleFontToResolution(QFont &font) const
+{
+    if (m_outputType != PreviewOutput)
+        return;
+    const double factor = m_unitConverter.dpi() / PagrexUnitConverter::screenDpi();
+    const double size = factor * font.pointSizeF();
+    if (size > 0)
+        font.setPointSizeF(size);
+}
