@@ -1,0 +1,439 @@
+#include "xlsx/xlsxdocument.h"
+
+#include "xlsx/xlsxserialdate.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace {
+
+const char *const kDateFormat = "yyyy-mm-dd";
+const char *const kDateTimeFormat = "yyyy-mm-dd hh:mm:ss";
+const char *const kTimeFormat = "hh:mm:ss";
+// 96 dpi, so that libxlsxwriter places an image at its pixel size.
+constexpr int kScreenDotsPerMeter = 3780;
+constexpr qint64 kCopyChunk = 1024 * 1024;
+
+lxw_color_t lxwColor(const QColor &color)
+{
+    const lxw_color_t rgb = lxw_color_t(color.rgb() & 0xffffff);
+    // libxlsxwriter reads 0 as "no colour"; black has a code of its own.
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
+}
+
+uint8_t lxwAlignment(XlsxFormat::HorizontalAlignment alignment)
+{
+    switch (alignment) {
+    case XlsxFormat::AlignLeft:
+        return LXW_ALIGN_LEFT;
+    case XlsxFormat::AlignHCenter:
+        return LXW_ALIGN_CENTER;
+    case XlsxFormat::AlignRight:
+        return LXW_ALIGN_RIGHT;
+    case XlsxFormat::AlignGeneral:
+        break;
+    }
+    return LXW_ALIGN_NONE;
+}
+
+} // namespace
+
+class XlsxDocument::Private
+{
+public:
+    explicit Private(Mode mode);
+    ~Private();
+
+    bool fail(const QString &sError);
+    bool result(lxw_error error, int row, int column);
+    bool checkOpen();
+    bool checkCell(int row, int column);
+    bool checkColumn(int column);
+    bool formatFor(const XlsxFormat &format, lxw_format **ppFormat);
+    bool writeNumber(int row, int column, double value, const XlsxFormat &format);
+    bool writeDate(int row, int column, const QVariant &value, const XlsxFormat &format);
+    bool writeText(int row, int column, const QString &sText, const XlsxFormat &format);
+    bool writeLink(int row, int column, const QByteArray &url, const QString &sText, const XlsxFormat &format);
+    bool closeWorkbook();
+    bool copyWorkbookTo(const QString &sFileName);
+
+    Mode mode;
+    QTemporaryDir tempDir;
+    QByteArray tempDirPath;
+    QString sWorkbookPath;
+    lxw_workbook *pWorkbook = nullptr;
+    lxw_worksheet *pSheet = nullptr;
+    bool bClosed = false;
+    QString sCloseError;
+    QString sError;
+    int lastRow = 0;
+    QHash<XlsxFormat, lxw_format *> formats;
+    // libxlsxwriter may read image buffers only when the workbook is written.
+    QList<QByteArray> images;
+};
+
+XlsxDocument::Private::Private(Mode mode_)
+    : mode(mode_)
+    , tempDir(QDir::temp().filePath(QStringLiteral("stalwen-xlsx-XXXXXX")))
+{
+    if (!tempDir.isValid()) {
+        sError = QStringLiteral("Cannot create a temporary folder for the workbook: %1").arg(tempDir.errorString());
+        return;
+    }
+    tempDirPath = QFile::encodeName(tempDir.path());
+    sWorkbookPath = tempDir.filePath(QStringLiteral("workbook.xlsx"));
+    lxw_workbook_options options = {};
+    options.constant_memory = mode == ConstantMemory ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = tempDirPath.data();
+    options.use_zip64 = LXW_TRUE;
+    pWorkbook = workbook_new_opt(QFile::encodeName(sWorkbookPath).constData(), &options);
+    if (pWorkbook)
+        pSheet = workbook_add_worksheet(pWorkbook, nullptr);
+    if (!pSheet)
+        sError = QStringLiteral("Cannot create a workbook");
+}
+
+XlsxDocument::Private::~Private()
+{
+    if (pWorkbook)
+        lxw_workbook_free(pWorkbook);
+}
+
+bool XlsxDocument::Private::fail(const QString &sText)
+{
+    sError = sText;
+    return false;
+}
+
+bool XlsxDocument::Private::result(lxw_error error, int row, int column)
+{
+    if (error == LXW_NO_ERROR) {
+        sError.clear();
+        return true;
+    }
+    return fail(QStringLiteral("Cannot write cell (%1, %2): %3")
+                    .arg(row)
+                    .arg(column)
+                    .arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+bool XlsxDocument::Private::checkOpen()
+{
+    if (bClosed)
+        return fail(QStringLiteral("The workbook has been saved; nothing more can be added"));
+    if (!pSheet)
+        return false;  // the constructor's error stays
+    return true;
+}
+
+bool XlsxDocument::Private::checkColumn(int column)
+{
+    if (column < 1 || column > kMaxColumn)
+        return fail(QStringLiteral("Column %1 is outside 1 to %2").arg(column).arg(kMaxColumn));
+    return true;
+}
+
+bool XlsxDocument::Private::checkCell(int row, int column)
+{
+    if (!checkOpen() || !checkColumn(column))
+        return false;
+    if (row < 1 || row > kMaxRow)
+        return fail(QStringLiteral("Row %1 is outside 1 to %2").arg(row).arg(kMaxRow));
+    // libxlsxwriter drops cells of rows it has already flushed without a
+    // word; say so instead.
+    if (mode == ConstantMemory && row < lastRow)
+        return fail(QStringLiteral("Row %1 comes after row %2; rows must be written in order").arg(row).arg(lastRow));
+    lastRow = qMax(lastRow, row);
+    return true;
+}
+
+// Equal formats share one libxlsxwriter format: it keeps every format it is
+// given until the workbook is written.
+bool XlsxDocument::Private::formatFor(const XlsxFormat &format, lxw_format **ppFormat)
+{
+    *ppFormat = nullptr;
+    if (format.isEmpty())
+        return true;
+    const auto found = formats.constFind(format);
+    if (found != formats.constEnd()) {
+        *ppFormat = found.value();
+        return true;
+    }
+    const QByteArray numberFormat = format.numberFormat().toUtf8();
+    if (numberFormat.size() >= LXW_FORMAT_FIELD_LEN)
+        return fail(QStringLiteral("Number format \"%1\" is too long").arg(format.numberFormat()));
+    lxw_format *pFormat = workbook_add_format(pWorkbook);
+    if (!pFormat)
+        return fail(QStringLiteral("Cannot create a cell format"));
+    if (format.horizontalAlignment() != XlsxFormat::AlignGeneral)
+        format_set_align(pFormat, lxwAlignment(format.horizontalAlignment()));
+    if (!numberFormat.isEmpty())
+        format_set_num_format(pFormat, numberFormat.constData());
+    if (format.patternBackgroundColor().isValid()) {
+        format_set_pattern(pFormat, LXW_PATTERN_SOLID);
+        format_set_bg_color(pFormat, lxwColor(format.patternBackgroundColor()));
+    }
+    if (format.fontColor().isValid())
+        format_set_font_color(pFormat, lxwColor(format.fontColor()));
+    if (format.fontUnderline())
+        format_set_underline(pFormat, LXW_UNDERLINE_SINGLE);
+    formats.insert(format, pFormat);
+    *ppFormat = pFormat;
+    return true;
+}
+
+bool XlsxDocument::Private::writeNumber(int row, int column, double value, const XlsxFormat &format)
+{
+    if (!std::isfinite(value))
+        return fail(QStringLiteral("Cell (%1, %2): %3 cannot be stored in a workbook").arg(row).arg(column).arg(value));
+    lxw_format *pFormat = nullptr;
+    if (!formatFor(format, &pFormat))
+        return false;
+    return result(worksheet_write_number(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, pFormat),
+                  row, column);
+}
+
+bool XlsxDocument::Private::writeDate(int row, int column, const QVariant &value, const XlsxFormat &format)
+{
+    double serial = 0.0;
+    const char *pDefaultFormat = kTimeFormat;
+    bool ok = true;
+    if (value.userType() == QMetaType::QDate) {
+        ok = XlsxSerialDate::fromDate(value.toDate(), &serial);
+        pDefaultFormat = kDateFormat;
+    } else if (value.userType() == QMetaType::QDateTime) {
+        ok = XlsxSerialDate::fromDateTime(value.toDateTime(), &serial);
+        pDefaultFormat = kDateTimeFormat;
+    } else {
+        serial = XlsxSerialDate::fromTime(value.toTime());
+    }
+    if (!ok)
+        return fail(QStringLiteral("Cell (%1, %2): dates before 1900 cannot be stored in a workbook").arg(row).arg(column));
+    XlsxFormat dateFormat = format;
+    if (dateFormat.numberFormat().isEmpty())
+        dateFormat.setNumberFormat(QString::fromLatin1(pDefaultFormat));
+    return writeNumber(row, column, serial, dateFormat);
+}
+
+bool XlsxDocument::Private::writeText(int row, int column, const QString &sText, const XlsxFormat &format)
+{
+    lxw_format *pFormat = nullptr;
+    if (!formatFor(format, &pFormat))
+        return false;
+    return result(worksheet_write_string(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                         sText.toUtf8().constData(), pFormat),
+                  row, column);
+}
+
+bool XlsxDocument::Private::writeLink(int row, int column, const QByteArray &url, const QString &sText,
+                                      const XlsxFormat &format)
+{
+    if (!checkCell(row, column))
+        return false;
+    lxw_format *pFormat = nullptr;
+    if (!formatFor(format, &pFormat))
+        return false;
+    const QByteArray text = sText.toUtf8();
+    return result(worksheet_write_url_opt(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), url.constData(),
+                                          pFormat, sText.isEmpty() ? nullptr : text.constData(), nullptr),
+                  row, column);
+}
+
+bool XlsxDocument::Private::closeWorkbook()
+{
+    if (bClosed)
+        return sCloseError.isEmpty() || fail(sCloseError);
+    if (!pWorkbook)
+        return false;
+    const lxw_error error = workbook_close(pWorkbook);  // frees the workbook and its formats
+    pWorkbook = nullptr;
+    pSheet = nullptr;
+    formats.clear();
+    images.clear();
+    bClosed = true;
+    if (error != LXW_NO_ERROR)
+        sCloseError = QStringLiteral("Cannot write the workbook: %1").arg(QString::fromUtf8(lxw_strerror(error)));
+    return sCloseError.isEmpty() || fail(sCloseError);
+}
+
+bool XlsxDocument::Private::copyWorkbookTo(const QString &sFileName)
+{
+    QFile source(sWorkbookPath);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot read the written workbook: %1").arg(source.errorString()));
+    QSaveFile target(sFileName);
+    if (!target.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(sFileName, target.errorString()));
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kCopyChunk);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return fail(QStringLiteral("Cannot write %1: %2").arg(sFileName, target.errorString()));
+        }
+    }
+    if (!target.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(sFileName, target.errorString()));
+    sError.clear();
+    return true;
+}
+
+XlsxDocument::XlsxDocument(Mode mode)
+    : d(new Private(mode))
+{
+}
+
+XlsxDocument::~XlsxDocument() = default;
+
+XlsxDocument::Mode XlsxDocument::mode() const
+{
+    return d->mode;
+}
+
+QString XlsxDocument::errorString() const
+{
+    return d->sError;
+}
+
+bool XlsxDocument::write(int row, int column, const QVariant &value, const XlsxFormat &format)
+{
+    if (!d->checkCell(row, column))
+        return false;
+    if (value.isNull()) {
+        if (format.isEmpty())
+            return true;
+        lxw_format *pFormat = nullptr;
+        if (!d->formatFor(format, &pFormat))
+            return false;
+        return d->result(worksheet_write_blank(d->pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), pFormat),
+                         row, column);
+    }
+    switch (value.userType()) {
+    case QMetaType::Bool: {
+        lxw_format *pFormat = nullptr;
+        if (!d->formatFor(format, &pFormat))
+            return false;
+        return d->result(worksheet_write_boolean(d->pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+                                                 value.toBool() ? 1 : 0, pFormat),
+                         row, column);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return d->writeNumber(row, column, value.toDouble(), format);
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return d->writeDate(row, column, value, format);
+    default:
+        break;
+    }
+    if (!value.canConvert<QString>())
+        return d->fail(QStringLiteral("Cell (%1, %2): a value of type %3 cannot be written")
+                           .arg(row)
+                           .arg(column)
+                           .arg(QString::fromLatin1(value.typeName())));
+    return d->writeText(row, column, value.toString(), format);
+}
+
+bool XlsxDocument::writeHyperlink(int row, int column, const QUrl &url, const QString &sText,
+                                  const XlsxFormat &format)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                        QStringLiteral("mailto")};
+    if (!url.isValid() || !schemes.contains(url.scheme().toLower()))
+        return d->fail(QStringLiteral("Cell (%1, %2): \"%3\" is no web or mail address")
+                           .arg(row)
+                           .arg(column)
+                           .arg(url.toString()));
+    return d->writeLink(row, column, url.toEncoded(), sText, format);
+}
+
+bool XlsxDocument::writeFileLink(int row, int column, const QString &sFilePath, const QString &sText,
+                                 const XlsxFormat &format)
+{
+    if (sFilePath.isEmpty())
+        return d->fail(QStringLiteral("Cell (%1, %2): a file link needs a file").arg(row).arg(column));
+    // libxlsxwriter takes "#" as the start of a place inside the target and
+    // leaves %xx escapes alone, so both are escaped to keep the name whole.
+    QString path = sFilePath;
+    path.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('#'), QLatin1String("%23"));
+    return d->writeLink(row, column, "external:" + path.toUtf8(), sText, format);
+}
+
+bool XlsxDocument::setColumnWidth(int column, double width)
+{
+    return setColumnWidth(column, column, width);
+}
+
+bool XlsxDocument::setColumnWidth(int firstColumn, int lastColumn, double width)
+{
+    if (!d->checkOpen() || !d->checkColumn(firstColumn) || !d->checkColumn(lastColumn))
+        return false;
+    if (lastColumn < firstColumn)
+        return d->fail(QStringLiteral("Column range %1 to %2 is empty").arg(firstColumn).arg(lastColumn));
+    if (!std::isfinite(width) || width < 0.0 || width > 255.0)
+        return d->fail(QStringLiteral("Column width %1 is outside 0 to 255").arg(width));
+    const lxw_error error = worksheet_set_column(d->pSheet, lxw_col_t(firstColumn - 1), lxw_col_t(lastColumn - 1),
+                                                 width, nullptr);
+    if (error != LXW_NO_ERROR)
+        return d->fail(QStringLiteral("Cannot set the width of columns %1 to %2: %3")
+                           .arg(firstColumn)
+                           .arg(lastColumn)
+                           .arg(QString::fromUtf8(lxw_strerror(error))));
+    d->sError.clear();
+    return true;
+}
+
+bool XlsxDocument::insertImage(int row, int column, const QImage &image)
+{
+    if (!d->checkOpen() || !d->checkColumn(column))
+        return false;
+    if (row < 1 || row > kMaxRow)
+        return d->fail(QStringLiteral("Row %1 is outside 1 to %2").arg(row).arg(kMaxRow));
+    if (image.isNull())
+        return d->fail(QStringLiteral("The image is empty"));
+    QImage copy = image;
+    copy.setDotsPerMeterX(kScreenDotsPerMeter);
+    copy.setDotsPerMeterY(kScreenDotsPerMeter);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !copy.save(&buffer, "PNG"))
+        return d->fail(QStringLiteral("The image cannot be stored as PNG"));
+    d->images.append(png);
+    const lxw_error error = worksheet_insert_image_buffer(
+        d->pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
+        reinterpret_cast<const unsigned char *>(d->images.last().constData()), size_t(png.size()));
+    if (error != LXW_NO_ERROR) {
+        d->images.removeLast();
+        return d->fail(QStringLiteral("Cannot insert the image: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+    }
+    d->sError.clear();
+    return true;
+}
+
+bool XlsxDocument::save(const QString &sFileName)
+{
+    if (sFileName.isEmpty())
+        return d->fail(QStringLiteral("The workbook needs a file name"));
+    if (!d->closeWorkbook())
+        return false;
+    return d->copyWorkbookTo(sFileName);
+}

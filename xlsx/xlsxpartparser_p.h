@@ -1,0 +1,61 @@
+#pragma once
+
+// Internal to XlsxReader: parsers of the small parts of a workbook package.
+
+#include "xlsx/xlsxserialdate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QXmlStreamReader;
+
+struct XlsxRelationship
+{
+    QString sId;
+    QString sType;
+    QString sTarget;
+};
+
+struct XlsxWorkbookInfo
+{
+    struct Sheet
+    {
+        QString sName;
+        QString sRelationshipId;
+    };
+    QList<Sheet> sheets;
+    int activeTab = 0;
+    bool bDate1904 = false;
+};
+
+// Reads the package's relationship lists, the workbook part, the shared
+// strings and the date kinds of the cell styles. Each parser returns false
+// with a reason for XML that does not parse.
+class XlsxPartParser
+{
+public:
+    // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"; "" -> "_rels/.rels".
+    static QString relationshipsPath(const QString &sPartPath);
+    // A relationship target as an archive entry name; empty when it points
+    // outside the package.
+    static QString resolveTarget(const QString &sSourcePart, const QString &sTarget);
+    // The first relationship whose type ends with "/" + sTypeSuffix.
+    static XlsxRelationship findByType(const QList<XlsxRelationship> &relationships, const QString &sTypeSuffix);
+
+    static bool parseRelationships(const QByteArray &xml, QList<XlsxRelationship> *pOut, QString *pError);
+    static bool parseWorkbook(const QByteArray &xml, XlsxWorkbookInfo *pOut, QString *pError);
+    static bool parseSharedStrings(const QByteArray &xml, QStringList *pOut, QString *pError);
+    // One kind per cell style (cellXfs) in style order.
+    static bool parseStyles(const QByteArray &xml, QVector<XlsxSerialDate::Kind> *pOut, QString *pError);
+
+    // The text of an <si> or <is> element, runs joined, phonetic hints left
+    // out; reads up to the element's end.
+    static QString readRichText(QXmlStreamReader &xml);
+    // Undoes the _xHHHH_ escapes with which workbooks store characters XML
+    // cannot hold.
+    static QString decodeEscapes(const QString &sText);
+    static QString xmlError(const QXmlStreamReader &xml);
+};

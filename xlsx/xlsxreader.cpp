@@ -1,0 +1,251 @@
+#include "xlsx/xlsxreader.h"
+
+#include "xlsx/xlsxpartparser_p.h"
+#include "xlsx/xlsxsheetparser_p.h"
+#include "zip/ziparchive.h"
+
+#include <QHash>
+
+namespace {
+
+const char *const kDefaultWorkbookPart = "xl/workbook.xml";
+
+} // namespace
+
+class XlsxReader::Private
+{
+public:
+    struct Sheet
+    {
+        QString sName;
+        QString sPart;  // empty when the workbook names no part for it
+    };
+
+    bool fail(const QString &sError);
+    bool readPart(const QString &sPart, QByteArray *pData);
+    bool readRelationships(const QString &sPart, QList<XlsxRelationship> *pOut);
+    bool locateWorkbook(QString *pWorkbookPart);
+    bool readWorkbook(const QString &sWorkbookPart, int *pActiveTab);
+    bool readSharedParts(const QString &sWorkbookPart, const QList<XlsxRelationship> &relationships);
+    bool loadSheet(int index);
+    void reset();
+
+    ZipArchive zip;
+    qint64 maxPartSize = ZipArchive::kDefaultMaxEntrySize;
+    QString sFileName;
+    QString sError;
+    QList<Sheet> sheets;
+    int current = -1;
+    bool bDate1904 = false;
+    QStringList sharedStrings;
+    QVector<XlsxSerialDate::Kind> styleKinds;
+    QHash<quint64, QVariant> cells;
+    Range range;
+};
+
+bool XlsxReader::Private::fail(const QString &sText)
+{
+    sError = sText;
+    return false;
+}
+
+bool XlsxReader::Private::readPart(const QString &sPart, QByteArray *pData)
+{
+    bool ok = false;
+    *pData = zip.readEntry(sPart, &ok);
+    if (!ok)
+        return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, zip.errorString()));
+    return true;
+}
+
+bool XlsxReader::Private::readRelationships(const QString &sPart, QList<XlsxRelationship> *pOut)
+{
+    const QString path = XlsxPartParser::relationshipsPath(sPart);
+    if (!zip.hasEntry(path))
+        return true;  // a part without relationships simply has none
+    QByteArray data;
+    QString error;
+    if (!readPart(path, &data))
+        return false;
+    if (!XlsxPartParser::parseRelationships(data, pOut, &error))
+        return fail(QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, path, error));
+    return true;
+}
+
+bool XlsxReader::Private::locateWorkbook(QString *pWorkbookPart)
+{
+    QList<XlsxRelationship> relationships;
+    if (!readRelationships(QString(), &relationships))
+        return false;
+    const XlsxRelationship office = XlsxPartParser::findByType(relationships, QStringLiteral("officeDocument"));
+    *pWorkbookPart = office.sTarget.isEmpty() ? QString::fromLatin1(kDefaultWorkbookPart)
+                                              : XlsxPartParser::resolveTarget(QString(), office.sTarget);
+    if (pWorkbookPart->isEmpty() || !zip.hasEntry(*pWorkbookPart))
+        return fail(QStringLiteral("%1 is no workbook").arg(sFileName));
+    return true;
+}
+
+bool XlsxReader::Private::readWorkbook(const QString &sWorkbookPart, int *pActiveTab)
+{
+    QByteArray data;
+    if (!readPart(sWorkbookPart, &data))
+        return false;
+    XlsxWorkbookInfo info;
+    QString error;
+    if (!XlsxPartParser::parseWorkbook(data, &info, &error))
+        return fail(QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, sWorkbookPart, error));
+    if (info.sheets.isEmpty())
+        return fail(QStringLiteral("%1 has no sheets").arg(sFileName));
+
+    QList<XlsxRelationship> relationships;
+    if (!readRelationships(sWorkbookPart, &relationships))
+        return false;
+    QHash<QString, QString> targets;
+    for (const XlsxRelationship &relationship : qAsConst(relationships))
+        targets.insert(relationship.sId, XlsxPartParser::resolveTarget(sWorkbookPart, relationship.sTarget));
+    for (const XlsxWorkbookInfo::Sheet &entry : qAsConst(info.sheets))
+        sheets.append({entry.sName, targets.value(entry.sRelationshipId)});
+    bDate1904 = info.bDate1904;
+    *pActiveTab = info.activeTab >= 0 && info.activeTab < sheets.size() ? info.activeTab : 0;
+    return readSharedParts(sWorkbookPart, relationships);
+}
+
+// Shared strings and styles are optional parts; one that is named must read.
+bool XlsxReader::Private::readSharedParts(const QString &sWorkbookPart, const QList<XlsxRelationship> &relationships)
+{
+    const QString stringsPart = XlsxPartParser::resolveTarget(
+        sWorkbookPart, XlsxPartParser::findByType(relationships, QStringLiteral("sharedStrings")).sTarget);
+    const QString stylesPart = XlsxPartParser::resolveTarget(
+        sWorkbookPart, XlsxPartParser::findByType(relationships, QStringLiteral("styles")).sTarget);
+    QByteArray data;
+    QString error;
+    if (!stringsPart.isEmpty()) {
+        if (!readPart(stringsPart, &data))
+            return false;
+        if (!XlsxPartParser::parseSharedStrings(data, &sharedStrings, &error))
+            return fail(QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, stringsPart, error));
+    }
+    if (!stylesPart.isEmpty()) {
+        if (!readPart(stylesPart, &data))
+            return false;
+        if (!XlsxPartParser::parseStyles(data, &styleKinds, &error))
+            return fail(QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, stylesPart, error));
+    }
+    return true;
+}
+
+bool XlsxReader::Private::loadSheet(int index)
+{
+    const Sheet &sheet = sheets.at(index);
+    XlsxSheetParser parser(sharedStrings, styleKinds, bDate1904);
+    if (!sheet.sPart.isEmpty()) {
+        QByteArray data;
+        if (!readPart(sheet.sPart, &data))
+            return false;
+        QString error;
+        if (!parser.parse(data, &error))
+            return fail(QStringLiteral("%1: sheet %2 is damaged: %3").arg(sFileName, sheet.sName, error));
+    }
+    cells = parser.cells();
+    range = Range();
+    if (!cells.isEmpty())
+        range = {parser.firstRow(), parser.firstColumn(), parser.lastRow(), parser.lastColumn()};
+    current = index;
+    sError.clear();
+    return true;
+}
+
+void XlsxReader::Private::reset()
+{
+    zip.discard();
+    sheets.clear();
+    current = -1;
+    bDate1904 = false;
+    sharedStrings.clear();
+    styleKinds.clear();
+    cells.clear();
+    range = Range();
+}
+
+XlsxReader::XlsxReader()
+    : d(new Private)
+{
+}
+
+XlsxReader::~XlsxReader() = default;
+
+bool XlsxReader::open(const QString &sFileName)
+{
+    d->reset();
+    d->sFileName = sFileName;
+    d->sError.clear();
+    d->zip.setMaxEntrySize(d->maxPartSize);
+    if (!d->zip.open(sFileName, ZipArchive::ReadOnly))
+        return d->fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, d->zip.errorString()));
+    QString workbookPart;
+    int activeTab = 0;
+    if (!d->locateWorkbook(&workbookPart) || !d->readWorkbook(workbookPart, &activeTab)
+        || !d->loadSheet(activeTab)) {
+        const QString error = d->sError;
+        d->reset();
+        d->sError = error;
+        return false;
+    }
+    return true;
+}
+
+void XlsxReader::close()
+{
+    d->reset();
+    d->sError.clear();
+}
+
+bool XlsxReader::isOpen() const
+{
+    return d->current >= 0;
+}
+
+QString XlsxReader::errorString() const
+{
+    return d->sError;
+}
+
+void XlsxReader::setMaxPartSize(qint64 maxBytes)
+{
+    d->maxPartSize = maxBytes;
+    d->zip.setMaxEntrySize(maxBytes);
+}
+
+QStringList XlsxReader::sheetNames() const
+{
+    QStringList names;
+    for (const Private::Sheet &sheet : qAsConst(d->sheets))
+        names.append(sheet.sName);
+    return names;
+}
+
+QString XlsxReader::currentSheetName() const
+{
+    return d->current >= 0 ? d->sheets.at(d->current).sName : QString();
+}
+
+bool XlsxReader::selectSheet(const QString &sName)
+{
+    if (!isOpen())
+        return d->fail(QStringLiteral("No workbook is open"));
+    for (int i = 0; i < d->sheets.size(); ++i) {
+        if (d->sheets.at(i).sName == sName)
+            return d->loadSheet(i);
+    }
+    return d->fail(QStringLiteral("%1 has no sheet \"%2\"").arg(d->sFileName, sName));
+}
+
+QVariant XlsxReader::read(int row, int column) const
+{
+    return d->cells.value(XlsxSheetParser::key(row, column));
+}
+
+XlsxReader::Range XlsxReader::dimension() const
+{
+    return d->range;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// Reads the cell values of an XLSX workbook: shared and inline strings,
+// numbers, booleans, and numbers whose format shows a date as QDate, QTime
+// or QDateTime. Rows and columns count from 1. open() selects the sheet that
+// was active when the workbook was saved; formulas give their stored result.
+//
+// A file that is no workbook, or is damaged, fails to open with a reason in
+// errorString(); its cells then read as empty. Every part is read through a
+// size bound, so a hostile file cannot exhaust memory.
+class XlsxReader
+{
+public:
+    // The used area of the current sheet, from its cells that hold a value.
+    struct Range
+    {
+        int firstRow = 0;
+        int firstColumn = 0;
+        int lastRow = 0;
+        int lastColumn = 0;
+        bool isValid() const { return firstRow > 0; }
+    };
+
+    XlsxReader();
+    ~XlsxReader();
+    XlsxReader(const XlsxReader &) = delete;
+    XlsxReader &operator=(const XlsxReader &) = delete;
+
+    bool open(const QString &sFileName);
+    void close();
+    bool isOpen() const;
+    QString errorString() const;
+
+    // A part of the workbook larger than this is refused (ZipArchive's
+    // default unless set before open()).
+    void setMaxPartSize(qint64 maxBytes);
+
+    QStringList sheetNames() const;
+    QString currentSheetName() const;
+    // Makes another sheet current; on failure the current one stays.
+    bool selectSheet(const QString &sName);
+
+    // The value of a cell of the current sheet; invalid when the cell is
+    // empty or outside the sheet.
+    QVariant read(int row, int column) const;
+    Range dimension() const;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

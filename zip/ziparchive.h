@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+typedef struct zip zip_t;
+
+// A ZIP archive on disk, opened either to read its entries or as a new
+// archive that replaces the file when it is closed. Every failure comes back
+// as false or an empty result, with the reason in errorString(); a damaged
+// archive never crashes the reader.
+//
+// Changes reach the disk only through close(). Destroying an archive that
+// was not closed discards what was added, so an interrupted export never
+// leaves half an archive behind.
+class ZipArchive
+{
+public:
+    enum OpenMode {
+        ReadOnly,  // an existing archive, entries are read
+        New        // an empty archive; an existing file is replaced on close()
+    };
+
+    // Entries larger than this are refused by readEntry(), so that an archive
+    // that claims or inflates to an enormous size cannot exhaust memory.
+    static constexpr qint64 kDefaultMaxEntrySize = qint64(512) * 1024 * 1024;
+
+    ZipArchive();
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    // Opens sPath; an archive already open is discarded first.
+    bool open(const QString &sPath, OpenMode mode);
+    bool isOpen() const { return m_pZip != nullptr; }
+    OpenMode mode() const { return m_mode; }
+    QString path() const { return m_sPath; }
+
+    // Entry names as stored, in archive order.
+    QStringList entryNames() const;
+    // Exact, case-sensitive look-up.
+    bool hasEntry(const QString &sName) const;
+    // The whole uncompressed entry. Empty (and *pOk false) when the entry is
+    // missing, damaged or larger than maxEntrySize().
+    QByteArray readEntry(const QString &sName, bool *pOk = nullptr);
+    qint64 maxEntrySize() const { return m_maxEntrySize; }
+    void setMaxEntrySize(qint64 maxBytes) { m_maxEntrySize = maxBytes; }
+
+    // Adds an entry with the default compression; an entry of the same name
+    // is replaced. The file is read when the archive is closed.
+    bool addFile(const QString &sEntryName, const QString &sFilePath);
+    bool addData(const QString &sEntryName, const QByteArray &data);
+
+    // Writes a new archive (also when it holds no entry) and closes it.
+    bool close();
+    // Closes without writing anything.
+    void discard();
+
+    QString errorString() const { return m_sError; }
+
+private:
+    bool checkWritable(const QString &sEntryName);
+    bool addSource(const QString &sEntryName, struct zip_source *pSource);
+    bool readOpenEntry(struct zip_file *pFile, qint64 declaredSize, QByteArray &data);
+    bool writeEmptyArchive();
+    bool fail(const QString &sError);
+    QString zipError() const;
+
+    zip_t *m_pZip = nullptr;
+    OpenMode m_mode = ReadOnly;
+    QString m_sPath;
+    QString m_sError;
+    qint64 m_maxEntrySize = kDefaultMaxEntrySize;
+    int m_nAdded = 0;
+};
