@@ -435,3 +435,9 @@ QString ZlcGlobal::serverDateTime() const
     }
     return result;
 }
+
+QSqlDatabase ZlcGlobal::sharedDatabase()
+{
+    const ZlcGlobal *pGlobal = instance();
+    return QSqlDatabase::database(pGlobal ? pGlobal->connectionName() : QString(), false);
+}

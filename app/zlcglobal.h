@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlDatabase;
+
 // The one application-wide object: the program's identity, the state of the
 // current login and the small services every view uses. The main window
 // creates it; everything else reaches it through instance().
@@ -40,6 +42,8 @@ public:
     int revisionNumber() const { return m_nRevisionNumber; }
     int platformCode() const { return m_nPlatformCode; }
     QString connectionName() const { return m_sConnectionName; }
+    // The shared connection (never opened here); invalid before the globals exist.
+    static QSqlDatabase sharedDatabase();
     int updateChannel() const { return m_nUpdateChannel; }
     QString databaseName() const;
     QString versionText() const;

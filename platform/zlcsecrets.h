@@ -36,4 +36,10 @@ inline constexpr int kDeviceBlobCount = 3;
 // Count whose table tail (hiddenHeaderBytes) heads the stored channel keys.
 inline constexpr int kChannelKeyHeaderCount = 8;
 
+// Key under which kind-2 owners' upload passwords are enciphered in
+// Lots_Owners.Data. Every station of one installation must use the same key,
+// so an installation that sets its own sets it on all of them.
+inline constexpr char kOwnerSettingsKeyKey[] = "Owners/SettingsKey";
+inline constexpr char kOwnerSettingsKeyDefault[] = "Kv.OwnerUpload-2020";
+
 } // namespace ZlcSecrets

@@ -1,0 +1,7 @@
+#pragma once
+
+class QString;
+
+// True when the shared connection lists a base table of exactly this name,
+// letter case included; false on a closed or broken connection. Silent.
+bool databaseHasTable(const QString &sTable);
