@@ -1,7 +1,9 @@
 // Scrolls a 100,000-row, 30-column model through the grid a page at a time
 // and repaints after each step. Prints the data() calls per frame, whether
 // any call asked for a row outside the visible range (+/- 1), and the frame
-// times against the 16 ms target.
+// times against the 16 ms target. Then groups the rows by a column with
+// 1,000 distinct values (target: under 200 ms), scrolls the grouped rows
+// the same way and prints the worst frame.
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
@@ -15,6 +17,8 @@ namespace {
 
 const int kRows = 100000;
 const int kColumns = 30;
+const int kGroupColumn = 2;       // holds one of kGroupValues texts
+const int kGroupValues = 1000;
 
 // Computes its cells and counts the calls, with the range of rows asked.
 class CountingModel : public QAbstractTableModel
@@ -40,6 +44,8 @@ public:
             return QVariant();
         if (index.column() % 3 == 0)
             return index.row() * kColumns + index.column();
+        if (index.column() == kGroupColumn)
+            return QStringLiteral("group%1").arg((index.row() * 7919) % kGroupValues, 4, 10, QLatin1Char('0'));
         return QStringLiteral("r%1c%2").arg(index.row()).arg(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -85,10 +91,9 @@ int main(int argc, char **argv)
     for (int value = 0;; value = qMin(pBar->maximum(), value + pBar->pageStep())) {
         pBar->setValue(value);
         model.resetCounts();
-        const int first = pTable->rowAt(0);
+        const int first = pView->modelRow(pTable->rowAt(0));
         int last = pTable->rowAt(pViewport->height() - 1);
-        if (last < 0)
-            last = kRows - 1;
+        last = last < 0 ? kRows - 1 : pView->modelRow(last);
         timer.restart();
         pViewport->repaint();
         frames.append(timer.elapsedMs());
@@ -118,5 +123,31 @@ int main(int argc, char **argv)
     pView->column(1)->setSortOrder(GridSortOrder::Descending);
     BenchTimer::report(QStringLiteral("sort one text column"), timer.elapsedMs(), QStringLiteral("ms"));
     BenchTimer::report(QStringLiteral("sort data() calls"), model.calls, QStringLiteral("calls"));
+    pView->clearSorting();
+
+    // Grouping: the keys are read once per row.
+    model.resetCounts();
+    timer.restart();
+    pView->column(kGroupColumn)->setGroupIndex(0);
+    const double groupMs = timer.elapsedMs();
+    BenchTimer::report(QStringLiteral("group by a column of 1000 values"), groupMs, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("grouping data() calls"), model.calls, QStringLiteral("calls"));
+    BenchTimer::report(QStringLiteral("display rows after grouping"), pView->rowCount(), QStringLiteral("rows"));
+    BenchTimer::report(QStringLiteral("grouping within 200 ms target"), groupMs < 200.0 ? 1 : 0, QStringLiteral("bool"));
+    app.processEvents();
+    QVector<double> groupedFrames;
+    for (int value = 0;; value = qMin(pBar->maximum(), value + pBar->pageStep())) {
+        pBar->setValue(value);
+        timer.restart();
+        pViewport->repaint();
+        groupedFrames.append(timer.elapsedMs());
+        if (value == pBar->maximum())
+            break;
+    }
+    std::vector<double> groupedSorted(groupedFrames.begin(), groupedFrames.end());
+    std::sort(groupedSorted.begin(), groupedSorted.end());
+    BenchTimer::report(QStringLiteral("grouped frames"), groupedFrames.size(), QStringLiteral("repaints"));
+    BenchTimer::report(QStringLiteral("grouped median frame"), groupedSorted[groupedSorted.size() / 2], QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("grouped worst frame"), groupedSorted.back(), QStringLiteral("ms"));
     return 0;
 }

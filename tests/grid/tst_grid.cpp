@@ -1,7 +1,14 @@
 // The grid component through real widgets, offscreen: signal order, ordered
-// selection, links, the editor protocol, delegates, footer, zoom and layouts.
+// selection, links, the editor protocol, delegates, footer, zoom, layouts,
+// grouping, filtering, frozen columns, lookups and combo typing.
 #include <QBuffer>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,7 +21,9 @@
 
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
+#include "support/testenv.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
+#include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridmodelcontroller.h"
 #include "widgets/grid/gridtableview.h"
@@ -77,6 +86,37 @@ public:
     }
 };
 
+enum StockCol { StockId, StockGrade, StockModel, StockCount };
+
+// Eight units: grades B A B C A B A C, models X Y X X Y Y X X.
+QStandardItemModel *makeStockModel(QObject *pParent)
+{
+    auto *pModel = new QStandardItemModel(0, StockCount, pParent);
+    pModel->setHorizontalHeaderLabels({"ID", "Grade", "Model"});
+    const QString grades = "BABCABAC";
+    const QString models = "XYXXYYXX";
+    for (int row = 0; row < grades.size(); ++row) {
+        QList<QStandardItem *> items{new QStandardItem, new QStandardItem(QString(grades[row])),
+                                     new QStandardItem(QString(models[row]))};
+        items[StockId]->setData(row, Qt::EditRole);
+        pModel->appendRow(items);
+    }
+    return pModel;
+}
+
+// A list model that counts what is read from it.
+class CountingListModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    mutable int reads = 0;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        ++reads;
+        return QStandardItemModel::data(index, role);
+    }
+};
+
 } // namespace
 
 class TstGrid : public QObject
@@ -108,8 +148,25 @@ private slots:
     void layoutLoadCases();
     void damagedLayoutLoadsNothing_data();
     void damagedLayoutLoadsNothing();
+    void groupRows_data();
+    void groupRows();
+    void headerDropGroups();
+    void selectionSkipsGroupRows();
+    void collapseMovesFocus();
+    void groupRowDoubleClick();
+    void sortInsideGroupsKeepsFocus();
+    void filterIntersection();
+    void filterFollowsEdits();
+    void pinnedColumnsStayAtEdge();
+    void layoutRoundTripGrouping();
+    void lookupShowsTextStoresKey();
+    void comboTypingValidator();
 
 private:
+    void bindStock();
+    QString displayRows() const;
+    QWidget *openFilterPopup(int column);
+    void checkOnly(QWidget *pPopup, const QStringList &texts);
     QTableView *table() const { return m_pGrid->findChild<QTableView *>(); }
     QWidget *viewport() const { return table()->viewport(); }
     QPoint cellPoint(int row, int column, int dx = -1) const;
@@ -703,6 +760,481 @@ void TstGrid::damagedLayoutLoadsNothing()
     QCOMPARE(saveLayout(), sBefore);
     QCOMPARE(m_pView->zoomFactor(), 1.0);
     QVERIFY(m_pView->column(ColName)->isVisible());
+}
+
+// ---- grouping -----------------------------------------------------------------
+
+void TstGrid::bindStock()
+{
+    m_pModel = makeStockModel(m_pGrid);
+    m_pView->setModel(m_pModel);
+    m_pView->column(StockId)->setGroupSummary(GridSummary::Count);
+}
+
+// Group rows as "[text]", data rows as their model row.
+QString TstGrid::displayRows() const
+{
+    QStringList rows;
+    for (int row = 0; row < m_pView->rowCount(); ++row) {
+        if (m_pView->isGroupRow(row)) {
+            rows << QStringLiteral("[%1]").arg(m_pView->groupRowText(row));
+            if (m_pView->isDataRow(row) || m_pView->modelRow(row) != -1)
+                return QStringLiteral("group row %1 claims a model row").arg(row);
+        } else {
+            rows << QString::number(m_pView->modelRow(row));
+        }
+    }
+    return rows.join(' ');
+}
+
+void TstGrid::groupRows_data()
+{
+    QTest::addColumn<QList<int>>("groupBy");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one column")
+        << QList<int>{StockGrade}
+        << "[Grade: A (Count: 3)] 1 4 6 [Grade: B (Count: 3)] 0 2 5 [Grade: C (Count: 2)] 3 7";
+    QTest::newRow("two columns")
+        << QList<int>{StockGrade, StockModel}
+        << "[Grade: A (Count: 3)] [Model: X (Count: 1)] 6 [Model: Y (Count: 2)] 1 4 "
+           "[Grade: B (Count: 3)] [Model: X (Count: 2)] 0 2 [Model: Y (Count: 1)] 5 "
+           "[Grade: C (Count: 2)] [Model: X (Count: 2)] 3 7";
+    QTest::newRow("inner column first")
+        << QList<int>{StockModel, StockGrade}
+        << "[Model: X (Count: 5)] [Grade: A (Count: 1)] 6 [Grade: B (Count: 2)] 0 2 [Grade: C (Count: 2)] 3 7 "
+           "[Model: Y (Count: 3)] [Grade: A (Count: 2)] 1 4 [Grade: B (Count: 1)] 5";
+}
+
+void TstGrid::groupRows()
+{
+    QFETCH(QList<int>, groupBy);
+    QFETCH(QString, expected);
+    bindStock();
+    QStringList events;
+    connect(m_pView, &GridTableView::startGrouping, this, [&](ColumnGroupArgs *p) {
+        events << QStringLiteral("%1@%2").arg(p->column()->caption()).arg(p->groupIndex());
+    });
+    QStringList wanted;
+    for (int c : groupBy) {
+        wanted << QStringLiteral("%1@%2").arg(m_pView->column(c)->caption()).arg(m_pView->groupCount());
+        m_pView->column(c)->setGroupIndex(m_pView->groupCount());
+    }
+    QCOMPARE(events, wanted);
+    QCOMPARE(displayRows(), expected);
+    QCOMPARE(m_pView->groupCount(), groupBy.size());
+    // The footer counts data rows only.
+    m_pView->column(StockId)->setFooterSummary(GridSummary::Count);
+    QCOMPARE(m_pView->footerText(m_pView->column(StockId)), QStringLiteral("Count: 8"));
+
+    events.clear();
+    m_pView->clearGrouping();
+    QCOMPARE(events.size(), groupBy.size());
+    QVERIFY(events.first().endsWith("@-1"));
+    QCOMPARE(displayRows(), QStringLiteral("0 1 2 3 4 5 6 7"));
+}
+
+void TstGrid::headerDropGroups()
+{
+    bindStock();
+    m_pView->setGroupPanelVisible(true);
+    QTest::qWait(1); // the panel takes its place in the layout
+    QStringList events;
+    connect(m_pView, &GridTableView::startGrouping, this, [&](ColumnGroupArgs *p) {
+        events << QStringLiteral("%1@%2 rows=%3").arg(p->column()->caption()).arg(p->groupIndex()).arg(m_pView->rowCount());
+    });
+    QHeaderView *pHeader = table()->horizontalHeader();
+    QWidget *pHeaderPort = pHeader->viewport();
+    QWidget *pPanel = nullptr;
+    for (QWidget *pChild : m_pGrid->findChildren<QWidget *>())
+        if (pChild->metaObject()->className() == QByteArray("GridGroupPanel"))
+            pPanel = pChild;
+    QVERIFY(pPanel && pPanel->isVisible());
+    auto drag = [&](int column) {
+        const QPoint start(pHeader->sectionViewportPosition(column) + 20, pHeader->height() / 2);
+        const QPoint drop = pHeaderPort->mapFromGlobal(pPanel->mapToGlobal(QPoint(pPanel->width() - 10, pPanel->height() / 2)));
+        QTest::mousePress(pHeaderPort, Qt::LeftButton, {}, start);
+        for (const QPoint &at : {start + QPoint(0, -4), QPoint(start.x(), -3), drop}) {
+            QMouseEvent move(QEvent::MouseMove, at, pHeaderPort->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pHeaderPort, &move);
+        }
+        QTest::mouseRelease(pHeaderPort, Qt::LeftButton, {}, drop);
+    };
+    drag(StockModel);
+    drag(StockGrade);
+    // Announced before the keys are read: the rows are still the old ones.
+    QCOMPARE(events, (QStringList{"Model@0 rows=8", "Grade@1 rows=10"}));
+    QCOMPARE(m_pView->column(StockGrade)->groupIndex(), 1);
+    QVERIFY(m_pView->sortColumn() == nullptr); // the press did not sort
+    for (int c = 0; c < StockCount; ++c)
+        QCOMPARE(pHeader->visualIndex(c), c); // nor move the section
+
+    // A plain click on a header still sorts.
+    QTest::mouseClick(pHeaderPort, Qt::LeftButton, {}, QPoint(pHeader->sectionViewportPosition(StockId) + 20, 5));
+    QCOMPARE(m_pView->sortColumn(), m_pView->column(StockId));
+}
+
+void TstGrid::selectionSkipsGroupRows()
+{
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    m_pView->column(ColCategory)->setGroupIndex(0);
+    // [RAM] 1 3 5 7 9 [STORAGE] 0 2 4 6 8
+    QCOMPARE(m_pView->rowCount(), 12);
+    const int storageRow = 6;
+    QVERIFY(m_pView->isGroupRow(storageRow));
+    click(3, ColName);                          // model row 5
+    click(storageRow, ColName, Qt::ControlModifier);
+    click(8, ColName, Qt::ControlModifier);     // model row 2
+    click(1, ColName, Qt::ControlModifier);     // model row 1
+    QCOMPARE(m_pView->selection()->modelRows(), (QList<int>{5, 2, 1}));
+    QCOMPARE(m_pView->selection()->rows(), (QList<int>{3, storageRow, 8, 1}));
+    QCOMPARE(m_pView->selection()->count(), 4);
+    click(8, ColName, Qt::ControlModifier);
+    QCOMPARE(m_pView->selection()->modelRows(), (QList<int>{5, 1}));
+
+    // Re-sorting keeps the rows and the group row selected.
+    m_pView->column(ColId)->setSortOrder(GridSortOrder::Descending);
+    QCOMPARE(m_pView->selection()->modelRows(), (QList<int>{5, 1}));
+    QList<int> rows = m_pView->selection()->rows();
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(m_pView->isGroupRow(rows[1]));
+    QCOMPARE(m_pView->modelRow(rows[0]), 5);
+
+    // A shift range over a group row takes the data rows on both sides.
+    click(4, ColName);                          // RAM, descending: 9 7 5 3 1 -> row 4 is model 3
+    click(7, ColName, Qt::ShiftModifier);       // through 1, [STORAGE], 8
+    QCOMPARE(m_pView->selection()->modelRows(), (QList<int>{3, 1, 8}));
+}
+
+void TstGrid::collapseMovesFocus()
+{
+    bindStock();
+    m_pView->column(StockGrade)->setGroupIndex(0);
+    m_pView->setFocusedRow(5); // model row 0, the first of group B
+    QCOMPARE(m_pView->modelRow(5), 0);
+    QSignalSpy focus(m_pView, &GridTableView::focusRowChanged);
+    // A click on the mark of group B collapses it; the focus goes to the group row.
+    const QRect groupCell = m_pView->cellRect(4, m_pView->column(StockId));
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewport()->mapFrom(m_pGrid, QPoint(groupCell.left() + 9, groupCell.center().y())));
+    QVERIFY(!m_pView->isRowExpanded(4));
+    QCOMPARE(displayRows(), QStringLiteral("[Grade: A (Count: 3)] 1 4 6 [Grade: B (Count: 3)] [Grade: C (Count: 2)] 3 7"));
+    QCOMPARE(m_pView->focusedRow(), 4);
+    QVERIFY(m_pView->isGroupRow(m_pView->focusedRow()));
+    QCOMPARE(m_pView->selection()->rows(), QList<int>{4});
+    QVERIFY(m_pView->selection()->modelRows().isEmpty());
+
+    // Keys: Down walks onto the next group row, Right expands it again, Left collapses.
+    m_pView->setFocusedRow(4);
+    QTest::keyClick(table(), Qt::Key_Right);
+    QVERIFY(m_pView->isRowExpanded(4));
+    QCOMPARE(m_pView->rowCount(), 11);
+    QCOMPARE(m_pView->focusedRow(), 4);
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(m_pView->modelRow(m_pView->focusedRow()), 0);
+    m_pView->collapseAll();
+    QCOMPARE(m_pView->rowCount(), 3);
+    QCOMPARE(m_pView->focusedRow(), 1); // group B
+    m_pView->expandAll();
+    QCOMPARE(m_pView->rowCount(), 11);
+    QCOMPARE(m_pView->focusedRow(), 4); // the group row keeps the focus
+    QVERIFY(focus.count() >= 3);
+}
+
+void TstGrid::groupRowDoubleClick()
+{
+    m_pView->column(ColCategory)->setGroupIndex(0);
+    QList<QPair<int, bool>> clicks;
+    connect(m_pView, &GridTableView::rowDblClicked, this,
+            [&](RowClickEventArgs *p) { clicks << qMakePair(p->modelRow(), p->isDataRow()); });
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, cellPoint(0, ColName));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, cellPoint(1, ColName));
+    QCOMPARE(clicks, (QList<QPair<int, bool>>{{-1, false}, {1, true}}));
+    // The double click opened the editor on the data row only.
+    QVERIFY(m_pView->isEditing());
+    m_pView->postEditor();
+    m_pView->setFocusedRow(0);
+    QTest::keyClick(table(), Qt::Key_F2);
+    QVERIFY(!m_pView->isEditing());
+    QVERIFY(!m_pView->isCellEditable(0, m_pView->column(ColName)));
+}
+
+void TstGrid::sortInsideGroupsKeepsFocus()
+{
+    bindStock();
+    m_pView->column(StockGrade)->setGroupIndex(0);
+    m_pView->column(StockId)->setSortOrder(GridSortOrder::Descending);
+    QCOMPARE(displayRows(), QStringLiteral("[Grade: A (Count: 3)] 6 4 1 [Grade: B (Count: 3)] 5 2 0 [Grade: C (Count: 2)] 7 3"));
+    // Sorting by the grouped column orders the groups.
+    m_pView->column(StockGrade)->setSortOrder(GridSortOrder::Descending);
+    QCOMPARE(displayRows(), QStringLiteral("[Grade: C (Count: 2)] 3 7 [Grade: B (Count: 3)] 0 2 5 [Grade: A (Count: 3)] 1 4 6"));
+    m_pView->clearSorting();
+
+    m_pView->setFocusedRow(2); // model row 4
+    QCOMPARE(m_pView->modelRow(2), 4);
+    QList<QPair<int, int>> moves;
+    connect(m_pView, &GridTableView::focusRowChanged, this, [&](int a, int b) { moves << qMakePair(a, b); });
+    m_pView->column(StockModel)->setGroupIndex(0); // Model, then Grade
+    QCOMPARE(m_pView->modelRow(m_pView->focusedRow()), 4);
+    QCOMPARE(moves, (QList<QPair<int, int>>{{2, m_pView->focusedRow()}}));
+    QCOMPARE(m_pView->selection()->modelRows(), QList<int>{4});
+    m_pView->column(StockModel)->setGroupIndex(-1);
+    QCOMPARE(m_pView->focusedRow(), 2);
+}
+
+// ---- filtering ----------------------------------------------------------------
+
+QWidget *TstGrid::openFilterPopup(int column)
+{
+    QHeaderView *pHeader = table()->horizontalHeader();
+    const QRect section(pHeader->sectionViewportPosition(column), 0, pHeader->sectionSize(column), pHeader->height());
+    const QRect button(section.right() - 14, section.center().y() - 5, 10, 10);
+    QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, {}, button.center());
+    return QApplication::activePopupWidget();
+}
+
+void TstGrid::checkOnly(QWidget *pPopup, const QStringList &texts)
+{
+    auto *pList = pPopup->findChild<QListWidget *>();
+    QVERIFY(pList);
+    for (int i = 0; i < pList->count(); ++i)
+        pList->item(i)->setCheckState(texts.contains(pList->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    QPushButton *pOk = nullptr;
+    for (QPushButton *pButton : pPopup->findChildren<QPushButton *>())
+        if (pButton->text() == QLatin1String("OK"))
+            pOk = pButton;
+    QVERIFY(pOk);
+    QTest::mouseClick(pOk, Qt::LeftButton);
+}
+
+void TstGrid::filterIntersection()
+{
+    bindStock();
+    m_pView->setFilteringEnabled(true);
+    m_pView->column(StockId)->setFooterSummary(GridSummary::Count);
+    m_pView->setFooterVisible(true);
+    QSignalSpy activated(m_pView, &GridTableView::filterActivated);
+    QSignalSpy deactivated(m_pView, &GridTableView::filterDeactivated);
+
+    QWidget *pPopup = openFilterPopup(StockGrade);
+    QVERIFY(pPopup);
+    QStringList offered;
+    for (int i = 0; i < pPopup->findChild<QListWidget *>()->count(); ++i)
+        offered << pPopup->findChild<QListWidget *>()->item(i)->text();
+    QCOMPARE(offered, (QStringList{"A", "B", "C"}));
+    checkOnly(pPopup, {"A", "C"});
+    QCOMPARE(displayRows(), QStringLiteral("1 3 4 6 7"));
+    QVERIFY(m_pView->column(StockGrade)->isFiltered());
+
+    // The second list offers only what the first filter left: models of A and C.
+    pPopup = openFilterPopup(StockModel);
+    QVERIFY(pPopup);
+    checkOnly(pPopup, {"X"});
+    QCOMPARE(displayRows(), QStringLiteral("3 6 7"));
+    QCOMPARE(m_pView->footerText(m_pView->column(StockId)), QStringLiteral("Count: 3"));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(deactivated.count(), 0);
+
+    auto *pBar = m_pGrid->findChild<QLabel *>(QStringLiteral("filterText"));
+    QVERIFY(pBar && pBar->isVisible());
+    QCOMPARE(pBar->text(), QStringLiteral("Grade in ('A', 'C') and Model = 'X'"));
+    // Grouping works on the filtered rows.
+    m_pView->column(StockGrade)->setGroupIndex(0);
+    QCOMPARE(displayRows(), QStringLiteral("[Grade: A (Count: 1)] 6 [Grade: C (Count: 2)] 3 7"));
+    m_pView->clearGrouping();
+
+    // The bar's close button removes every filter.
+    auto *pClose = m_pGrid->findChild<QToolButton *>(QStringLiteral("clearFilterButton"));
+    QVERIFY(pClose);
+    QTest::mouseClick(pClose, Qt::LeftButton);
+    QCOMPARE(displayRows(), QStringLiteral("0 1 2 3 4 5 6 7"));
+    QCOMPARE(deactivated.count(), 1);
+    QVERIFY(!m_pView->isFilterActive());
+    QVERIFY(!pBar->isVisible());
+    m_pView->clearFilters(); // nothing left to clear: no second signal
+    QCOMPARE(deactivated.count(), 1);
+
+    // Program filters: values as the column shows them.
+    m_pView->column(StockId)->setFilterValues({2, 5});
+    QCOMPARE(displayRows(), QStringLiteral("2 5"));
+    QCOMPARE(activated.count(), 2);
+    m_pView->column(StockId)->clearFilter();
+    QCOMPARE(deactivated.count(), 2);
+}
+
+void TstGrid::filterFollowsEdits()
+{
+    bindStock();
+    m_pView->column(StockGrade)->setFilterValues({"A"});
+    m_pView->setFocusedRow(1); // model row 4
+    QCOMPARE(m_pView->modelRow(1), 4);
+    // A unit regraded out of the filter leaves; the focus keeps its place.
+    m_pModel->setData(m_pModel->index(4, StockGrade), "B");
+    QCOMPARE(displayRows(), QStringLiteral("1 6"));
+    QCOMPARE(m_pView->focusedRow(), 1);
+    QCOMPARE(m_pView->selection()->modelRows(), QList<int>{6});
+    m_pModel->insertRow(0, {new QStandardItem("9"), new QStandardItem("A"), new QStandardItem("Z")});
+    QCOMPARE(displayRows(), QStringLiteral("0 2 7"));
+    QCOMPARE(m_pView->selection()->modelRows(), QList<int>{7}); // the same unit, one row down
+}
+
+// ---- pinning --------------------------------------------------------------------
+
+void TstGrid::pinnedColumnsStayAtEdge()
+{
+    m_pGrid->resize(420, 300);
+    for (GridTableColumn *pColumn : m_pView->columns())
+        pColumn->setWidth(150);
+    GridTableColumn *pQty = m_pView->column(ColQty);
+    GridTableColumn *pName = m_pView->column(ColName);
+    pQty->setPinned(GridPinSide::Left);
+    m_pView->setColumnPinningEnabled(GridPinSide::Left, true);
+    m_pView->setColumnPinningEnabled(GridPinSide::Right, true);
+    QTest::qWait(1);
+    QHeaderView *pHeader = table()->horizontalHeader();
+    QCOMPARE(pHeader->visualIndex(ColQty), 0); // moved to the frozen edge
+
+    const QRect qtyBefore = m_pView->cellRect(2, pQty);
+    const QRect nameBefore = m_pView->cellRect(2, pName);
+    table()->horizontalScrollBar()->setValue(table()->horizontalScrollBar()->maximum());
+    QVERIFY(table()->horizontalScrollBar()->value() > 100);
+    const QRect qtyAfter = m_pView->cellRect(2, pQty);
+    const QRect nameAfter = m_pView->cellRect(2, pName);
+    QCOMPARE(qtyAfter, qtyBefore);
+    QCOMPARE(nameAfter.left(), nameBefore.left() - table()->horizontalScrollBar()->value());
+
+    QImage shot = m_pGrid->grab().toImage();
+    QVERIFY(shot.save(TestEnv::outputPath(QStringLiteral("pinned-scrolled.png"))));
+    // The frozen strip shows the Qty cell, not what scrolled under it: its
+    // pixels match an unscrolled rendering of the same cell.
+    table()->horizontalScrollBar()->setValue(0);
+    const QImage unscrolled = m_pGrid->grab().toImage();
+    QCOMPARE(shot.copy(qtyAfter), unscrolled.copy(qtyBefore));
+    table()->horizontalScrollBar()->setValue(table()->horizontalScrollBar()->maximum());
+
+    // Hit tests follow the strip: a click there is a click on Qty.
+    GridTableColumn *pClicked = nullptr;
+    connect(m_pView, &GridTableView::rowClicked, this, [&](RowClickEventArgs *p) { pClicked = p->column(); });
+    click(2, ColQty);
+    QCOMPARE(pClicked, pQty);
+    QCOMPARE(m_pView->focusedColumn(), pQty);
+
+    // Switched off, the column scrolls with the others again.
+    m_pView->setColumnPinningEnabled(GridPinSide::Left, false);
+    QCOMPARE(m_pView->cellRect(2, pQty).left(), qtyBefore.left() - table()->horizontalScrollBar()->value());
+}
+
+// ---- layouts with grouping ----------------------------------------------------
+
+void TstGrid::layoutRoundTripGrouping()
+{
+    bindStock();
+    m_pView->column(StockModel)->setGroupIndex(0);
+    m_pView->column(StockGrade)->setGroupIndex(1);
+    m_pView->column(StockModel)->setFilterValues({"Y"});
+    const QString sXml = saveLayout();
+    QVERIFY(sXml.contains("<grouping>"));
+    QVERIFY(sXml.indexOf("<group field=\"Model\"/>") < sXml.indexOf("<group field=\"Grade\"/>"));
+
+    Grid other;
+    GridTableView *pOther = other.tableView();
+    pOther->setModel(m_pModel);
+    QStringList events;
+    connect(pOther, &GridTableView::startGrouping, this,
+            [&](ColumnGroupArgs *p) { events << QStringLiteral("%1@%2").arg(p->column()->fieldName()).arg(p->groupIndex()); });
+    QBuffer buffer;
+    buffer.setData(sXml.toUtf8());
+    QVERIFY(other.loadLayout(&buffer));
+    QCOMPARE(events, (QStringList{"Model@0", "Grade@1"}));
+    QCOMPARE(pOther->groupedColumns(), (QList<GridTableColumn *>{pOther->column(StockModel), pOther->column(StockGrade)}));
+    // Filters belong to the session: the loaded grid shows every unit.
+    QVERIFY(!pOther->isFilterActive());
+    QCOMPARE(pOther->rowCount(), 8 + 2 + 5);
+
+    // A document with an empty grouping ungroups.
+    events.clear();
+    buffer.close();
+    buffer.setData("<?xml version=\"1.0\"?><gridLayout version=\"1\" view=\"table\"><grouping/></gridLayout>");
+    QVERIFY(other.loadLayout(&buffer));
+    QCOMPARE(events, (QStringList{"Model@-1", "Grade@-1"}));
+    QCOMPARE(pOther->groupCount(), 0);
+}
+
+// ---- lookup and combo typing --------------------------------------------------
+
+void TstGrid::lookupShowsTextStoresKey()
+{
+    CountingListModel list(0, 2);
+    list.setHorizontalHeaderLabels({"Type", "Value"});
+    const QList<QPair<int, QString>> entries{{1, "Laptop"}, {2, "Desktop"}, {3, "Server"}};
+    for (const auto &entry : entries) {
+        auto *pKey = new QStandardItem;
+        pKey->setData(entry.first, Qt::EditRole);
+        list.appendRow({pKey, new QStandardItem(entry.second)});
+    }
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        m_pModel->setData(m_pModel->index(row, ColQty), row % 3 + 1);
+    GridTableColumn *pType = m_pView->column(ColQty);
+    pType->setEditorKind(GridEditorKind::Lookup);
+    pType->setLookupList(&list, "Type", "Value");
+
+    QCOMPARE(m_pView->filterText(), QString());
+    viewport()->repaint();
+    list.reads = 0;
+    viewport()->repaint();
+    QCOMPARE(list.reads, 0); // painting reads the map, never the list
+
+    // What is shown: group and filter texts go through the same display text.
+    pType->setFilterValues({"Desktop"});
+    QCOMPARE(m_pView->rowCount(), 3);
+    QCOMPARE(m_pView->filterText(), QStringLiteral("Qty = 'Desktop'"));
+    pType->clearFilter();
+    pType->setGroupIndex(0);
+    QCOMPARE(m_pView->groupRowText(0), QStringLiteral("Qty: Laptop"));
+    m_pView->clearGrouping();
+
+    // Editing: the combo shows the texts, the model receives the key.
+    m_pView->setFocusedRow(0);
+    m_pView->setFocusedColumn(pType);
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto *pCombo = table()->findChild<QComboBox *>(QStringLiteral("lookupEditor"));
+    QVERIFY(pCombo);
+    QCOMPARE(pCombo->currentText(), QStringLiteral("Laptop"));
+    pCombo->setCurrentIndex(2);
+    m_pView->postEditor();
+    QCOMPARE(m_pModel->index(0, ColQty).data(Qt::EditRole), QVariant(3));
+
+    // A changed list is seen at the next paint.
+    list.setData(list.index(2, 1), "Rack server");
+    QCOMPARE(pType->lookupText(3), QStringLiteral("Rack server"));
+    QCOMPARE(pType->lookupText(42), QStringLiteral("42"));
+}
+
+void TstGrid::comboTypingValidator()
+{
+    QStringListModel list({"(", ")"});
+    GridTableColumn *pName = m_pView->column(ColName);
+    pName->setEditorKind(GridEditorKind::ComboBox);
+    pName->setComboList(&list, QString());
+    QRegularExpressionValidator validator(QRegularExpression("[()]?"));
+    pName->setComboTyping(true, &validator);
+    pName->setEditTriggers(GridEditTrigger::AnyTrigger);
+    m_pView->setFocusedColumn(pName);
+    m_pView->setFocusedRow(1);
+    // Typing opens the editor with the typed key, which must pass the check too.
+    // The stored text fails the check: the editor starts empty, and leaving
+    // it untouched keeps the stored value.
+    QTest::keyClick(table(), Qt::Key_F2);
+    QCOMPARE(table()->findChild<QComboBox *>()->lineEdit()->text(), QString());
+    m_pView->postEditor();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_pModel->index(1, ColName).data().toString(), QStringLiteral("name1"));
+    QTest::keyClick(table(), Qt::Key_A);
+    auto *pCombo = table()->findChild<QComboBox *>();
+    QVERIFY(pCombo && pCombo->lineEdit());
+    QCOMPARE(pCombo->lineEdit()->text(), QString());
+    QTest::keyClicks(pCombo->lineEdit(), "x)y(");
+    QCOMPARE(pCombo->lineEdit()->text(), QStringLiteral(")"));
+    m_pView->postEditor();
+    QCOMPARE(m_pModel->index(1, ColName).data().toString(), QStringLiteral(")"));
 }
 
 QTEST_MAIN(TstGrid)

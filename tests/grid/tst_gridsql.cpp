@@ -1,5 +1,5 @@
-// The grid over a real QSqlQueryModel on the test MariaDB: the footer count
-// and the focus follow a reload of the query.
+// The grid over a real QSqlQueryModel on the test MariaDB: the footer count,
+// the focus, grouping and filters follow a reload of the query.
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void countFollowsReload();
+    void groupingFollowsReload();
 
 private:
     QString m_sDatabase;
@@ -83,6 +84,45 @@ void TstGridSql::countFollowsReload()
     QCOMPARE(pView->focusedRow(), 9);
     QCOMPARE(focus.count(), 1);
     QCOMPARE(pView->modelIndex(9, 0).data().toInt(), 10);
+}
+
+void TstGridSql::groupingFollowsReload()
+{
+    TESTDB_REQUIRE();
+    const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("grid"));
+    QSqlQueryModel model;
+    model.setQuery(QStringLiteral("SELECT UnitID, Model FROM units WHERE UnitID <= 300 ORDER BY UnitID"), db);
+    Grid grid;
+    grid.resize(400, 300);
+    grid.show();
+    GridTableView *pView = grid.tableView();
+    pView->setModel(&model);
+    GridTableColumn *pId = pView->columnByName(QStringLiteral("UnitID"));
+    GridTableColumn *pModel = pView->columnByName(QStringLiteral("Model"));
+    pId->setGroupSummary(GridSummary::Count);
+    pModel->setGroupIndex(0);
+    // 300 units over models M0 to M6: 42 for M0, 43 for each of the others.
+    QCOMPARE(pView->rowCount(), 300 + 7);
+    QCOMPARE(pView->groupRowText(0), QStringLiteral("Model: M0 (Count: 42)"));
+    int counted = 0;
+    for (int row = 0; row < pView->rowCount(); ++row)
+        if (pView->isGroupRow(row))
+            counted += pView->groupRowText(row).section(QStringLiteral("Count: "), 1).chopped(1).toInt();
+    QCOMPARE(counted, 300);
+
+    pModel->setFilterValues({QStringLiteral("M3")});
+    QCOMPARE(pView->rowCount(), 1 + 43);
+    pView->setFocusedRow(5);
+    const int unit = pView->modelIndex(5, 0).data().toInt();
+    // A reload keeps grouping and filter; the focus keeps its place.
+    model.setQuery(QStringLiteral("SELECT UnitID, Model FROM units WHERE UnitID <= 300 ORDER BY UnitID"), db);
+    QCOMPARE(pView->groupCount(), 1);
+    QVERIFY(pView->isFilterActive());
+    QCOMPARE(pView->rowCount(), 1 + 43);
+    QCOMPARE(pView->modelIndex(5, 0).data().toInt(), unit);
+    pView->clearFilters();
+    pView->clearGrouping();
+    QCOMPARE(pView->rowCount(), 300);
 }
 
 QTEST_MAIN(TstGridSql)

@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "widgets/grid/gridfilterbar_p.h"
 #include "widgets/grid/gridfooter_p.h"
+#include "widgets/grid/gridgrouppanel_p.h"
 #include "widgets/grid/gridlayoutdocument_p.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablewidget_p.h"
@@ -15,12 +17,15 @@ static void initGridResources()
 }
 
 Grid::Grid(QWidget *pParent)
-    : QWidget(pParent), m_pTable(new GridTableWidget(this)), m_pFooter(nullptr), m_pView(nullptr),
+    : QWidget(pParent), m_pGroupPanel(new GridGroupPanel(this)), m_pTable(new GridTableWidget(this)),
+      m_pFooter(nullptr), m_pFilterBar(new GridFilterBar(this)), m_pView(nullptr),
       m_pZoomLabel(new QLabel(this)), m_pZoomTimer(new QTimer(this))
 {
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
+    pLayout->addWidget(m_pGroupPanel);
+    m_pGroupPanel->hide();
     pLayout->addWidget(m_pTable);
     // The footer must exist before the view applies its sizes to it.
     m_pFooter = new GridFooter(nullptr, m_pTable, this);
@@ -28,6 +33,9 @@ Grid::Grid(QWidget *pParent)
     m_pFooter->setView(m_pView);
     pLayout->addWidget(m_pFooter);
     m_pFooter->hide();
+    m_pGroupPanel->setView(m_pView);
+    m_pFilterBar->setView(m_pView);
+    pLayout->addWidget(m_pFilterBar);
 
     m_pZoomLabel->setAlignment(Qt::AlignCenter);
     m_pZoomLabel->setAutoFillBackground(true);

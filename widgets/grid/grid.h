@@ -10,10 +10,13 @@ class QTimer;
 class GridTableView;
 class GridTableWidget;
 class GridFooter;
+class GridGroupPanel;
+class GridFilterBar;
 
 // The grid widget the views put into their layouts. It owns one table view
-// and hosts the table, the footer and overlay children (the reset button
-// sits in the free bottom-right corner).
+// and hosts, top to bottom, the group panel, the table, the footer and the
+// filter bar, and overlay children (the reset button sits in the free
+// bottom-right corner).
 class Grid : public QWidget
 {
     Q_OBJECT
@@ -41,11 +44,14 @@ public:
 
 private:
     friend class GridTableView;
+    friend class GridHeaderView;
 
     void showZoomOverlay(int percent);
 
+    GridGroupPanel *m_pGroupPanel;
     GridTableWidget *m_pTable;
     GridFooter *m_pFooter;
+    GridFilterBar *m_pFilterBar;
     GridTableView *m_pView;
     QLabel *m_pZoomLabel;
     QTimer *m_pZoomTimer;

@@ -41,15 +41,25 @@ void GridFooter::paintEvent(QPaintEvent *)
     QHeaderView *pHeader = m_pTable->horizontalHeader();
     const int origin = m_pTable->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
     painter.setFont(m_pTable->font());
-    for (GridTableColumn *pColumn : m_pView->columns()) {
-        const QString sText = m_pView->footerText(pColumn);
-        const int logical = pColumn->modelColumn();
-        if (sText.isEmpty() || pHeader->isSectionHidden(logical))
-            continue;
-        const QRect cell(origin + pHeader->sectionViewportPosition(logical), 0, pHeader->sectionSize(logical), height());
-        painter.setPen(pal.color(QPalette::Mid));
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(pal.color(QPalette::Text));
-        painter.drawText(cell.adjusted(3, 0, -3, 0), int(pColumn->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, sText);
+    // Scrolling cells first, clipped clear of the frozen strips; frozen ones on top.
+    const int stripLeft = m_pTable->frozenWidth(GridPinSide::Left);
+    const int stripRight = m_pTable->viewport()->width() - m_pTable->frozenWidth(GridPinSide::Right);
+    for (bool bFrozen : {false, true}) {
+        painter.setClipRect(bFrozen ? rect() : QRect(origin + stripLeft, 0, stripRight - stripLeft, height()));
+        for (GridTableColumn *pColumn : m_pView->columns()) {
+            const int logical = pColumn->modelColumn();
+            if (m_pTable->isFrozen(logical) != bFrozen)
+                continue;
+            const QString sText = m_pView->footerText(pColumn);
+            if (sText.isEmpty() || pHeader->isSectionHidden(logical))
+                continue;
+            const QRect cell(origin + m_pTable->columnViewportX(logical), 0, pHeader->sectionSize(logical), height());
+            if (bFrozen)
+                painter.fillRect(cell, pal.brush(QPalette::Dark));
+            painter.setPen(pal.color(QPalette::Mid));
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            painter.setPen(pal.color(QPalette::Text));
+            painter.drawText(cell.adjusted(3, 0, -3, 0), int(pColumn->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, sText);
+        }
     }
 }

@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridfilterpopup_p.h"
+#include "widgets/grid/gridgrouppanel_p.h"
+#include "widgets/grid/gridrowmodel_p.h"
+#include "widgets/grid/gridtablewidget_p.h"
 #include "widgets/grid/gridtableview.h"
 
 GridHeaderView::GridHeaderView(QWidget *pParent)
@@ -69,7 +74,147 @@ void GridHeaderView::paintSection(QPainter *pPainter, const QRect &rect, int log
                                                                               : palette().color(QPalette::Mid);
     pPainter->setPen(separator);
     pPainter->drawLine(rect.topRight(), rect.bottomRight());
+    if (m_pView->isFilteringEnabled() && pColumn) {
+        // A small funnel-like arrow; filled while the column is filtered.
+        const QRect button = filterButtonRect(rect);
+        const QColor color = option.palette.color(QPalette::ButtonText);
+        QPolygon arrow;
+        arrow << QPoint(button.left() + 2, button.top() + 3) << QPoint(button.right() - 2, button.top() + 3)
+              << QPoint(button.center().x(), button.bottom() - 3);
+        pPainter->setPen(color);
+        pPainter->setBrush(pColumn->isFiltered() ? QBrush(color) : QBrush(Qt::NoBrush));
+        pPainter->drawPolygon(arrow);
+    }
     pPainter->restore();
+}
+
+QRect GridHeaderView::filterButtonRect(const QRect &section)
+{
+    const int size = qMax(8, qMin(14, section.height() - 4));
+    return QRect(section.right() - size - 2, section.center().y() - size / 2, size, size);
+}
+
+QRect GridHeaderView::sectionRectAt(int logical) const
+{
+    auto *pTable = qobject_cast<GridTableWidget *>(parentWidget());
+    const int x = pTable ? pTable->columnViewportX(logical) : sectionViewportPosition(logical);
+    return QRect(x, 0, sectionSize(logical), viewport()->height());
+}
+
+int GridHeaderView::gridLogicalAt(const QPoint &pos) const
+{
+    auto *pTable = qobject_cast<GridTableWidget *>(parentWidget());
+    return pTable ? pTable->gridColumnAt(pos.x()) : logicalIndexAt(pos);
+}
+
+void GridHeaderView::paintEvent(QPaintEvent *pEvent)
+{
+    QHeaderView::paintEvent(pEvent);
+    auto *pTable = qobject_cast<GridTableWidget *>(parentWidget());
+    if (!pTable)
+        return;
+    QPainter painter(viewport());
+    for (GridPinSide side : {GridPinSide::Left, GridPinSide::Right}) {
+        for (int logical : pTable->frozenColumns(side)) {
+            const QRect rect = sectionRectAt(logical);
+            painter.fillRect(rect, palette().brush(QPalette::Button));
+            paintSection(&painter, rect, logical);
+        }
+    }
+}
+
+QWidget *GridHeaderView::showFilterPopup(int logical)
+{
+    GridTableColumn *pColumn = m_pView ? m_pView->column(logical) : nullptr;
+    if (!pColumn)
+        return nullptr;
+    auto *pPopup = new GridFilterPopup(pColumn, m_pView->m_pRows->distinctTexts(logical), this);
+    const QRect section = sectionRectAt(logical);
+    pPopup->move(viewport()->mapToGlobal(QPoint(section.left(), section.bottom() + 1)));
+    pPopup->resize(qMax(180, section.width()), 240);
+    pPopup->show();
+    return pPopup;
+}
+
+void GridHeaderView::mousePressEvent(QMouseEvent *pEvent)
+{
+    m_pressed = -1;
+    m_bFrozenPress = false;
+    m_bPanelDrag = false;
+    auto *pTable = qobject_cast<GridTableWidget *>(parentWidget());
+    const int logical = gridLogicalAt(pEvent->pos());
+    if (m_pView && logical >= 0 && pEvent->button() == Qt::LeftButton) {
+        if (m_pView->isFilteringEnabled() && filterButtonRect(sectionRectAt(logical)).contains(pEvent->pos())) {
+            showFilterPopup(logical);
+            return;
+        }
+        m_pressed = logical;
+        m_pressPos = pEvent->pos();
+        // Frozen sections neither move nor resize; their clicks are ours.
+        if (pTable && pTable->isFrozen(logical)) {
+            m_bFrozenPress = true;
+            return;
+        }
+    }
+    QHeaderView::mousePressEvent(pEvent);
+}
+
+void GridHeaderView::leaveSectionMove()
+{
+    // Ends Qt's own section move where it started, without a click: a move
+    // back to the pressed point, then a release outside every section.
+    QMouseEvent back(QEvent::MouseMove, m_pressPos, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QHeaderView::mouseMoveEvent(&back);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPoint(-1, -1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QHeaderView::mouseReleaseEvent(&release);
+}
+
+void GridHeaderView::mouseMoveEvent(QMouseEvent *pEvent)
+{
+    if (m_bPanelDrag)
+        return;
+    const bool bDragging = m_pressed >= 0 && (pEvent->buttons() & Qt::LeftButton);
+    if (bDragging && m_pView && m_pView->isGroupPanelVisible() && pEvent->pos().y() < 0) {
+        // Up out of the header: towards the group panel.
+        if (!m_bFrozenPress)
+            leaveSectionMove();
+        m_bPanelDrag = true;
+        setCursor(Qt::DragMoveCursor);
+        return;
+    }
+    if (m_bFrozenPress)
+        return;
+    QHeaderView::mouseMoveEvent(pEvent);
+}
+
+void GridHeaderView::mouseReleaseEvent(QMouseEvent *pEvent)
+{
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (m_bPanelDrag) {
+        m_bPanelDrag = false;
+        m_bFrozenPress = false;
+        unsetCursor();
+        if (m_pView)
+            m_pView->m_pGrid->m_pGroupPanel->dropColumn(pressed, viewport()->mapToGlobal(pEvent->pos()));
+        return;
+    }
+    if (m_bFrozenPress) {
+        m_bFrozenPress = false;
+        if (pressed >= 0 && gridLogicalAt(pEvent->pos()) == pressed && rect().contains(pEvent->pos()))
+            emit sectionClicked(pressed);
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(pEvent);
+}
+
+void GridHeaderView::mouseDoubleClickEvent(QMouseEvent *pEvent)
+{
+    auto *pTable = qobject_cast<GridTableWidget *>(parentWidget());
+    const int logical = gridLogicalAt(pEvent->pos());
+    if (pTable && logical >= 0 && pTable->isFrozen(logical))
+        return;
+    QHeaderView::mouseDoubleClickEvent(pEvent);
 }
 
 QMenu *GridHeaderView::createMenu(int logical, QWidget *pParent)
@@ -88,6 +233,21 @@ QMenu *GridHeaderView::createMenu(int logical, QWidget *pParent)
         connect(pClear, &QAction::triggered, pView, [pView] { pView->clearSorting(); });
         pAsc->setEnabled(pView->isSortingEnabled());
         pDesc->setEnabled(pView->isSortingEnabled());
+        pMenu->addSeparator();
+        if (pColumn->groupIndex() < 0) {
+            connect(pMenu->addAction(tr("Group by this column")), &QAction::triggered, pColumn,
+                    [pColumn, pView] { pColumn->setGroupIndex(pView->groupCount()); });
+        } else {
+            connect(pMenu->addAction(tr("Ungroup")), &QAction::triggered, pColumn,
+                    [pColumn] { pColumn->setGroupIndex(-1); });
+        }
+        if (pView->groupCount() > 0) {
+            connect(pMenu->addAction(tr("Expand all")), &QAction::triggered, pView, [pView] { pView->expandAll(); });
+            connect(pMenu->addAction(tr("Collapse all")), &QAction::triggered, pView, [pView] { pView->collapseAll(); });
+        }
+        if (pColumn->isFiltered())
+            connect(pMenu->addAction(tr("Clear filter")), &QAction::triggered, pColumn,
+                    [pColumn] { pColumn->clearFilter(); });
         if (pView->isColumnPinningEnabled(GridPinSide::Left) || pView->isColumnPinningEnabled(GridPinSide::Right)) {
             pMenu->addSeparator();
             connect(pMenu->addAction(QStringLiteral("Pin left")), &QAction::triggered, pColumn,
@@ -110,7 +270,7 @@ QMenu *GridHeaderView::createMenu(int logical, QWidget *pParent)
 
 void GridHeaderView::contextMenuEvent(QContextMenuEvent *pEvent)
 {
-    QMenu *pMenu = createMenu(logicalIndexAt(pEvent->pos()), this);
+    QMenu *pMenu = createMenu(gridLogicalAt(pEvent->pos()), this);
     pMenu->setAttribute(Qt::WA_DeleteOnClose);
     pMenu->popup(pEvent->globalPos());
 }

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,6 +21,41 @@
 namespace {
 
 const int kTextMargin = 3;
+const char *const kWithheldValue = "gridWithheldValue";
+
+// Eats printable keys the line edit's validator refuses. Refused keys would
+// otherwise reach the combo box, which answers them by jumping to a list
+// entry: a change the user never typed.
+class RefusedKeyFilter : public QObject
+{
+public:
+    explicit RefusedKeyFilter(QLineEdit *pLine) : QObject(pLine), m_pLine(pLine) {}
+
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override
+    {
+        if (pWatched != m_pLine || pEvent->type() != QEvent::KeyPress || !m_pLine->validator())
+            return false;
+        auto *pKey = static_cast<QKeyEvent *>(pEvent);
+        const QString sTyped = pKey->text();
+        if (sTyped.isEmpty() || !sTyped.at(0).isPrint() || (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        QString sText = m_pLine->text();
+        int cursor = m_pLine->cursorPosition();
+        if (m_pLine->hasSelectedText()) {
+            cursor = m_pLine->selectionStart();
+            sText.remove(cursor, m_pLine->selectedText().size());
+        }
+        sText.insert(cursor, sTyped);
+        cursor += sTyped.size();
+        if (m_pLine->validator()->validate(sText, cursor) != QValidator::Invalid)
+            return false;
+        pKey->accept();
+        return true;
+    }
+
+private:
+    QLineEdit *m_pLine;
+};
 
 } // namespace
 
@@ -71,6 +107,8 @@ QString GridItemDelegate::cellText(GridTableColumn *pColumn, const QVariant &val
     }
     case GridEditorKind::CheckBox:
         return QString();
+    case GridEditorKind::Lookup:
+        return pColumn->lookupText(value);
     default:
         return value.toString();
     }
@@ -282,8 +320,10 @@ QWidget *GridItemDelegate::createEditor(QWidget *pParent, const QStyleOptionView
         pEditor = createNumericEditor(pParent, pColumn);
         break;
     case GridEditorKind::ComboBox:
-    case GridEditorKind::Lookup:
         pEditor = createComboEditor(pParent, pColumn);
+        break;
+    case GridEditorKind::Lookup:
+        pEditor = createLookupEditor(pParent, pColumn);
         break;
     case GridEditorKind::Date: {
         auto *pDate = new QDateEdit(pParent);
@@ -339,17 +379,64 @@ QWidget *GridItemDelegate::createComboEditor(QWidget *pParent, GridTableColumn *
         pCombo->setModelColumn(qMax(0, pColumn->comboListColumn()));
     }
     pCombo->setEditable(pColumn->isComboTyping());
-    if (pColumn->isComboTyping() && pColumn->comboValidator())
+    if (pColumn->isComboTyping() && pColumn->comboValidator()) {
         pCombo->lineEdit()->setValidator(pColumn->comboValidator());
+        pCombo->lineEdit()->installEventFilter(new RefusedKeyFilter(pCombo->lineEdit()));
+    }
     if (pColumn->isComboPopupOnShow())
         QTimer::singleShot(0, pCombo, [pCombo] { pCombo->showPopup(); });
     return pCombo;
+}
+
+QWidget *GridItemDelegate::createLookupEditor(QWidget *pParent, GridTableColumn *pColumn) const
+{
+    auto *pCombo = new QComboBox(pParent);
+    pCombo->setObjectName(QStringLiteral("lookupEditor"));
+    if (pColumn->lookupList()) {
+        pCombo->setModel(pColumn->lookupList());
+        pCombo->setModelColumn(qMax(0, pColumn->lookupDisplayColumn()));
+    }
+    if (pColumn->isComboPopupOnShow())
+        QTimer::singleShot(0, pCombo, [pCombo] { pCombo->showPopup(); });
+    return pCombo;
+}
+
+int GridItemDelegate::lookupRow(GridTableColumn *pColumn, const QVariant &key)
+{
+    QAbstractItemModel *pList = pColumn->lookupList();
+    const int keyColumn = pColumn->lookupKeyColumn();
+    if (!pList || keyColumn < 0 || key.isNull())
+        return -1;
+    const QString sKey = key.toString();
+    for (int row = 0; row < pList->rowCount(); ++row)
+        if (pList->index(row, keyColumn).data(Qt::EditRole).toString() == sKey)
+            return row;
+    return -1;
+}
+
+QString GridItemDelegate::validEditText(QComboBox *pCombo, const QString &sText)
+{
+    // A line edit only guards against invalid input while its text is
+    // valid: starting from a stored value the check rejects would let
+    // anything be typed after it. Such a value is not offered for editing.
+    const QValidator *pValidator = pCombo->lineEdit() ? pCombo->lineEdit()->validator() : nullptr;
+    if (!pValidator)
+        return sText;
+    QString sCopy = sText;
+    int pos = 0;
+    return pValidator->validate(sCopy, pos) == QValidator::Invalid ? QString() : sText;
 }
 
 void GridItemDelegate::setEditorData(QWidget *pEditor, const QModelIndex &index) const
 {
     const QModelIndex source = m_pRows->mapToSource(index);
     const QVariant value = source.data(Qt::EditRole);
+    GridTableColumn *pColumn = m_pView->column(index.column());
+    if (pColumn && pColumn->editorKind() == GridEditorKind::Lookup) {
+        if (auto *pCombo = qobject_cast<QComboBox *>(pEditor))
+            pCombo->setCurrentIndex(lookupRow(pColumn, value));
+        return;
+    }
     if (auto *pLine = qobject_cast<QLineEdit *>(pEditor))
         pLine->setText(value.toString());
     else if (auto *pMemo = qobject_cast<QPlainTextEdit *>(pEditor))
@@ -362,8 +449,12 @@ void GridItemDelegate::setEditorData(QWidget *pEditor, const QModelIndex &index)
         const int at = pCombo->findText(value.toString());
         if (at >= 0)
             pCombo->setCurrentIndex(at);
-        else if (pCombo->isEditable())
-            pCombo->setEditText(value.toString());
+        else if (pCombo->isEditable()) {
+            pCombo->setCurrentIndex(-1);
+            const QString sText = validEditText(pCombo, value.toString());
+            pCombo->setEditText(sText);
+            pCombo->setProperty(kWithheldValue, sText != value.toString());
+        }
     } else if (auto *pTime = qobject_cast<QDateTimeEdit *>(pEditor)) {
         // QDateEdit is a QDateTimeEdit too.
         if (qobject_cast<QDateEdit *>(pEditor))
@@ -379,6 +470,17 @@ void GridItemDelegate::setModelData(QWidget *pEditor, QAbstractItemModel *, cons
     if (!source.isValid())
         return;
     QVariant value;
+    GridTableColumn *pColumn = m_pView->column(index.column());
+    if (pColumn && pColumn->editorKind() == GridEditorKind::Lookup) {
+        // The key of the chosen entry is stored, never its text.
+        auto *pCombo = qobject_cast<QComboBox *>(pEditor);
+        QAbstractItemModel *pList = pColumn->lookupList();
+        if (!pCombo || !pList || pCombo->currentIndex() < 0 || pColumn->lookupKeyColumn() < 0)
+            return;
+        value = pList->index(pCombo->currentIndex(), pColumn->lookupKeyColumn()).data(Qt::EditRole);
+        const_cast<QAbstractItemModel *>(source.model())->setData(source, value, Qt::EditRole);
+        return;
+    }
     if (auto *pLine = qobject_cast<QLineEdit *>(pEditor))
         value = pLine->text();
     else if (auto *pMemo = qobject_cast<QPlainTextEdit *>(pEditor))
@@ -387,8 +489,13 @@ void GridItemDelegate::setModelData(QWidget *pEditor, QAbstractItemModel *, cons
         value = pSpin->value();
     else if (auto *pDouble = qobject_cast<QDoubleSpinBox *>(pEditor))
         value = pDouble->value();
-    else if (auto *pCombo = qobject_cast<QComboBox *>(pEditor))
+    else if (auto *pCombo = qobject_cast<QComboBox *>(pEditor)) {
+        // An editor that withheld an invalid stored value and was left empty
+        // changes nothing.
+        if (pCombo->property(kWithheldValue).toBool() && pCombo->currentText().isEmpty())
+            return;
         value = pCombo->currentText();
+    }
     else if (auto *pDate = qobject_cast<QDateEdit *>(pEditor))
         value = pDate->date();
     else if (auto *pTime = qobject_cast<QDateTimeEdit *>(pEditor))

@@ -6,6 +6,7 @@
 class GridTableView;
 class GridTableColumn;
 class GridRowModel;
+class QComboBox;
 class QTextDocument;
 
 // Internal: the one delegate of a view. It paints and edits each cell by its
@@ -44,6 +45,9 @@ private:
     void paintButton(QPainter *pPainter, const QStyleOptionViewItem &option) const;
     void layoutRichText(QTextDocument *pDoc, const QStyleOptionViewItem &option, const QModelIndex &source) const;
     QWidget *createComboEditor(QWidget *pParent, GridTableColumn *pColumn) const;
+    QWidget *createLookupEditor(QWidget *pParent, GridTableColumn *pColumn) const;
+    static QString validEditText(QComboBox *pCombo, const QString &sText);
+    static int lookupRow(GridTableColumn *pColumn, const QVariant &key);
     QWidget *createNumericEditor(QWidget *pParent, GridTableColumn *pColumn) const;
 
     GridTableView *m_pView;

@@ -118,8 +118,14 @@ bool GridLayoutDocument::write(GridTableView *pView, QIODevice *pDevice, GridLay
         }
         xml.writeEndElement();
     }
-    if (parts & GridLayoutPart::Grouping)
-        xml.writeEmptyElement(QStringLiteral("grouping")); // nothing can be grouped yet
+    if (parts & GridLayoutPart::Grouping) {
+        xml.writeStartElement(QStringLiteral("grouping"));
+        for (GridTableColumn *pColumn : pView->groupedColumns()) {
+            xml.writeEmptyElement(QStringLiteral("group"));
+            xml.writeAttribute(QStringLiteral("field"), pColumn->fieldName());
+        }
+        xml.writeEndElement();
+    }
     if (parts & (GridLayoutPart::Columns | GridLayoutPart::Widths | GridLayoutPart::Pinning)) {
         xml.writeStartElement(QStringLiteral("columns"));
         for (GridTableColumn *pColumn : pView->columns()) {
@@ -290,17 +296,23 @@ bool GridLayoutDocument::readColumns(QXmlStreamReader &xml)
 
 void GridLayoutDocument::apply(GridTableView *pView) const
 {
+    // The stored order already has the frozen columns at their edges; they
+    // are arranged once, after every column has its place.
+    pView->m_bLoadingLayout = true;
     applyColumns(pView);
     if (m_bHasPinning) {
         pView->setColumnPinningEnabled(GridPinSide::Left, m_bPinLeft);
         pView->setColumnPinningEnabled(GridPinSide::Right, m_bPinRight);
     }
+    pView->m_bLoadingLayout = false;
+    pView->arrangePinnedColumns();
     if (m_bHasZoom) {
         // Stored silently: the factor must not flash the zoom overlay.
         pView->m_zoom = m_zoom;
         pView->setZoomEnabled(m_bZoomEnabled);
     }
-    // Grouping is read and checked, and applied once grouping exists.
+    if (m_bHasGrouping)
+        applyGrouping(pView);
     if (m_bHasSort && pView->isSortingEnabled())
         applySorting(pView);
 }
@@ -337,6 +349,25 @@ void GridLayoutDocument::applyColumns(GridTableView *pView) const
             order.append(pColumn);
     for (int position = 0; position < order.size(); ++position)
         pView->moveColumnTo(order.at(position), position);
+}
+
+void GridLayoutDocument::applyGrouping(GridTableView *pView) const
+{
+    // Fields the model no longer has are skipped; startGrouping is emitted
+    // for each column that leaves or joins the grouping.
+    QList<GridTableColumn *> wanted;
+    for (const QString &sField : m_groupFields) {
+        GridTableColumn *pColumn = pView->columnByName(sField);
+        if (pColumn && !wanted.contains(pColumn))
+            wanted.append(pColumn);
+    }
+    if (wanted == pView->groupedColumns())
+        return;
+    for (GridTableColumn *pColumn : pView->groupedColumns())
+        if (!wanted.contains(pColumn))
+            pColumn->setGroupIndex(-1);
+    for (int index = 0; index < wanted.size(); ++index)
+        wanted.at(index)->setGroupIndex(index);
 }
 
 void GridLayoutDocument::applySorting(GridTableView *pView) const

@@ -36,6 +36,7 @@ private:
     bool readGrouping(QXmlStreamReader &xml);
     bool readColumns(QXmlStreamReader &xml);
     void applyColumns(GridTableView *pView) const;
+    void applyGrouping(GridTableView *pView) const;
     void applySorting(GridTableView *pView) const;
 
     bool m_bHasZoom = false;

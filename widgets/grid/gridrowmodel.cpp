@@ -2,10 +2,15 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 enum class KeyKind { Number, Time, Text };
+
+// Separators of a group path; they cannot come from a typed value.
+const QChar kLevelSeparator(0x1e);
+const QChar kValueSeparator(0x1f);
 
 KeyKind keyKindOf(const QVector<QVariant> &keys)
 {
@@ -32,6 +37,81 @@ KeyKind keyKindOf(const QVector<QVariant> &keys)
     return bNumbers ? KeyKind::Number : (bTimes ? KeyKind::Time : KeyKind::Text);
 }
 
+template <typename T>
+QVector<int> ranksOfValues(const QVector<T> &values)
+{
+    QVector<int> order(values.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return values[a] < values[b]; });
+    QVector<int> ranks(values.size());
+    int rank = -1;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i == 0 || values[order[i - 1]] < values[order[i]])
+            ++rank;
+        ranks[order[i]] = rank;
+    }
+    return ranks;
+}
+
+// Ranks keys so that rank order is sort order and equal ranks mean equal
+// keys: numbers numerically, times in time order, text case-insensitively.
+// With bExact, texts that differ only in case get different ranks (groups);
+// without it they tie (sorting keeps their model order).
+QVector<int> rankKeys(const QVector<QVariant> &keys, bool bExact)
+{
+    const KeyKind kind = keyKindOf(keys);
+    if (kind == KeyKind::Number) {
+        QVector<double> numbers(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            numbers[i] = keys[i].isNull() ? -std::numeric_limits<double>::infinity() : keys[i].toDouble();
+        return ranksOfValues(numbers);
+    }
+    if (kind == KeyKind::Time) {
+        QVector<qint64> times(keys.size());
+        for (int i = 0; i < keys.size(); ++i) {
+            const QVariant &key = keys[i];
+            const QDateTime time = key.userType() == QMetaType::QTime ? QDateTime(QDate(2000, 1, 1), key.toTime())
+                                                                       : key.toDateTime();
+            times[i] = key.isNull() || !time.isValid() ? std::numeric_limits<qint64>::min()
+                                                       : time.toMSecsSinceEpoch();
+        }
+        return ranksOfValues(times);
+    }
+    // Texts repeat a lot in grouped columns: rank the distinct texts only.
+    QHash<QString, int> distinct;
+    QVector<int> textSlots(keys.size());
+    QVector<QString> texts;
+    for (int i = 0; i < keys.size(); ++i) {
+        QString sText = keys[i].toString();
+        if (!bExact)
+            sText = sText.toCaseFolded();
+        auto it = distinct.find(sText);
+        if (it == distinct.end()) {
+            it = distinct.insert(sText, texts.size());
+            texts.append(sText);
+        }
+        textSlots[i] = it.value();
+    }
+    QVector<int> order(texts.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    QVector<QString> folded(texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        folded[i] = bExact ? texts[i].toCaseFolded() : texts[i];
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = folded[a].compare(folded[b]);
+        return c != 0 ? c < 0 : texts[a] < texts[b];
+    });
+    QVector<int> textRank(texts.size());
+    for (int i = 0; i < order.size(); ++i)
+        textRank[order[i]] = i;
+    QVector<int> ranks(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        ranks[i] = textRank[textSlots[i]];
+    return ranks;
+}
+
 } // namespace
 
 GridRowModel::GridRowModel(QObject *pParent)
@@ -45,8 +125,11 @@ void GridRowModel::setSourceModel(QAbstractItemModel *pSource)
     if (m_pSource)
         disconnect(m_pSource, nullptr, this, nullptr);
     m_pSource = pSource;
-    m_bSorted = false;
-    rebuildIdentity();
+    m_sortColumn = -1;
+    m_groupColumns.clear();
+    m_filters.clear();
+    m_collapsed.clear();
+    rebuild();
     connectSource();
     endResetModel();
 }
@@ -58,6 +141,7 @@ void GridRowModel::connectSource()
     QAbstractItemModel *p = m_pSource;
     connect(p, &QAbstractItemModel::modelAboutToBeReset, this, &GridRowModel::onAboutToBeReset);
     connect(p, &QAbstractItemModel::modelReset, this, &GridRowModel::onReset);
+    connect(p, &QAbstractItemModel::rowsAboutToBeInserted, this, &GridRowModel::onRowsAboutToBeInserted);
     connect(p, &QAbstractItemModel::rowsInserted, this, &GridRowModel::onRowsInserted);
     connect(p, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GridRowModel::onRowsAboutToBeRemoved);
     connect(p, &QAbstractItemModel::rowsRemoved, this, &GridRowModel::onRowsRemoved);
@@ -70,31 +154,24 @@ void GridRowModel::connectSource()
     connect(p, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
 }
 
-void GridRowModel::rebuildIdentity()
-{
-    const int n = m_pSource ? m_pSource->rowCount() : 0;
-    m_columnCount = m_pSource ? m_pSource->columnCount() : 0;
-    m_rows.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_rows[i] = i;
-    m_inverse = m_rows;
-}
-
-void GridRowModel::rebuildInverse()
-{
-    m_inverse.resize(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_inverse[m_rows[i]] = i;
-}
+// ---- mapping ----------------------------------------------------------------
 
 int GridRowModel::sourceRow(int displayRow) const
+{
+    const int token = rowToken(displayRow);
+    return token >= 0 ? token : -1;
+}
+
+int GridRowModel::rowToken(int displayRow) const
 {
     return displayRow >= 0 && displayRow < m_rows.size() ? m_rows[displayRow] : -1;
 }
 
-int GridRowModel::displayRow(int sourceRow) const
+int GridRowModel::displayRow(int token) const
 {
-    return sourceRow >= 0 && sourceRow < m_inverse.size() ? m_inverse[sourceRow] : -1;
+    if (isGroupToken(token))
+        return m_groupRows.value(token, -1);
+    return token >= 0 && token < m_inverse.size() ? m_inverse[token] : -1;
 }
 
 QModelIndex GridRowModel::mapToSource(const QModelIndex &index) const
@@ -112,12 +189,302 @@ QModelIndex GridRowModel::sourceIndex(int displayRow, int sourceColumn) const
     return m_pSource->index(row, sourceColumn);
 }
 
+QString GridRowModel::cellText(int sourceRow, int sourceColumn) const
+{
+    const QVariant value = m_pSource->index(sourceRow, sourceColumn).data(Qt::DisplayRole);
+    return m_textProvider ? m_textProvider(sourceColumn, value) : value.toString();
+}
+
+int GridRowModel::tokenForPath(const QString &sPath)
+{
+    auto it = m_pathTokens.constFind(sPath);
+    if (it != m_pathTokens.constEnd())
+        return it.value();
+    const int token = -2 - m_pathTokens.size();
+    m_pathTokens.insert(sPath, token);
+    return token;
+}
+
+// ---- groups -------------------------------------------------------------------
+
+const GridRowModel::Group *GridRowModel::groupAt(int displayRow) const
+{
+    const int token = rowToken(displayRow);
+    if (!isGroupToken(token))
+        return nullptr;
+    const int at = m_groupByToken.value(token, -1);
+    return at >= 0 ? &m_groups[at] : nullptr;
+}
+
+int GridRowModel::groupLevel(int displayRow) const
+{
+    const Group *pGroup = groupAt(displayRow);
+    return pGroup ? pGroup->level : -1;
+}
+
+int GridRowModel::groupColumn(int displayRow) const
+{
+    const Group *pGroup = groupAt(displayRow);
+    return pGroup ? pGroup->column : -1;
+}
+
+QString GridRowModel::groupText(int displayRow) const
+{
+    const Group *pGroup = groupAt(displayRow);
+    return pGroup ? pGroup->sText : QString();
+}
+
+int GridRowModel::groupDataCount(int displayRow) const
+{
+    const Group *pGroup = groupAt(displayRow);
+    return pGroup ? pGroup->count : 0;
+}
+
+bool GridRowModel::isExpanded(int displayRow) const
+{
+    const Group *pGroup = groupAt(displayRow);
+    return pGroup && pGroup->bExpanded;
+}
+
+void GridRowModel::setExpanded(int displayRow, bool bExpanded)
+{
+    const Group *pGroup = groupAt(displayRow);
+    if (!pGroup || pGroup->bExpanded == bExpanded)
+        return;
+    Group &group = m_groups[m_groupByToken.value(pGroup->token)];
+    group.bExpanded = bExpanded;
+    if (bExpanded)
+        m_collapsed.remove(group.sPath);
+    else
+        m_collapsed.insert(group.sPath);
+    resetLayout();
+}
+
+void GridRowModel::setAllExpanded(bool bExpanded)
+{
+    if (m_groups.isEmpty())
+        return;
+    m_collapsed.clear();
+    for (Group &group : m_groups) {
+        group.bExpanded = bExpanded;
+        if (!bExpanded)
+            m_collapsed.insert(group.sPath);
+    }
+    resetLayout();
+}
+
+int GridRowModel::visibleGroupOf(int sourceRow) const
+{
+    if (sourceRow < 0 || sourceRow >= m_rowGroup.size() || displayRow(sourceRow) >= 0)
+        return -1;
+    QVector<int> chain;
+    for (int at = m_rowGroup[sourceRow]; at >= 0; at = m_groups[at].parent)
+        chain.prepend(at);
+    for (int at : qAsConst(chain))
+        if (!m_groups[at].bExpanded)
+            return m_groups[at].token;
+    return -1;
+}
+
+// ---- rebuilding ---------------------------------------------------------------
+
+void GridRowModel::rebuild()
+{
+    m_columnCount = m_pSource ? m_pSource->columnCount() : 0;
+    const int n = m_pSource ? m_pSource->rowCount() : 0;
+    m_rowGroup.fill(-1, n);
+    for (auto it = m_filters.begin(); it != m_filters.end();) {
+        if (it.key() < m_columnCount)
+            ++it;
+        else
+            it = m_filters.erase(it);
+    }
+    m_groupColumns.erase(std::remove_if(m_groupColumns.begin(), m_groupColumns.end(),
+                                        [this](int column) { return column >= m_columnCount; }),
+                         m_groupColumns.end());
+    if (m_sortColumn >= m_columnCount)
+        m_sortColumn = -1;
+    QVector<int> rows = filteredRows(-1);
+    m_dataRows = rows.size();
+    orderRows(&rows);
+    m_ordered = rows;
+    buildGroups(rows);
+    layOut();
+}
+
+QVector<int> GridRowModel::filteredRows(int skipColumn) const
+{
+    const int n = m_pSource ? m_pSource->rowCount() : 0;
+    QVector<int> rows(n);
+    for (int i = 0; i < n; ++i)
+        rows[i] = i;
+    // One column at a time, so each filtered column is read once per row left.
+    for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it) {
+        if (it.key() == skipColumn)
+            continue;
+        QVector<int> kept;
+        kept.reserve(rows.size());
+        for (int row : qAsConst(rows))
+            if (it.value().contains(cellText(row, it.key())))
+                kept.append(row);
+        rows.swap(kept);
+    }
+    return rows;
+}
+
+void GridRowModel::orderRows(QVector<int> *pRows)
+{
+    if (m_sortColumn < 0 && m_groupColumns.isEmpty())
+        return;
+    QVector<int> &rows = *pRows;
+    // Ranks by source row; every key column is read once per row.
+    auto ranksOf = [&](int column, bool bExact) {
+        QVector<QVariant> keys(rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            keys[i] = m_pSource->index(rows[i], column).data(Qt::DisplayRole);
+        if (bExact) {
+            // Kept for buildGroups(), so grouping reads each key only once.
+            QVector<QVariant> bySource(m_pSource->rowCount());
+            for (int i = 0; i < rows.size(); ++i)
+                bySource[rows[i]] = keys[i];
+            m_groupKeys.append(bySource);
+        }
+        const QVector<int> ranks = rankKeys(keys, bExact);
+        QVector<int> bySource(m_pSource->rowCount());
+        for (int i = 0; i < rows.size(); ++i)
+            bySource[rows[i]] = ranks[i];
+        return bySource;
+    };
+    m_groupKeys.clear();
+    QVector<QVector<int>> groupRanks;
+    QVector<bool> groupDescending;
+    for (int column : qAsConst(m_groupColumns)) {
+        groupRanks.append(ranksOf(column, true));
+        // A grouped column that is also the sort column orders its groups.
+        groupDescending.append(column == m_sortColumn && m_bDescending);
+    }
+    const QVector<int> sortRanks = m_sortColumn >= 0 ? ranksOf(m_sortColumn, false) : QVector<int>();
+    const bool bDescending = m_bDescending;
+    // Nulls rank first; equal keys keep model order.
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (int level = 0; level < groupRanks.size(); ++level) {
+            const int ra = groupRanks[level][a];
+            const int rb = groupRanks[level][b];
+            if (ra != rb)
+                return groupDescending[level] ? rb < ra : ra < rb;
+        }
+        if (sortRanks.isEmpty())
+            return false;
+        return bDescending ? sortRanks[b] < sortRanks[a] : sortRanks[a] < sortRanks[b];
+    });
+}
+
+void GridRowModel::buildGroups(const QVector<int> &rows)
+{
+    m_groups.clear();
+    m_groupByToken.clear();
+    const int levels = m_groupColumns.size();
+    if (levels == 0 || m_groupKeys.size() != levels)
+        return;
+    QVector<int> open(levels, -1);
+    QVector<QString> openValues(levels);
+    for (int pos = 0; pos < rows.size(); ++pos) {
+        const int row = rows[pos];
+        bool bChanged = false;
+        for (int level = 0; level < levels; ++level) {
+            const int column = m_groupColumns[level];
+            const QVariant &value = m_groupKeys[level][row];
+            const QString sValue = value.toString();
+            if (!bChanged && open[level] >= 0 && openValues[level] == sValue
+                && value.isNull() == m_groups[open[level]].sText.isNull()) {
+                continue;
+            }
+            bChanged = true; // every deeper level starts a new group too
+            Group group;
+            group.level = level;
+            group.column = column;
+            group.parent = level > 0 ? open[level - 1] : -1;
+            group.firstPos = pos;
+            group.sPath = (level > 0 ? m_groups[group.parent].sPath : QString()) + kLevelSeparator
+                          + QString::number(column) + kValueSeparator + sValue;
+            group.token = tokenForPath(group.sPath);
+            group.bExpanded = !m_collapsed.contains(group.sPath);
+            group.sText = m_textProvider ? m_textProvider(column, value) : sValue;
+            if (value.isNull())
+                group.sText = QString();
+            open[level] = m_groups.size();
+            openValues[level] = sValue;
+            m_groupByToken.insert(group.token, m_groups.size());
+            m_groups.append(group);
+        }
+        for (int level = 0; level < levels; ++level)
+            ++m_groups[open[level]].count;
+        m_rowGroup[row] = open[levels - 1];
+    }
+    m_groupKeys.clear();
+}
+
+void GridRowModel::layOut()
+{
+    const int n = m_rowGroup.size();
+    m_inverse.fill(-1, n);
+    m_groupRows.clear();
+    m_rows.clear();
+    m_rows.reserve(m_ordered.size() + m_groups.size());
+    // A group row is shown when every outer group is expanded; its rows
+    // when it is expanded as well. Outer groups come first in m_groups.
+    QVector<bool> shown(m_groups.size());
+    QVector<bool> open(m_groups.size());
+    for (int at = 0; at < m_groups.size(); ++at) {
+        const int parent = m_groups[at].parent;
+        shown[at] = parent < 0 || open[parent];
+        open[at] = shown[at] && m_groups[at].bExpanded;
+    }
+    int nextGroup = 0;
+    for (int pos = 0; pos < m_ordered.size(); ++pos) {
+        for (; nextGroup < m_groups.size() && m_groups[nextGroup].firstPos == pos; ++nextGroup) {
+            if (!shown[nextGroup])
+                continue;
+            m_groupRows.insert(m_groups[nextGroup].token, m_rows.size());
+            m_rows.append(m_groups[nextGroup].token);
+        }
+        const int row = m_ordered[pos];
+        const int group = m_rowGroup[row];
+        if (group >= 0 && !open[group])
+            continue;
+        m_inverse[row] = m_rows.size();
+        m_rows.append(row);
+    }
+}
+
+void GridRowModel::resetLayout()
+{
+    beginResetModel();
+    layOut();
+    endResetModel();
+}
+
 void GridRowModel::fetchAll()
 {
-    if (!m_pSource)
+    if (!m_pSource || !m_pSource->canFetchMore(QModelIndex()))
         return;
+    if (!isStructured() || m_bFetchingInReset) {
+        while (m_pSource->canFetchMore(QModelIndex()))
+            m_pSource->fetchMore(QModelIndex());
+        return;
+    }
+    // Grouped or filtered rows are laid out once for the whole fetch.
+    const int before = m_pSource->rowCount();
+    beginResetModel();
+    m_bFetchingInReset = true;
     while (m_pSource->canFetchMore(QModelIndex()))
         m_pSource->fetchMore(QModelIndex());
+    m_bFetchingInReset = false;
+    rebuild();
+    endResetModel();
+    const int after = m_pSource->rowCount();
+    if (after > before)
+        emit sourceRowsInserted(before, after - before);
 }
 
 void GridRowModel::sortBy(int sourceColumn, bool bDescending)
@@ -126,55 +493,77 @@ void GridRowModel::sortBy(int sourceColumn, bool bDescending)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList oldPersistent = persistentIndexList();
-    QVector<int> oldSource;
-    oldSource.reserve(oldPersistent.size());
+    QVector<int> oldTokens;
+    oldTokens.reserve(oldPersistent.size());
     for (const QModelIndex &index : oldPersistent)
-        oldSource.append(sourceRow(index.row()));
+        oldTokens.append(rowToken(index.row()));
 
-    rebuildIdentity();
-    m_bSorted = sourceColumn >= 0 && sourceColumn < m_columnCount;
-    if (m_bSorted) {
-        QVector<QVariant> keys(m_rows.size());
-        for (int row = 0; row < m_rows.size(); ++row)
-            keys[row] = m_pSource->index(row, sourceColumn).data(Qt::DisplayRole);
-        const KeyKind kind = keyKindOf(keys);
-        auto before = [bDescending](auto a, auto b) { return bDescending ? b < a : a < b; };
-        // Nulls sort before every value; equal keys keep model order.
-        if (kind == KeyKind::Number) {
-            QVector<double> numbers(keys.size());
-            for (int i = 0; i < keys.size(); ++i)
-                numbers[i] = keys[i].isNull() ? -std::numeric_limits<double>::infinity() : keys[i].toDouble();
-            std::stable_sort(m_rows.begin(), m_rows.end(),
-                             [&](int a, int b) { return before(numbers[a], numbers[b]); });
-        } else if (kind == KeyKind::Time) {
-            QVector<qint64> times(keys.size());
-            for (int i = 0; i < keys.size(); ++i) {
-                const QVariant &key = keys[i];
-                const QDateTime time = key.userType() == QMetaType::QTime
-                                           ? QDateTime(QDate(2000, 1, 1), key.toTime())
-                                           : key.toDateTime();
-                times[i] = key.isNull() || !time.isValid() ? std::numeric_limits<qint64>::min()
-                                                           : time.toMSecsSinceEpoch();
-            }
-            std::stable_sort(m_rows.begin(), m_rows.end(),
-                             [&](int a, int b) { return before(times[a], times[b]); });
-        } else {
-            QVector<QString> texts(keys.size());
-            for (int i = 0; i < keys.size(); ++i)
-                texts[i] = keys[i].toString().toCaseFolded();
-            std::stable_sort(m_rows.begin(), m_rows.end(),
-                             [&](int a, int b) { return before(texts[a], texts[b]); });
-        }
-        rebuildInverse();
-    }
+    m_sortColumn = sourceColumn >= 0 && sourceColumn < m_pSource->columnCount() ? sourceColumn : -1;
+    m_bDescending = bDescending;
+    rebuild();
 
     QModelIndexList newPersistent;
     newPersistent.reserve(oldPersistent.size());
     for (int i = 0; i < oldPersistent.size(); ++i)
-        newPersistent.append(index(displayRow(oldSource[i]), oldPersistent[i].column()));
+        newPersistent.append(index(displayRow(oldTokens[i]), oldPersistent[i].column()));
     changePersistentIndexList(oldPersistent, newPersistent);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+void GridRowModel::setGrouping(const QVector<int> &columns)
+{
+    if (columns == m_groupColumns)
+        return;
+    fetchAll();
+    beginResetModel();
+    m_groupColumns = columns;
+    rebuild();
+    endResetModel();
+}
+
+void GridRowModel::setFilter(int sourceColumn, const QSet<QString> &texts)
+{
+    if (sourceColumn < 0 || sourceColumn >= m_columnCount)
+        return;
+    if (texts.isEmpty() ? !m_filters.contains(sourceColumn) : m_filters.value(sourceColumn) == texts)
+        return;
+    fetchAll();
+    beginResetModel();
+    if (texts.isEmpty())
+        m_filters.remove(sourceColumn);
+    else
+        m_filters.insert(sourceColumn, texts);
+    rebuild();
+    endResetModel();
+}
+
+void GridRowModel::clearFilters()
+{
+    if (m_filters.isEmpty())
+        return;
+    beginResetModel();
+    m_filters.clear();
+    rebuild();
+    endResetModel();
+}
+
+QStringList GridRowModel::distinctTexts(int sourceColumn)
+{
+    if (!m_pSource || sourceColumn < 0 || sourceColumn >= m_columnCount)
+        return {};
+    fetchAll();
+    QSet<QString> seen;
+    for (int row : filteredRows(sourceColumn))
+        seen.insert(cellText(row, sourceColumn));
+    QStringList texts(seen.begin(), seen.end());
+    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return texts;
+}
+
+// ---- model interface ----------------------------------------------------------
 
 int GridRowModel::rowCount(const QModelIndex &parent) const
 {
@@ -202,6 +591,8 @@ QVariant GridRowModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_captionProvider)
         return m_captionProvider(section);
+    if (orientation == Qt::Vertical)
+        return QVariant();
     return m_pSource ? m_pSource->headerData(section, orientation, role) : QVariant();
 }
 
@@ -209,12 +600,14 @@ Qt::ItemFlags GridRowModel::flags(const QModelIndex &index) const
 {
     const QModelIndex source = mapToSource(index);
     if (!source.isValid())
-        return Qt::NoItemFlags;
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags; // group rows
     Qt::ItemFlags flags = m_pSource->flags(source);
     if (m_editableCheck && !m_editableCheck(index.column()))
         flags &= ~Qt::ItemIsEditable;
     return flags;
 }
+
+// ---- source events ------------------------------------------------------------
 
 void GridRowModel::onAboutToBeReset()
 {
@@ -224,36 +617,72 @@ void GridRowModel::onAboutToBeReset()
 
 void GridRowModel::onReset()
 {
-    m_bSorted = false;
-    rebuildIdentity();
+    // The view sorts again after the reset; grouping and filters stay.
+    m_sortColumn = -1;
+    if (isStructured()) {
+        m_bFetchingInReset = true;
+        fetchAll();
+        m_bFetchingInReset = false;
+    }
+    rebuild();
     endResetModel();
     emit sourceReset();
 }
 
+void GridRowModel::onRowsAboutToBeInserted(const QModelIndex &parent, int, int)
+{
+    if (parent.isValid() || m_bFetchingInReset || !isStructured())
+        return;
+    beginResetModel();
+    m_bStructuralChange = true;
+}
+
 void GridRowModel::onRowsInserted(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid())
+    if (parent.isValid() || m_bFetchingInReset)
         return;
     const int count = last - first + 1;
+    if (m_bStructuralChange) {
+        m_bStructuralChange = false;
+        rebuild();
+        endResetModel();
+        emit sourceRowsInserted(first, count);
+        return;
+    }
     // Source rows from `first` on move down; the new ones go to the end of
     // the display (in model order when unsorted) until the next sort.
     for (int &row : m_rows)
         if (row >= first)
             row += count;
-    const int at = m_bSorted ? m_rows.size() : first;
+    for (int &row : m_ordered)
+        if (row >= first)
+            row += count;
+    const int at = m_sortColumn >= 0 ? m_rows.size() : first;
     beginInsertRows(QModelIndex(), at, at + count - 1);
     m_rows.insert(at, count, 0);
-    for (int i = 0; i < count; ++i)
+    m_ordered.insert(at, count, 0);
+    for (int i = 0; i < count; ++i) {
         m_rows[at + i] = first + i;
-    rebuildInverse();
+        m_ordered[at + i] = first + i;
+    }
+    m_rowGroup.insert(first, count, -1);
+    m_inverse.resize(m_rowGroup.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_inverse[m_rows[i]] = i;
+    m_dataRows += count;
     endInsertRows();
     emit sourceRowsInserted(first, count);
 }
 
 void GridRowModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid())
+    if (parent.isValid() || m_bFetchingInReset)
         return;
+    if (isStructured()) {
+        beginResetModel();
+        m_bStructuralChange = true;
+        return;
+    }
     // The display rows of the leaving source rows, removed from the bottom up
     // so that earlier display positions stay valid.
     QVector<int> display;
@@ -265,28 +694,52 @@ void GridRowModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, 
             continue;
         beginRemoveRows(QModelIndex(), at, at);
         m_rows.remove(at);
+        m_ordered.remove(at);
         endRemoveRows();
     }
     const int count = last - first + 1;
     for (int &row : m_rows)
         if (row > last)
             row -= count;
-    rebuildInverse();
+    m_ordered = m_rows;
+    m_rowGroup.remove(first, count);
+    m_inverse.fill(-1, m_rowGroup.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_inverse[m_rows[i]] = i;
+    m_dataRows = m_rows.size();
 }
 
 void GridRowModel::onRowsRemoved(const QModelIndex &parent, int first, int last)
 {
-    if (!parent.isValid())
-        emit sourceRowsRemoved(first, last - first + 1);
+    if (parent.isValid() || m_bFetchingInReset)
+        return;
+    if (m_bStructuralChange) {
+        m_bStructuralChange = false;
+        rebuild();
+        endResetModel();
+    }
+    emit sourceRowsRemoved(first, last - first + 1);
 }
 
 void GridRowModel::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (topLeft.parent().isValid() || m_rows.isEmpty())
         return;
+    // A changed value in a grouped or filtered column can move its row.
+    bool bMoves = false;
+    for (int column = topLeft.column(); column <= bottomRight.column() && !bMoves; ++column)
+        bMoves = m_groupColumns.contains(column) || m_filters.contains(column);
+    if (bMoves) {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        emit sourceDataChanged();
+        emit rowsRearranged();
+        return;
+    }
     int top = displayRow(topLeft.row());
     int bottom = displayRow(bottomRight.row());
-    if (m_bSorted || top < 0 || bottom < 0) {
+    if (m_sortColumn >= 0 || isStructured() || top < 0 || bottom < 0) {
         top = 0;
         bottom = m_rows.size() - 1;
     }
@@ -304,8 +757,10 @@ void GridRowModel::onLayoutChanged()
 void GridRowModel::onColumnsChanged()
 {
     beginResetModel();
-    m_bSorted = false;
-    rebuildIdentity();
+    m_sortColumn = -1;
+    m_groupColumns.clear();
+    m_filters.clear();
+    rebuild();
     endResetModel();
     emit sourceColumnsChanged();
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 #include <functional>
 
 // Internal: the row model between a bound source model and the table widget.
-// It maps display rows to source rows (sorting now; filtering and grouping
-// later) without copying any data: every data() call is forwarded to the
-// source for the one cell asked for.
+// It maps display rows to source rows (filtered, grouped, sorted, collapsed)
+// without copying any data: every data() call is forwarded to the source for
+// the one cell asked for.
+//
+// A display row is named by a token that survives re-sorting and regrouping:
+// a data row's token is its source row (0 or more), a group row's token is
+// below -1 and stands for the group's path of values, so the same group gets
+// the same token after every rebuild. -1 names nothing.
 class GridRowModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,20 +26,58 @@ public:
     void setSourceModel(QAbstractItemModel *pSource);
     QAbstractItemModel *sourceModel() const { return m_pSource; }
 
+    // -1 for group rows and rows out of range.
     int sourceRow(int displayRow) const;
-    int displayRow(int sourceRow) const;
+    // The display row of a token (a source row or a group token); -1 when
+    // the row is filtered out, collapsed away or gone.
+    int displayRow(int token) const;
+    int rowToken(int displayRow) const;
+    static bool isGroupToken(int token) { return token <= -2; }
     QModelIndex mapToSource(const QModelIndex &index) const;
     QModelIndex sourceIndex(int displayRow, int sourceColumn) const;
 
     // Sorts by one source column; a negative column restores model order.
     // The keys are read once per row, never per comparison.
     void sortBy(int sourceColumn, bool bDescending);
+    // Groups by these source columns, outermost first (empty: no grouping).
+    void setGrouping(const QVector<int> &columns);
+    QVector<int> grouping() const { return m_groupColumns; }
+    // Keeps only rows whose display text in the column is one of the texts;
+    // an empty set removes the column's filter.
+    void setFilter(int sourceColumn, const QSet<QString> &texts);
+    void clearFilters();
+    bool isFiltered(int sourceColumn) const { return m_filters.contains(sourceColumn); }
+    bool hasFilters() const { return !m_filters.isEmpty(); }
+    QSet<QString> filterTexts(int sourceColumn) const { return m_filters.value(sourceColumn); }
+    // The distinct display texts of a column over the rows the other
+    // columns' filters let through, for the filter list.
+    QStringList distinctTexts(int sourceColumn);
     // Drives fetchMore() to the end, for passes and counts that need every row.
     void fetchAll();
+
+    // Group rows.
+    bool isGroupRow(int displayRow) const { return groupAt(displayRow) != nullptr; }
+    int groupLevel(int displayRow) const;
+    int groupColumn(int displayRow) const;
+    QString groupText(int displayRow) const;
+    int groupDataCount(int displayRow) const;
+    bool isExpanded(int displayRow) const;
+    void setExpanded(int displayRow, bool bExpanded);
+    void setAllExpanded(bool bExpanded);
+    // The innermost group row shown above a data row hidden by a collapse,
+    // as a token; -1 when the row is not grouped or not hidden by a collapse.
+    int visibleGroupOf(int sourceRow) const;
+    // Data rows that pass the filters, collapsed ones included.
+    int dataRowCount() const { return m_dataRows; }
 
     // Decides whether a cell may be edited, on top of the source's flags.
     void setEditableCheck(std::function<bool(int sourceColumn)> check) { m_editableCheck = std::move(check); }
     void setCaptionProvider(std::function<QString(int sourceColumn)> provider) { m_captionProvider = std::move(provider); }
+    // The text a cell shows, used for filter lists and group captions.
+    void setTextProvider(std::function<QString(int sourceColumn, const QVariant &)> provider)
+    {
+        m_textProvider = std::move(provider);
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -49,13 +94,37 @@ signals:
     void sourceRowsRemoved(int first, int count);
     void sourceDataChanged();
     void sourceColumnsChanged();
+    // Filtering or grouping moved rows after a change of the source's data.
+    void rowsRearranged();
 
 private:
+    struct Group {
+        int level = 0;
+        int column = -1;
+        int parent = -1; // index in m_groups
+        int token = -1;
+        int count = 0;   // data rows
+        int firstPos = 0; // position of its first row in m_ordered
+        bool bExpanded = true;
+        QString sPath;
+        QString sText;
+    };
+
+    bool isStructured() const { return !m_groupColumns.isEmpty() || !m_filters.isEmpty(); }
+    const Group *groupAt(int displayRow) const;
+    QString cellText(int sourceRow, int sourceColumn) const;
+    int tokenForPath(const QString &sPath);
     void connectSource();
-    void rebuildIdentity();
-    void rebuildInverse();
+    // Re-lays out every row from the source: filter, order, groups.
+    void rebuild();
+    QVector<int> filteredRows(int skipColumn) const;
+    void orderRows(QVector<int> *pRows);
+    void buildGroups(const QVector<int> &rows);
+    void layOut();
+    void resetLayout();
     void onAboutToBeReset();
     void onReset();
+    void onRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void onRowsRemoved(const QModelIndex &parent, int first, int last);
@@ -64,10 +133,26 @@ private:
     void onColumnsChanged();
 
     QPointer<QAbstractItemModel> m_pSource;
-    QVector<int> m_rows;    // display row -> source row
+    QVector<int> m_rows;    // display row -> token
     QVector<int> m_inverse; // source row -> display row
+    QHash<int, int> m_groupRows; // group token -> display row
     int m_columnCount = 0;
-    bool m_bSorted = false;
+    int m_dataRows = 0;
+    int m_sortColumn = -1;
+    bool m_bDescending = false;
+    QVector<int> m_groupColumns;
+    QHash<int, QSet<QString>> m_filters;
+    // The ordered rows and their groups, as the last rebuild left them.
+    QVector<int> m_ordered;
+    QVector<QVector<QVariant>> m_groupKeys; // per group level, by source row, during a rebuild
+    QVector<Group> m_groups;
+    QVector<int> m_rowGroup;  // source row -> innermost group, -1 when none
+    QHash<int, int> m_groupByToken; // group token -> index in m_groups
+    QHash<QString, int> m_pathTokens;
+    QSet<QString> m_collapsed;
+    bool m_bStructuralChange = false; // a reset around a source change is open
+    bool m_bFetchingInReset = false;
     std::function<bool(int)> m_editableCheck;
     std::function<QString(int)> m_captionProvider;
+    std::function<QString(int, const QVariant &)> m_textProvider;
 };

@@ -17,12 +17,16 @@ QList<int> GridSelection::rows() const
 
 QList<int> GridSelection::modelRows() const
 {
-    return QList<int>(m_modelRows.begin(), m_modelRows.end());
+    QList<int> rows;
+    for (int token : m_modelRows)
+        if (token >= 0)
+            rows.append(token);
+    return rows;
 }
 
 bool GridSelection::contains(int row) const
 {
-    return m_pRows && m_set.contains(m_pRows->sourceRow(row));
+    return m_pRows && m_set.contains(m_pRows->rowToken(row));
 }
 
 void GridSelection::clear()
@@ -33,7 +37,7 @@ void GridSelection::clear()
 
 void GridSelection::append(int modelRow)
 {
-    if (modelRow < 0 || m_set.contains(modelRow))
+    if (modelRow == -1 || m_set.contains(modelRow))
         return;
     m_modelRows.append(modelRow);
     m_set.insert(modelRow);
@@ -45,10 +49,27 @@ void GridSelection::remove(int modelRow)
         m_modelRows.removeOne(modelRow);
 }
 
+void GridSelection::keepShown()
+{
+    QVector<int> rows;
+    for (int token : qAsConst(m_modelRows))
+        if (m_pRows && m_pRows->displayRow(token) >= 0)
+            rows.append(token);
+    if (rows.size() == m_modelRows.size())
+        return;
+    clear();
+    for (int token : qAsConst(rows))
+        append(token);
+}
+
 void GridSelection::shift(int first, int count)
 {
     QVector<int> rows;
     for (int row : qAsConst(m_modelRows)) {
+        if (row < 0) {
+            rows.append(row); // group rows are named by their values
+            continue;
+        }
         if (count < 0 && row >= first && row < first - count)
             continue; // removed
         rows.append(row >= first ? row + count : row);

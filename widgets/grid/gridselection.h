@@ -8,8 +8,9 @@
 class GridRowModel;
 
 // The selected rows of a view, in the order they were selected. The entries
-// are source-model rows, so the selection survives re-sorting; rows() maps
-// them to the current display.
+// are row tokens (source-model rows, or the values naming a group row), so
+// the selection survives re-sorting and regrouping; rows() maps them to the
+// current display.
 class GridSelection
 {
 public:
@@ -33,11 +34,13 @@ private:
     void clear();
     void append(int modelRow);
     void remove(int modelRow);
+    // Drops rows that are no longer shown (filtered out, collapsed, ungrouped).
+    void keepShown();
     // Follows source rows inserted or removed at `first`.
     void shift(int first, int count);
 
     const GridRowModel *m_pRows = nullptr;
-    QVector<int> m_modelRows;
+    QVector<int> m_modelRows; // row tokens, see GridRowModel
     QSet<int> m_set;
 };
 

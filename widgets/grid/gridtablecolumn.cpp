@@ -5,6 +5,7 @@
 #include <QValidator>
 #include <limits>
 
+#include "widgets/grid/gridrowmodel_p.h"
 #include "widgets/grid/gridtableview.h"
 
 GridTableColumn::GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName)
@@ -181,4 +182,110 @@ void GridTableColumn::setItemDelegate(QAbstractItemDelegate *pDelegate)
 {
     m_pDelegate = pDelegate;
     notify(LookChange);
+}
+
+void GridTableColumn::setGroupSummary(GridSummary summary)
+{
+    m_groupSummary = summary;
+    notify(GroupChange);
+}
+
+int GridTableColumn::groupIndex() const
+{
+    return m_pView->groupIndexOf(this);
+}
+
+void GridTableColumn::setGroupIndex(int index)
+{
+    m_pView->setColumnGroupIndex(this, index);
+}
+
+void GridTableColumn::setFilterValues(const QVariantList &values)
+{
+    // Values are compared as the column shows them, as the filter list offers them.
+    QSet<QString> texts;
+    for (const QVariant &value : values)
+        texts.insert(m_pView->keyText(m_modelColumn, value));
+    m_pView->setColumnFilter(this, texts);
+}
+
+void GridTableColumn::clearFilter()
+{
+    m_pView->setColumnFilter(this, {});
+}
+
+bool GridTableColumn::isFiltered() const
+{
+    return m_pView->m_pRows->isFiltered(m_modelColumn);
+}
+
+int GridTableColumn::listColumn(const QString &sName) const
+{
+    if (!m_pLookupList)
+        return -1;
+    for (int column = 0; column < m_pLookupList->columnCount(); ++column)
+        if (m_pLookupList->headerData(column, Qt::Horizontal).toString() == sName)
+            return column;
+    return -1;
+}
+
+void GridTableColumn::setLookupList(QAbstractItemModel *pList, const QString &sKeyColumn, const QString &sDisplayColumn)
+{
+    if (m_pLookupList)
+        disconnect(m_pLookupList, nullptr, this, nullptr);
+    m_pLookupList = pList;
+    m_sLookupKey = sKeyColumn;
+    m_sLookupDisplay = sDisplayColumn;
+    m_bLookupDirty = true;
+    if (pList) {
+        auto dirty = [this] {
+            m_bLookupDirty = true;
+            notify(LookChange);
+        };
+        connect(pList, &QAbstractItemModel::modelReset, this, dirty);
+        connect(pList, &QAbstractItemModel::layoutChanged, this, dirty);
+        connect(pList, &QAbstractItemModel::rowsInserted, this, dirty);
+        connect(pList, &QAbstractItemModel::rowsRemoved, this, dirty);
+        connect(pList, &QAbstractItemModel::dataChanged, this, dirty);
+        connect(pList, &QAbstractItemModel::headerDataChanged, this, dirty);
+    }
+    notify(LookChange);
+}
+
+int GridTableColumn::lookupKeyColumn() const
+{
+    return listColumn(m_sLookupKey);
+}
+
+int GridTableColumn::lookupDisplayColumn() const
+{
+    return listColumn(m_sLookupDisplay);
+}
+
+void GridTableColumn::rebuildLookup() const
+{
+    m_lookup.clear();
+    m_bLookupDirty = false;
+    const int keyColumn = lookupKeyColumn();
+    const int displayColumn = lookupDisplayColumn();
+    if (!m_pLookupList || keyColumn < 0 || displayColumn < 0)
+        return;
+    while (m_pLookupList->canFetchMore(QModelIndex()))
+        m_pLookupList->fetchMore(QModelIndex());
+    for (int row = 0; row < m_pLookupList->rowCount(); ++row) {
+        const QString sKey = m_pLookupList->index(row, keyColumn).data(Qt::EditRole).toString();
+        if (!m_lookup.contains(sKey))
+            m_lookup.insert(sKey, m_pLookupList->index(row, displayColumn).data(Qt::DisplayRole).toString());
+    }
+}
+
+QString GridTableColumn::lookupText(const QVariant &key) const
+{
+    if (key.isNull())
+        return QString();
+    if (m_bLookupDirty)
+        rebuildLookup();
+    // A key the list does not know is shown as it is stored rather than hidden.
+    const QString sKey = key.toString();
+    return m_lookup.value(sKey, sKey);
 }

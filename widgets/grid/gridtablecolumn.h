@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QVariant>
 #include <QModelIndex>
 #include <QObject>
 #include <QAbstractItemDelegate>
@@ -62,6 +64,19 @@ public:
 
     GridSummary footerSummary() const { return m_footerSummary; }
     void setFooterSummary(GridSummary summary);
+    // Count: every group row shows the number of its data rows.
+    GridSummary groupSummary() const { return m_groupSummary; }
+    void setGroupSummary(GridSummary summary);
+
+    // The position among the grouped columns, -1 when not grouped.
+    int groupIndex() const;
+    void setGroupIndex(int index);
+
+    // Shows only rows whose value, as the column displays it, is one of these.
+    // An empty list removes the column's filter.
+    void setFilterValues(const QVariantList &values);
+    void clearFilter();
+    bool isFiltered() const;
 
     GridPinSide pinned() const { return m_pin; }
     void setPinned(GridPinSide side);
@@ -87,6 +102,15 @@ public:
     void setComboPopupOnShow(bool bPopup);
     bool isComboPopupOnShow() const { return m_bComboPopup; }
 
+    // Lookup: the cell stores the list's key column and shows its display
+    // column; both are found by name in the list's header. The key-to-text
+    // map is rebuilt when the list changes, so painting never reads the list.
+    void setLookupList(QAbstractItemModel *pList, const QString &sKeyColumn, const QString &sDisplayColumn);
+    QAbstractItemModel *lookupList() const { return m_pLookupList; }
+    int lookupKeyColumn() const;
+    int lookupDisplayColumn() const;
+    QString lookupText(const QVariant &key) const;
+
     // Date and DateTime: empty means the locale's short format.
     QString displayFormat() const { return m_sDisplayFormat; }
     void setDisplayFormat(const QString &sFormat);
@@ -101,10 +125,13 @@ signals:
 private:
     friend class GridTableView;
 
-    enum Change { CaptionChange, WidthChange, VisibilityChange, SortChange, FooterChange, LookChange, PinChange };
+    enum Change { CaptionChange, WidthChange, VisibilityChange, SortChange, FooterChange, LookChange, PinChange,
+                  GroupChange };
 
     GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
     void notify(Change change);
+    int listColumn(const QString &sName) const;
+    void rebuildLookup() const;
 
     GridTableView *m_pView;
     int m_modelColumn;
@@ -123,6 +150,7 @@ private:
     GridCellButton m_button = GridCellButton::None;
     GridSortOrder m_sortOrder = GridSortOrder::None;
     GridSummary m_footerSummary = GridSummary::None;
+    GridSummary m_groupSummary = GridSummary::None;
     GridPinSide m_pin = GridPinSide::None;
     bool m_bHtml = false;
     double m_numericMin;
@@ -134,6 +162,11 @@ private:
     bool m_bComboTyping = false;
     QPointer<QValidator> m_pComboValidator;
     bool m_bComboPopup = false;
+    QPointer<QAbstractItemModel> m_pLookupList;
+    QString m_sLookupKey;
+    QString m_sLookupDisplay;
+    mutable QHash<QString, QString> m_lookup;
+    mutable bool m_bLookupDirty = true;
     QString m_sDisplayFormat;
     QPointer<QAbstractItemDelegate> m_pDelegate;
 };

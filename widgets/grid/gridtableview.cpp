@@ -1,16 +1,22 @@
 #include "widgets/grid/gridtableview.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
+#include "widgets/grid/columngroupargs.h"
+#include "widgets/grid/gridfilterbar_p.h"
+#include "widgets/grid/gridgrouppanel_p.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridfooter_p.h"
 #include "widgets/grid/gridheaderview_p.h"
@@ -46,6 +52,7 @@ GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
         GridTableColumn *pColumn = column(modelColumn);
         return pColumn ? pColumn->caption() : QString();
     });
+    m_pRows->setTextProvider([this](int modelColumn, const QVariant &value) { return keyText(modelColumn, value); });
     m_pWidget->setGridView(this);
     m_pWidget->setModel(m_pRows);
     m_pWidget->setItemDelegate(m_pDelegate);
@@ -57,9 +64,11 @@ GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
     connect(m_pRows, &GridRowModel::sourceRowsRemoved, this, &GridTableView::onSourceRowsRemoved);
     connect(m_pRows, &GridRowModel::sourceDataChanged, this, &GridTableView::onSourceDataChanged);
     connect(m_pRows, &GridRowModel::sourceColumnsChanged, this, [this] { setModel(model()); });
+    connect(m_pRows, &GridRowModel::rowsRearranged, this, [this] { afterRearrange(m_selection, m_shownFocus); });
     QHeaderView *pHeader = m_pWidget->horizontalHeader();
     connect(pHeader, &QHeaderView::sectionResized, this, &GridTableView::onSectionResized);
     connect(pHeader, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    connect(pHeader, &QHeaderView::sectionMoved, this, [this] { arrangePinnedColumns(); });
 
     m_baseFont = m_pWidget->font();
     applyZoom();
@@ -141,6 +150,12 @@ void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
             runSort(pColumn, pColumn->sortOrder());
         }
         break;
+    case GridTableColumn::PinChange:
+        arrangePinnedColumns();
+        break;
+    case GridTableColumn::GroupChange:
+        updateGroupingWidgets();
+        break;
     case GridTableColumn::FooterChange:
         if (pColumn->footerSummary() == GridSummary::Count && m_bFooterVisible)
             m_pRows->fetchAll();
@@ -175,12 +190,12 @@ int GridTableView::rowCount() const
 
 bool GridTableView::isDataRow(int row) const
 {
-    return row >= 0 && row < rowCount();
+    return m_pRows->sourceRow(row) >= 0;
 }
 
-bool GridTableView::isGroupRow(int) const
+bool GridTableView::isGroupRow(int row) const
 {
-    return false;
+    return m_pRows->isGroupRow(row);
 }
 
 int GridTableView::modelRow(int row) const
@@ -272,7 +287,7 @@ void GridTableView::finishReset()
     int focus = -1;
     if (rows > 0)
         focus = m_resetFocusDisplay < 0 ? 0 : qMin(m_resetFocusDisplay, rows - 1);
-    m_focusModelRow = m_pRows->sourceRow(focus);
+    m_focusModelRow = m_pRows->rowToken(focus);
     m_anchorModelRow = m_focusModelRow;
     m_selection = singleSelection(m_focusModelRow);
     if (m_focusColumn < 0 || !column(m_focusColumn))
@@ -301,12 +316,14 @@ void GridTableView::onSourceRowsInserted(int first, int count)
     if (m_sortColumn >= 0)
         sortRows(column(m_sortColumn), m_sortOrder);
     if (m_focusModelRow < 0 && rowCount() > 0) {
-        m_focusModelRow = m_pRows->sourceRow(0);
+        m_focusModelRow = m_pRows->rowToken(0);
         m_anchorModelRow = m_focusModelRow;
         m_selection = singleSelection(m_focusModelRow);
     }
+    keepFocusShown(m_shownFocus);
     commitState(shifted);
     updateFooter();
+    updateGroupingWidgets();
     emit m_pController->changed();
 }
 
@@ -318,7 +335,7 @@ void GridTableView::onSourceRowsRemoved(int first, int count)
     const bool bFocusGone = m_focusModelRow >= first && m_focusModelRow < first + count;
     if (bFocusGone) {
         const int rows = rowCount();
-        m_focusModelRow = rows > 0 ? m_pRows->sourceRow(qMin(m_shownFocus, rows - 1)) : -1;
+        m_focusModelRow = rows > 0 ? m_pRows->rowToken(qMin(m_shownFocus, rows - 1)) : -1;
     } else if (m_focusModelRow >= first + count) {
         m_focusModelRow -= count;
     }
@@ -326,8 +343,11 @@ void GridTableView::onSourceRowsRemoved(int first, int count)
         m_anchorModelRow = m_focusModelRow;
     else if (m_anchorModelRow >= first + count)
         m_anchorModelRow -= count;
-    if (m_selection.isEmpty() && m_focusModelRow >= 0)
+    keepFocusShown(m_shownFocus);
+    m_selection.keepShown();
+    if (m_selection.isEmpty() && m_focusModelRow != -1)
         m_selection = singleSelection(m_focusModelRow);
+    updateGroupingWidgets();
     // Rows that left the selection change it; rows that only moved do not.
     commitState(old.count() == shifted.count() ? shifted : old);
     updateFooter();
@@ -358,7 +378,7 @@ void GridTableView::setFocusedRow(int row, bool bSelect)
 {
     if (row < 0 || row >= rowCount())
         return;
-    const int modelRow = m_pRows->sourceRow(row);
+    const int modelRow = m_pRows->rowToken(row);
     m_anchorModelRow = modelRow;
     applyFocusAndSelection(modelRow, bSelect ? singleSelection(modelRow) : m_selection);
 }
@@ -433,7 +453,7 @@ void GridTableView::selectRow(int row, GridSelectMode mode)
 {
     if (row < 0 || row >= rowCount())
         return;
-    const int modelRow = m_pRows->sourceRow(row);
+    const int modelRow = m_pRows->rowToken(row);
     if (mode == GridSelectMode::Replace || m_policy == GridSelectionPolicy::SingleRow) {
         if (mode == GridSelectMode::Toggle && m_selection.containsModelRow(modelRow)) {
             GridSelection selection = m_selection;
@@ -467,7 +487,7 @@ GridSelection GridTableView::rangeSelection(int fromRow, int toRow) const
         fromRow = toRow;
     const int step = toRow >= fromRow ? 1 : -1;
     for (int row = fromRow;; row += step) {
-        selection.append(m_pRows->sourceRow(row));
+        selection.append(m_pRows->rowToken(row));
         if (row == toRow)
             break;
     }
@@ -480,7 +500,7 @@ void GridTableView::moveFocusByUser(int row, Qt::KeyboardModifiers modifiers)
     if (rows == 0)
         return;
     row = qBound(0, row, rows - 1);
-    const int modelRow = m_pRows->sourceRow(row);
+    const int modelRow = m_pRows->rowToken(row);
     if (m_policy == GridSelectionPolicy::MultiRow && (modifiers & Qt::ShiftModifier)) {
         applyFocusAndSelection(modelRow, rangeSelection(m_pRows->displayRow(m_anchorModelRow), row));
         return;
@@ -631,6 +651,9 @@ bool GridTableView::openEditor(int row, GridTableColumn *pColumn, QKeyEvent *pTy
     }
     if (pTyped) {
         QWidget *pTarget = pEditor->focusProxy() ? pEditor->focusProxy() : pEditor;
+        // A typing combo takes the key in its line edit, where the validator sees it.
+        if (auto *pCombo = qobject_cast<QComboBox *>(pEditor); pCombo && pCombo->lineEdit())
+            pTarget = pCombo->lineEdit();
         if (auto *pLine = qobject_cast<QLineEdit *>(pTarget))
             pLine->selectAll();
         QKeyEvent typed(QEvent::KeyPress, pTyped->key(), pTyped->modifiers(), pTyped->text());
@@ -665,7 +688,7 @@ void GridTableView::editorClosed()
 
 bool GridTableView::cellButtonVisible(int row, GridTableColumn *pColumn) const
 {
-    if (!pColumn || row < 0)
+    if (!pColumn || row < 0 || isGroupRow(row))
         return false;
     switch (pColumn->cellButton()) {
     case GridCellButton::Always:
@@ -689,7 +712,8 @@ bool GridTableView::buttonAt(int row, GridTableColumn *pColumn, const QPoint &vi
 bool GridTableView::linkAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos, QString *pHref,
                            QString *pText) const
 {
-    if (!pColumn || row < 0 || pColumn->editorKind() != GridEditorKind::Memo || !pColumn->isHtml())
+    if (!pColumn || row < 0 || pColumn->editorKind() != GridEditorKind::Memo || !pColumn->isHtml()
+        || isGroupRow(row))
         return false;
     const QModelIndex index = m_pRows->index(row, pColumn->modelColumn());
     return m_pDelegate->anchorAt(m_pWidget->cellOption(index), m_pRows->mapToSource(index), viewportPos, pHref, pText);
@@ -700,7 +724,7 @@ void GridTableView::mousePress(QMouseEvent *pEvent)
     m_press = PressState();
     postEditor();
     const int row = m_pWidget->rowAt(pEvent->pos().y());
-    const int logical = m_pWidget->columnAt(pEvent->pos().x());
+    const int logical = m_pWidget->gridColumnAt(pEvent->pos().x());
     GridTableColumn *pColumn = column(logical);
     if (row < 0 || (pEvent->button() != Qt::LeftButton && pEvent->button() != Qt::RightButton))
         return;
@@ -713,9 +737,10 @@ void GridTableView::mousePress(QMouseEvent *pEvent)
     m_press.modelColumn = logical;
     m_press.bWasFocusedCell = row == oldFocus && logical == m_focusColumn;
     m_press.bOnButton = buttonAt(row, pColumn, pEvent->pos());
+    m_press.bOnExpander = expanderAt(row, pEvent->pos());
     linkAt(row, pColumn, pEvent->pos(), &m_press.sHref, &m_press.sLinkText);
 
-    const int modelRow = m_pRows->sourceRow(row);
+    const int modelRow = m_pRows->rowToken(row);
     const bool bMulti = m_policy == GridSelectionPolicy::MultiRow;
     if (logical >= 0)
         m_focusColumn = logical;
@@ -746,13 +771,17 @@ void GridTableView::mouseRelease(QMouseEvent *pEvent)
     const PressState press = m_press;
     m_press = PressState();
     const int row = m_pWidget->rowAt(pEvent->pos().y());
-    const int logical = m_pWidget->columnAt(pEvent->pos().x());
+    const int logical = m_pWidget->gridColumnAt(pEvent->pos().x());
     if (row != press.row || row < 0)
         return;
     GridTableColumn *pColumn = column(logical);
     RowClickEventArgs click(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), press.bFocusChanged);
     emit rowClicked(&click);
 
+    if (press.bOnExpander && expanderAt(row, pEvent->pos())) {
+        toggleGroupRow(row);
+        return;
+    }
     const bool bSameCell = logical == press.modelColumn && pColumn;
     bool bConsumed = false;
     if (bSameCell && !press.sHref.isEmpty()) {
@@ -781,7 +810,7 @@ void GridTableView::mouseDoubleClick(QMouseEvent *pEvent)
     const int row = m_pWidget->rowAt(pEvent->pos().y());
     if (row < 0 || pEvent->button() != Qt::LeftButton)
         return;
-    GridTableColumn *pColumn = column(m_pWidget->columnAt(pEvent->pos().x()));
+    GridTableColumn *pColumn = column(m_pWidget->gridColumnAt(pEvent->pos().x()));
     RowClickEventArgs args(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), false);
     emit rowDblClicked(&args);
     // The slot may have opened the editor itself, or moved the rows.
@@ -819,6 +848,10 @@ bool GridTableView::keyPress(QKeyEvent *pEvent)
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
+        if (isGroupRow(focus)) {
+            setRowExpanded(focus, pEvent->key() == Qt::Key_Right);
+            return true;
+        }
         m_focusColumn = nextVisibleColumn(m_focusColumn, pEvent->key() == Qt::Key_Left ? -1 : 1);
         if (focus >= 0 && m_focusColumn >= 0)
             m_pWidget->scrollTo(m_pRows->index(focus, m_focusColumn));
@@ -886,8 +919,9 @@ QString GridTableView::footerText(GridTableColumn *pColumn) const
 {
     if (!pColumn || pColumn->footerSummary() != GridSummary::Count)
         return QString();
-    // Count reads no data: it is the number of data rows now laid out.
-    return QStringLiteral("Count: %1").arg(rowCount());
+    // Count reads no data: it is the number of data rows that pass the
+    // filter, those inside collapsed groups included.
+    return QStringLiteral("Count: %1").arg(m_pRows->dataRowCount());
 }
 
 void GridTableView::updateFooter()
@@ -934,6 +968,9 @@ void GridTableView::applyZoom()
     m_pWidget->gridHeader()->setFixedSectionHeight(scaled(m_headerHeight, zoom));
     m_pGrid->m_pFooter->setFont(font);
     m_pGrid->m_pFooter->setRowHeight(scaled(m_rowHeight, zoom));
+    m_pGrid->m_pGroupPanel->setFont(font);
+    m_pGrid->m_pGroupPanel->setPanelHeight(scaled(m_groupPanelHeight, zoom));
+    m_pGrid->m_pFilterBar->setFont(font);
     m_bUpdatingSections = true;
     for (GridTableColumn *pColumn : qAsConst(m_columns))
         applyColumnToHeader(pColumn);
@@ -946,6 +983,41 @@ void GridTableView::setColumnPinningEnabled(GridPinSide side, bool bEnabled)
         m_bPinLeft = bEnabled;
     else if (side == GridPinSide::Right)
         m_bPinRight = bEnabled;
+    arrangePinnedColumns();
+}
+
+void GridTableView::arrangePinnedColumns()
+{
+    if (m_bArrangingPins || m_bLoadingLayout)
+        return;
+    // Frozen columns go to their edge of the header order, keeping their own
+    // order, so that nothing scrolls permanently under a strip.
+    m_bArrangingPins = true;
+    QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    auto frozenOn = [this](int logical, GridPinSide side) {
+        GridTableColumn *pColumn = column(logical);
+        return pColumn && pColumn->pinned() == side && isColumnPinningEnabled(side);
+    };
+    int next = 0;
+    for (int visual = 0; visual < pHeader->count(); ++visual) {
+        if (!frozenOn(pHeader->logicalIndex(visual), GridPinSide::Left))
+            continue;
+        if (visual != next)
+            pHeader->moveSection(visual, next);
+        ++next;
+    }
+    int last = pHeader->count() - 1;
+    for (int visual = pHeader->count() - 1; visual >= next; --visual) {
+        if (!frozenOn(pHeader->logicalIndex(visual), GridPinSide::Right))
+            continue;
+        if (visual != last)
+            pHeader->moveSection(visual, last);
+        --last;
+    }
+    m_bArrangingPins = false;
+    pHeader->viewport()->update();
+    m_pWidget->viewport()->update();
+    updateFooter();
 }
 
 bool GridTableView::isColumnPinningEnabled(GridPinSide side) const
@@ -958,6 +1030,8 @@ void GridTableView::setPalette(const QPalette &palette)
     // Roles not set here resolve from the grid widget's palette.
     m_pWidget->setPalette(palette);
     m_pGrid->m_pFooter->setPalette(palette);
+    m_pGrid->m_pGroupPanel->setPalette(palette);
+    m_pGrid->m_pFilterBar->setPalette(palette);
 }
 
 QPalette GridTableView::palette() const
@@ -1033,4 +1107,259 @@ void GridTableView::moveColumnTo(GridTableColumn *pColumn, int position)
     const int from = pHeader->visualIndex(pColumn->modelColumn());
     if (from >= 0 && position >= 0 && position < pHeader->count() && from != position)
         pHeader->moveSection(from, position);
+}
+
+// ---- grouping -----------------------------------------------------------------
+
+int GridTableView::groupIndexOf(const GridTableColumn *pColumn) const
+{
+    return pColumn ? m_pRows->grouping().indexOf(pColumn->modelColumn()) : -1;
+}
+
+int GridTableView::groupCount() const
+{
+    return m_pRows->grouping().size();
+}
+
+QList<GridTableColumn *> GridTableView::groupedColumns() const
+{
+    QList<GridTableColumn *> grouped;
+    for (int modelColumn : m_pRows->grouping())
+        grouped.append(column(modelColumn));
+    return grouped;
+}
+
+void GridTableView::setColumnGroupIndex(GridTableColumn *pColumn, int index)
+{
+    if (!pColumn || !model())
+        return;
+    QVector<int> columns = m_pRows->grouping();
+    const int current = columns.indexOf(pColumn->modelColumn());
+    const int target = index < 0 ? -1 : qMin(index, columns.size() - (current >= 0 ? 1 : 0));
+    if (target == current)
+        return;
+    // Announced before any group key is read, so a slot can prepare its model.
+    ColumnGroupArgs args(pColumn, target);
+    emit startGrouping(&args);
+    columns.removeAll(pColumn->modelColumn());
+    if (target >= 0)
+        columns.insert(target, pColumn->modelColumn());
+    applyGrouping(columns);
+}
+
+void GridTableView::clearGrouping()
+{
+    const QList<GridTableColumn *> grouped = groupedColumns();
+    if (grouped.isEmpty())
+        return;
+    for (GridTableColumn *pColumn : grouped) {
+        ColumnGroupArgs args(pColumn, -1);
+        emit startGrouping(&args);
+    }
+    applyGrouping({});
+}
+
+void GridTableView::applyGrouping(const QVector<int> &columns)
+{
+    postEditor();
+    const GridSelection old = m_selection;
+    const int oldFocus = focusedRow();
+    m_pRows->setGrouping(columns);
+    afterRearrange(old, oldFocus);
+}
+
+void GridTableView::afterRearrange(const GridSelection &oldSelection, int oldFocusRow)
+{
+    keepFocusShown(oldFocusRow);
+    m_selection.keepShown();
+    if (m_selection.isEmpty() && m_focusModelRow != -1)
+        m_selection = singleSelection(m_focusModelRow);
+    if (m_pRows->displayRow(m_anchorModelRow) < 0)
+        m_anchorModelRow = m_focusModelRow;
+    commitState(oldSelection);
+    scrollToRow(focusedRow());
+    updateGroupingWidgets();
+    updateFooter();
+}
+
+void GridTableView::keepFocusShown(int oldFocusRow)
+{
+    if (m_focusModelRow == -1 || m_pRows->displayRow(m_focusModelRow) >= 0)
+        return;
+    // A row hidden by a collapse hands the focus to its group row; a row
+    // that left the display keeps the focus's place, clamped.
+    const int group = m_focusModelRow >= 0 ? m_pRows->visibleGroupOf(m_focusModelRow) : -1;
+    if (group != -1) {
+        m_focusModelRow = group;
+        return;
+    }
+    const int rows = rowCount();
+    m_focusModelRow = rows > 0 ? m_pRows->rowToken(qBound(0, oldFocusRow, rows - 1)) : -1;
+}
+
+void GridTableView::expandAll()
+{
+    const GridSelection old = m_selection;
+    const int oldFocus = focusedRow();
+    m_pRows->setAllExpanded(true);
+    afterRearrange(old, oldFocus);
+}
+
+void GridTableView::collapseAll()
+{
+    postEditor();
+    const GridSelection old = m_selection;
+    const int oldFocus = focusedRow();
+    m_pRows->setAllExpanded(false);
+    afterRearrange(old, oldFocus);
+}
+
+void GridTableView::setRowExpanded(int row, bool bExpanded)
+{
+    if (!isGroupRow(row) || m_pRows->isExpanded(row) == bExpanded)
+        return;
+    postEditor();
+    const GridSelection old = m_selection;
+    const int oldFocus = focusedRow();
+    m_pRows->setExpanded(row, bExpanded);
+    afterRearrange(old, oldFocus);
+}
+
+bool GridTableView::isRowExpanded(int row) const
+{
+    return m_pRows->isExpanded(row);
+}
+
+void GridTableView::toggleGroupRow(int row)
+{
+    setRowExpanded(row, !isRowExpanded(row));
+}
+
+int GridTableView::groupLevel(int row) const
+{
+    return m_pRows->groupLevel(row);
+}
+
+bool GridTableView::hasGroupCount() const
+{
+    for (GridTableColumn *pColumn : m_columns)
+        if (pColumn->groupSummary() == GridSummary::Count)
+            return true;
+    return false;
+}
+
+QString GridTableView::groupRowText(int row) const
+{
+    if (!isGroupRow(row))
+        return QString();
+    GridTableColumn *pColumn = column(m_pRows->groupColumn(row));
+    QString sText = QStringLiteral("%1: %2").arg(pColumn ? pColumn->caption() : QString(), m_pRows->groupText(row));
+    if (hasGroupCount())
+        sText += QStringLiteral(" (Count: %1)").arg(m_pRows->groupDataCount(row));
+    return sText;
+}
+
+bool GridTableView::expanderAt(int row, const QPoint &viewportPos) const
+{
+    if (!isGroupRow(row))
+        return false;
+    const QRect rect = m_pWidget->groupExpanderRect(row);
+    return rect.adjusted(-3, -3, 3, 3).contains(viewportPos);
+}
+
+QString GridTableView::keyText(int modelColumn, const QVariant &value) const
+{
+    GridTableColumn *pColumn = column(modelColumn);
+    if (!pColumn || value.isNull())
+        return value.isNull() ? QString() : value.toString();
+    switch (pColumn->editorKind()) {
+    case GridEditorKind::CheckBox:
+        return GridItemDelegate::isCheckedValue(value) ? QStringLiteral("1") : QStringLiteral("0");
+    case GridEditorKind::Memo:
+        if (pColumn->isHtml())
+            return QTextDocumentFragment::fromHtml(value.toString()).toPlainText();
+        break;
+    default:
+        break;
+    }
+    return m_pDelegate->cellText(pColumn, value);
+}
+
+void GridTableView::setGroupPanelVisible(bool bVisible)
+{
+    m_bGroupPanelVisible = bVisible;
+    updateGroupingWidgets();
+}
+
+void GridTableView::setGroupPanelHeight(int height)
+{
+    m_groupPanelHeight = qMax(1, height);
+    applyZoom();
+}
+
+void GridTableView::updateGroupingWidgets()
+{
+    m_pGrid->m_pGroupPanel->setVisible(m_bGroupPanelVisible);
+    m_pGrid->m_pGroupPanel->update();
+    m_pGrid->m_pFilterBar->refresh();
+    m_pWidget->horizontalHeader()->viewport()->update();
+    m_pWidget->viewport()->update();
+}
+
+// ---- filtering ----------------------------------------------------------------
+
+void GridTableView::setFilteringEnabled(bool bEnabled)
+{
+    m_bFilteringEnabled = bEnabled;
+    m_pWidget->horizontalHeader()->viewport()->update();
+}
+
+bool GridTableView::isFilterActive() const
+{
+    return m_pRows->hasFilters();
+}
+
+void GridTableView::setColumnFilter(GridTableColumn *pColumn, const QSet<QString> &texts)
+{
+    if (!pColumn || !model())
+        return;
+    const int modelColumn = pColumn->modelColumn();
+    applyFilterChange([this, modelColumn, texts] { m_pRows->setFilter(modelColumn, texts); });
+}
+
+void GridTableView::clearFilters()
+{
+    applyFilterChange([this] { m_pRows->clearFilters(); });
+}
+
+void GridTableView::applyFilterChange(const std::function<void()> &change)
+{
+    postEditor();
+    const bool bWasActive = isFilterActive();
+    const GridSelection old = m_selection;
+    const int oldFocus = focusedRow();
+    change();
+    afterRearrange(old, oldFocus);
+    if (!bWasActive && isFilterActive())
+        emit filterActivated();
+    else if (bWasActive && !isFilterActive())
+        emit filterDeactivated();
+}
+
+QString GridTableView::filterText() const
+{
+    QStringList parts;
+    for (GridTableColumn *pColumn : m_columns) {
+        if (!m_pRows->isFiltered(pColumn->modelColumn()))
+            continue;
+        QStringList values(m_pRows->filterTexts(pColumn->modelColumn()).values());
+        std::sort(values.begin(), values.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        for (QString &sValue : values)
+            sValue = QStringLiteral("'%1'").arg(sValue);
+        parts << (values.size() == 1 ? QStringLiteral("%1 = %2").arg(pColumn->caption(), values.first())
+                                     : QStringLiteral("%1 in (%2)").arg(pColumn->caption(), values.join(QStringLiteral(", "))));
+    }
+    return parts.join(QStringLiteral(" and "));
 }

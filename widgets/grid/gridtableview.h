@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPalette>
 #include <QRect>
+#include <QSet>
+#include <functional>
 
 #include "widgets/grid/gridenums.h"
 #include "widgets/grid/gridselection.h"
@@ -46,7 +48,7 @@ public:
     bool isReadOnly() const { return m_bReadOnly; }
 
     int rowCount() const;
-    // Every row is a data row until grouping arrives.
+    // A display row is a data row or a group row.
     bool isDataRow(int row) const;
     bool isGroupRow(int row) const;
     int modelRow(int row) const;
@@ -86,18 +88,33 @@ public:
     // The sorted column, nullptr in model order.
     GridTableColumn *sortColumn() const;
 
-    // Grouping and filtering arrive later; until then nothing is grouped
-    // or filtered, and these keep the settings the views make.
-    void setGroupPanelVisible(bool bVisible) { m_bGroupPanelVisible = bVisible; }
+    // Grouping. Dragging a header into the group panel groups by it; group
+    // rows show "<caption>: <value>" and the group summaries.
+    void setGroupPanelVisible(bool bVisible);
     bool isGroupPanelVisible() const { return m_bGroupPanelVisible; }
-    void setGroupPanelHeight(int height) { m_groupPanelHeight = height; }
+    void setGroupPanelHeight(int height);
     int groupPanelHeight() const { return m_groupPanelHeight; }
-    void clearGrouping() {}
-    int groupCount() const { return 0; }
-    void setFilteringEnabled(bool bEnabled) { m_bFilteringEnabled = bEnabled; }
+    void clearGrouping();
+    int groupCount() const;
+    // The grouped columns, outermost first.
+    QList<GridTableColumn *> groupedColumns() const;
+    void expandAll();
+    void collapseAll();
+    void setRowExpanded(int row, bool bExpanded);
+    bool isRowExpanded(int row) const;
+    // The text a group row shows, e.g. "Grade: A (Count: 12)"; empty for data rows.
+    QString groupRowText(int row) const;
+    // The outline level of a group row (0 outermost), -1 for data rows.
+    int groupLevel(int row) const;
+
+    // Filtering: a filter button in each header opens a check list of the
+    // column's values; the filter bar shows the active filter.
+    void setFilteringEnabled(bool bEnabled);
     bool isFilteringEnabled() const { return m_bFilteringEnabled; }
-    void clearFilters() {}
-    bool isFilterActive() const { return false; }
+    void clearFilters();
+    bool isFilterActive() const;
+    // The active filter as the filter bar shows it, empty without one.
+    QString filterText() const;
 
     void setFooterVisible(bool bVisible);
     bool isFooterVisible() const { return m_bFooterVisible; }
@@ -139,7 +156,12 @@ signals:
     void editorStarting(EditorEventArgs *pArgs);
     void editorStopped(EditorEventArgs *pArgs);
     void editorLinkActivated(EditorLinkEventArgs *pArgs);
+    // Before the group keys are read, when a column is grouped (index 0 or
+    // more) and when it is ungrouped (index below 0).
     void startGrouping(ColumnGroupArgs *pArgs);
+    // The view went from unfiltered to filtered, and back.
+    void filterActivated();
+    void filterDeactivated();
 
 private:
     friend class Grid;
@@ -147,6 +169,11 @@ private:
     friend class GridTableWidget;
     friend class GridItemDelegate;
     friend class GridLayoutDocument;
+    friend class GridHeaderView;
+    friend class GridGroupPanel;
+    friend class GridFilterBar;
+    friend class GridFilterPopup;
+    friend class GridFooter;
 
     // What a mouse press decided, kept until the release.
     struct PressState {
@@ -158,6 +185,7 @@ private:
         QString sHref;
         QString sLinkText;
         bool bOnButton = false;
+        bool bOnExpander = false;
     };
 
     GridTableView(Grid *pGrid, GridTableWidget *pWidget);
@@ -185,6 +213,23 @@ private:
     GridSelection rangeSelection(int fromRow, int toRow) const;
     int firstVisibleColumn() const;
     int nextVisibleColumn(int modelColumn, int step) const;
+
+    // grouping and filtering
+    int groupIndexOf(const GridTableColumn *pColumn) const;
+    void setColumnGroupIndex(GridTableColumn *pColumn, int index);
+    void applyGrouping(const QVector<int> &columns);
+    void setColumnFilter(GridTableColumn *pColumn, const QSet<QString> &texts);
+    void applyFilterChange(const std::function<void()> &change);
+    // Puts the focus and selection back on shown rows after rows were
+    // filtered, grouped, collapsed or moved by a data change.
+    void afterRearrange(const GridSelection &oldSelection, int oldFocusRow);
+    void keepFocusShown(int oldFocusRow);
+    bool hasGroupCount() const;
+    QString keyText(int modelColumn, const QVariant &value) const;
+    void toggleGroupRow(int row);
+    bool expanderAt(int row, const QPoint &viewportPos) const;
+    void updateGroupingWidgets();
+    void arrangePinnedColumns();
 
     // sorting
     bool runSort(GridTableColumn *pColumn, GridSortOrder order);
@@ -252,6 +297,8 @@ private:
     bool m_bPinLeft = false;
     bool m_bPinRight = false;
     bool m_bUpdatingSections = false;
+    bool m_bArrangingPins = false;
+    bool m_bLoadingLayout = false;
 
     int m_rowHeight = 20;
     int m_headerHeight = 20;

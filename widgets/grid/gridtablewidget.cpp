@@ -8,6 +8,7 @@
 #include "widgets/grid/gridheaderview_p.h"
 #include "widgets/grid/griditemdelegate_p.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/grid/gridtablecolumn.h"
 
 GridTableWidget::GridTableWidget(QWidget *pParent)
     : QTableView(pParent)
@@ -77,7 +78,7 @@ void GridTableWidget::mouseMoveEvent(QMouseEvent *pEvent)
     // Links in rich-text cells get the hand cursor.
     if (m_pView && pEvent->buttons() == Qt::NoButton) {
         const int row = rowAt(pEvent->pos().y());
-        GridTableColumn *pColumn = m_pView->column(columnAt(pEvent->pos().x()));
+        GridTableColumn *pColumn = m_pView->column(gridColumnAt(pEvent->pos().x()));
         QString sHref;
         const bool bLink = m_pView->linkAt(row, pColumn, pEvent->pos(), &sHref, nullptr);
         viewport()->setCursor(bLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -104,8 +105,161 @@ void GridTableWidget::wheelEvent(QWheelEvent *pEvent)
 void GridTableWidget::paintEvent(QPaintEvent *pEvent)
 {
     QTableView::paintEvent(pEvent);
+    paintFrozenCells();
     paintGridLines();
+    paintGroupRows();
     paintFocusFrame();
+}
+
+bool GridTableWidget::visibleRows(int *pFirst, int *pLast) const
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    *pFirst = rowAt(0);
+    if (*pFirst < 0 || rows == 0)
+        return false;
+    *pLast = rowAt(viewport()->height() - 1);
+    if (*pLast < 0)
+        *pLast = rows - 1;
+    return true;
+}
+
+// ---- frozen columns -----------------------------------------------------------
+
+bool GridTableWidget::isFrozen(int logical) const
+{
+    GridTableColumn *pColumn = m_pView ? m_pView->column(logical) : nullptr;
+    if (!pColumn || !pColumn->isVisible() || horizontalHeader()->isSectionHidden(logical))
+        return false;
+    const GridPinSide side = pColumn->pinned();
+    return side != GridPinSide::None && m_pView->isColumnPinningEnabled(side);
+}
+
+QVector<int> GridTableWidget::frozenColumns(GridPinSide side) const
+{
+    QVector<int> frozen;
+    QHeaderView *pHeader = horizontalHeader();
+    for (int visual = 0; visual < pHeader->count(); ++visual) {
+        const int logical = pHeader->logicalIndex(visual);
+        if (isFrozen(logical) && m_pView->column(logical)->pinned() == side)
+            frozen.append(logical);
+    }
+    return frozen;
+}
+
+int GridTableWidget::frozenWidth(GridPinSide side) const
+{
+    int width = 0;
+    for (int logical : frozenColumns(side))
+        width += horizontalHeader()->sectionSize(logical);
+    return width;
+}
+
+int GridTableWidget::columnViewportX(int logical) const
+{
+    QHeaderView *pHeader = horizontalHeader();
+    if (!isFrozen(logical))
+        return pHeader->sectionViewportPosition(logical);
+    const GridPinSide side = m_pView->column(logical)->pinned();
+    int x = side == GridPinSide::Left ? 0 : viewport()->width() - frozenWidth(GridPinSide::Right);
+    for (int frozen : frozenColumns(side)) {
+        if (frozen == logical)
+            break;
+        x += pHeader->sectionSize(frozen);
+    }
+    return x;
+}
+
+int GridTableWidget::gridColumnAt(int x) const
+{
+    QHeaderView *pHeader = horizontalHeader();
+    for (GridPinSide side : {GridPinSide::Left, GridPinSide::Right}) {
+        for (int logical : frozenColumns(side)) {
+            const int left = columnViewportX(logical);
+            if (x >= left && x < left + pHeader->sectionSize(logical))
+                return logical;
+        }
+    }
+    return columnAt(x);
+}
+
+QRect GridTableWidget::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || !isFrozen(index.column()))
+        return QTableView::visualRect(index);
+    return QRect(columnViewportX(index.column()), rowViewportPosition(index.row()),
+                 horizontalHeader()->sectionSize(index.column()), rowHeight(index.row()));
+}
+
+QModelIndex GridTableWidget::indexAt(const QPoint &pos) const
+{
+    const int row = rowAt(pos.y());
+    const int column = gridColumnAt(pos.x());
+    return row >= 0 && column >= 0 && model() ? model()->index(row, column) : QModelIndex();
+}
+
+void GridTableWidget::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const int oldX = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (isFrozen(index.column())) {
+        // A frozen cell is always in sight horizontally.
+        horizontalScrollBar()->setValue(oldX);
+        return;
+    }
+    // The frozen strips cover the viewport's edges: keep the cell clear of them.
+    const int left = frozenWidth(GridPinSide::Left);
+    const int right = viewport()->width() - frozenWidth(GridPinSide::Right);
+    const int x = horizontalHeader()->sectionViewportPosition(index.column());
+    const int width = horizontalHeader()->sectionSize(index.column());
+    if (x < left)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (left - x));
+    else if (x + width > right && width <= right - left)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + (x + width - right));
+}
+
+void GridTableWidget::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Scrolling copies pixels, the strips included: repaint them in place.
+    if (dx != 0 && (!frozenColumns(GridPinSide::Left).isEmpty() || !frozenColumns(GridPinSide::Right).isEmpty())) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        updateEditorGeometries();
+    }
+}
+
+void GridTableWidget::paintFrozenCells()
+{
+    if (!m_pView || !model())
+        return;
+    int first = 0;
+    int last = 0;
+    const bool bRows = visibleRows(&first, &last);
+    QPainter painter(viewport());
+    for (GridPinSide side : {GridPinSide::Left, GridPinSide::Right}) {
+        const QVector<int> frozen = frozenColumns(side);
+        if (frozen.isEmpty())
+            continue;
+        const int x = columnViewportX(frozen.first());
+        const QRect strip(x, 0, frozenWidth(side), viewport()->height());
+        painter.fillRect(strip, palette().brush(QPalette::Base));
+        for (int row = first; bRows && row <= last; ++row) {
+            for (int logical : frozen) {
+                const QModelIndex index = model()->index(row, logical);
+                QStyleOptionViewItem option = viewOptions();
+                option.rect = visualRect(index);
+                if (alternatingRowColors() && (row & 1))
+                    option.features |= QStyleOptionViewItem::Alternate;
+                itemDelegate()->paint(&painter, option, index);
+            }
+        }
+        // A firmer line marks where the scrolling part passes under.
+        painter.setPen(palette().color(QPalette::Dark));
+        const int edge = side == GridPinSide::Left ? strip.right() : strip.left();
+        painter.drawLine(edge, 0, edge, viewport()->height());
+    }
 }
 
 void GridTableWidget::paintGridLines()
@@ -117,24 +271,72 @@ void GridTableWidget::paintGridLines()
     QHeaderView *pHeader = horizontalHeader();
     const int right = qMin(viewport()->width(), pHeader->length() - horizontalOffset());
     const int rows = model() ? model()->rowCount() : 0;
-    const int firstRow = rowAt(0);
-    if (firstRow >= 0) {
-        int lastRow = rowAt(viewport()->height() - 1);
-        if (lastRow < 0)
-            lastRow = rows - 1;
+    int firstRow = 0;
+    int lastRow = 0;
+    if (visibleRows(&firstRow, &lastRow)) {
         for (int row = firstRow; row <= lastRow; ++row) {
             const int y = rowViewportPosition(row) + rowHeight(row) - 1;
             painter.drawLine(0, y, right - 1, y);
         }
     }
     const int bottom = rows > 0 ? qMin(viewport()->height(), rowViewportPosition(rows - 1) + rowHeight(rows - 1)) : 0;
+    const int stripLeft = frozenWidth(GridPinSide::Left);
+    const int stripRight = viewport()->width() - frozenWidth(GridPinSide::Right);
     for (int visual = 0; visual < pHeader->count() && bottom > 0; ++visual) {
         const int logical = pHeader->logicalIndex(visual);
         if (pHeader->isSectionHidden(logical))
             continue;
-        const int x = pHeader->sectionViewportPosition(logical) + pHeader->sectionSize(logical) - 1;
+        const int x = columnViewportX(logical) + pHeader->sectionSize(logical) - 1;
+        // Lines of scrolling columns under a strip are covered by it.
+        if (!isFrozen(logical) && (x < stripLeft || x >= stripRight))
+            continue;
         if (x >= 0 && x < viewport()->width())
             painter.drawLine(x, 0, x, bottom - 1);
+    }
+}
+
+QRect GridTableWidget::groupExpanderRect(int row) const
+{
+    const int level = m_pView ? qMax(0, m_pView->groupLevel(row)) : 0;
+    const int height = rowHeight(row);
+    const int size = qMax(5, qMin(9, height - 6));
+    return QRect(level * 16 + 5, rowViewportPosition(row) + (height - size) / 2, size, size);
+}
+
+void GridTableWidget::paintGroupRows()
+{
+    if (!m_pView || m_pView->groupCount() == 0)
+        return;
+    int first = 0;
+    int last = 0;
+    if (!visibleRows(&first, &last))
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QColor lineColor = m_pView->m_gridLineColor.isValid() ? m_pView->m_gridLineColor : palette().color(QPalette::Midlight);
+    for (int row = first; row <= last; ++row) {
+        if (!m_pView->isGroupRow(row))
+            continue;
+        const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        const bool bSelected = m_pView->selection()->contains(row);
+        painter.fillRect(rect, palette().brush(bSelected ? QPalette::Highlight : QPalette::Base));
+        painter.setPen(lineColor);
+        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        // The mark: a triangle pointing right when collapsed, down when expanded.
+        const QRect mark = groupExpanderRect(row);
+        QPolygon triangle;
+        if (m_pView->isRowExpanded(row))
+            triangle << mark.topLeft() << mark.topRight() << QPoint(mark.center().x(), mark.bottom());
+        else
+            triangle << mark.topLeft() << mark.bottomLeft() << QPoint(mark.right(), mark.center().y());
+        const QColor text = palette().color(QPalette::BrightText);
+        painter.setPen(text);
+        painter.setBrush(text);
+        painter.drawPolygon(triangle);
+        painter.setBrush(Qt::NoBrush);
+        const QRect textRect = rect.adjusted(mark.right() + 6, 0, -3, 0);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(m_pView->groupRowText(row), Qt::ElideRight, textRect.width()));
     }
 }
 
