@@ -16,11 +16,13 @@ PagrexTestDataSource::PagrexTestDataSource(const QStringList &columns, const Row
 }
 
 void PagrexTestDataSource::registerSource(const QString &id, const QStringList &columns,
-                                          const Rows &rows)
+                                          const Rows &rows, const Setup &setup)
 {
-    PagrexCustomSourceCreators::registerCreator(id, [id, columns, rows](PagrexDef *definition) {
+    PagrexCustomSourceCreators::registerCreator(id, [id, columns, rows, setup](PagrexDef *definition) {
         auto *source = new PagrexTestDataSource(columns, rows, definition);
         source->setId(id);
+        if (setup)
+            setup(source);
         return static_cast<PagrexDataSource *>(source);
     });
 }
@@ -28,12 +30,13 @@ void PagrexTestDataSource::registerSource(const QString &id, const QStringList &
 void PagrexTestDataSource::setData(const QStringList &columns, const Rows &rows)
 {
     m_columns = columns;
+    m_allRows = rows;
     m_rows = rows;
 }
 
 int PagrexTestDataSource::rowCount() const
 {
-    return m_rows.size();
+    return m_endless ? 1 : m_rows.size();
 }
 
 int PagrexTestDataSource::columnCount() const
@@ -50,9 +53,34 @@ bool PagrexTestDataSource::open()
 {
     if (!errorSink())
         return false;
+    if (!m_openError.isEmpty()) {
+        reportError(m_openError);
+        return false;
+    }
+    applyForeignKey();
     setOpened(true);
     setCurrentRow(-1);
     return true;
+}
+
+bool PagrexTestDataSource::update()
+{
+    ++m_updateCount;
+    applyForeignKey();
+    setCurrentRow(-1);
+    return true;
+}
+
+void PagrexTestDataSource::applyForeignKey()
+{
+    if (m_foreignKeyColumn < 0)
+        return;
+    m_foreignKeysSeen.append(foreignKeyValue());
+    m_rows.clear();
+    for (const QVariantList &row : qAsConst(m_allRows)) {
+        if (row.value(m_foreignKeyColumn).toString() == foreignKeyValue())
+            m_rows.append(row);
+    }
 }
 
 bool PagrexTestDataSource::close()
@@ -83,7 +111,7 @@ bool PagrexTestDataSource::previous()
 
 bool PagrexTestDataSource::hasNext()
 {
-    return currentRow() + 1 < m_rows.size();
+    return m_endless || currentRow() + 1 < m_rows.size();
 }
 
 // -1 stands before the first row, so that next() reaches it.
@@ -105,6 +133,12 @@ int PagrexTestDataSource::size()
 
 QVariant PagrexTestDataSource::value(int column, bool *found, int)
 {
+    if (m_endless) {
+        const bool ok = isOpened() && column >= 0 && column < m_columns.size();
+        if (found)
+            *found = ok;
+        return ok ? QVariant(currentRow()) : QVariant();
+    }
     const bool ok = isValid() && column >= 0 && column < m_rows.at(currentRow()).size();
     if (found)
         *found = ok;
@@ -118,7 +152,7 @@ QVariant PagrexTestDataSource::value(const QString &column, bool *found, int rol
 
 bool PagrexTestDataSource::isValid()
 {
-    return isOpened() && currentRow() >= 0 && currentRow() < m_rows.size();
+    return isOpened() && currentRow() >= 0 && (m_endless || currentRow() < m_rows.size());
 }
 
 QVariant PagrexTestDataSource::userFunction(const QVariant &value, const QString &argument)
@@ -129,7 +163,7 @@ QVariant PagrexTestDataSource::userFunction(const QVariant &value, const QString
 // Navigation past either end fails and stays on the first or last row.
 bool PagrexTestDataSource::moveTo(int row)
 {
-    if (!isOpened() || row < 0 || row >= m_rows.size())
+    if (!isOpened() || row < 0 || (!m_endless && row >= m_rows.size()))
         return false;
     setCurrentRow(row);
     setAtBegin(row == 0);
