@@ -42,4 +42,34 @@ inline constexpr int kChannelKeyHeaderCount = 8;
 inline constexpr char kOwnerSettingsKeyKey[] = "Owners/SettingsKey";
 inline constexpr char kOwnerSettingsKeyDefault[] = "Kv.OwnerUpload-2020";
 
+// Server link channel keys, one for each direction, shared with the server
+// service. Each is kept as the tail of its qCompress stream from the zlib
+// flag byte on, in reverse byte order, split into a piece and its
+// completion; the link reverses piece + completion, puts the table bytes
+// from kChannelKeyHeaderCount in front and uncompresses. A setting, when
+// present, replaces piece + completion of its key with the hexadecimal text
+// of another stored form built the same way. Every station and the server
+// must agree, so the defaults never change.
+inline constexpr char kLinkSendKeyKey[] = "ServerLink/SendKey";
+inline constexpr int kLinkSendKeyPieceSize = 40;
+inline constexpr unsigned char kLinkSendKeyPiece[kLinkSendKeyPieceSize] = {
+    0x27, 0x14, 0x9f, 0xba, 0xa1, 0x50, 0x81, 0x48, 0xb6, 0x06, 0xff, 0xa8,
+    0x30, 0x14, 0x3d, 0x16, 0x29, 0xf8, 0x24, 0x35, 0xf9, 0xff, 0x73, 0x7b,
+    0x37, 0x54, 0xa7, 0xd8, 0xa1, 0x60, 0xbe, 0x3a, 0x46, 0xee, 0x4e, 0xf2,
+    0x94, 0xf9, 0x03, 0xa2};
+inline constexpr int kLinkSendKeyCompletionSize = 10;
+inline constexpr unsigned char kLinkSendKeyCompletion[kLinkSendKeyCompletionSize] = {
+    0x9e, 0x5d, 0xb9, 0xb5, 0xff, 0xd7, 0x00, 0x28, 0x01, 0x9c};
+
+inline constexpr char kLinkReceiveKeyKey[] = "ServerLink/ReceiveKey";
+inline constexpr int kLinkReceiveKeyPieceSize = 42;
+inline constexpr unsigned char kLinkReceiveKeyPiece[kLinkReceiveKeyPieceSize] = {
+    0x20, 0x12, 0x99, 0x92, 0x01, 0x1c, 0x33, 0x79, 0xa1, 0x7f, 0x55, 0x41,
+    0xd3, 0x88, 0x8b, 0x7a, 0xaf, 0x5e, 0x20, 0xb2, 0xd2, 0x20, 0xd4, 0x98,
+    0xcd, 0xe3, 0x12, 0x6f, 0xe8, 0x4c, 0x9e, 0xeb, 0x04, 0x1b, 0x47, 0xd1,
+    0x7f, 0xe3, 0x50, 0xfe, 0xd4, 0x72};
+inline constexpr int kLinkReceiveKeyCompletionSize = 6;
+inline constexpr unsigned char kLinkReceiveKeyCompletion[kLinkReceiveKeyCompletionSize] = {
+    0x53, 0x7a, 0x2e, 0xc9, 0xb3, 0x9c};
+
 } // namespace ZlcSecrets
