@@ -1,0 +1,260 @@
+// What the lots pane does on the user's request: status changes, the lot
+// dialog, the duplicate device mode, collapsing and the grid settings.
+#include "lots/zlclotsview.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/zlcglobal.h"
+#include "lots/zlcaddlotdlg.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlclotsmodel.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+namespace {
+
+const char kLayoutName[] = "client_tbl_lots";
+const char kZoomKey[] = "client_tbl_lots_zoomf";
+const char kPinKey[] = "client_tbl_lots_pin";
+const int kUnlimited = 16777215;
+
+QString boxTitle()
+{
+    return QStringLiteral("Stalwen Manager");
+}
+
+} // namespace
+
+bool ZlcLotsView::askYesNo(const QString &sText)
+{
+    return QMessageBox::question(this, boxTitle(), sText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// ---- reloads --------------------------------------------------------------
+
+void ZlcLotsView::reloadAnnouncing()
+{
+    m_bForcedNotice = true;
+    OnFilterLots();
+}
+
+void ZlcLotsView::OnReload()
+{
+    reloadAnnouncing();
+}
+
+void ZlcLotsView::OnRefresh()
+{
+    reloadAnnouncing();
+}
+
+void ZlcLotsView::OnInitializeLots()
+{
+    OnFilterLots();
+}
+
+void ZlcLotsView::OnInitializeControls()
+{
+    // Only an expanded pane has a collapse to ask for.
+    if (m_bExpanded)
+        applyExpandedSetting();
+}
+
+void ZlcLotsView::showEvent(QShowEvent *pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        QTimer::singleShot(150, this, &ZlcLotsView::OnInitializeLots);
+    }
+    emit OnLotsTabShowing(true);
+}
+
+void ZlcLotsView::hideEvent(QHideEvent *pEvent)
+{
+    QWidget::hideEvent(pEvent);
+    emit OnLotsTabShowing(false);
+}
+
+// ---- lots -----------------------------------------------------------------
+
+void ZlcLotsView::OnAddLot()
+{
+    ZlcAddLotDlg dialog(this, 0);
+    connect(&dialog, &ZlcAddLotDlg::OnNotifyAddLot, this, &ZlcLotsView::OnNotifyAddLot);
+    if (dialog.exec() == QDialog::Accepted)
+        OnFilterLots();
+}
+
+void ZlcLotsView::OnNotifyAddLot(quint32 nLotID)
+{
+    if (m_pTab)
+        m_pTab->notifyLotChange(QStringLiteral("Lots-%1").arg(nLotID), false);
+}
+
+void ZlcLotsView::OnEdtLot()
+{
+    if (m_nFocusedStatus != 0 && m_nFocusedStatus != 2) {
+        QMessageBox::information(this, boxTitle(), tr("The lot is closed and cannot be edited"));
+        return;
+    }
+    ZlcAddLotDlg dialog(this, m_nFocusedLotId);
+    if (dialog.exec() == QDialog::Accepted)
+        OnFilterLots();
+}
+
+void ZlcLotsView::OnToggleStatus()
+{
+    if (m_nFocusedStatus == 0) {
+        if (!confirmCloseLot())
+            return;
+    } else if (m_nFocusedStatus == 1) {
+        if (!askYesNo(tr("Re-open the lot?")))
+            return;
+    } else {
+        return;
+    }
+    toggleLotStatus();
+    reloadAnnouncing();
+}
+
+bool ZlcLotsView::confirmCloseLot()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = :lotId AND Audited = '2001-01-01 00:00:00' "));
+    query.bindValue(QStringLiteral(":lotId"), m_nFocusedLotId);
+    qlonglong pending = 0;
+    if (query.exec() && query.next())
+        pending = query.value(0).toLongLong();
+    if (pending != 0)
+        return askYesNo(tr("%1 unit(s) in this lot have not been audited yet. Do you want to close it anyway?")
+                            .arg(pending));
+    return askYesNo(tr("Do you want to close the lot?"));
+}
+
+void ZlcLotsView::toggleLotStatus()
+{
+    // A failure stays silent: the reload that follows shows the old status.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("UPDATE Lots SET Status = :status WHERE LotID = :lotId "));
+    query.bindValue(QStringLiteral(":status"), m_nFocusedStatus == 0 ? 1 : 0);
+    query.bindValue(QStringLiteral(":lotId"), m_nFocusedLotId);
+    query.exec();
+}
+
+void ZlcLotsView::OnAddToSelUnits()
+{
+    emit OnAddLotToSelectedUnits(m_nFocusedLotId);
+}
+
+void ZlcLotsView::OnDuplDevShortcutActivated()
+{
+    if (!askYesNo(tr("Do you want to activate the duplicate device deletion mode?")))
+        return;
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        pGlobal->setDuplicateDeletionMode(true);
+    m_nFocusedLotId = 0;
+    OnFilterLots();
+    m_pLblDuplicateDevMode->show();
+    emit OnDuplicateMode();
+}
+
+// ---- operations that arrive with printing, export, upload, deletion and
+// the recycle bin: the buttons and slots are in place, the work is not yet.
+
+void ZlcLotsView::OnPrtLot() {}
+void ZlcLotsView::OnExpLot() {}
+void ZlcLotsView::OnBSDX() {}
+void ZlcLotsView::OnUpdLot() {}
+void ZlcLotsView::OnRemLot() {}
+void ZlcLotsView::OnRestoreLot() {}
+void ZlcLotsView::OnEmptyBin() {}
+void ZlcLotsView::OnSafeDeleteTimeout() {}
+void ZlcLotsView::OnResetSafeDeleteTimer() {}
+void ZlcLotsView::removeUnits(const QString &sUnitsList) { Q_UNUSED(sUnitsList) }
+void ZlcLotsView::restoreUnitsFromBin(const QString &sUnitsList) { Q_UNUSED(sUnitsList) }
+// No delete waits for an answer until the safe delete arrives, so every
+// answer is one that arrives while none is waiting: it changes nothing.
+void ZlcLotsView::onLotInUseAnswer(quint32 nLotID) { Q_UNUSED(nLotID) }
+
+// ---- collapsing -----------------------------------------------------------
+
+void ZlcLotsView::OnToggleClicked(bool bChecked)
+{
+    if (bChecked) {
+        if (m_pTab)
+            m_pTab->expandPane();
+    } else if (!m_pTab || !m_pTab->collapsePane()) {
+        m_pBtnExpandLots->setChecked(true);
+        return;
+    }
+    m_pBtnExpandLots->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
+    m_bExpanded = bChecked;
+    if (m_bExpanded) {
+        applyPaneSize();
+        m_pFrmMain->show();
+        m_pFrmCtrls->show();
+    } else {
+        m_pFrmMain->hide();
+        m_pFrmCtrls->hide();
+        applyPaneSize();
+    }
+}
+
+void ZlcLotsView::applyPaneSize()
+{
+    setMinimumWidth(m_pMainLayout->minimumSize().width());
+    setMinimumHeight(100);
+    setMaximumSize(kUnlimited, kUnlimited);
+    if (m_bExpanded) {
+        setMaximumHeight(1000);
+        if (m_savedSize.isValid())
+            resize(m_savedSize);
+        m_pLastSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_pFrmCtrls->layout()->invalidate();
+    } else {
+        setFixedHeight(m_pFrmThdr->height() + 2);
+        m_pLastSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    }
+    m_pHeaderLayout->invalidate();
+}
+
+// ---- grid settings --------------------------------------------------------
+
+void ZlcLotsView::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}
+
+void ZlcLotsView::OnSaveGridSettings()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+}
+
+void ZlcLotsView::OnRestoreDefaultGridSettings()
+{
+    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    setupLotsGrid();
+    OnFilterLots();
+}
+
+void ZlcLotsView::OnResetLotsGrid()
+{
+    setupLotsGrid();
+    OnFilterLots();
+    ZlxQtitanGridCfg::resetGrid(m_pView);
+}

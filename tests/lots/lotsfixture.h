@@ -1,0 +1,97 @@
+#pragma once
+
+// What the lots tests share: a database of this binary with lots over three
+// owners, units audited and not, a duplicated device row, the bin tables and
+// users of every owner list; the program's globals and shared connection on
+// it; and an answerer for the message boxes the pane asks.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
+#include "support/testdb.h"
+
+namespace LotsFixture {
+
+inline QString rights(int nKind, bool bCreateLots, bool bEditLots, bool bUploadLots)
+{
+    return ZlcUsers::packRights(nKind, bCreateLots, true, bEditLots, true, bUploadLots, false, false);
+}
+
+inline bool fillDatabase(const QString &sName)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO Lots_Owners (ID, Name) VALUES (1, 'ALPHA'), (3, 'GAMMA'), (5, 'EPSILON');"
+        "INSERT INTO Lots (LotID, Number, Owner, Customer, Description, Status, Created, Uploaded) VALUES"
+        " (1001, 'N1', 'ALPHA', 'C1', 'open alpha', 0, '2024-01-01 10:00:00', '2001-01-01 00:00:00'),"
+        " (1002, 'N2', 'GAMMA', 'C2', 'closed gamma', 1, '2024-01-02 10:00:00', '2023-05-06 07:08:09'),"
+        " (1003, 'N3', 'EPSILON', 'C3', 'pending epsilon', 2, '2024-01-03 10:00:00', '2001-01-01 00:00:00'),"
+        " (1004, 'N4', 'GAMMA', 'C4', 'open gamma', 0, '2024-01-04 10:00:00', '2001-01-01 00:00:00'),"
+        " (1005, 'N5', 'EPSILON', 'C5', 'closed epsilon', 1, '2024-01-05 10:00:00', '2001-01-01 00:00:00'),"
+        " (1006, 'N6', 'ALPHA', 'C6', 'pending alpha', 2, '2024-01-06 10:00:00', '2001-01-01 00:00:00');"
+        "INSERT INTO Units (UnitID, LotID, Audited) VALUES"
+        " (11, 1001, '2024-02-01 09:00:00'), (12, 1001, '2024-02-01 09:30:00'), (13, 1001, '2001-01-01 00:00:00'),"
+        " (21, 1004, '2024-02-02 09:00:00'), (31, 1002, '2024-02-03 09:00:00');"
+        "INSERT INTO Units_Devices (UnitID, Category, Didx, Refurbished) VALUES"
+        " (21, 'STORAGE', 0, 0), (21, 'STORAGE', 0, 0), (21, 'CPU', 0, 0),"
+        " (11, 'STORAGE', 0, 0), (11, 'STORAGE', 1, 0), (11, 'STORAGE', 0, 1);"
+        "INSERT INTO Zap_Lots (LotID, Owner, Status, Uploaded) VALUES"
+        " (2001, 'ALPHA', 0, '2001-01-01 00:00:00'), (2002, 'GAMMA', 1, '2001-01-01 00:00:00');"
+        "INSERT INTO Zap_Units (UnitID, LotID, Audited) VALUES"
+        " (91, 2001, '2001-01-01 00:00:00'), (92, 2001, '2024-03-01 00:00:00');"
+        "INSERT INTO Clients_Params (Name, Data) VALUES ('SafeDelete', '0'), ('RecycleBin', '1');");
+    // name, kind, owners, create lots, edit lots, upload lots
+    struct UserRow { const char *name; int kind; const char *owners; bool create, edit, upload; };
+    const UserRow users[] = {
+        {"owner3", 2, "3", true, true, false},   {"nobody", 2, "", true, true, false},
+        {"all", 2, "0,5", true, true, false},    {"manager", 0, "", true, true, false},
+        {"mixed", 2, "3,x", true, true, false},  {"alpha", 2, "1", true, true, false},
+        {"reader", 2, "0", false, false, false}, {"creator", 2, "0", true, false, false},
+        {"uploader", 2, "0", false, false, true}, {"admin1", 1, "0", false, false, false},
+    };
+    sql += QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES ");
+    QStringList values;
+    for (const UserRow &u : users)
+        values << QStringLiteral("('%1', PASSWORD('secret'), '%2', '%3')")
+                      .arg(QLatin1String(u.name), rights(u.kind, u.create, u.edit, u.upload), QLatin1String(u.owners));
+    sql += values.join(QLatin1Char(',')) + QLatin1Char(';');
+    return TestDb::rootExec(sql, sName);
+}
+
+// Answers every message box that opens while it lives with one button, and
+// keeps the texts it saw.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::answer);
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    void answer()
+    {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *pWidget : widgets) {
+            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
+            if (!pBox || !pBox->isVisible())
+                continue;
+            texts << pBox->text();
+            QAbstractButton *pButton = pBox->button(m_answer);
+            if (!pButton)
+                pButton = pBox->buttons().value(0);
+            pButton->click();
+        }
+    }
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+} // namespace LotsFixture
