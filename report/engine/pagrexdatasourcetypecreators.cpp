@@ -2,15 +2,46 @@
 
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdatasource.h"
+#include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsqldatasource.h"
+#include "report/engine/pagrexstringlistdatasource.h"
+#include "report/engine/pagrextextdatasource.h"
+#include "report/engine/pagrexxmldatasource.h"
 
 #include <QHash>
 
 namespace {
+using CreatorTable = QHash<int, PagrexDataSourceTypeCreators::Creator>;
+
+// The engine's own kinds are in the table from the start: registrations
+// from static initialisers of this library would be dropped by the linker
+// when nothing else refers to their files.
+CreatorTable builtInCreators()
+{
+    CreatorTable table;
+    table.insert(PagrexDataSource::SqlType, [](PagrexDef *definition) -> PagrexDataSource * {
+        return new PagrexSQLDataSource(definition);
+    });
+    table.insert(PagrexDataSource::TextType, [](PagrexDef *definition) -> PagrexDataSource * {
+        return new PagrexTextDataSource(definition);
+    });
+    table.insert(PagrexDataSource::XmlType, [](PagrexDef *definition) -> PagrexDataSource * {
+        return new PagrexXMLDataSource(definition);
+    });
+    table.insert(PagrexDataSource::ListType, [](PagrexDef *definition) -> PagrexDataSource * {
+        return new PagrexStringListDataSource(definition);
+    });
+    table.insert(PagrexDataSource::ModelType, [](PagrexDef *definition) -> PagrexDataSource * {
+        return new PagrexItemModelDataSource(definition);
+    });
+    return table;
+}
+
 // Function-local, so that creators registered during static initialisation
 // of another library find the table built.
-QHash<int, PagrexDataSourceTypeCreators::Creator> &creatorTable()
+CreatorTable &creatorTable()
 {
-    static QHash<int, PagrexDataSourceTypeCreators::Creator> table;
+    static CreatorTable table = builtInCreators();
     return table;
 }
 }

@@ -5,9 +5,10 @@
 class PagrexDataSource;
 class PagrexDef;
 
-// Data-source classes by type (sql, txt, xml, list, model). Each source
-// class adds its row when its library starts; a type nobody registered
-// creates no source, and the definition reader drops that element.
+// Data-source classes by type (sql, txt, xml, list, model). The engine's
+// own kinds are in the table from the start, others add their row when
+// their library starts; a type nobody registered creates no source, and
+// the definition reader drops that element.
 class PagrexDataSourceTypeCreators
 {
 public:

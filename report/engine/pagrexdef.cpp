@@ -471,6 +471,11 @@ QString PagrexDef::script(const QString &id) const
     return d->scripts.value(id);
 }
 
+const QMap<QString, QString> &PagrexDef::scripts() const
+{
+    return d->scripts;
+}
+
 // Lookup tables.
 
 void PagrexDef::addStringList(const QString &id, const QStringList &list)

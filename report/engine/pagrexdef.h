@@ -114,6 +114,7 @@ public:
     void addScript(const QString &id, const QString &code);
     void removeScript(const QString &id);
     QString script(const QString &id) const;
+    const QMap<QString, QString> &scripts() const;
 
     void addStringList(const QString &id, const QStringList &list);
     QStringList stringList(const QString &id) const;

@@ -9,6 +9,7 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexvariable.h"
+#include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include "support/report/pagrextestdatasource.h"
@@ -381,10 +382,8 @@ private slots:
 
     void sourcesByType()
     {
-        // "list" has a class here, "txt" has none yet: its element is dropped quietly.
-        PagrexDataSourceTypeCreators::registerCreator(PagrexDataSource::ListType, [](PagrexDef *d) {
-            return static_cast<PagrexDataSource *>(new PagrexTestDataSource(d, PagrexDataSource::ListType));
-        });
+        // "list" has a class, "txt" is made to have none: its element is dropped quietly.
+        PagrexDataSourceTypeCreators::unregisterCreator(PagrexDataSource::TextType);
         PagrexDef definition;
         PagrexXMLDefReader reader(&definition);
         const bool ok = reader.read(nullptr, document(
@@ -394,7 +393,9 @@ private slots:
             "<datasource id=\"Sub\" type=\"list\" openRole=\"child\" parentID=\"Rows\"/>"
             "<datasource id=\"Orphan\" type=\"list\" openRole=\"child\" parentID=\"Nobody\"/>"
             "</datasources><pageheader/>"));
-        PagrexDataSourceTypeCreators::unregisterCreator(PagrexDataSource::ListType);
+        PagrexDataSourceTypeCreators::registerCreator(PagrexDataSource::TextType, [](PagrexDef *d) {
+            return static_cast<PagrexDataSource *>(new PagrexTextDataSource(d));
+        });
         QVERIFY2(ok, qPrintable(reader.errorString()));
         QVERIFY(definition.pageHeader());
         QCOMPARE(definition.dataSources().keys(), (QStringList{"Orphan", "Rows", "Sub"}));

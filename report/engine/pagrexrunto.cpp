@@ -1,0 +1,90 @@
+// The runReportTo... family: each replaces the current output by a fresh one
+// of its kind, runs the report into it and deletes it again.
+
+#include "report/engine/pagrex.h"
+
+#include "report/engine/pagrexoutput.h"
+#include "report/engine/pagrexpdfoutput.h"
+#include "report/engine/pagrexpdfwriteroutput.h"
+#include "report/engine/pagrexprinteroutput.h"
+#include "report/engine/pagrexqtpreviewoutput.h"
+
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+constexpr int kPdfFormat = QPrinter::PdfFormat;
+}
+
+void Pagrex::replaceOutput(PagrexOutput *output)
+{
+    deleteOutputIfOwned();
+    m_output = output;
+}
+
+void Pagrex::runAndRelease()
+{
+    runReport();
+    deleteOutputIfOwned();
+}
+
+void Pagrex::runReportToPrinter(int copies, bool showdialog, QWidget *parent, const QString &printerName)
+{
+    auto *out = new PagrexPrinterOutput(m_printerResolutionMode, m_printerDpi);
+    replaceOutput(out);
+    out->setCopies(copies);
+    out->setShowPrintDialog(showdialog);
+    out->setParentWidget(parent);
+    if (!printerName.isEmpty())
+        out->printer()->setPrinterName(printerName);
+    runAndRelease();
+}
+
+void Pagrex::runReportToPrinterNoDialog(int copies, const QString &printerName)
+{
+    runReportToPrinter(copies, false, nullptr, printerName);
+}
+
+void Pagrex::runReportToPdf(const QString &filename)
+{
+    const QFileInfo target(filename);
+    if (target.exists() && !target.isWritable()) {
+        setError(tr("File is not writable: %1").arg(filename));
+        m_lastRunSucceeded = false;
+        return;
+    }
+    auto *out = new PagrexPdfOutput(m_printerResolutionMode, m_printerDpi, kPdfFormat);
+    replaceOutput(out);
+    out->printer()->setFontEmbeddingEnabled(false);
+    out->setFileName(filename);
+    runAndRelease();
+}
+
+void Pagrex::runReportToPdfWriter(const QString &filename, int dpi)
+{
+    auto *out = new PagrexPdfWriterOutput(filename);
+    replaceOutput(out);
+    out->setDpi(dpi);
+    runAndRelease();
+}
+
+void Pagrex::runReportToPdfWriter(QIODevice *device, int dpi)
+{
+    auto *out = new PagrexPdfWriterOutput(device);
+    replaceOutput(out);
+    out->setDpi(dpi);
+    runAndRelease();
+}
+
+void Pagrex::runReportToQtPreview()
+{
+    auto *out = new PagrexQtPreviewOutput(true, m_printerResolutionMode, m_printerDpi);
+    replaceOutput(out);
+    out->setAutoDelete(true);
+    out->setReport(this);
+    emit showQtPreviewDialog();
+    // The dialog's page requests run the report into this output.
+    out->dialog()->exec();
+    deleteOutputIfOwned();
+}

@@ -1,0 +1,534 @@
+#include "report/engine/pagrexsqldatasource.h"
+
+#include "report/engine/pagrexdatasourcetypecreators.h"
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexxmlreader.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QtDebug>
+
+namespace {
+
+// Markers in the held statement: a token's value and the parent's key go
+// there as bound values. Private-use characters never occur in SQL text.
+const QChar kValueMarker(0xE000);
+const QChar kKeyMarker(0xE001);
+
+constexpr int kHeaderRole = -5;
+
+bool isTokenStart(const QString &text, int at)
+{
+    return text.midRef(at, 3) == QLatin1String("$P{") || text.midRef(at, 3) == QLatin1String("$D{");
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+} // namespace
+
+PagrexSQLDataSource::PagrexSQLDataSource(QObject *parent)
+    : PagrexDataSource(SqlType, parent)
+{
+    if (auto *definition = qobject_cast<PagrexDef *>(parent))
+        setConnectionId(definition->defaultConnectionId());
+}
+
+PagrexSQLDataSource::~PagrexSQLDataSource()
+{
+    m_query.reset();
+    removeExternalConnection();
+}
+
+bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
+{
+    const QString kind = reader->attributeString(QStringLiteral("connection"));
+    if (kind == QLatin1String("internal"))
+        setConnectionKind(InternalConnection);
+    else if (kind == QLatin1String("external"))
+        setConnectionKind(ExternalConnection);
+    if (reader->hasAttribute(QStringLiteral("connID")))
+        setConnectionId(reader->attributeString(QStringLiteral("connID")));
+    m_driver = reader->attributeString(QStringLiteral("driver"));
+    m_host = reader->attributeString(QStringLiteral("host"));
+    m_database = reader->attributeString(QStringLiteral("database"));
+    m_user = reader->attributeString(QStringLiteral("user"));
+    m_password = reader->attributeString(QStringLiteral("password"));
+    m_port = reader->attributeString(QStringLiteral("port"));
+    m_connectionOptions = reader->attributeString(QStringLiteral("connOpt"));
+    m_forwardOnly = reader->attributeBool(QStringLiteral("fwOnly"));
+    setForceUpdateOnStepBack(reader->attributeBool(QStringLiteral("forceUpdateOnStepBackRel")));
+    if (reader->hasAttribute(QStringLiteral("recordFilter")))
+        setRecordFilter(reader->attributeString(QStringLiteral("recordFilter")));
+    return true;
+}
+
+// Statement and bound values.
+
+void PagrexSQLDataSource::evaluateSpec(PagrexEvaluator *evaluator)
+{
+    const QString spec = this->spec();
+    QString statement;
+    m_tokenValues.clear();
+    int at = 0;
+    while (at < spec.size()) {
+        if (!isTokenStart(spec, at)) {
+            statement += spec.at(at++);
+            continue;
+        }
+        const int close = spec.indexOf(QLatin1Char('}'), at + 3);
+        if (close < 0) {
+            statement += spec.midRef(at);
+            break;
+        }
+        const bool parameter = spec.at(at + 1) == QLatin1Char('P');
+        const QString name = spec.mid(at + 3, close - at - 3);
+        QVariant value;
+        const bool resolved = parameter ? evaluator->parameterValue(name, value)
+                                        : evaluator->dataSourceValue(name, value);
+        if (!resolved)
+            value = QStringLiteral("N/A");
+        // A token with the same quote on both sides is one value; the quotes go.
+        const bool quoted = !statement.isEmpty() && close + 1 < spec.size() && isQuote(statement.back())
+            && spec.at(close + 1) == statement.back();
+        if (quoted)
+            statement.chop(1);
+        appendTokenValue(statement, value, quoted);
+        at = close + 1 + (quoted ? 1 : 0);
+    }
+    m_statement = statement;
+    setConnectionId(connectionIdWithParameters(evaluator));
+}
+
+void PagrexSQLDataSource::appendTokenValue(QString &statement, const QVariant &value, bool quoted)
+{
+    const QString text = value.toString();
+    if (quoted || value.type() != QVariant::String || !text.contains(QLatin1Char(','))) {
+        statement += kValueMarker;
+        m_tokenValues << value;
+        return;
+    }
+    // A list such as "1001,1002,1003" outside quotes: one value per item.
+    const QStringList items = text.split(QLatin1Char(','));
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            statement += QStringLiteral(", ");
+        statement += kValueMarker;
+        m_tokenValues << items.at(i).trimmed();
+    }
+}
+
+QString PagrexSQLDataSource::connectionIdWithParameters(PagrexEvaluator *evaluator) const
+{
+    // The id names a connection, so its tokens go in as text.
+    QString id = connectionId();
+    evaluator->replaceTokens(id, PagrexEvaluator::ParameterToken);
+    return id;
+}
+
+QString PagrexSQLDataSource::workingStatement() const
+{
+    QString text = m_statement;
+    text.replace(kValueMarker, QLatin1Char('?'));
+    return text;
+}
+
+// Opening.
+
+bool PagrexSQLDataSource::open()
+{
+    if (m_query || spec().isEmpty())
+        return false;
+    QSqlDatabase database;
+    if (!chooseConnection(database))
+        return false;
+    if (!database.isValid() || !database.isOpen()) {
+        reportError(tr("Database is not connected or invalid in \"%1\" data source.").arg(id()));
+        removeExternalConnection();
+        return false;
+    }
+    m_query.reset(new QSqlQuery(database));
+    m_query->setForwardOnly(m_forwardOnly);
+    if (m_statement.isEmpty())
+        m_statement = spec();
+    if (!checkStatement() || !execute()) {
+        failOpen();
+        return false;
+    }
+    m_state = NoRowRead;
+    m_hasBuffered = false;
+    m_buffered = QSqlRecord();
+    setOpened(true);
+    return true;
+}
+
+bool PagrexSQLDataSource::chooseConnection(QSqlDatabase &database)
+{
+    if (connectionKind() == ExternalConnection)
+        return openExternalConnection(database);
+    const auto *definition = qobject_cast<const PagrexDef *>(parent());
+    QString name = definition ? definition->connectionName() : QString();
+    if (name.isEmpty())
+        name = connectionId();
+    database = name.isEmpty() ? QSqlDatabase::database() : QSqlDatabase::database(name, true);
+    return true;
+}
+
+bool PagrexSQLDataSource::openExternalConnection(QSqlDatabase &database)
+{
+    const QString name = connectionId() + QLatin1Char('_') + id();
+    if (QSqlDatabase::contains(name)) {
+        reportError(tr("Database connection ID %1 is already used.").arg(name));
+        return false;
+    }
+    database = QSqlDatabase::addDatabase(m_driver, name);
+    m_externalName = name;
+    if (!database.isValid()) {
+        reportError(tr("Could not load database driver: %1").arg(m_driver));
+        database = QSqlDatabase();
+        removeExternalConnection();
+        return false;
+    }
+    database.setHostName(m_host);
+    QString databaseName = m_database;
+    if (databaseName.contains(QLatin1String("{FILE}")))
+        databaseName = QFileInfo(databaseName.remove(QLatin1String("{FILE}"))).absoluteFilePath();
+    database.setDatabaseName(databaseName);
+    database.setUserName(m_user);
+    database.setPassword(m_password);
+    if (!m_port.isEmpty())
+        database.setPort(m_port.toInt());
+    // Options take effect when the connection opens, so they are set first;
+    // the program's shared connection is never reconfigured by a template.
+    if (!m_connectionOptions.isEmpty())
+        database.setConnectOptions(m_connectionOptions);
+    if (!database.open()) {
+        reportError(database.lastError().databaseText());
+        database = QSqlDatabase();
+        removeExternalConnection();
+        return false;
+    }
+    return true;
+}
+
+bool PagrexSQLDataSource::checkStatement()
+{
+    const QString upper = workingStatement().trimmed().toUpper();
+    static const char *const kRefused[] = {"INSERT", "UPDATE", "DELETE", "TRUNCATE"};
+    bool refused = upper.isEmpty();
+    for (const char *word : kRefused)
+        refused = refused || upper.startsWith(QLatin1String(word));
+    if (refused)
+        reportError(tr("Not a valid SQL statement: %1").arg(workingStatement()), m_query->lastError().type());
+    return !refused;
+}
+
+bool PagrexSQLDataSource::execute()
+{
+    QString statement = m_statement;
+    statement.replace(QLatin1String("{ID}"), kKeyMarker);
+    statement.replace(QLatin1String("{PK}"), kKeyMarker);
+    QVariantList values;
+    int token = 0;
+    for (QChar &c : statement) {
+        if (c == kValueMarker)
+            values << m_tokenValues.value(token++);
+        else if (c == kKeyMarker)
+            values << foreignKeyValue();
+        else
+            continue;
+        c = QLatin1Char('?');
+    }
+    bool ok = m_query->prepare(statement);
+    for (int i = 0; ok && i < values.size(); ++i)
+        m_query->bindValue(i, values.at(i));
+    ok = ok && m_query->exec();
+    if (!ok) {
+        const QSqlError error = m_query->lastError();
+        reportError(error.databaseText() + QLatin1Char('\n') + workingStatement(), error.type());
+    }
+    return ok;
+}
+
+void PagrexSQLDataSource::failOpen()
+{
+    m_query.reset();
+    removeExternalConnection();
+    setOpened(false);
+}
+
+void PagrexSQLDataSource::removeExternalConnection()
+{
+    if (m_externalName.isEmpty())
+        return;
+    const QString name = m_externalName;
+    m_externalName.clear();
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool PagrexSQLDataSource::update()
+{
+    if (!m_query)
+        return open();
+    if (!execute()) {
+        failOpen();
+        return false;
+    }
+    return true;
+}
+
+bool PagrexSQLDataSource::close()
+{
+    m_query.reset();
+    removeExternalConnection();
+    setOpened(false);
+    return true;
+}
+
+// Navigation.
+
+bool PagrexSQLDataSource::first()
+{
+    if (!m_query)
+        return false;
+    if (m_forwardOnly)
+        return m_state == NoRowRead && next();
+    return m_query->first();
+}
+
+bool PagrexSQLDataSource::last()
+{
+    if (!m_query)
+        return false;
+    if (m_forwardOnly) {
+        if (!m_query->isValid())
+            previous();
+        return true;
+    }
+    return m_query->last();
+}
+
+bool PagrexSQLDataSource::next()
+{
+    if (!m_query)
+        return false;
+    if (m_forwardOnly)
+        return stepForwardOnly();
+    if (m_query->next())
+        return true;
+    const QSqlError error = m_query->lastError();
+    if (error.type() != QSqlError::NoError) {
+        reportError(error.text(), error.type());
+        return false;
+    }
+    m_query->last();
+    return false;
+}
+
+bool PagrexSQLDataSource::stepForwardOnly()
+{
+    if (m_state == SteppedBack) {
+        m_state = Reading;
+        return true;
+    }
+    m_hasBuffered = m_query->isValid();
+    m_buffered = m_hasBuffered ? m_query->record() : QSqlRecord();
+    if (m_query->next()) {
+        m_state = Reading;
+        return true;
+    }
+    const QSqlError error = m_query->lastError();
+    if (error.type() != QSqlError::NoError) {
+        reportError(error.text(), error.type());
+        return false;
+    }
+    previous();
+    return false;
+}
+
+bool PagrexSQLDataSource::previous()
+{
+    if (!m_query)
+        return false;
+    if (m_forwardOnly) {
+        if (m_state != Reading || !m_hasBuffered)
+            return false;
+        m_state = SteppedBack;
+        return true;
+    }
+    if (m_query->previous())
+        return true;
+    m_query->first();
+    return false;
+}
+
+bool PagrexSQLDataSource::hasNext()
+{
+    if (!m_query)
+        return false;
+    bool ahead = false;
+    if (m_forwardOnly) {
+        // A forward-only result cannot peek: a stepped-back source has the
+        // query's row ahead, otherwise the driver's row count tells, and
+        // without one the next step finds out.
+        const int count = m_query->size();
+        ahead = m_state == SteppedBack || count < 0 || m_query->at() + 1 < count
+            || m_query->at() == QSql::BeforeFirstRow;
+    } else if (m_query->next()) {
+        m_query->previous();
+        ahead = true;
+    } else {
+        m_query->last();
+    }
+    if (!ahead && parentDataSource())
+        return parentDataSource()->hasNext();
+    return ahead;
+}
+
+bool PagrexSQLDataSource::seek(int row)
+{
+    if (row < -1)
+        return true;
+    return m_query && m_query->seek(row);
+}
+
+int PagrexSQLDataSource::size()
+{
+    return m_query ? m_query->size() : 0;
+}
+
+int PagrexSQLDataSource::rowCount() const
+{
+    return m_query ? m_query->size() : 0;
+}
+
+bool PagrexSQLDataSource::isValid()
+{
+    return m_query && m_query->isValid();
+}
+
+// Values.
+
+QVariant PagrexSQLDataSource::recordValue(const QSqlRecord &record, int column, bool *found, int role) const
+{
+    if (role == kHeaderRole) {
+        if (found)
+            *found = column >= 0 && column < record.count();
+        return record.fieldName(column);
+    }
+    if (found)
+        *found = column >= 0 && column < record.count();
+    return record.value(column);
+}
+
+QVariant PagrexSQLDataSource::value(int column, bool *found, int role)
+{
+    if (found)
+        *found = false;
+    if (!m_query)
+        return QVariant();
+    if (role == kHeaderRole)
+        return recordValue(m_query->record(), column, found, role);
+    if (!m_forwardOnly) {
+        if (!m_query->isValid()) {
+            if (found)
+                *found = true;
+            return QVariant();
+        }
+        if (found)
+            *found = true;
+        return m_query->value(column);
+    }
+    switch (m_state) {
+    case Reading:
+        if (!m_query->isValid())
+            return QVariant();
+        if (found)
+            *found = true;
+        return m_query->value(column);
+    case SteppedBack:
+        if (!m_hasBuffered)
+            return QVariant();
+        return recordValue(m_buffered, column, found, role);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant PagrexSQLDataSource::value(const QString &column, bool *found, int role)
+{
+    if (column == QLatin1String("0") || column == QLatin1String("1")) {
+        if (found)
+            *found = true;
+        return QStringLiteral("0");
+    }
+    if (found)
+        *found = false;
+    if (!m_query)
+        return QVariant();
+    const int index = m_query->record().indexOf(column);
+    if (index < 0) {
+        qWarning("Column '%s' not found in %s", qPrintable(column), qPrintable(id()));
+        return QVariant();
+    }
+    return value(index, found, role);
+}
+
+int PagrexSQLDataSource::columnCount() const
+{
+    return m_query ? m_query->record().count() : -1;
+}
+
+int PagrexSQLDataSource::indexOfColumn(const QString &name) const
+{
+    return m_query ? m_query->record().indexOf(name) : -1;
+}
+
+QString PagrexSQLDataSource::columnName(int column) const
+{
+    return m_query ? m_query->record().fieldName(column) : QString();
+}
+
+bool PagrexSQLDataSource::hasColumn(const QString &name) const
+{
+    return m_query && m_query->record().contains(name);
+}
+
+bool PagrexSQLDataSource::isValidColumn(int column) const
+{
+    return m_query && column >= 0 && column < m_query->record().count();
+}
+
+QStringList PagrexSQLDataSource::columnNames() const
+{
+    if (m_query)
+        return PagrexDataSource::columnNames();
+    return selectListWords(spec());
+}
+
+QStringList PagrexSQLDataSource::selectListWords(const QString &statement)
+{
+    static const QRegularExpression kNonWord(QStringLiteral("\\W+"));
+    static const QRegularExpression kDigitStart(QStringLiteral("^\\d\\w+$"));
+    QStringList words;
+    const QStringList parts = statement.split(kNonWord, Qt::SkipEmptyParts);
+    for (const QString &word : parts) {
+        if (word.compare(QLatin1String("from"), Qt::CaseInsensitive) == 0)
+            break;
+        const bool keyword = word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("as"), Qt::CaseInsensitive) == 0
+            || word.compare(QLatin1String("show"), Qt::CaseInsensitive) == 0;
+        if (keyword || words.contains(word, Qt::CaseInsensitive) || kDigitStart.match(word).hasMatch())
+            continue;
+        words << word;
+    }
+    return words;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "report/engine/pagrexdatasource.h"
+
+#include <QCoreApplication>
+#include <QSqlRecord>
+#include <QVariantList>
+
+#include <memory>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+// Rows of one SELECT statement written in the report definition, run on the
+// program's connection (internal) or on one the source opens from its own
+// settings (external). Every value the statement refers to ($P{}, $D{},
+// the parent's key) is bound; only the template's own text is SQL.
+class PagrexSQLDataSource : public PagrexDataSource
+{
+    Q_OBJECT
+
+public:
+    enum ForwardOnlyState { NoRowRead = 0, Reading = 1, SteppedBack = 2 };
+
+    explicit PagrexSQLDataSource(QObject *parent = nullptr);
+    ~PagrexSQLDataSource() override;
+
+
+    int rowCount() const override;
+    int columnCount() const override;
+    bool readXml(PagrexXMLReader *reader) override;
+    bool open() override;
+    bool close() override;
+    bool first() override;
+    bool last() override;
+    bool next() override;
+    bool previous() override;
+    bool hasNext() override;
+    bool seek(int row) override;
+    int size() override;
+    bool update() override;
+    QVariant value(int column, bool *found = nullptr, int role = -1) override;
+    QVariant value(const QString &column, bool *found = nullptr, int role = -1) override;
+    bool isValid() override;
+    // Turns the tokens into placeholders and collects their values.
+    void evaluateSpec(PagrexEvaluator *evaluator) override;
+    // Open: the result's columns; closed: the words of the select list.
+    QStringList columnNames() const override;
+    QString columnName(int column) const override;
+    bool hasColumn(const QString &name) const override;
+    bool isValidColumn(int column) const override;
+    int indexOfColumn(const QString &name) const override;
+
+    QSqlQuery *query() const { return m_query.get(); }
+    QString driverName() const { return m_driver; }
+    void setDriverName(const QString &driver) { m_driver = driver; }
+    QString hostName() const { return m_host; }
+    void setHostName(const QString &host) { m_host = host; }
+    QString databaseName() const { return m_database; }
+    void setDatabaseName(const QString &name) { m_database = name; }
+    QString userName() const { return m_user; }
+    void setUserName(const QString &name) { m_user = name; }
+    // Part of the template, as the template keeps it; never logged or reported.
+    QString password() const { return m_password; }
+    void setPassword(const QString &password) { m_password = password; }
+    QString port() const { return m_port; }
+    void setPort(const QString &port) { m_port = port; }
+    QString connectionOptions() const { return m_connectionOptions; }
+    void setConnectionOptions(const QString &options) { m_connectionOptions = options; }
+    bool forwardOnly() const { return m_forwardOnly; }
+    void setForwardOnly(bool on) { m_forwardOnly = on; }
+    bool forceUpdateOnStepBackRel() const { return forceUpdateOnStepBack(); }
+    void setForceUpdateOnStepBackRel(bool on) { setForceUpdateOnStepBack(on); }
+    // The statement as evaluateSpec left it, "?" where values go.
+    QString workingStatement() const;
+    QVariantList boundValues() const { return m_tokenValues; }
+    int forwardOnlyState() const { return m_state; }
+
+    // The select list of a statement, read without running it.
+    static QStringList selectListWords(const QString &statement);
+
+private:
+    bool chooseConnection(QSqlDatabase &database);
+    bool openExternalConnection(QSqlDatabase &database);
+    bool checkStatement();
+    // Prepares, binds and runs the working statement with the current key.
+    bool execute();
+    void failOpen();
+    void removeExternalConnection();
+    void appendTokenValue(QString &statement, const QVariant &value, bool quoted);
+    QString connectionIdWithParameters(PagrexEvaluator *evaluator) const;
+    bool stepForwardOnly();
+    QVariant recordValue(const QSqlRecord &record, int column, bool *found, int role) const;
+
+    std::unique_ptr<QSqlQuery> m_query;
+    QString m_driver;
+    QString m_host;
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    QString m_port;
+    QString m_connectionOptions;
+    bool m_forwardOnly = false;
+    // The statement with markers where token values and the key are bound.
+    QString m_statement;
+    QVariantList m_tokenValues;
+    QString m_externalName;
+    int m_state = NoRowRead;
+    QSqlRecord m_buffered;
+    bool m_hasBuffered = false;
+};

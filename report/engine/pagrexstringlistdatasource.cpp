@@ -1,0 +1,164 @@
+#include "report/engine/pagrexstringlistdatasource.h"
+
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrextextdatasource.h"
+#include "report/engine/pagrexxmlreader.h"
+#include "report/engine/pagrexxmlwriter.h"
+
+PagrexStringListDataSource::PagrexStringListDataSource(QObject *parent)
+    : PagrexDataSource(ListType, parent)
+{
+}
+
+PagrexStringListDataSource::~PagrexStringListDataSource() = default;
+
+void PagrexStringListDataSource::setDelimiterType(int kind)
+{
+    m_delimiterKind = kind;
+    if (kind >= PagrexTextDataSource::Tab && kind < PagrexTextDataSource::Custom)
+        m_delimiter = PagrexTextDataSource::delimiterOfKind(kind);
+}
+
+bool PagrexStringListDataSource::readXml(PagrexXMLReader *reader)
+{
+    const int kind = PagrexTextDataSource::delimiterKindFromName(
+        reader->attributeString(QStringLiteral("columnDelimiter")));
+    if (kind >= 0)
+        setDelimiterType(kind);
+    if (kind == PagrexTextDataSource::Custom && reader->hasAttribute(QStringLiteral("customDelimChar"))) {
+        const QByteArray latin1 = reader->attributeString(QStringLiteral("customDelimChar")).toLatin1();
+        if (!latin1.isEmpty())
+            m_delimiter = QChar::fromLatin1(latin1.at(0));
+    }
+    m_listId = reader->attributeString(QStringLiteral("listID"));
+    PagrexDef *definition = reader->ownerDef();
+    m_rows = definition ? definition->stringList(m_listId) : QStringList();
+    return !m_rows.isEmpty();
+}
+
+bool PagrexStringListDataSource::writeXml(PagrexXMLWriter *writer)
+{
+    writer->writeAttribute(QStringLiteral("columnDelimiter"),
+                           PagrexTextDataSource::delimiterKindName(m_delimiterKind));
+    if (m_delimiterKind == PagrexTextDataSource::Custom)
+        writer->writeAttribute(QStringLiteral("customDelimChar"), QString(m_delimiter));
+    writer->writeAttribute(QStringLiteral("listID"), m_listId);
+    return true;
+}
+
+bool PagrexStringListDataSource::open()
+{
+    if (m_rows.isEmpty()) {
+        reportError(tr("No StringList added to datasource"));
+        return false;
+    }
+    setCurrentRow(0);
+    setOpened(true);
+    return true;
+}
+
+bool PagrexStringListDataSource::close()
+{
+    setCurrentRow(0);
+    setOpened(false);
+    setAtEnd(false);
+    return true;
+}
+
+bool PagrexStringListDataSource::first()
+{
+    setCurrentRow(0);
+    return true;
+}
+
+bool PagrexStringListDataSource::last()
+{
+    setCurrentRow(m_rows.size() - 1);
+    return true;
+}
+
+bool PagrexStringListDataSource::next()
+{
+    if (currentRow() + 1 < m_rows.size()) {
+        setCurrentRow(currentRow() + 1);
+        setAtBegin(false);
+        return true;
+    }
+    setAtEnd(true);
+    return false;
+}
+
+bool PagrexStringListDataSource::previous()
+{
+    if (currentRow() - 1 < 0) {
+        setCurrentRow(0);
+        return false;
+    }
+    setCurrentRow(currentRow() - 1);
+    return true;
+}
+
+bool PagrexStringListDataSource::seek(int row)
+{
+    if (row < 0) {
+        setCurrentRow(0);
+        return true;
+    }
+    if (row >= m_rows.size()) {
+        setCurrentRow(m_rows.size() - 1);
+        return false;
+    }
+    setCurrentRow(row);
+    return true;
+}
+
+bool PagrexStringListDataSource::hasNext()
+{
+    return currentRow() < m_rows.size() - 1;
+}
+
+bool PagrexStringListDataSource::isValid()
+{
+    return !m_rows.isEmpty();
+}
+
+int PagrexStringListDataSource::rowCount() const
+{
+    return m_rows.size();
+}
+
+int PagrexStringListDataSource::size()
+{
+    return m_rows.size();
+}
+
+int PagrexStringListDataSource::columnCount() const
+{
+    return m_rows.isEmpty() ? 0 : m_rows.first().count(m_delimiter) + 1;
+}
+
+int PagrexStringListDataSource::indexOfColumn(const QString &name) const
+{
+    return pagrexPlainColumnIndex(name);
+}
+
+QVariant PagrexStringListDataSource::value(int column, bool *found, int)
+{
+    if (found)
+        *found = !m_rows.isEmpty();
+    if (m_rows.isEmpty())
+        return QVariant();
+    const QString row = m_rows.value(currentRow());
+    return row.split(m_delimiter, Qt::KeepEmptyParts).value(column);
+}
+
+QVariant PagrexStringListDataSource::value(const QString &column, bool *found, int role)
+{
+    const int index = indexOfColumn(column);
+    if (index < 0) {
+        if (found)
+            *found = false;
+        return QVariant();
+    }
+    return value(index, found, role);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexsection.h"
+
+#include "support/report/pagrextesttextitem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The test text item with a writer of its own (tag "wtext"): id, zValue,
+// box and text, so that definitions with items can make a round trip.
+class PagrexWritableTestItem : public PagrexTestTextItem
+{
+public:
+    static const QString kWritableTag;
+
+    explicit PagrexWritableTestItem(PagrexDef *definition);
+    static void registerKind();
+
+    bool read(PagrexXMLReader *reader) override;
+    bool write(PagrexXMLWriter *writer) override;
+};
+
+// A section that keeps its items in its scene, placed at screen
+// resolution from their millimetres, as the designer's sections do.
+class PagrexSceneTestSection : public PagrexSection
+{
+public:
+    using PagrexSection::PagrexSection;
+    void addSceneItem(PagrexItem *item, bool fromDefinition) override;
+};
+
+class PagrexSceneTestDef : public PagrexDef
+{
+public:
+    using PagrexDef::PagrexDef;
+    PagrexSection *createSection() override;
+};
+
+// A small HTTP/1.0 server on loopback answering fixed paths.
+class TestHttpServer : public QTcpServer
+{
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray location; // sent as Location for a redirect
+    };
+
+    TestHttpServer();
+    void setReply(const QByteArray &path, const Reply &reply) { m_replies.insert(path, reply); }
+    QString url(const QString &path) const;
+    int requestCount() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket *socket);
+
+    QHash<QByteArray, Reply> m_replies;
+    int m_requests = 0;
+};

@@ -1,0 +1,277 @@
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexsource.h"
+#include "report/engine/pagrexxmldefreader.h"
+#include "report/engine/pagrexxmldefwriter.h"
+
+#include "sourcestestsupport.h"
+#include "support/report/pagrextestdatasource.h"
+#include "support/testdb.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QString kConnection = QStringLiteral("sources");
+
+QString fixture()
+{
+    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/sources/data/roundtrip.xml")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString writtenToText(PagrexDef *definition)
+{
+    QString text;
+    PagrexXMLDefWriter writer(&text);
+    writer.setDefinition(definition);
+    writer.writeReport();
+    return text;
+}
+
+QString storedData(int id)
+{
+    QSqlQuery query(QSqlDatabase::database(kConnection));
+    query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE ID = :id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+}
+
+} // namespace
+
+class TestPagrexSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void saveXmlTextGivesWrittenDocument();
+    void saveXmlTextKeepsOtherEncodings();
+    void saveFileThenLoadFile();
+    void saveFailures_data();
+    void saveFailures();
+    void saveDatabaseRow();
+
+private:
+    QString m_fixture;
+    bool m_haveDatabase = false;
+};
+
+void TestPagrexSource::initTestCase()
+{
+    PagrexWritableTestItem::registerKind();
+    PagrexTestDataSource::registerSource(QStringLiteral("MemRows"), {QStringLiteral("v")}, {{1}});
+    m_fixture = fixture();
+    QVERIFY(!m_fixture.isEmpty());
+    if (!TestDb::available())
+        return;
+    const QString database = TestDb::createDatabase();
+    QVERIFY(!database.isEmpty());
+    QVERIFY(TestDb::open(kConnection, database).isOpen());
+    m_haveDatabase = true;
+}
+
+void TestPagrexSource::cleanupTestCase()
+{
+    if (m_haveDatabase)
+        TestDb::close(kConnection);
+}
+
+void TestPagrexSource::saveXmlTextGivesWrittenDocument()
+{
+    PagrexDef definition;
+    PagrexSource source;
+    source.setReportDef(&definition);
+    source.setSourceType(PagrexSource::XmlTextSource);
+    source.setXmlText(m_fixture);
+    PagrexXMLDefReader reader(&definition);
+    QVERIFY(source.load(&reader));
+
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(&definition);
+    QVERIFY(source.save(&writer));
+    const QString saved = source.xmlText();
+    QVERIFY(saved.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Pagrex version=\"2.20.1\"")));
+    // The same document as a writer into text gives, apart from the declaration.
+    QString expected = writtenToText(&definition);
+    expected.replace(QLatin1String("<?xml version=\"1.0\"?>"), QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QCOMPARE(saved, expected);
+}
+
+void TestPagrexSource::saveXmlTextKeepsOtherEncodings()
+{
+    PagrexDef definition;
+    definition.options().setEncoding(QStringLiteral("ISO-8859-1"));
+    definition.options().setName(QStringLiteral("Préparé"));
+    PagrexSource source;
+    source.setReportDef(&definition);
+    source.setSourceType(PagrexSource::XmlTextSource);
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(&definition);
+    QVERIFY(source.saveXmlText(&writer));
+    QVERIFY(source.xmlText().startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")));
+    QVERIFY(source.xmlText().contains(QStringLiteral("name=\"Préparé\"")));
+    PagrexDef reread;
+    PagrexXMLDefReader reader(&reread);
+    QVERIFY(reader.read(nullptr, source.xmlText()));
+    QCOMPARE(reread.options().name(), QStringLiteral("Préparé"));
+
+    // A character the encoding has no code for fails the save; the text stays.
+    const QString before = source.xmlText();
+    definition.options().setName(QStringLiteral("Ω"));
+    PagrexXMLDefWriter second;
+    second.setDefinition(&definition);
+    QVERIFY(!source.saveXmlText(&second));
+    QCOMPARE(source.xmlText(), before);
+    QCOMPARE(definition.error().message(),
+             QStringLiteral("The report definition cannot be written in the encoding ISO-8859-1."));
+
+    const QString path = TestEnv::outputPath(QStringLiteral("kept.xml"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    source.setSourceType(PagrexSource::FileSource);
+    source.setFileName(path);
+    PagrexXMLDefWriter third;
+    third.setDefinition(&definition);
+    QVERIFY(!source.save(&third));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("previous"));
+}
+
+void TestPagrexSource::saveFileThenLoadFile()
+{
+    PagrexDef definition;
+    PagrexXMLDefReader reader(&definition);
+    QVERIFY(reader.read(nullptr, m_fixture));
+    const QString path = TestEnv::outputPath(QStringLiteral("saved.xml"));
+    QFile::remove(path);
+    PagrexSource source;
+    source.setReportDef(&definition);
+    source.setFileName(path);
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(&definition);
+    QVERIFY(source.save(&writer));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString bytes = QString::fromUtf8(file.readAll());
+    QVERIFY(bytes.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
+
+    PagrexDef loaded;
+    PagrexSource loadSource;
+    loadSource.setReportDef(&loaded);
+    loadSource.setFileName(path);
+    PagrexXMLDefReader loadReader(&loaded);
+    QVERIFY2(loadSource.load(&loadReader), qPrintable(loaded.error().message()));
+    QCOMPARE(writtenToText(&loaded), writtenToText(&definition));
+}
+
+void TestPagrexSource::saveFailures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+
+    const QString table = QStringLiteral("Clients_Formats");
+    QTest::newRow("database, never loaded") << 1 << QString() << table << QString()
+                                            << QStringLiteral("Report definition is empty!");
+    QTest::newRow("database, no table") << 1 << QStringLiteral("<Pagrex/>") << QString() << QString()
+                                        << QStringLiteral("Report save sql query is undefined.");
+    QTest::newRow("database, table is not a name") << 1 << QStringLiteral("<Pagrex/>")
+                                                   << QStringLiteral("Clients_Formats SET Name = 'x' --")
+                                                   << QString() << QStringLiteral("Report save sql query is undefined.");
+    QTest::newRow("file in a missing folder") << 0 << QString() << QString()
+                                              << QStringLiteral("/nonexistent-folder/report.xml")
+                                              << QStringLiteral("Cannot write file /nonexistent-folder/report.xml:\nNo such file or directory.");
+}
+
+void TestPagrexSource::saveFailures()
+{
+    QFETCH(int, type);
+    QFETCH(QString, stored);
+    QFETCH(QString, table);
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+
+    PagrexDef definition;
+    PagrexSource source;
+    source.setReportDef(&definition);
+    source.setSourceType(type);
+    source.setXmlText(stored);
+    source.setTable(table);
+    source.setColumn(QStringLiteral("Data"));
+    source.setKeyColumn(QStringLiteral("ID"));
+    source.setKeyValue(QStringLiteral("1"));
+    source.setConnectionName(kConnection);
+    source.setFileName(fileName);
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(&definition);
+    QVERIFY(!source.save(&writer));
+    QCOMPARE(definition.error().message(), message);
+    QCOMPARE(definition.error().code(), -1);
+}
+
+void TestPagrexSource::saveDatabaseRow()
+{
+    TESTDB_REQUIRE();
+    QSqlQuery insert(QSqlDatabase::database(kConnection));
+    QVERIFY(insert.exec(QStringLiteral("DELETE FROM Clients_Formats")));
+    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO Clients_Formats (ID, Name, Type, Data) VALUES (:id, :name, 1, :data)")));
+    for (int id : {1, 2}) {
+        insert.bindValue(QStringLiteral(":id"), id);
+        insert.bindValue(QStringLiteral(":name"), QStringLiteral("Format %1").arg(id));
+        insert.bindValue(QStringLiteral(":data"), m_fixture);
+        QVERIFY(insert.exec());
+    }
+
+    PagrexDef definition;
+    PagrexSource source;
+    source.setReportDef(&definition);
+    source.setSourceType(PagrexSource::DatabaseSource);
+    source.setConnectionName(kConnection);
+    source.setTable(QStringLiteral("Clients_Formats"));
+    source.setColumn(QStringLiteral("Data"));
+    source.setKeyColumn(QStringLiteral("ID"));
+    source.setKeyValue(QStringLiteral("1"));
+    PagrexXMLDefReader reader(&definition);
+    QVERIFY2(source.load(&reader), qPrintable(definition.error().message()));
+    definition.options().setName(QStringLiteral("Renamed 'quoted'"));
+
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(&definition);
+    QVERIFY2(source.save(&writer), qPrintable(definition.error().message()));
+    const QString stored = storedData(1);
+    QVERIFY(stored.contains(QLatin1String("name=\"Renamed 'quoted'\"")));
+    QCOMPARE(storedData(2), m_fixture);
+
+    // The key is a value, never statement text.
+    source.setKeyValue(QStringLiteral("2 OR 1 = 1"));
+    definition.options().setName(QStringLiteral("Other"));
+    PagrexXMLDefWriter second;
+    second.setDefinition(&definition);
+    source.save(&second);
+    QCOMPARE(storedData(1), stored);
+    QCOMPARE(storedData(2), m_fixture);
+
+    // What was saved loads back into the same definition.
+    PagrexDef loaded;
+    PagrexSource loadSource;
+    loadSource.copy(source);
+    loadSource.setReportDef(&loaded);
+    loadSource.setKeyValue(QStringLiteral("1"));
+    PagrexXMLDefReader loadReader(&loaded);
+    QVERIFY(loadSource.load(&loadReader));
+    QCOMPARE(loaded.options().name(), QStringLiteral("Renamed 'quoted'"));
+}
+
+QTEST_MAIN(TestPagrexSource)
+#include "tst_pagrexsource.moc"
