@@ -1,4 +1,4 @@
-#include "app/zlcmainwindow.h"
+#include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcstartup.h"
 #include "widgets/zlxmainwindow.h"
 

@@ -1,6 +1,6 @@
 #include "app/zlcglobal.h"
 #include "app/zlcloginmain.h"
-#include "app/zlcmainwindow.h"
+#include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcstartup.h"
 #include "widgets/zlxmainwindow.h"
 
@@ -120,7 +120,9 @@ private slots:
         emit login->OnFinished();
         QVERIFY(!window.findChild<QFrame *>(QStringLiteral("frm_Header"))->isHidden());
         QVERIFY(!window.findChild<QFrame *>(QStringLiteral("frm_Status"))->isHidden());
-        QCOMPARE(area->count(), 0);
+        // Without tab restore the login leaves exactly the lots tab.
+        QCOMPARE(area->count(), 1);
+        QCOMPARE(area->currentWidget()->windowTitle(), QStringLiteral("Lots && Units"));
         QTRY_VERIFY(login.isNull());
     }
 

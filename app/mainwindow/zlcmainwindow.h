@@ -1,0 +1,290 @@
+#pragma once
+
+#include "app/zlctypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class CNSVClient;
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QVBoxLayout;
+class PxdMainWindow;
+class UserEntry;
+class ZlbMainsrvView;
+class ZlcClientView;
+class ZlcCustFieldsView;
+class ZlcDetachedDevsView;
+class ZlcErasableDevsView;
+class ZlcGlobal;
+class ZlcLoginMain;
+class ZlcMonitoringView;
+class ZlcPackagesView;
+class ZlcPicturesView;
+class ZlcSelUnitsView;
+class ZlcTablesView;
+class ZqmPluginInterface;
+
+// The widget that fills the frame: a tab bar in the blue header, the stacked
+// area with one view per tab, and the status strip. It starts on the login
+// view with the header and the status strip hidden and the menus locked; a
+// login opens the user's tabs and applies his rights. Tabs and views pair by
+// equality of the tab text and the view's window title.
+class ZlcMainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The menus are built on pMenuBar, which the frame's title bar owns.
+    ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent = nullptr);
+    ~ZlcMainWindow() override;
+
+    // Rights (menus and actions).
+    void applyUserRights();
+    bool userSeesAllOwners(const UserEntry *pUser) const;
+    void setDetachedDevicesEnabled(bool bEnabled);
+
+    // Tabs and views.
+    bool selectTabByTitle(const QString &sTitle);
+    void showViewByTitle(const QString &sTitle);
+    void closeViewByTitle(const QString &sTitle);
+    bool hasAgentLogTable() const;
+
+    // Plug-in host: the plug-ins of "<program folder>/plugins/kelvaro",
+    // loaded at the first login and kept for the run.
+    ZqmPluginInterface *pluginByName(const QString &sName) const;
+    QList<ZqmPluginInterface *> pluginsOfType(int nKind) const;
+    QStringList pluginDescriptions(int nKind) const;
+    QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
+
+    // Settings key of the ITAD administration connection (a hidden blob of
+    // an enciphered record); the built-in default is kItadAdminDefault.
+    static const char kItadAdminKey[];
+    static const char kItadAdminDefault[];
+
+signals:
+    void OnUploadLotUpdated();
+    void OnSendToPlugin(int nType, QString param1, QString param2);
+    void OnSetBAData(QString sIdentifier, QByteArray baData);
+    void OnRecvSID();
+    void OnServerNotification(QString sTopic, QString sMessage);
+    void OnLotInUse(quint32 nLotID);
+    void OnUnitInUse(quint32 nUnitID);
+
+public slots:
+    // Login hand-over, log-out and exit.
+    void OnLoginFinished();
+    void OnAutoOpenTabs();
+    void OnApplExit();
+    void OnViewLogin();
+    void OnCheckPwChange();
+    void OnStartupScripts();
+
+    // Tabs and view slots.
+    void OnCurrentTabChange(int nIndex);
+    void OnCurrentTabClose(int nIndex);
+    void OnChangeTabTitle(QString sOldTitle, QString sNewTitle);
+    void OnCtrlTab();
+    void OnShowAlertLabel(QString sLabelCaption);
+    void OnAlertBlink();
+    void OnHideAlertLabel();
+    void OnLotsTabShowing(bool bShowing);
+    void OnRefreshUnits();
+    void OnRefreshLots();
+    void OnPrintShortcut();
+    void OnPrintSecondaryShortcut();
+    void OnPrintLabelShortcut();
+    void OnAddLotToSelectedUnits(quint32 nLotID);
+    void OnAddUnitsToSelectedUnits(const QStringList &lUnitList);
+    void OnViewLots(const QString &sParams);
+    void OnViewLots();
+    void OnViewUnits();
+    void OnViewServer();
+    void OnServerViewClose();
+    void OnViewRecycleBin();
+    void OnViewErasableDevs(const QString &sParams);
+    void OnViewErasableDevs();
+    void OnViewPackages(const QString &sParams);
+    void OnViewPackages();
+    void OnViewOptions();
+    void OnViewUpass();
+    void OnViewEdpics();
+    void OnViewReport();
+    void OnDeleteReport();
+    void OnViewExportDesigner();
+    void OnViewCustFields();
+    void OnBgrndMonitoring();
+    void OnViewMonitoring(bool bOpenTab);
+    void OnViewMonitoring();
+    void OnViewDetachedDevs();
+    void OnViewUsers();
+    void OnViewOwners();
+    void OnViewTables();
+    void OnViewParams();
+    void OnUpdsParams();
+
+    // About boxes, plug-in installer and the general export.
+    void OnViewAboutksm();
+    void OnViewAboutplg();
+    void OnInstallPlugins();
+    void OnRunExport();
+
+    // Plug-in host.
+    void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
+    void OnGetITADUploadData();
+
+    // Placeholders: the server link, the format exchange file, the report
+    // and export runs and the update check are built by their own issues.
+    void OnConnectClient();
+    void OnServiceUserUpdated(QString sData, bool bRemoved);
+    void OnCheckLotInUse(quint32 nLotID);
+    void OnCheckUnitInUse(quint32 nUnitID);
+    void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
+    void OnViewImport();
+    void OnViewExport();
+    void OnViewUpdates();
+    void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
+                 bool bOnly1stAudit, bool bOnly2ndAudit);
+    void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
+                    QString sDestinationFile, bool bOnly1stAudit, bool bOnly2ndAudit);
+    void OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
+                   bool bOnly2ndAudit);
+    void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
+                  bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
+    void OnReportEnds();
+
+private:
+    // Construction.
+    void buildForm();
+    void buildStatusStrip();
+    void initResources();
+    void initGlobals();
+    void createTabBar();
+    void showLoginView();
+
+    // Menus and rights.
+    void createMenus();
+    void createFileMenu();
+    void createOptionsMenu();
+    void createUtilitiesMenu();
+    void createAdminMenu();
+    void createHelpMenu();
+    void createShortcuts();
+    QAction *addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
+                           const char *pObjectName);
+    void disableAllActions();
+    void addToolPluginActions();
+    void runToolPlugin(const QString &sDescription);
+    bool customFieldsOn() const;
+
+    // Login hand-over and log-out.
+    void readDoubleAuditing();
+    void closeWorkspace();
+    void saveTabs();
+    QString tabParamsOf(const QString &sTabText) const;
+    void openRestoredTab(const QString &sTabText, const QString &sParams, int nUserKind);
+
+    // Tabs and views.
+    void addViewTab(QWidget *pView, bool bMakeCurrent = true);
+    void bringForward(const QString &sTitle);
+    void closeAllViews();
+    void removeAllTabs();
+    void disposeView(const QString &sTitle);
+    void disposeLotsView();
+    void connectLotsView(ZlcClientView *pView);
+    void connectSelUnitsView(ZlcSelUnitsView *pView);
+    ZlcSelUnitsView *feedSelectedUnits(const QStringList &lUnits);
+    void createRecycleBinBanner();
+    void setStatusStripColour(const QString &sColour);
+    int loggedInUserKind() const;
+
+    // Plug-in host.
+    bool loadPlugins();
+    QString buildStamp() const;
+    void startUpdateCheck(bool bManual);
+
+    // The form.
+    QVBoxLayout *m_pVerticalLayout = nullptr;
+    QFrame *m_pFrmHeader = nullptr;
+    QStackedWidget *m_pWgtMainArea = nullptr;
+    QFrame *m_pFrmStatus = nullptr;
+    QLabel *m_pLblStatus = nullptr;
+    QLabel *m_pLblUVKAlert = nullptr;
+    QLabel *m_pLblRecycleBin = nullptr;
+
+    ZlcGlobal *m_pGlobal = nullptr;
+    QMenuBar *m_pMenuBar = nullptr;
+    QHBoxLayout *m_pHeaderLayout = nullptr;
+    QTabBar *m_pTabBar = nullptr;
+    QLabel *m_pBinBanner = nullptr;
+    QTimer *m_pBlinkTimer = nullptr;
+    // Built by the server-link issue; null until then.
+    CNSVClient *m_pServerLink = nullptr;
+
+    bool m_bClosing = false;
+    int m_nSelUnitsCount = 1;
+    bool m_bPluginsLoaded = false;
+    bool m_bLinkErrorShown = false;
+    bool m_bLinkAccepted = true;
+    QList<ZqmPluginInterface *> m_lPlugins;
+
+    // One reference per single-instance view, null while it is not open.
+    QPointer<ZlcLoginMain> m_pLoginView;
+    QPointer<ZlcClientView> m_pClientView;
+    QPointer<ZlcSelUnitsView> m_pSelUnitsView;
+    QPointer<ZlcErasableDevsView> m_pErasableDevsView;
+    QPointer<ZlcPackagesView> m_pPackagesView;
+    QPointer<ZlcPicturesView> m_pPicturesView;
+    QPointer<ZlcTablesView> m_pTablesView;
+    QPointer<ZlcCustFieldsView> m_pCustFieldsView;
+    QPointer<PxdMainWindow> m_pReportDesigner;
+    QPointer<ZlbMainsrvView> m_pServerView;
+    QPointer<ZlcMonitoringView> m_pMonitoringView;
+    QPointer<ZlcDetachedDevsView> m_pDetachedDevsView;
+    QList<QPointer<ZlcSelUnitsView>> m_lMoreSelUnitsViews;
+
+    // Menus and actions.
+    QMenu *m_pMnuFile = nullptr;
+    QMenu *m_pMnuOptions = nullptr;
+    QMenu *m_pMnuUtilities = nullptr;
+    QMenu *m_pMnuAdmin = nullptr;
+    QMenu *m_pMnuHelp = nullptr;
+    QAction *m_pActLogout = nullptr;
+    QAction *m_pActExit = nullptr;
+    QAction *m_pActLots = nullptr;
+    QAction *m_pActUnits = nullptr;
+    QAction *m_pActErasable = nullptr;
+    QAction *m_pActPackages = nullptr;
+    QAction *m_pActDetached = nullptr;
+    QAction *m_pActRunExport = nullptr;
+    QAction *m_pActOptions = nullptr;
+    QAction *m_pActUpass = nullptr;
+    QAction *m_pActReport = nullptr;
+    QAction *m_pActExpDesigner = nullptr;
+    QAction *m_pActImport = nullptr;
+    QAction *m_pActExport = nullptr;
+    QAction *m_pActEdpics = nullptr;
+    QAction *m_pActServer = nullptr;
+    QAction *m_pActMonitoring = nullptr;
+    QAction *m_pActUsers = nullptr;
+    QAction *m_pActOwners = nullptr;
+    QAction *m_pActTables = nullptr;
+    QAction *m_pActCustFields = nullptr;
+    QAction *m_pActParams = nullptr;
+    QAction *m_pActUpdates = nullptr;
+    QAction *m_pActInstallPlugins = nullptr;
+    QAction *m_pActAboutksm = nullptr;
+    QAction *m_pActAboutQt = nullptr;
+    QAction *m_pActAboutplg = nullptr;
+    QList<QAction *> m_lToolActions;
+};

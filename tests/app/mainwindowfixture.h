@@ -1,0 +1,220 @@
+#pragma once
+
+// What the main window tests share: a database of this binary with users of
+// each kind, the program's shared connection on it, a login through the
+// login view's own signal, and an answerer for the modal boxes and dialogs
+// the main window opens.
+
+#include "app/zlcglobal.h"
+#include "app/zlcloginmain.h"
+#include "app/mainwindow/zlcmainwindow.h"
+#include "app/zlcusers.h"
+
+#include "support/testdb.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include <functional>
+
+namespace MainWindowFixture {
+
+inline QString sharedConnection()
+{
+    return QStringLiteral("ZQM");
+}
+
+// A fresh database from the schema with the rows every test starts from.
+inline QString createDatabase(const QStringList &extraFiles = QStringList())
+{
+    const QString name = TestDb::createDatabase(extraFiles);
+    if (!name.isEmpty())
+        ZlcGlobal::setDatabaseNameOverrideForTests(name);
+    return name;
+}
+
+inline bool exec(const QString &sName, const QString &sSql)
+{
+    return TestDb::rootExec(sSql, sName);
+}
+
+// A Users row; rights are the seven flags in the record's order.
+inline bool addUser(const QString &sDatabase, const QString &sUser, int nKind, const QString &sOwners,
+                    bool bAgentMonitoring = false, bool bServerConsole = false)
+{
+    const QString rights = ZlcUsers::packRights(nKind, true, true, true, true, true, bServerConsole, bAgentMonitoring);
+    return exec(sDatabase, QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES "
+                                          "('%1', PASSWORD('secret'), '%2', '%3')")
+                               .arg(sUser, rights, sOwners));
+}
+
+inline bool openShared(const QString &sDatabase)
+{
+    if (QSqlDatabase::database(sharedConnection(), false).isOpen())
+        return true;
+    return TestDb::open(sharedConnection(), sDatabase).isOpen();
+}
+
+inline QStackedWidget *area(ZlcMainWindow &window)
+{
+    return window.findChild<QStackedWidget *>(QStringLiteral("wgt_MainArea"), Qt::FindDirectChildrenOnly);
+}
+
+inline QTabBar *tabBar(ZlcMainWindow &window)
+{
+    return window.findChild<QTabBar *>();
+}
+
+inline QStringList tabTexts(ZlcMainWindow &window)
+{
+    QStringList texts;
+    QTabBar *tabs = tabBar(window);
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+inline QStringList viewTitles(ZlcMainWindow &window)
+{
+    QStringList titles;
+    QStackedWidget *stack = area(window);
+    for (int i = 0; i < stack->count(); ++i)
+        titles << stack->widget(i)->windowTitle();
+    return titles;
+}
+
+inline QString currentTitle(ZlcMainWindow &window)
+{
+    QWidget *current = area(window)->currentWidget();
+    return current ? current->windowTitle() : QString();
+}
+
+// Logs sUser in the way the login view hands over: shared connection open,
+// user name set, OnFinished of the login view that is current.
+inline bool login(ZlcMainWindow &window, const QString &sDatabase, const QString &sUser)
+{
+    if (!openShared(sDatabase))
+        return false;
+    ZlcGlobal::instance()->setUserName(sUser);
+    auto *loginView = qobject_cast<ZlcLoginMain *>(area(window)->currentWidget());
+    if (!loginView)
+        return false;
+    emit loginView->OnFinished();
+    return true;
+}
+
+inline QAction *action(QMenuBar &menuBar, const char *pObjectName)
+{
+    return menuBar.findChild<QAction *>(QLatin1String(pObjectName));
+}
+
+// The texts of the enabled (and visible) actions of all menus, in menu order.
+inline QStringList usableActions(QMenuBar &menuBar)
+{
+    QStringList texts;
+    const QList<QAction *> menus = menuBar.actions();
+    for (QAction *menuAction : menus) {
+        const QList<QAction *> actions = menuAction->menu()->actions();
+        for (QAction *a : actions) {
+            if (!a->isSeparator() && a->isEnabled() && a->isVisible())
+                texts << a->text();
+        }
+    }
+    return texts;
+}
+
+// Runs pStart inside the application's own event loop and returns that
+// loop's exit code: 0 when the code under test quit the application, 1 when
+// nothing did within nTimeoutMs. A quit outside QCoreApplication::exec would
+// make every later modal loop of the test return at once.
+template <typename Start>
+int runUntilQuit(Start pStart, int nTimeoutMs = 3000)
+{
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, qApp, []() { QCoreApplication::exit(1); });
+    fallback.start(nTimeoutMs);
+    QTimer::singleShot(0, qApp, pStart);
+    // A box closing as the last window must not count as the code's quit.
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int code = QCoreApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    return code;
+}
+
+// Answers every message box and chosen dialogs that open while it lives.
+class Answerer : public QObject
+{
+public:
+    struct Box {
+        QString title;
+        QString text;
+    };
+
+    Answerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Answerer::answer);
+        m_timer.start(10);
+    }
+
+    // The button clicked in the next message boxes (Ok or the first one when unset).
+    QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
+    // Dialog class name -> accept (true) or reject (false).
+    QHash<QString, bool> dialogAnswers;
+
+    // Called with each answered dialog before it is answered.
+    std::function<void(QDialog *)> onDialog;
+
+    QList<Box> boxes;
+    QStringList dialogs;
+
+private:
+    void answer()
+    {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+                boxes.append({box->windowTitle(), box->text()});
+                QAbstractButton *button = box->button(boxAnswer);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (!button && !box->buttons().isEmpty())
+                    button = box->buttons().first();
+                if (button)
+                    button->click();
+                else
+                    box->done(0);
+                continue;
+            }
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog)
+                continue;
+            const QString name = QLatin1String(dialog->metaObject()->className());
+            if (!dialogAnswers.contains(name))
+                continue;
+            dialogs << name;
+            if (onDialog)
+                onDialog(dialog);
+            if (dialogAnswers.value(name))
+                dialog->accept();
+            else
+                dialog->reject();
+        }
+    }
+
+    QTimer m_timer;
+};
+
+} // namespace MainWindowFixture
