@@ -6,11 +6,16 @@
 #include <QVBoxLayout>
 
 #include "app/zlcglobal.h"
+#include "app/zlcpluginhost.h"
 #include "lots/zlcdevicesview.h"
 #include "lots/zlclotsview.h"
 #include "lots/zlcunitsview.h"
 
 namespace {
+
+// Plug-in kinds the lots pane offers: uploads and exports.
+constexpr int kExportPluginKind = 1;
+constexpr int kUploadPluginKind = 3;
 
 // Connects a main-window signal to a slot of the tab when the main window
 // has that signal: the tab is also opened on its own (tests, the recycle
@@ -206,13 +211,26 @@ void ZlcClientView::OnPreventUnitDelete(quint32 nUnitID)
     m_pUnitsView->handleUnitInUse(nUnitID);
 }
 
+ZlcPluginHost *ZlcClientView::pluginHost() const
+{
+    return dynamic_cast<ZlcPluginHost *>(m_pMainWindow.data());
+}
+
 void ZlcClientView::OnSetLotUpldPlugin()
 {
-    // The plug-in host is the main window's; its hand-over arrives with it.
+    const ZlcPluginHost *pHost = pluginHost();
+    if (!pHost || !m_pLotsView)
+        return;
+    m_pLotsView->setUploadPlugins(pHost->pluginsOfType(kUploadPluginKind));
+    m_pLotsView->setItadPlugin(pHost->pluginByName(QStringLiteral("ZLBtoITAD")));
 }
 
 void ZlcClientView::OnSetExportPluginDescs()
 {
+    const ZlcPluginHost *pHost = pluginHost();
+    if (!pHost || !m_pLotsView)
+        return;
+    m_pLotsView->setExportPluginDescs(pHost->pluginDescriptions(kExportPluginKind));
 }
 
 void ZlcClientView::OnRepPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,

@@ -18,6 +18,8 @@ class ZlcDevicesView;
 // switchboard between them and the main window. The panes never talk to the
 // main window; their requests leave as this tab's signals and the main
 // window's answers come back through its slots.
+class ZlcPluginHost;
+
 class ZlcClientView : public QWidget
 {
     Q_OBJECT
@@ -89,6 +91,8 @@ public slots:
 
 private:
     void buildPanes(const QString &sParams);
+    // The main window as plug-in host; null when the tab stands alone.
+    ZlcPluginHost *pluginHost() const;
     void connectMainWindow();
     void connectLotsPane();
     void connectUnitsPane();

@@ -49,6 +49,9 @@ public:
     void setUploadPlugins(const QList<ZqmPluginInterface *> &lPlugins) { m_lUploadPlugins = lPlugins; }
     void setItadPlugin(ZqmPluginInterface *pPlugin) { m_pItadPlugin = pPlugin; }
     void setExportPluginDescs(const QStringList &lDescs) { m_lExportPluginDescs = lDescs; }
+    QList<ZqmPluginInterface *> uploadPlugins() const { return m_lUploadPlugins; }
+    ZqmPluginInterface *itadPlugin() const { return m_pItadPlugin; }
+    QStringList exportPluginDescs() const { return m_lExportPluginDescs; }
     quint32 focusedLotId() const { return m_nFocusedLotId; }
     int focusedStatus() const { return m_nFocusedStatus; }
     // Recycle-bin moves and the in-use answer of a lot delete: their

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/zlcpluginhost.h"
 #include "app/zlctypes.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ class ZqmPluginInterface;
 // view with the header and the status strip hidden and the menus locked; a
 // login opens the user's tabs and applies his rights. Tabs and views pair by
 // equality of the tab text and the view's window title.
-class ZlcMainWindow : public QWidget
+class ZlcMainWindow : public QWidget, public ZlcPluginHost
 {
     Q_OBJECT
 public:
@@ -62,9 +63,9 @@ public:
 
     // Plug-in host: the plug-ins of "<program folder>/plugins/kelvaro",
     // loaded at the first login and kept for the run.
-    ZqmPluginInterface *pluginByName(const QString &sName) const;
-    QList<ZqmPluginInterface *> pluginsOfType(int nKind) const;
-    QStringList pluginDescriptions(int nKind) const;
+    ZqmPluginInterface *pluginByName(const QString &sName) const override;
+    QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
+    QStringList pluginDescriptions(int nKind) const override;
     QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
 
     // Settings key of the ITAD administration connection (a hidden blob of

@@ -1,0 +1,80 @@
+#include "app/zlcglobal.h"
+#include "app/zlcpluginhost.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlclotsview.h"
+#include "support/testdb.h"
+#include "widgets/grid/grid.h"
+
+#include "lotsfixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// A main window as far as the tab's plug-in hand-over sees it.
+class HostWindow : public QWidget, public ZlcPluginHost
+{
+public:
+    QList<int> askedKinds;
+    QStringList askedNames;
+
+    ZqmPluginInterface *pluginByName(const QString &sName) const override
+    {
+        const_cast<HostWindow *>(this)->askedNames << sName;
+        return nullptr;
+    }
+    QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override
+    {
+        const_cast<HostWindow *>(this)->askedKinds << nKind;
+        return {};
+    }
+    QStringList pluginDescriptions(int nKind) const override
+    {
+        const_cast<HostWindow *>(this)->askedKinds << nKind;
+        return nKind == 1 ? QStringList{QStringLiteral("Stock export")} : QStringList();
+    }
+};
+}
+
+class tst_ZlcClientViewPlugins : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+
+private slots:
+    void initTestCase()
+    {
+        TESTDB_REQUIRE();
+        Grid::initResources();
+        const QString name = TestDb::createDatabase();
+        QVERIFY(!name.isEmpty());
+        QVERIFY(LotsFixture::fillDatabase(name));
+        m_pGlobal = std::make_unique<ZlcGlobal>();
+        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
+        m_pGlobal->setUserName(QStringLiteral("all"));
+    }
+    void cleanupTestCase() { TestDb::close(QStringLiteral("ZQM")); }
+
+    void hostHandsPluginsToTheLotsPane()
+    {
+        HostWindow host;
+        auto *pTab = new ZlcClientView(&host, QString());
+        QTRY_COMPARE(host.askedNames, QStringList{QStringLiteral("ZLBtoITAD")});
+        QTRY_COMPARE(pTab->lotsView()->exportPluginDescs(), QStringList{QStringLiteral("Stock export")});
+        QVERIFY(host.askedKinds.contains(3));
+        QVERIFY(host.askedKinds.contains(1));
+        QVERIFY(!pTab->lotsView()->itadPlugin());
+    }
+
+    void aTabWithoutHostAsksNothing()
+    {
+        QWidget plain;
+        auto *pTab = new ZlcClientView(&plain, QString());
+        QTest::qWait(200);
+        QVERIFY(pTab->lotsView()->exportPluginDescs().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_ZlcClientViewPlugins)
+#include "tst_zlcclientviewplugins.moc"
