@@ -50,9 +50,17 @@ bool duplicateDeletionMode()
 
 } // namespace
 
+// The buttons' pictures live in this library; a static library's resources
+// are linked only when something names them.
+static void initLotsResources()
+{
+    Q_INIT_RESOURCE(zlclots);
+}
+
 ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     : QWidget(pTab), m_pTab(pTab), m_sParams(sParams)
 {
+    initLotsResources();
     buildForm();
     m_savedSize = size();
     setMinimumHeight(130);

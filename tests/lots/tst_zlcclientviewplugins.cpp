@@ -67,6 +67,18 @@ private slots:
         QVERIFY(!pTab->lotsView()->itadPlugin());
     }
 
+    void lotButtonsShowTheirPictures()
+    {
+        QWidget plain;
+        auto *pTab = new ZlcClientView(&plain, QString());
+        for (const char *pName : {"btn_AddLots", "btn_RemLots", "btn_EdtLots", "btn_TglStatus",
+                                  "btn_PrtLots", "btn_UpdLots", "btn_ExpBSdx"}) {
+            auto *pButton = pTab->lotsView()->findChild<QAbstractButton *>(QLatin1String(pName));
+            QVERIFY2(pButton, pName);
+            QVERIFY2(!pButton->icon().isNull(), pName);
+        }
+    }
+
     void aTabWithoutHostAsksNothing()
     {
         QWidget plain;
