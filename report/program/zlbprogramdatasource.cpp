@@ -1,0 +1,272 @@
+#include "report/program/zlbprogramdatasource.h"
+
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexevaluator.h"
+#include "report/program/zlbsourcehelpers.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Translated in the context of the source class that reports it.
+const char kEmptySpecMessage[] =
+    "Custom specification is empty\nPlease type in a valid query in datasource custom specification";
+
+const char kErasureCertificateMessage[] =
+    "There is no erasure certificate data stored for this unit in the database, this would imply "
+    "that the unit has not been erased.\nInformation about which devices have been erased can be "
+    "found in the Erasable Devices tab in Stalwen Manager.";
+
+const char kNoDataMessage[] = "No data in datasource\nPlease check your parameter value";
+
+QString textOf(const QSqlRecord &record, const char *name)
+{
+    const int index = record.indexOf(QLatin1String(name));
+    return index < 0 ? QString() : record.value(index).toString();
+}
+
+uint unsignedOf(const QSqlRecord &record, const char *name)
+{
+    const int index = record.indexOf(QLatin1String(name));
+    return index < 0 ? 0u : record.value(index).toUInt();
+}
+
+QString databaseText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+ZlbProgramDataSource::ZlbProgramDataSource(PagrexDef *definition)
+    : PagrexDataSource(CustomType, definition)
+{
+    setSourceKind(StaticSource);
+    if (definition) {
+        m_serverId = definition->serverId();
+        m_codecKey = definition->codecKey();
+        m_connectionName = definition->connectionName();
+    }
+    if (m_connectionName.isEmpty())
+        m_connectionName = QLatin1String(kDefaultConnection);
+    setCurrentRow(0);
+}
+
+ZlbProgramDataSource::~ZlbProgramDataSource() = default;
+
+int ZlbProgramDataSource::columnCount() const
+{
+    int count = 0;
+    for (const ColumnInfo *column = columnTable(); column && column->name; ++column)
+        ++count;
+    return count;
+}
+
+bool ZlbProgramDataSource::open()
+{
+    if (m_preparedSpec.isEmpty()) {
+        fail(QCoreApplication::translate(metaObject()->className(), kEmptySpecMessage));
+        return false;
+    }
+    currentRefurbishedNumber(m_connectionName, &m_auditNumber);
+    QString error;
+    if (!loadRows(&error)) {
+        fail(error);
+        return false;
+    }
+    if (rowCount() > 0 || (honoursAllowEmpty() && allowEmpty())) {
+        setCurrentRow(0);
+        setOpened(true);
+        return true;
+    }
+    fail(emptyResultMessage());
+    return false;
+}
+
+// The specification query, then the unit loader for each of its rows. A
+// statement that fails stops the load: a certificate that silently lacks
+// devices would be worse than no certificate.
+bool ZlbProgramDataSource::loadRows(QString *error)
+{
+    clearRows();
+    QSqlQuery query(QSqlDatabase::database(m_connectionName));
+    query.setForwardOnly(true);
+    if (!query.exec(m_preparedSpec)) {
+        *error = databaseText(query.lastError());
+        return false;
+    }
+    while (query.next()) {
+        if (!loadUnit(unitRowOf(query.record()), error))
+            return false;
+    }
+    return true;
+}
+
+ZlbProgramDataSource::UnitRow ZlbProgramDataSource::unitRowOf(const QSqlRecord &record)
+{
+    UnitRow unit;
+    unit.unitId = unsignedOf(record, "UnitID");
+    unit.lotId = unsignedOf(record, "LotID");
+    unit.assetTag = textOf(record, "AssetTag");
+    unit.productType = textOf(record, "ProductType");
+    unit.manufacturer = textOf(record, "Manufacturer");
+    unit.model = textOf(record, "Model");
+    unit.serialNumber = textOf(record, "SerialNumber");
+    return unit;
+}
+
+void ZlbProgramDataSource::fail(const QString &message)
+{
+    reportError(message, -1);
+}
+
+bool ZlbProgramDataSource::close()
+{
+    setCurrentRow(0);
+    setOpened(false);
+    return true;
+}
+
+bool ZlbProgramDataSource::first()
+{
+    setCurrentRow(0);
+    return true;
+}
+
+bool ZlbProgramDataSource::last()
+{
+    setCurrentRow(rowCount() - 1);
+    return true;
+}
+
+bool ZlbProgramDataSource::next()
+{
+    const int row = currentRow() + 1;
+    if (row < rowCount()) {
+        setCurrentRow(row);
+        setAtBegin(false);
+        return true;
+    }
+    setAtEnd(true);
+    return false;
+}
+
+bool ZlbProgramDataSource::previous()
+{
+    if (currentRow() > 0) {
+        setCurrentRow(currentRow() - 1);
+        return true;
+    }
+    setCurrentRow(0);
+    setAtBegin(true);
+    return false;
+}
+
+bool ZlbProgramDataSource::hasNext()
+{
+    return currentRow() < rowCount() - 1;
+}
+
+// Positions below -1 are refused and leave the cursor where it was, so that
+// it never points before the rows.
+bool ZlbProgramDataSource::seek(int row)
+{
+    if (row == -1) {
+        setCurrentRow(0);
+        return true;
+    }
+    if (row < -1)
+        return false;
+    if (row >= rowCount()) {
+        setCurrentRow(rowCount() - 1);
+        return false;
+    }
+    setCurrentRow(row);
+    return true;
+}
+
+int ZlbProgramDataSource::size()
+{
+    return -1;
+}
+
+bool ZlbProgramDataSource::update()
+{
+    if (!isOpened())
+        return open();
+    QString error;
+    if (!loadRows(&error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+QVariant ZlbProgramDataSource::value(const QString &column, bool *found, int role)
+{
+    const int index = indexOfColumn(column);
+    if (index < 0) {
+        if (found)
+            *found = false;
+        return QVariant();
+    }
+    return value(index, found, role);
+}
+
+bool ZlbProgramDataSource::isValid()
+{
+    return true;
+}
+
+void ZlbProgramDataSource::evaluateSpec(PagrexEvaluator *evaluator)
+{
+    m_preparedSpec = stripCustomSpecOptions(spec(), &m_optionValue, false);
+    if (evaluator) {
+        evaluator->replaceTokens(m_preparedSpec, PagrexEvaluator::ParameterToken);
+        evaluator->replaceTokens(m_preparedSpec, PagrexEvaluator::DataSourceToken);
+    }
+}
+
+QList<PagrexDataFieldInfo> ZlbProgramDataSource::fieldInfos() const
+{
+    QList<PagrexDataFieldInfo> infos;
+    for (const ColumnInfo *column = columnTable(); column && column->name; ++column)
+        infos << PagrexDataFieldInfo(QLatin1String(column->name), QLatin1String(column->description));
+    return infos;
+}
+
+QString ZlbProgramDataSource::columnName(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return QString();
+    return QLatin1String(columnTable()[column].name);
+}
+
+int ZlbProgramDataSource::indexOfColumn(const QString &name) const
+{
+    int index = 0;
+    for (const ColumnInfo *column = columnTable(); column && column->name; ++column, ++index) {
+        if (name == QLatin1String(column->name))
+            return index;
+    }
+    return -1;
+}
+
+bool ZlbProgramDataSource::isOnRow() const
+{
+    return currentRow() >= 0 && currentRow() < rowCount();
+}
+
+QString ZlbProgramDataSource::erasureCertificateMessage()
+{
+    return QLatin1String(kErasureCertificateMessage);
+}
+
+QString ZlbProgramDataSource::noDataMessage()
+{
+    return QLatin1String(kNoDataMessage);
+}

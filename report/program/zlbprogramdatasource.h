@@ -1,0 +1,103 @@
+#pragma once
+
+#include "report/engine/pagrexdatasource.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class PagrexDef;
+class QSqlRecord;
+
+// What every program source shares: the program context taken from the
+// definition, the prepared specification, the open pattern (specification
+// query over Units, then one loader call per unit) and the cursor over the
+// rows a source keeps in memory. The sources hold their own row records.
+class ZlbProgramDataSource : public PagrexDataSource
+{
+    Q_OBJECT
+
+public:
+    // One column of a source's fixed table.
+    struct ColumnInfo
+    {
+        const char *name;
+        const char *description;
+    };
+
+    // The values of one specification row that the loaders start from;
+    // columns the specification does not return stay 0 or empty.
+    struct UnitRow
+    {
+        uint unitId = 0;
+        uint lotId = 0;
+        QString assetTag;
+        QString productType;
+        QString manufacturer;
+        QString model;
+        QString serialNumber;
+    };
+
+    static constexpr char kDefaultConnection[] = "ZQM";
+
+    explicit ZlbProgramDataSource(PagrexDef *definition);
+    ~ZlbProgramDataSource() override;
+
+    int columnCount() const override;
+    bool open() override;
+    bool close() override;
+    bool first() override;
+    bool last() override;
+    bool next() override;
+    bool previous() override;
+    bool hasNext() override;
+    bool seek(int row) override;
+    // The sources cannot tell their size before they are open.
+    int size() override;
+    bool update() override;
+    using PagrexDataSource::value;
+    QVariant value(const QString &column, bool *found = nullptr, int role = -1) override;
+    bool isValid() override;
+    void evaluateSpec(PagrexEvaluator *evaluator) override;
+    QList<PagrexDataFieldInfo> fieldInfos() const override;
+    QString columnName(int column) const override;
+    int indexOfColumn(const QString &name) const override;
+
+    QString serverId() const { return m_serverId; }
+    QString connectionName() const { return m_connectionName; }
+    QString preparedSpec() const { return m_preparedSpec; }
+    int auditNumber() const { return m_auditNumber; }
+
+protected:
+    // The source's fixed column table.
+    virtual const ColumnInfo *columnTable() const = 0;
+    // Frees every row.
+    virtual void clearRows() = 0;
+    // Appends the rows of one unit; false with the database's text in
+    // *error when a statement failed.
+    virtual bool loadUnit(const UnitRow &unit, QString *error) = 0;
+    // The message of an open that found nothing where nothing is refused.
+    virtual QString emptyResultMessage() const = 0;
+    virtual bool honoursAllowEmpty() const { return true; }
+
+    // The option number the specification carried (PrintNotTested flag).
+    int optionValue() const { return m_optionValue; }
+    QByteArray codecKey() const { return m_codecKey; }
+    // The cursor is on one of the rows.
+    bool isOnRow() const;
+
+    static QString erasureCertificateMessage();
+    static QString noDataMessage();
+
+private:
+    bool loadRows(QString *error);
+    static UnitRow unitRowOf(const QSqlRecord &record);
+    void fail(const QString &message);
+
+    QString m_serverId;
+    QByteArray m_codecKey;
+    QString m_connectionName;
+    QString m_preparedSpec;
+    int m_auditNumber = 0;
+    int m_optionValue = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// The stored form of a report template: a Clients_Formats row of Type 1
+// whose Params and Data hold two blobs as hexadecimal text. Everything that
+// stores or loads a template goes through these calls.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+struct ReportTemplateParams
+{
+    quint32 showInKind = 0;           // the usage the template is offered for, 0 to 5
+    quint32 descriptionTransform = 0; // 0 Description, 1 to 10 Transform1 to Transform10
+};
+
+// The 12-byte parameter blob.
+QByteArray encodeReportParams(quint32 showInKind, quint32 descriptionTransform);
+// Kind and transform 0 for a blob shorter than 12 bytes.
+ReportTemplateParams decodeReportParams(const QByteArray &blob);
+
+// The definition blob in the layout written today.
+QByteArray encodeReportDefinition(const QString &definitionXml);
+// The definition text of any of the three stored layouts; empty for an
+// unknown layout or a blob shorter than its own lengths announce.
+QString decodeReportDefinition(const QByteArray &blob);
+// The same definition as the stored UTF-8 bytes.
+QByteArray reportDefinitionBytes(const QByteArray &blob);
+
+// Saves a template: an existing row of exactly that name gets the new Data
+// and keeps its Params; otherwise a new row is inserted. Names differing
+// only in letter case are different templates. False with the database's
+// text in *error when a statement fails.
+bool storeReportTemplate(const QString &connectionName, const QString &name, quint32 showInKind,
+                         quint32 descriptionTransform, const QString &definitionXml,
+                         QString *error = nullptr);

@@ -1,0 +1,83 @@
+#include "report/program/zlbsourcehelpers.h"
+
+#include "devices/zlcdevicecodes.h"
+#include "net/blowfishcipher.h"
+#include "net/hiddenblob.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+QString stripCustomSpecOptions(const QString &spec, int *value, bool transform)
+{
+    static const QRegularExpression kAuditNum(QStringLiteral("\\bAuditNum\\s*=\\s*1\\b"));
+    static const QRegularExpression kPrintNotTested(QStringLiteral("\\bPrintNotTested\\s*=\\s*(0|1)\\b"));
+    static const QRegularExpression kTransform(QStringLiteral("\\bTransform\\s*=\\s*(10|[0-9])\\b"));
+
+    QString text = spec;
+    text.remove(kAuditNum);
+    const QRegularExpression &option = transform ? kTransform : kPrintNotTested;
+    int number = 0;
+    const QRegularExpressionMatch match = option.match(text);
+    if (match.hasMatch()) {
+        number = match.captured(1).toInt();
+        text.remove(option);
+    }
+    if (value)
+        *value = number;
+    return text.simplified();
+}
+
+bool currentRefurbishedNumber(const QString &connectionName, int *audit)
+{
+    int number = 0;
+    QSqlQuery query(QSqlDatabase::database(connectionName));
+    const bool ran = query.exec(QStringLiteral("SELECT fRefurb()"));
+    while (ran && query.next())
+        number = query.value(0).toInt();
+    if (audit)
+        *audit = number;
+    return ran;
+}
+
+QByteArray decipherDeviceBlob(const QByteArray &key, const QByteArray &blob, bool unpackFirst)
+{
+    if (key.isEmpty())
+        return QByteArray();
+    QByteArray cipherText = blob;
+    if (unpackFirst) {
+        cipherText = unpackHiddenBlob(blob, ZlcDeviceCodes::kDeviceHeaderCount);
+        if (cipherText.isEmpty())
+            return QByteArray();
+    }
+    return BlowfishCipher(key).decrypt(cipherText);
+}
+
+bool lookupUserNameAndEmail(const QString &connectionName, const QString &userName,
+                            QString *fullName, QString *email)
+{
+    if (userName.isEmpty())
+        return false;
+    if (fullName)
+        fullName->clear();
+    if (email)
+        email->clear();
+    QSqlQuery query(QSqlDatabase::database(connectionName));
+    query.prepare(QStringLiteral("SELECT Name, Email FROM Users WHERE Username = :Username"));
+    query.bindValue(QStringLiteral(":Username"), userName);
+    if (!query.exec())
+        return false;
+    while (query.next()) {
+        if (fullName)
+            *fullName = query.value(0).toString();
+        if (email)
+            *email = query.value(1).toString();
+    }
+    return true;
+}
+
+QString textOrFallback(const QString &text, const QString &fallback)
+{
+    return text.isEmpty() ? fallback : text;
+}

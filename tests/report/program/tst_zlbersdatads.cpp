@@ -1,0 +1,673 @@
+#include "report/program/zlbersdatads.h"
+#include "report/program/zlbprogramsources.h"
+#include "report/program/zlbsourcehelpers.h"
+
+#include "report/engine/pagrex.h"
+#include "report/engine/pagrexcustomsourcecreators.h"
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexdirector.h"
+#include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexxmldefreader.h"
+
+#include "devices/fixtures.h"
+#include "devices/zlccertificatebuilder.h"
+#include "support/report/pagrexrecordingoutput.h"
+#include "support/report/pagrextesttextitem.h"
+#include "support/testdb.h"
+
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char kConnection[] = "ZQM";
+const char kServerId[] = "SRV-0042";
+const char kCreateRefurb[] =
+    "CREATE FUNCTION fRefurb() RETURNS int(11)  NO SQL  DETERMINISTIC  IF @pRefurb IS NULL THEN    "
+    "RETURN 0;  ELSE    RETURN @pRefurb;  END IF";
+
+const char kErasureMessage[] =
+    "There is no erasure certificate data stored for this unit in the database, this would imply "
+    "that the unit has not been erased.\nInformation about which devices have been erased can be "
+    "found in the Erasable Devices tab in Stalwen Manager.";
+const char kSpecMessage[] =
+    "Custom specification is empty\nPlease type in a valid query in datasource custom specification";
+
+constexpr uint kUnit = 5001;
+constexpr uint kDestroyedUnit = 5002;
+constexpr uint kOtherLotUnit = 6001;
+constexpr uint kLot = 77;
+
+QStringList repeated(int count, const QString &text)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << text;
+    return list;
+}
+
+QString unitSpec(uint unit)
+{
+    return QStringLiteral("SELECT * FROM Units WHERE UnitID = %1").arg(unit);
+}
+
+QStringList strings(const QString &serial, const QString &time, const QString &user)
+{
+    return {time, QStringLiteral("Model ") + serial, serial, QStringLiteral("HOST-1"),
+            QStringLiteral("500 GB"), user};
+}
+
+QByteArray envelope(int parts, const QByteArray &record)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("vers"), 1);
+    object.insert(QStringLiteral("otpe"), parts);
+    if (parts != 1)
+        object.insert(QStringLiteral("oers"), QString::fromLatin1(record.toBase64()));
+    else
+        object.insert(QStringLiteral("otst"), QString::fromLatin1(record.toBase64()));
+    return Fixture::envelopeText(object);
+}
+
+// A source made as the definition reader makes it, with its error sink and
+// the evaluator of a run.
+struct Source
+{
+    Source(const QString &spec, const QByteArray &key = Fixture::key(),
+           const QString &connection = QLatin1String(kConnection), bool allowEmpty = true)
+        : definition(new PagrexDef)
+    {
+        definition->setProgramContext(QLatin1String(kServerId), key, connection);
+        source = new ZLBErsDataDs(definition.get());
+        source->setId(QStringLiteral("ErasureData"));
+        source->setSpec(spec);
+        source->setAllowEmpty(allowEmpty);
+        source->setErrorSink(&definition->error());
+        evaluator.setReportDef(definition.get());
+    }
+
+    bool open()
+    {
+        source->evaluateSpec(&evaluator);
+        return source->open();
+    }
+
+    QStringList column(const QString &name)
+    {
+        QStringList values;
+        for (int row = 0; row < source->rowCount(); ++row) {
+            source->seek(row);
+            values << source->value(name).toString();
+        }
+        return values;
+    }
+
+    QString error() const { return definition->error().message(); }
+
+    std::unique_ptr<PagrexDef> definition;
+    ZLBErsDataDs *source = nullptr;
+    PagrexEvaluator evaluator;
+};
+
+} // namespace
+
+class tst_ZLBErsDataDs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+
+    bool exec(const QString &sql)
+    {
+        QSqlQuery query(db());
+        if (!query.exec(sql)) {
+            qWarning() << sql << query.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    bool insertUnit(uint unit, uint lot, const QString &assetTag)
+    {
+        QSqlQuery query(db());
+        query.prepare(QStringLiteral("INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, "
+                                     "AssetTag) VALUES (:u, :l, 'LAPTOP', 'ACME', 'Book 13', :a)"));
+        query.bindValue(QStringLiteral(":u"), unit);
+        query.bindValue(QStringLiteral(":l"), lot);
+        query.bindValue(QStringLiteral(":a"), assetTag);
+        return query.exec();
+    }
+
+    bool insertDevice(uint unit, int didx, int refurbished, int erased, int type, const QByteArray &data)
+    {
+        QSqlQuery query(db());
+        query.prepare(QStringLiteral("INSERT INTO Units_Devices (UnitID, Category, Didx, Refurbished, "
+                                     "Erased, Type, Data) VALUES (:u, 'STORAGE', :d, :r, :e, :t, :data)"));
+        query.bindValue(QStringLiteral(":u"), unit);
+        query.bindValue(QStringLiteral(":d"), didx);
+        query.bindValue(QStringLiteral(":r"), refurbished);
+        query.bindValue(QStringLiteral(":e"), erased);
+        query.bindValue(QStringLiteral(":t"), type);
+        query.bindValue(QStringLiteral(":data"), QString::fromLatin1(data));
+        if (!query.exec())
+            qWarning() << query.lastError().text();
+        return query.lastError().type() == QSqlError::NoError;
+    }
+
+    bool setAudit(int audit) { return exec(QStringLiteral("SET @pRefurb=%1").arg(audit)); }
+
+    void insertFixtureUnit();
+    void insertDestroyedUnit();
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void stripOptions_data();
+    void stripOptions();
+    void decipherBlob_data();
+    void decipherBlob();
+    void readerCreatesRegisteredSource();
+    void columnInfos();
+    void nameTables_data();
+    void nameTables();
+    void rowsOfFirstAudit();
+    void rowsOfSecondAudit();
+    void operatorAndIdentifier();
+    void destroyedCertificate();
+    void rowStore_data();
+    void rowStore();
+    void emptyAndFailedOpens_data();
+    void emptyAndFailedOpens();
+    void emptyConnectionNameUsesZqm();
+    void updateRequeries();
+    void directorRunListsLot();
+    void directorRunReportsForbiddenEmpty();
+};
+
+void tst_ZLBErsDataDs::initTestCase()
+{
+    registerProgramDataSources();
+    PagrexTestTextItem::registerKind();
+    if (!TestDb::available())
+        return;
+    const QString name = TestDb::createDatabase();
+    QVERIFY(!name.isEmpty());
+    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
+    QVERIFY(exec(QLatin1String(kCreateRefurb)));
+    QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Name, Email) VALUES "
+                                "('a b', 'Alice Bee', 'alice@example.com')")));
+    insertFixtureUnit();
+    insertDestroyedUnit();
+    QVERIFY(insertUnit(kOtherLotUnit, kLot + 1, QStringLiteral("AT-OTHER")));
+    QVERIFY(insertDevice(kOtherLotUnit, 0, 0, 3, 5,
+                         Fixture::packedPart(Fixture::erasureRecord(
+                             1, 3, 1u, 1, 1, strings("OTHER-LOT", "2024-01-01 00:00:00", "x")))));
+}
+
+// One unit with a device of every kind that matters: three listed (Erased
+// 3, 4 and 5 in Types 5, 7 with tag 3 and 7 with tag 1), three left out
+// (absent, failed, and a test-only envelope) and one of the second audit.
+void tst_ZLBErsDataDs::insertFixtureUnit()
+{
+    using Fixture::erasureRecord;
+    QVERIFY(insertUnit(kUnit, kLot, QStringLiteral("AT-5001")));
+    const QByteArray v1 = erasureRecord(1, 8, 34u, 3, 1, strings("WD-1234", "2024-03-05 14:07:09", "a  b"));
+    const QByteArray v2 = erasureRecord(2, 3, QStringLiteral("Vendor wipe 2.1"), 1, 2,
+                                        strings("SSD-77", "2024-03-06 09:00:00", "nobody"));
+    const QByteArray v3 = erasureRecord(3, 5, 38u, 0, 3, strings("NV-9", "2024-03-07 10:00:00", ""));
+    QVERIFY(insertDevice(kUnit, 0, 0, 3, 5, Fixture::packedPart(v1)));
+    QVERIFY(insertDevice(kUnit, 1, 0, 4, 7,
+                         Fixture::tagged(3, QByteArray(), Fixture::packedPart(v2)).toHex()));
+    QVERIFY(insertDevice(kUnit, 2, 0, 5, 7,
+                         Fixture::tagged(1, QByteArray(), Fixture::packedPart(v3)).toHex()));
+    QVERIFY(insertDevice(kUnit, 3, 0, 7, 9, envelope(2, v1)));
+    QVERIFY(insertDevice(kUnit, 4, 0, 2, 5, Fixture::packedPart(v1)));
+    QVERIFY(insertDevice(kUnit, 5, 0, 8, 9, envelope(1, Fixture::testRecord(1, 30, "Pass", {}))));
+    const QByteArray second = erasureRecord(1, 3, 43u, 1, 7, strings("R-1", "2024-04-01 08:00:00", ""));
+    QVERIFY(insertDevice(kUnit, 6, 1, 3, 9, envelope(3, second)));
+}
+
+void tst_ZLBErsDataDs::insertDestroyedUnit()
+{
+    QVERIFY(insertUnit(kDestroyedUnit, kLot, QStringLiteral("AT-5002")));
+    ZlcCertificateBuilder::Device device;
+    device.model = QStringLiteral("Old Disk");
+    device.serial = QStringLiteral("DESTROYED-1");
+    device.hostSerial = QStringLiteral("HOST-2");
+    ZlcCertificateBuilder::Signing signing;
+    signing.erasedCode = 6;
+    signing.serverTime = QStringLiteral("2024-05-01 12:00:00");
+    signing.localTime = signing.serverTime;
+    signing.userName = QStringLiteral("a b");
+    const QByteArray data = ZlcCertificateBuilder(Fixture::key()).build(device, signing);
+    QVERIFY(!data.isEmpty());
+    QVERIFY(insertDevice(kDestroyedUnit, 0, 0, 6, 9, data));
+}
+
+void tst_ZLBErsDataDs::cleanupTestCase()
+{
+    TestDb::close(QLatin1String(kConnection));
+}
+
+void tst_ZLBErsDataDs::init()
+{
+    if (TestDb::available())
+        QVERIFY(setAudit(0));
+}
+
+void tst_ZLBErsDataDs::stripOptions_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<bool>("transform");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("value");
+
+    const QString base = QStringLiteral("SELECT * FROM Units WHERE LotID = 5");
+    QTest::newRow("PrintNotTested 1 at the end") << base + " PrintNotTested = 1" << false << base << 1;
+    QTest::newRow("PrintNotTested 0") << base + " PrintNotTested=0" << false << base << 0;
+    QTest::newRow("PrintNotTested 2 stays") << base + " PrintNotTested=2" << false
+                                            << base + " PrintNotTested=2" << 0;
+    QTest::newRow("letter case counts") << base + " printnottested = 1" << false
+                                        << base + " printnottested = 1" << 0;
+    QTest::newRow("AuditNum 1 in front") << "AuditNum = 1 " + base << false << base << 0;
+    QTest::newRow("AuditNum 1 inside") << "SELECT * FROM Units AuditNum=1 WHERE LotID = 5" << false << base << 0;
+    QTest::newRow("AuditNum 2 stays") << base + " AuditNum=2" << false << base + " AuditNum=2" << 0;
+    QTest::newRow("Transform 10") << base + " Transform=10" << true << base << 10;
+    QTest::newRow("Transform 7") << base + "  Transform = 7 " << true << base << 7;
+    QTest::newRow("Transform 11 stays") << base + " Transform = 11" << true << base + " Transform = 11" << 0;
+    QTest::newRow("Transform is no erasure option") << base + " Transform=3" << false
+                                                    << base + " Transform=3" << 0;
+    QTest::newRow("blanks simplified") << "  SELECT *\n FROM\tUnits  " << false << "SELECT * FROM Units" << 0;
+}
+
+void tst_ZLBErsDataDs::stripOptions()
+{
+    QFETCH(QString, spec);
+    QFETCH(bool, transform);
+    int value = -1;
+    QFETCH(QString, sql);
+    QCOMPARE(stripCustomSpecOptions(spec, &value, transform), sql);
+    QTEST(value, "value");
+}
+
+void tst_ZLBErsDataDs::decipherBlob_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("blob");
+    QTest::addColumn<bool>("unpackFirst");
+    QTest::addColumn<QByteArray>("plain");
+    const QByteArray plain("erasure record bytes");
+    const QByteArray packed = QByteArray::fromHex(Fixture::packedPart(plain));
+    QTest::newRow("packed") << Fixture::key() << packed << true << plain;
+    QTest::newRow("enciphered only") << Fixture::key() << Fixture::encipher(plain) << false << plain;
+    QTest::newRow("no key") << QByteArray() << packed << true << QByteArray();
+    QTest::newRow("does not unpack") << Fixture::key() << Fixture::encipher(plain) << true << QByteArray();
+    QTest::newRow("wrong key") << QByteArray("other") << packed << true << QByteArray();
+}
+
+void tst_ZLBErsDataDs::decipherBlob()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, blob);
+    QFETCH(bool, unpackFirst);
+    QTEST(decipherDeviceBlob(key, blob, unpackFirst), "plain");
+}
+
+void tst_ZLBErsDataDs::readerCreatesRegisteredSource()
+{
+    QVERIFY(PagrexCustomSourceCreators::hasCreator(QStringLiteral("ErasureData")));
+    PagrexDef definition;
+    definition.setProgramContext(QStringLiteral("S1"), QByteArrayLiteral("k"), QStringLiteral("Other"));
+    PagrexXMLDefReader reader(&definition);
+    QVERIFY(reader.read(nullptr, QStringLiteral(
+        "<Pagrex version=\"2.20.1\" name=\"t\"><datasources>"
+        "<datasource id=\"ErasureData\" type=\"custom\" emptyIsForbidden=\"true\">\n"
+        "  SELECT * FROM Units WHERE UnitID = 1  \n</datasource>"
+        "<datasource id=\"erasuredata\" type=\"custom\"/>"
+        "</datasources></Pagrex>")));
+    auto *source = qobject_cast<ZLBErsDataDs *>(definition.dataSource(QStringLiteral("ErasureData")));
+    QVERIFY(source);
+    QCOMPARE(source->parent(), &definition);
+    QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
+    QCOMPARE(source->sourceKind(), int(PagrexDataSource::StaticSource));
+    QCOMPARE(source->spec(), QString("SELECT * FROM Units WHERE UnitID = 1"));
+    QVERIFY(!source->allowEmpty());
+    QCOMPARE(source->serverId(), QString("S1"));
+    QCOMPARE(source->connectionName(), QString("Other"));
+    // Ids are matched exactly: another spelling is none of ours.
+    QVERIFY(!qobject_cast<ZLBErsDataDs *>(definition.dataSource(QStringLiteral("erasuredata"))));
+}
+
+void tst_ZLBErsDataDs::columnInfos()
+{
+    const QStringList names = {
+        "ServerID", "UnitID", "LotID", "AssetTag", "ProductType", "SerialNumber", "Manufacturer",
+        "Model", "ecStorIndex", "ecStorType", "ecStorModel", "ecStorSize", "ecStorSerial",
+        "ecStorResult", "ecStorTime", "ecStorMethod", "ecStorPass", "ecStorUser", "ecStorUID",
+        "ecStorFullUser"};
+    const QStringList descriptions = {
+        "Main Server ID", "Unit ID of the host machine", "Lot ID of the host machine",
+        "Asset tag of the host machine", "Product type of the host machine",
+        "Serial number of the host machine", "Manufacturer of the host machine",
+        "Model of the host machine", "Index of storage device", "Type of storage device",
+        "Model of storage device", "Size of storage device ", "Serial number of storage device",
+        "Erasure result", "Erasure timestamp", "Erasure method", "Number of passes",
+        "Erasure operator", "Unique Erasure ID", "Erasure operator full user name"};
+    PagrexDef definition;
+    ZLBErsDataDs source(&definition);
+    source.setParent(nullptr);
+    QCOMPARE(source.columnCount(), 20);
+    const QList<PagrexDataFieldInfo> infos = source.fieldInfos();
+    QStringList infoNames, infoDescriptions, extras;
+    for (const PagrexDataFieldInfo &info : infos) {
+        infoNames << info.name();
+        infoDescriptions << info.description();
+        extras << info.extra();
+    }
+    QCOMPARE(infoNames, names);
+    QCOMPARE(infoDescriptions, descriptions);
+    QCOMPARE(extras, repeated(20, QString()));
+    QCOMPARE(source.columnNames(), names);
+    QCOMPARE(source.columnName(18), QString("ecStorUID"));
+    QCOMPARE(source.columnName(20), QString());
+    QCOMPARE(source.indexOfColumn(QStringLiteral("ecStorUID")), 18);
+    QCOMPARE(source.indexOfColumn(QStringLiteral("ecstoruid")), -1);
+}
+
+void tst_ZLBErsDataDs::nameTables_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("result 3") << 0 << 3u << "Erased";
+    QTest::newRow("result 8") << 0 << 8u << "Erased";
+    QTest::newRow("result 6") << 0 << 6u << "Destroyed";
+    QTest::newRow("result 9") << 0 << 9u << "";
+    QTest::newRow("method 34") << 1 << 34u << "sanitize overwrite";
+    QTest::newRow("method 38") << 1 << 38u << "sanitize overwrite";
+    QTest::newRow("method 43") << 1 << 43u << "sanitize overwrite";
+    QTest::newRow("method 46") << 1 << 46u << "cryptographic erase";
+    QTest::newRow("method 8") << 1 << 8u << "";
+    QTest::newRow("kind 4") << 2 << 4u << "INTEGRATED FLASH";
+    QTest::newRow("kind 0") << 2 << 0u << "";
+}
+
+void tst_ZLBErsDataDs::nameTables()
+{
+    QFETCH(int, table);
+    QFETCH(uint, code);
+    const QString name = table == 0   ? ZLBErsDataDs::resultName(code)
+                         : table == 1 ? ZLBErsDataDs::methodName(code)
+                                      : ZLBErsDataDs::storageKindName(code);
+    QTEST(name, "name");
+}
+
+void tst_ZLBErsDataDs::rowsOfFirstAudit()
+{
+    TESTDB_REQUIRE();
+    Source source(unitSpec(kUnit));
+    QVERIFY2(source.open(), qPrintable(source.error()));
+    QCOMPARE(source.column("ecStorIndex"), QStringList({"0", "1", "2"}));
+    QCOMPARE(source.column("ecStorResult"), QStringList({"Erased", "Erased", "Degaussed"}));
+    QCOMPARE(source.column("ecStorMethod"),
+             QStringList({"sanitize overwrite", "Vendor wipe 2.1", "sanitize overwrite"}));
+    QCOMPARE(source.column("ecStorType"), QStringList({"HDD", "SSD", "NVME"}));
+    QCOMPARE(source.column("ecStorSerial"), QStringList({"WD-1234", "SSD-77", "NV-9"}));
+    QCOMPARE(source.column("ecStorModel"), QStringList({"Model WD-1234", "Model SSD-77", "Model NV-9"}));
+    QCOMPARE(source.column("ecStorPass"), QStringList({"3", "1", "0"}));
+    QCOMPARE(source.column("ecStorSize"), repeated(3, QStringLiteral("500 GB")));
+    QCOMPARE(source.column("SerialNumber"), repeated(3, QStringLiteral("HOST-1")));
+    QCOMPARE(source.column("ecStorTime"),
+             QStringList({"2024-03-05 14:07:09", "2024-03-06 09:00:00", "2024-03-07 10:00:00"}));
+    QCOMPARE(source.column("AssetTag"), repeated(3, QStringLiteral("AT-5001")));
+    QCOMPARE(source.column("ServerID"), repeated(3, QLatin1String(kServerId)));
+    QCOMPARE(source.column("Model"), repeated(3, QStringLiteral("Book 13")));
+    source.source->seek(0);
+    const QVariant unit = source.source->value(1);
+    QCOMPARE(unit.type(), QVariant::UInt);
+    QCOMPARE(unit.toUInt(), kUnit);
+    QCOMPARE(source.source->value(2).toUInt(), kLot);
+    QCOMPARE(source.source->auditNumber(), 0);
+}
+
+void tst_ZLBErsDataDs::rowsOfSecondAudit()
+{
+    TESTDB_REQUIRE();
+    QVERIFY(setAudit(1));
+    Source source(unitSpec(kUnit));
+    QVERIFY(source.open());
+    QCOMPARE(source.source->auditNumber(), 1);
+    QCOMPARE(source.column("ecStorIndex"), QStringList({"6"}));
+    QCOMPARE(source.column("ecStorMethod"), QStringList({"sanitize overwrite"}));
+    QCOMPARE(source.column("ecStorType"), QStringList({"MMC"}));
+}
+
+void tst_ZLBErsDataDs::operatorAndIdentifier()
+{
+    TESTDB_REQUIRE();
+    Source source(unitSpec(kUnit));
+    QVERIFY(source.open());
+    QCOMPARE(source.column("ecStorUID").value(0), QString("3528218550"));
+    QCOMPARE(source.column("ecStorUser"), QStringList({"a b", "nobody", ""}));
+    QCOMPARE(source.column("ecStorFullUser"), QStringList({"Alice Bee", "", ""}));
+    QCOMPARE(ZLBErsDataDs::crc32OfText(QByteArrayLiteral("WD-1234 2024-03-05 14:07:09")), 3528218550u);
+    QCOMPARE(ZLBErsDataDs::crc32OfText(QByteArray("WD-1234 2024-03-05 14:07:09\0tail", 32)), 3528218550u);
+}
+
+void tst_ZLBErsDataDs::destroyedCertificate()
+{
+    TESTDB_REQUIRE();
+    Source source(unitSpec(kDestroyedUnit));
+    QVERIFY(source.open());
+    QCOMPARE(source.column("ecStorSerial"), QStringList({"DESTROYED-1"}));
+    QCOMPARE(source.column("ecStorResult"), QStringList({"Destroyed"}));
+    QCOMPARE(source.column("ecStorMethod"), QStringList({"Destroyed"}));
+    QCOMPARE(source.column("ecStorFullUser"), QStringList({"Alice Bee"}));
+}
+
+void tst_ZLBErsDataDs::rowStore_data()
+{
+    QTest::addColumn<uint>("unit");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<bool>("atBegin");
+
+    QTest::newRow("seek -1 selects row 0") << kUnit << QStringList{"seek 2", "seek -1"} << true << 0 << false << false;
+    QTest::newRow("seek rowCount stays on last") << kUnit << QStringList{"seek 3"} << false << 2 << false << false;
+    QTest::newRow("seek below -1 refused") << kUnit << QStringList{"seek 1", "seek -5"} << false << 1 << false << false;
+    QTest::newRow("next steps") << kUnit << QStringList{"next"} << true << 1 << false << false;
+    QTest::newRow("next past the end") << kUnit << QStringList{"last", "next"} << false << 2 << true << false;
+    QTest::newRow("previous at start") << kUnit << QStringList{"previous"} << false << 0 << false << true;
+    QTest::newRow("hasNext on last") << kUnit << QStringList{"last", "hasNext"} << false << 2 << false << false;
+    QTest::newRow("hasNext before last") << kUnit << QStringList{"seek 1", "hasNext"} << true << 1 << false << false;
+    QTest::newRow("last on empty") << 999u << QStringList{"last"} << true << -1 << false << false;
+    QTest::newRow("first on empty") << 999u << QStringList{"first"} << true << 0 << false << false;
+}
+
+void tst_ZLBErsDataDs::rowStore()
+{
+    TESTDB_REQUIRE();
+    QFETCH(uint, unit);
+    QFETCH(QStringList, steps);
+    Source source(unitSpec(unit));
+    QVERIFY(source.open());
+    ZLBErsDataDs *ds = source.source;
+    bool result = false;
+    for (const QString &step : qAsConst(steps)) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        const QString op = parts.first();
+        if (op == QLatin1String("seek"))
+            result = ds->seek(parts.value(1).toInt());
+        else if (op == QLatin1String("next"))
+            result = ds->next();
+        else if (op == QLatin1String("previous"))
+            result = ds->previous();
+        else if (op == QLatin1String("last"))
+            result = ds->last();
+        else if (op == QLatin1String("first"))
+            result = ds->first();
+        else if (op == QLatin1String("hasNext"))
+            result = ds->hasNext();
+    }
+    QTEST(result, "result");
+    QTEST(ds->currentRow(), "row");
+    QTEST(ds->isAtEnd(), "atEnd");
+    QTEST(ds->isAtBegin(), "atBegin");
+    // Off the rows every value is null; on a row only known columns answer.
+    const bool onRow = ds->currentRow() >= 0 && ds->currentRow() < ds->rowCount();
+    bool hit = false;
+    QCOMPARE(ds->value(12, &hit).isNull(), !onRow);
+    QCOMPARE(hit, onRow);
+    QVERIFY(ds->value(20).isNull());
+    QVERIFY(ds->value(-1).isNull());
+    bool found = true;
+    QVERIFY(ds->value(QStringLiteral("nope"), &found).isNull());
+    QVERIFY(!found);
+}
+
+void tst_ZLBErsDataDs::emptyAndFailedOpens_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<bool>("allowEmpty");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray key = Fixture::key();
+    const QString none = QStringLiteral("SELECT * FROM Units WHERE LotID = 999");
+    QTest::newRow("no unit, empty allowed") << none << key << true << true << 0 << "";
+    QTest::newRow("no unit, empty forbidden") << none << key << false << false << 0 << kErasureMessage;
+    QTest::newRow("empty specification") << "" << key << true << false << 0 << kSpecMessage;
+    QTest::newRow("options only") << "AuditNum = 1 PrintNotTested = 0" << key << true << false << 0 << kSpecMessage;
+    QTest::newRow("no key, empty allowed") << unitSpec(kUnit) << QByteArray() << true << true << 0 << "";
+    QTest::newRow("no key, empty forbidden") << unitSpec(kUnit) << QByteArray() << false << false << 0
+                                             << kErasureMessage;
+    QTest::newRow("wrong key") << unitSpec(kUnit) << QByteArray("another key") << true << true << 0 << "";
+    QTest::newRow("sql error") << "SELECT * FROM NoSuchTable" << key << true << false << 0 << "NoSuchTable";
+    QTest::newRow("spec without driver columns") << "SELECT 5001 AS UnitID" << key << true << true << 3 << "";
+}
+
+void tst_ZLBErsDataDs::emptyAndFailedOpens()
+{
+    TESTDB_REQUIRE();
+    QFETCH(QString, spec);
+    QFETCH(QByteArray, key);
+    QFETCH(bool, allowEmpty);
+    QFETCH(QString, message);
+    Source source(spec, key, QLatin1String(kConnection), allowEmpty);
+    QTEST(source.open(), "opened");
+    QTEST(source.source->rowCount(), "rows");
+    QCOMPARE(source.source->isOpened(), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(!source.definition->error().hasError());
+    } else {
+        QCOMPARE(source.definition->error().code(), -1);
+        // The database's own words for a failing statement, which name the table.
+        if (message == QLatin1String("NoSuchTable"))
+            QVERIFY2(source.error().contains(message), qPrintable(source.error()));
+        else
+            QCOMPARE(source.error(), message);
+    }
+}
+
+void tst_ZLBErsDataDs::emptyConnectionNameUsesZqm()
+{
+    Source bare(QString(), Fixture::key(), QString());
+    QCOMPARE(bare.source->connectionName(), QString("ZQM"));
+    TESTDB_REQUIRE();
+    Source source(unitSpec(kUnit), Fixture::key(), QString());
+    QVERIFY(source.open());
+    QCOMPARE(source.source->rowCount(), 3);
+}
+
+void tst_ZLBErsDataDs::updateRequeries()
+{
+    TESTDB_REQUIRE();
+    Source source(unitSpec(kUnit));
+    QVERIFY(source.open());
+    source.source->seek(1);
+    QVERIFY(exec(QStringLiteral("UPDATE Units_Devices SET Erased = 3 WHERE UnitID = 5001 AND Didx = 4")));
+    QVERIFY(source.source->update());
+    QVERIFY(exec(QStringLiteral("UPDATE Units_Devices SET Erased = 2 WHERE UnitID = 5001 AND Didx = 4")));
+    QCOMPARE(source.source->rowCount(), 4);
+    QCOMPARE(source.source->currentRow(), 1);
+    // A source that is not open opens, with its checks.
+    source.source->close();
+    QCOMPARE(source.source->rowCount(), 4);
+    QVERIFY(source.source->update());
+    QCOMPARE(source.source->rowCount(), 3);
+    QVERIFY(source.source->isOpened());
+}
+
+void tst_ZLBErsDataDs::directorRunListsLot()
+{
+    TESTDB_REQUIRE();
+    Pagrex report;
+    PagrexDef *definition = report.reportDef();
+    definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
+    PagrexXMLDefReader reader(definition);
+    QVERIFY(reader.read(nullptr, QStringLiteral(
+        "<Pagrex version=\"2.20.1\" name=\"certificate\">"
+        "<options><pagesize width=\"100\" height=\"200\">CUSTOM</pagesize></options>"
+        "<datasources><datasource id=\"ErasureData\" type=\"custom\">"
+        "SELECT * FROM Units WHERE LotID = $P{LotID}</datasource></datasources>"
+        "<details><detail datasource=\"ErasureData\" height=\"6\"><items>"
+        "<testtext id=\"row\" posX=\"10\" width=\"80\" height=\"5\">"
+        "$D{ErasureData.UnitID} $D{ErasureData.ecStorSerial} $D{ErasureData.ecStorResult} "
+        "$D{ErasureData.ServerID}</testtext>"
+        "</items></detail></details></Pagrex>")));
+    definition->addParameter(QStringLiteral("LotID"), kLot);
+    PagrexRecordingOutput output(72);
+    output.setAutoDelete(false);
+    output.setReportOptions(definition->options());
+    report.setOutput(&output);
+    PagrexDirector director(&report);
+    director.setDefinition(definition);
+    director.resetPageCounters();
+    QVERIFY2(director.run(), qPrintable(definition->error().message()));
+    QCOMPARE(output.texts(QStringLiteral("row")),
+             QStringList({"5001 WD-1234 Erased SRV-0042", "5001 SSD-77 Erased SRV-0042",
+                          "5001 NV-9 Degaussed SRV-0042", "5002 DESTROYED-1 Destroyed SRV-0042"}));
+    report.setOutput(nullptr);
+}
+
+void tst_ZLBErsDataDs::directorRunReportsForbiddenEmpty()
+{
+    TESTDB_REQUIRE();
+    Pagrex report;
+    PagrexDef *definition = report.reportDef();
+    definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
+    PagrexXMLDefReader reader(definition);
+    QVERIFY(reader.read(nullptr, QStringLiteral(
+        "<Pagrex version=\"2.20.1\" name=\"certificate\">"
+        "<datasources><datasource id=\"ErasureData\" type=\"custom\" emptyIsForbidden=\"true\">"
+        "SELECT * FROM Units WHERE LotID = 999</datasource></datasources>"
+        "<details><detail datasource=\"ErasureData\" height=\"6\"><items>"
+        "<testtext id=\"row\" posX=\"10\" width=\"80\" height=\"5\">$D{ErasureData.ecStorSerial}</testtext>"
+        "</items></detail></details></Pagrex>")));
+    PagrexRecordingOutput output(72);
+    output.setAutoDelete(false);
+    output.setReportOptions(definition->options());
+    report.setOutput(&output);
+    PagrexDirector director(&report);
+    director.setDefinition(definition);
+    director.resetPageCounters();
+    QVERIFY(!director.run());
+    QCOMPARE(definition->error().message(),
+             QStringLiteral("Cannot open datasource \"ErasureData\"\nError: ") + QLatin1String(kErasureMessage));
+    report.setOutput(nullptr);
+}
+
+QTEST_MAIN(tst_ZLBErsDataDs)
+#include "tst_zlbersdatads.moc"
