@@ -106,6 +106,8 @@ public slots:
     void runReportToPdfWriter(const QString &filename, int dpi = 600);
     void runReportToPdfWriter(QIODevice *device, int dpi = 600);
     void runReportToQtPreview();
+    // The preview output stays current with auto-delete off; the caller takes it with output().
+    void runReportToPreview();
 
     void emitDataSourceOpen(const QString &dsID);
     void emitDataSourceOpened(const QString &dsID, int totalRows);

@@ -6,6 +6,7 @@
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/engine/pagrexpdfwriteroutput.h"
+#include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexprinteroutput.h"
 #include "report/engine/pagrexqtpreviewoutput.h"
 
@@ -87,4 +88,12 @@ void Pagrex::runReportToQtPreview()
     // The dialog's page requests run the report into this output.
     out->dialog()->exec();
     deleteOutputIfOwned();
+}
+
+void Pagrex::runReportToPreview()
+{
+    auto *out = new PagrexPreviewOutput;
+    replaceOutput(out);
+    out->setAutoDelete(false);
+    runReport();
 }
