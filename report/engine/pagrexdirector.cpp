@@ -5,6 +5,7 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -55,10 +56,18 @@ void PagrexDirector::pageBreakStarting(bool, bool)
 {
 }
 
-// Field items forget their last value here once they exist, so that a
-// hidden repeated value shows again at the top of the new page.
+// Field items forget their last value here, so that a hidden repeated
+// value shows again at the top of the new page.
 void PagrexDirector::pageBreakFinished()
 {
+    if (!m_currentDetail)
+        return;
+    for (PagrexItem *item : m_currentDetail->reportItems()) {
+        if (item->itemData()->itemType != PagrexFieldItemType)
+            continue;
+        if (auto *field = dynamic_cast<PagrexFieldItemInterface *>(item))
+            field->clearLastText();
+    }
 }
 
 void PagrexDirector::setDefinition(PagrexDef *definition)
@@ -477,7 +486,11 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
 
 bool PagrexDirector::hasRows(PagrexDataSource *source)
 {
-    return source->rowCount() > 0;
+    // A source that cannot count ahead (-1: text, forward-only queries) has
+    // rows when it stands on one or has one to come. Asked on every row, so
+    // this must not move the cursor.
+    const int count = source->rowCount();
+    return count > 0 || (count < 0 && (source->isValid() || source->hasNext()));
 }
 
 // State.

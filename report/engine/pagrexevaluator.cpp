@@ -4,6 +4,7 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirectorinterface.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -737,9 +738,126 @@ QString PagrexEvaluator::fieldItemText(const QString &id)
             continue;
         if (!data->constantValue)
             item->updateDynamicProperties(nullptr, this);
-        return QString();
+        auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+        return field ? field->fieldDisplayText() : QString();
     }
     return QString();
+}
+
+// Field items.
+
+bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
+{
+    PagrexItemData *data = item->itemData();
+    if (data->text.isEmpty())
+        return false;
+    QVariant value = data->value();
+    bool found = false;
+    switch (data->resource) {
+    case PagrexDataSourceResource:
+        found = fieldValue(data->text, value, item);
+        break;
+    case PagrexParameterResource:
+        found = parameterFieldValue(item, value);
+        break;
+    case PagrexVariableResource:
+        found = variableValue(data->text, value);
+        break;
+    case PagrexSystemVariableResource:
+        found = systemVariableValue(data->text, value);
+        break;
+    case PagrexExpressionResource:
+        found = expressionFieldValue(data->text, value);
+        break;
+    case PagrexTemplateResource: {
+        // The template's own quotes come back as written; values are not escaped.
+        QString text = data->text;
+        protectQuotes(text);
+        found = evaluate(text);
+        restoreQuotes(text);
+        value = text;
+        break;
+    }
+    default:
+        return false;
+    }
+    data->setValue(value, data->dataType());
+    if (auto *field = dynamic_cast<PagrexFieldItemInterface *>(item))
+        field->formatValue();
+    data->measuredSizeValid = false;
+    return found;
+}
+
+// A parameter is read once, unless its value brings tokens of its own.
+bool PagrexEvaluator::parameterFieldValue(PagrexItem *item, QVariant &out)
+{
+    PagrexItemData *data = item->itemData();
+    if (data->constantValue)
+        return true;
+    if (!parameterValue(data->text, out))
+        return false;
+    if (out.type() == QVariant::String) {
+        QString text = out.toString();
+        if (text.contains(tokenOpener(DataSourceToken)) || text.contains(tokenOpener(ParameterToken))
+            || text.contains(tokenOpener(VariableToken))) {
+            for (int kind : {DataSourceToken, ParameterToken, VariableToken})
+                replaceTokens(text, kind);
+            out = text;
+            return true;
+        }
+    }
+    data->constantValue = true;
+    return true;
+}
+
+// Each value goes into the script escaped, backslashes before quotes; the
+// expression's own code stays as written.
+bool PagrexEvaluator::expressionFieldValue(const QString &expression, QVariant &out)
+{
+    QString code = expression;
+    if (!evaluateScriptBlocks(code) || !expandScanBlocks(code))
+        return false;
+    for (int kind : {DataSourceToken, ParameterToken, VariableToken, FieldToken}) {
+        if (!replaceTokensOf(code, kind, true))
+            return false;
+    }
+    return evaluateScript(code, out);
+}
+
+bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, PagrexItem *item)
+{
+    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    bool found = false;
+    if (field && field->lookupSource && field->lookupColumn >= 0) {
+        out = field->lookupSource->value(field->lookupColumn, &found, field->lookupRole);
+        m_lastDataSource = field->lookupSource;
+        m_lastColumnIndex = field->lookupColumn;
+        m_lastRole = field->lookupRole;
+    } else {
+        found = dataSourceValue(reference, out);
+        if (found && field) {
+            field->lookupSource = m_lastDataSource;
+            field->lookupColumn = m_lastColumnIndex;
+            field->lookupRole = m_lastRole;
+        }
+    }
+    if (found && field && field->lookupSource && field->lookupSource->useFormatRoles())
+        applyFormatRoles(item);
+    return found;
+}
+
+void PagrexEvaluator::applyFormatRoles(PagrexItem *item)
+{
+    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    if (!field || !field->lookupSource || field->lookupColumn < 0)
+        return;
+    field->restoreDesignedStyle();
+    for (int role : field->lookupSource->formatRoles()) {
+        bool found = false;
+        const QVariant cell = field->lookupSource->value(field->lookupColumn, &found, role);
+        if (cell.isValid())
+            field->applyFormatRole(role, cell);
+    }
 }
 
 // Quote helpers.

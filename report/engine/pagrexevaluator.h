@@ -52,11 +52,15 @@ public:
     virtual bool evaluatePrintWhen(PagrexItem *item);
     virtual bool evaluateCondition(const QString &text);
     virtual bool dataSourceValue(const QString &reference, QVariant &out);
+    // Value of a field item by its resource kind, then formatted by the item.
+    virtual bool evaluateFieldItem(PagrexItem *item);
+    virtual bool fieldValue(const QString &reference, QVariant &out, PagrexItem *item);
 
     bool parameterValue(const QString &name, QVariant &out) const;
     bool variableValue(const QString &name, QVariant &out) const;
     bool systemVariableValue(const QString &name, QVariant &out) const;
     QString fieldItemText(const QString &id);
+    void applyFormatRoles(PagrexItem *item);
 
     // Splits "source.column", "source.function()", "column.FUNC()",
     // "source.column.FUNC()", "column" or "function()"; false for other shapes.
@@ -91,6 +95,8 @@ public:
 private:
     bool replaceTokensOf(QString &text, int kind, bool escapeForScript);
     bool resolveToken(int kind, const QString &name, QVariant &value);
+    bool parameterFieldValue(PagrexItem *item, QVariant &out);
+    bool expressionFieldValue(const QString &expression, QVariant &out);
     QString runScriptBlock(const QString &body, bool &ok);
     bool expandScanBlock(QString &text, int start, int &resumeAt, bool &result);
     bool conditionKeyword(const QString &text, bool &result);

@@ -5,6 +5,9 @@
 #include <QPointF>
 #include <QSizeF>
 
+class QFont;
+class QPainter;
+class QPainterPath;
 class PagrexDef;
 class PagrexEvaluator;
 class PagrexItemData;
@@ -30,18 +33,37 @@ public:
     virtual void setReportDef(PagrexDef *definition);
     virtual QSizeF sceneSize() const;
     virtual QSizeF minimumSize() const;
+    // Designer geometry: scene pixels of the screen converter against the
+    // millimetres of the data.
+    virtual void setSnappedPos(const QPointF &scenePoint);
+    virtual void setSceneSize(const QSizeF &size);
+    virtual void setSizeMM(const QSizeF &mm);
+    virtual void shiftByGridStep();
+    virtual void updateSceneGeometry();
+    virtual void updateSceneSize();
+    virtual void updateScenePos();
+    // The geometry before an edit, for the designer's undo commands.
+    virtual void storeGeometry();
+    virtual void setupHandlePainter(QPainter *painter);
+    virtual void paintSelection(QPainter *painter);
+    // Handles 0 to 7 clockwise from the top-left corner; 8 and 9 are a line's ends.
+    virtual QRectF handleRect(int handle, const QSizeF &sceneSize) const;
+    virtual void updateCursor(int handle);
     virtual void adjustSize(PagrexOutput *output);
     virtual void adjustSizeInDesigner();
+    // Where the item prints, in output pixels, for the paint position origin (mm).
+    virtual QRectF outputRect(PagrexOutput *output, const QPointF &origin) const;
     // The size to print in millimetres.
-    virtual QSizeF printSize() const = 0;
+    virtual QSizeF printSize() const;
     virtual void paintToOutput(PagrexOutput *output, const QPointF &origin) = 0;
-    virtual bool read(PagrexXMLReader *reader) = 0;
-    virtual bool write(PagrexXMLWriter *writer) = 0;
+    // The attributes every item element carries; kinds call these first.
+    virtual bool read(PagrexXMLReader *reader);
+    virtual bool write(PagrexXMLWriter *writer);
     virtual void setDefaultForEditor() = 0;
     // Millimetre position and size from the scene geometry.
-    virtual void updateMetricGeometry() = 0;
+    virtual void updateMetricGeometry();
     // Brings the item up to date for the current row.
-    virtual void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) = 0;
+    virtual void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator);
     virtual void loadContent();
     // Called instead of paintToOutput on pages that are rendered but not output.
     virtual void paintContinuation(PagrexOutput *output, const QPointF &origin);
@@ -61,8 +83,20 @@ public:
     virtual void setPinToLeft(bool on);
     virtual QList<int> availableResources() const;
     virtual void runAssignments(PagrexEvaluator *evaluator);
+    // False for an empty expression (result untouched) or a failed evaluation.
+    virtual bool evaluateText(PagrexEvaluator *evaluator, const QString &expression, QString &result);
     virtual bool isSupportedInSection(int sectionType) const;
     virtual void afterSnap(const QPointF &snapped);
+    // Only the preview output scales fonts to its resolution.
+    virtual void scaleFontToOutput(QFont &font, PagrexOutput *output) const;
+
+    // Resource kinds as the definition names them; -1 for an unknown name,
+    // which also reports whether the name makes the item a template.
+    static QString resourceName(int resource);
+    static int resourceFromName(const QString &name, bool *isTemplate = nullptr);
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
 
     QRectF paintRect() const;
     void setPaintRect(const QRectF &rect);
@@ -72,8 +106,18 @@ public:
     QSizeF storedSize() const { return m_storedSize; }
     int activeHandle() const { return m_activeHandle; }
 
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     Q_DISABLE_COPY(PagrexItem)
+
+    void resizeByHandle(const QPointF &position);
+    void notifySection();
 
     PagrexItemData *m_data;
     int m_activeHandle = 10; // the resize handle under the mouse, 10 for none
