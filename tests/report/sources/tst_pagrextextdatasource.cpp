@@ -1,9 +1,11 @@
+#include "report/engine/pagrex.h"
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
+#include "report/run/runsupport.h"
 #include "sourcestestsupport.h"
 #include "support/testenv.h"
 
@@ -58,6 +60,7 @@ class TestPagrexTextDataSource : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsRows_data();
     void readsRows();
     void columnsByName();
@@ -65,7 +68,14 @@ private slots:
     void lastBeforeTheEnd();
     void unreadableFile();
     void overHttp();
+    void runsToPdf_data();
+    void runsToPdf();
 };
+
+void TestPagrexTextDataSource::initTestCase()
+{
+    PagrexTestTextItem::registerKind();
+}
 
 void TestPagrexTextDataSource::readsRows_data()
 {
@@ -209,6 +219,56 @@ void TestPagrexTextDataSource::overHttp()
     QCOMPARE(fetch(QStringLiteral("/local"), columns), Rows{});
     QVERIFY(columns.isEmpty());
     QCOMPARE(fetch(QStringLiteral("/absent"), columns), Rows{});
+}
+
+void TestPagrexTextDataSource::runsToPdf_data()
+{
+    QTest::addColumn<double>("detailHeight");
+    QTest::addColumn<int>("pages");
+    // On a 100 x 50 mm page with 5 mm margins and a 10 mm footer, 5 mm rows
+    // share one page and 20 mm rows take a page each.
+    QTest::newRow("one page") << 5.0 << 1;
+    QTest::newRow("page per row") << 20.0 << 3;
+}
+
+// The rows are out of sort order so that the PDF can only show them in
+// file order if the run read the file row by row.
+void TestPagrexTextDataSource::runsToPdf()
+{
+    QFETCH(double, detailHeight);
+    QFETCH(int, pages);
+    const QString data = writeFile(QStringLiteral("units.txt"), "serial;model\nSN-C3;Gamma\nSN-A1;Alpha\nSN-B2;Beta\n");
+    const QString source = QStringLiteral("<datasource id=\"ds\" type=\"txt\" source=\"file\" "
+                                          "columnDelimiter=\"semicolon\" hasColumnHeader=\"true\">%1</datasource>")
+                               .arg(data.toHtmlEscaped());
+    const QString items = QStringLiteral(
+        "<testtext id=\"sn\" posX=\"0\" posY=\"0\" width=\"40\" height=\"5\">$D{ds.serial}</testtext>"
+        "<testtext id=\"md\" posX=\"45\" posY=\"0\" width=\"40\" height=\"5\">$D{ds.model}</testtext>");
+    RunSupport::Page page;
+    page.size = QStringLiteral("<pagesize width=\"100\" height=\"50\">CUSTOM</pagesize>");
+    page.margin = 5;
+    Pagrex pagrex;
+    pagrex.setReportXml(RunSupport::report(source, items, detailHeight, page));
+    const QString pdf = TestEnv::outputPath(QStringLiteral("textsource-%1.pdf").arg(QTest::currentDataTag()));
+    QFile::remove(pdf);
+    pagrex.runReportToPdf(pdf);
+    QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+
+    const QString text = RunSupport::pdfText(pdf);
+    const QStringList serials{"SN-C3", "SN-A1", "SN-B2"};
+    QCOMPARE(RunSupport::inOrder(text, serials), serials);
+    QCOMPARE(RunSupport::pdfPages(pdf), pages);
+    // Each row's fields share a printed line; the header line is no row.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList models{"Gamma", "Alpha", "Beta"};
+    for (int row = 0; row < serials.size(); ++row) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QString &l) { return l.contains(serials.at(row)); });
+        QVERIFY(line != lines.end());
+        QVERIFY2(line->contains(models.at(row)), qPrintable(*line));
+    }
+    QVERIFY(!text.contains(QLatin1String("serial")));
+    QVERIFY(!text.contains(QLatin1String("model")));
 }
 
 QTEST_MAIN(TestPagrexTextDataSource)

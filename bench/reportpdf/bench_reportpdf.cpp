@@ -1,0 +1,492 @@
+// Runs a 10,000-row report to PDF: an SQL source over generated Units rows
+// on a private MariaDB server, a detail of four test items with $D{} tokens,
+// a page header and a page footer, on the PDF output at its high resolution.
+// The baseline reads the same rows with one QSqlQuery and paints the same
+// strings at the same positions with the same page breaks with a QPainter on
+// a QPdfWriter at the same resolution. Each side runs in a child process of
+// its own (this binary started again with --engine or --baseline), so each
+// peak memory (VmHWM) is its own. Prints pages per second and peak memory of
+// both, the faster of two interleaved rounds each, and whether the engine
+// keeps at least half the baseline's rate within 1.5 times its peak memory.
+// A third side, for information, runs the same report on the same output
+// with the printer's font embedding on (see runEngine).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cmath>
+#include <memory>
+
+#include "benchtimer.h"
+#include "platform/zlcsecrets.h"
+#include "report/engine/pagrex.h"
+#include "report/engine/pagrexpdfoutput.h"
+#include "support/report/pagrextesttextitem.h"
+
+namespace {
+
+const int kRows = 10000;
+const int kLotId = 7;
+const int kRounds = 2;
+const char kConnection[] = "bench";
+const char kDatabase[] = "zlbc_db";
+const double kRateTarget = 0.5; // engine pages/s against the baseline's, at least
+const double kPeakTarget = 1.5; // engine peak against the baseline's, at most
+
+// Page layout in millimetres, shared by the template and the baseline so
+// both place every string in the same spot.
+const double kPageHeight = 297;
+const double kMargin = 10;
+const double kHeaderHeight = 10;
+const double kFooterHeight = 10;
+const double kRowHeight = 5;
+const double kItemHeight = 5;
+const char kHeaderText[] = "Units of the lot";
+const double kHeaderWidth = 100;
+
+struct Column {
+    const char *field;
+    double x;
+    double width;
+};
+const Column kColumns[] = {
+    {"UnitID", 0, 25}, {"SerialNumber", 30, 45}, {"Manufacturer", 80, 45}, {"Model", 130, 60}};
+
+QString columnList()
+{
+    QStringList names;
+    for (const Column &column : kColumns)
+        names << QLatin1String(column.field);
+    return names.join(QStringLiteral(", "));
+}
+
+QString selectFor(const QString &lotPlaceholder)
+{
+    return QStringLiteral("SELECT %1 FROM Units WHERE LotID = %2 ORDER BY UnitID").arg(columnList(), lotPlaceholder);
+}
+
+QString testText(const QString &id, double x, double width, const QString &content)
+{
+    return QStringLiteral("<testtext id=\"%1\" posX=\"%2\" posY=\"0\" width=\"%3\" height=\"%4\">%5</testtext>")
+        .arg(id).arg(x).arg(width).arg(kItemHeight).arg(content);
+}
+
+QString reportXml()
+{
+    QString items;
+    for (const Column &column : kColumns)
+        items += testText(QLatin1String(column.field), column.x, column.width,
+                          QStringLiteral("$D{ds.%1}").arg(QLatin1String(column.field)));
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<Pagrex version=\"2.20.1\" name=\"bench\" type=\"report\">"
+               "<options><orientation>portrait</orientation><pagesize>A4</pagesize>"
+               "<topmargin>%1</topmargin><bottommargin>%1</bottommargin>"
+               "<leftmargin>%1</leftmargin><rightmargin>%1</rightmargin></options>"
+               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">%2</datasource></datasources>"
+               "<pageheader height=\"%3\">%4</pageheader>"
+               "<pagefooter height=\"%5\">%6</pagefooter>"
+               "<details><detail datasource=\"ds\" height=\"%7\"><items>%8</items></detail></details>"
+               "</Pagrex>")
+        .arg(kMargin)
+        .arg(selectFor(QStringLiteral("$P{LotID}")))
+        .arg(kHeaderHeight)
+        .arg(testText(QStringLiteral("ph"), 0, kHeaderWidth, QLatin1String(kHeaderText)))
+        .arg(kFooterHeight)
+        .arg(testText(QStringLiteral("pf"), 0, kHeaderWidth, QStringLiteral("Page $V{pageno}")))
+        .arg(kRowHeight)
+        .arg(items);
+}
+
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Child side.
+
+bool openConnection(int port)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(port);
+    db.setDatabaseName(QLatin1String(kDatabase));
+    db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
+    db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
+    if (!db.open()) {
+        QTextStream(stderr) << "cannot open the bench database: " << db.lastError().text() << '\n';
+        return false;
+    }
+    QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    return true;
+}
+
+void printChildResult(int pages, double ms, int dpi)
+{
+    QTextStream(stdout) << "pages=" << pages << "\nms=" << QString::number(ms, 'f', 3) << "\npeak=" << peakMemoryKb()
+                        << "\ndpi=" << dpi << '\n';
+}
+
+// The program's way, runReportToPdf, turns the printer's font embedding
+// off, which makes the toolkit draw every glyph as an outline. With
+// embedFonts the same output runs with embedding on, so the figures show
+// how much of the cost is the engine's and how much that setting's.
+int runEngine(int port, const QString &file, bool embedFonts)
+{
+    PagrexTestTextItem::registerKind();
+    if (!openConnection(port))
+        return 1;
+    int pages = 0;
+    BenchTimer timer;
+    {
+        Pagrex pagrex;
+        QObject::connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress),
+                         [&pages](int page) { pages = qMax(pages, page); });
+        pagrex.setReportXml(reportXml());
+        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), QLatin1String(kConnection));
+        pagrex.addParameter(QStringLiteral("LotID"), kLotId);
+        std::unique_ptr<PagrexPdfOutput> output;
+        timer.restart();
+        if (embedFonts) {
+            output.reset(new PagrexPdfOutput(pagrex.printerResolutionMode(), pagrex.printerDpi(),
+                                             QPrinter::PdfFormat));
+            output->setAutoDelete(false);
+            output->setFileName(file);
+            pagrex.setOutput(output.get());
+            pagrex.runReport();
+        } else {
+            pagrex.runReportToPdf(file);
+        }
+        output.reset();
+        if (!pagrex.lastRunSucceeded()) {
+            QTextStream(stderr) << "report run failed: " << pagrex.lastErrorMessage() << '\n';
+            return 1;
+        }
+    }
+    const double ms = timer.elapsedMs();
+    const qint64 peak = peakMemoryKb();
+    // The resolution the PDF output chose, for the baseline to use; asked
+    // for after the peak was read so the probe does not count.
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setOutputFormat(QPrinter::PdfFormat);
+    QTextStream(stdout) << "pages=" << pages << "\nms=" << QString::number(ms, 'f', 3) << "\npeak=" << peak
+                        << "\ndpi=" << probe.resolution() << '\n';
+    return 0;
+}
+
+// Same rounding as the engine's millimetre to pixel conversion.
+int toPixels(double mm, int dpi)
+{
+    return int(std::floor(mm * dpi / 25.4 + 0.5));
+}
+
+QRect pixelRect(double x, double y, double width, double height, int dpi)
+{
+    return QRect(QPoint(toPixels(x, dpi), toPixels(y, dpi)), QSize(toPixels(width, dpi), toPixels(height, dpi)));
+}
+
+class BaselinePainter
+{
+public:
+    BaselinePainter(QPainter *painter, int dpi) : m_painter(painter), m_dpi(dpi) {}
+
+    void text(double x, double y, double width, const QString &text)
+    {
+        m_painter->drawText(pixelRect(kMargin + x, y, width, kItemHeight, m_dpi), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    void header() { text(0, kMargin, kHeaderWidth, QLatin1String(kHeaderText)); }
+    void footer(int page)
+    {
+        text(0, kPageHeight - kMargin - kFooterHeight, kHeaderWidth, QStringLiteral("Page %1").arg(page));
+    }
+
+private:
+    QPainter *m_painter;
+    int m_dpi;
+};
+
+int runBaseline(int port, const QString &file, int dpi)
+{
+    if (!openConnection(port))
+        return 1;
+    const double firstRowTop = kMargin + kHeaderHeight;
+    const double footerTop = kPageHeight - kMargin - kFooterHeight;
+    const int columnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
+    int pages = 1;
+    BenchTimer timer;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(dpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        timer.restart();
+        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        query.setForwardOnly(true);
+        query.prepare(selectFor(QStringLiteral(":lotId")));
+        query.bindValue(QStringLiteral(":lotId"), kLotId);
+        if (!query.exec()) {
+            QTextStream(stderr) << "baseline query failed: " << query.lastError().text() << '\n';
+            return 1;
+        }
+        QPainter painter(&writer);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BaselinePainter draw(&painter, dpi);
+        draw.header();
+        double y = firstRowTop;
+        while (query.next()) {
+            if (y + kRowHeight > footerTop + 1e-9) {
+                draw.footer(pages);
+                writer.newPage();
+                ++pages;
+                draw.header();
+                y = firstRowTop;
+            }
+            for (int i = 0; i < columnCount; ++i)
+                draw.text(kColumns[i].x, y, kColumns[i].width, query.value(i).toString());
+            y += kRowHeight;
+        }
+        draw.footer(pages);
+        painter.end();
+    }
+    printChildResult(pages, timer.elapsedMs(), dpi);
+    return 0;
+}
+
+// Parent side.
+
+bool runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
+                QByteArray *output = nullptr, int timeoutMs = 300000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        QTextStream(stderr) << program << " did not start\n";
+        return false;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(timeoutMs);
+    const QByteArray out = process.readAllStandardOutput();
+    if (output)
+        *output = out;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QTextStream(stderr) << program << ' ' << arguments.join(QLatin1Char(' ')) << " failed:\n"
+                            << process.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+QString sourcePath(const QString &relative)
+{
+    return QDir(QStringLiteral(STALWEN_SOURCE_DIR)).filePath(relative);
+}
+
+// The private server of one bench run, stopped and removed when it goes.
+class BenchServer
+{
+public:
+    BenchServer() : m_dir(QStringLiteral("/tmp/stalwen-benchpdf.XXXXXX")) {}
+    ~BenchServer()
+    {
+        if (m_started)
+            runProgram(sourcePath(QStringLiteral("scripts/mariadb-server")), {QStringLiteral("stop"), m_dir.path()});
+    }
+
+    bool start()
+    {
+        if (!m_dir.isValid() || !pickPort())
+            return false;
+        const QString script = sourcePath(QStringLiteral("scripts/mariadb-server"));
+        if (!runProgram(script, {QStringLiteral("init"), m_dir.path()}))
+            return false;
+        m_started = runProgram(script, {QStringLiteral("start"), m_dir.path(), QString::number(m_port)});
+        return m_started && loadDatabase();
+    }
+    int port() const { return m_port; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    bool pickPort()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        return true;
+    }
+    bool rootSql(const QByteArray &sql, const QString &database = QString())
+    {
+        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
+                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
+        if (!database.isEmpty())
+            args << database;
+        return runProgram(QStringLiteral("mariadb"), args, sql);
+    }
+    bool rootFile(const QString &relative, const QString &database = QString())
+    {
+        QFile file(sourcePath(relative));
+        if (!file.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "cannot read " << file.fileName() << '\n';
+            return false;
+        }
+        return rootSql(file.readAll(), database);
+    }
+    bool loadDatabase()
+    {
+        const QString db = QLatin1String(kDatabase);
+        return rootFile(QStringLiteral("db/accounts.sql"))
+            && rootSql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
+                           .arg(db).toUtf8())
+            && rootFile(QStringLiteral("db/schema.sql"), db)
+            && rootSql(QStringLiteral(
+                           "INSERT INTO Units (UnitID, LotID, SerialNumber, Manufacturer, Model) "
+                           "SELECT 100000 + seq, %1, CONCAT('SN-', LPAD(seq, 6, '0')), "
+                           "ELT(1 + seq MOD 4, 'Dell', 'HP', 'Lenovo', 'Fujitsu'), CONCAT('Model ', seq MOD 97) "
+                           "FROM seq_1_to_%2;")
+                           .arg(kLotId).arg(kRows).toUtf8(), db);
+    }
+
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    bool m_started = false;
+};
+
+struct SideResult {
+    int pages = 0;
+    double bestMs = 0;
+    qint64 peakKb = 0;
+    int dpi = 0;
+    bool ok = true;
+
+    double pagesPerSecond() const { return bestMs > 0 ? pages * 1000.0 / bestMs : 0; }
+};
+
+bool runChild(const QStringList &arguments, SideResult &side)
+{
+    QByteArray output;
+    if (!runProgram(QCoreApplication::applicationFilePath(), arguments, QByteArray(), &output)) {
+        side.ok = false;
+        return false;
+    }
+    QHash<QString, QString> values;
+    for (const QByteArray &line : output.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    }
+    const double ms = values.value(QStringLiteral("ms")).toDouble();
+    side.pages = values.value(QStringLiteral("pages")).toInt();
+    side.dpi = values.value(QStringLiteral("dpi")).toInt();
+    if (side.bestMs == 0 || ms < side.bestMs)
+        side.bestMs = ms;
+    side.peakKb = qMax(side.peakKb, values.value(QStringLiteral("peak")).toLongLong());
+    QTextStream(stdout) << arguments.value(0).mid(2) << " round: " << side.pages << " pages in "
+                        << QString::number(ms, 'f', 1) << " ms, peak " << values.value(QStringLiteral("peak"))
+                        << " kB\n";
+    return true;
+}
+
+// The laid-out text of both files must agree, so the baseline drew the same
+// strings in the same places as the report; the first and the last serial
+// show that the rows are there at all.
+QString sameText(const QString &engineFile, const QString &baselineFile)
+{
+    QByteArray a, b;
+    const QString layout = QStringLiteral("-layout");
+    if (!runProgram(QStringLiteral("pdftotext"), {layout, engineFile, QStringLiteral("-")}, QByteArray(), &a)
+        || !runProgram(QStringLiteral("pdftotext"), {layout, baselineFile, QStringLiteral("-")}, QByteArray(), &b))
+        return QStringLiteral("not checked (pdftotext failed)");
+    const QByteArray last = QStringLiteral("SN-%1").arg(kRows, 6, 10, QLatin1Char('0')).toLatin1();
+    return a == b && a.contains("SN-000001") && a.contains(last) ? QStringLiteral("yes") : QStringLiteral("NO");
+}
+
+void printSide(const QString &name, const SideResult &side)
+{
+    BenchTimer::report(name + QStringLiteral(" pages/s"), side.pagesPerSecond(), QStringLiteral("pages/s"));
+    BenchTimer::report(name + QStringLiteral(" peak memory"), side.peakKb / 1024.0, QStringLiteral("MiB"));
+}
+
+int runParent()
+{
+    BenchServer server;
+    if (!server.start()) {
+        QTextStream(stderr) << "the bench database did not start\n";
+        return 1;
+    }
+    const QString engineFile = server.filePath(QStringLiteral("engine.pdf"));
+    const QString baselineFile = server.filePath(QStringLiteral("baseline.pdf"));
+    const QString port = QString::number(server.port());
+    const QString embeddedFile = server.filePath(QStringLiteral("engine-embedded.pdf"));
+    SideResult engine, baseline, embedded;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!runChild({QStringLiteral("--engine"), port, engineFile}, engine)
+            || !runChild({QStringLiteral("--baseline"), port, baselineFile, QString::number(engine.dpi)}, baseline)
+            || !runChild({QStringLiteral("--engine-embedded"), port, embeddedFile}, embedded))
+            return 1;
+    }
+    QTextStream(stdout) << "rows: " << kRows << ", resolution: " << engine.dpi << " dpi\n";
+    printSide(QStringLiteral("engine"), engine);
+    printSide(QStringLiteral("baseline"), baseline);
+    const double rate = engine.pagesPerSecond() / baseline.pagesPerSecond();
+    const double peak = double(engine.peakKb) / double(baseline.peakKb);
+    QTextStream out(stdout);
+    out << "same pages: " << (engine.pages == baseline.pages ? "yes" : "NO") << " (" << engine.pages << " / "
+        << baseline.pages << ")\n";
+    out << "same text: " << sameText(engineFile, baselineFile) << '\n';
+    out << "rate engine/baseline: " << QString::number(rate, 'f', 3) << " (target >= " << kRateTarget
+        << "): " << (rate >= kRateTarget ? "met" : "NOT met") << '\n';
+    out << "peak engine/baseline: " << QString::number(peak, 'f', 3) << " (target <= " << kPeakTarget
+        << "): " << (peak <= kPeakTarget ? "met" : "NOT met") << '\n';
+    out.flush();
+    // For information only: the same engine run with font embedding on.
+    printSide(QStringLiteral("engine, fonts embedded"), embedded);
+    out << "same text, fonts embedded: " << sameText(embeddedFile, baselineFile) << '\n';
+    out << "rate fonts embedded/baseline: "
+        << QString::number(embedded.pagesPerSecond() / baseline.pagesPerSecond(), 'f', 3) << '\n';
+    out << "peak fonts embedded/baseline: " << QString::number(double(embedded.peakKb) / double(baseline.peakKb), 'f', 3)
+        << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if ((mode == QLatin1String("--engine") || mode == QLatin1String("--engine-embedded")) && argc > 3) {
+        QApplication app(argc, argv);
+        return runEngine(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
+                         mode == QLatin1String("--engine-embedded"));
+    }
+    if (mode == QLatin1String("--baseline") && argc > 4) {
+        // The same application object as the engine side, so the peaks
+        // compare the work and not the libraries' start-up.
+        QApplication app(argc, argv);
+        return runBaseline(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]).toInt());
+    }
+    QCoreApplication app(argc, argv);
+    return runParent();
+}
