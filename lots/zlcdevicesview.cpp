@@ -1,9 +1,539 @@
 #include "lots/zlcdevicesview.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSpacerItem>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/userentry.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcdevicesmodel.h"
+#include "lots/zlcimgviewerdlg.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxerasedelegate.h"
+#include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxqlabel.h"
+#include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxtestsdelegate.h"
+
+namespace {
+
+const char kLayoutName[] = "client_tbl_devs";
+const char kZoomKey[] = "client_tbl_devs_zoomf";
+const char kPinKey[] = "client_tbl_devs_pin";
+const char kExpandedKey[] = "DevicesExpanded";
+const char kShowPicturesKey[] = "UnitShowPictures";
+const int kColumnActivation = 48;
+const int kResizeSettleMs = 150;
+
+const char kPlainDevices[] =
+    "SELECT ID, Category, Didx, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, Erased, Tested, "
+    "0 as RefMod, 1 as RefOrigExists FROM %2 WHERE UnitID=%1";
+const char kAuditDevices[] =
+    "SELECT ID, Category, Didx, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, Erased, Tested,  "
+    "(select count(*) from %2 ud2  where ud2.ID <> ud.ID AND ud2.UnitID = ud.UnitID and ud2.Category = ud.Category "
+    "and ud2.Didx = ud.Didx and ud2.Manufacturer = ud.Manufacturer and ud2.Model = ud.Model and ud2.Serial = "
+    "ud.Serial  and (ud2.Size <> ud.Size or ud2.Speed <> ud.Speed or ud2.Info1 <> ud.Info1 or ud2.Info2 <> ud.Info2 "
+    "or ud2.Info3 <> ud.Info3 ) ) as RefMod,  (select count(*) from %2 ud3  where  ud3.ID <> ud.ID AND ud3.UnitID = "
+    "ud.UnitID and ud3.Category = ud.Category and ud3.Didx = ud.Didx and ud3.Manufacturer = ud.Manufacturer and "
+    "ud3.Model = ud.Model and ud3.Serial = ud.Serial) as RefOrigExists  FROM %2 ud WHERE ud.UnitID=%1 AND "
+    "ud.Refurbished = %3; ";
+
+ZlcGlobal *global()
+{
+    return ZlcGlobal::instance();
+}
+
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(global() ? global()->connectionName() : QString(), false);
+}
+
+bool recycleBinMode()
+{
+    return global() && global()->recycleBinMode();
+}
+
+} // namespace
 
 ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
-    : QWidget(pTab)
+    : QWidget(pTab), m_pTab(pTab)
 {
-    setObjectName(QStringLiteral("ZlcDevicesView"));
+    buildForm();
+    setMinimumHeight(130);
+    m_savedSize = size();
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    if (global())
+        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    restoreViewSettings();
+    m_bDoubleAuditing = global() && global()->doubleAuditing();
+    m_pRbt1stAudit->setVisible(m_bDoubleAuditing);
+    m_pRbt2ndAudit->setVisible(m_bDoubleAuditing);
+    m_bDuplicateMode = global() && global()->duplicateDeletionMode();
+    m_pBtnRemove->setVisible(m_bDuplicateMode);
+    if (m_bDuplicateMode)
+        connect(m_pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
+
+    createDevicesGrid();
+    createPictureLabel();
+
+    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
+    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcDevicesView::OnResetDevsGrid);
+    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcDevicesView::OnSaveGridSettings);
+    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcDevicesView::OnRestoreDefaultGridSettings);
+    connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
+    connect(m_pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
+    connect(m_pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
+    connectRadioButtons(true);
+    connect(m_pLblPicture, &ZlxQLabel::clicked, this, &ZlcDevicesView::OnShowPictureDialog);
+
+    m_pResizeTimer = new QTimer(this);
+    m_pResizeTimer->setSingleShot(true);
+    m_pResizeTimer->setInterval(kResizeSettleMs);
+    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcDevicesView::OnResizeEnds);
+}
+
+ZlcDevicesView::~ZlcDevicesView()
+{
+    saveViewSettings();
+}
+
+void ZlcDevicesView::createDevicesGrid()
+{
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pView = m_pGrid->tableView();
+    m_pModel = new ZlcDevicesModel(m_pGrid, m_bDoubleAuditing);
+    m_pModel->setQuery(QString::fromLatin1(kPlainDevices).arg(QStringLiteral("0"), QStringLiteral("Units_Devices")),
+                       database());
+    m_pEraseDelegate = new ZlxEraseDelegate(m_pGrid, m_pModel, ZlcDevicesModel::ColCategory);
+    m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
+    m_pFrmDevices->layout()->addWidget(m_pGrid);
+    OnInitializeDevsGrid();
+    QTimer::singleShot(100, this, &ZlcDevicesView::OnSetStyles);
+}
+
+void ZlcDevicesView::createPictureLabel()
+{
+    m_pLblPicture = new ZlxQLabel(m_pFrmDevices);
+    m_pLblPicture->setObjectName(QStringLiteral("lbl_Picture"));
+    m_pLblPicture->setMinimumWidth(200);
+    m_pLblPicture->setFrameShape(QFrame::Box);
+    m_pLblPicture->setStyleSheet(QStringLiteral("background-color: white"));
+    m_pLblPicture->setAlignment(Qt::AlignCenter);
+    m_pFrmDevices->layout()->addWidget(m_pLblPicture);
+    m_pLblPicture->setVisible(m_bShowPictures);
+}
+
+void ZlcDevicesView::connectRadioButtons(bool bConnect)
+{
+    if (bConnect == m_bRadiosConnected)
+        return;
+    m_bRadiosConnected = bConnect;
+    for (QRadioButton *pButton : {m_pRbt1stAudit, m_pRbt2ndAudit}) {
+        if (bConnect)
+            connect(pButton, &QRadioButton::toggled, this, &ZlcDevicesView::OnRefurbToggled);
+        else
+            disconnect(pButton, &QRadioButton::toggled, this, &ZlcDevicesView::OnRefurbToggled);
+    }
+}
+
+// ---- grid -----------------------------------------------------------------
+
+void ZlcDevicesView::OnInitializeDevsGrid()
+{
+    m_pView->setModel(nullptr);
+    m_pView->setModel(m_pModel);
+    setupColumns();
+    applyEditRights();
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, false, true, true);
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
+    if (m_bDuplicateMode)
+        m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
+                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+}
+
+void ZlcDevicesView::setupColumns()
+{
+    struct Spec { const char *pName; const char *pCaption; int width; };
+    static const Spec specs[] = {
+        {"Category", nullptr, 100}, {"Didx", nullptr, 100}, {"Manufacturer", nullptr, 120},
+        {"Model", nullptr, 120}, {"Serial", nullptr, 100}, {"Size", nullptr, 100}, {"Speed", nullptr, 100},
+        {"Info1", nullptr, 100}, {"Info2", nullptr, 100}, {"Info3", nullptr, 100}, {"Erased", "Secured", 80},
+        {"Tested", nullptr, 80},
+    };
+    for (const Spec &spec : specs) {
+        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName));
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(spec.pCaption ? tr(spec.pCaption) : QLatin1String(spec.pName));
+        pColumn->setWidth(spec.width);
+        pColumn->setEditorKind(GridEditorKind::Text);
+    }
+    if (GridTableColumn *pErased = m_pView->columnByName(QStringLiteral("Erased"))) {
+        pErased->setEditorKind(GridEditorKind::Delegate);
+        pErased->setItemDelegate(m_pEraseDelegate);
+    }
+    if (GridTableColumn *pTested = m_pView->columnByName(QStringLiteral("Tested"))) {
+        pTested->setEditorKind(GridEditorKind::Delegate);
+        pTested->setItemDelegate(m_pTestsDelegate);
+    }
+    for (const char *pName : {"ID", "RefMod", "RefOrigExists"})
+        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
+            pColumn->setVisible(false);
+}
+
+void ZlcDevicesView::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}
+
+void ZlcDevicesView::OnResetDevsGrid()
+{
+    OnInitializeDevsGrid();
+    ZlxQtitanGridCfg::resetGrid(m_pView);
+}
+
+void ZlcDevicesView::OnSaveGridSettings()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+}
+
+void ZlcDevicesView::OnRestoreDefaultGridSettings()
+{
+    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    OnInitializeDevsGrid();
+}
+
+// ---- the unit -------------------------------------------------------------
+
+void ZlcDevicesView::setUnit(quint32 nUnitID)
+{
+    m_nUnitId = nUnitID;
+    m_bClosedLotEditPermitted = false;
+    m_bHasSecondAudit = false;
+    m_pView->postEditor();
+    if (m_bDoubleAuditing) {
+        QSqlQuery query(database());
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = :unit AND Refurbished = 1 "));
+        query.bindValue(QStringLiteral(":unit"), nUnitID);
+        m_bHasSecondAudit = query.exec() && query.next() && query.value(0).toInt() > 0;
+        if (m_bHasSecondAudit) {
+            if (!m_pRbt1stAudit->isEnabled()) {
+                m_pRbt1stAudit->setChecked(true);
+                m_pRbt2ndAudit->setChecked(false);
+                m_pRbt1stAudit->setEnabled(true);
+                m_pRbt2ndAudit->setEnabled(true);
+                connectRadioButtons(true);
+            }
+        } else {
+            connectRadioButtons(false);
+            m_pRbt1stAudit->setChecked(true);
+            m_pRbt2ndAudit->setChecked(false);
+            m_pRbt1stAudit->setEnabled(false);
+            m_pRbt2ndAudit->setEnabled(false);
+        }
+    }
+    reloadDevices();
+    // A reload that keeps the focused row reports no focus change; the new
+    // unit's rights must hold all the same.
+    OnDeviceFocused(-1, m_pView->focusedRow());
+}
+
+void ZlcDevicesView::reloadDevices()
+{
+    const QString sTable = recycleBinMode() ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices");
+    const QString sUnit = QString::number(m_nUnitId);
+    QString sQuery;
+    if (!m_bDoubleAuditing || !m_bHasSecondAudit)
+        sQuery = QString::fromLatin1(kPlainDevices).arg(sUnit, sTable);
+    else
+        sQuery = QString::fromLatin1(kAuditDevices)
+                     .arg(sUnit, sTable, m_pRbt2ndAudit->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_pModel->setQuery(sQuery, database());
+
+    m_nPictureId = 0;
+    QSqlQuery picture(database());
+    picture.prepare(QStringLiteral("SELECT PictureID FROM Units WHERE UnitID=:unit"));
+    picture.bindValue(QStringLiteral(":unit"), m_nUnitId);
+    if (picture.exec() && picture.next())
+        m_nPictureId = picture.value(0).toUInt();
+    showModelPicture();
+}
+
+void ZlcDevicesView::OnRefurbToggled(bool bToggleOn)
+{
+    if (bToggleOn)
+        reloadDevices();
+}
+
+// ---- rights ---------------------------------------------------------------
+
+void ZlcDevicesView::permitEditClosedLot()
+{
+    m_bClosedLotEditPermitted = true;
+    applyEditRights();
+}
+
+void ZlcDevicesView::OnDeviceFocused(int oldRow, int newRow)
+{
+    Q_UNUSED(oldRow)
+    Q_UNUSED(newRow)
+    if (m_bClosedLotEditPermitted) {
+        applyEditRights();
+        return;
+    }
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT Status FROM Lots INNER JOIN Units ON Lots.LotID = Units.LotID WHERE "
+                                 "Units.UnitID = :unit"));
+    query.bindValue(QStringLiteral(":unit"), m_nUnitId);
+    if (query.exec() && query.next()) {
+        const int status = query.value(0).toInt();
+        if (status == 0 || status == 2) {
+            applyEditRights();
+            return;
+        }
+    }
+    makeReadOnly();
+}
+
+void ZlcDevicesView::makeReadOnly()
+{
+    m_pView->postEditor();
+    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+}
+
+bool ZlcDevicesView::isLastAuditUser(const QString &sUserName) const
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("select if(RAudited <> '2001-01-01 00:00:00', RUser, User) as User from Units "
+                                 "where UnitID = :unit"));
+    query.bindValue(QStringLiteral(":unit"), m_nUnitId);
+    return query.exec() && query.next() && query.value(0).toString() == sUserName;
+}
+
+void ZlcDevicesView::applyEditRights()
+{
+    ZlcUsers users;
+    users.load();
+    UserEntry *pUser = users.user(global() ? global()->userName() : QString());
+    bool bEditable = false;
+    if (pUser) {
+        if (pUser->kind() == 0 || pUser->kind() == 1)
+            bEditable = true;
+        else
+            bEditable = pUser->canEditUnits() && isLastAuditUser(pUser->userName());
+    }
+    const QList<GridTableColumn *> columns = m_pView->columns();
+    for (GridTableColumn *pColumn : columns)
+        pColumn->setEditable(bEditable);
+    if (GridTableColumn *pCategory = m_pView->columnByName(QStringLiteral("Category")))
+        pCategory->setEditable(false);
+    if (GridTableColumn *pDidx = m_pView->columnByName(QStringLiteral("Didx")))
+        pDidx->setEditable(bEditable && m_bDuplicateMode);
+}
+
+// ---- duplicate deletion ---------------------------------------------------
+
+void ZlcDevicesView::OnDuplicateMode()
+{
+    if (!m_bDuplicateMode)
+        connect(m_pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
+    m_bDuplicateMode = true;
+    m_pBtnRemove->show();
+    if (GridTableColumn *pDidx = m_pView->columnByName(QStringLiteral("Didx")))
+        pDidx->setEditable(true);
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+}
+
+void ZlcDevicesView::OnRemoveDevices()
+{
+    // The bin lists Zap_ row IDs, which name unrelated live rows; and only
+    // those who may edit the unit's devices may delete them.
+    if (recycleBinMode() || m_pModel->rowCount() < 1 || m_pView->selection()->isEmpty())
+        return;
+    OnDeviceFocused(-1, m_pView->focusedRow());
+    GridTableColumn *pManufacturer = m_pView->columnByName(QStringLiteral("Manufacturer"));
+    if (!pManufacturer || !pManufacturer->isEditable())
+        return;
+    QStringList ids;
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows) {
+        bool bOk = false;
+        const quint32 nId = m_pModel->index(row, ZlcDevicesModel::ColId).data(Qt::EditRole).toUInt(&bOk);
+        if (bOk)
+            ids << QString::number(nId);
+    }
+    if (ids.isEmpty())
+        return;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("DELETE FROM Units_Devices WHERE ID IN (%1)").arg(ids.join(QLatin1Char(','))))) {
+        QMessageBox::critical(this, tr("Stalwen Manager"), query.lastError().text());
+        return;
+    }
+    QMessageBox::information(this, tr("Stalwen Manager"), tr("%1 device(s) deleted.").arg(query.numRowsAffected()));
+    reloadDevices();
+}
+
+// ---- picture --------------------------------------------------------------
+
+QByteArray ZlcDevicesView::modelPictureBytes(bool *pFound) const
+{
+    if (pFound)
+        *pFound = false;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT P1Data FROM Clients_Pictures WHERE ID = :id"));
+    query.bindValue(QStringLiteral(":id"), m_nPictureId);
+    if (!query.exec() || !query.next())
+        return QByteArray();
+    if (pFound)
+        *pFound = true;
+    return qUncompress(QByteArray::fromHex(query.value(0).toByteArray()));
+}
+
+void ZlcDevicesView::showModelPicture()
+{
+    bool bFound = false;
+    if (m_bShowPictures && m_nPictureId != 0) {
+        const QByteArray bytes = modelPictureBytes(&bFound);
+        if (bFound) {
+            QPixmap picture;
+            picture.loadFromData(bytes);
+            if (!picture.isNull())
+                picture = picture.scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_pLblPicture->setPixmap(picture);
+            return;
+        }
+    }
+    if (m_pLblPicture->isVisible())
+        m_pLblPicture->setPixmap(QPixmap(QStringLiteral(":/pics/nopicture.png"))
+                                     .scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void ZlcDevicesView::OnShowPictures(bool toggleOn)
+{
+    m_bShowPictures = toggleOn;
+    OnUpdatePictureView();
+}
+
+void ZlcDevicesView::OnUpdatePictureView()
+{
+    m_pLblPicture->setVisible(m_bShowPictures);
+    if (m_bShowPictures)
+        showModelPicture();
+}
+
+void ZlcDevicesView::OnResizeEnds()
+{
+    showModelPicture();
+}
+
+void ZlcDevicesView::resizeEvent(QResizeEvent *pEvent)
+{
+    if (m_pResizeTimer)
+        m_pResizeTimer->start();
+    QWidget::resizeEvent(pEvent);
+}
+
+void ZlcDevicesView::OnShowPictureDialog()
+{
+    m_pLblPicture->repaint();
+    if (!m_bShowPictures || m_nPictureId == 0)
+        return;
+    const QByteArray bytes = modelPictureBytes();
+    if (bytes.isEmpty())
+        return;
+    auto *pDialog = new ZlcImgViewerDlg(bytes, this);
+    pDialog->exec();
+    pDialog->deleteLater();
+}
+
+// ---- view settings --------------------------------------------------------
+
+void ZlcDevicesView::restoreViewSettings()
+{
+    m_bShowPictures = ZlcGlobal::settingValue(QLatin1String(kShowPicturesKey), false).toBool();
+    m_pChkShowPicture->setChecked(m_bShowPictures);
+    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
+    if (m_bExpanded)
+        return;
+    if (!m_pTab || !m_pTab->collapsePane()) {
+        m_bExpanded = true;
+        return;
+    }
+    m_pBtnExpandDevices->setArrowType(Qt::RightArrow);
+    m_savedSize = size();
+    m_pFrmMain->hide();
+    m_pFrmCtrls->hide();
+    applyPaneSize();
+    m_pBtnExpandDevices->setChecked(false);
+}
+
+void ZlcDevicesView::saveViewSettings()
+{
+    ZlcGlobal::setSettingValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
+    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+}
+
+void ZlcDevicesView::OnToggleClicked(bool bChecked)
+{
+    if (bChecked) {
+        if (m_pTab)
+            m_pTab->expandPane();
+    } else if (!m_pTab || !m_pTab->collapsePane()) {
+        m_pBtnExpandDevices->setChecked(true);
+        return;
+    }
+    m_pBtnExpandDevices->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
+    m_bExpanded = bChecked;
+    if (bChecked) {
+        applyPaneSize();
+        m_pFrmMain->show();
+        m_pFrmCtrls->show();
+        return;
+    }
+    m_savedSize = size();
+    m_pFrmMain->hide();
+    m_pFrmCtrls->hide();
+    applyPaneSize();
+}
+
+void ZlcDevicesView::applyPaneSize()
+{
+    setMinimumWidth(m_pHeaderLayout->minimumSize().width());
+    setMinimumHeight(100);
+    setMaximumSize(16777215, 16777215);
+    if (m_bExpanded) {
+        setMaximumHeight(1000);
+        if (m_savedSize.isValid())
+            resize(m_savedSize);
+        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_pFrmCtrls->layout()->invalidate();
+        return;
+    }
+    setFixedHeight(m_pFrmThdr->height() + 2);
+    if (m_savedSize.isValid())
+        resize(m_savedSize.width(), height());
+    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
 }

@@ -1,29 +1,120 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QResizeEvent;
+class QSpacerItem;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+class Grid;
+class GridTableView;
 class ZlcClientView;
+class ZlcDevicesModel;
+class ZlxEraseDelegate;
+class ZlxQLabel;
+class ZlxQtitanGridCfg;
+class ZlxTestsDelegate;
 
-// Placeholder of the devices pane of the "Lots && Units" tab: the class and
-// the calls and slot the tab wires, nothing more. It lists no devices; it
-// only keeps the UnitID and the duplicate-mode notice the tab last gave it,
-// so that the tab's relays can be seen. The real pane replaces this pair.
+// The lowest pane of the "Lots && Units" tab: the devices of the unit the
+// units pane focused, per audit under double auditing, editable within the
+// user's rights, with the unit's model picture beside the grid. In the
+// duplicate device deletion mode selected rows can be deleted.
 class ZlcDevicesView : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ZlcDevicesView(ZlcClientView *pTab);
+    ~ZlcDevicesView() override;
 
-    void setUnit(quint32 nUnitID) { m_nUnitId = nUnitID; }
+    void setUnit(quint32 nUnitID);
     quint32 unitId() const { return m_nUnitId; }
-    void permitEditClosedLot() {}
+    void permitEditClosedLot();
     bool duplicateModeNoticed() const { return m_bDuplicateMode; }
 
+    GridTableView *devicesTableView() const { return m_pView; }
+    Grid *devicesGrid() const { return m_pGrid; }
+    ZlcDevicesModel *devicesModel() const { return m_pModel; }
+    ZlxQLabel *pictureLabel() const { return m_pLblPicture; }
+    quint32 modelPictureId() const { return m_nPictureId; }
+
 public slots:
-    void OnDuplicateMode() { m_bDuplicateMode = true; }
+    void OnDuplicateMode();
+    void OnSetStyles();
+    void OnResetDevsGrid();
+    void OnInitializeDevsGrid();
+    void OnSaveGridSettings();
+    void OnRestoreDefaultGridSettings();
+    void OnDeviceFocused(int oldRow, int newRow);
+    void OnToggleClicked(bool bChecked);
+    void OnShowPictures(bool toggleOn);
+    void OnRefurbToggled(bool bToggleOn);
+    void OnUpdatePictureView();
+    void OnResizeEnds();
+    void OnRemoveDevices();
+    void OnShowPictureDialog();
+
+protected:
+    void resizeEvent(QResizeEvent *pEvent) override;
 
 private:
+    // form (zlcdevicesviewform.cpp)
+    void buildForm();
+    void buildHeader();
+
+    void createDevicesGrid();
+    void createPictureLabel();
+    void setupColumns();
+    void restoreViewSettings();
+    void saveViewSettings();
+    void applyPaneSize();
+    void connectRadioButtons(bool bConnect);
+    void reloadDevices();
+    QByteArray modelPictureBytes(bool *pFound = nullptr) const;
+    void showModelPicture();
+    void applyEditRights();
+    bool isLastAuditUser(const QString &sUserName) const;
+    void makeReadOnly();
+
+    ZlcClientView *m_pTab;
     quint32 m_nUnitId = 0;
+    quint32 m_nPictureId = 0;
+    bool m_bClosedLotEditPermitted = false;
+    bool m_bExpanded = true;
+    bool m_bShowPictures = false;
+    bool m_bDoubleAuditing = false;
+    bool m_bHasSecondAudit = false;
     bool m_bDuplicateMode = false;
+    bool m_bRadiosConnected = false;
+    QSize m_savedSize;
+    QTimer *m_pResizeTimer = nullptr;
+
+    ZlxQtitanGridCfg *m_pGridCfg = nullptr;
+    ZlcDevicesModel *m_pModel = nullptr;
+    Grid *m_pGrid = nullptr;
+    GridTableView *m_pView = nullptr;
+    ZlxEraseDelegate *m_pEraseDelegate = nullptr;
+    ZlxTestsDelegate *m_pTestsDelegate = nullptr;
+    ZlxQLabel *m_pLblPicture = nullptr;
+
+    // form
+    QVBoxLayout *m_pMainLayout = nullptr;
+    QFrame *m_pFrmThdr = nullptr;
+    QHBoxLayout *m_pHeaderLayout = nullptr;
+    QToolButton *m_pBtnExpandDevices = nullptr;
+    QFrame *m_pFrmCtrls = nullptr;
+    QRadioButton *m_pRbt1stAudit = nullptr;
+    QRadioButton *m_pRbt2ndAudit = nullptr;
+    QPushButton *m_pBtnRemove = nullptr;
+    QCheckBox *m_pChkShowPicture = nullptr;
+    QSpacerItem *m_pHeaderSpacer = nullptr;
+    QFrame *m_pFrmMain = nullptr;
+    QFrame *m_pFrmDevices = nullptr;
 };

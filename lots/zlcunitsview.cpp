@@ -1,9 +1,551 @@
 #include "lots/zlcunitsview.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLayout>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/userentry.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcunitsmodel.h"
+#include "widgets/grid/columngroupargs.h"
+#include "widgets/grid/editoreventargs.h"
+#include "widgets/grid/editorlinkeventargs.h"
+#include "widgets/grid/cellbuttonclickeventargs.h"
+#include "widgets/grid/rowclickeventargs.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridmodelcontroller.h"
+#include "widgets/grid/gridselection.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+namespace {
+
+const char kLayoutName[] = "client_tbl_units";
+const char kZoomKey[] = "client_tbl_units_zoomf";
+const char kPinKey[] = "client_tbl_units_pin";
+const char kExpandedKey[] = "UnitsExpanded";
+const int kColumnActivation = 48;
+// From this many units on, a sort would keep the station busy for too long.
+const int kSortingLimit = 5000;
+
+const char kUnitsColumns[] =
+    " SELECT UnitID, LotID, ProductType, upper(Manufacturer) as Manufacturer, Model, PartNumber, SerialNumber, "
+    " Chassis, Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
+    "RObservNotes,  WarehLocation, PackGroupType, PackGroupNumber, User, RUser, HwID, Created, Audited, RAudited, ";
+
+ZlcGlobal *global()
+{
+    return ZlcGlobal::instance();
+}
+
+bool recycleBinMode()
+{
+    return global() && global()->recycleBinMode();
+}
+
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(global() ? global()->connectionName() : QString(), false);
+}
+
+} // namespace
 
 ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
-    : QWidget(pTab)
+    : QWidget(pTab), m_pTab(pTab)
 {
-    setObjectName(QStringLiteral("ZlcUnitsView"));
+    buildForm();
+    m_bExpanded = true;
+    m_savedSize = size();
+    setMinimumHeight(150);
+
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    m_pUsers = new ZlcUsers(this);
+    m_pUsers->load();
+    m_pUser = m_pUsers->user(global() ? global()->userName() : QString());
+
+    m_bAutoCreateUnits = readAutoCreateUnits();
+    m_bDoubleAuditing = global() && global()->doubleAuditing();
+    if (global())
+        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    m_pChkShowAudited->setChecked(true);
+    m_pBtnRestore->setVisible(recycleBinMode());
+    applyExpandedSetting();
+
+    createUnitsGrid();
+    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
+    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcUnitsView::OnResetUnitsGrid);
+    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcUnitsView::OnSaveGridSettings);
+    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcUnitsView::OnRestoreDefaultGridSettings);
+    connectControls();
+    updateControls();
+}
+
+ZlcUnitsView::~ZlcUnitsView()
+{
+    saveExpandedState();
+}
+
+void ZlcUnitsView::saveExpandedState()
+{
+    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+}
+
+// ---- construction steps ---------------------------------------------------
+
+void ZlcUnitsView::applyExpandedSetting()
+{
+    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
+    if (m_bExpanded)
+        return;
+    if (!m_pTab || !m_pTab->collapsePane()) {
+        m_bExpanded = true;
+        return;
+    }
+    m_pBtnExpandUnits->setArrowType(Qt::RightArrow);
+    m_savedSize = size();
+    m_pFrmMain->hide();
+    m_pFrmCtrls->hide();
+    applySizeConstraints();
+    m_pBtnExpandUnits->setChecked(false);
+}
+
+void ZlcUnitsView::createUnitsGrid()
+{
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pView = m_pGrid->tableView();
+    m_pModel = new ZlcUnitsModel(m_pGrid, m_bDoubleAuditing);
+    m_pModel->setQuery(QLatin1String(kUnitsColumns)
+                           + QStringLiteral(" '' AS DiskSize, '' AS RAM, '' AS Optical, '' AS Processor, "
+                                            "'' AS Videocard1, '' AS Videocard2, '' as IMEI FROM Units WHERE UnitID = 0"),
+                       database());
+    m_pFrmUnits->layout()->addWidget(m_pGrid);
+    OnInitializeUnitsGrid();
+    QTimer::singleShot(100, this, &ZlcUnitsView::OnSetStyles);
+
+    connect(m_pView, &GridTableView::selectionChanged, this, &ZlcUnitsView::OnGridSelectionChanged);
+    GridModelController *pController = m_pView->modelController();
+    connect(pController, &GridModelController::aboutToBeSorted, this, &ZlcUnitsView::OnUnitsGridStartSorting);
+    connect(pController, &GridModelController::sortCompleted, this, &ZlcUnitsView::OnUnitsGridFinishedSorting);
+    connect(pController, &GridModelController::changed, this, &ZlcUnitsView::OnModelChanged);
+    connect(m_pView, &GridTableView::startGrouping, this, &ZlcUnitsView::OnUnitsGrouping);
+    connect(m_pView, &GridTableView::filterDeactivated, this, &ZlcUnitsView::OnGridFilterDeactivated);
+    connect(m_pView, &GridTableView::editorStarting, this, &ZlcUnitsView::OnEditorStarting);
+    connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsView::OnEditorStopped);
+    connect(m_pView, &GridTableView::rowDblClicked, this, &ZlcUnitsView::OnRowDblClicked);
+    connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcUnitsView::OnActivateEditorLink);
+}
+
+bool ZlcUnitsView::readAutoCreateUnits() const
+{
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT Type FROM Clients_Params WHERE Name = 'AutoCreateUnits'")) || !query.next())
+        return false;
+    return query.value(0).toInt() == 1;
+}
+
+void ZlcUnitsView::reloadGlobalParams()
+{
+    m_bAutoCreateUnits = readAutoCreateUnits();
+    updateControls();
+}
+
+// ---- collapsing -----------------------------------------------------------
+
+void ZlcUnitsView::OnToggleClicked(bool bChecked)
+{
+    if (bChecked) {
+        if (m_pTab)
+            m_pTab->expandPane();
+    } else if (!m_pTab || !m_pTab->collapsePane()) {
+        m_pBtnExpandUnits->setChecked(true);
+        return;
+    }
+    m_pBtnExpandUnits->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
+    m_bExpanded = bChecked;
+    if (bChecked) {
+        applySizeConstraints();
+        m_pFrmMain->show();
+        m_pFrmCtrls->show();
+        return;
+    }
+    m_savedSize = size();
+    m_pFrmMain->hide();
+    m_pFrmCtrls->hide();
+    applySizeConstraints();
+}
+
+void ZlcUnitsView::applySizeConstraints()
+{
+    setMinimumWidth(m_pMainLayout->minimumSize().width());
+    setMinimumHeight(100);
+    setMaximumSize(16777215, 16777215);
+    if (m_bExpanded) {
+        setMaximumHeight(1000);
+        if (m_savedSize.isValid())
+            resize(m_savedSize);
+        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        m_pFrmCtrls->layout()->invalidate();
+        return;
+    }
+    setFixedHeight(m_pFrmThdr->height() + 2);
+    if (m_savedSize.isValid())
+        resize(m_savedSize.width(), height());
+    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+}
+
+// ---- loading --------------------------------------------------------------
+
+void ZlcUnitsView::setLot(quint32 nLotID)
+{
+    m_pView->postEditor();
+    m_nLotId = nLotID;
+    OnFilterUnits();
+    setLotList();
+}
+
+QString ZlcUnitsView::filterCondition() const
+{
+    if (global() && global()->duplicateDeletionMode())
+        return QStringLiteral(
+            " AND UnitID IN ( SELECT UnitID FROM ( SELECT UnitID, Category, Didx, Refurbished, COUNT(*) as Cnt "
+            "FROM Units_Devices GROUP BY UnitID, Category, Didx, Refurbished HAVING Cnt > 1 ) b ) ");
+    const bool bAudited = m_pChkShowAudited->isChecked();
+    const bool bPending = m_pChkShowPending->isChecked();
+    if (bAudited && bPending)
+        return QString();
+    if (bAudited)
+        return QStringLiteral(" AND Audited <> '2001-01-01 00:00:00' ");
+    if (bPending)
+        return QStringLiteral(" AND Audited = '2001-01-01 00:00:00' ");
+    return QStringLiteral(" AND LotID = 0");
+}
+
+QStringList ZlcUnitsView::readDefectPictureKeys(const QString &sCondition) const
+{
+    // The keys name the live tables also in the recycle bin: binned units
+    // show no blue codes.
+    const QString sStatement =
+        m_bDoubleAuditing
+            ? QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo, Refurbished FROM Units_Pictures "
+                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE LotID = %1 %2) ")
+            : QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
+                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE LotID = %1 %2) ");
+    QStringList keys;
+    QSqlQuery query(database());
+    if (!query.exec(sStatement.arg(m_nLotId).arg(sCondition)))
+        return keys;
+    while (query.next())
+        keys << query.value(0).toString() + (m_bDoubleAuditing ? query.value(1).toString() : QStringLiteral("0"));
+    return keys;
+}
+
+QString ZlcUnitsView::unitsQuery(const QString &sCondition) const
+{
+    // The device columns come from the unit's latest audit.
+    const QString sAudit = QStringLiteral("and Refurbished = if(%3.RAudited = '2001-01-01 00:00:00', 0, 1) limit 1)");
+    const QString sDevices =
+        QStringLiteral(" (SELECT Size FROM %4 WHERE UnitID = %3.UnitID AND Category = 'STORAGE' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS DiskSize, ")
+        + QStringLiteral(" (SELECT Size FROM %4 WHERE UnitID = %3.UnitID AND Category = 'BOARD' AND Didx = '0' ") + sAudit
+        + QStringLiteral(" AS RAM, ")
+        + QStringLiteral(" (SELECT Info1 FROM %4 WHERE UnitID = %3.UnitID AND Category = 'OPTICAL' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS Optical, ")
+        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'CPU' AND Didx = '0' ") + sAudit
+        + QStringLiteral(" AS Processor, ")
+        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'VIDEO' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS Videocard1, ")
+        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'VIDEO' AND Didx = '1' ")
+        + sAudit + QStringLiteral(" AS Videocard2, ")
+        + QStringLiteral(" (SELECT Info2 FROM %4 WHERE UnitID = %3.UnitID AND %3.ProductType in ('SMARTPHONE', "
+                         "'TABLET') AND Category = 'BOARD' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS IMEI  FROM %3 WHERE LotID = %1 %2");
+    const bool bBin = recycleBinMode();
+    // The condition is one of the fixed texts above; the tables are ours.
+    return (QLatin1String(kUnitsColumns) + sDevices)
+        .arg(QString::number(m_nLotId), sCondition, bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
+             bBin ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices"));
+}
+
+void ZlcUnitsView::OnFilterUnits()
+{
+    const QString sCondition = filterCondition();
+    m_pModel->setDefectPictureKeys(readDefectPictureKeys(sCondition));
+    m_bLoading = true;
+    m_pModel->setQuery(unitsQuery(sCondition), database());
+    if (m_pModel->rowCount() > 0) {
+        m_pView->clearSelection();
+        m_pView->setFocusedRow(0);
+        m_bLoading = false;
+        QTimer::singleShot(10, this, &ZlcUnitsView::OnUnitFocus);
+        return;
+    }
+    m_bLoading = false;
+    m_nFocusedUnitId = 0;
+    m_bSingleSelection = false;
+    updateControls();
+    emit OnUnitClicked(0);
+}
+
+void ZlcUnitsView::OnRefreshUnits()
+{
+    m_nSavedRow = m_pView->focusedRow();
+    m_bRefreshPending = true;
+    OnFilterUnits();
+    OnRefreshPicturesCmb();
+    OnRefreshPackNumberCmb();
+    QTimer::singleShot(200, this, &ZlcUnitsView::OnRefocusRow);
+}
+
+void ZlcUnitsView::OnUnitsCreated()
+{
+    emit OnUnitsAddRem();
+    OnRefreshUnits();
+}
+
+void ZlcUnitsView::OnRefocusRow()
+{
+    if (m_nSavedRow >= 0 && m_nSavedRow < m_pView->rowCount())
+        m_pView->setFocusedRow(m_nSavedRow);
+}
+
+// ---- selection ------------------------------------------------------------
+
+void ZlcUnitsView::OnUnitFocus()
+{
+    OnGridSelectionChanged(m_pView->selection(), nullptr);
+}
+
+void ZlcUnitsView::OnGridFilterDeactivated()
+{
+    QTimer::singleShot(5, this, &ZlcUnitsView::OnUnitFocus);
+}
+
+void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelection *oldSelection)
+{
+    Q_UNUSED(oldSelection)
+    if (m_bLoading)
+        return;
+    const quint32 nPrevious = m_nFocusedUnitId;
+    m_nFocusedUnitId = 0;
+    m_bSingleSelection = false;
+    if (m_pModel->rowCount() < 1 || m_pView->rowCount() < 1) {
+        emit OnUnitClicked(0);
+        return;
+    }
+    const int focused = m_pView->focusedRow();
+    if (newSelection && newSelection->count() == 1 && focused >= 0 && m_pView->isDataRow(focused)) {
+        const QStringList ids = selectedUnitIds();
+        if (ids.isEmpty())
+            return;
+        m_nFocusedUnitId = ids.first().toUInt();
+        m_bSingleSelection = true;
+    }
+    if (m_nFocusedUnitId != nPrevious)
+        m_bClosedLotEditPermitted = false;
+    updateControls();
+    if (m_nFocusedUnitId != nPrevious || m_bRefreshPending) {
+        m_bRefreshPending = false;
+        emit OnUnitClicked(m_nFocusedUnitId);
+    }
+}
+
+QStringList ZlcUnitsView::selectedUnitIds() const
+{
+    QStringList ids;
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows)
+        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
+    return ids;
+}
+
+void ZlcUnitsView::OnAddToSelUnits()
+{
+    emit OnAddUnitsToSelectedUnits(selectedUnitIds());
+}
+
+// ---- controls -------------------------------------------------------------
+
+bool ZlcUnitsView::isAdministrator() const
+{
+    return m_pUser && (m_pUser->kind() == 0 || m_pUser->kind() == 1);
+}
+
+bool ZlcUnitsView::isLotOpen() const
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = :lot"));
+    query.bindValue(QStringLiteral(":lot"), m_nLotId);
+    if (!query.exec() || !query.next())
+        return false;
+    const int status = query.value(0).toInt();
+    return status == 0 || status == 2;
+}
+
+void ZlcUnitsView::updateControls()
+{
+    const bool bRows = m_pModel && m_pModel->rowCount() > 0;
+    if (recycleBinMode()) {
+        m_pBtnRestore->show();
+        m_pBtnRestore->setEnabled(bRows);
+        for (QPushButton *pButton : {m_pBtnAddBlankUnits, m_pBtnAddPredefUnits, m_pBtnRemUnits, m_pBtnPrtLabel,
+                                     m_pBtnPrtUnits, m_pBtnAddToSelUnits})
+            pButton->setEnabled(false);
+        return;
+    }
+    m_pBtnRestore->hide();
+    const bool bLotOpen = isLotOpen();
+    const bool bShown = m_nLotId != 0;
+    const bool bCreate = m_pUser && m_pUser->canCreateUnits();
+    m_pBtnAddBlankUnits->setEnabled(bShown && bLotOpen && bCreate && !m_bAutoCreateUnits);
+    m_pBtnAddPredefUnits->setEnabled(bShown && bLotOpen && bCreate);
+    m_pBtnRemUnits->setEnabled(bRows && bLotOpen
+                               && (isAdministrator()
+                                   || (m_pUser && m_pUser->canEditUnits() && isFocusedUnitAuditedByUser())));
+    m_pBtnPrtUnits->setEnabled(bRows && m_bSingleSelection);
+    m_pBtnPrtLabel->setEnabled(bRows);
+    m_pBtnAddToSelUnits->setEnabled(bRows);
+    m_pChkShowAudited->setEnabled(!m_bAutoCreateUnits);
+    m_pChkShowPending->setEnabled(!m_bAutoCreateUnits);
+
+    if (bLotOpen || !bShown || m_bClosedLotEditPermitted) {
+        applyEditRights();
+    } else {
+        m_pView->postEditor();
+        ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    }
+    applySortingRule();
+    update();
+}
+
+void ZlcUnitsView::applySortingRule()
+{
+    const bool bWasEnabled = m_pView->isSortingEnabled();
+    const bool bEnable = m_pModel->rowCount() < kSortingLimit;
+    if (!bEnable && m_pView->sortColumn())
+        m_pView->clearSorting();
+    m_pView->setSortingEnabled(bEnable);
+    if (!bWasEnabled && bEnable)
+        ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+}
+
+// ---- grid settings --------------------------------------------------------
+
+void ZlcUnitsView::OnInitializeUnitsGrid()
+{
+    m_pView->setModel(nullptr);
+    m_pView->setModel(m_pModel);
+    initColumns();
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
+    // Several units go to the bin, a selection or a report at once.
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    m_pView->setSortingEnabled(false);
+    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
+                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    OnUpdateUserCols();
+}
+
+void ZlcUnitsView::OnSaveGridSettings()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+}
+
+void ZlcUnitsView::OnRestoreDefaultGridSettings()
+{
+    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
+    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
+    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    OnInitializeUnitsGrid();
+    setLot(m_nLotId);
+}
+
+void ZlcUnitsView::OnResetUnitsGrid()
+{
+    OnInitializeUnitsGrid();
+    setLot(m_nLotId);
+    ZlxQtitanGridCfg::resetGrid(m_pView);
+}
+
+void ZlcUnitsView::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}
+
+void ZlcUnitsView::OnUnitsGridStartSorting(bool &bCancel)
+{
+    Q_UNUSED(bCancel)
+    m_pModel->setSorting(true);
+}
+
+void ZlcUnitsView::OnUnitsGridFinishedSorting()
+{
+    m_pModel->setSorting(false);
+}
+
+void ZlcUnitsView::OnUnitsGrouping(ColumnGroupArgs *args)
+{
+    if (!args || !args->column())
+        return;
+    const QString sCaption = args->column()->caption();
+    if (sCaption == QLatin1String("Observations") || sCaption == QLatin1String("Ref. Observations"))
+        m_pModel->setGroupedByObservations(args->groupIndex() >= 0);
+}
+
+void ZlcUnitsView::OnModelChanged()
+{
+    OnUpdateUserCols();
+}
+
+// ---- user columns ---------------------------------------------------------
+
+bool ZlcUnitsView::userColumnsHidden() const
+{
+    const QString sKey = QStringLiteral("UserColHidden/%1").arg(global() ? global()->userName() : QString());
+    const bool bHidden = ZlcGlobal::settingValue(sKey, false).toBool();
+    if (bHidden && isAdministrator()) {
+        ZlcGlobal::removeSetting(sKey);
+        return false;
+    }
+    return bHidden;
+}
+
+void ZlcUnitsView::hideUserColumns()
+{
+    for (const char *pName : {"User", "RUser"}) {
+        if (GridTableColumn *pColumn = column(pName); pColumn && pColumn->isVisible())
+            pColumn->setVisible(false);
+    }
+}
+
+void ZlcUnitsView::OnUpdateUserCols()
+{
+    if (userColumnsHidden())
+        hideUserColumns();
+}
+
+void ZlcUnitsView::OnHideUserCols()
+{
+    hideUserColumns();
+}
+
+void ZlcUnitsView::applyServerIdRule()
+{
+    if (global() && global()->mainServerId().contains(QLatin1String("KORVAL")) && !isAdministrator())
+        ZlcGlobal::setSettingValue(QStringLiteral("UserColHidden/%1").arg(global()->userName()), true);
+    OnUpdateUserCols();
 }

@@ -1,29 +1,66 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "app/zlctypes.h"
 
+class QAbstractItemModel;
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QSpacerItem;
+class QSqlQueryModel;
+class QStandardItemModel;
+class QToolButton;
+class QVBoxLayout;
+class CellButtonClickEventArgs;
+class ColumnGroupArgs;
+class EditorEventArgs;
+class EditorLinkEventArgs;
+class Grid;
+class GridSelection;
+class GridTableColumn;
+class GridTableView;
+class RowClickEventArgs;
+class UserEntry;
 class ZlcClientView;
+class ZlcUnitsModel;
+class ZlcUsers;
+class ZlxQtitanGridCfg;
 
-// Placeholder of the units pane of the "Lots && Units" tab: the class and
-// the calls, signals and slots the tab wires, nothing more. It lists no
-// units; it only keeps the LotID the tab last gave it, so that the tab's
-// relay can be seen. The real pane replaces this file pair.
+// The middle pane of the "Lots && Units" tab: the units of the lot the lots
+// pane focused, filtered by audit state, edited in place within the user's
+// rights. It tells the tab which unit is focused; the tab passes it on to
+// the devices pane.
 class ZlcUnitsView : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ZlcUnitsView(ZlcClientView *pTab);
+    ~ZlcUnitsView() override;
 
-    void setLot(quint32 nLotID) { m_nLotId = nLotID; }
+    void setLot(quint32 nLotID);
     quint32 lotId() const { return m_nLotId; }
-    void applyServerIdRule() {}
+    quint32 focusedUnitId() const { return m_nFocusedUnitId; }
+    void reloadGlobalParams();
+    void applyServerIdRule();
+    // The in-use answers of a safe delete; the delete itself is not here yet.
     void handleUnitInUse(quint32 nUnitID) { Q_UNUSED(nUnitID) }
-    void reloadGlobalParams() {}
+
+    GridTableView *unitsTableView() const { return m_pView; }
+    Grid *unitsGrid() const { return m_pGrid; }
+    ZlcUnitsModel *unitsModel() const { return m_pModel; }
+    // The UnitIDs of the selected data rows, in selection order.
+    QStringList selectedUnitIds() const;
+    bool isLotOpen() const;
+    bool isFocusedUnitAuditedByUser() const;
+    bool isFocusedUnitPackageOpen() const;
+    bool hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
 
 signals:
     void OnUnitClicked(quint32 nUnitID);
@@ -41,10 +78,131 @@ signals:
                    bool bOnly2ndAudit);
 
 public slots:
-    void OnRefreshUnits() {}
+    void OnRefreshUnits();
+    void OnFilterUnits();
+    void OnRefocusRow();
+    void OnUnitFocus();
+    void OnGridFilterDeactivated();
+    void OnGridSelectionChanged(GridSelection *newSelection, GridSelection *oldSelection);
+    void OnToggleClicked(bool bChecked);
+    void OnAddToSelUnits();
+    void OnUnitsCreated();
+    void OnSetStyles();
+    void OnInitializeUnitsGrid();
+    void OnResetUnitsGrid();
+    void OnSaveGridSettings();
+    void OnRestoreDefaultGridSettings();
+    void OnUpdateUserCols();
+    void OnHideUserCols();
+    void OnModelChanged();
+    void OnUnitsGridStartSorting(bool &bCancel);
+    void OnUnitsGridFinishedSorting();
+    void OnUnitsGrouping(ColumnGroupArgs *args);
+    // columns and editing (zlcunitsviewediting.cpp)
+    void OnRefreshPicturesCmb();
+    void OnRefreshPackNumberCmb();
+    void OnEditorStarting(EditorEventArgs *pArgs);
+    void OnEditorStopped(EditorEventArgs *pArgs);
+    void OnRowDblClicked(RowClickEventArgs *pArgs);
+    void OnActivateEditorLink(EditorLinkEventArgs *args);
+    void OnEditObservCodes();
+    void OnEditRObservCodes();
+    void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
+    void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
+    // Printing, creating units and deleting them arrive with their own work.
     void OnPrtUnit() {}
     void OnPrtLabel() {}
 
 private:
+    // form (zlcunitsviewform.cpp)
+    void buildForm();
+    void buildHeader();
+    QPushButton *addIconButton(const char *pName, const QString &sIcon, const QString &sToolTip);
+    void connectControls();
+
+    // construction and size
+    void createUnitsGrid();
+    void applyExpandedSetting();
+    void applySizeConstraints();
+    void saveExpandedState();
+    bool readAutoCreateUnits() const;
+
+    // loading and selection
+    QString filterCondition() const;
+    QStringList readDefectPictureKeys(const QString &sCondition) const;
+    QString unitsQuery(const QString &sCondition) const;
+    void updateControls();
+    void applySortingRule();
+    bool isAdministrator() const;
+    bool userColumnsHidden() const;
+    void hideUserColumns();
+
+    // columns and editing (zlcunitsviewediting.cpp)
+    void initColumns();
+    void setupLookupEditors();
+    void applyEditRights();
+    void setComboColumn(const char *pName, QAbstractItemModel *pList, const QString &sListColumn);
+    QSqlQueryModel *makeListModel(const QString &sQuery);
+    QStandardItemModel *makeFixedList(const QString &sHeader, const QStringList &lItems);
+    void loadList(QSqlQueryModel *pList, const QString &sQuery) const;
+    void setLotList();
+    QString focusedCell(int column) const;
+    GridTableColumn *column(const char *pName) const;
+    bool mayEditObservCodes(bool bSecondAudit) const;
+    void editObservCodes(bool bSecondAudit);
+    void focusButtonRow(CellButtonClickEventArgs *pArgs);
+
+    ZlcClientView *m_pTab;
+    QSize m_savedSize;
+    bool m_bExpanded = true;
+    quint32 m_nFocusedUnitId = 0;
     quint32 m_nLotId = 0;
+    int m_nSavedRow = 0;
+    bool m_bRefreshPending = false;
+    bool m_bAutoCreateUnits = false;
+    bool m_bSingleSelection = false;
+    bool m_bClosedLotEditPermitted = false;
+    bool m_bDoubleAuditing = false;
+    // Set while a reload moves the focus; the reload reports the unit itself.
+    bool m_bLoading = false;
+
+    ZlxQtitanGridCfg *m_pGridCfg = nullptr;
+    ZlcUsers *m_pUsers = nullptr;
+    UserEntry *m_pUser = nullptr;
+    Grid *m_pGrid = nullptr;
+    GridTableView *m_pView = nullptr;
+    ZlcUnitsModel *m_pModel = nullptr;
+
+    // lookup lists of the combo editors
+    QSqlQueryModel *m_pLotList = nullptr;
+    QSqlQueryModel *m_pProductList = nullptr;
+    QSqlQueryModel *m_pManufacturerList = nullptr;
+    QSqlQueryModel *m_pPictureList = nullptr;
+    QSqlQueryModel *m_pGradeList = nullptr;
+    QSqlQueryModel *m_pUserList = nullptr;
+    QSqlQueryModel *m_pPackNumberList = nullptr;
+    QStandardItemModel *m_pChassisList = nullptr;
+    QStandardItemModel *m_pExportedList = nullptr;
+    QStandardItemModel *m_pPackTypeList = nullptr;
+    QString m_sLotListQuery;
+
+    // form
+    QVBoxLayout *m_pMainLayout = nullptr;
+    QFrame *m_pFrmThdr = nullptr;
+    QHBoxLayout *m_pHeaderLayout = nullptr;
+    QToolButton *m_pBtnExpandUnits = nullptr;
+    QFrame *m_pFrmCtrls = nullptr;
+    QSpacerItem *m_pHeaderSpacer = nullptr;
+    QCheckBox *m_pChkShowAudited = nullptr;
+    QCheckBox *m_pChkShowPending = nullptr;
+    QPushButton *m_pBtnRestore = nullptr;
+    QPushButton *m_pBtnAddBlankUnits = nullptr;
+    QPushButton *m_pBtnAddPredefUnits = nullptr;
+    QPushButton *m_pBtnRemUnits = nullptr;
+    QPushButton *m_pBtnAddToSelUnits = nullptr;
+    QPushButton *m_pBtnPrtUnits = nullptr;
+    QPushButton *m_pBtnPrtLabel = nullptr;
+    QPushButton *m_pBtnRefresh = nullptr;
+    QFrame *m_pFrmMain = nullptr;
+    QFrame *m_pFrmUnits = nullptr;
 };
