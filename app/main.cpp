@@ -1,5 +1,7 @@
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcstartup.h"
+#include "report/items/pagrexitemsregistration.h"
+#include "report/program/zlbprogramsources.h"
 #include "widgets/zlxmainwindow.h"
 
 #include <QApplication>
@@ -10,6 +12,10 @@ int main(int argc, char *argv[])
     ZlcStartup::applyHighDpiSetting();
     QApplication app(argc, argv);
     ZlcStartup::configureApplication(app);
+    // Report item kinds and the program's own report sources, before any
+    // template is read.
+    registerPagrexItems();
+    registerProgramDataSources();
 
     int exitCode = 0;
     {
