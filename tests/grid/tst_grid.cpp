@@ -161,6 +161,8 @@ private slots:
     void layoutRoundTripGrouping();
     void lookupShowsTextStoresKey();
     void comboTypingValidator();
+    void pickListKeepsValueNotInList_data();
+    void pickListKeepsValueNotInList();
 
 private:
     void bindStock();
@@ -1235,6 +1237,74 @@ void TstGrid::comboTypingValidator()
     QCOMPARE(pCombo->lineEdit()->text(), QStringLiteral(")"));
     m_pView->postEditor();
     QCOMPARE(m_pModel->index(1, ColName).data().toString(), QStringLiteral(")"));
+}
+
+void TstGrid::pickListKeepsValueNotInList_data()
+{
+    QTest::addColumn<bool>("lookup");
+    QTest::addColumn<bool>("leaveRow");
+    QTest::newRow("combo, Enter") << false << false;
+    QTest::newRow("combo, focus moves") << false << true;
+    QTest::newRow("lookup, Enter") << true << false;
+    QTest::newRow("lookup, focus moves") << true << true;
+}
+
+void TstGrid::pickListKeepsValueNotInList()
+{
+    // A stored value since dropped from the list: the editor shows it, a
+    // commit without a choice writes nothing, a picked entry is written.
+    QFETCH(bool, lookup);
+    QFETCH(bool, leaveRow);
+    QStringListModel comboList({"a1", "a2"});
+    QStandardItemModel lookupList(0, 2);
+    lookupList.setHorizontalHeaderLabels({"Type", "Value"});
+    for (int key : {1, 2}) {
+        auto *pKey = new QStandardItem;
+        pKey->setData(key, Qt::EditRole);
+        lookupList.appendRow({pKey, new QStandardItem(QStringLiteral("type%1").arg(key))});
+    }
+    GridTableColumn *pColumn = m_pView->column(lookup ? ColQty : ColName);
+    const QVariant old = lookup ? QVariant(42) : QVariant(QStringLiteral("OLDG"));
+    const QVariant firstEntry = lookup ? QVariant(1) : QVariant(QStringLiteral("a1"));
+    m_pModel->setData(m_pModel->index(1, pColumn->modelColumn()), old);
+    if (lookup) {
+        pColumn->setEditorKind(GridEditorKind::Lookup);
+        pColumn->setLookupList(&lookupList, "Type", "Value");
+    } else {
+        pColumn->setEditorKind(GridEditorKind::ComboBox);
+        pColumn->setComboList(&comboList, QString());
+    }
+    m_pView->setFocusedColumn(pColumn);
+    m_pView->setFocusedRow(1);
+    QSignalSpy written(m_pModel, &QAbstractItemModel::dataChanged);
+
+    QTest::keyClick(table(), Qt::Key_F2);
+    auto *pCombo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(pCombo);
+    QCOMPARE(pCombo->currentText(), old.toString());
+    QCOMPARE(pCombo->count(), 3);
+    if (leaveRow)
+        m_pView->setFocusedRow(2);
+    else
+        QTest::keyClick(pCombo, Qt::Key_Return);
+    QTRY_VERIFY(!m_pView->isEditing());
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(m_pModel->index(1, pColumn->modelColumn()).data(Qt::EditRole), old);
+    QCOMPARE(comboList.rowCount(), 2); // the shared list is left as it was
+    QCOMPARE(lookupList.rowCount(), 2);
+
+    m_pView->setFocusedRow(1);
+    QTest::keyClick(table(), Qt::Key_F2);
+    pCombo = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(pCombo);
+    QTest::keyClick(pCombo, Qt::Key_Down);
+    QCOMPARE(pCombo->currentText(), lookup ? QStringLiteral("type1") : QStringLiteral("a1"));
+    if (leaveRow)
+        m_pView->setFocusedRow(2);
+    else
+        QTest::keyClick(pCombo, Qt::Key_Return);
+    QTRY_VERIFY(!m_pView->isEditing());
+    QCOMPARE(m_pModel->index(1, pColumn->modelColumn()).data(Qt::EditRole), firstEntry);
 }
 
 QTEST_MAIN(TstGrid)

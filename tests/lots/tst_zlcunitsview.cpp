@@ -424,9 +424,16 @@ void tst_ZlcUnitsView::gradeListsAndChassis()
     auto *pCombo = pane.openEditor<QComboBox>(105, "Grade");
     QVERIFY(pCombo);
     QVERIFY(pCombo->findText("A") >= 0);
-    QCOMPARE(pCombo->findText("OLDG"), -1);
+    // The removed grade is only shown as the value the unit holds, never
+    // offered a second time, and leaving the editor writes nothing.
+    QCOMPARE(pCombo->findText("OLDG"), 0);
+    QCOMPARE(pCombo->currentIndex(), 0);
+    int nOffered = 0;
+    for (int i = 1; i < pCombo->count(); ++i)
+        nOffered += pCombo->itemText(i) == QLatin1String("OLDG");
+    QCOMPARE(nOffered, 0);
     pane.pView->postEditor();
-    exec("UPDATE Units SET Grade = 'OLDG' WHERE UnitID = 105");
+    QCOMPARE(scalar("SELECT Grade FROM Units WHERE UnitID = 105").toString(), QStringLiteral("OLDG"));
 
     pCombo = pane.openEditor<QComboBox>(105, "Chassis");
     QVERIFY(pCombo);

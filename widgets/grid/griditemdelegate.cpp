@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -22,6 +23,7 @@ namespace {
 
 const int kTextMargin = 3;
 const char *const kWithheldValue = "gridWithheldValue";
+const char *const kHeldValue = "gridHeldValue";
 
 // Eats printable keys the line edit's validator refuses. Refused keys would
 // otherwise reach the combo box, which answers them by jumping to a list
@@ -414,6 +416,35 @@ int GridItemDelegate::lookupRow(GridTableColumn *pColumn, const QVariant &key)
     return -1;
 }
 
+void GridItemDelegate::holdValue(QComboBox *pCombo, const QString &sShown)
+{
+    // A pick-only list cannot show a text it does not hold, and left to
+    // itself it falls on its first entry, which a commit would then write.
+    // The stored value is shown as an extra first entry instead; it lives in
+    // the editor's own copy of the list, since the column's list is shared.
+    if (pCombo->property(kHeldValue).toBool()) {
+        pCombo->setItemText(0, sShown);
+        pCombo->setCurrentIndex(0);
+        return;
+    }
+    QStringList texts{sShown};
+    for (int row = 0; row < pCombo->count(); ++row)
+        texts << pCombo->itemText(row);
+    pCombo->setModel(new QStringListModel(texts, pCombo));
+    pCombo->setModelColumn(0);
+    pCombo->setProperty(kHeldValue, true);
+    pCombo->setCurrentIndex(0);
+}
+
+int GridItemDelegate::chosenListRow(QComboBox *pCombo)
+{
+    // The held entry stands for "no change"; the list's own rows follow it.
+    const int at = pCombo->currentIndex();
+    if (!pCombo->property(kHeldValue).toBool())
+        return at;
+    return at > 0 ? at - 1 : -1;
+}
+
 QString GridItemDelegate::validEditText(QComboBox *pCombo, const QString &sText)
 {
     // A line edit only guards against invalid input while its text is
@@ -433,8 +464,16 @@ void GridItemDelegate::setEditorData(QWidget *pEditor, const QModelIndex &index)
     const QVariant value = source.data(Qt::EditRole);
     GridTableColumn *pColumn = m_pView->column(index.column());
     if (pColumn && pColumn->editorKind() == GridEditorKind::Lookup) {
-        if (auto *pCombo = qobject_cast<QComboBox *>(pEditor))
-            pCombo->setCurrentIndex(lookupRow(pColumn, value));
+        auto *pCombo = qobject_cast<QComboBox *>(pEditor);
+        if (!pCombo)
+            return;
+        const int row = lookupRow(pColumn, value);
+        if (row >= 0)
+            pCombo->setCurrentIndex(pCombo->property(kHeldValue).toBool() ? row + 1 : row);
+        else if (value.isNull())
+            pCombo->setCurrentIndex(-1);
+        else
+            holdValue(pCombo, pColumn->lookupText(value));
         return;
     }
     if (auto *pLine = qobject_cast<QLineEdit *>(pEditor))
@@ -447,9 +486,11 @@ void GridItemDelegate::setEditorData(QWidget *pEditor, const QModelIndex &index)
         pDouble->setValue(value.toDouble());
     else if (auto *pCombo = qobject_cast<QComboBox *>(pEditor)) {
         const int at = pCombo->findText(value.toString());
-        if (at >= 0)
+        if (at >= 0 && !(at == 0 && pCombo->property(kHeldValue).toBool()))
             pCombo->setCurrentIndex(at);
-        else if (pCombo->isEditable()) {
+        else if (!pCombo->isEditable())
+            holdValue(pCombo, value.toString());
+        else {
             pCombo->setCurrentIndex(-1);
             const QString sText = validEditText(pCombo, value.toString());
             pCombo->setEditText(sText);
@@ -475,9 +516,10 @@ void GridItemDelegate::setModelData(QWidget *pEditor, QAbstractItemModel *, cons
         // The key of the chosen entry is stored, never its text.
         auto *pCombo = qobject_cast<QComboBox *>(pEditor);
         QAbstractItemModel *pList = pColumn->lookupList();
-        if (!pCombo || !pList || pCombo->currentIndex() < 0 || pColumn->lookupKeyColumn() < 0)
+        const int row = pCombo ? chosenListRow(pCombo) : -1;
+        if (row < 0 || !pList || pColumn->lookupKeyColumn() < 0)
             return;
-        value = pList->index(pCombo->currentIndex(), pColumn->lookupKeyColumn()).data(Qt::EditRole);
+        value = pList->index(row, pColumn->lookupKeyColumn()).data(Qt::EditRole);
         const_cast<QAbstractItemModel *>(source.model())->setData(source, value, Qt::EditRole);
         return;
     }
@@ -493,6 +535,10 @@ void GridItemDelegate::setModelData(QWidget *pEditor, QAbstractItemModel *, cons
         // An editor that withheld an invalid stored value and was left empty
         // changes nothing.
         if (pCombo->property(kWithheldValue).toBool() && pCombo->currentText().isEmpty())
+            return;
+        // A pick-only list left on the stored value it no longer holds, or
+        // on nothing at all, changes nothing.
+        if (!pCombo->isEditable() && chosenListRow(pCombo) < 0)
             return;
         value = pCombo->currentText();
     }

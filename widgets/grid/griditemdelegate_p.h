@@ -48,6 +48,8 @@ private:
     QWidget *createLookupEditor(QWidget *pParent, GridTableColumn *pColumn) const;
     static QString validEditText(QComboBox *pCombo, const QString &sText);
     static int lookupRow(GridTableColumn *pColumn, const QVariant &key);
+    static void holdValue(QComboBox *pCombo, const QString &sShown);
+    static int chosenListRow(QComboBox *pCombo);
     QWidget *createNumericEditor(QWidget *pParent, GridTableColumn *pColumn) const;
 
     GridTableView *m_pView;
