@@ -114,6 +114,7 @@ private slots:
     void auditRowFollowsTemplate();
     void definitionMarkers_data();
     void definitionMarkers();
+    void printersListedInReverse_data();
     void printersListedInReverse();
     void printWithoutPrinterStoresNothing();
     void pdfPerUnit_data();
@@ -267,28 +268,49 @@ void tst_ZlcPrintDlg::definitionMarkers()
     QTEST(ZlcPrintDlg::definitionUsesAuditData(record), "uses");
 }
 
+void tst_ZlcPrintDlg::printersListedInReverse_data()
+{
+    QTest::addColumn<QString>("viewKey");
+    QTest::addColumn<QString>("generalKey");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("view's printer wins") << "stalwen-label" << "stalwen-test" << "stalwen-label" << "stalwen-test";
+    QTest::newRow("general printer") << "" << "stalwen-label" << "stalwen-label" << "stalwen-test";
+    QTest::newRow("view's printer, other way") << "stalwen-test" << "stalwen-label" << "stalwen-test"
+                                               << "stalwen-label";
+}
+
 void tst_ZlcPrintDlg::printersListedInReverse()
 {
     TESTDB_REQUIRE();
+    QFETCH(QString, viewKey);
+    QFETCH(QString, generalKey);
+    QFETCH(QString, preselected);
+    QFETCH(QString, chosen);
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty())
+    if (printers.isEmpty() && !qEnvironmentVariableIsSet("STALWEN_TEST_CUPS_STATE"))
         QSKIP("QPrinterInfo lists no printer (no CUPS queue in this run): the printer list, "
               "the remembered printer and its storing are not checked");
     QStringList expected{QString()};
     for (const QPrinterInfo &printer : printers)
         expected.insert(1, printer.printerName());
-    const QString remembered = printers.first().printerName();
-    ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), remembered);
+    // The test server's two queues, whatever else the host may list.
+    QVERIFY2(expected.contains(QStringLiteral("stalwen-test")) && expected.contains(QStringLiteral("stalwen-label")),
+             qPrintable(expected.join(QLatin1Char(','))));
+    if (!viewKey.isEmpty())
+        ZlcGlobal::setSettingValue(QStringLiteral("DefaultPrinterName/ErasableDevices"), viewKey);
+    ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), generalKey);
     auto dialog = makeDialog(kUsageType::ErasableDevices);
     auto *combo = child<QComboBox>(dialog.get(), "cmb_printers");
     QCOMPARE(itemsOf(combo), expected);
-    QCOMPARE(combo->currentText(), remembered);
-    const QString chosen = printers.last().printerName();
+    QCOMPARE(combo->currentText(), preselected);
     combo->setCurrentIndex(combo->findText(chosen));
     QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_print"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->printAction(), kPrintAction::Printer);
     QCOMPARE(dialog->destination(), chosen);
     QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("DefaultPrinterName/ErasableDevices")).toString(), chosen);
+    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Printer/Name")).toString(), generalKey);
 }
 
 void tst_ZlcPrintDlg::printWithoutPrinterStoresNothing()
