@@ -1,6 +1,6 @@
 // Runs a 10,000-row report to PDF: an SQL source over generated Units rows
-// on a private MariaDB server, a detail of four test items with $D{} tokens,
-// a page header and a page footer, on the PDF output at its high resolution.
+// on a private MariaDB server, a detail of four column fields, a page
+// header and a page footer with template fields, on the PDF output at its high resolution.
 // The baseline reads the same rows with one QSqlQuery and paints the same
 // strings at the same positions with the same page breaks with a QPainter on
 // a QPdfWriter at the same resolution. Each side runs in a child process of
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QHostAddress>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,7 +33,7 @@
 #include "platform/zlcsecrets.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpdfoutput.h"
-#include "support/report/pagrextesttextitem.h"
+#include "report/items/pagrexitemsregistration.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ const double kRowHeight = 5;
 const double kItemHeight = 5;
 const char kHeaderText[] = "Units of the lot";
 const double kHeaderWidth = 100;
+// Both sides name the font, so the text lays out alike and neither falls
+// back to a different family.
+const char kFontName[] = "Liberation Sans";
+const int kFontSize = 9;
 
 struct Column {
     const char *field;
@@ -76,18 +81,24 @@ QString selectFor(const QString &lotPlaceholder)
     return QStringLiteral("SELECT %1 FROM Units WHERE LotID = %2 ORDER BY UnitID").arg(columnList(), lotPlaceholder);
 }
 
-QString testText(const QString &id, double x, double width, const QString &content)
+// A field item, left and top aligned like the baseline's strings; ftype
+// "ds" reads a column ("ds.Model"), "tpl" replaces the tokens of a text.
+QString field(const QString &id, double x, double width, const QString &fieldType, const QString &content)
 {
-    return QStringLiteral("<testtext id=\"%1\" posX=\"%2\" posY=\"0\" width=\"%3\" height=\"%4\">%5</testtext>")
-        .arg(id).arg(x).arg(width).arg(kItemHeight).arg(content);
+    return QStringLiteral("<field id=\"%1\" posX=\"%2\" posY=\"0\" width=\"%3\" height=\"%4\" "
+                          "type=\"txt\" ftype=\"%5\" fontName=\"%6\" fontSize=\"%7\">%8</field>")
+        .arg(id).arg(x).arg(width).arg(kItemHeight)
+        .arg(fieldType, QLatin1String(kFontName))
+        .arg(kFontSize)
+        .arg(content.toHtmlEscaped());
 }
 
 QString reportXml()
 {
     QString items;
     for (const Column &column : kColumns)
-        items += testText(QLatin1String(column.field), column.x, column.width,
-                          QStringLiteral("$D{ds.%1}").arg(QLatin1String(column.field)));
+        items += field(QLatin1String(column.field), column.x, column.width, QStringLiteral("ds"),
+                       QStringLiteral("ds.%1").arg(QLatin1String(column.field)));
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                "<Pagrex version=\"2.20.1\" name=\"bench\" type=\"report\">"
@@ -102,9 +113,9 @@ QString reportXml()
         .arg(kMargin)
         .arg(selectFor(QStringLiteral("$P{LotID}")))
         .arg(kHeaderHeight)
-        .arg(testText(QStringLiteral("ph"), 0, kHeaderWidth, QLatin1String(kHeaderText)))
+        .arg(field(QStringLiteral("ph"), 0, kHeaderWidth, QStringLiteral("tpl"), QLatin1String(kHeaderText)))
         .arg(kFooterHeight)
-        .arg(testText(QStringLiteral("pf"), 0, kHeaderWidth, QStringLiteral("Page $V{pageno}")))
+        .arg(field(QStringLiteral("pf"), 0, kHeaderWidth, QStringLiteral("tpl"), QStringLiteral("Page $V{pageno}")))
         .arg(kRowHeight)
         .arg(items);
 }
@@ -151,7 +162,7 @@ void printChildResult(int pages, double ms, int dpi)
 // how much of the cost is the engine's and how much that setting's.
 int runEngine(int port, const QString &file, bool embedFonts)
 {
-    PagrexTestTextItem::registerKind();
+    registerPagrexItems();
     if (!openConnection(port))
         return 1;
     int pages = 0;
@@ -249,6 +260,7 @@ int runBaseline(int port, const QString &file, int dpi)
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(QFont(QLatin1String(kFontName), kFontSize));
         BaselinePainter draw(&painter, dpi);
         draw.header();
         double y = firstRowTop;

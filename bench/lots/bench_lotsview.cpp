@@ -1,0 +1,137 @@
+// Reloads the lots pane over 2,000 lots holding 500,000 units on a private
+// MariaDB server: OnFilterLots until the grid holds every row, against the
+// same statement read with one QSqlQuery in the same run. Prints the best of
+// three interleaved rounds of each, the ratio, and whether the pane stays
+// within 1.5 times the plain read.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQueryModel>
+
+#include "app/zlcglobal.h"
+#include "app/zlctypes.h"
+#include "app/zlcusers.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlclotsview.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+
+#include "lots/lotsbenchserver.h"
+
+namespace {
+
+const int kLots = 2000;
+const int kUnits = 500000;
+const int kRounds = 3;
+const double kTarget = 1.5;
+const char kUser[] = "bench";
+
+QString rowsSql()
+{
+    // Lots of every status over three owners, 250 units each, one unit in
+    // three never audited.
+    return QStringLiteral(
+               "INSERT INTO Lots_Owners (ID, Name) VALUES (1, 'ALPHA'), (2, 'BETA'), (3, 'GAMMA');"
+               "INSERT INTO Lots (LotID, Number, Owner, Customer, Description, Status, Created, Uploaded) "
+               "SELECT seq, CONCAT('N', seq), ELT(1 + seq MOD 3, 'ALPHA', 'BETA', 'GAMMA'), CONCAT('Customer ', "
+               "seq MOD 50), CONCAT('Lot number ', seq), seq MOD 3, '2024-01-01 10:00:00' + INTERVAL seq MINUTE, "
+               "IF(seq MOD 4 = 0, '2024-06-01 00:00:00', '2001-01-01 00:00:00') FROM seq_1_to_%1;"
+               "INSERT INTO Units (UnitID, LotID, SerialNumber, Audited) "
+               "SELECT seq, 1 + (seq - 1) MOD %1, CONCAT('SN', seq), "
+               "IF(seq MOD 3 = 0, '2001-01-01 00:00:00', '2024-02-01 09:00:00') FROM seq_1_to_%2;"
+               "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('%3', PASSWORD('secret'), '%4', '0');")
+        .arg(kLots)
+        .arg(kUnits)
+        .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, true, false, false));
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The model behind the pane's grid, read through the view's first cell.
+QSqlQueryModel *paneModel(GridTableView *pView)
+{
+    return const_cast<QSqlQueryModel *>(qobject_cast<const QSqlQueryModel *>(pView->modelIndex(0, 0).model()));
+}
+
+// One reload of the pane, until the grid shows every lot.
+double reloadPane(ZlcLotsView *pLots, GridTableView *pView)
+{
+    BenchTimer timer;
+    pLots->OnFilterLots();
+    QSqlQueryModel *pModel = paneModel(pView);
+    while (pModel && pView->rowCount() < kLots && pModel->canFetchMore())
+        pModel->fetchMore();
+    const double ms = timer.elapsedMs();
+    settle(50); // the focus timer the reload starts
+    return pView->rowCount() == kLots ? ms : -1;
+}
+
+int run()
+{
+    LotsBench::Server server;
+    if (!server.start(rowsSql())) {
+        QTextStream(stderr) << "the bench database did not start\n";
+        return 1;
+    }
+    Grid::initResources();
+    qRegisterMetaType<kUsageType>();
+    ZlcGlobal global;
+    global.setUserName(QLatin1String(kUser));
+
+    QWidget window;
+    window.resize(1200, 700);
+    auto *pTab = new ZlcClientView(&window, QStringLiteral("Open:1;Closed:1;Pending:1"));
+    pTab->resize(1200, 700);
+    ZlcLotsView *pLots = pTab->lotsView();
+    GridTableView *pView = pLots->lotsTableView();
+    window.show();
+    settle(500);
+
+    QSqlQueryModel *pModel = paneModel(pView);
+    if (!pModel) {
+        QTextStream(stderr) << "the pane shows no lots after its first reload\n";
+        return 1;
+    }
+    const QString sStatement = pModel->query().lastQuery();
+    double paneBest = 0, rawBest = 0, stepBest = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const double paneMs = reloadPane(pLots, pView);
+        double rawMs = 0;
+        const int rawRows = LotsBench::readRaw(sStatement, &rawMs);
+        double stepMs = 0;
+        LotsBench::readRaw(sStatement, &stepMs, false);
+        if (paneMs < 0 || rawRows != kLots) {
+            QTextStream(stderr) << "rows: pane " << pView->rowCount() << ", raw " << rawRows << ", expected " << kLots
+                                << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1) << " ms, raw "
+                            << QString::number(rawMs, 'f', 1) << " ms\n";
+        paneBest = round == 0 ? paneMs : qMin(paneBest, paneMs);
+        rawBest = round == 0 ? rawMs : qMin(rawBest, rawMs);
+        stepBest = round == 0 ? stepMs : qMin(stepBest, stepMs);
+    }
+    QTextStream(stdout) << "lots: " << kLots << ", units: " << kUnits << '\n';
+    BenchTimer::report(QStringLiteral("lots pane reload"), paneBest, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("raw QSqlQuery read"), rawBest, QStringLiteral("ms"));
+    LotsBench::reportRatio(QStringLiteral("reload/raw"), paneBest / rawBest, kTarget);
+    // For information: the raw read without taking the values.
+    BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), stepBest, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("reload/raw rows only"), paneBest / stepBest, QStringLiteral("ratio"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return run();
+}

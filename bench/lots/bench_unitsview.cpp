@@ -1,0 +1,172 @@
+// The units pane over a lot of 5,000 units with ten device rows each and
+// pictures for one observation code in ten, on a private MariaDB server:
+// (1) OnFilterUnits until the model holds every row, against the same
+// statement read with one QSqlQuery in the same run (best of three
+// interleaved rounds each, target ratio at most 1.3); (2) the grid painted
+// once from the top row to the last, page by page, in ms per 1,000 rows,
+// since the model builds the code links on every display request.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+
+#include "app/zlcglobal.h"
+#include "app/zlctypes.h"
+#include "app/zlcusers.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlcunitsmodel.h"
+#include "lots/zlcunitsview.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+
+#include "lots/lotsbenchserver.h"
+
+namespace {
+
+const int kLotId = 1001;
+const int kUnits = 5000;
+const int kRounds = 3;
+const double kTarget = 1.3;
+const char kUser[] = "bench";
+
+QString rowsSql()
+{
+    // Every unit is audited, so the pane's default filter lists them all.
+    // Every unit has two observation codes; every fifth unit has a picture
+    // for its first, so one code in ten has one. Ten device rows a unit,
+    // two of them a second storage and memory index.
+    return QStringLiteral(
+               "INSERT INTO Lots (LotID, Owner, Status, Created) VALUES (%1, 'A', 0, NOW());"
+               "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, SerialNumber, Grade, ObservCodes, HwID, "
+               "User, Created, Audited) "
+               "SELECT 100000 + seq, %1, ELT(1 + seq MOD 3, 'DESKTOP', 'LAPTOP', 'SMARTPHONE'), "
+               "ELT(1 + seq MOD 4, 'hp', 'dell', 'lenovo', 'fujitsu'), CONCAT('SN', seq), 'A', "
+               "CONCAT('C', seq MOD 7, '  D', seq MOD 5), CONCAT('HW', seq), 'ann', '2024-01-01 08:00:00', "
+               "'2024-02-01 09:00:00' + INTERVAL seq MINUTE FROM seq_1_to_%2;"
+               "INSERT INTO Units_Devices (UnitID, Category, Didx, Manufacturer, Model, Serial, Size, Info1, Info2, "
+               "Refurbished, Erased, Tested) "
+               "SELECT 100000 + u.seq, ELT(1 + d.seq, 'STORAGE', 'STORAGE', 'CPU', 'BOARD', 'MEMORY', 'MEMORY', "
+               "'OPTICAL', 'BATTERY', 'DISPLAY', 'GPU'), IF(d.seq IN (1, 5), 1, 0), 'maker', CONCAT('model ', d.seq), "
+               "CONCAT('S', u.seq, '-', d.seq), ELT(1 + d.seq MOD 3, '500GB', '8GB', '1TB'), 'info', '356000', 0, "
+               "d.seq MOD 2, d.seq MOD 3 FROM seq_1_to_%2 u CROSS JOIN seq_0_to_9 d;"
+               "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode) "
+               "SELECT 100000 + seq, CONCAT('HW', seq), CONCAT('C', seq MOD 7) FROM seq_1_to_%2 WHERE seq MOD 5 = 0;"
+               "INSERT INTO Clients_Grade (Name) VALUES ('A'), ('B');"
+               "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('%3', PASSWORD('secret'), '%4', '0');")
+        .arg(kLotId)
+        .arg(kUnits)
+        .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, false, false, false));
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// One reload of the pane, until the model holds every unit of the lot.
+double reloadPane(ZlcUnitsView *pUnits)
+{
+    BenchTimer timer;
+    pUnits->OnFilterUnits();
+    ZlcUnitsModel *pModel = pUnits->unitsModel();
+    while (pModel->rowCount() < kUnits && pModel->canFetchMore())
+        pModel->fetchMore();
+    const double ms = timer.elapsedMs();
+    settle(50); // the focus timers the reload starts
+    return pModel->rowCount() == kUnits ? ms : -1;
+}
+
+// Paints the grid page by page from the first row to the last; returns the
+// time of the painting alone, in ms.
+double paintTopToBottom(ZlcUnitsView *pUnits, int *pPages)
+{
+    GridTableView *pView = pUnits->unitsTableView();
+    Grid *pGrid = pUnits->unitsGrid();
+    const int rows = pView->rowCount();
+    // A step a little short of a page, so no row is skipped between pages.
+    const int step = qMax(1, pGrid->height() / qMax(1, pView->rowHeight()) - 3);
+    pView->scrollToRow(0);
+    settle(20);
+    double ms = 0;
+    *pPages = 0;
+    for (int row = 0;; row = qMin(rows - 1, row + step)) {
+        pView->scrollToRow(row);
+        BenchTimer timer;
+        const QPixmap page = pGrid->grab();
+        ms += timer.elapsedMs();
+        ++*pPages;
+        if (page.isNull() || row == rows - 1)
+            break;
+    }
+    return ms;
+}
+
+int run()
+{
+    LotsBench::Server server;
+    if (!server.start(rowsSql())) {
+        QTextStream(stderr) << "the bench database did not start\n";
+        return 1;
+    }
+    Grid::initResources();
+    qRegisterMetaType<kUsageType>();
+    ZlcGlobal global;
+    global.setUserName(QLatin1String(kUser));
+
+    QWidget window;
+    window.resize(1400, 800);
+    auto *pTab = new ZlcClientView(&window, QStringLiteral("Open:0;Closed:0;Pending:0"));
+    pTab->resize(1400, 800);
+    ZlcUnitsView *pUnits = pTab->unitsView();
+    window.show();
+    settle(300);
+    pUnits->setLot(kLotId);
+    settle(200);
+
+    const QString sStatement = pUnits->unitsModel()->query().lastQuery();
+    double paneBest = 0, rawBest = 0, stepBest = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const double paneMs = reloadPane(pUnits);
+        double rawMs = 0;
+        const int rawRows = LotsBench::readRaw(sStatement, &rawMs);
+        double stepMs = 0;
+        LotsBench::readRaw(sStatement, &stepMs, false);
+        if (paneMs < 0 || rawRows != kUnits) {
+            QTextStream(stderr) << "rows: model " << pUnits->unitsModel()->rowCount() << ", raw " << rawRows
+                                << ", expected " << kUnits << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1) << " ms, raw "
+                            << QString::number(rawMs, 'f', 1) << " ms\n";
+        paneBest = round == 0 ? paneMs : qMin(paneBest, paneMs);
+        rawBest = round == 0 ? rawMs : qMin(rawBest, rawMs);
+        stepBest = round == 0 ? stepMs : qMin(stepBest, stepMs);
+    }
+    QTextStream(stdout) << "units: " << kUnits << ", device rows: " << kUnits * 10 << '\n';
+    BenchTimer::report(QStringLiteral("units pane reload"), paneBest, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("raw QSqlQuery read"), rawBest, QStringLiteral("ms"));
+    LotsBench::reportRatio(QStringLiteral("reload/raw"), paneBest / rawBest, kTarget);
+    // For information: the raw read without taking the values.
+    BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), stepBest, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("reload/raw rows only"), paneBest / stepBest, QStringLiteral("ratio"));
+
+    int pages = 0;
+    const int rows = pUnits->unitsTableView()->rowCount();
+    const double paintMs = paintTopToBottom(pUnits, &pages);
+    QTextStream(stdout) << "painted " << rows << " rows in " << pages << " pages\n";
+    BenchTimer::report(QStringLiteral("grid paint"), rows > 0 ? paintMs * 1000.0 / rows : 0,
+                       QStringLiteral("ms/1000 rows"));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return run();
+}
