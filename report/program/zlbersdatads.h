@@ -16,7 +16,7 @@ struct ErsDataRow
     QString texts[17];
 };
 
-// The report source "ErasureData": for every unit the specification selects,
+// The report source "ErasureData": for every unit the source query selects,
 // one row per storage device that holds an erasure record for the audit the
 // connection is set to, with the host's identity and the record's facts.
 class ZLBErsDataDs : public ZlbProgramDataSource

@@ -87,7 +87,7 @@ bool ZlbProgramDataSource::open()
     return false;
 }
 
-// The specification query, then the unit loader for each of its rows. A
+// The source query, then the unit loader for each of its rows. A
 // statement that fails stops the load: a certificate that silently lacks
 // devices would be worse than no certificate.
 bool ZlbProgramDataSource::loadRows(QString *error)

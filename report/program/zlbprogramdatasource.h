@@ -26,7 +26,7 @@ public:
     };
 
     // The values of one specification row that the loaders start from;
-    // columns the specification does not return stay 0 or empty.
+    // columns the source query does not return stay 0 or empty.
     struct UnitRow
     {
         uint unitId = 0;
@@ -80,7 +80,7 @@ protected:
     virtual QString emptyResultMessage() const = 0;
     virtual bool honoursAllowEmpty() const { return true; }
 
-    // The option number the specification carried (PrintNotTested flag).
+    // The option number the source query carried (PrintNotTested flag).
     int optionValue() const { return m_optionValue; }
     QByteArray codecKey() const { return m_codecKey; }
     // The cursor is on one of the rows.

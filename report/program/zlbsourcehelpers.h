@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The specification without its options, simplified. *value receives the
+// The source query without its options, simplified. *value receives the
 // number of the PrintNotTested option, or of the Transform option when
 // transform is true; 0 when the option is absent. AuditNum = 1 is always
 // dropped: the audit comes from the database.
