@@ -1,10 +1,6 @@
 #pragma once
 
-// The private MariaDB server of one lots benchmark run: initialised and
-// started in a temporary folder, the accounts and the schema loaded as root
-// through the socket, the bench's rows added, the program's shared
-// connection opened on it as the manager account; stopped and removed when
-// it goes.
+// The lots benchmarks' server and the helpers both of them print with.
 
 #include <QDir>
 #include <QFile>
@@ -18,107 +14,44 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "benchdbserver.h"
 #include "benchtimer.h"
 #include "platform/zlcsecrets.h"
 
 namespace LotsBench {
 
 const char kConnection[] = "ZQM";
-const char kDatabase[] = "zlbc_db";
 
-inline bool runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
-                       int timeoutMs = 600000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
-        QTextStream(stderr) << program << " did not start\n";
-        return false;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(timeoutMs);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        QTextStream(stderr) << program << ' ' << arguments.join(QLatin1Char(' ')) << " failed:\n"
-                            << process.readAllStandardError();
-        return false;
-    }
-    return true;
-}
-
-inline QString sourcePath(const QString &relative)
-{
-    return QDir(QStringLiteral(STALWEN_SOURCE_DIR)).filePath(relative);
-}
-
+// The bench server with the program's shared connection opened on it as the
+// manager account.
 class Server
 {
 public:
-    Server() : m_dir(QStringLiteral("/tmp/stalwen-benchlots.XXXXXX")) {}
+    Server() : m_server(QStringLiteral("/tmp/stalwen-benchlots.XXXXXX")) {}
     ~Server()
     {
         if (QSqlDatabase::contains(QLatin1String(kConnection)))
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
-        if (m_started)
-            runProgram(script(), {QStringLiteral("stop"), m_dir.path()});
     }
 
     // Starts the server, loads the schema and then the bench's rows.
     bool start(const QString &sRowsSql)
     {
-        if (!m_dir.isValid() || !pickPort())
-            return false;
-        if (!runProgram(script(), {QStringLiteral("init"), m_dir.path()}))
-            return false;
-        m_started = runProgram(script(), {QStringLiteral("start"), m_dir.path(), QString::number(m_port)});
-        if (!m_started)
-            return false;
-        const QString db = QLatin1String(kDatabase);
         BenchTimer timer;
-        const bool bLoaded =
-            rootFile(QStringLiteral("db/accounts.sql"))
-            && rootSql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
-                           .arg(db).toUtf8())
-            && rootFile(QStringLiteral("db/schema.sql"), db) && rootSql(sRowsSql.toUtf8(), db);
-        if (bLoaded)
-            QTextStream(stdout) << "rows generated in " << QString::number(timer.elapsedMs() / 1000.0, 'f', 1)
-                                << " s\n";
-        return bLoaded && openConnection();
+        if (!m_server.start(sRowsSql))
+            return false;
+        QTextStream(stdout) << "server started and rows generated in "
+                            << QString::number(timer.elapsedMs() / 1000.0, 'f', 1) << " s\n";
+        return openConnection();
     }
 
 private:
-    QString script() const { return sourcePath(QStringLiteral("scripts/mariadb-server")); }
-    bool pickPort()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        m_port = probe.serverPort();
-        return true;
-    }
-    bool rootSql(const QByteArray &sql, const QString &database = QString())
-    {
-        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
-                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
-        if (!database.isEmpty())
-            args << database;
-        return runProgram(QStringLiteral("mariadb"), args, sql);
-    }
-    bool rootFile(const QString &relative, const QString &database = QString())
-    {
-        QFile file(sourcePath(relative));
-        if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "cannot read " << file.fileName() << '\n';
-            return false;
-        }
-        return rootSql(file.readAll(), database);
-    }
     bool openConnection()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
         db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(m_port);
-        db.setDatabaseName(QLatin1String(kDatabase));
+        db.setPort(m_server.port());
+        db.setDatabaseName(QLatin1String(BenchDb::kDatabase));
         db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
         db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
         if (!db.open()) {
@@ -129,9 +62,7 @@ private:
         return true;
     }
 
-    QTemporaryDir m_dir;
-    int m_port = 0;
-    bool m_started = false;
+    BenchDb::Server m_server;
 };
 
 // Reads a statement the plain way, every value of every row taken once

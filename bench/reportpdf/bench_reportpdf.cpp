@@ -29,6 +29,7 @@
 #include <cmath>
 #include <memory>
 
+#include "benchdbserver.h"
 #include "benchtimer.h"
 #include "platform/zlcsecrets.h"
 #include "report/engine/pagrex.h"
@@ -41,7 +42,6 @@ const int kRows = 10000;
 const int kLotId = 7;
 const int kRounds = 2;
 const char kConnection[] = "bench";
-const char kDatabase[] = "zlbc_db";
 const double kRateTarget = 0.5; // engine pages/s against the baseline's, at least
 const double kPeakTarget = 1.5; // engine peak against the baseline's, at most
 
@@ -139,7 +139,7 @@ bool openConnection(int port)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
     db.setHostName(QStringLiteral("127.0.0.1"));
     db.setPort(port);
-    db.setDatabaseName(QLatin1String(kDatabase));
+    db.setDatabaseName(QLatin1String(BenchDb::kDatabase));
     db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
     db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
     if (!db.open()) {
@@ -285,103 +285,19 @@ int runBaseline(int port, const QString &file, int dpi)
 
 // Parent side.
 
-bool runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
-                QByteArray *output = nullptr, int timeoutMs = 300000)
+using BenchDb::runProgram;
+
+// The bench's rows: kRows units of one lot.
+QString unitRowsSql()
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000)) {
-        QTextStream(stderr) << program << " did not start\n";
-        return false;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(timeoutMs);
-    const QByteArray out = process.readAllStandardOutput();
-    if (output)
-        *output = out;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        QTextStream(stderr) << program << ' ' << arguments.join(QLatin1Char(' ')) << " failed:\n"
-                            << process.readAllStandardError();
-        return false;
-    }
-    return true;
+    return QStringLiteral(
+               "INSERT INTO Units (UnitID, LotID, SerialNumber, Manufacturer, Model) "
+               "SELECT 100000 + seq, %1, CONCAT('SN-', LPAD(seq, 6, '0')), "
+               "ELT(1 + seq MOD 4, 'Dell', 'HP', 'Lenovo', 'Fujitsu'), CONCAT('Model ', seq MOD 97) "
+               "FROM seq_1_to_%2;")
+        .arg(kLotId)
+        .arg(kRows);
 }
-
-QString sourcePath(const QString &relative)
-{
-    return QDir(QStringLiteral(STALWEN_SOURCE_DIR)).filePath(relative);
-}
-
-// The private server of one bench run, stopped and removed when it goes.
-class BenchServer
-{
-public:
-    BenchServer() : m_dir(QStringLiteral("/tmp/stalwen-benchpdf.XXXXXX")) {}
-    ~BenchServer()
-    {
-        if (m_started)
-            runProgram(sourcePath(QStringLiteral("scripts/mariadb-server")), {QStringLiteral("stop"), m_dir.path()});
-    }
-
-    bool start()
-    {
-        if (!m_dir.isValid() || !pickPort())
-            return false;
-        const QString script = sourcePath(QStringLiteral("scripts/mariadb-server"));
-        if (!runProgram(script, {QStringLiteral("init"), m_dir.path()}))
-            return false;
-        m_started = runProgram(script, {QStringLiteral("start"), m_dir.path(), QString::number(m_port)});
-        return m_started && loadDatabase();
-    }
-    int port() const { return m_port; }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    bool pickPort()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        m_port = probe.serverPort();
-        return true;
-    }
-    bool rootSql(const QByteArray &sql, const QString &database = QString())
-    {
-        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
-                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
-        if (!database.isEmpty())
-            args << database;
-        return runProgram(QStringLiteral("mariadb"), args, sql);
-    }
-    bool rootFile(const QString &relative, const QString &database = QString())
-    {
-        QFile file(sourcePath(relative));
-        if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "cannot read " << file.fileName() << '\n';
-            return false;
-        }
-        return rootSql(file.readAll(), database);
-    }
-    bool loadDatabase()
-    {
-        const QString db = QLatin1String(kDatabase);
-        return rootFile(QStringLiteral("db/accounts.sql"))
-            && rootSql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
-                           .arg(db).toUtf8())
-            && rootFile(QStringLiteral("db/schema.sql"), db)
-            && rootSql(QStringLiteral(
-                           "INSERT INTO Units (UnitID, LotID, SerialNumber, Manufacturer, Model) "
-                           "SELECT 100000 + seq, %1, CONCAT('SN-', LPAD(seq, 6, '0')), "
-                           "ELT(1 + seq MOD 4, 'Dell', 'HP', 'Lenovo', 'Fujitsu'), CONCAT('Model ', seq MOD 97) "
-                           "FROM seq_1_to_%2;")
-                           .arg(kLotId).arg(kRows).toUtf8(), db);
-    }
-
-    QTemporaryDir m_dir;
-    int m_port = 0;
-    bool m_started = false;
-};
 
 struct SideResult {
     int pages = 0;
@@ -440,8 +356,8 @@ void printSide(const QString &name, const SideResult &side)
 
 int runParent()
 {
-    BenchServer server;
-    if (!server.start()) {
+    BenchDb::Server server(QStringLiteral("/tmp/stalwen-benchpdf.XXXXXX"));
+    if (!server.start(unitRowsSql())) {
         QTextStream(stderr) << "the bench database did not start\n";
         return 1;
     }

@@ -1,0 +1,113 @@
+#pragma once
+
+// The private MariaDB server of one benchmark run: initialised and started
+// in a temporary folder on a free loopback port, the accounts, the schema
+// and the bench's rows loaded as root through the socket; stopped and
+// removed when it goes. The benchmarks start their own, as the tests do.
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace BenchDb {
+
+inline const char kDatabase[] = "zlbc_db";
+
+// Runs a program to its end, feeding it input; false (with its error text
+// on stderr) unless it exits with 0.
+inline bool runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),
+                       QByteArray *output = nullptr, int timeoutMs = 600000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000)) {
+        QTextStream(stderr) << program << " did not start\n";
+        return false;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(timeoutMs);
+    const QByteArray out = process.readAllStandardOutput();
+    if (output)
+        *output = out;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        QTextStream(stderr) << program << ' ' << arguments.join(QLatin1Char(' ')) << " failed:\n"
+                            << process.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+inline QString sourcePath(const QString &relative)
+{
+    return QDir(QStringLiteral(STALWEN_SOURCE_DIR)).filePath(relative);
+}
+
+class Server
+{
+public:
+    explicit Server(const QString &sFolderPattern) : m_dir(sFolderPattern) {}
+    ~Server()
+    {
+        if (m_started)
+            runProgram(script(), {QStringLiteral("stop"), m_dir.path()});
+    }
+
+    // Starts the server, then loads the accounts, the schema and sRowsSql
+    // into the database kDatabase.
+    bool start(const QString &sRowsSql)
+    {
+        if (!m_dir.isValid() || !pickPort())
+            return false;
+        if (!runProgram(script(), {QStringLiteral("init"), m_dir.path()}))
+            return false;
+        m_started = runProgram(script(), {QStringLiteral("start"), m_dir.path(), QString::number(m_port)});
+        if (!m_started)
+            return false;
+        const QString db = QLatin1String(kDatabase);
+        return rootFile(QStringLiteral("db/accounts.sql"))
+            && rootSql(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;")
+                           .arg(db).toUtf8())
+            && rootFile(QStringLiteral("db/schema.sql"), db) && rootSql(sRowsSql.toUtf8(), db);
+    }
+    int port() const { return m_port; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    static QString script() { return sourcePath(QStringLiteral("scripts/mariadb-server")); }
+    bool pickPort()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        return true;
+    }
+    bool rootSql(const QByteArray &sql, const QString &database = QString())
+    {
+        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
+                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
+        if (!database.isEmpty())
+            args << database;
+        return runProgram(QStringLiteral("mariadb"), args, sql);
+    }
+    bool rootFile(const QString &relative, const QString &database = QString())
+    {
+        QFile file(sourcePath(relative));
+        if (!file.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "cannot read " << file.fileName() << '\n';
+            return false;
+        }
+        return rootSql(file.readAll(), database);
+    }
+
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    bool m_started = false;
+};
+
+} // namespace BenchDb
