@@ -23,9 +23,13 @@ const int kDescriptionLength = 255;
 // No "W": the stations' session letters skip it.
 const char kImageSessions[] = "ABCDEFGHIJKLMNOPQRSTUVXYZ";
 
-QStringList distinctSorted(QSqlQuery &query)
+// Distinct names of a one-column query, sorted as they are spelled.
+QStringList distinctSorted(const QString &sSql)
 {
     QStringList names;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(sSql))
+        return names;
     while (query.next()) {
         const QString name = query.value(0).toString();
         // The list has its own empty entry at the top.
@@ -79,9 +83,7 @@ void ZlcAddLotDlg::prepareForm()
 
 void ZlcAddLotDlg::fillOwners()
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (query.exec(QStringLiteral("SELECT Name FROM Lots_Owners")))
-        m_pCmbLotowner->addItems(distinctSorted(query));
+    m_pCmbLotowner->addItems(distinctSorted(QStringLiteral("SELECT Name FROM Lots_Owners")));
     m_pCmbLotowner->insertItem(0, QString());
     m_pCmbLotowner->setCurrentIndex(0);
     m_pCmbLotowner->lineEdit()->setReadOnly(true);
@@ -89,9 +91,7 @@ void ZlcAddLotDlg::fillOwners()
 
 void ZlcAddLotDlg::fillCustomers()
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (query.exec(QStringLiteral("SELECT Customer FROM Lots")))
-        m_pCmbCustsup->addItems(distinctSorted(query));
+    m_pCmbCustsup->addItems(distinctSorted(QStringLiteral("SELECT Customer FROM Lots")));
     m_pCmbCustsup->insertItem(0, QString());
     m_pCmbCustsup->setCurrentIndex(0);
     m_pCmbCustsup->lineEdit()->setMaxLength(kCustomerLength);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 
 class QCheckBox;
