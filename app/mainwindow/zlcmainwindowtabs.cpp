@@ -20,7 +20,7 @@
 #include "app/zlcloginmain.h"
 #include "app/mainwindow/zlcmonitoringview.h"
 #include "app/mainwindow/zlcoptionsdlg.h"
-#include "app/mainwindow/zlcownersdlg.h"
+#include "app/zlcownersdlg.h"
 #include "app/mainwindow/zlcpackagesview.h"
 #include "app/mainwindow/zlcpicturesview.h"
 #include "app/mainwindow/zlcpwddlg.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// Placeholder of the owners dialog until its issue builds it: the class, its
-// constructor and title and signal; it edits nothing.
+// Placeholder of the owners dialog until its own work lands: the class, its
+// constructor, title and signal; it edits nothing. It sits in app/ because
+// both the main window and the lot dialog open it.
 
 #include <QDialog>
 #include <QString>
@@ -16,5 +17,6 @@ public:
     }
 
 signals:
+    // After each owner added and saved, with its name in capitals.
     void OnOwnerCreated(QString sOwner);
 };
