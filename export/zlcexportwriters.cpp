@@ -101,9 +101,35 @@ void ZlcExportWriters::showFileError(const QString &sPath)
                               .arg(sPath));
 }
 
-bool ZlcExportWriters::isValidColumn(const QSqlRecord &record, const ZlcExportItem &item)
+bool ZlcExportWriters::isValidColumn(int nItem, const ZlcExportItem &item) const
 {
-    return record.contains(item.name()) || !item.transform().isEmpty() || item.isTest() || item.isErasure();
+    return m_fieldIndex.value(nItem, -1) >= 0 || !item.transform().isEmpty() || item.isTest() || item.isErasure();
+}
+
+void ZlcExportWriters::prepareFields(const QSqlQuery &query, const Items &items)
+{
+    // Field positions are looked up once per run, not once per cell.
+    m_record = query.record();
+    m_fieldIndex.clear();
+    for (const ZlcExportItem *pItem : items)
+        m_fieldIndex.append(m_record.indexOf(pItem->name()));
+    m_nUnitIdField = m_record.indexOf(QStringLiteral("UnitID"));
+    m_nPackGroupField = m_record.indexOf(QStringLiteral("PackGroupNumber"));
+}
+
+const QSqlRecord &ZlcExportWriters::nextRecord(const QSqlQuery &query)
+{
+    for (int c = 0; c < m_record.count(); ++c)
+        m_record.setValue(c, query.value(c));
+    m_nUnitId = m_nUnitIdField >= 0 ? m_record.value(m_nUnitIdField).toUInt() : 0;
+    m_erasureCache = ZlcExportColumns::ErasureCache(m_run.maxErasureIndex);
+    return m_record;
+}
+
+QVariant ZlcExportWriters::fieldValue(const QSqlRecord &record, int nItem) const
+{
+    const int nField = m_fieldIndex.value(nItem, -1);
+    return nField >= 0 ? record.value(nField) : QVariant();
 }
 
 bool ZlcExportWriters::isCodeColumn(const ZlcExportItem &item)
@@ -120,8 +146,8 @@ bool ZlcExportWriters::isValuesTotalColumn(const ZlcExportItem &item)
            && item.name().startsWith(QLatin1String("Values total"));
 }
 
-QString ZlcExportWriters::stringText(const QSqlRecord &record, const ZlcExportItem &item, const QString &sOwner,
-                                     const QString &sFixedText)
+QString ZlcExportWriters::stringText(const QSqlRecord &record, const ZlcExportItem &item, const QVariant &value,
+                                     const QString &sOwner, const QString &sFixedText)
 {
     QString sText;
     if (isCodeColumn(item))
@@ -131,16 +157,16 @@ QString ZlcExportWriters::stringText(const QSqlRecord &record, const ZlcExportIt
     else if (item.isErasure())
         sText = m_columns.erasureColumnValue(m_nUnitId, item, m_erasureCache);
     else
-        sText = sFixedText.isEmpty() ? record.value(item.name()).toString() : sFixedText;
+        sText = sFixedText.isEmpty() ? value.toString() : sFixedText;
     return ZlcExportColumns::stripControlCharacters(sText);
 }
 
-double ZlcExportWriters::doubleValue(const QSqlRecord &record, const ZlcExportItem &item,
+double ZlcExportWriters::doubleValue(const QSqlRecord &record, const ZlcExportItem &item, const QVariant &value,
                                      const QString &sOwner) const
 {
     if (isValuesTotalColumn(item))
         return m_columns.valuesTotal(record, item, sOwner);
-    return record.value(item.name()).toDouble();
+    return value.toDouble();
 }
 
 void ZlcExportWriters::addRowPictures(const QSqlRecord &record, bool bZip, kUsageType usage,
@@ -155,7 +181,7 @@ void ZlcExportWriters::addRowPictures(const QSqlRecord &record, bool bZip, kUsag
             m_pictures.addDefectPictureLinksXml(m_nUnitId, *pWriter);
         return;
     }
-    const uint nPackGroupNumber = record.value(QStringLiteral("PackGroupNumber")).toUInt();
+    const uint nPackGroupNumber = m_nPackGroupField >= 0 ? record.value(m_nPackGroupField).toUInt() : 0;
     if (usage == kUsageType::Packages && nPackGroupNumber != 0)
         m_pictures.exportPackagePictures(nPackGroupNumber);
 }
@@ -186,8 +212,9 @@ bool ZlcExportWriters::exportXlsx(const ZlcExportXMLReader &reader, const QStrin
         return false;
 
     const QVector<XlsxFormat> formats = xlsxColumnFormats(items);
+    prepareFields(query, items);
     for (int k = 0; query.next(); ++k)
-        writeXlsxRow(document, nLogoRows + 2 + k, query.record(), items, formats, sOwner, bZip, usage);
+        writeXlsxRow(document, nLogoRows + 2 + k, nextRecord(query), items, formats, sOwner, bZip, usage);
 
     if (!document.save(m_run.exportFile)) {
         showFileError(m_run.exportFile);
@@ -221,25 +248,23 @@ void ZlcExportWriters::writeXlsxRow(XlsxDocument &document, int nRow, const QSql
                                     const QVector<XlsxFormat> &formats, const QString &sOwner, bool bZip,
                                     kUsageType usage)
 {
-    m_nUnitId = record.value(QStringLiteral("UnitID")).toUInt();
-    m_erasureCache = ZlcExportColumns::ErasureCache(m_run.maxErasureIndex);
     for (int i = 0; i < items.size(); ++i) {
         const ZlcExportItem &item = *items.at(i);
         const int nColumn = i + 1;
-        if (!isValidColumn(record, item)) {
+        if (!isValidColumn(i, item)) {
             if (nRow < 3)
                 QMessageBox::information(nullptr, QStringLiteral("Excel export"),
                                          QStringLiteral("Field %1 not valid").arg(item.name()));
             continue;
         }
         const QString sType = item.type();
-        const QVariant value = record.value(item.name());
+        const QVariant value = fieldValue(record, i);
         if (sType == QLatin1String("String"))
-            document.write(nRow, nColumn, stringText(record, item, sOwner, QString()), formats.at(i));
+            document.write(nRow, nColumn, stringText(record, item, value, sOwner, QString()), formats.at(i));
         else if (sType == QLatin1String("Int"))
             document.write(nRow, nColumn, value.toLongLong(), formats.at(i));
         else if (sType == QLatin1String("Double"))
-            document.write(nRow, nColumn, doubleValue(record, item, sOwner), formats.at(i));
+            document.write(nRow, nColumn, doubleValue(record, item, value, sOwner), formats.at(i));
         else if (sType == QLatin1String("Datetime") || sType == QLatin1String("Date"))
             document.write(nRow, nColumn, dateCell(value, sType == QLatin1String("Date")), formats.at(i));
     }
@@ -277,8 +302,9 @@ bool ZlcExportWriters::exportExcelXml(const ZlcExportXMLReader &reader, const QS
             writer.addStringCell(pItem->desc(), -1);
         writer.endRow();
     }
+    prepareFields(query, items);
     while (query.next())
-        writeExcelXmlRow(query.record(), writer, items, sOwner, bZip, usage);
+        writeExcelXmlRow(nextRecord(query), writer, items, sOwner, bZip, usage);
     writer.close();
     return true;
 }
@@ -299,18 +325,16 @@ void ZlcExportWriters::writeExcelXmlHead(ExcelXmlWriter &writer, const ZlcExport
 void ZlcExportWriters::writeExcelXmlRow(const QSqlRecord &record, ExcelXmlWriter &writer, const Items &items,
                                         const QString &sOwner, bool bZip, kUsageType usage)
 {
-    m_nUnitId = record.value(QStringLiteral("UnitID")).toUInt();
-    m_erasureCache = ZlcExportColumns::ErasureCache(m_run.maxErasureIndex);
     writer.beginRow(-1, 0);
-    for (const ZlcExportItem *pItem : items) {
-        const ZlcExportItem &item = *pItem;
+    for (int i = 0; i < items.size(); ++i) {
+        const ZlcExportItem &item = *items.at(i);
         const QString sFixed = item.text();
         const QString sType = item.type();
-        const QVariant value = record.value(item.name());
-        if (!isValidColumn(record, item))
+        const QVariant value = fieldValue(record, i);
+        if (!isValidColumn(i, item))
             writer.addStringCell(sFixed, -1);
         else if (sType == QLatin1String("String"))
-            writer.addStringCell(stringText(record, item, sOwner, sFixed), -1);
+            writer.addStringCell(stringText(record, item, value, sOwner, sFixed), -1);
         else if (sType == QLatin1String("Double") && isValuesTotalColumn(item))
             writer.addStringCell(exportNumberText(m_columns.valuesTotal(record, item, sOwner), 2), -1);
         else if (!sFixed.isEmpty() && (sType == QLatin1String("Int") || sType == QLatin1String("Double")
@@ -353,8 +377,9 @@ bool ZlcExportWriters::exportCsv(const ZlcExportXMLReader &reader, const QString
             writer.addField(pItem->desc());
         writer.endLine();
     }
+    prepareFields(query, items);
     while (query.next())
-        writeCsvRow(query.record(), writer, items, sOwner);
+        writeCsvRow(nextRecord(query), writer, items, sOwner);
 
     if (!writer.writeToFile(m_run.exportFile)) {
         showFileError(m_run.exportFile);
@@ -366,23 +391,21 @@ bool ZlcExportWriters::exportCsv(const ZlcExportXMLReader &reader, const QString
 void ZlcExportWriters::writeCsvRow(const QSqlRecord &record, CsvFileWriter &writer, const Items &items,
                                    const QString &sOwner)
 {
-    m_nUnitId = record.value(QStringLiteral("UnitID")).toUInt();
-    m_erasureCache = ZlcExportColumns::ErasureCache(m_run.maxErasureIndex);
-    for (const ZlcExportItem *pItem : items) {
-        const ZlcExportItem &item = *pItem;
+    for (int i = 0; i < items.size(); ++i) {
+        const ZlcExportItem &item = *items.at(i);
         const QString sType = item.type();
-        const QVariant value = record.value(item.name());
+        const QVariant value = fieldValue(record, i);
         // Every line keeps as many fields as the header: a column that
         // cannot be filled gets an empty one.
         QString sField;
-        if (!isValidColumn(record, item))
+        if (!isValidColumn(i, item))
             sField.clear();
         else if (sType == QLatin1String("String"))
-            sField = stringText(record, item, sOwner, QString());
+            sField = stringText(record, item, value, sOwner, QString());
         else if (sType == QLatin1String("Int"))
             sField = QString::number(value.toLongLong());
         else if (sType == QLatin1String("Double"))
-            sField = exportNumberText(doubleValue(record, item, sOwner),
+            sField = exportNumberText(doubleValue(record, item, value, sOwner),
                                       item.hasDecimals() == QLatin1String("Yes") ? 2 : 0);
         else if (sType == QLatin1String("Datetime"))
             sField = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

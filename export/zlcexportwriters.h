@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QVector>
 
@@ -11,7 +12,6 @@
 class CsvFileWriter;
 class ExcelXmlWriter;
 class QSqlQuery;
-class QSqlRecord;
 class XlsxDocument;
 class XlsxFormat;
 class ZlcExportItem;
@@ -53,10 +53,15 @@ private:
 
     // The text of a String column: codes, test, erasure or the field itself
     // (or sFixedText in its place when that is not empty).
-    QString stringText(const QSqlRecord &record, const ZlcExportItem &item, const QString &sOwner,
-                       const QString &sFixedText);
-    double doubleValue(const QSqlRecord &record, const ZlcExportItem &item, const QString &sOwner) const;
-    static bool isValidColumn(const QSqlRecord &record, const ZlcExportItem &item);
+    QString stringText(const QSqlRecord &record, const ZlcExportItem &item, const QVariant &value,
+                       const QString &sOwner, const QString &sFixedText);
+    double doubleValue(const QSqlRecord &record, const ZlcExportItem &item, const QVariant &value,
+                       const QString &sOwner) const;
+    bool isValidColumn(int nItem, const ZlcExportItem &item) const;
+    // The query's fields by item, and the current record filled from the query.
+    void prepareFields(const QSqlQuery &query, const Items &items);
+    const QSqlRecord &nextRecord(const QSqlQuery &query);
+    QVariant fieldValue(const QSqlRecord &record, int nItem) const;
     static bool isValuesTotalColumn(const ZlcExportItem &item);
     static bool isCodeColumn(const ZlcExportItem &item);
     static void showFileError(const QString &sPath);
@@ -64,6 +69,10 @@ private:
     ZlcExportRun &m_run;
     ZlcExportColumns m_columns;
     ZlcExportPictures m_pictures;
+    QSqlRecord m_record;
+    QVector<int> m_fieldIndex;
+    int m_nUnitIdField = -1;
+    int m_nPackGroupField = -1;
     // Per row: the unit and the erasure records read so far.
     uint m_nUnitId = 0;
     ZlcExportColumns::ErasureCache m_erasureCache;

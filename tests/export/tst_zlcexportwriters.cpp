@@ -304,7 +304,9 @@ void tst_ZlcExportWriters::zipForLots()
     QVERIFY(!QFileInfo::exists(run.exportFolder));
     ZipArchive archive;
     QVERIFY(archive.open(run.zipFile, ZipArchive::ReadOnly));
-    QCOMPARE(archive.entryNames().toSet(), QSet<QString>({"report.xlsx", "1001_A1B_2.jpg"}));
+    QStringList entries = archive.entryNames();
+    entries.sort();
+    QCOMPARE(entries, QStringList({"1001_A1B_2.jpg", "report.xlsx"}));
     QCOMPARE(archive.readEntry("1001_A1B_2.jpg"), ExportFixture::jpegBytes('a'));
 }
 
