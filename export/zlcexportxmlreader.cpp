@@ -47,31 +47,32 @@ bool ZlcExportXMLReader::read(QIODevice *pDevice, const QString &sText)
     return error() == NoError;
 }
 
-void ZlcExportXMLReader::readRoot()
+void ZlcExportXMLReader::readChildren(const std::function<void()> &readChild)
 {
     while (!atEnd()) {
         readNext();
         if (isEndElement())
             break;
-        if (!isStartElement())
-            continue;
+        if (isStartElement())
+            readChild();
+    }
+}
+
+void ZlcExportXMLReader::readRoot()
+{
+    readChildren([this] {
         if (QXmlStreamReader::name() == QLatin1String("Config"))
             readConfig();
         else if (QXmlStreamReader::name() == QLatin1String("Items"))
             readItems();
         else
             skipUnknownElement(this);
-    }
+    });
 }
 
 void ZlcExportXMLReader::readConfig()
 {
-    while (!atEnd()) {
-        readNext();
-        if (isEndElement())
-            break;
-        if (!isStartElement())
-            continue;
+    readChildren([this] {
         const QStringRef element = QXmlStreamReader::name();
         if (element == QLatin1String("Name"))
             m_sName = readElementText();
@@ -85,22 +86,17 @@ void ZlcExportXMLReader::readConfig()
             m_bShowCompanyLogo = readElementText() == QLatin1String("true");
         else
             skipUnknownElement(this);
-    }
+    });
 }
 
 void ZlcExportXMLReader::readItems()
 {
-    while (!atEnd()) {
-        readNext();
-        if (isEndElement())
-            break;
-        if (!isStartElement())
-            continue;
+    readChildren([this] {
         if (QXmlStreamReader::name() == QLatin1String("Item"))
             readItem();
         else
             skipUnknownElement(this);
-    }
+    });
 }
 
 void ZlcExportXMLReader::readItem()

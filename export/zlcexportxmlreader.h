@@ -4,6 +4,8 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 class QIODevice;
 class ZlcExportItem;
 
@@ -32,6 +34,8 @@ public:
     QList<ZlcExportItem *> items() const { return m_items; }
 
 private:
+    // Calls readChild on every start element up to the current element's end.
+    void readChildren(const std::function<void()> &readChild);
     void readRoot();
     void readConfig();
     void readItems();

@@ -74,6 +74,7 @@ private slots:
     void csvUnwritable();
     void zipForLots();
     void zipForPackages();
+    void pictureNamesAndFailedArchive();
     void destinationCancelAndExistingFolder_data();
     void destinationCancelAndExistingFolder();
     void clientKinds_data();
@@ -328,6 +329,26 @@ void tst_ZlcExportWriters::zipForPackages()
     ZipArchive archive;
     QVERIFY(archive.open(run.zipFile, ZipArchive::ReadOnly));
     QCOMPARE(archive.readEntry("77_1.jpg"), ExportFixture::jpegBytes('p'));
+}
+
+void tst_ZlcExportWriters::pictureNamesAndFailedArchive()
+{
+    ZlcExportRun run;
+    run.exportFolder = m_sFolder + "/TovikOutput";
+    QVERIFY(QDir().mkpath(run.exportFolder));
+    ZlcExportPictures pictures(run);
+    // Separators in a code never lead out of the folder.
+    QCOMPARE(pictures.writeDefectPicture("jpeg", 5, "../a\\b", 1), QString("5_..-a-b_1.jpg"));
+    QCOMPARE(readFile(run.exportFolder + "/5_..-a-b_1.jpg"), QByteArray("jpeg"));
+    QCOMPARE(pictures.writeDefectPicture(QByteArray(), 5, "A", 2), QString());
+
+    run.zipFile = m_sFolder + "/no-such-folder/out.zip";
+    ExportFixture::DialogDriver driver;
+    QVERIFY(!pictures.packExportFolder());
+    QCOMPARE(driver.boxes, QStringList({QString("Stalwen Manager|Unable to create file: %1 \nPlease check that it "
+                                                "is not opened by other application")
+                                            .arg(run.zipFile)}));
+    QVERIFY(!QFileInfo::exists(run.exportFolder));
 }
 
 void tst_ZlcExportWriters::destinationCancelAndExistingFolder_data()
