@@ -1,0 +1,60 @@
+#include "export/exportformatxml.h"
+
+#include "export/zlcexportitem.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString flagWord(bool bOn)
+{
+    return bOn ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString flagDigit(bool bOn)
+{
+    return bOn ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeItem(QXmlStreamWriter &writer, const ZlcExportItem &item)
+{
+    writer.writeEmptyElement(QStringLiteral("Item"));
+    writer.writeAttribute(QStringLiteral("Name"), item.name());
+    writer.writeAttribute(QStringLiteral("Desc"), item.desc());
+    writer.writeAttribute(QStringLiteral("Type"), item.type());
+    writer.writeAttribute(QStringLiteral("Width"), item.width());
+    writer.writeAttribute(QStringLiteral("Alignment"), item.alignment());
+    writer.writeAttribute(QStringLiteral("HasDecimals"), item.hasDecimals());
+    if (!item.transform().isEmpty())
+        writer.writeAttribute(QStringLiteral("Transform"), item.transform());
+    writer.writeAttribute(QStringLiteral("IsTest"), flagDigit(item.isTest()));
+    writer.writeAttribute(QStringLiteral("IsErasure"), flagDigit(item.isErasure()));
+}
+
+} // namespace
+
+void writeExportFormatXml(QXmlStreamWriter &writer, const QString &sVersion, const QString &sName,
+                          const QString &sQuery, bool bHeaderVisible, const QString &sHeaderColor,
+                          bool bShowCompanyLogo, const QList<ZlcExportItem *> &items)
+{
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("TovikExport"));
+    writer.writeAttribute(QStringLiteral("version"), sVersion);
+
+    writer.writeStartElement(QStringLiteral("Config"));
+    writer.writeTextElement(QStringLiteral("Name"), sName);
+    writer.writeTextElement(QStringLiteral("Query"), sQuery);
+    writer.writeTextElement(QStringLiteral("HeaderVisible"), flagWord(bHeaderVisible));
+    writer.writeTextElement(QStringLiteral("HeaderColor"), sHeaderColor);
+    writer.writeTextElement(QStringLiteral("ShowCompanyLogo"), flagWord(bShowCompanyLogo));
+    writer.writeEndElement();
+
+    writer.writeStartElement(QStringLiteral("Items"));
+    for (const ZlcExportItem *pItem : items)
+        writeItem(writer, *pItem);
+    writer.writeEndElement();
+
+    // No end-of-document call: the text ends with the root's end tag.
+    writer.writeEndElement();
+}
