@@ -94,28 +94,11 @@ QString failingXml()
         "</items></detail></details></Pagrex>");
 }
 
-// The cells between "|" marks of every printed row.
-QList<QStringList> printedRows(const QString &text)
-{
-    QList<QStringList> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.size() < 2 || !trimmed.startsWith(QLatin1Char('|')) || !trimmed.endsWith(QLatin1Char('|')))
-            continue;
-        QStringList cells = trimmed.mid(1, trimmed.size() - 2).split(QLatin1Char('|'));
-        for (QString &cell : cells)
-            cell = cell.simplified();
-        rows << cells;
-    }
-    return rows;
-}
-
 // The serial column of the certificate rows.
 QStringList printedSerials(const QString &file)
 {
     QStringList serials;
-    const QList<QStringList> rows = printedRows(RunSupport::pdfText(file));
+    const QList<QStringList> rows = RunSupport::barredRows(RunSupport::pdfText(file));
     for (const QStringList &row : rows)
         serials << row.value(1);
     return serials;
@@ -189,18 +172,6 @@ private:
         return file;
     }
 
-    QStringList jobFiles(const QString &queue) const
-    {
-        return QDir(m_sJobs).entryList({queue + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
-    }
-
-    QString waitForJob(const QString &queue, int before) const
-    {
-        for (int i = 0; i < 200 && jobFiles(queue).size() <= before; ++i)
-            QTest::qWait(50);
-        const QStringList files = jobFiles(queue);
-        return files.size() == before + 1 ? QDir(m_sJobs).filePath(files.last()) : QString();
-    }
 
     void run(Slot slot, const QString &sFormat, const QString &sTarget, bool bOnly1stAudit = true)
     {
@@ -339,7 +310,7 @@ void tst_ZlcMainWindowReports::reportParameters()
     m_pWindow->OnPrintPdf(format, usage, params, file, true, false);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
 
-    const QList<QStringList> rows = printedRows(RunSupport::pdfText(file));
+    const QList<QStringList> rows = RunSupport::barredRows(RunSupport::pdfText(file));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().size(), kParamColumns.size());
     QCOMPARE(rows.first().mid(0, 5), expected);
@@ -428,8 +399,8 @@ void tst_ZlcMainWindowReports::printerChoice()
         ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), setting);
     const QString other = queue == QLatin1String("stalwen-test") ? QStringLiteral("stalwen-label")
                                                                  : QStringLiteral("stalwen-test");
-    const int before = jobFiles(queue).size();
-    const int otherBefore = jobFiles(other).size();
+    const int before = RunSupport::jobFiles(m_sJobs, queue).size();
+    const int otherBefore = RunSupport::jobFiles(m_sJobs, other).size();
     MessageBoxWatcher boxes;
     MainWindowFixture::Answerer dialogs;
     dialogs.dialogAnswers.insert(QStringLiteral("QPrintDialog"), false);
@@ -437,11 +408,11 @@ void tst_ZlcMainWindowReports::printerChoice()
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
     QVERIFY(dialogs.dialogs.isEmpty());
 
-    const QString job = waitForJob(queue, before);
+    const QString job = RunSupport::waitForJob(m_sJobs, queue, before);
     QVERIFY(!job.isEmpty());
     QCOMPARE(printedSerials(job), (QStringList{"FIRST-1", "FIRST-2"}));
     QTest::qWait(200);
-    QCOMPARE(jobFiles(other).size(), otherBefore);
+    QCOMPARE(RunSupport::jobFiles(m_sJobs, other).size(), otherBefore);
 }
 
 void tst_ZlcMainWindowReports::certificateFromLotsPane_data()
