@@ -360,12 +360,8 @@ void ZlcMainWindow::OnUnitCreated(quint32, quint32, QString) {}
 void ZlcMainWindow::OnViewImport() {}
 void ZlcMainWindow::OnViewExport() {}
 void ZlcMainWindow::startUpdateCheck(bool) {}
-// Placeholders of the report and export runs.
-void ZlcMainWindow::OnPrint(QString, kUsageType, QString, QString, bool, bool) {}
-void ZlcMainWindow::OnPrintPdf(QString, kUsageType, QString, QString, bool, bool) {}
-void ZlcMainWindow::OnPreview(QString, kUsageType, QString, bool, bool) {}
+// Placeholder of the export run.
 void ZlcMainWindow::OnExport(QString, kUsageType, QString, bool, bool, kExpFileType, bool, bool) {}
-void ZlcMainWindow::OnReportEnds() {}
 void ZlcMainWindow::runToolPlugin(const QString &) {}
 
 void ZlcMainWindow::OnViewUpdates()

@@ -21,6 +21,8 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QVBoxLayout;
+class Pagrex;
+class PagrexPreviewOutput;
 class PxdMainWindow;
 class UserEntry;
 class ZlbMainsrvView;
@@ -165,6 +167,23 @@ public slots:
     void OnReportEnds();
 
 private:
+    // Report runs (zlcmainwindowreports.cpp).
+    enum class ReportDestination { Preview, Printer, Pdf };
+    struct ReportRequest {
+        QString sFormatName;
+        kUsageType pUsageType;
+        QString sParams;
+        ReportDestination destination;
+        QString sTarget; // the printer name or the PDF file
+        bool bOnly1stAudit;
+    };
+    void runReportTemplate(const ReportRequest &request);
+    void showReportError(ReportDestination destination, const QString &sMessage);
+    void showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit);
+    QString loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const;
+    static QString readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform);
+    void selectReportAudit(bool bFirstAudit);
+
     // Construction.
     void buildForm();
     void buildStatusStrip();

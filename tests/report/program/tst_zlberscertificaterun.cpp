@@ -65,23 +65,6 @@ QString certificateXml(const QString &spec)
         .arg(spec.toHtmlEscaped(), tokens.join(QStringLiteral(" | ")));
 }
 
-// The "|"-separated cells of every printed device row.
-QList<QStringList> printedRows(const QString &text)
-{
-    QList<QStringList> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(QLatin1Char('|')) || !trimmed.endsWith(QLatin1Char('|')))
-            continue;
-        QStringList cells = trimmed.mid(1, trimmed.size() - 2).split(QLatin1Char('|'));
-        for (QString &cell : cells)
-            cell = cell.simplified();
-        rows << cells;
-    }
-    return rows;
-}
-
 } // namespace
 
 class tst_ZlbErsCertificateRun : public QObject
@@ -254,7 +237,7 @@ void tst_ZlbErsCertificateRun::certificateToPdf()
         {"DESTROYED-1", {"5002", "AT-5002", "HOST-2", QString(), "Old Disk", QString(), "DESTROYED-1", "Destroyed",
                          "Destroyed", "2024-05-01 12:00:00", QString(), "a b", "Alice Bee", QString(), kServerId}},
     };
-    const QList<QStringList> rows = printedRows(text);
+    const QList<QStringList> rows = RunSupport::barredRows(text);
     QStringList printedSerials;
     for (const QStringList &row : rows)
         printedSerials << row.value(kColumns.indexOf(QStringLiteral("ecStorSerial")));

@@ -2,10 +2,13 @@
 
 // Small helpers of the run tests: report texts and outside PDF readers.
 
+#include <QDir>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace RunSupport {
 
@@ -94,6 +97,39 @@ inline QStringList inOrder(const QString &text, const QStringList &words)
     for (const auto &entry : found)
         order << entry.second;
     return order;
+}
+
+// The cells between "|" marks of every line printed as "| a | b |", simplified.
+inline QList<QStringList> barredRows(const QString &text)
+{
+    QList<QStringList> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.size() < 2 || !trimmed.startsWith(QLatin1Char('|')) || !trimmed.endsWith(QLatin1Char('|')))
+            continue;
+        QStringList cells = trimmed.mid(1, trimmed.size() - 2).split(QLatin1Char('|'));
+        for (QString &cell : cells)
+            cell = cell.simplified();
+        rows << cells;
+    }
+    return rows;
+}
+
+// The jobs a queue of the test CUPS server has written into jobsFolder.
+inline QStringList jobFiles(const QString &jobsFolder, const QString &queue)
+{
+    return QDir(jobsFolder).entryList({queue + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
+}
+
+// Waits for the queue's back-end to write one more job than before; the
+// new job's path, or empty when none or more than one came.
+inline QString waitForJob(const QString &jobsFolder, const QString &queue, int before)
+{
+    for (int i = 0; i < 200 && jobFiles(jobsFolder, queue).size() <= before; ++i)
+        QTest::qWait(50);
+    const QStringList files = jobFiles(jobsFolder, queue);
+    return files.size() == before + 1 ? QDir(jobsFolder).filePath(files.last()) : QString();
 }
 
 } // namespace RunSupport

@@ -76,18 +76,8 @@ private:
         return report(QStringLiteral("<datasource id=\"ds\" type=\"custom\"/>"),
                       text(QStringLiteral("t"), QStringLiteral("row $D{ds.n}")), 20, page);
     }
-    QStringList jobFiles(const QString &queue) const
-    {
-        return QDir(m_jobs).entryList({queue + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
-    }
-    // Waits for the queue's back-end to write one more job than before.
-    QString waitForJob(const QString &queue, int before) const
-    {
-        for (int i = 0; i < 200 && jobFiles(queue).size() <= before; ++i)
-            QTest::qWait(50);
-        const QStringList files = jobFiles(queue);
-        return files.size() == before + 1 ? QDir(m_jobs).filePath(files.last()) : QString();
-    }
+    QStringList jobFiles(const QString &queue) const { return RunSupport::jobFiles(m_jobs, queue); }
+    QString waitForJob(const QString &queue, int before) const { return RunSupport::waitForJob(m_jobs, queue, before); }
     int completedJobs(const QString &queue) const
     {
         const QString out = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
