@@ -22,6 +22,7 @@ class QTabBar;
 class QTimer;
 class QVBoxLayout;
 class PxdMainWindow;
+class UNSVClient;
 class UserEntry;
 class ZlbMainsrvView;
 class ZlcClientView;
@@ -34,6 +35,7 @@ class ZlcMonitoringView;
 class ZlcPackagesView;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
+class ZlcSrvNotifDlg;
 class ZlcTablesView;
 class ZqmPluginInterface;
 
@@ -67,6 +69,12 @@ public:
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
     QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
+
+    // Server link: the lots pane's change notices ("Lots-<LotID>") go out
+    // while the server has not refused the link; false when it has.
+    Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
+    void updateStatusText(const QString &sServerId);
+    CNSVClient *serverLink() const { return m_pServerLink; }
 
     // Settings key of the ITAD administration connection (a hidden blob of
     // an enciphered record); the built-in default is kItadAdminDefault.
@@ -144,13 +152,22 @@ public slots:
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
     void OnGetITADUploadData();
 
-    // Placeholders: the server link, the format exchange file, the report
-    // and export runs and the update check are built by their own issues.
+    // Server link.
     void OnConnectClient();
+    void OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID);
+    void OnServiceDisconnected();
+    void OnServiceError(int nType);
+    void OnItemPacketLUDEL(QByteArray baData);
+    void OnItemPacketNOTIF(QByteArray baData);
+    void OnRecvServerNotification(QString sTopic, QString sMessage, uint nType);
     void OnServiceUserUpdated(QString sData, bool bRemoved);
     void OnCheckLotInUse(quint32 nLotID);
     void OnCheckUnitInUse(quint32 nUnitID);
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
+
+    // Placeholders: the format exchange file, the report and export runs
+    // and the update check are built by their own issues.
+    void OnCheckForUpdates();
     void OnViewImport();
     void OnViewExport();
     void OnViewUpdates();
@@ -187,6 +204,14 @@ private:
     void addToolPluginActions();
     void runToolPlugin(const QString &sDescription);
     bool customFieldsOn() const;
+
+    // Server link.
+    void createServerLink();
+    void deleteServerLink();
+    void disconnectServerLink();
+    void copyConnectionInfo();
+    void showLinkDialog(UNSVClient *pDialog);
+    void enableServerConsole();
 
     // Login hand-over and log-out.
     void readDoubleAuditing();
@@ -229,8 +254,8 @@ private:
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
     QTimer *m_pBlinkTimer = nullptr;
-    // Built by the server-link issue; null until then.
     CNSVClient *m_pServerLink = nullptr;
+    QPointer<ZlcSrvNotifDlg> m_pNotifDlg;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;
