@@ -6,6 +6,8 @@
 // least 0.8). Then one 16 MiB frame, written once whole and once in 4 KiB
 // segments: the segmented delivery may take at most 1.2 times as long,
 // which holds only while the reader stays linear in the bytes it gathers.
+// The targets are for a Release build; a Debug build decodes several times
+// slower and its ratios say little.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
