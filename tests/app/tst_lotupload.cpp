@@ -1,6 +1,7 @@
 // The lots pane's upload through the real main window and its plug-in host,
 // with the in-tree upload plug-ins loaded from this test's program folder.
 
+#include "linktesthelpers.h"
 #include "mainwindowfixture.h"
 
 #include "app/zlcowners.h"
@@ -82,18 +83,7 @@ private:
         return tab ? tab->lotsView() : nullptr;
     }
 
-    bool focusLot(uint nLotId)
-    {
-        GridTableView *view = lotsView()->lotsTableView();
-        for (int row = 0; row < view->rowCount(); ++row) {
-            if (view->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nLotId) {
-                view->setFocusedRow(row);
-                QTest::qWait(250);
-                return lotsView()->focusedLotId() == nLotId;
-            }
-        }
-        return false;
-    }
+    bool focusLot(uint nLotId) { return LinkTestHelpers::focusLot(lotsView(), nLotId); }
 
     QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->plugins(); }
 

@@ -2,6 +2,7 @@
 // the connection after login, what an accepted or refused link changes,
 // link errors, requests and answers, notifications and the lost link.
 
+#include "linktesthelpers.h"
 #include "mainwindowfixture.h"
 
 #include "app/zlcsrvnotifdlg.h"
@@ -88,24 +89,6 @@ private:
     QTimer m_timer;
 };
 
-// The notification titles from top to bottom as the dialog shows them.
-QStringList shownTitles(QDialog *pDialog)
-{
-    QWidget *area = pDialog->findChild<QWidget *>(QStringLiteral("wgt_Scroll"));
-    QList<QFrame *> blocks = area->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(blocks.begin(), blocks.end(), [](QFrame *a, QFrame *b) { return a->y() < b->y(); });
-    QStringList titles;
-    for (QFrame *block : qAsConst(blocks)) {
-        const QList<QLabel *> labels = block->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            if (label->property("IsTitle").toBool())
-                titles << label->text() + QLatin1Char('/') +
-                              block->findChild<QPlainTextEdit *>(QString(), Qt::FindDirectChildrenOnly)->toPlainText();
-        }
-    }
-    return titles;
-}
-
 } // namespace
 
 class tst_ZlcMainWindowLink : public QObject
@@ -154,18 +137,7 @@ private:
 
     ZlcClientView *lotsTab() const { return m_window->findChild<ZlcClientView *>(); }
 
-    bool focusLot(uint nLotId)
-    {
-        GridTableView *view = lotsTab()->lotsView()->lotsTableView();
-        for (int row = 0; row < view->rowCount(); ++row) {
-            if (view->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nLotId) {
-                view->setFocusedRow(row);
-                QTest::qWait(250);
-                return lotsTab()->focusedLotId() == nLotId;
-            }
-        }
-        return false;
-    }
+    bool focusLot(uint nLotId) { return LinkTestHelpers::focusLot(lotsTab()->lotsView(), nLotId); }
 
     void prepareItad()
     {
@@ -193,6 +165,7 @@ private slots:
     void initTestCase()
     {
         TESTDB_REQUIRE();
+        closeLinkDialogs() = false;
         m_sDatabase = createDatabase();
         QVERIFY(!m_sDatabase.isEmpty());
         QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Users")));
@@ -502,12 +475,12 @@ private slots:
         bool openAfterEscape = false;
         WhileOpen driver("ZlcSrvNotifDlg");
         driver.steps << [&](QDialog *dialog) {
-            first = shownTitles(dialog);
+            first = LinkTestHelpers::shownNotifications(dialog);
             title = dialog->windowTitle();
             m_peer->sendNotification(QStringLiteral("A"), QStringLiteral("X"), 1);
             m_peer->sendNotification(QStringLiteral("A"), QStringLiteral("W"), 1);
         } << [&](QDialog *dialog) {
-            afterRepeats = shownTitles(dialog);
+            afterRepeats = LinkTestHelpers::shownNotifications(dialog);
             QTest::keyClick(dialog, Qt::Key_Escape);
         } << [&](QDialog *dialog) {
             openAfterEscape = dialog->isVisible();
@@ -534,7 +507,7 @@ private slots:
         // Once it has closed, the next notification opens a new dialog.
         QStringList second;
         driver.steps << [&](QDialog *dialog) {
-            second = shownTitles(dialog);
+            second = LinkTestHelpers::shownNotifications(dialog);
             dialog->accept();
         };
         QVERIFY(m_peer->sendNotification(QStringLiteral("D"), QStringLiteral("M"), 2));

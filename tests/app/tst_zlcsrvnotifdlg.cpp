@@ -3,35 +3,14 @@
 
 #include "app/zlcsrvnotifdlg.h"
 
+#include "linktesthelpers.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-
-// "title/message" of each block, top to bottom as shown.
-QStringList shownBlocks(ZlcSrvNotifDlg &dialog)
-{
-    QWidget *area = dialog.findChild<QWidget *>(QStringLiteral("wgt_Scroll"));
-    QList<QFrame *> blocks = area->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(blocks.begin(), blocks.end(), [](QFrame *a, QFrame *b) { return a->y() < b->y(); });
-    QStringList shown;
-    for (QFrame *block : qAsConst(blocks)) {
-        QString title;
-        const QList<QLabel *> labels = block->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            if (label->property("IsTitle").toBool())
-                title = label->text();
-        }
-        shown << title + QLatin1Char('/') +
-                     block->findChild<QPlainTextEdit *>(QString(), Qt::FindDirectChildrenOnly)->toPlainText();
-    }
-    return shown;
-}
-
-} // namespace
 
 class tst_ZlcSrvNotifDlg : public QObject
 {
@@ -59,7 +38,7 @@ private slots:
         for (const QString &entry : qAsConst(added))
             dialog.OnAddNotification(entry.section(QLatin1Char('/'), 0, 0), entry.section(QLatin1Char('/'), 1));
         QTest::qWait(50);
-        QCOMPARE(shownBlocks(dialog), shown);
+        QCOMPARE(LinkTestHelpers::shownNotifications(&dialog), shown);
     }
 
     void escapeKeepsItOpenCloseAccepts()
