@@ -55,11 +55,13 @@ public:
     void setLocalAddress(const QString &sAddress) { m_sLocalAddress = sAddress; }
     QString mainServerId() const { return m_sMainServerId; }
     void setMainServerId(const QString &sId) { m_sMainServerId = sId; }
+    QString serverText() const { return m_sServerText; }
     void setServerText(const QString &sText) { m_sServerText = sText; }
     QString serverAddress() const { return m_sServerAddress; }
     void setServerAddress(const QString &sAddress) { m_sServerAddress = sAddress; }
     QString serviceId() const { return m_sServiceId; }
     void setServiceId(const QString &sId) { m_sServiceId = sId; }
+    QByteArray serverData() const { return m_baServerData; }
     void setServerData(const QByteArray &baData) { m_baServerData = baData; }
     QByteArray cipherKey() const { return m_baCipherKey; }
     void setCipherKey(const QByteArray &baKey) { m_baCipherKey = baKey; }

@@ -142,11 +142,15 @@ bool ZlcClientView::collapsePane()
 
 bool ZlcClientView::notifyLotChange(const QString &sText, bool bRemoved)
 {
-    // The notice goes over the server link, which the main window alone
-    // holds; until its sender is there, the tab has nowhere to pass it.
-    Q_UNUSED(sText)
-    Q_UNUSED(bRemoved)
-    return true;
+    // The main window sits above this library, so it is asked by name; a
+    // tab standing on its own has no link and nothing is refused.
+    QWidget *pMain = m_pMainWindow.data();
+    if (!pMain || pMain->metaObject()->indexOfMethod("notifyLotChange(QString,bool)") < 0)
+        return true;
+    bool bSent = false;
+    QMetaObject::invokeMethod(pMain, "notifyLotChange", Qt::DirectConnection, Q_RETURN_ARG(bool, bSent),
+                              Q_ARG(QString, sText), Q_ARG(bool, bRemoved));
+    return bSent;
 }
 
 // ---- slots ----------------------------------------------------------------

@@ -147,6 +147,15 @@ private:
     void reloadAnnouncing();
     bool askYesNo(const QString &sText);
 
+    // upload (zlclotsviewupload.cpp)
+    int ownerUploadKind() const;
+    QString lotOwner() const;
+    bool lotHasUnauditedUnits() const;
+    bool uploadRefused(int nKind);
+    void uploadThroughNamedPlugin();
+    void uploadThroughItad();
+    void runUploadPlugin(ZqmPluginInterface *pPlugin, const QString &sName);
+
     ZlcClientView *m_pTab;
     QString m_sParams;
     bool m_bInitialised = false;

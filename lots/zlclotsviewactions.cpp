@@ -175,7 +175,6 @@ void ZlcLotsView::OnDuplDevShortcutActivated()
 void ZlcLotsView::OnPrtLot() {}
 void ZlcLotsView::OnExpLot() {}
 void ZlcLotsView::OnBSDX() {}
-void ZlcLotsView::OnUpdLot() {}
 void ZlcLotsView::OnRemLot() {}
 void ZlcLotsView::OnRestoreLot() {}
 void ZlcLotsView::OnEmptyBin() {}

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -271,6 +272,10 @@ bool CNSVClient::readFrame()
     // from inside a handler starts at the next frame.
     const QByteArray payload = m_baReceive;
     m_baReceive.clear();
+    // Frames already taken in by the socket bring no further readyRead; if
+    // a handler runs a modal loop, this hands them to that loop.
+    if (m_pSocket->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &CNSVClient::OnSocketChannelReadyRead);
     ++m_nDispatchDepth;
     dispatchPacket(decodePayload(payload));
     --m_nDispatchDepth;

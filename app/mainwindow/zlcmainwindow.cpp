@@ -40,13 +40,14 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     initResources();
     m_pMenuBar = pMenuBar;
     initGlobals();
+    createServerLink();
     showLoginView();
 }
 
 ZlcMainWindow::~ZlcMainWindow()
 {
     closeWorkspace();
-    // The server link is released by its own issue's deleteServerLink.
+    deleteServerLink();
     // libcurl is cleaned up once, at the end of the run: a log-out is
     // followed by another login that still needs it.
     curl_global_cleanup();
@@ -314,9 +315,7 @@ void ZlcMainWindow::OnViewLogin()
     closeWorkspace();
     if (m_pGlobal->closeDatabase(m_pGlobal->connectionName()))
         showLoginView();
-    // The link itself is taken down by the server-link issue's code.
-    m_bLinkErrorShown = false;
-    m_bLinkAccepted = true;
+    disconnectServerLink();
 }
 
 void ZlcMainWindow::OnApplExit()
@@ -350,16 +349,13 @@ void ZlcMainWindow::OnCheckPwChange()
     OnViewLogin();
 }
 
-// Placeholders of the server link: its issue fills them in.
-void ZlcMainWindow::OnConnectClient() {}
-void ZlcMainWindow::OnServiceUserUpdated(QString, bool) {}
-void ZlcMainWindow::OnCheckLotInUse(quint32) {}
-void ZlcMainWindow::OnCheckUnitInUse(quint32) {}
-void ZlcMainWindow::OnUnitCreated(quint32, quint32, QString) {}
 // Placeholders of the format exchange file and of the update check.
 void ZlcMainWindow::OnViewImport() {}
 void ZlcMainWindow::OnViewExport() {}
 void ZlcMainWindow::startUpdateCheck(bool) {}
+// The check the server link starts after an accepted link; it runs nothing
+// until the update check is built.
+void ZlcMainWindow::OnCheckForUpdates() {}
 // Placeholder of the export run.
 void ZlcMainWindow::OnExport(QString, kUsageType, QString, bool, bool, kExpFileType, bool, bool) {}
 void ZlcMainWindow::runToolPlugin(const QString &) {}

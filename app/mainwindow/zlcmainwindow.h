@@ -24,6 +24,7 @@ class QVBoxLayout;
 class Pagrex;
 class PagrexPreviewOutput;
 class PxdMainWindow;
+class UNSVClient;
 class UserEntry;
 class ZlbMainsrvView;
 class ZlcClientView;
@@ -36,6 +37,7 @@ class ZlcMonitoringView;
 class ZlcPackagesView;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
+class ZlcSrvNotifDlg;
 class ZlcTablesView;
 class ZqmPluginInterface;
 
@@ -69,6 +71,12 @@ public:
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
     QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
+
+    // Server link: the lots pane's change notices ("Lots-<LotID>") go out
+    // while the server has not refused the link; false when it has.
+    Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
+    void updateStatusText(const QString &sServerId);
+    CNSVClient *serverLink() const { return m_pServerLink; }
 
     // Settings key of the ITAD administration connection (a hidden blob of
     // an enciphered record); the built-in default is kItadAdminDefault.
@@ -146,24 +154,35 @@ public slots:
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
     void OnGetITADUploadData();
 
-    // Placeholders: the server link, the format exchange file, the report
-    // and export runs and the update check are built by their own issues.
+    // Server link.
     void OnConnectClient();
+    void OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID);
+    void OnServiceDisconnected();
+    void OnServiceError(int nType);
+    void OnItemPacketLUDEL(QByteArray baData);
+    void OnItemPacketNOTIF(QByteArray baData);
+    void OnRecvServerNotification(QString sTopic, QString sMessage, uint nType);
     void OnServiceUserUpdated(QString sData, bool bRemoved);
     void OnCheckLotInUse(quint32 nLotID);
     void OnCheckUnitInUse(quint32 nUnitID);
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
+
+    // The format exchange file, the update check and the export run are
+    // still placeholders, built by their own issues.
+    void OnCheckForUpdates();
     void OnViewImport();
     void OnViewExport();
     void OnViewUpdates();
+    void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
+                  bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
+
+    // Report runs.
     void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
                  bool bOnly1stAudit, bool bOnly2ndAudit);
     void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
                     QString sDestinationFile, bool bOnly1stAudit, bool bOnly2ndAudit);
     void OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
                    bool bOnly2ndAudit);
-    void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
-                  bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
     void OnReportEnds();
 
 private:
@@ -207,6 +226,14 @@ private:
     void runToolPlugin(const QString &sDescription);
     bool customFieldsOn() const;
 
+    // Server link.
+    void createServerLink();
+    void deleteServerLink();
+    void disconnectServerLink();
+    void copyConnectionInfo();
+    void showLinkDialog(UNSVClient *pDialog);
+    void enableServerConsole();
+
     // Login hand-over and log-out.
     void readDoubleAuditing();
     void closeWorkspace();
@@ -248,8 +275,8 @@ private:
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
     QTimer *m_pBlinkTimer = nullptr;
-    // Built by the server-link issue; null until then.
     CNSVClient *m_pServerLink = nullptr;
+    QPointer<ZlcSrvNotifDlg> m_pNotifDlg;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;

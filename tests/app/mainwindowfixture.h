@@ -98,12 +98,40 @@ inline QString currentTitle(ZlcMainWindow &window)
     return current ? current->windowTitle() : QString();
 }
 
+// The server link connects 300 ms after every login; with no server in a
+// test its error dialog would wait for a click. Tests of the link itself
+// switch this off and answer the dialog themselves.
+inline bool &closeLinkDialogs()
+{
+    static bool on = true;
+    return on;
+}
+
+inline void startLinkDialogCloser()
+{
+    static QTimer *timer = nullptr;
+    if (timer)
+        return;
+    timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, []() {
+        if (!closeLinkDialogs())
+            return;
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            if (widget->isVisible() && widget->inherits("UNSVClient"))
+                static_cast<QDialog *>(widget)->accept();
+        }
+    });
+    timer->start(10);
+}
+
 // Logs sUser in the way the login view hands over: shared connection open,
 // user name set, OnFinished of the login view that is current.
 inline bool login(ZlcMainWindow &window, const QString &sDatabase, const QString &sUser)
 {
     if (!openShared(sDatabase))
         return false;
+    startLinkDialogCloser();
     ZlcGlobal::instance()->setUserName(sUser);
     auto *loginView = qobject_cast<ZlcLoginMain *>(area(window)->currentWidget());
     if (!loginView)

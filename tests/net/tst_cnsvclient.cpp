@@ -114,6 +114,7 @@ private slots:
     void badFramesAreSkipped();
     void overLargeFrameDropsTheLink_data();
     void overLargeFrameDropsTheLink();
+    void handlerRunningALoopStillHearsTheServer_data();
     void handlerRunningALoopStillHearsTheServer();
     void reconnectStartsWithACleanReader();
 
@@ -608,21 +609,35 @@ void tst_CNSVClient::overLargeFrameDropsTheLink()
 }
 
 // The main window answers some packets with a modal dialog; while it is
-// open, the link must go on delivering.
+// open, the link must go on delivering, whether the next frame comes later
+// or already sits behind the first one in the same segment.
+void tst_CNSVClient::handlerRunningALoopStillHearsTheServer_data()
+{
+    QTest::addColumn<bool>("sameSegment");
+    QTest::newRow("next frame later") << false;
+    QTest::newRow("next frame in the same segment") << true;
+}
+
 void tst_CNSVClient::handlerRunningALoopStillHearsTheServer()
 {
+    QFETCH(bool, sameSegment);
     QVERIFY(connectPair());
     QSignalSpy notif(m_client.get(), &CNSVClient::OnPacketNOTIF);
     bool heardInside = false;
     connect(m_client.get(), &CNSVClient::OnConns, this, [&] {
         QEventLoop loop;
         connect(m_client.get(), &CNSVClient::OnPacketNOTIF, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30, &loop, [&] { m_peer->sendNotification(QStringLiteral("T"), QStringLiteral("M"), 1); });
+        if (!sameSegment)
+            QTimer::singleShot(30, &loop, [&] { m_peer->sendNotification(QStringLiteral("T"), QStringLiteral("M"), 1); });
         QTimer::singleShot(3000, &loop, &QEventLoop::quit);
         loop.exec();
         heardInside = notif.count() == 1;
     });
-    QVERIFY(m_peer->sendConnectionInfo(NsvConnectionInfo()));
+    QByteArray bytes = m_peer->frame(NsvTestPeer::packet(CNSVClient::FamilyLink, CNSVClient::CodeConnectionInfo,
+                                                         NsvTestPeer::connectionInfoBody(NsvConnectionInfo())));
+    if (sameSegment)
+        bytes += m_peer->frame(notification(QStringLiteral("M")));
+    QVERIFY(m_peer->sendRaw(bytes));
     QTRY_VERIFY(heardInside);
 }
 

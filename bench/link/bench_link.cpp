@@ -1,0 +1,167 @@
+// The server link's reader against loopback TCP. A sender thread plays the
+// server: it writes 200 frames of 1 MiB (random, so compression saves
+// nothing) and the client dispatches each as an in-use answer. Printed: the
+// link's rate from the connection to the last dispatch, the rate of
+// decodePayload alone over the same payloads, and their ratio (target at
+// least 0.8). Then one 16 MiB frame, written once whole and once in 4 KiB
+// segments: the segmented delivery may take at most 1.2 times as long,
+// which holds only while the reader stays linear in the bytes it gathers.
+// The targets are for a Release build; a Debug build decodes several times
+// slower and its ratios say little.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+#include "benchtimer.h"
+#include "net/cnsvclient.h"
+#include "net/fieldcodec.h"
+#include "peer/nsvtestpeer.h"
+
+namespace {
+
+const int kFrames = 200;
+const int kFrameBytes = 1024 * 1024;
+const int kBigFrameBytes = 16 * 1024 * 1024;
+const int kSegmentBytes = 4096;
+const double kMiB = 1024.0 * 1024.0;
+
+QByteArray randomBytes(int nSize)
+{
+    QByteArray bytes(nSize, Qt::Uninitialized);
+    QRandomGenerator generator(4711);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), nSize / 4);
+    return bytes;
+}
+
+// An in-use answer whose body carries nSize bytes after kind and ID.
+QByteArray answerFrame(int nSize)
+{
+    const QByteArray packet = NsvTestPeer::packet(CNSVClient::FamilyItem, CNSVClient::CodeInUseAnswer,
+                                                  packUInt32(1) + packUInt32(7) + randomBytes(nSize));
+    return NsvTestPeer::frameWithKey(packet, CNSVClient::channelReceiveKey());
+}
+
+// Plays the server in its own thread: takes one client and writes the
+// bytes in pieces of the given size, each sent before the next.
+class Sender : public QThread
+{
+public:
+    Sender(const QByteArray &baBytes, int nPiece) : m_baBytes(baBytes), m_nPiece(nPiece) {}
+    std::atomic<quint16> port{0};
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost))
+            return;
+        port = server.serverPort();
+        if (!server.waitForNewConnection(10000))
+            return;
+        QTcpSocket *socket = server.nextPendingConnection();
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        for (int at = 0; at < m_baBytes.size(); at += m_nPiece) {
+            socket->write(m_baBytes.constData() + at, qMin(m_nPiece, m_baBytes.size() - at));
+            while (socket->bytesToWrite() > 0)
+                socket->waitForBytesWritten(10000);
+        }
+        // Keeps the link up until the client has read everything.
+        socket->waitForDisconnected(60000);
+    }
+
+private:
+    QByteArray m_baBytes;
+    int m_nPiece;
+};
+
+// Milliseconds from the connection to the dispatch of nPackets packets.
+double timeLink(const QByteArray &baStream, int nPiece, int nPackets)
+{
+    Sender sender(baStream, nPiece);
+    sender.start();
+    while (sender.port == 0)
+        QThread::msleep(1);
+    CNSVClient::setServerPortOverride(sender.port);
+    CNSVClient client(6);
+    int dispatched = 0;
+    QEventLoop loop;
+    QObject::connect(&client, &CNSVClient::OnPacketLUDEL, &loop, [&](const QByteArray &) {
+        if (++dispatched == nPackets)
+            loop.quit();
+    });
+    QObject::connect(&client, &CNSVClient::OnError, &loop, [&](int) { loop.quit(); });
+    BenchTimer timer;
+    client.connectToServer(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("20240101000000000"));
+    if (dispatched < nPackets)
+        loop.exec();
+    const double ms = timer.elapsedMs();
+    client.disconnectFromServer();
+    sender.wait();
+    if (dispatched != nPackets) {
+        BenchTimer::report(QStringLiteral("packets lost"), nPackets - dispatched, QStringLiteral("packets"));
+        return -1;
+    }
+    return ms;
+}
+
+void benchRate()
+{
+    QList<QByteArray> frames;
+    QByteArray stream;
+    for (int i = 0; i < kFrames; ++i) {
+        frames << answerFrame(kFrameBytes);
+        stream += frames.last();
+    }
+    const double mib = stream.size() / kMiB;
+    const double linkMs = timeLink(stream, 64 * 1024, kFrames);
+
+    CNSVClient client(6);
+    BenchTimer timer;
+    qint64 decoded = 0;
+    for (const QByteArray &frame : qAsConst(frames))
+        decoded += client.decodePayload(frame.mid(8)).size();
+    const double decodeMs = timer.elapsedMs();
+    if (decoded == 0 || linkMs <= 0)
+        return;
+
+    const double linkRate = mib / (linkMs / 1000.0);
+    const double decodeRate = mib / (decodeMs / 1000.0);
+    BenchTimer::report(QStringLiteral("link, 200 frames of 1 MiB"), linkRate, QStringLiteral("MiB/s"));
+    BenchTimer::report(QStringLiteral("decodePayload alone"), decodeRate, QStringLiteral("MiB/s"));
+    BenchTimer::report(QStringLiteral("ratio link / decode (target >= 0.8)"), linkRate / decodeRate,
+                       QString::fromLatin1(linkRate / decodeRate >= 0.8 ? "ok" : "BELOW TARGET"));
+}
+
+void benchSegments()
+{
+    const QByteArray frame = answerFrame(kBigFrameBytes);
+    // The faster of two rounds each, interleaved, against noise.
+    double whole = 1e300, segmented = 1e300;
+    for (int round = 0; round < 2; ++round) {
+        whole = qMin(whole, timeLink(frame, frame.size(), 1));
+        segmented = qMin(segmented, timeLink(frame, kSegmentBytes, 1));
+    }
+    BenchTimer::report(QStringLiteral("16 MiB frame in one piece"), whole, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("16 MiB frame in 4 KiB segments"), segmented, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("ratio segmented / whole (target <= 1.2)"), segmented / whole,
+                       QString::fromLatin1(segmented / whole <= 1.2 ? "ok" : "ABOVE TARGET"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelvaro"));
+    QCoreApplication::setApplicationName(QStringLiteral("KelvaroZQM"));
+    benchRate();
+    benchSegments();
+    return 0;
+}

@@ -1,0 +1,312 @@
+// The lots pane's upload through the real main window and its plug-in host,
+// with the in-tree upload plug-ins loaded from this test's program folder.
+
+#include "linktesthelpers.h"
+#include "mainwindowfixture.h"
+
+#include "app/zlcowners.h"
+#include "app/zqmplugininterface.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlclotsview.h"
+#include "net/blowfishcipher.h"
+#include "net/cnsvclient.h"
+#include "widgets/grid/gridtableview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace MainWindowFixture;
+
+namespace {
+
+const QByteArray kCipherKey = QByteArrayLiteral("upload-test-key");
+
+QString pluginFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/kelvaro");
+}
+
+QStringList calls(ZqmPluginInterface *pPlugin)
+{
+    return pPlugin->property("calls").toStringList();
+}
+
+// Closes the test plug-in's dialog once it has run modally and, when a
+// decipher answer is awaited, once that answer has reached the plug-in.
+class PluginDialogCloser : public QObject
+{
+public:
+    PluginDialogCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &PluginDialogCloser::look);
+        m_timer.start(10);
+    }
+    ZqmPluginInterface *awaitAnswerOf = nullptr;
+    bool wasModal = false;
+    int closed = 0;
+
+private:
+    void look()
+    {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("dlg_TestUpload"))
+                continue;
+            if (awaitAnswerOf && calls(awaitAnswerOf).filter(QStringLiteral("OnSetBAData")).isEmpty())
+                continue;
+            wasModal = QApplication::activeModalWidget() == dialog;
+            ++closed;
+            dialog->accept();
+        }
+    }
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_LotUpload : public QObject
+{
+    Q_OBJECT
+private:
+    QString m_sDatabase;
+    QMenuBar *m_pMenuBar = nullptr;
+    ZlcMainWindow *m_pWindow = nullptr;
+
+    ZlcLotsView *lotsView() const
+    {
+        auto *tab = m_pWindow->findChild<ZlcClientView *>();
+        return tab ? tab->lotsView() : nullptr;
+    }
+
+    bool focusLot(uint nLotId) { return LinkTestHelpers::focusLot(lotsView(), nLotId); }
+
+    QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->plugins(); }
+
+    void forgetCalls()
+    {
+        for (ZqmPluginInterface *plugin : testPlugins()) {
+            plugin->setProperty("calls", QVariant());
+            plugin->setProperty("baRequest", QVariant());
+        }
+    }
+
+    QStringList allCalls() const
+    {
+        QStringList result;
+        for (ZqmPluginInterface *plugin : testPlugins())
+            result << calls(plugin);
+        return result;
+    }
+
+    QPushButton *uploadButton() const { return lotsView()->findChild<QPushButton *>(QStringLiteral("btn_UpdLots")); }
+
+    bool addOwners()
+    {
+        ZlcOwners owners;
+        const QString site = QStringLiteral("__TEST_SPAIN__");
+        return owners.addOwner(QStringLiteral("NONE"), 1, 0, QString(), QString(), QString(), QString(), QString(),
+                               QString()) &&
+               owners.addOwner(QStringLiteral("ERP"), 1, 2, QStringLiteral("erp.example"), QStringLiteral("5432"),
+                               QStringLiteral("erpuser"), QStringLiteral("Erp.Pass-1"), QStringLiteral("erpdb"),
+                               QStringLiteral("ErpLink")) &&
+               owners.addOwner(QStringLiteral("LOST"), 1, 2, QStringLiteral("h"), QStringLiteral("1"),
+                               QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("d"),
+                               QStringLiteral("Missing")) &&
+               owners.addOwner(QStringLiteral("ITADOK"), 1, 1, QString(), QString(), QStringLiteral("42"),
+                               QString(), site, QString()) &&
+               owners.addOwner(QStringLiteral("NOSITE"), 1, 1, QString(), QString(), QStringLiteral("42"),
+                               QString(), QString(), QString()) &&
+               owners.addOwner(QStringLiteral("NOENT"), 1, 1, QString(), QString(), QStringLiteral("0"), QString(),
+                               site, QString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TESTDB_REQUIRE();
+        m_sDatabase = createDatabase();
+        QVERIFY(!m_sDatabase.isEmpty());
+        QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Users")));
+        QVERIFY(addUser(m_sDatabase, QStringLiteral("boss"), 0, QStringLiteral("0")));
+        QVERIFY(exec(m_sDatabase, QStringLiteral(
+            "INSERT INTO Lots (LotID, Number, Owner, Status) VALUES"
+            " (3001, 'L1', 'NONE', 1), (3002, 'L2', 'ERP', 0), (3003, 'L3', 'ERP', 2), (3004, 'L4', 'ERP', 1),"
+            " (3005, 'L5', 'LOST', 1), (3006, 'L6', 'ITADOK', 1), (3007, 'L7', 'NOSITE', 1),"
+            " (3008, 'L8', 'NOENT', 1), (3009, 'L9', 'NONE', 0);"
+            "INSERT INTO Units (UnitID, LotID, Audited) VALUES"
+            " (41, 3004, '2024-02-01 09:00:00'), (61, 3006, '2024-02-01 09:00:00'),"
+            " (62, 3006, '2001-01-01 00:00:00'), (71, 3007, '2024-02-01 09:00:00'),"
+            " (81, 3008, '2024-02-01 09:00:00'), (51, 3005, '2024-02-01 09:00:00');")));
+
+        QDir(pluginFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(pluginFolder()));
+        const QPair<const char *, const char *> files[] = {
+            {TP_ERP_SECOND, "b_erp.so"}, {TP_ERP_FIRST, "a_erp.so"}, {TP_ITAD, "itad.so"}};
+        for (const auto &file : files)
+            QVERIFY(QFile::copy(QLatin1String(file.first), pluginFolder() + QLatin1Char('/') + QLatin1String(file.second)));
+
+        // Every status shows in the lots pane after the login.
+        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
+        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
+        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
+                                   QStringLiteral("Open:1;Closed:1;Pending:1"));
+        // No server answers here: the link's error dialog is closed unread.
+        ZlcGlobal::setSettingValue(QStringLiteral("Network/Resolvers"), QStringLiteral("127.0.0.1:1"));
+        CNSVClient::setServerPortOverride(1);
+
+        m_pMenuBar = new QMenuBar;
+        m_pWindow = new ZlcMainWindow(m_pMenuBar);
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        QVERIFY(openShared(m_sDatabase));
+        QVERIFY(addOwners());
+        Answerer answerer;
+        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        QVERIFY(login(*m_pWindow, m_sDatabase, QStringLiteral("boss")));
+        QTest::qWait(800);
+        QVERIFY(lotsView());
+        QCOMPARE(lotsView()->uploadPlugins().size(), 3);
+        QVERIFY(lotsView()->itadPlugin());
+
+        ZlcGlobal *global = ZlcGlobal::instance();
+        global->setCipherKey(kCipherKey);
+        global->setMainServerId(QStringLiteral("MS-7"));
+        global->setItadHost(QStringLiteral("10.1.2.3"));
+        global->setItadPort(QStringLiteral("3307"));
+        global->setItadUser(QStringLiteral("uploader"));
+        global->setItadPassword(QStringLiteral("Up.Load-7"));
+        global->setItadUploadState(3);
+        emit m_pWindow->OnUploadLotUpdated();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_pWindow;
+        delete m_pMenuBar;
+        TestDb::close(sharedConnection());
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")).removeRecursively();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<uint>("lotId");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("boxes");
+        const QString missing =
+            QStringLiteral("Missing database name / EntityID is configured on the Owner.\nPlease contact Kelvaro.");
+        QTest::newRow("no upload kind, before the status") << 3009u << true << QStringList{
+            QStringLiteral("No upload options have been specified for the owner of this lot.")};
+        QTest::newRow("open") << 3002u << true << QStringList{QStringLiteral("The lot is Open and cannot be uploaded.")};
+        QTest::newRow("pending") << 3003u << true
+                                 << QStringList{QStringLiteral("The lot is Pending and cannot be uploaded.")};
+        QTest::newRow("ITAD owner without a site")
+            << 3007u << true
+            << QStringList{QStringLiteral("The lot will be uploaded to the NOSITE ERP system. Do you want to continue?"),
+                           missing};
+        QTest::newRow("ITAD owner with entity 0")
+            << 3008u << true
+            << QStringList{QStringLiteral("The lot will be uploaded to the NOENT ERP system. Do you want to continue?"),
+                           missing};
+        QTest::newRow("named plug-in not loaded")
+            << 3005u << true
+            << QStringList{QStringLiteral("The lot will be uploaded to the LOST ERP system. Do you want to continue?"),
+                           QStringLiteral("No plugin was found with the name specified for this owner.")};
+        QTest::newRow("No to the unaudited question")
+            << 3006u << false
+            << QStringList{QStringLiteral("This lot contains units that have not been audited and will not be "
+                                          "uploaded. Do you want to continue?")};
+        QTest::newRow("No to the upload question")
+            << 3004u << false
+            << QStringList{QStringLiteral("The lot will be uploaded to the ERP ERP system. Do you want to continue?")};
+    }
+
+    void refusals()
+    {
+        QFETCH(uint, lotId);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, boxes);
+        QVERIFY(focusLot(lotId));
+        QVERIFY(uploadButton()->isEnabled());
+        forgetCalls();
+        PluginDialogCloser closer;
+        Answerer answerer;
+        answerer.boxAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
+        QTest::mouseClick(uploadButton(), Qt::LeftButton);
+        QStringList seen;
+        for (const Answerer::Box &box : qAsConst(answerer.boxes)) {
+            QCOMPARE(box.title, QStringLiteral("Stalwen Manager"));
+            seen << box.text;
+        }
+        QCOMPARE(seen, boxes);
+        QCOMPARE(allCalls(), QStringList());
+        QCOMPARE(closer.closed, 0);
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<uint>("lotId");
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("owner's named plug-in")
+            << 3004u << "ErpLink"
+            << "pLotID:uint,pUpldIP:QString,pUpldPort:QString,pUpldDBName:QString,pUpldUser:QString,"
+               "pUpldPass:QString,pConnectedUser:QString,pDb:QString"
+            << QVariantList{3004u, "erp.example", "5432", "erpdb", "erpuser", "Erp.Pass-1", "boss", "ZQM"};
+        QTest::newRow("ITAD plug-in")
+            << 3006u << "ZLBtoITAD"
+            << "pEntityID:uint,pMainServerID:QString,pDbIP:QString,pDbPort:int,pDbUser:QString,pDbPw:QString,"
+               "pDbDbName:QString,pLotID:uint,pDb:QString"
+            << QVariantList{42u, "MS-7", "10.1.2.3", 3307, "uploader", "Up.Load-7", "test_marquent_s", 3006u, "ZQM"};
+    }
+
+    void run()
+    {
+        QFETCH(uint, lotId);
+        QFETCH(QString, plugin);
+        QFETCH(QString, params);
+        QFETCH(QVariantList, values);
+        QVERIFY(focusLot(lotId));
+        forgetCalls();
+        // Of the two plug-ins named ErpLink the one whose file sorts first.
+        ZqmPluginInterface *target = m_pWindow->pluginByName(plugin);
+        QVERIFY(target);
+        target->setProperty("baRequest", BlowfishCipher(kCipherKey).encrypt(QByteArrayLiteral("plain-secret")));
+
+        PluginDialogCloser closer;
+        closer.awaitAnswerOf = target;
+        Answerer answerer;
+        answerer.boxAnswer = QMessageBox::Yes;
+        QTest::mouseClick(uploadButton(), Qt::LeftButton);
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(closer.closed, 1);
+        QVERIFY(closer.wasModal);
+
+        const QStringList expected = {QStringLiteral("setDatabase ZQM open"), QStringLiteral("setParams ") + params,
+                                      QStringLiteral("createWidget"),
+                                      QStringLiteral("OnSlotParams 3 %1 Execute").arg(plugin),
+                                      QStringLiteral("OnSetBAData req-1 plain-secret")};
+        QCOMPARE(calls(target), expected);
+        QCOMPARE(target->property("paramValues").toList(), values);
+        // No other plug-in was touched.
+        QCOMPARE(allCalls().size(), expected.size());
+
+        // The three connections of the run are gone.
+        QSignalSpy requests(lotsView(), &ZlcLotsView::OnGetBAData);
+        emit lotsView()->OnSendToPlugin(3, plugin, QStringLiteral("Execute"));
+        emit lotsView()->OnSetBAData(QStringLiteral("late"), QByteArrayLiteral("late"));
+        emit target->OnGetBAData(QStringLiteral("late"), QByteArrayLiteral("12345678"));
+        QCOMPARE(requests.size(), 0);
+        QCOMPARE(calls(target), expected);
+        // The dialog was released after its run.
+        QTRY_VERIFY(!lotsView()->findChild<QDialog *>(QStringLiteral("dlg_TestUpload")));
+    }
+};
+
+QTEST_MAIN(tst_LotUpload)
+#include "tst_lotupload.moc"
