@@ -436,8 +436,8 @@ private slots:
 
         // A second run finds the lot and adds nothing.
         const int rows = itadRowCount();
-        Answerer again;
-        const Outcome second = upload(kLot, again);
+        answerer.boxes.clear();
+        const Outcome second = upload(kLot, answerer);
         QCOMPARE(second.boxes, QStringList{QStringLiteral("This lot has already been uploaded.")});
         QVERIFY(second.closed);
         QCOMPARE(itadRowCount(), rows);
@@ -506,16 +506,16 @@ private slots:
 
         // The entity's picture is reused by its next lot; another entity gets its own copy.
         QVERIFY(mainExec(QStringLiteral("UPDATE Lots SET Number = 'L-500-B' WHERE LotID = 500")));
-        Answerer second;
-        QCOMPARE(upload(kLot, second).boxes, QStringList{QStringLiteral("Upload complete.")});
+        answerer.boxes.clear();
+        QCOMPARE(upload(kLot, answerer).boxes, QStringList{QStringLiteral("Upload complete.")});
         QCOMPARE(itadCount("ModelPictures"), 1);
         QCOMPARE(itad(QStringLiteral("SELECT COUNT(*) FROM `%1`.Units WHERE PictureID = ") + QString::number(picture))
                      .toInt(),
                  4);
 
         QVERIFY(itadExec(QStringLiteral("INSERT INTO Entities (EntityID, ShortName) VALUES (18, 'OTH')")));
-        Answerer third;
-        const Outcome other = upload(kLot, third, UploadPane::Hook(),
+        answerer.boxes.clear();
+        const Outcome other = upload(kLot, answerer, UploadPane::Hook(),
                                      {{QStringLiteral("pEntityID"), QVariant(18u)}});
         QVERIFY(itadExec(QStringLiteral("DELETE FROM Entities WHERE EntityID = 18")));
         QCOMPARE(other.boxes, QStringList{QStringLiteral("Upload complete.")});
@@ -555,8 +555,13 @@ private slots:
         const Outcome outcome = upload(kLot, answerer, [&](QDialog *pDialog) {
             auto *bar = pDialog->findChild<QProgressBar *>(QStringLiteral("prb_Progress"));
             connect(&killer, &QTimer::timeout, this, [&, bar]() {
-                if (!killed && bar->value() == 1) {
-                    killed = TestDb::rootExec(QStringLiteral("KILL USER '%1'").arg(QLatin1String(kUploadUser)));
+                if (!killed && bar->value() >= 1) {
+                    const QVariant id = column(QLatin1String(kCheck),
+                                               QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
+                                                              "WHERE USER = '%1'")
+                                                   .arg(QLatin1String(kUploadUser)))
+                                            .value(0);
+                    killed = id.isValid() && TestDb::rootExec(QStringLiteral("KILL %1").arg(id.toUInt()));
                 }
             });
             killer.start(20);
