@@ -558,7 +558,7 @@ private slots:
                 if (!killed && bar->value() >= 1) {
                     const QVariant id = column(QLatin1String(kCheck),
                                                QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
-                                                              "WHERE USER = '%1'")
+                                                              "WHERE USER = '%1' ORDER BY ID DESC")
                                                    .arg(QLatin1String(kUploadUser)))
                                             .value(0);
                     killed = id.isValid() && TestDb::rootExec(QStringLiteral("KILL %1").arg(id.toUInt()));
