@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class QSqlQuery;
+class QVariant;
+
+// One upload of one lot into an ITAD database, on a thread of its own with
+// two connections of its own. The object stays on the thread that made it
+// (the user interface's): whatever the run needs from the user or the host
+// goes through a slot of this object that a timer started on the worker
+// calls there, and the worker waits in a nested loop for the answer.
+class ZlbToITADExecuter : public QThread
+{
+    Q_OBJECT
+public:
+    // Delay of the timers that hand a request over to the user interface.
+    static constexpr int kRequestIntervalMs = 10;
+
+    ZlbToITADExecuter(const QString &sMainHost, int nMainPort, const QString &sMainDbName, const QString &sMainUser,
+                      const QString &sMainPassword, const QString &sMainServerId, quint32 nEntityId,
+                      const QString &sItadHost, int nItadPort, const QString &sItadUser,
+                      const QString &sItadPassword, const QString &sItadDbName, quint32 nLotId,
+                      QObject *parent = nullptr);
+    ~ZlbToITADExecuter() override;
+
+    // Never 0: a 0 ms single shot is a queued call that can be answered
+    // before the worker waits for the answer.
+    void setRequestInterval(int nMs) { m_nRequestIntervalMs = nMs > 0 ? nMs : 1; }
+
+signals:
+    void OnTotalUnits(uint nUnitsCount);
+    void OnUnitsProgress(uint nUnitsUploaded);
+    void OnInfo(QString sErrorMsg);
+    void OnError(QString sErrorMsg);
+    void OnFinishedUpload(bool bSuccess);
+    void OnGetBAData(QString sIdentifier, QByteArray baData);
+    void OnReceivedBAData();
+    void OnGetUnsecUnitsAnswer(QString sUnitsList);
+    void OnReceivedContinueUnsecUnitsAnswer();
+    void OnGetGenericYesNoAnswer(QString sQuestion);
+    void OnReceivedGenericYesNoAnswer();
+
+public slots:
+    void OnCancelProcess();
+    void OnSetBAData(QString sIdentifier, QByteArray baData);
+    void OnSetUnsecUnitsListAnswer(bool bContinue);
+    void OnSetGenericYesNoAnswer(bool bAnswer);
+    void OnSendBAData();
+    void OnSendUnsecUnitsList();
+    void OnSendGenericYesNoQuestion();
+
+protected:
+    void run() override;
+
+private:
+    // Run and its stages (zlbtoitadexecuter.cpp).
+    bool connectMainDatabase();
+    bool connectItadDatabase();
+    bool openConnection(const QString &sName, const QString &sHost, int nPort, const QString &sDbName,
+                        const QString &sUser, const QString &sPassword);
+    void closeConnections();
+    bool uploadLot();
+    bool isLotUploaded();
+    bool collectUnsecuredUnits();
+    void emitTotalUnits();
+    bool runTableSteps();
+    bool finishUpload();
+    void markLotUploaded();
+    bool waitForAnswer(const char *pReceivedSignal, const char *pSendSlot);
+    bool waitForBAData();
+    QSqlDatabase mainDb() const;
+    QSqlDatabase itadDb() const;
+    bool canceled() const { return m_bCancel.load(); }
+
+    // Table steps (zlbtoitadexecutertables.cpp).
+    bool insertLot();
+    QString entityShortName();
+    bool insertLotProcessLines();
+    bool insertModelPictures();
+    bool readEntityPictures(QList<quint32> &pictures);
+    bool collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing);
+    bool copyModelPictures(const QStringList &missing);
+    bool insertUnits();
+    bool insertUnit();
+    bool insertUnitDevices();
+    bool insertDefectPictures();
+    bool prepareUnitsInsert();
+    bool failedRead(const QSqlQuery &query);
+    bool failedStatement(const QSqlQuery &query);
+
+    // Device summaries and device data (zlbtoitadexecuterdevices.cpp).
+    QString deviceText(const char *pColumn, const char *pCategory);
+    quint32 webCamCount();
+    QString storageSummary();
+    quint32 batteryDuration();
+    QByteArray convertDeviceData(quint32 nType, QByteArray baData);
+    QByteArray convertHiddenBlob(const QByteArray &baData);
+    QByteArray convertRecord(QByteArray baData);
+    QByteArray decipher(const QByteArray &baData);
+
+    QSqlQuery *m_pUnitsInsert = nullptr;
+    std::atomic_bool m_bOk{true};
+    std::atomic_bool m_bCancel{false};
+    int m_nRequestIntervalMs = kRequestIntervalMs;
+
+    quint32 m_nEntityId;
+    QString m_sMainServerId;
+    QString m_sMainHost;
+    int m_nMainPort;
+    QString m_sMainUser;
+    QString m_sMainPassword;
+    QString m_sMainDbName;
+    QString m_sItadHost;
+    int m_nItadPort;
+    QString m_sItadUser;
+    QString m_sItadPassword;
+    QString m_sItadDbName;
+    quint32 m_nLotId;
+
+    quint32 m_nUnitId = 0;
+    QString m_sLotNumber;
+    quint32 m_nItadLotId = 0;
+    quint32 m_nItadUnitId = 0;
+    QString m_sUnsecUnits;
+    bool m_bContinue = false;
+    QString m_sQuestion;
+    bool m_bYesNoAnswer = false;
+    QString m_sRequestId;
+    QByteArray m_baRequest;
+    QByteArray m_baAnswer;
+};

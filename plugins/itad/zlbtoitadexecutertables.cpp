@@ -1,0 +1,376 @@
+// The table steps of an upload: each reads the main database and writes the
+// ITAD one inside the run's transaction; false makes the run roll back.
+
+#include "plugins/itad/zlbtoitadexecuter.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+const char kLotsInsert[] =
+    "INSERT INTO Lots (AudServerID, AudEntityID, AudLotID, AudShortName, AudLotNumber, AudCreationDate, "
+    "AudCustomer, AudDescription, AudOwner, UploadDate, LastUPdate, Status) VALUES (:AudServerID, :AudEntityID, "
+    ":AudLotID, :AudShortName, :AudLotNumber, :AudCreationDate, :AudCustomer, :AudDescription, :AudOwner, "
+    ":UploadDate, :LastUPdate, :Status)";
+
+const char kProcessLinesInsert[] =
+    "INSERT INTO LotProcessesLines (ProcessID, LotID, TotalExpenses, TotalRevenue, Completed) "
+    "VALUES (:pid, :lid, :totexp, :totrev, :completed)";
+
+const char kModelPicturesInsert[] =
+    "INSERT INTO ModelPictures (Manufacturer, Model, Chassis, Status, P1Data, P2Data, P3Data, P4Data, "
+    "AudEntityID, AudPictureID) VALUES (:Manufacturer, :Model, :Chassis, :Status, :P1Data, :P2Data, :P3Data, "
+    ":P4Data, :AudEntityID, :AudPictureID)";
+
+// The picture is looked up inside the insert, so that a model picture this
+// very transaction added is found.
+const char kUnitsInsert[] =
+    "INSERT INTO Units (LotID, AudUnitID, AudLotID, AssetTag, Created, ProductType, Manufacturer, Model, "
+    "PartNumber, SerialNumber, DisplaySize, Resolution, Processor, HDD, RAM, Optical, Chassis, KEYB, WebCam, Coa, "
+    "OsRestored, ObservCodes, ObservNotes, Grade, Audited, PictureID, User, BatteryDuration, HwID, WarehEntityID, "
+    "WarehLocation, PackGroupType, PackGroupNumber, RAudited, RGrade, RObservCodes, RObservNotes) VALUES (:LotID, "
+    ":AudUnitID, :AudLotID, :AssetTag, :Created, :ProductType, :Manufacturer, :Model, :PartNumber, :SerialNumber, "
+    ":DisplaySize, :Resolution, :Processor, :HDD, :RAM, :Optical, :Chassis, :KEYB, :WebCam, :Coa, :OsRestored, "
+    ":ObservCodes, :ObservNotes, :Grade, :Audited, IFNULL((SELECT MAX(PictureID) FROM ModelPictures WHERE "
+    "AudPictureID = :MPAudPictureID AND AudEntityID = :MPAudEntityID), 0), :User, :BatteryDuration, :HwID, "
+    ":WarehEntityID, :WarehLocation, :PackGroupType, :PackGroupNumber, :RAudited, :RGrade, :RObservCodes, "
+    ":RObservNotes)";
+
+const char kUnitDevicesInsert[] =
+    "INSERT INTO UnitsDevices (UnitID, Category, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, "
+    "Didx, Refurbished, Erased, Tested, Type, Data) VALUES (:UnitID, :Category, :Manufacturer, :Model, :Serial, "
+    ":Size, :Speed, :Info1, :Info2, :Info3, :Didx, :Refurbished, :Erased, :Tested, :Type, :Data)";
+
+const char kDefectPicturesInsert[] =
+    "INSERT INTO DefectPictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
+    "VALUES (:UnitID, :HwID, :ObservCode, :P1Data, :P2Data, :P3Data)";
+
+const char kUnitColumns[] =
+    "AssetTag, Created, ProductType, UPPER(Manufacturer), Model, PartNumber, SerialNumber, Chassis, OSRestored, "
+    "ObservCodes, ObservNotes, Grade, Audited, RAudited, PictureID, User, HwID, WarehLocation, PackGroupType, "
+    "PackGroupNumber, RGrade, RObservCodes, RObservNotes";
+
+const char kAudited[] = "Audited <> '2001-01-01 00:00:00'";
+
+// Picture and data columns are NOT NULL on the ITAD side: nothing becomes
+// an empty text, never a null.
+QVariant bytesValue(const QVariant &value)
+{
+    const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
+    if (bytes.isEmpty())
+        return QVariant(QStringLiteral(""));
+    return QVariant(bytes);
+}
+
+QString errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+bool ZlbToITADExecuter::failedRead(const QSqlQuery &query)
+{
+    emit OnError(errorText(query.lastError()));
+    return false;
+}
+
+bool ZlbToITADExecuter::failedStatement(const QSqlQuery &query)
+{
+    emit OnError(errorText(query.lastError()));
+    emit OnError(query.lastQuery());
+    return false;
+}
+
+bool ZlbToITADExecuter::insertLot()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QSqlQuery lot(mainDb());
+    lot.prepare(QStringLiteral("SELECT Number, Created, Customer, Description, Owner FROM Lots WHERE LotID = :LotID"));
+    lot.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    if (!lot.exec())
+        return failedRead(lot);
+    QString number, customer, description, owner;
+    QDateTime created;
+    while (lot.next()) {
+        number = lot.value(0).toString();
+        created = lot.value(1).toDateTime();
+        customer = lot.value(2).toString();
+        description = lot.value(3).toString();
+        owner = lot.value(4).toString();
+    }
+    if (number.isEmpty())
+        return false;
+
+    QSqlQuery insert(itadDb());
+    if (!insert.prepare(QLatin1String(kLotsInsert)))
+        return failedStatement(insert);
+    insert.bindValue(QStringLiteral(":AudServerID"), m_sMainServerId);
+    insert.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
+    insert.bindValue(QStringLiteral(":AudLotID"), m_nLotId);
+    insert.bindValue(QStringLiteral(":AudShortName"), entityShortName());
+    insert.bindValue(QStringLiteral(":AudLotNumber"), number);
+    insert.bindValue(QStringLiteral(":AudCreationDate"), created);
+    insert.bindValue(QStringLiteral(":AudCustomer"), customer);
+    insert.bindValue(QStringLiteral(":AudDescription"), description);
+    insert.bindValue(QStringLiteral(":AudOwner"), owner);
+    insert.bindValue(QStringLiteral(":UploadDate"), now);
+    insert.bindValue(QStringLiteral(":LastUPdate"), now);
+    insert.bindValue(QStringLiteral(":Status"), QStringLiteral("Open"));
+    if (!insert.exec())
+        return failedStatement(insert);
+    m_nItadLotId = insert.lastInsertId().toUInt();
+    return true;
+}
+
+QString ZlbToITADExecuter::entityShortName()
+{
+    QSqlQuery query(itadDb());
+    query.prepare(QStringLiteral("SELECT ShortName FROM Entities WHERE EntityID = :EntityID"));
+    query.bindValue(QStringLiteral(":EntityID"), m_nEntityId);
+    QString name;
+    if (query.exec()) {
+        while (query.next())
+            name = query.value(0).toString();
+    }
+    return name;
+}
+
+bool ZlbToITADExecuter::insertLotProcessLines()
+{
+    QSqlQuery insert(itadDb());
+    if (!insert.prepare(QLatin1String(kProcessLinesInsert)))
+        return failedStatement(insert);
+    QSqlQuery processes(itadDb());
+    if (!processes.exec(QStringLiteral("SELECT ProcessID FROM LotProcesses ORDER BY ProcessID ASC")))
+        return true;
+    while (processes.next()) {
+        insert.bindValue(QStringLiteral(":pid"), processes.value(0).toUInt());
+        insert.bindValue(QStringLiteral(":lid"), m_nItadLotId);
+        insert.bindValue(QStringLiteral(":totexp"), 0.0);
+        insert.bindValue(QStringLiteral(":totrev"), 0.0);
+        insert.bindValue(QStringLiteral(":completed"), QStringLiteral("No"));
+        if (!insert.exec())
+            return failedStatement(insert);
+    }
+    return true;
+}
+
+// Each model picture goes to an entity once: only those the entity lacks
+// are copied.
+bool ZlbToITADExecuter::insertModelPictures()
+{
+    QList<quint32> entityPictures;
+    if (!readEntityPictures(entityPictures))
+        return false;
+    if (canceled())
+        return false;
+    QStringList missing;
+    if (!collectMissingPictures(entityPictures, missing))
+        return false;
+    if (canceled())
+        return false;
+    if (missing.isEmpty())
+        return true;
+    return copyModelPictures(missing);
+}
+
+bool ZlbToITADExecuter::readEntityPictures(QList<quint32> &pictures)
+{
+    QSqlQuery query(itadDb());
+    query.prepare(QStringLiteral("SELECT DISTINCT AudPictureID FROM ModelPictures WHERE AudEntityID = :AudEntityID"));
+    query.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
+    if (!query.exec())
+        return failedStatement(query);
+    while (query.next())
+        pictures << query.value(0).toUInt();
+    return true;
+}
+
+bool ZlbToITADExecuter::collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing)
+{
+    QSqlQuery query(mainDb());
+    query.prepare(QStringLiteral("SELECT DISTINCT PictureID FROM Units WHERE LotID = :LotID AND ") +
+                  QLatin1String(kAudited));
+    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    if (!query.exec())
+        return failedRead(query);
+    while (!canceled() && query.next()) {
+        const quint32 picture = query.value(0).toUInt();
+        if (!entityPictures.contains(picture))
+            missing << QString::number(picture);
+    }
+    return true;
+}
+
+bool ZlbToITADExecuter::copyModelPictures(const QStringList &missing)
+{
+    // The list holds numbers only: ids read back as unsigned values.
+    QSqlQuery pictures(mainDb());
+    if (!pictures.exec(QStringLiteral("SELECT ID, Manufacturer, Model, Chassis, Status, P1Data, P2Data, P3Data, "
+                                      "P4Data FROM Clients_Pictures WHERE ID IN (%1)")
+                           .arg(missing.join(QLatin1Char(',')))))
+        return failedRead(pictures);
+    QSqlQuery insert(itadDb());
+    if (!insert.prepare(QLatin1String(kModelPicturesInsert)))
+        return failedStatement(insert);
+    while (!canceled() && pictures.next()) {
+        insert.bindValue(QStringLiteral(":Manufacturer"), pictures.value(1).toString());
+        insert.bindValue(QStringLiteral(":Model"), pictures.value(2).toString());
+        insert.bindValue(QStringLiteral(":Chassis"), pictures.value(3).toString());
+        insert.bindValue(QStringLiteral(":Status"), pictures.value(4).toString());
+        insert.bindValue(QStringLiteral(":P1Data"), bytesValue(pictures.value(5)));
+        insert.bindValue(QStringLiteral(":P2Data"), bytesValue(pictures.value(6)));
+        insert.bindValue(QStringLiteral(":P3Data"), bytesValue(pictures.value(7)));
+        insert.bindValue(QStringLiteral(":P4Data"), bytesValue(pictures.value(8)));
+        insert.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
+        insert.bindValue(QStringLiteral(":AudPictureID"), pictures.value(0).toString());
+        if (!insert.exec())
+            return failedStatement(insert);
+    }
+    return true;
+}
+
+bool ZlbToITADExecuter::prepareUnitsInsert()
+{
+    delete m_pUnitsInsert;
+    m_pUnitsInsert = new QSqlQuery(itadDb());
+    if (!m_pUnitsInsert->prepare(QLatin1String(kUnitsInsert)))
+        return failedStatement(*m_pUnitsInsert);
+    return true;
+}
+
+bool ZlbToITADExecuter::insertUnits()
+{
+    if (!prepareUnitsInsert())
+        return false;
+    QSqlQuery units(mainDb());
+    units.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :LotID AND ") + QLatin1String(kAudited));
+    units.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    if (!units.exec())
+        return failedRead(units);
+    uint count = 0;
+    while (!canceled() && units.next()) {
+        m_nUnitId = units.value(0).toUInt();
+        if (!insertUnit())
+            return false;
+        emit OnUnitsProgress(++count);
+    }
+    return true;
+}
+
+bool ZlbToITADExecuter::insertUnit()
+{
+    QSqlQuery unit(mainDb());
+    unit.prepare(QStringLiteral("SELECT %1 FROM Units WHERE UnitID = :UnitID").arg(QLatin1String(kUnitColumns)));
+    unit.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!unit.exec())
+        return failedRead(unit);
+    if (!unit.next())
+        return false;
+
+    QSqlQuery &insert = *m_pUnitsInsert;
+    insert.bindValue(QStringLiteral(":LotID"), m_nItadLotId);
+    insert.bindValue(QStringLiteral(":AudUnitID"), m_nUnitId);
+    insert.bindValue(QStringLiteral(":AudLotID"), m_nLotId);
+    insert.bindValue(QStringLiteral(":AssetTag"), unit.value(0).toString());
+    insert.bindValue(QStringLiteral(":Created"), unit.value(1).toDateTime());
+    insert.bindValue(QStringLiteral(":ProductType"), unit.value(2).toString());
+    insert.bindValue(QStringLiteral(":Manufacturer"), unit.value(3).toString());
+    insert.bindValue(QStringLiteral(":Model"), unit.value(4).toString());
+    insert.bindValue(QStringLiteral(":PartNumber"), unit.value(5).toString());
+    insert.bindValue(QStringLiteral(":SerialNumber"), unit.value(6).toString());
+    insert.bindValue(QStringLiteral(":DisplaySize"), deviceText("Size", "LCD"));
+    insert.bindValue(QStringLiteral(":Resolution"), deviceText("Info1", "LCD"));
+    insert.bindValue(QStringLiteral(":Processor"), deviceText("Model", "CPU"));
+    insert.bindValue(QStringLiteral(":HDD"), storageSummary());
+    insert.bindValue(QStringLiteral(":RAM"), deviceText("Size", "BOARD"));
+    insert.bindValue(QStringLiteral(":Optical"), deviceText("Info1", "OPTICAL"));
+    insert.bindValue(QStringLiteral(":Chassis"), unit.value(7).toString());
+    insert.bindValue(QStringLiteral(":KEYB"), deviceText("Info1", "KEYBOARD"));
+    insert.bindValue(QStringLiteral(":WebCam"), webCamCount());
+    insert.bindValue(QStringLiteral(":Coa"), deviceText("Model", "COA"));
+    insert.bindValue(QStringLiteral(":OsRestored"), unit.value(8).toString());
+    insert.bindValue(QStringLiteral(":ObservCodes"), unit.value(9).toString());
+    insert.bindValue(QStringLiteral(":ObservNotes"), unit.value(10).toString());
+    insert.bindValue(QStringLiteral(":Grade"), unit.value(11).toString());
+    insert.bindValue(QStringLiteral(":Audited"), unit.value(12).toDateTime());
+    insert.bindValue(QStringLiteral(":MPAudPictureID"), unit.value(14).toUInt());
+    insert.bindValue(QStringLiteral(":MPAudEntityID"), m_nEntityId);
+    insert.bindValue(QStringLiteral(":User"), unit.value(15).toString());
+    insert.bindValue(QStringLiteral(":BatteryDuration"), batteryDuration());
+    insert.bindValue(QStringLiteral(":HwID"), unit.value(16).toString());
+    insert.bindValue(QStringLiteral(":WarehEntityID"), m_nEntityId);
+    insert.bindValue(QStringLiteral(":WarehLocation"), unit.value(17).toString());
+    insert.bindValue(QStringLiteral(":PackGroupType"), unit.value(18).toString());
+    insert.bindValue(QStringLiteral(":PackGroupNumber"), unit.value(19).toUInt());
+    insert.bindValue(QStringLiteral(":RAudited"), unit.value(13).toDateTime());
+    insert.bindValue(QStringLiteral(":RGrade"), unit.value(20).toString());
+    insert.bindValue(QStringLiteral(":RObservCodes"), unit.value(21).toString());
+    insert.bindValue(QStringLiteral(":RObservNotes"), unit.value(22).toString());
+    if (!insert.exec())
+        return failedStatement(insert);
+    m_nItadUnitId = insert.lastInsertId().toUInt();
+    return insertUnitDevices() && insertDefectPictures();
+}
+
+bool ZlbToITADExecuter::insertUnitDevices()
+{
+    QSqlQuery devices(mainDb());
+    devices.prepare(QStringLiteral("SELECT Category, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, "
+                                   "Didx, Refurbished, Erased, Tested, Type, Data FROM Units_Devices "
+                                   "WHERE UnitID = :UnitID ORDER BY ID"));
+    devices.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!devices.exec())
+        return failedRead(devices);
+    QSqlQuery insert(itadDb());
+    if (!insert.prepare(QLatin1String(kUnitDevicesInsert)))
+        return failedStatement(insert);
+    const char *const texts[] = {":Category", ":Manufacturer", ":Model", ":Serial", ":Size",
+                                 ":Speed",    ":Info1",        ":Info2", ":Info3"};
+    const char *const numbers[] = {":Didx", ":Refurbished", ":Erased", ":Tested", ":Type"};
+    while (!canceled() && devices.next()) {
+        insert.bindValue(QStringLiteral(":UnitID"), m_nItadUnitId);
+        int column = 0;
+        for (const char *name : texts)
+            insert.bindValue(QLatin1String(name), devices.value(column++).toString());
+        for (const char *name : numbers)
+            insert.bindValue(QLatin1String(name), devices.value(column++).toUInt());
+        const quint32 type = devices.value(13).toUInt();
+        const QByteArray stored = devices.value(14).toByteArray();
+        const QByteArray data = type == 9 ? QByteArray::fromBase64(stored) : QByteArray::fromHex(stored);
+        insert.bindValue(QStringLiteral(":Data"), bytesValue(convertDeviceData(type, data)));
+        if (!insert.exec())
+            return failedStatement(insert);
+    }
+    return true;
+}
+
+bool ZlbToITADExecuter::insertDefectPictures()
+{
+    QSqlQuery pictures(mainDb());
+    pictures.prepare(QStringLiteral(
+        "SELECT HwID, ObservCode, P1Data, P2Data, P3Data FROM Units_Pictures WHERE UnitID = :UnitID"));
+    pictures.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!pictures.exec())
+        return failedRead(pictures);
+    QSqlQuery insert(itadDb());
+    if (!insert.prepare(QLatin1String(kDefectPicturesInsert)))
+        return failedStatement(insert);
+    while (pictures.next()) {
+        insert.bindValue(QStringLiteral(":UnitID"), m_nItadUnitId);
+        insert.bindValue(QStringLiteral(":HwID"), pictures.value(0).toString());
+        insert.bindValue(QStringLiteral(":ObservCode"), pictures.value(1).toString());
+        insert.bindValue(QStringLiteral(":P1Data"), bytesValue(pictures.value(2)));
+        insert.bindValue(QStringLiteral(":P2Data"), bytesValue(pictures.value(3)));
+        insert.bindValue(QStringLiteral(":P3Data"), bytesValue(pictures.value(4)));
+        if (!insert.exec())
+            return failedStatement(insert);
+    }
+    return true;
+}
