@@ -155,6 +155,7 @@ private:
     bool hasUnitsOfOtherUsers(const QString &sList) const;
     bool hasAuditedUnits(const QString &sList) const;
     void startUnitsSafeDelete(const QStringList &lUnitIds);
+    void sendNextCheck();
 
     // columns and editing (zlcunitsviewediting.cpp)
     void initColumns();
@@ -190,6 +191,7 @@ private:
     QProgressDialog *m_pSafeDeleteProgress = nullptr;
     int m_nSafeDeleteCountdown = 0;
     int m_nPendingAnswers = 0;
+    QList<quint32> m_lChecksToSend;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     ZlcUsers *m_pUsers = nullptr;

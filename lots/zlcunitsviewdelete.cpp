@@ -117,12 +117,21 @@ void ZlcUnitsView::startUnitsSafeDelete(const QStringList &lUnitIds)
     m_pSafeDeleteTimer->start(kSafeDeleteTickMs);
 
     m_nPendingAnswers = lUnitIds.size();
-    int nDelay = 0;
-    for (const QString &sId : lUnitIds) {
-        const quint32 nUnitId = sId.toUInt();
-        QTimer::singleShot(nDelay, this, [this, nUnitId] { OnCheckDeleteUnitWithDelay(nUnitId); });
-        nDelay += kCheckSpacingMs;
-    }
+    m_lChecksToSend.clear();
+    for (const QString &sId : lUnitIds)
+        m_lChecksToSend << sId.toUInt();
+    QTimer::singleShot(0, this, &ZlcUnitsView::sendNextCheck);
+}
+
+void ZlcUnitsView::sendNextCheck()
+{
+    // Each request is timed from the one before, so a busy moment of the
+    // event loop cannot send two at once; a wait that ended sends no more.
+    if (!m_pSafeDeleteTimer || m_lChecksToSend.isEmpty())
+        return;
+    OnCheckDeleteUnitWithDelay(m_lChecksToSend.takeFirst());
+    if (!m_lChecksToSend.isEmpty())
+        QTimer::singleShot(kCheckSpacingMs, this, &ZlcUnitsView::sendNextCheck);
 }
 
 void ZlcUnitsView::OnCheckDeleteUnitWithDelay(quint32 nUnitID)

@@ -7,6 +7,7 @@
 // bin tables; and a tab with its lots pane, driven through its widgets.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -219,15 +220,22 @@ struct Tab {
                           pTable->viewport()->mapFrom(pLots->lotsGrid(), rect.center()));
         settle(250);
     }
-    // Selects units of the focused lot in the units pane.
+    // Shows audited and pending units of the focused lot and selects some;
+    // the first one given gets the focus.
     void selectUnits(const QList<uint> &ids) const
     {
+        for (const char *pName : {"chk_ShowAudited", "chk_Show_Pending"}) {
+            QCheckBox *pBox = pUnits->findChild<QCheckBox *>(QLatin1String(pName));
+            if (!pBox->isChecked())
+                QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
+        }
+        QTest::qWait(60);
         GridTableView *pUnitsView = pUnits->unitsTableView();
         pUnitsView->clearSelection();
         for (uint id : ids)
             for (int row = 0; row < pUnitsView->rowCount(); ++row)
                 if (pUnitsView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == id)
-                    pUnitsView->selectRow(row, GridSelectMode::Add);
+                    pUnitsView->selectRow(row, id == ids.first() ? GridSelectMode::Replace : GridSelectMode::Add);
         QTest::qWait(30);
     }
     void clickLots(const char *pButton) const
