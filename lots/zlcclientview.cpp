@@ -96,8 +96,8 @@ void ZlcClientView::connectUnitsPane()
     connect(p, &ZlcUnitsView::OnCheckDeleteUnit, this, &ZlcClientView::OnCheckUnitInUse);
     connect(p, &ZlcUnitsView::OnUnitClicked, this, &ZlcClientView::OnUnitSelectionChange);
     connect(p, &ZlcUnitsView::OnPermitEditClosedLot, this, &ZlcClientView::OnPermitEditClosedLot);
-    connect(p, &ZlcUnitsView::OnRemUnits, this, &ZlcClientView::OnRemUnits);
-    connect(p, &ZlcUnitsView::OnRestoreUnits, this, &ZlcClientView::OnRestoreUnits);
+    connect(p, QOverload<QString>::of(&ZlcUnitsView::OnRemUnits), this, &ZlcClientView::OnRemUnits);
+    connect(p, QOverload<QString>::of(&ZlcUnitsView::OnRestoreUnits), this, &ZlcClientView::OnRestoreUnits);
     connect(p, &ZlcUnitsView::OnUnitsAddRem, this, &ZlcClientView::OnLotsReload);
     connect(p, &ZlcUnitsView::OnAddUnitsToSelectedUnits, this, &ZlcClientView::OnAddUnitsToSelectedUnits);
     connect(p, &ZlcUnitsView::OnPrint, this, &ZlcClientView::OnRepPrint);

@@ -13,9 +13,11 @@ class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QShortcut;
 class QSpacerItem;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class Grid;
@@ -54,8 +56,8 @@ public:
     QStringList exportPluginDescs() const { return m_lExportPluginDescs; }
     quint32 focusedLotId() const { return m_nFocusedLotId; }
     int focusedStatus() const { return m_nFocusedStatus; }
-    // Recycle-bin moves and the in-use answer of a lot delete: their
-    // operations arrive with the bin and the safe delete.
+    // Recycle-bin moves and the in-use answer of a lot delete
+    // (zlclotsviewdelete.cpp).
     void removeUnits(const QString &sUnitsList);
     void restoreUnitsFromBin(const QString &sUnitsList);
     void onLotInUseAnswer(quint32 nLotID);
@@ -155,6 +157,17 @@ private:
     void uploadThroughNamedPlugin();
     void uploadThroughItad();
     void runUploadPlugin(ZqmPluginInterface *pPlugin, const QString &sName);
+
+    // deletion and the recycle bin (zlclotsviewdelete.cpp)
+    void removeLotAndNotify();
+    bool lotHasAuditedUnits() const;
+    void startLotSafeDelete();
+    void purgeFocusedLot();
+
+    // the safe delete's wait: none while no wait runs
+    int m_nSafeDeleteCountdown = 0;
+    QTimer *m_pSafeDeleteTimer = nullptr;
+    QProgressDialog *m_pSafeDeleteProgress = nullptr;
 
     ZlcClientView *m_pTab;
     QString m_sParams;

@@ -175,16 +175,6 @@ void ZlcLotsView::OnDuplDevShortcutActivated()
 void ZlcLotsView::OnPrtLot() {}
 void ZlcLotsView::OnExpLot() {}
 void ZlcLotsView::OnBSDX() {}
-void ZlcLotsView::OnRemLot() {}
-void ZlcLotsView::OnRestoreLot() {}
-void ZlcLotsView::OnEmptyBin() {}
-void ZlcLotsView::OnSafeDeleteTimeout() {}
-void ZlcLotsView::OnResetSafeDeleteTimer() {}
-void ZlcLotsView::removeUnits(const QString &sUnitsList) { Q_UNUSED(sUnitsList) }
-void ZlcLotsView::restoreUnitsFromBin(const QString &sUnitsList) { Q_UNUSED(sUnitsList) }
-// No delete waits for an answer until the safe delete arrives, so every
-// answer is one that arrives while none is waiting: it changes nothing.
-void ZlcLotsView::onLotInUseAnswer(quint32 nLotID) { Q_UNUSED(nLotID) }
 
 // ---- collapsing -----------------------------------------------------------
 

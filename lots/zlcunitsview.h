@@ -11,10 +11,12 @@ class QAbstractItemModel;
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
+class QProgressDialog;
 class QPushButton;
 class QSpacerItem;
 class QSqlQueryModel;
 class QStandardItemModel;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class CellButtonClickEventArgs;
@@ -49,8 +51,14 @@ public:
     quint32 focusedUnitId() const { return m_nFocusedUnitId; }
     void reloadGlobalParams();
     void applyServerIdRule();
-    // The in-use answers of a safe delete; the delete itself is not here yet.
-    void handleUnitInUse(quint32 nUnitID) { Q_UNUSED(nUnitID) }
+    // The server's in-use answer for one unit of a safe delete (0 = free).
+    void handleUnitInUse(quint32 nUnitID);
+    // Other connections of the stations' and the managers' accounts, our
+    // own not counted; -1 (and the database's text) when they cannot be read.
+    static int connectedMachineCount(QString *pError = nullptr);
+    // The checks and the question before any restore from the bin: false
+    // when another machine is connected or the user is not ready.
+    static bool mayStartRestore(QWidget *pParent);
 
     GridTableView *unitsTableView() const { return m_pView; }
     Grid *unitsGrid() const { return m_pGrid; }
@@ -109,7 +117,13 @@ public slots:
     void OnEditRObservCodes();
     void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
     void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
-    // Printing, creating units and deleting them arrive with their own work.
+    // deletion and restore (zlcunitsviewdelete.cpp)
+    void OnRemUnits();
+    void OnRestoreUnits();
+    void OnSafeDeleteTimeout();
+    void OnResetSafeDeleteTimer();
+    void OnCheckDeleteUnitWithDelay(quint32 nUnitID);
+    // Printing and creating units arrive with their own work.
     void OnPrtUnit() {}
     void OnPrtLabel() {}
 
@@ -136,6 +150,12 @@ private:
     bool isAdministrator() const;
     bool userColumnsHidden() const;
     void hideUserColumns();
+
+    // deletion (zlcunitsviewdelete.cpp)
+    bool hasUnitsOfOtherUsers(const QString &sList) const;
+    bool hasAuditedUnits(const QString &sList) const;
+    void startUnitsSafeDelete(const QStringList &lUnitIds);
+    void sendNextCheck();
 
     // columns and editing (zlcunitsviewediting.cpp)
     void initColumns();
@@ -165,6 +185,13 @@ private:
     bool m_bDoubleAuditing = false;
     // Set while a reload moves the focus; the reload reports the unit itself.
     bool m_bLoading = false;
+
+    // the safe delete's wait: no timer while none runs
+    QTimer *m_pSafeDeleteTimer = nullptr;
+    QProgressDialog *m_pSafeDeleteProgress = nullptr;
+    int m_nSafeDeleteCountdown = 0;
+    int m_nPendingAnswers = 0;
+    QList<quint32> m_lChecksToSend;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     ZlcUsers *m_pUsers = nullptr;

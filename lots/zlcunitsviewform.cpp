@@ -140,4 +140,6 @@ void ZlcUnitsView::connectControls()
     connect(m_pBtnPrtUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtUnit);
     connect(m_pBtnPrtLabel, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtLabel);
     connect(m_pBtnRefresh, &QPushButton::clicked, this, &ZlcUnitsView::OnRefreshUnits);
+    connect(m_pBtnRemUnits, &QPushButton::clicked, this, QOverload<>::of(&ZlcUnitsView::OnRemUnits));
+    connect(m_pBtnRestore, &QPushButton::clicked, this, QOverload<>::of(&ZlcUnitsView::OnRestoreUnits));
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QSqlQuery;
+class QWidget;
+
+// The recycle bin's database work for one lot: moving a lot or some of its
+// units into the Zap_ tables and out of the live ones, purging and emptying
+// the bin, and bringing lots and units back. Every operation runs in one
+// transaction on the shared connection; a failing statement is shown to the
+// user with the database's text and rolls the whole operation back.
+//
+// UnitID lists are UnitIDs joined by ","; the lists read here start with
+// "0" so that an IN condition is never empty, and "0" alone means no units.
+class ZlcRecycleBin
+{
+public:
+    // Asks the user for a UnitID range with room for nUnitCount units; true
+    // and the range's first free UnitID when the user accepted.
+    using RangeChooser = std::function<bool(QWidget *pParent, int nUnitCount, quint32 &nFirstFreeUnitId)>;
+
+    // pParent owns the message boxes; nLotId is the lot every operation works on.
+    ZlcRecycleBin(QWidget *pParent, quint32 nLotId);
+
+    // A Clients_Params switch ("RecycleBin", "SafeDelete"): on when its Data
+    // reads as the unsigned number 1; off when missing or unreadable.
+    static bool switchOn(const QString &sName);
+    // True when every entry of the list is an unsigned number.
+    static bool isUnitIdList(const QString &sList);
+    // Replaces the range selector dialog; an empty chooser brings it back.
+    static void setRangeChooser(const RangeChooser &chooser);
+
+    // "0" followed by the lot's UnitIDs from Zap_Units or Units; false (and
+    // sList untouched, the database's text in pError) when the query fails.
+    bool lotUnitIdList(QString &sList, bool bFromBin, QString *pError = nullptr) const;
+
+    bool removeLot();
+    bool removeUnits(const QString &sList);
+    bool purgeLotFromBin();
+    bool emptyBin();
+    // The lot's row and all its bin units back into the live tables.
+    bool restoreLot();
+    // Chosen bin units of the lot back, with the lot row when Lots lacks it.
+    bool restoreUnitsFromBin(const QString &sList);
+    // Drops the lot's bin row once none of its units is left in the bin.
+    bool deleteBinLotRowIfEmpty();
+
+private:
+    // copy into the bin (inside the caller's transaction)
+    bool copyToRecycleBin(const QString &sList);
+    bool binCopyLot();
+    bool binCopyUnits(const QString &sList);
+    bool binCopyDevices(const QString &sList);
+    bool binCopyPictures(const QString &sList);
+    bool deleteLiveUnits(const QString &sList);
+    bool deleteLiveLot();
+
+    // restore (inside the caller's transaction)
+    bool restoreLotRow();
+    bool deleteBinLotRow();
+    bool restoreUnits(const QString &sList);
+    bool restoreUnitsUnderOldIds(const QString &sList);
+    bool restoreUnitsRenumbered(const QString &sList);
+    bool restoreUnitRenumbered(quint32 nNewId, quint32 nOldId);
+    bool deleteRestoredFromBin(const QString &sList);
+
+    // statements
+    bool readLotUnits(QString &sList, bool bFromBin);
+    bool begin();
+    bool finish(bool bSucceeded);
+    bool exec(QSqlQuery &query);
+    bool exec(const QString &sSql);
+    bool execEach(const QStringList &lStatements, bool bStopAtFailure);
+    bool readCount(const QString &sSql, qlonglong &nCount);
+    void report(const QString &sText) const;
+    QString picturesSuffix() const;
+
+    QWidget *m_pParent;
+    quint32 m_nLotId;
+};

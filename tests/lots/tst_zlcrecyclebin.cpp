@@ -1,0 +1,260 @@
+// Lots and units going into the recycle bin and out of it for good, through
+// the lots pane's buttons and the tab's unit removal: whole rows compared
+// between live and bin tables, failures forced half-way by a trigger.
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+#include "binfixture.h"
+#include "lotsfixture.h"
+
+using namespace BinFixture;
+using LotsFixture::BoxAnswerer;
+
+class tst_ZlcRecycleBin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void removeLotCopiesEveryRow_data();
+    void removeLotCopiesEveryRow();
+    void lotWithoutUnitsMovesOnlyItsRow();
+    void removedUnitsKeepTheFirstLotCopy();
+    void duplicateInBinChangesNothing();
+    void failureHalfWayChangesNothing_data();
+    void failureHalfWayChangesNothing();
+    void purgeLot();
+    void emptyBin();
+    void emptyBinFailureRollsAllBack_data();
+    void emptyBinFailureRollsAllBack();
+
+private:
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+};
+
+void tst_ZlcRecycleBin::initTestCase()
+{
+    TESTDB_REQUIRE();
+    Grid::initResources();
+    qRegisterMetaType<kUsageType>();
+    qRegisterMetaType<kExpFileType>();
+    m_sDatabase = TestDb::createDatabase();
+    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(prepareDatabase(m_sDatabase));
+    m_pGlobal = std::make_unique<ZlcGlobal>();
+    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+}
+
+void tst_ZlcRecycleBin::init()
+{
+    QVERIFY(reset(m_sDatabase));
+    m_pGlobal->setUserName(QStringLiteral("admin"));
+    m_pGlobal->setRecycleBinMode(false);
+    m_pGlobal->setDoubleAuditing(false);
+}
+
+void tst_ZlcRecycleBin::cleanupTestCase()
+{
+    TestDb::close(QLatin1String(kConnection));
+    m_pGlobal.reset();
+}
+
+void tst_ZlcRecycleBin::removeLotCopiesEveryRow_data()
+{
+    QTest::addColumn<bool>("binOn");
+    QTest::addColumn<bool>("doubleAuditing");
+    QTest::newRow("bin") << true << false;
+    QTest::newRow("bin, double auditing") << true << true;
+    QTest::newRow("no bin") << false << false;
+}
+
+void tst_ZlcRecycleBin::removeLotCopiesEveryRow()
+{
+    QFETCH(bool, binOn);
+    QFETCH(bool, doubleAuditing);
+    setParam(QStringLiteral("RecycleBin"), binOn ? QStringLiteral("1") : QStringLiteral("0"));
+    m_pGlobal->setDoubleAuditing(doubleAuditing);
+    QStringList expected = lotRows(3001, false);
+    QCOMPARE(expected.size(), 1 + 3 + 3 + 2);
+    if (!doubleAuditing) // the mark is left to the bin table's default
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^(301\\|HW1\\|.*)\\|1$")), QStringLiteral("\\1|0"));
+
+    Tab tab;
+    tab.focusLot(3001);
+    QCOMPARE(tab.pLots->focusedLotId(), 3001u);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    tab.clickLots("btn_RemLots");
+    Tab::settle(100);
+
+    QCOMPARE(answerer.texts,
+             (QStringList{QStringLiteral("Delete lot 3001, its units and its devices. Are you sure?"),
+                          QStringLiteral("Warning: This lot has units that have been audited.\n"
+                                         "Are you sure you want to delete the lot?")}));
+    QCOMPARE(lotRows(3001, false), QStringList());
+    QCOMPARE(lotRows(3001, true), binOn ? expected : QStringList());
+    QCOMPARE(tab.rowOf(3001), -1);
+    QVERIFY(tab.rowOf(3002) >= 0);
+}
+
+void tst_ZlcRecycleBin::lotWithoutUnitsMovesOnlyItsRow()
+{
+    const QStringList expected = lotRows(3004, false);
+    Tab tab;
+    tab.focusLot(3004);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    tab.clickLots("btn_RemLots");
+    Tab::settle(100);
+    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(lotRows(3004, true), expected);
+    QCOMPARE(rowCounts(), (QList<int>{4, 4, 4, 2, 1, 0, 0, 0}));
+}
+
+void tst_ZlcRecycleBin::removedUnitsKeepTheFirstLotCopy()
+{
+    const QStringList firstLot = rows(QStringLiteral("Lots"), kLotColumns, QStringLiteral("LotID = 3001"));
+    Tab tab;
+    tab.focusLot(3001);
+    tab.pTab->OnRemUnits(QStringLiteral("301"));
+    QCOMPARE(rows(QStringLiteral("Zap_Lots"), kLotColumns), firstLot);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Zap_Units_Devices WHERE UnitID = 301")).toInt(), 2);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = 3001")).toInt(), 2);
+
+    exec(QStringLiteral("UPDATE Lots SET Description = 'changed later' WHERE LotID = 3001"));
+    tab.pTab->OnRemUnits(QStringLiteral("302,303"));
+    QCOMPARE(rows(QStringLiteral("Zap_Lots"), kLotColumns), firstLot);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Zap_Units WHERE LotID = 3001")).toInt(), 3);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = 3001")).toInt(), 0);
+    // The lot itself stays live: only its units went.
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Lots WHERE LotID = 3001")).toInt(), 1);
+}
+
+void tst_ZlcRecycleBin::duplicateInBinChangesNothing()
+{
+    exec(QStringLiteral("INSERT INTO Zap_Units (UnitID, LotID) VALUES (302, 2999)"));
+    const QList<int> before = rowCounts();
+    Tab tab;
+    tab.focusLot(3001);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    tab.pTab->OnRemUnits(QStringLiteral("301,302"));
+    QCOMPARE(answerer.texts, (QStringList{QStringLiteral(
+                                 "One or more units with the same UnitID's already exist in in the Recycle bin.\n"
+                                 "Please open the Recycle Bin and delete them first.")}));
+    QCOMPARE(rowCounts(), before);
+}
+
+void tst_ZlcRecycleBin::failureHalfWayChangesNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("wholeLot");
+    QTest::newRow("lot: units") << "Units" << true;
+    QTest::newRow("lot: the lot row") << "Lots" << true;
+    QTest::newRow("units: pictures") << "Units_Pictures" << false;
+}
+
+void tst_ZlcRecycleBin::failureHalfWayChangesNothing()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, wholeLot);
+    QVERIFY(refuseDelete(m_sDatabase, table, QStringLiteral("OLD.%1 IN (3001, 302)")
+                                                  .arg(table == QLatin1String("Lots") ? "LotID" : "UnitID")));
+    const QStringList live = lotRows(3001, false);
+    const QList<int> before = rowCounts();
+    Tab tab;
+    tab.focusLot(3001);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    if (wholeLot)
+        tab.clickLots("btn_RemLots");
+    else
+        tab.pTab->OnRemUnits(QStringLiteral("301,302"));
+    Tab::settle(100);
+    QCOMPARE(answerer.texts.last(), QStringLiteral("refused by test"));
+    QCOMPARE(rowCounts(), before);
+    QCOMPARE(lotRows(3001, false), live);
+}
+
+void tst_ZlcRecycleBin::purgeLot()
+{
+    {
+        Tab tab;
+        tab.focusLot(3001);
+        tab.pTab->OnRemUnits(QStringLiteral("301,302,303"));
+        Tab::settle();
+        tab.focusLot(3005);
+        QCOMPARE(tab.pLots->focusedLotId(), 3005u);
+        BoxAnswerer answerer(QMessageBox::Yes);
+        tab.clickLots("btn_RemLots");
+        Tab::settle(100);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete lot 3005, its units and its devices. Are you sure?")});
+    }
+    QCOMPARE(rowCounts(), (QList<int>{4, 0, 0, 0, 2, 4, 4, 2}));
+
+    m_pGlobal->setRecycleBinMode(true);
+    Tab bin(true);
+    bin.focusLot(3001);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    bin.clickLots("btn_RemLots");
+    Tab::settle(100);
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("Permamentely delete lot 3001, its units and its devices. Are you sure?")});
+    QCOMPARE(lotRows(3001, true), QStringList());
+    QCOMPARE(lotRows(3005, true).size(), 1 + 1 + 1);
+    QCOMPARE(bin.rowOf(3001), -1);
+}
+
+void tst_ZlcRecycleBin::emptyBin()
+{
+    {
+        Tab tab;
+        tab.focusLot(3001);
+        BoxAnswerer answerer(QMessageBox::Yes);
+        tab.clickLots("btn_RemLots");
+        Tab::settle(100);
+    }
+    QCOMPARE(rowCounts().mid(4), (QList<int>{1, 3, 3, 2}));
+    m_pGlobal->setRecycleBinMode(true);
+    Tab bin(true);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    bin.clickLots("btn_EmptyBin");
+    Tab::settle(100);
+    QCOMPARE(answerer.texts,
+             (QStringList{QStringLiteral("Permamently delete all lots and units from the Recycle Bin? This action "
+                                         "cannot be undone."),
+                          QStringLiteral("Recycle Bin emptied successfully")}));
+    QCOMPARE(rowCounts(), (QList<int>{4, 1, 1, 0, 0, 0, 0, 0}));
+    QCOMPARE(bin.pView->rowCount(), 0);
+}
+
+void tst_ZlcRecycleBin::emptyBinFailureRollsAllBack_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("pictures") << "Zap_Units_Pictures";
+    QTest::newRow("devices") << "Zap_Units_Devices";
+    QTest::newRow("units") << "Zap_Units";
+    QTest::newRow("lots") << "Zap_Lots";
+}
+
+void tst_ZlcRecycleBin::emptyBinFailureRollsAllBack()
+{
+    QFETCH(QString, table);
+    for (const char *pTable : {"Lots", "Units", "Units_Devices", "Units_Pictures"})
+        QVERIFY(exec(QStringLiteral("INSERT INTO Zap_%1 SELECT * FROM %1").arg(QLatin1String(pTable))));
+    QVERIFY(refuseDelete(m_sDatabase, table, QStringLiteral("1 = 1")));
+    const QList<int> before = rowCounts();
+    m_pGlobal->setRecycleBinMode(true);
+    Tab bin(true);
+    BoxAnswerer answerer(QMessageBox::Yes);
+    bin.clickLots("btn_EmptyBin");
+    Tab::settle(100);
+    QCOMPARE(answerer.texts.size(), 2);
+    QCOMPARE(answerer.texts.last(), QStringLiteral("refused by test"));
+    QCOMPARE(rowCounts(), before);
+}
+
+QTEST_MAIN(tst_ZlcRecycleBin)
+#include "tst_zlcrecyclebin.moc"
