@@ -172,9 +172,6 @@ void ZlcLotsView::OnDuplDevShortcutActivated()
 // ---- operations that arrive with printing, export, upload, deletion and
 // the recycle bin: the buttons and slots are in place, the work is not yet.
 
-void ZlcLotsView::OnPrtLot() {}
-void ZlcLotsView::OnExpLot() {}
-void ZlcLotsView::OnBSDX() {}
 void ZlcLotsView::OnUpdLot() {}
 void ZlcLotsView::OnRemLot() {}
 void ZlcLotsView::OnRestoreLot() {}

@@ -109,9 +109,11 @@ public slots:
     void OnEditRObservCodes();
     void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
     void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
-    // Printing, creating units and deleting them arrive with their own work.
-    void OnPrtUnit() {}
-    void OnPrtLabel() {}
+    // Deleting units arrives with its own work.
+    // printing and blank units (zlcunitsviewprint.cpp)
+    void OnPrtUnit();
+    void OnPrtLabel();
+    void OnAddBlankUnits();
 
 private:
     // form (zlcunitsviewform.cpp)

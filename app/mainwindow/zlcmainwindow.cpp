@@ -356,9 +356,7 @@ void ZlcMainWindow::OnServiceUserUpdated(QString, bool) {}
 void ZlcMainWindow::OnCheckLotInUse(quint32) {}
 void ZlcMainWindow::OnCheckUnitInUse(quint32) {}
 void ZlcMainWindow::OnUnitCreated(quint32, quint32, QString) {}
-// Placeholders of the format exchange file and of the update check.
-void ZlcMainWindow::OnViewImport() {}
-void ZlcMainWindow::OnViewExport() {}
+// Placeholder of the update check.
 void ZlcMainWindow::startUpdateCheck(bool) {}
 // Placeholders of the report and export runs.
 void ZlcMainWindow::OnPrint(QString, kUsageType, QString, QString, bool, bool) {}
