@@ -31,14 +31,15 @@ QString documentsFolder()
     return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
 }
 
-// The live units of the lot, without the leading "0" entry. The lots pane's
-// own list reader arrives with the recycle bin; the per-unit jobs need only
-// this much of it.
+// The live units of the lot, without the leading "0" entry, lowest first so
+// that the jobs and the preview follow the lot's order. The lots pane's own
+// list reader arrives with the recycle bin; the per-unit jobs need only this
+// much of it.
 QStringList lotUnitIds(quint32 nLotID)
 {
     QStringList ids;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :lotId"));
+    query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :lotId ORDER BY UnitID"));
     query.bindValue(QStringLiteral(":lotId"), nLotID);
     if (!query.exec())
         return ids;
