@@ -26,6 +26,7 @@ class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
 class ZlcLotsModel;
+class ZlcPrintDlg;
 class ZlcUsers;
 class ZlxQtitanGridCfg;
 class ZlxStatusDelegate;
@@ -142,6 +143,10 @@ private:
     void updateButtons();
     void updateToggleButton();
     bool userCanEditLots() const;
+
+    // printing (zlclotsviewprint.cpp)
+    void printPerUnit(const ZlcPrintDlg &dialog);
+    void printWholeLot(const ZlcPrintDlg &dialog);
 
     // status changes
     bool confirmCloseLot();

@@ -169,13 +169,6 @@ void ZlcLotsView::OnDuplDevShortcutActivated()
     emit OnDuplicateMode();
 }
 
-// ---- operations that arrive with printing, export, upload, deletion and
-// the recycle bin: the buttons and slots are in place, the work is not yet.
-
-void ZlcLotsView::OnPrtLot() {}
-void ZlcLotsView::OnExpLot() {}
-void ZlcLotsView::OnBSDX() {}
-
 // ---- collapsing -----------------------------------------------------------
 
 void ZlcLotsView::OnToggleClicked(bool bChecked)

@@ -1,32 +1,27 @@
 #pragma once
 
 #include <QDialog>
-#include <QWidget>
 
-// The "Unit ID range selector": the user picks one of the UnitID ranges of
-// the UnitIDRanges parameter; after acceptance the caller reads the chosen
-// range's start or the first free UnitID of that range.
-//
-// Placeholder: only the interface is here. The list of ranges, the checks of
-// OK and the free-UnitID search arrive with the range editor's work; until
-// then the dialog shows nothing to choose and can only be rejected, so no
-// caller ever receives a made-up UnitID.
+// Placeholder of the UnitID range selector, which the unit-selection work
+// builds: the class, its constructor and what a caller reads after
+// acceptance. It lists nothing, so exec() answers "rejected" and neither
+// value is ever given.
 class ZlcRangeSelectDlg : public QDialog
 {
+    Q_OBJECT
+
 public:
-    // nUnitCount: UnitIDs the caller needs in a row; 0 = no minimum.
-    ZlcRangeSelectDlg(QWidget *pParent, int nUnitCount) : QDialog(pParent), m_nUnitCount(nUnitCount)
+    ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded) : QDialog(pParent), m_nUnitsNeeded(nUnitsNeeded)
     {
-        setWindowTitle(QStringLiteral("Unit ID range selector"));
+        setObjectName(QStringLiteral("ZlcRangeSelectDlg"));
     }
 
-    int unitCount() const { return m_nUnitCount; }
-    // Valid after acceptance only.
-    quint32 rangeStart() const { return m_nRangeStart; }
-    quint32 firstFreeUnitId() const { return m_nFirstFreeUnitId; }
+    int exec() override { return QDialog::Rejected; }
+
+    int unitsNeeded() const { return m_nUnitsNeeded; }
+    quint32 rangeStart() const { return 0; }
+    quint32 firstFreeUnitId() const { return 0; }
 
 private:
-    int m_nUnitCount;
-    quint32 m_nRangeStart = 0;
-    quint32 m_nFirstFreeUnitId = 0;
+    int m_nUnitsNeeded;
 };

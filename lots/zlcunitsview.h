@@ -123,9 +123,10 @@ public slots:
     void OnSafeDeleteTimeout();
     void OnResetSafeDeleteTimer();
     void OnCheckDeleteUnitWithDelay(quint32 nUnitID);
-    // Printing and creating units arrive with their own work.
-    void OnPrtUnit() {}
-    void OnPrtLabel() {}
+    // printing and blank units (zlcunitsviewprint.cpp)
+    void OnPrtUnit();
+    void OnPrtLabel();
+    void OnAddBlankUnits();
 
 private:
     // form (zlcunitsviewform.cpp)

@@ -349,9 +349,7 @@ void ZlcMainWindow::OnCheckPwChange()
     OnViewLogin();
 }
 
-// Placeholders of the format exchange file and of the update check.
-void ZlcMainWindow::OnViewImport() {}
-void ZlcMainWindow::OnViewExport() {}
+// Placeholder of the update check.
 void ZlcMainWindow::startUpdateCheck(bool) {}
 // The check the server link starts after an accepted link; it runs nothing
 // until the update check is built.

@@ -234,6 +234,13 @@ private:
     void showLinkDialog(UNSVClient *pDialog);
     void enableServerConsole();
 
+    // Format exchange file (zlcmainwindowformats.cpp).
+    bool exportFormatFile();
+    bool importFormatFile();
+    bool formatExists(const QString &sName, quint32 nType) const;
+    QByteArray renameExportFormatData(const QByteArray &data, const QString &sName);
+    static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &sText);
+
     // Login hand-over and log-out.
     void readDoubleAuditing();
     void closeWorkspace();

@@ -1,0 +1,452 @@
+#include "lots/zlcaddunitdlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/zlcformats.h"
+#include "app/zlcglobal.h"
+#include "lots/zlcrangeselectdlg.h"
+#include "net/fieldcodec.h"
+#include "report/engine/pagrex.h"
+#include "report/engine/pagrexpreviewoutput.h"
+#include "report/engine/pagrexpreviewwindow.h"
+#include "report/engine/pagrexsource.h"
+#include "report/program/zlbreporttemplate.h"
+
+namespace {
+
+constexpr int kReportType = 1;
+constexpr int kNewUnitsUsage = 5;
+constexpr int kConfirmAbove = 10;
+constexpr int kDuplicateKey = 1062;
+const char kNotAudited[] = "2001-01-01 00:00:00";
+
+QString boxTitle()
+{
+    return QStringLiteral("Stalwen Manager");
+}
+
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, boxTitle(), sText);
+}
+
+QLabel *placedLabel(QWidget *pParent, const char *pName, const QString &sText, const QRect &place)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setObjectName(QLatin1String(pName));
+    pLabel->setGeometry(place);
+    return pLabel;
+}
+
+QLineEdit *placedEdit(QWidget *pParent, const char *pName, int nMin, const QRect &place)
+{
+    auto *pEdit = new QLineEdit(pParent);
+    pEdit->setObjectName(QLatin1String(pName));
+    pEdit->setGeometry(place);
+    pEdit->setValidator(new QIntValidator(nMin, 99999999, pEdit));
+    return pEdit;
+}
+
+QPushButton *bottomButton(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumWidth(90);
+    return pButton;
+}
+
+} // namespace
+
+ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent) : ZlcAddUnitDlg(pParent, true) {}
+
+ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm) : QDialog(pParent)
+{
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        m_sUser = pGlobal->userName();
+    m_pFormats = new ZlcFormats(this);
+    if (!bBuildForm)
+        return;
+    buildForm();
+    fillFormats();
+    lbl_ErrMsg->hide();
+    btn_Ok->setEnabled(false);
+    connectControls();
+}
+
+ZlcAddUnitDlg::~ZlcAddUnitDlg() = default;
+
+void ZlcAddUnitDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcAddUnitDlg"));
+    setWindowTitle(tr("Add blank units"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(462, 296);
+    auto *pOuter = new QVBoxLayout(this);
+    frm_Main = new QFrame(this);
+    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    frm_Main->setFrameShape(QFrame::Box);
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    pOuter->addWidget(frm_Main);
+    auto *pMain = new QVBoxLayout(frm_Main);
+    frm_Controls = new QFrame(frm_Main);
+    frm_Controls->setObjectName(QStringLiteral("frm_Controls"));
+    pMain->addWidget(frm_Controls, 1);
+
+    QWidget *c = frm_Controls;
+    placedLabel(c, "lbl_SelectedLotId", tr("Selected Lot:"), {9, 21, 63, 23});
+    lbl_SelectedLotIDInfo = placedLabel(c, "lbl_SelectedLotIDInfo", QString(), {100, 21, 129, 23});
+    placedLabel(c, "lbl_StartNumber", tr("Initial number:"), {9, 57, 69, 23});
+    lne_StartNumber = placedEdit(c, "lne_StartNumber", 1, {100, 56, 133, 23});
+    btn_SelRange = new QPushButton(tr("Select a range"), c);
+    btn_SelRange->setObjectName(QStringLiteral("btn_SelRange"));
+    btn_SelRange->setGeometry(304, 56, 101, 23);
+    btn_SelRange->setToolTip(tr("Select a Unit ID Range"));
+    placedLabel(c, "lbl_NumberOfUnits", tr("Units to add:"), {9, 95, 62, 23});
+    lne_NumberOfUnits = placedEdit(c, "lne_NumberOfUnits", 0, {100, 94, 133, 23});
+    placedLabel(c, "lbl_LasNumber", tr("Final number:"), {9, 132, 65, 23});
+    lne_LastNumber = placedLabel(c, "lne_LastNumber", QString(), {100, 132, 129, 23});
+    lbl_ErrMsg = placedLabel(c, "lbl_ErrMsg", QString(), {100, 159, 309, 16});
+    lbl_ErrMsg->setStyleSheet(QStringLiteral("color: red;\nfont-size: 13px;"));
+    placedLabel(c, "lbl_PrintLabels", tr("Print Labels:"), {9, 193, 59, 23});
+    cmb_Formats = new QComboBox(c);
+    cmb_Formats->setObjectName(QStringLiteral("cmb_Formats"));
+    cmb_Formats->setGeometry(100, 192, 317, 23);
+    cmb_Formats->setEditable(true);
+    cmb_Formats->setInsertPolicy(QComboBox::NoInsert);
+    cmb_Formats->lineEdit()->setReadOnly(true);
+
+    frm_Btns = new QFrame(frm_Main);
+    frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
+    auto *pButtons = new QHBoxLayout(frm_Btns);
+    pButtons->addStretch(1);
+    btn_Ok = bottomButton(frm_Btns, "btn_Ok", tr("Add units"));
+    btn_Cancel = bottomButton(frm_Btns, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(btn_Ok);
+    pButtons->addWidget(btn_Cancel);
+    pMain->addWidget(frm_Btns);
+}
+
+void ZlcAddUnitDlg::fillFormats()
+{
+    m_pFormats->load();
+    cmb_Formats->addItem(QString());
+    cmb_Formats->addItems(m_pFormats->formatNames(kReportType, kNewUnitsUsage));
+}
+
+void ZlcAddUnitDlg::connectControls()
+{
+    connect(lne_StartNumber, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(lne_NumberOfUnits, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(btn_SelRange, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnSelectRange);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnCancel);
+    connect(btn_Ok, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnAccept);
+}
+
+void ZlcAddUnitDlg::setLotId(quint32 nLotID)
+{
+    m_nLotId = nLotID;
+    if (lbl_SelectedLotIDInfo)
+        lbl_SelectedLotIDInfo->setText(QString::number(nLotID));
+    // By name, so that a derived dialog's own slot runs.
+    QTimer::singleShot(10, this, SLOT(OnCalculateRangeStart()));
+}
+
+// ---- ranges ---------------------------------------------------------------
+
+bool ZlcAddUnitDlg::loadUnitIdRanges()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'UnitIDRanges'")) || !query.next())
+        return false;
+    decodeUnitIdRanges(QByteArray::fromHex(query.value(0).toString().toLatin1()));
+    return true;
+}
+
+void ZlcAddUnitDlg::decodeUnitIdRanges(QByteArray record)
+{
+    m_lRanges.clear();
+    const quint32 nCount = takeUInt32(record);
+    // A record shorter than its count announces ends with what it holds.
+    for (quint32 i = 0; i < nCount && !record.isEmpty(); ++i) {
+        ZlcUnitIdRange range;
+        range.description = takeString16(record);
+        range.start = takeUInt32(record);
+        range.end = takeUInt32(record);
+        range.isDefault = takeUInt32(record);
+        range.hide = takeUInt32(record);
+        m_lRanges << range;
+    }
+}
+
+void ZlcAddUnitDlg::OnCalculateRangeStart()
+{
+    if (loadUnitIdRanges()) {
+        m_bRangesInForce = true;
+        for (const ZlcUnitIdRange &range : qAsConst(m_lRanges)) {
+            if (range.isDefault != 0 && range.hide == 0) {
+                m_chosenRange = range;
+                proposeStartNumber(true);
+                break;
+            }
+        }
+        return;
+    }
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE UnitID = (SELECT MAX(UnitID) FROM Units)")))
+        return;
+    quint32 nHighest = 0;
+    while (query.next())
+        nHighest = query.value(0).toUInt();
+    if (nHighest > 0)
+        lne_StartNumber->setText(QString::number(nHighest + 1));
+}
+
+void ZlcAddUnitDlg::proposeStartNumber(bool bDefaultRange)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT MAX(UnitID) AS MaxID FROM Units WHERE UnitID >= :start AND UnitID <= :end "));
+    query.bindValue(QStringLiteral(":start"), m_chosenRange.start);
+    query.bindValue(QStringLiteral(":end"), m_chosenRange.end);
+    if (!query.exec() || !query.next())
+        return;
+    const qint64 nHighest = query.value(0).isNull() ? qint64(m_chosenRange.start) - 1 : query.value(0).toLongLong();
+    if (nHighest == qint64(m_chosenRange.end)) {
+        inform(this, bDefaultRange
+                         ? tr("There are no more available UnitID's in the default range. Please choose another range.")
+                         : tr("There are no more available UnitID's in this range. Please choose another range."));
+        return;
+    }
+    lne_StartNumber->setText(QString::number(nHighest + 1));
+    OnCalcLastNumber();
+}
+
+void ZlcAddUnitDlg::OnSelectRange()
+{
+    auto *pSelector = new ZlcRangeSelectDlg(this, 0);
+    if (pSelector->exec() == QDialog::Accepted) {
+        loadUnitIdRanges();
+        const quint32 nStart = pSelector->rangeStart();
+        for (const ZlcUnitIdRange &range : qAsConst(m_lRanges)) {
+            if (range.start == nStart) {
+                m_chosenRange = range;
+                proposeStartNumber(false);
+                break;
+            }
+        }
+    }
+    pSelector->deleteLater();
+}
+
+bool ZlcAddUnitDlg::isUnitIdBlockFree(quint32 nStart, int nCount) const
+{
+    if (nCount <= 0)
+        return true;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE UnitID >= :first AND UnitID <= :last"));
+    query.bindValue(QStringLiteral(":first"), nStart);
+    query.bindValue(QStringLiteral(":last"), quint64(nStart) + quint64(nCount) - 1);
+    return !(query.exec() && query.next());
+}
+
+void ZlcAddUnitDlg::OnCalcLastNumber()
+{
+    const quint32 nStart = lne_StartNumber->text().toUInt();
+    const quint32 nCount = lne_NumberOfUnits->text().toUInt();
+    if (lne_StartNumber->text().isEmpty() || lne_NumberOfUnits->text().isEmpty() || nCount == 0) {
+        lne_LastNumber->clear();
+        return;
+    }
+    const quint64 nLast = quint64(nStart) + nCount - 1;
+    lne_LastNumber->setText(QString::number(nLast));
+    QString sError;
+    if (!isUnitIdBlockFree(nStart, int(nCount)))
+        sError = tr("One or more unit(s) within the range already exist(s).");
+    else if (m_bRangesInForce && (nStart < m_chosenRange.start || nLast > m_chosenRange.end))
+        sError = tr("One or more units are outside the chosen range.");
+    lbl_ErrMsg->setText(sError);
+    lbl_ErrMsg->setVisible(!sError.isEmpty());
+    btn_Ok->setEnabled(sError.isEmpty());
+}
+
+// ---- creating -------------------------------------------------------------
+
+void ZlcAddUnitDlg::OnCancel()
+{
+    reject();
+}
+
+void ZlcAddUnitDlg::refuse(const QString &sText, QWidget *pFocus)
+{
+    inform(nullptr, sText);
+    pFocus->setFocus();
+}
+
+bool ZlcAddUnitDlg::checkInputs(quint32 &nStart, int &nCount)
+{
+    if (lne_StartNumber->text().isEmpty()) {
+        refuse(tr("Start Number is missing"), lne_StartNumber);
+        return false;
+    }
+    nStart = lne_StartNumber->text().toUInt();
+    if (nStart < 1) {
+        refuse(tr("Start Number must be greater that zero"), lne_StartNumber);
+        return false;
+    }
+    if (lne_NumberOfUnits->text().isEmpty()) {
+        refuse(tr("Number of units is missing"), lne_NumberOfUnits);
+        return false;
+    }
+    nCount = lne_NumberOfUnits->text().toInt();
+    if (nCount < 1) {
+        refuse(tr("Number of units must be greater that zero"), lne_NumberOfUnits);
+        return false;
+    }
+    if (nCount > kConfirmAbove
+        && QMessageBox::question(nullptr, boxTitle(),
+                                 tr("You are about to add %1 units. Are you sure?").arg(lne_NumberOfUnits->text()),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return false;
+    if (!isUnitIdBlockFree(nStart, nCount)) {
+        refuse(tr("No new units were added because one or more unit(s) within the range already exist(s).\n"
+                  "Please check the UnitIDs and repeat the operation"),
+               lne_StartNumber);
+        return false;
+    }
+    return true;
+}
+
+void ZlcAddUnitDlg::OnAccept()
+{
+    quint32 nStart = 0;
+    int nCount = 0;
+    if (!checkInputs(nStart, nCount))
+        return;
+    QStringList lCreated;
+    if (!createUnits(nStart, nCount, lCreated))
+        return;
+    previewNewUnitLabels(lCreated);
+    accept();
+}
+
+bool ZlcAddUnitDlg::createUnits(quint32 nStart, int nCount, QStringList &lCreated)
+{
+    QProgressDialog progress(tr("Please wait while creating units ..."), QString(), 0, nCount, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setCancelButton(nullptr);
+    progress.show();
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    quint32 nUnitID = nStart;
+    bool bFailed = false;
+    while (lCreated.size() < nCount && !bFailed) {
+        const QString sCreated = pGlobal ? pGlobal->serverDateTime() : QString();
+        QString sError;
+        bool bDuplicate = false;
+        if (insertBlankUnit(nUnitID, sCreated, sError, bDuplicate)) {
+            progress.setValue(lCreated.size());
+            lCreated << QString::number(nUnitID);
+            QApplication::processEvents();
+        } else if (!bDuplicate) {
+            // Another station took this UnitID meanwhile: it is skipped.
+            QMessageBox::information(this, boxTitle(), tr("Units could not be created: %1").arg(sError));
+            bFailed = true;
+        }
+        ++nUnitID;
+    }
+    progress.close();
+    return !bFailed;
+}
+
+bool ZlcAddUnitDlg::insertBlankUnit(quint32 nUnitID, const QString &sCreated, QString &sError, bool &bDuplicate)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral(
+        "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Chassis, "
+        "Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
+        "RObservNotes, WarehLocation, PackGroupType, PackGroupNumber, User, HwID, Created, Audited) VALUES "
+        "(:UnitID, :LotID, :ProductType, :Manufacturer, :Model, :PartNumber, :SerialNumber, :Chassis, "
+        ":Exported, :PictureID, :AssetTag, :Grade, :ObservCodes, :ObservNotes, :OSRestored, :RGrade, "
+        ":RObservCodes, :RObservNotes, :WarehLocation, :PackGroupType, :PackGroupNumber, :User, :HwID, "
+        ":Created, :Audited)"));
+    query.bindValue(QStringLiteral(":UnitID"), nUnitID);
+    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    for (const char *pEmpty : {":ProductType", ":Manufacturer", ":Model", ":PartNumber", ":SerialNumber", ":Chassis",
+                               ":AssetTag", ":Grade", ":ObservCodes", ":ObservNotes", ":OSRestored", ":RGrade",
+                               ":RObservCodes", ":RObservNotes", ":WarehLocation", ":PackGroupType", ":HwID"})
+        query.bindValue(QLatin1String(pEmpty), QStringLiteral(""));
+    for (const char *pZero : {":Exported", ":PictureID", ":PackGroupNumber"})
+        query.bindValue(QLatin1String(pZero), 0);
+    query.bindValue(QStringLiteral(":User"), m_sUser);
+    query.bindValue(QStringLiteral(":Created"), sCreated);
+    query.bindValue(QStringLiteral(":Audited"), QLatin1String(kNotAudited));
+    if (query.exec())
+        return true;
+    const QSqlError error = query.lastError();
+    bDuplicate = error.nativeErrorCode() == QString::number(kDuplicateKey);
+    sError = error.databaseText();
+    return false;
+}
+
+// ---- labels ---------------------------------------------------------------
+
+bool ZlcAddUnitDlg::loadLabelFormat()
+{
+    m_sTemplateText.clear();
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
+    query.bindValue(QStringLiteral(":Name"), cmb_Formats->currentText());
+    if (query.exec()) {
+        while (query.next())
+            m_sTemplateText = decodeReportDefinition(QByteArray::fromHex(query.value(0).toString().toLatin1()));
+    }
+    if (m_sTemplateText.isEmpty()) {
+        inform(this, tr("The datasource is missing"));
+        return false;
+    }
+    return true;
+}
+
+bool ZlcAddUnitDlg::previewNewUnitLabels(const QStringList &lUnitIds)
+{
+    if (cmb_Formats->currentText().isEmpty())
+        return false;
+    const QString sList = lUnitIds.join(QLatin1Char(','));
+    m_pReport = new Pagrex(this);
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        m_pReport->setProgramContext(pGlobal->mainServerId(), pGlobal->cipherKey(), pGlobal->connectionName());
+    if (!loadLabelFormat())
+        return true;
+    m_pReport->reset(true);
+    PagrexSource source;
+    source.setSourceType(PagrexSource::XmlTextSource);
+    source.setXmlText(m_sTemplateText);
+    m_pReport->setReportSource(&source);
+    m_pReport->addParameter(QStringLiteral("UnitIDList"), sList);
+
+    auto *pOutput = new PagrexPreviewOutput();
+    pOutput->setAutoDelete(false);
+    m_pReport->setOutput(pOutput, true);
+    m_pReport->runReport();
+
+    auto *pWindow = new PagrexPreviewWindow(nullptr, QString(), QString());
+    pWindow->setReport(m_pReport);
+    pWindow->setOutput(pOutput);
+    pWindow->setWindowModality(Qt::ApplicationModal);
+    pWindow->setAttribute(Qt::WA_DeleteOnClose);
+    pWindow->exec();
+    return true;
+}

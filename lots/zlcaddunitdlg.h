@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Pagrex;
+class ZlcFormats;
+
+// One UnitID range of the Clients_Params row "UnitIDRanges".
+struct ZlcUnitIdRange {
+    quint32 start = 0;
+    quint32 end = 0; // inclusive
+    QString description;
+    quint32 isDefault = 0;
+    quint32 hide = 0;
+};
+
+// "Add blank units": creates empty, not yet audited units with consecutive
+// UnitIDs in one lot, inside the chosen UnitID range when the site has
+// ranges, and previews their labels. The range and label operations are
+// shared with the predefined-values dialog, which derives from this one and
+// builds its own form.
+class ZlcAddUnitDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ZlcAddUnitDlg(QWidget *pParent);
+    ~ZlcAddUnitDlg() override;
+
+    // Shows the lot and, 10 ms later, runs the OnCalculateRangeStart() of
+    // the dialog it is called on.
+    void setLotId(quint32 nLotID);
+    // True when the UnitIDRanges row exists; the range list is then replaced.
+    bool loadUnitIdRanges();
+    void decodeUnitIdRanges(QByteArray record);
+    bool isUnitIdBlockFree(quint32 nStart, int nCount) const;
+    void proposeStartNumber(bool bDefaultRange);
+    // True when the chosen label template yields a definition text.
+    bool loadLabelFormat();
+    // False when no label format is chosen (no labels wanted).
+    bool previewNewUnitLabels(const QStringList &lUnitIds);
+
+    QList<ZlcUnitIdRange> unitIdRanges() const { return m_lRanges; }
+
+public slots:
+    void OnSelectRange();
+    void OnCalcLastNumber();
+    void OnCalculateRangeStart();
+    void OnCancel();
+    void OnAccept();
+
+protected:
+    // For a dialog that builds its own form: members only, no widgets.
+    ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm);
+
+    quint32 m_nLotId = 0;
+    QString m_sUser;
+    QList<ZlcUnitIdRange> m_lRanges;
+    ZlcUnitIdRange m_chosenRange;
+    bool m_bRangesInForce = false;
+    ZlcFormats *m_pFormats = nullptr;
+    QString m_sTemplateText;
+    Pagrex *m_pReport = nullptr;
+
+    // A derived form sets the widgets it has; the shared operations use
+    // lbl_SelectedLotIDInfo, lne_StartNumber and cmb_Formats.
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_Controls = nullptr;
+    QFrame *frm_Btns = nullptr;
+    QLabel *lbl_SelectedLotIDInfo = nullptr;
+    QLineEdit *lne_StartNumber = nullptr;
+    QLineEdit *lne_NumberOfUnits = nullptr;
+    QPushButton *btn_SelRange = nullptr;
+    QLabel *lne_LastNumber = nullptr;
+    QLabel *lbl_ErrMsg = nullptr;
+    QComboBox *cmb_Formats = nullptr;
+    QPushButton *btn_Ok = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+
+private:
+    void buildForm();
+    void fillFormats();
+    void connectControls();
+    bool checkInputs(quint32 &nStart, int &nCount);
+    bool insertBlankUnit(quint32 nUnitID, const QString &sCreated, QString &sError, bool &bDuplicate);
+    bool createUnits(quint32 nStart, int nCount, QStringList &lCreated);
+    void refuse(const QString &sText, QWidget *pFocus);
+};

@@ -1,0 +1,71 @@
+#include "lots/zlcunitlabels.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "app/zlcglobal.h"
+#include "report/engine/pagrex.h"
+#include "report/engine/pagrexsource.h"
+#include "report/program/zlbreporttemplate.h"
+
+bool printUnitLabel(QWidget *pParent, const QString &sPrinterName, const QString &sXml, const QString &sUnitId,
+                    quint32 nTransform, quint32 nAudit, QString &sError)
+{
+    Q_UNUSED(pParent)
+    // Set right before the run: a silent reconnect of the shared connection
+    // drops session variables.
+    setAuditSelection(sUnitId.toUInt(), nAudit);
+    sError.clear();
+
+    PagrexSource source;
+    source.setSourceType(PagrexSource::XmlTextSource);
+    source.setXmlText(sXml);
+
+    Pagrex report;
+    report.reset(true);
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        report.setProgramContext(pGlobal->mainServerId(), pGlobal->cipherKey(), pGlobal->connectionName());
+    report.setReportSource(&source);
+    report.addParameter(QStringLiteral("UnitID"), sUnitId);
+    report.addParameter(QStringLiteral("TransformID"), nTransform);
+    report.runReportToPrinter(1, false, nullptr, sPrinterName);
+
+    const bool bFailed = report.hasError();
+    if (bFailed)
+        sError = report.lastErrorMessage();
+    return bFailed;
+}
+
+void loadReportFormat(const QString &sFormatName, QString &sXml, quint32 &nTransform)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Params, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
+    query.bindValue(QStringLiteral(":Name"), sFormatName);
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        const QByteArray params = QByteArray::fromHex(query.value(0).toString().toLatin1());
+        const QByteArray data = QByteArray::fromHex(query.value(1).toString().toLatin1());
+        sXml = decodeReportDefinition(data);
+        nTransform = decodeReportParams(params).descriptionTransform;
+    }
+}
+
+void setAuditSelection(quint32 nUnitID, quint32 nAudit)
+{
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    if (!pGlobal || !pGlobal->doubleAuditing())
+        return;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (nAudit == 1 || nAudit == 2) {
+        query.prepare(QStringLiteral("SELECT @pRefurb:= :refurb"));
+        query.bindValue(QStringLiteral(":refurb"), nAudit - 1);
+    } else {
+        query.prepare(QStringLiteral("SELECT @pRefurb:= (select if(RAudited = '2001-01-01 00:00:00', 0, 1) "
+                                     "from Units where UnitID = :unitId)"));
+        query.bindValue(QStringLiteral(":unitId"), nUnitID);
+    }
+    if (!query.exec())
+        QMessageBox::information(nullptr, QStringLiteral("Stalwen Manager"), query.lastError().databaseText());
+}

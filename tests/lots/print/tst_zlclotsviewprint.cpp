@@ -1,0 +1,492 @@
+// The lots pane's print, export and data-exchange buttons through the real
+// print dialog, file dialogs and message boxes offscreen: what the pane
+// emits for the main window, the files it moves aside and the settings it
+// keeps.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/zlcglobal.h"
+#include "lots/uniquepdffilename.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlcexportdlg.h"
+#include "lots/zlclotsview.h"
+#include "report/program/zlbreporttemplate.h"
+#include "report/program/zlcprintdlg.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+
+#include "dialogdriver.h"
+#include "lots/lotsfixture.h"
+
+using LotsFixture::BoxAnswerer;
+
+namespace {
+
+const char kConnection[] = "ZQM";
+const QString kLotFormat = QStringLiteral("Lot report");
+const QString kUnitFormat = QStringLiteral("Unit report");
+
+enum class Output { Printer, Pdf, Preview };
+
+struct Choice {
+    bool perUnit = false;
+    Output output = Output::Printer;
+    QString folder;             // PDF folder typed into the dialog
+    QString printer;            // printer chosen
+    bool secondAudit = false;   // the 2nd-audit choice instead of the 1st
+};
+
+// Fills and confirms the print dialog as a user would.
+void choose(DialogDriver &driver, const Choice &choice)
+{
+    driver.on<ZlcPrintDlg>([choice](ZlcPrintDlg *pDialog) {
+        if (choice.perUnit)
+            pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
+        auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+        pFormats->setCurrentIndex(pFormats->findText(choice.perUnit ? kUnitFormat : kLotFormat));
+        if (choice.secondAudit)
+            pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_2ndAudit"))->setChecked(true);
+        if (choice.output == Output::Pdf) {
+            pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
+            pDialog->findChild<QLineEdit *>(QStringLiteral("lne_dest_folder"))->setText(choice.folder);
+        } else if (!choice.printer.isEmpty()) {
+            auto *pPrinters = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_printers"));
+            pPrinters->setCurrentIndex(pPrinters->findText(choice.printer));
+        }
+        const char *pButton = choice.output == Output::Preview ? "btn_Preview" : "btn_print";
+        pDialog->findChild<QPushButton *>(QLatin1String(pButton))->click();
+    });
+}
+
+struct Tab {
+    QWidget window;
+    ZlcClientView *pTab;
+    ZlcLotsView *pLots;
+    GridTableView *pView;
+
+    Tab()
+    {
+        window.resize(1200, 700);
+        pTab = new ZlcClientView(&window, QStringLiteral("Open:1;Closed:1;Pending:1"));
+        pTab->resize(1200, 700);
+        pLots = pTab->lotsView();
+        pView = pLots->lotsTableView();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the tab was not exposed");
+        QTest::qWait(300);
+    }
+    QList<uint> lotIds() const
+    {
+        QList<uint> ids;
+        for (int row = 0; row < pView->rowCount(); ++row)
+            ids << pView->modelIndex(row, 0).data(Qt::EditRole).toUInt();
+        return ids;
+    }
+    void focusLot(uint nLotId) const
+    {
+        pView->setFocusedRow(lotIds().indexOf(nLotId));
+        QTest::qWait(200);
+    }
+    QPushButton *button(const char *pName) const { return pLots->findChild<QPushButton *>(QLatin1String(pName)); }
+};
+
+void writeFile(const QString &sPath, const QByteArray &content)
+{
+    QFile file(sPath);
+    if (!file.open(QIODevice::WriteOnly))
+        qWarning("cannot write %s", qPrintable(sPath));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &sPath)
+{
+    QFile file(sPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString documentsFolder()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+}
+
+} // namespace
+
+class tst_ZlcLotsViewPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void uniqueName_data();
+    void uniqueName();
+    void perUnitPdfMovesOlderFilesAside();
+    void perUnitPdfFolderWithBackslashes();
+    void perUnitNothingToDo_data();
+    void perUnitNothingToDo();
+    void perUnitPrinterAndPreview();
+    void wholeLotPrinterAndPreview_data();
+    void wholeLotPrinterAndPreview();
+    void wholeLotPdf_data();
+    void wholeLotPdf();
+    void exportOffersPluginFormats();
+    void dataExchangeReloadsTheList();
+
+private:
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+    QTemporaryDir m_dir;
+};
+
+void tst_ZlcLotsViewPrint::initTestCase()
+{
+    TESTDB_REQUIRE();
+    Grid::initResources();
+    qRegisterMetaType<kUsageType>();
+    qRegisterMetaType<kExpFileType>();
+    QVERIFY(m_dir.isValid());
+    // A home of our own, so that the documents folder the panes propose exists.
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+    QVERIFY(QDir().mkpath(documentsFolder()));
+    m_sDatabase = TestDb::createDatabase();
+    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
+    m_pGlobal = std::make_unique<ZlcGlobal>();
+    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    m_pGlobal->setUserName(QStringLiteral("manager"));
+    QVERIFY(TestDb::rootExec(QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'manager'"), m_sDatabase));
+    QString sError;
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), kLotFormat, 0, 0, QStringLiteral("<Pagrex/>"), &sError),
+             qPrintable(sError));
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), kUnitFormat, 1, 0, QStringLiteral("<Pagrex/>"), &sError),
+             qPrintable(sError));
+}
+
+void tst_ZlcLotsViewPrint::init()
+{
+    for (const char *pKey : {"LastIndvPdfFolder", "PrintToPDfDestFolder", "LotsExpanded"})
+        ZlcGlobal::removeSetting(QLatin1String(pKey));
+}
+
+void tst_ZlcLotsViewPrint::cleanupTestCase()
+{
+    m_pGlobal.reset();
+    TestDb::close(QLatin1String(kConnection));
+}
+
+void tst_ZlcLotsViewPrint::uniqueName_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("free") << QStringList() << QStringList();
+    QTest::newRow("plain name taken") << QStringList{"5.pdf"} << QStringList{"5_1.pdf"};
+    QTest::newRow("first number taken") << QStringList{"5.pdf", "5_1.pdf"} << QStringList{"5_1.pdf", "5_2.pdf"};
+    QTest::newRow("gap is used") << QStringList{"5.pdf", "5_2.pdf"} << QStringList{"5_1.pdf", "5_2.pdf"};
+}
+
+void tst_ZlcLotsViewPrint::uniqueName()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, after);
+    QTemporaryDir dir;
+    for (const QString &name : present)
+        writeFile(dir.filePath(name), name.toUtf8());
+    QVERIFY(uniquePdfFileName(dir.filePath(QStringLiteral("5.pdf"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), after);
+    // The plain file's content is what moved to the first free number.
+    if (!present.isEmpty()) {
+        const QString moved = after.at(present.contains(QStringLiteral("5_1.pdf")) ? 1 : 0);
+        QCOMPARE(readFile(dir.filePath(moved)), QByteArray("5.pdf"));
+    }
+}
+
+void tst_ZlcLotsViewPrint::perUnitPdfMovesOlderFilesAside()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("units"));
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/11.pdf"), "old");
+    writeFile(folder + QStringLiteral("/11_1.pdf"), "older");
+
+    Tab tab;
+    tab.focusLot(1001);
+    QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
+    QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
+    DialogDriver driver;
+    Choice choice;
+    choice.perUnit = true;
+    choice.output = Output::Pdf;
+    choice.folder = folder;
+    choice.secondAudit = true;
+    choose(driver, choice);
+    BoxAnswerer boxes(QMessageBox::Ok);
+    QTest::mouseClick(tab.button("btn_PrtLots"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(50);
+
+    QCOMPARE(pdf.count(), 3);
+    QStringList units;
+    for (const QList<QVariant> &args : qAsConst(pdf)) {
+        QCOMPARE(args.at(0).toString(), kUnitFormat);
+        QCOMPARE(args.at(1).value<kUsageType>(), kUsageType::Units);
+        QCOMPARE(args.at(3).toString(), QStringLiteral("%1/%2.pdf").arg(folder, args.at(2).toString()));
+        QCOMPARE(args.at(4).toBool(), false);
+        QCOMPARE(args.at(5).toBool(), true);
+        units << args.at(2).toString();
+    }
+    QCOMPARE(units, (QStringList{"11", "12", "13"}));
+    QCOMPARE(print.count(), 0);
+    QCOMPARE(readFile(folder + QStringLiteral("/11_2.pdf")), QByteArray("old"));
+    QCOMPARE(readFile(folder + QStringLiteral("/11_1.pdf")), QByteArray("older"));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/11.pdf")));
+    QCOMPARE(boxes.texts, QStringList{"Process completed."});
+}
+
+void tst_ZlcLotsViewPrint::perUnitPdfFolderWithBackslashes()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("a/b"));
+    QVERIFY(QDir().mkpath(folder));
+    Tab tab;
+    tab.focusLot(1001);
+    QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
+    DialogDriver driver;
+    Choice choice;
+    choice.perUnit = true;
+    choice.output = Output::Pdf;
+    choice.folder = m_dir.path() + QStringLiteral("\\a\\b");
+    choose(driver, choice);
+    BoxAnswerer boxes(QMessageBox::Ok);
+    tab.pLots->OnPrtLot();
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(pdf.count(), 3);
+    QCOMPARE(pdf.first().at(3).toString(), folder + QStringLiteral("/11.pdf"));
+}
+
+void tst_ZlcLotsViewPrint::perUnitNothingToDo_data()
+{
+    QTest::addColumn<uint>("lot");
+    QTest::addColumn<bool>("cancelFolder");
+    QTest::newRow("lot without units") << 1003u << false;
+    QTest::newRow("folder question cancelled") << 1001u << true;
+}
+
+// Neither case writes, emits or says anything.
+void tst_ZlcLotsViewPrint::perUnitNothingToDo()
+{
+    QFETCH(uint, lot);
+    QFETCH(bool, cancelFolder);
+    Tab tab;
+    tab.focusLot(lot);
+    QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
+    QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
+    QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
+    DialogDriver driver;
+    Choice choice;
+    choice.perUnit = true;
+    choice.output = Output::Pdf;
+    choose(driver, choice); // an empty folder: the pane asks for one
+    if (cancelFolder)
+        driver.fileDialog(QStringLiteral("PDF destination folder"), QString());
+    BoxAnswerer boxes(QMessageBox::Ok);
+    tab.pLots->OnPrtLot();
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(100);
+    QCOMPARE(pdf.count() + print.count() + preview.count(), 0);
+    QCOMPARE(boxes.texts, QStringList());
+    if (cancelFolder)
+        QCOMPARE(driver.proposals, QStringList{documentsFolder()});
+}
+
+void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
+{
+    Tab tab;
+    tab.focusLot(1001);
+    QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
+    QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
+    {
+        DialogDriver driver;
+        Choice choice;
+        choice.perUnit = true;
+        choice.printer = QStringLiteral("stalwen-label");
+        choose(driver, choice);
+        BoxAnswerer boxes(QMessageBox::Ok);
+        tab.pLots->OnPrtLot();
+        QTRY_VERIFY(driver.done());
+        QCOMPARE(boxes.texts, QStringList{"Process completed."});
+    }
+    QCOMPARE(print.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QList<QVariant> args = print.at(i);
+        QCOMPARE(args.at(1).value<kUsageType>(), kUsageType::Units);
+        QCOMPARE(args.at(2).toString(), QStringList({"11", "12", "13"}).at(i));
+        QCOMPARE(args.at(3).toString(), QStringLiteral("stalwen-label"));
+    }
+    {
+        DialogDriver driver;
+        Choice choice;
+        choice.perUnit = true;
+        choice.output = Output::Preview;
+        choose(driver, choice);
+        BoxAnswerer boxes(QMessageBox::Ok);
+        tab.pLots->OnPrtLot();
+        QTRY_VERIFY(driver.done());
+        QTest::qWait(50);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+    QCOMPARE(preview.count(), 1);
+    QCOMPARE(preview.first().at(2).toString(), QStringLiteral("11"));
+    QCOMPARE(preview.first().at(1).value<kUsageType>(), kUsageType::Units);
+}
+
+void tst_ZlcLotsViewPrint::wholeLotPrinterAndPreview_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("secondAudit");
+    QTest::newRow("printer, 1st audit") << false << false;
+    QTest::newRow("printer, 2nd audit") << false << true;
+    QTest::newRow("preview") << true << false;
+}
+
+void tst_ZlcLotsViewPrint::wholeLotPrinterAndPreview()
+{
+    QFETCH(bool, preview);
+    QFETCH(bool, secondAudit);
+    Tab tab;
+    tab.focusLot(1004);
+    QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
+    QSignalSpy shown(tab.pLots, &ZlcLotsView::OnPreview);
+    // The tab relays what its pane asks.
+    QSignalSpy relayedPrint(tab.pTab, &ZlcClientView::OnPrint);
+    QSignalSpy relayedPreview(tab.pTab, &ZlcClientView::OnPreview);
+    DialogDriver driver;
+    Choice choice;
+    choice.output = preview ? Output::Preview : Output::Printer;
+    choice.printer = QStringLiteral("stalwen-label");
+    choice.secondAudit = secondAudit;
+    choose(driver, choice);
+    QTest::mouseClick(tab.button("btn_PrtLots"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(50);
+    QCOMPARE(relayedPrint.count(), print.count());
+    QCOMPARE(relayedPreview.count(), shown.count());
+    if (preview) {
+        QCOMPARE(print.count(), 0);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first(), (QList<QVariant>{kLotFormat, QVariant::fromValue(kUsageType::Lots),
+                                                 QStringLiteral("1004"), true, false}));
+    } else {
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(print.count(), 1);
+        QCOMPARE(print.first(), (QList<QVariant>{kLotFormat, QVariant::fromValue(kUsageType::Lots),
+                                                 QStringLiteral("1004"), QStringLiteral("stalwen-label"),
+                                                 !secondAudit, secondAudit}));
+    }
+}
+
+void tst_ZlcLotsViewPrint::wholeLotPdf_data()
+{
+    QTest::addColumn<QString>("lastFolder");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("last folder, file chosen") << QStringLiteral("last") << false;
+    QTest::newRow("last folder, cancelled") << QStringLiteral("last") << true;
+    QTest::newRow("no last folder") << QString() << false;
+}
+
+void tst_ZlcLotsViewPrint::wholeLotPdf()
+{
+    QFETCH(QString, lastFolder);
+    QFETCH(bool, cancel);
+    const QString last = lastFolder.isEmpty() ? QString() : m_dir.filePath(lastFolder);
+    if (!last.isEmpty()) {
+        QVERIFY(QDir().mkpath(last));
+        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), last);
+    }
+    const QString chosenFolder = m_dir.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosenFolder));
+    const QString chosen = chosenFolder + QStringLiteral("/lot.pdf");
+
+    Tab tab;
+    tab.focusLot(1004);
+    QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
+    DialogDriver driver;
+    Choice choice;
+    choice.output = Output::Pdf;
+    choice.folder = m_dir.filePath(QStringLiteral("ignored"));
+    choose(driver, choice);
+    driver.fileDialog(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
+    tab.pLots->OnPrtLot();
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(50);
+
+    const QString folder = last.isEmpty() ? documentsFolder() : last;
+    QCOMPARE(driver.proposals, QStringList{folder + QStringLiteral("/1004.pdf")});
+    const QString remembered = ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
+    if (cancel) {
+        QCOMPARE(pdf.count(), 0);
+        QCOMPARE(remembered, last);
+    } else {
+        QCOMPARE(pdf.count(), 1);
+        QCOMPARE(pdf.first(), (QList<QVariant>{kLotFormat, QVariant::fromValue(kUsageType::Lots),
+                                               QStringLiteral("1004"), chosen, true, false}));
+        QCOMPARE(remembered, chosenFolder);
+    }
+}
+
+void tst_ZlcLotsViewPrint::exportOffersPluginFormats()
+{
+    Tab tab;
+    tab.focusLot(1004);
+    const QStringList descriptions{"Stock list", "Twin export"};
+    tab.pLots->setExportPluginDescs(descriptions);
+    QSignalSpy exported(tab.pTab, &ZlcClientView::OnExport);
+    QStringList offered;
+    DialogDriver driver;
+    driver.on<ZlcExportDlg>([&offered](ZlcExportDlg *pDialog) {
+        offered = pDialog->pluginFormats();
+        pDialog->accept();
+    });
+    QTest::mouseClick(tab.button("btn_ExpLots"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(offered, descriptions);
+    QCOMPARE(exported.count(), 1);
+    const QList<QVariant> args = exported.first();
+    QCOMPARE(args.at(1).value<kUsageType>(), kUsageType::Lots);
+    QCOMPARE(args.at(2).toString(), QStringLiteral("1004"));
+
+    // A rejected dialog asks for nothing.
+    DialogDriver rejecting;
+    rejecting.on<ZlcExportDlg>([](ZlcExportDlg *pDialog) { pDialog->reject(); });
+    tab.pLots->OnExpLot();
+    QTRY_VERIFY(rejecting.done());
+    QCOMPARE(exported.count(), 1);
+}
+
+void tst_ZlcLotsViewPrint::dataExchangeReloadsTheList()
+{
+    Tab tab;
+    tab.focusLot(1004);
+    QVERIFY(!tab.lotIds().contains(1077));
+    QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Lots (LotID, Owner, Status, Created, Uploaded) VALUES "
+                                            "(1077, 'ALPHA', 0, NOW(), '2001-01-01 00:00:00')"),
+                             m_sDatabase));
+    QTest::mouseClick(tab.button("btn_ExpBSdx"), Qt::LeftButton);
+    QTRY_VERIFY(tab.lotIds().contains(1077));
+    QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Lots WHERE LotID = 1077"), m_sDatabase));
+}
+
+QTEST_MAIN(tst_ZlcLotsViewPrint)
+#include "tst_zlclotsviewprint.moc"

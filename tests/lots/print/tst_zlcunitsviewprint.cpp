@@ -1,0 +1,275 @@
+// Unit labels from the units pane: the stored label template run once per
+// selected unit on the real report engine into the harness's CUPS label
+// queue, stopping at the first failing run; and the messages that stop
+// label printing before anything is printed.
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/zlcglobal.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlcunitlabels.h"
+#include "lots/zlcunitsview.h"
+#include "net/fieldcodec.h"
+#include "report/items/pagrexitemsregistration.h"
+#include "report/program/zlbreporttemplate.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+
+#include "lots/lotsfixture.h"
+#include "lots/unitsfixture.h"
+
+using LotsFixture::BoxAnswerer;
+
+namespace {
+
+const char kConnection[] = "ZQM";
+const char kQueue[] = "stalwen-label";
+
+// One small page per unit; unit 105 has two names, so that its run fails.
+QString labelXml()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Pagrex version=\"2.20.1\" name=\"label\" type=\"report\">"
+        "<options><orientation>portrait</orientation><pagesize width=\"60\" height=\"30\">CUSTOM</pagesize>"
+        "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
+        "<rightmargin>2</rightmargin></options>"
+        "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
+        "SELECT (SELECT Name FROM L WHERE UnitID = $P{UnitID}) AS Name</datasource></datasources>"
+        "<details><detail datasource=\"ds\" height=\"10\"><items>"
+        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.Name}</field>"
+        "</items></detail></details></Pagrex>");
+}
+
+QString hexOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+struct Pane {
+    QWidget window;
+    ZlcClientView *pTab;
+    ZlcUnitsView *pUnits;
+    GridTableView *pView;
+
+    explicit Pane(quint32 nLotId)
+    {
+        window.resize(1400, 800);
+        pTab = new ZlcClientView(&window, QStringLiteral("Open:0;Closed:0;Pending:0"));
+        pTab->resize(1400, 800);
+        pUnits = pTab->unitsView();
+        pView = pUnits->unitsTableView();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("window not exposed");
+        QTest::qWait(200);
+        pUnits->setLot(nLotId);
+        QTest::qWait(100);
+    }
+    int rowOf(uint nUnitId) const
+    {
+        for (int row = 0; row < pView->rowCount(); ++row)
+            if (pView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nUnitId)
+                return row;
+        return -1;
+    }
+    void select(const QList<uint> &units) const
+    {
+        pView->clearSelection();
+        for (uint unit : units)
+            pView->selectRow(rowOf(unit), GridSelectMode::Add);
+        QTest::qWait(30);
+    }
+};
+
+} // namespace
+
+class tst_ZlcUnitsViewPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void labelStops_data();
+    void labelStops();
+    void labelsGoOneJobPerUnit_data();
+    void labelsGoOneJobPerUnit();
+    void templateRecord_data();
+    void templateRecord();
+
+private:
+    QStringList jobs() const
+    {
+        return QDir(m_sJobs).entryList({QLatin1String(kQueue) + QStringLiteral("-*.prn"),
+                                        QStringLiteral("stalwen-test-*.prn")},
+                                       QDir::Files, QDir::Name);
+    }
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+    QString m_sJobs;
+};
+
+void tst_ZlcUnitsViewPrint::initTestCase()
+{
+    TESTDB_REQUIRE();
+    Grid::initResources();
+    registerPagrexItems();
+    qRegisterMetaType<kUsageType>();
+    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
+    const QString folder = state.value(QStringLiteral("dir")).toString();
+    if (folder.isEmpty())
+        QSKIP("no test CUPS server (run the test through ctest)");
+    m_sJobs = folder + QStringLiteral("/out");
+    m_sDatabase = TestDb::createDatabase();
+    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(UnitsFixture::fillDatabase(m_sDatabase));
+    QString sql = QStringLiteral("CREATE TABLE L (UnitID INT, Name VARCHAR(20)); INSERT INTO L VALUES (105, 'twice');");
+    for (int unit : {101, 102, 104, 105, 106, 107})
+        sql += QStringLiteral("INSERT INTO L VALUES (%1, 'unit %1');").arg(unit);
+    QVERIFY(TestDb::rootExec(sql, m_sDatabase));
+    m_pGlobal = std::make_unique<ZlcGlobal>();
+    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    m_pGlobal->setUserName(QStringLiteral("admin"));
+    QString sError;
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
+             qPrintable(sError));
+    QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES "
+                                            "('Tag two', 1, '%1', '%2')")
+                                 .arg(hexOf(encodeReportParams(5, 0)),
+                                      hexOf(packUInt32(2) + packString16(QStringLiteral("COMMON")) + packUInt32(1)
+                                            + packBytes16(labelXml().toUtf8()))),
+                             m_sDatabase));
+}
+
+void tst_ZlcUnitsViewPrint::init()
+{
+    for (const char *pKey : {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "UnitsExpanded"})
+        ZlcGlobal::removeSetting(QLatin1String(pKey));
+}
+
+void tst_ZlcUnitsViewPrint::cleanupTestCase()
+{
+    m_pGlobal.reset();
+    TestDb::close(QLatin1String(kConnection));
+}
+
+void tst_ZlcUnitsViewPrint::labelStops_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no label format") << QString() << true << "No default label format selected";
+    QTest::newRow("layout tag 2") << "Tag two" << true << "The report datasource is missing";
+    QTest::newRow("no such template") << "Nothing" << true << "The report datasource is missing";
+    QTest::newRow("no selection") << "Label" << false << "No selected units\nPlease select a units)";
+}
+
+void tst_ZlcUnitsViewPrint::labelStops()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, selection);
+    QFETCH(QString, message);
+    if (!format.isEmpty())
+        ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
+    Pane pane(1001);
+    pane.select(selection ? QList<uint>{101} : QList<uint>{});
+    const int before = jobs().size();
+    BoxAnswerer boxes(QMessageBox::Ok);
+    QTest::mouseClick(pane.pUnits->findChild<QPushButton *>(QStringLiteral("btn_PrtLabel")), Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+    QTest::qWait(300);
+    QCOMPARE(jobs().size(), before);
+}
+
+void tst_ZlcUnitsViewPrint::labelsGoOneJobPerUnit_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QList<uint>>("units");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("three units") << QString(kQueue) << QList<uint>{101, 102, 104}
+                                 << QStringList{"unit 101", "unit 102", "unit 104"} << 0;
+    QTest::newRow("third of five fails") << QString(kQueue) << QList<uint>{101, 102, 105, 106, 107}
+                                         << QStringList{"unit 101", "unit 102"} << 1;
+    QTest::newRow("default printer") << QString() << QList<uint>{106} << QStringList{"unit 106"} << 0;
+}
+
+void tst_ZlcUnitsViewPrint::labelsGoOneJobPerUnit()
+{
+    QFETCH(QString, printer);
+    QFETCH(QList<uint>, units);
+    QFETCH(QStringList, printed);
+    QFETCH(int, boxes);
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
+    if (!printer.isEmpty())
+        ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), printer);
+    Pane pane(1001);
+    pane.select(units);
+    QCOMPARE(pane.pUnits->selectedUnitIds().size(), units.size());
+    const QStringList before = jobs();
+    BoxAnswerer answerer(QMessageBox::Ok);
+    pane.pUnits->OnPrtLabel();
+    QTRY_VERIFY2(jobs().size() == before.size() + printed.size(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+    QTest::qWait(500);
+    QCOMPARE(jobs().size(), before.size() + printed.size());
+    QCOMPARE(answerer.texts.size(), boxes);
+    if (boxes)
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("more than 1 row")), qPrintable(answerer.texts.first()));
+    // The default printer of the harness is the other queue.
+    const QString queue = printer.isEmpty() ? QStringLiteral("stalwen-test") : printer;
+    QStringList added = jobs();
+    for (const QString &old : before)
+        added.removeOne(old);
+    for (const QString &job : qAsConst(added))
+        QVERIFY2(job.startsWith(queue + QLatin1Char('-')), qPrintable(job));
+}
+
+void tst_ZlcUnitsViewPrint::templateRecord_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("xml");
+    const QByteArray xml("<Pagrex>é</Pagrex>");
+    const QByteArray head = packString16(QStringLiteral("COMMON")) + packUInt32(1);
+    QTest::newRow("tag 0") << packUInt32(0) + head + packBytes16(xml) << QString::fromUtf8(xml);
+    QTest::newRow("tag 1, three chunks") << packUInt32(1) + head + packUInt32(3) + packBytes16(xml.left(4))
+                                                + packBytes16(xml.mid(4, 5)) + packBytes16(xml.mid(9))
+                                         << QString::fromUtf8(xml);
+    QTest::newRow("tag 3") << packUInt32(3) + packString32(QStringLiteral("COMMON")) + packUInt32(1)
+                                  + packBytes32(xml)
+                           << QString::fromUtf8(xml);
+    QTest::newRow("tag 2") << packUInt32(2) + head + packBytes16(xml) << QString();
+    QTest::newRow("tag 4") << packUInt32(4) + head + packBytes16(xml) << QString();
+}
+
+void tst_ZlcUnitsViewPrint::templateRecord()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, xml);
+    QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Formats WHERE Name = 'Record';"
+                                            "INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES "
+                                            "('Record', 1, '%1', '%2')")
+                                 .arg(hexOf(encodeReportParams(5, 7)), hexOf(data)),
+                             m_sDatabase));
+    QString sXml = QStringLiteral("unchanged");
+    quint32 nTransform = 99;
+    loadReportFormat(QStringLiteral("Record"), sXml, nTransform);
+    QCOMPARE(sXml, xml);
+    QCOMPARE(nTransform, 7u);
+    // No template of that name leaves both as they were.
+    sXml = QStringLiteral("unchanged");
+    nTransform = 99;
+    loadReportFormat(QStringLiteral("Absent"), sXml, nTransform);
+    QCOMPARE(sXml, QStringLiteral("unchanged"));
+    QCOMPARE(nTransform, 99u);
+}
+
+QTEST_MAIN(tst_ZlcUnitsViewPrint)
+#include "tst_zlcunitsviewprint.moc"
