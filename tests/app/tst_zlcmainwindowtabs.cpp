@@ -3,7 +3,7 @@
 #include "app/mainwindow/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "app/mainwindow/zlcerasabledevsview.h"
-#include "app/mainwindow/zlcpackagesview.h"
+#include "lots/zlcpackagesview.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
