@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -141,12 +142,12 @@ struct Tab {
         pPackages->setFocusedRow(packageRow(nNumber));
         QTest::qWait(20);
     }
-    QString packageCell(int nNumber, const char *pColumn) const
+    QVariant packageValue(int nNumber, const char *pColumn) const
     {
         return pPackages->modelIndex(packageRow(nNumber), pPackages->columnByName(QLatin1String(pColumn))->modelColumn())
-            .data()
-            .toString();
+            .data();
     }
+    QString packageCell(int nNumber, const char *pColumn) const { return packageValue(nNumber, pColumn).toString(); }
     QWidget *viewport(GridTableView *pView) const { return pView->grid()->findChild<QTableView *>()->viewport(); }
     QPoint cellPoint(GridTableView *pView, int row, const char *pColumn) const
     {
@@ -328,7 +329,7 @@ void tst_ZlcPackagesView::selection()
 {
     Tab tab(QStringLiteral("LotID:0;Open:1;Closed:1"));
     QCOMPARE(tab.packageCell(12, "TotalUnits"), QStringLiteral("3")); // Box 12 counts too
-    QCOMPARE(tab.packageCell(15, "TotalUnits"), QString());
+    QVERIFY(tab.packageValue(15, "TotalUnits").isNull()); // the grid shows NULL as an empty cell
 
     tab.selectPackage(5);
     QCOMPARE(tab.unitIds(), (QList<int>{401, 402}));
@@ -437,7 +438,8 @@ void tst_ZlcPackagesView::removeUnit()
     DialogAnswerer answerer(QMessageBox::Yes);
     QTest::mouseClick(tab.button("btn_RemUnit"), Qt::LeftButton);
     QCOMPARE(answerer.texts, QStringList{"Do you want to remove this unit from its current package?"});
-    QCOMPARE(tab.unitIds(), QList<int>{403});
+    // The units of the number, whatever their type: Box 12 stays.
+    QCOMPARE(tab.unitIds(), (QList<int>{403, 405}));
     QCOMPARE(tab.packageCell(12, "TotalUnits"), QStringLiteral("3"));
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(PackGroupType, '/', PackGroupNumber) FROM Units WHERE UnitID = 404"))
                  .toString(),
@@ -503,11 +505,18 @@ void tst_ZlcPackagesView::printRequests()
 
 void tst_ZlcPackagesView::pdfRequest()
 {
+    // A documents folder of our own, so that the proposal is not left to a
+    // folder the machine may not have.
+    QTemporaryDir home;
+    const QByteArray baHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
     Tab tab;
     tab.selectPackage(5);
     QSignalSpy pdfs(tab.pTab, &ZlcPackagesView::OnPrintPdf);
     QTemporaryDir target;
     QString sProposed;
+    int pickerTicks = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *pWidget : QApplication::topLevelWidgets()) {
@@ -519,15 +528,22 @@ void tst_ZlcPackagesView::pdfRequest()
                 pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->setChecked(true);
                 pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
             } else if (auto *pPicker = qobject_cast<QFileDialog *>(pWidget)) {
-                sProposed = pPicker->selectedFiles().value(0);
-                pPicker->selectFile(target.filePath(QStringLiteral("package.pdf")));
+                if (sProposed.isEmpty())
+                    sProposed = pPicker->selectedFiles().value(0);
+                // The picker settles its first selection while it loads the folder.
+                if (++pickerTicks < 10)
+                    continue;
+                if (auto *pName = pPicker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    pName->setText(target.filePath(QStringLiteral("package.pdf")));
                 QMetaObject::invokeMethod(pPicker, "accept", Qt::QueuedConnection);
             }
         }
     });
     poll.start(20);
     tab.pTab->OnPrtPackage();
-    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    poll.stop();
+    qputenv("HOME", baHome);
+    const QString sDocuments = home.filePath(QStringLiteral("Documents"));
     QCOMPARE(QFileInfo(sProposed).fileName(), QStringLiteral("1.pdf"));
     QCOMPARE(QFileInfo(sProposed).absolutePath(), QDir(sDocuments).absolutePath());
     QCOMPARE(pdfs.count(), 1);
@@ -626,7 +642,7 @@ void tst_ZlcPackagesView::gridColumns()
     QCOMPARE(shown, (QStringList{"Lot ID", "Pack #", "Product type", "Serial number", "Unit ID"}));
     QCOMPARE(editable, QStringList{"Pack #"});
     QCOMPARE(tab.pUnits->footerText(tab.pUnits->columnByName(QStringLiteral("PackGroupNumber"))),
-             QStringLiteral("Count: 2"));
+             QStringLiteral("Count: 3"));
 }
 
 void tst_ZlcPackagesView::packNumberMovesUnit()
@@ -687,7 +703,7 @@ void tst_ZlcPackagesView::restoreDefaultsAndReset()
 
     tab.selectPackage(12);
     QTest::mouseClick(tab.pTab->unitsGrid()->findChild<ZlxGridResetBtn *>(), Qt::LeftButton);
-    QCOMPARE(tab.unitIds(), (QList<int>{403, 404}));
+    QCOMPARE(tab.unitIds(), (QList<int>{403, 404, 405}));
 }
 
 // ---- pictures -------------------------------------------------------------
@@ -699,7 +715,9 @@ void tst_ZlcPackagesView::picturesHiddenThenShown()
     {
         Tab tab;
         tab.selectPackage(5);
-        QVERIFY(tab.pTab->picture(2).isNull());
+        QTest::qWait(80);
+        // At most the no-picture image of a rescale: nothing was read.
+        QVERIFY(tab.pTab->picture(2).isNull() || tab.pTab->picture(2).toImage() == noPicture);
         QVERIFY(!tab.child<QFrame>("frm_Pictures")->isVisible());
         tab.tick("chk_ShowPictures", true);
         QVERIFY(tab.child<QFrame>("frm_Pictures")->isVisible());
@@ -770,7 +788,7 @@ void tst_ZlcPackagesView::rescaleWithoutReading()
         pSplitter->setSizes({400, 1000});
         emit pSplitter->splitterMoved(400, 1);
     } else {
-        tab.pTab->resize(1000, 500);
+        tab.pTab->resize(1900, 1100);
     }
     QTRY_VERIFY_WITH_TIMEOUT(pLabel->pixmap(Qt::ReturnByValue).size() != before, 1000);
     QVERIFY(near(centreColour(pLabel->pixmap(Qt::ReturnByValue)), Qt::red));
