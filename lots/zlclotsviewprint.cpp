@@ -14,7 +14,7 @@
 #include "app/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcdataexchangedlg.h"
-#include "lots/zlcexportdlg.h"
+#include "app/zlcexportdlg.h"
 #include "report/program/zlcprintdlg.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/mainwindow/zlcerasabledevsview.h"
 #include "app/zlcglobal.h"
 #include "app/zlcloginmain.h"
-#include "app/mainwindow/zlcpackagesview.h"
+#include "lots/zlcpackagesview.h"
 #include "app/mainwindow/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
 #include "app/zlcusers.h"

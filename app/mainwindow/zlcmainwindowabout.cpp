@@ -5,7 +5,7 @@
 #include "app/mainwindow/zlcmainwindow_p.h"
 
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
-#include "lots/zlcexportdlg.h"
+#include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
 #include "app/zlcstartup.h"
 #include "platform/zlcplatform.h"

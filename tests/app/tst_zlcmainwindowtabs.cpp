@@ -3,7 +3,7 @@
 #include "app/mainwindow/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "app/mainwindow/zlcerasabledevsview.h"
-#include "app/mainwindow/zlcpackagesview.h"
+#include "lots/zlcpackagesview.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -169,7 +169,8 @@ private slots:
     void exitSavesTabsAndTheNextLoginRestoresThem()
     {
         const QString lotsParams = QStringLiteral("Open:1;Closed:0;Pending:1");
-        const QString packageParams = QStringLiteral("LotID:1001;Open:1;Closed:1");
+        // The packages tab keeps a lot only while it is open; this database has none.
+        const QString packageParams = QStringLiteral("LotID:0;Open:1;Closed:1");
         restoreOn(kLots);
         ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/") + kLots, lotsParams);
         {

@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
-#include "lots/zlcexportdlg.h"
+#include "app/zlcexportdlg.h"
 #include "app/zqmplugininterface.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"

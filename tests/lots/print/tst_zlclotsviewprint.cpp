@@ -20,7 +20,7 @@
 #include "app/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcclientview.h"
-#include "lots/zlcexportdlg.h"
+#include "app/zlcexportdlg.h"
 #include "lots/zlclotsview.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
