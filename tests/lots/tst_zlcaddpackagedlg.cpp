@@ -27,22 +27,9 @@ QSqlDatabase db()
     return QSqlDatabase::database(QLatin1String(kConnection));
 }
 
-QVariant scalar(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
 
-bool exec(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (query.exec(sSql))
-        return true;
-    qWarning("%s", qPrintable(sSql));
-    return false;
-}
+bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
 
 // The packages and units a test starts from; each row "ID:Type/Number".
 bool setPackages(const QStringList &lPackages, const QStringList &lUnits = QStringList())

@@ -21,6 +21,8 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include "support/testdb.h"
+
 #include "lotsfixture.h"
 #include "unitsfixture.h"
 
@@ -35,13 +37,7 @@ QSqlDatabase db()
     return QSqlDatabase::database(QLatin1String(kConnection));
 }
 
-QVariant scalar(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
 
 struct Pane {
     QWidget window;

@@ -44,25 +44,9 @@ namespace {
 
 const char kConnection[] = "ZQM";
 
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(kConnection));
-}
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
 
-QVariant scalar(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-void exec(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql))
-        qWarning("%s", qPrintable(sSql));
-}
+void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
 
 QList<int> dataColumn(GridTableView *pView, int column)
 {

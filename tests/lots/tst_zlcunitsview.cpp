@@ -27,6 +27,8 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include "support/testdb.h"
+
 #include "lotsfixture.h"
 #include "unitsfixture.h"
 
@@ -41,20 +43,9 @@ QSqlDatabase db()
     return QSqlDatabase::database(QLatin1String(kConnection));
 }
 
-QVariant scalar(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql) || !query.next())
-        return QVariant();
-    return query.value(0);
-}
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
 
-void exec(const QString &sSql)
-{
-    QSqlQuery query(db());
-    if (!query.exec(sSql))
-        qWarning("%s", qPrintable(sSql));
-}
+void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
 
 // A tab as the main window opens it, with the units pane on one lot.
 struct Pane {

@@ -143,4 +143,23 @@ void close(const QString &sConnection)
     QSqlDatabase::removeDatabase(sConnection);
 }
 
+QVariant scalar(const QString &sSql, const QString &sConnection)
+{
+    QSqlQuery query(QSqlDatabase::database(sConnection));
+    if (!query.exec(sSql)) {
+        qWarning("%s: %s", qPrintable(sSql), qPrintable(query.lastError().text()));
+        return QVariant();
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+bool exec(const QString &sSql, const QString &sConnection)
+{
+    QSqlQuery query(QSqlDatabase::database(sConnection));
+    if (query.exec(sSql))
+        return true;
+    qWarning("%s: %s", qPrintable(sSql), qPrintable(query.lastError().text()));
+    return false;
+}
+
 } // namespace TestDb

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "platform/zlcsecrets.h"
 
@@ -40,6 +41,12 @@ QSqlDatabase open(const QString &sConnection, const QString &sDatabase,
                   const QString &sPassword = QLatin1String(ZlcSecrets::kManagerPasswordDefault));
 // Closes and removes a connection opened with open().
 void close(const QString &sConnection);
+
+// One statement on an open connection: the first column of the first row
+// (invalid when the statement fails or returns no row), or whether it ran;
+// a failing statement is reported through qWarning.
+QVariant scalar(const QString &sSql, const QString &sConnection);
+bool exec(const QString &sSql, const QString &sConnection);
 
 } // namespace TestDb
 

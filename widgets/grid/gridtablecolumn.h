@@ -115,7 +115,7 @@ public:
     QString displayFormat() const { return m_sDisplayFormat; }
     void setDisplayFormat(const QString &sFormat);
 
-    // Delegate: painting goes to the Part's delegate, which the column does not own.
+    // Delegate: painting goes to the column's delegate, which the column does not own.
     QAbstractItemDelegate *itemDelegate() const { return m_pDelegate; }
     void setItemDelegate(QAbstractItemDelegate *pDelegate);
 
