@@ -163,7 +163,9 @@ QString ZlcRecycleBin::picturesSuffix() const
 bool ZlcRecycleBin::lotUnitIdList(QString &sList, bool bFromBin, QString *pError) const
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT UnitID FROM %1 WHERE LotID = :lotId")
+    // Ordered, since a renumbering restore hands out the new UnitIDs in
+    // list order.
+    query.prepare(QStringLiteral("SELECT UnitID FROM %1 WHERE LotID = :lotId ORDER BY UnitID")
                       .arg(bFromBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units")));
     query.bindValue(QStringLiteral(":lotId"), m_nLotId);
     if (!query.exec()) {

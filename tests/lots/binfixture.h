@@ -180,6 +180,25 @@ inline bool refuseDelete(const QString &sName, const QString &sTable, const QStr
                             sName);
 }
 
+// Shows audited and pending units of the pane's lot and selects some; the
+// first one given gets the focus.
+inline void selectUnits(ZlcUnitsView *pUnits, const QList<uint> &ids)
+{
+    for (const char *pName : {"chk_ShowAudited", "chk_Show_Pending"}) {
+        QCheckBox *pBox = pUnits->findChild<QCheckBox *>(QLatin1String(pName));
+        if (!pBox->isChecked())
+            QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
+    }
+    QTest::qWait(60);
+    GridTableView *pUnitsView = pUnits->unitsTableView();
+    pUnitsView->clearSelection();
+    for (uint id : ids)
+        for (int row = 0; row < pUnitsView->rowCount(); ++row)
+            if (pUnitsView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == id)
+                pUnitsView->selectRow(row, id == ids.first() ? GridSelectMode::Replace : GridSelectMode::Add);
+    QTest::qWait(30);
+}
+
 // The tab as the main window opens it, all statuses shown.
 struct Tab {
     QWidget window;
@@ -220,24 +239,7 @@ struct Tab {
                           pTable->viewport()->mapFrom(pLots->lotsGrid(), rect.center()));
         settle(250);
     }
-    // Shows audited and pending units of the focused lot and selects some;
-    // the first one given gets the focus.
-    void selectUnits(const QList<uint> &ids) const
-    {
-        for (const char *pName : {"chk_ShowAudited", "chk_Show_Pending"}) {
-            QCheckBox *pBox = pUnits->findChild<QCheckBox *>(QLatin1String(pName));
-            if (!pBox->isChecked())
-                QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(8, pBox->height() / 2));
-        }
-        QTest::qWait(60);
-        GridTableView *pUnitsView = pUnits->unitsTableView();
-        pUnitsView->clearSelection();
-        for (uint id : ids)
-            for (int row = 0; row < pUnitsView->rowCount(); ++row)
-                if (pUnitsView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == id)
-                    pUnitsView->selectRow(row, id == ids.first() ? GridSelectMode::Replace : GridSelectMode::Add);
-        QTest::qWait(30);
-    }
+    void selectUnits(const QList<uint> &ids) const { BinFixture::selectUnits(pUnits, ids); }
     void clickLots(const char *pButton) const
     {
         QTest::mouseClick(pLots->findChild<QPushButton *>(QLatin1String(pButton)), Qt::LeftButton);

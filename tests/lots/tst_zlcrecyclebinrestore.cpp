@@ -153,14 +153,9 @@ void tst_ZlcRecycleBinRestore::renumbering()
         return accepted;
     });
     const QList<int> before = rowCounts();
-    // The new UnitIDs follow the order of the bin's list.
-    QStringList listOrder;
-    QSqlQuery order(db());
-    QVERIFY(order.exec(QStringLiteral("SELECT UnitID FROM Zap_Units WHERE LotID = 3001")));
-    while (order.next())
-        listOrder << order.value(0).toString();
-    const QString newOf301 = QString::number(5000 + listOrder.indexOf(QStringLiteral("301")));
-    const QString newOf302 = QString::number(5000 + listOrder.indexOf(QStringLiteral("302")));
+    // The new UnitIDs follow the old ones in UnitID order.
+    const QString newOf301 = QStringLiteral("5000");
+    const QString newOf302 = QStringLiteral("5001");
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
     bin.focusLot(3001);
@@ -178,6 +173,7 @@ void tst_ZlcRecycleBinRestore::renumbering()
     QCOMPARE(answerer.texts.last(), kDone);
     QCOMPARE(rows(QStringLiteral("Units"), "UnitID", QStringLiteral("LotID = 3001")),
              (QStringList{"5000", "5001", "5002"}));
+    QCOMPARE(rows(QStringLiteral("Units"), "SerialNumber", QStringLiteral("UnitID = ") + newOf301), QStringList{"SN1"});
     QCOMPARE(rows(QStringLiteral("Units"), "SerialNumber", QStringLiteral("UnitID = ") + newOf302), QStringList{"SN2"});
     QCOMPARE(rows(QStringLiteral("Units_Devices"), "Tested, Data", QStringLiteral("UnitID = ") + newOf301),
              (QStringList{"2|", "3|device-data-1"}));
