@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 #include <QTest>
 
 namespace RunSupport {
@@ -116,10 +118,18 @@ inline QList<QStringList> barredRows(const QString &text)
     return rows;
 }
 
-// The jobs a queue of the test CUPS server has written into jobsFolder.
+// The jobs a queue of the test CUPS server has written into jobsFolder, in
+// the order of their job numbers ("<queue>-<job>.prn"): by name, job 10
+// would come before job 9.
 inline QStringList jobFiles(const QString &jobsFolder, const QString &queue)
 {
-    return QDir(jobsFolder).entryList({queue + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(jobsFolder).entryList({queue + QStringLiteral("-*.prn")}, QDir::Files);
+    const auto jobNumber = [&queue](const QString &file) {
+        return file.mid(queue.size() + 1, file.size() - queue.size() - 5).toInt();
+    };
+    std::sort(files.begin(), files.end(),
+              [&jobNumber](const QString &a, const QString &b) { return jobNumber(a) < jobNumber(b); });
+    return files;
 }
 
 // Waits for the queue's back-end to write one more job than before; the
