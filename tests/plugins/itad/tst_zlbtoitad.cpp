@@ -43,18 +43,6 @@ struct Outcome {
     int requests = 0;
 };
 
-QByteArray type7Record(quint32 nTag, const QByteArray &first, const QByteArray &second)
-{
-    const bool wide = nTag == 3;
-    return packUInt32(nTag) + (wide ? packBytes32(first) : packBytes16(first)) +
-           (wide ? packBytes32(second) : packBytes16(second));
-}
-
-QByteArray packed(const QByteArray &plain)
-{
-    return packHiddenBlob(plain, kDeviceBlobCount);
-}
-
 } // namespace
 
 class tst_ZlbToITAD : public QObject
@@ -66,49 +54,7 @@ private:
     ZlcMainWindow *m_pWindow = nullptr;
     ZqmPluginInterface *m_pPlugin = nullptr;
 
-    // The lot of every test: three audited units and one that is not, two
-    // process lines on the ITAD side, one model picture shared by two units.
-    bool resetDatabases()
-    {
-        const QString main = QStringLiteral(
-            "DELETE FROM Lots; DELETE FROM Units; DELETE FROM Units_Devices; DELETE FROM Units_Pictures;"
-            "DELETE FROM Clients_Pictures; DROP TRIGGER IF EXISTS t_lots_slow;"
-            "INSERT INTO Lots (LotID, Number, Owner, Customer, Description, Status, Created) VALUES"
-            " (500, 'L-500', 'NORTHWIND_LEASING', 'Acme', 'spring lot', 1, '2024-03-01 08:00:00'),"
-            " (600, 'L-600', 'NORTHWIND_LEASING', 'Acme', 'empty lot', 1, '2024-03-02 08:00:00');"
-            "INSERT INTO Units (UnitID, LotID, Manufacturer, Model, SerialNumber, PictureID, Grade, PackGroupNumber,"
-            " Created, Audited) VALUES"
-            " (101, 500, 'dell inc.', 'Latitude 5490', 'S101', 7, 'A', 3, '2024-03-01 09:00:00', '2024-03-05 10:00:00'),"
-            " (102, 500, 'hp', 'EliteBook 840', 'S102', 7, 'B', 0, '2024-03-01 09:00:00', '2024-03-05 11:00:00'),"
-            " (103, 500, 'Lenovo', 'T480', 'S103', 0, 'C', 0, '2024-03-01 09:00:00', '2024-03-05 12:00:00'),"
-            " (104, 500, 'acer', 'Swift', 'S104', 7, '', 0, '2024-03-01 09:00:00', '2001-01-01 00:00:00'),"
-            " (601, 600, 'acer', 'Swift', 'S601', 0, '', 0, '2024-03-01 09:00:00', '2001-01-01 00:00:00');"
-            "INSERT INTO Units_Devices (UnitID, Category, Model, Size, Info1, Didx, Erased, Type, Data) VALUES"
-            " (101, 'STORAGE', 'PM981', '256GB', 'NVMe SSD', 0, 4, 5, '%1'),"
-            " (101, 'STORAGE', 'WD10', '1TB', 'SATA HDD', 1, 4, 9, '%2'),"
-            " (101, 'CPU', 'i5-8350U', '', '', 0, 0, 7, '%3'),"
-            " (101, 'BATTERY', 'DELL 42W', ' 87 % ', '', 0, 0, 6, '%4'),"
-            " (101, 'WEBCAM', 'HD cam', '', '', 0, 0, 0, ''),"
-            " (102, 'STORAGE', 'SSD', '512GB', 'SATA', 0, 4, 8, 'abcdef'),"
-            " (103, 'LCD', 'panel', '14\"', '1920x1080', 0, 0, 0, '');"
-            "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) VALUES"
-            " (101, 'HW101', 'A010', 'ffd8ff', '', NULL);"
-            "INSERT INTO Clients_Pictures (ID, Manufacturer, Model, Chassis, Status, P1Data, P2Data, P3Data, P4Data)"
-            " VALUES (7, 'DELL', 'Latitude 5490', 'Notebook', 1, 'aabb', 'ccdd', '', NULL);");
-        const QString itad = QStringLiteral(
-            "DELETE FROM Lots; DELETE FROM LotProcessesLines; DELETE FROM ModelPictures; DELETE FROM Units;"
-            "DELETE FROM UnitsDevices; DELETE FROM DefectPictures; DELETE FROM LotProcesses;"
-            "DROP TRIGGER IF EXISTS t_units_fail; DROP TRIGGER IF EXISTS t_units_slow;"
-            "INSERT INTO LotProcesses (ProcessID, Name) VALUES (2, 'Audit'), (4, 'Refurbishing');");
-        return TestDb::rootExec(main.arg(QString::fromLatin1(hiddenCipher("storage zero erasure")),
-                                         QString::fromLatin1(encipher("storage one erasure").toBase64()),
-                                         QString::fromLatin1(type7Record(3, hiddenCipher("cpu first"),
-                                                                         hiddenCipher("cpu second"))
-                                                                 .toHex()),
-                                         QString::fromLatin1(hiddenCipher("battery report"))),
-                                m_sMain) &&
-               itadExec(itad);
-    }
+    bool resetDatabases() { return resetLotFixture(m_sMain); }
 
     bool mainExec(const QString &sSql) { return TestDb::rootExec(sSql, m_sMain); }
 
@@ -144,22 +90,8 @@ private:
         return outcome;
     }
 
-    int itadCount(const char *pTable)
-    {
-        return column(QLatin1String(kCheck),
-                      QStringLiteral("SELECT COUNT(*) FROM `%1`.%2").arg(itadDatabaseName(), QLatin1String(pTable)))
-            .value(0)
-            .toInt();
-    }
-
-    int itadRowCount()
-    {
-        int rows = 0;
-        for (const char *table : {"Lots", "LotProcessesLines", "ModelPictures", "Units", "UnitsDevices",
-                                  "DefectPictures"})
-            rows += itadCount(table);
-        return rows;
-    }
+    int itadCount(const char *pTable) { return ItadFixture::itadCount(QLatin1String(kCheck), pTable); }
+    int itadRowCount() { return ItadFixture::itadRowCount(QLatin1String(kCheck)); }
 
     QString uploaded(quint32 nLotId)
     {
@@ -375,72 +307,6 @@ private slots:
                                                   "u.UnitID = d.UnitID WHERE u.AudUnitID = 101"));
         QVERIFY(!data.isNull());
         QCOMPARE(data.toByteArray(), expected);
-    }
-
-    void uploadFromThePane()
-    {
-        Answerer answerer;
-        QString before;
-        const Outcome outcome = upload(kLot, answerer, [&before](QDialog *pDialog) {
-            before = pDialog->findChild<QLabel *>(QStringLiteral("lbl_Desc"))->text();
-        });
-        QCOMPARE(before, QStringLiteral("Preparing..."));
-        QCOMPARE(outcome.boxes, QStringList{QStringLiteral("Upload complete.")});
-        QCOMPARE(outcome.description, QStringLiteral("Uploading lot 500"));
-        QCOMPARE(outcome.maximum, 3);
-        QCOMPARE(outcome.value, 3);
-        QVERIFY(outcome.closed);
-        QVERIFY(uploaded(kLot) != QStringLiteral("2001-01-01T00:00:00"));
-        QCOMPARE(outcome.requests, 5);
-
-        QCOMPARE(itad(QStringLiteral("SELECT CONCAT_WS('|', AudServerID, AudEntityID, AudLotID, AudShortName, "
-                                     "AudLotNumber, AudCreationDate, AudCustomer, AudDescription, AudOwner, Status) "
-                                     "FROM `%1`.Lots"))
-                     .toString(),
-                 QStringLiteral("SRV-ITAD-1|17|500|NWL|L-500|2024-03-01 08:00:00|Acme|spring lot|NORTHWIND_LEASING|"
-                                "Open"));
-        const quint32 lotId = itad(QStringLiteral("SELECT LotID FROM `%1`.Lots")).toUInt();
-        QCOMPARE(column(QLatin1String(kCheck),
-                        QStringLiteral("SELECT CONCAT_WS('|', ProcessID, LotID, TotalExpenses, TotalRevenue, "
-                                       "Completed) FROM `%1`.LotProcessesLines ORDER BY ProcessID")
-                            .arg(itadDatabaseName())),
-                 (QVariantList{QStringLiteral("2|%1|0|0|No").arg(lotId), QStringLiteral("4|%1|0|0|No").arg(lotId)}));
-        QCOMPARE(column(QLatin1String(kCheck),
-                        QStringLiteral("SELECT CONCAT_WS('|', AudUnitID, AudLotID, LotID, Manufacturer, WarehEntityID, "
-                                       "PackGroupNumber, Audited) FROM `%1`.Units ORDER BY AudUnitID")
-                            .arg(itadDatabaseName())),
-                 (QVariantList{QStringLiteral("101|500|%1|DELL INC.|17|3|2024-03-05 10:00:00").arg(lotId),
-                               QStringLiteral("102|500|%1|HP|17|0|2024-03-05 11:00:00").arg(lotId),
-                               QStringLiteral("103|500|%1|LENOVO|17|0|2024-03-05 12:00:00").arg(lotId)}));
-
-        // Device data carry what the host deciphers, packed again or in Base64.
-        const QVariantList data = column(
-            QLatin1String(kCheck),
-            QStringLiteral("SELECT d.Data FROM `%1`.UnitsDevices d JOIN `%1`.Units u ON u.UnitID = d.UnitID "
-                           "ORDER BY u.AudUnitID, d.ID")
-                .arg(itadDatabaseName()));
-        QCOMPARE(data.size(), 7);
-        QCOMPARE(data.at(0).toByteArray(), packed("storage zero erasure"));
-        QCOMPARE(data.at(1).toByteArray(), QByteArray("storage one erasure").toBase64());
-        QCOMPARE(data.at(2).toByteArray(),
-                 QByteArray(packUInt32(3) + packBytes32(packed("cpu first")) + packBytes32(packed("cpu second")))
-                     .toHex());
-        QCOMPARE(data.at(3).toByteArray(), packed("battery report"));
-        QCOMPARE(data.at(4).toByteArray(), QByteArray(""));
-        QCOMPARE(data.at(5).toByteArray(), QByteArray(""));
-
-        QCOMPARE(itad(QStringLiteral("SELECT CONCAT_WS('|', HwID, ObservCode, HEX(P1Data), P2Data IS NULL, "
-                                     "P3Data IS NULL, LENGTH(P2Data) + LENGTH(P3Data)) FROM `%1`.DefectPictures"))
-                     .toString(),
-                 QStringLiteral("HW101|A010|666664386666|0|0|0"));
-
-        // A second run finds the lot and adds nothing.
-        const int rows = itadRowCount();
-        answerer.boxes.clear();
-        const Outcome second = upload(kLot, answerer);
-        QCOMPARE(second.boxes, QStringList{QStringLiteral("This lot has already been uploaded.")});
-        QVERIFY(second.closed);
-        QCOMPARE(itadRowCount(), rows);
     }
 
     void summaries_data()
