@@ -422,10 +422,11 @@ private slots:
             auto *bar = pDialog->findChild<QProgressBar *>(QStringLiteral("prb_Progress"));
             connect(&killer, &QTimer::timeout, this, [&, bar]() {
                 if (!killed && bar->value() >= 1) {
+                    // The run's connection, parked in the trigger's sleep; while a
+                    // trigger runs, the server lists it under the trigger's definer.
                     const QVariant id = column(QLatin1String(kCheck),
                                                QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
-                                                              "WHERE USER = '%1' ORDER BY ID DESC")
-                                                   .arg(QLatin1String(kUploadUser)))
+                                                              "WHERE INFO LIKE 'DO SLEEP%' ORDER BY ID DESC"))
                                             .value(0);
                     killed = id.isValid() && TestDb::rootExec(QStringLiteral("KILL %1").arg(id.toUInt()));
                 }
