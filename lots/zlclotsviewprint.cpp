@@ -8,12 +8,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSqlQuery>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #include "app/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcdataexchangedlg.h"
+#include "lots/zlcrecyclebin.h"
 #include "app/zlcexportdlg.h"
 #include "report/program/zlcprintdlg.h"
 
@@ -31,23 +33,23 @@ QString documentsFolder()
     return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
 }
 
-// The live units of the lot, without the leading "0" entry, lowest first so
-// that the jobs and the preview follow the lot's order. The lots pane's own
-// list reader arrives with the recycle bin; the per-unit jobs need only this
-// much of it.
-QStringList lotUnitIds(quint32 nLotID)
+// The live units of the lot, lowest first so that the jobs and the preview
+// follow the lot's order, without the list's leading "0" entry. The bin's
+// list comes in the server's order, which its renumbering relies on.
+QStringList lotUnitIds(QWidget *pParent, quint32 nLotID)
 {
-    QStringList ids;
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :lotId ORDER BY UnitID"));
-    query.bindValue(QStringLiteral(":lotId"), nLotID);
-    if (!query.exec())
-        return ids;
-    while (query.next()) {
-        const QString id = query.value(0).toString();
-        if (id != QLatin1String("0"))
-            ids << id;
+    QString sList;
+    if (!ZlcRecycleBin(pParent, nLotID).lotUnitIdList(sList, false))
+        return QStringList();
+    QList<quint32> numbers;
+    for (const QString &id : sList.split(QLatin1Char(','))) {
+        if (id.toUInt() != 0)
+            numbers << id.toUInt();
     }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList ids;
+    for (const quint32 nId : qAsConst(numbers))
+        ids << QString::number(nId);
     return ids;
 }
 
@@ -75,7 +77,7 @@ void ZlcLotsView::OnPrtLot()
 
 void ZlcLotsView::printPerUnit(const ZlcPrintDlg &dialog)
 {
-    const QStringList ids = lotUnitIds(m_nFocusedLotId);
+    const QStringList ids = lotUnitIds(this, m_nFocusedLotId);
     if (ids.isEmpty())
         return;
     const QString sFormat = dialog.formatName();

@@ -1,16 +1,23 @@
 // The blank-unit dialog on the test database: the proposed start number
 // with and without UnitID ranges, and the units it creates.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 #include "net/fieldcodec.h"
+#include "report/engine/pagrexpreviewwindow.h"
+#include "report/items/pagrexitemsregistration.h"
+#include "report/program/zlbreporttemplate.h"
 #include "support/testdb.h"
 
 #include "lots/lotsfixture.h"
@@ -31,6 +38,47 @@ QString rangesRecord(const QList<std::tuple<quint32, quint32, quint32, quint32>>
     return QString::fromLatin1(record.toHex());
 }
 
+// The label preview's query keeps the list it was given in a session
+// variable of the shared connection, where the test reads it back.
+QString listKeepingLabelXml()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Pagrex version=\"2.20.1\" name=\"new units\" type=\"report\">"
+        "<options><orientation>portrait</orientation><pagesize width=\"60\" height=\"30\">CUSTOM</pagesize>"
+        "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
+        "<rightmargin>2</rightmargin></options>"
+        "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
+        "SELECT @unitIdList := '$P{UnitIDList}' AS L</datasource></datasources>"
+        "<details><detail datasource=\"ds\" height=\"10\"><items>"
+        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
+        "</items></detail></details></Pagrex>");
+}
+
+// Runs a callback once, on the first event-loop pass that finds the
+// creation's progress dialog open: between two inserts of the run.
+class DuringCreation : public QObject
+{
+public:
+    explicit DuringCreation(std::function<void()> fn) : m_fn(std::move(fn))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this]() {
+            for (QWidget *pWidget : QApplication::allWidgets()) {
+                auto *pProgress = qobject_cast<QProgressDialog *>(pWidget);
+                if (pProgress && pProgress->isVisible() && pProgress->value() >= 0 && m_fn) {
+                    m_fn();
+                    m_fn = nullptr;
+                }
+            }
+        });
+        m_timer.start(0);
+    }
+
+private:
+    std::function<void()> m_fn;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class tst_ZlcAddUnitDlg : public QObject
@@ -42,9 +90,34 @@ private slots:
     void proposal_data();
     void proposal();
     void createsBlankUnits();
+    void manyUnitsAsk_data();
+    void manyUnitsAsk();
+    void unitInsertedMeanwhileIsSkipped();
+    void otherErrorStopsAndKeepsRows();
+    void labelPreviewGetsTheNewUnits();
 
 private:
     bool exec(const QString &sql) { return TestDb::rootExec(sql, m_sDatabase); }
+    // The UnitIDs from nFrom on, in order.
+    QList<uint> unitsFrom(uint nFrom) const
+    {
+        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE UnitID >= :f ORDER BY UnitID"));
+        query.bindValue(QStringLiteral(":f"), nFrom);
+        QList<uint> ids;
+        if (query.exec())
+            while (query.next())
+                ids << query.value(0).toUInt();
+        return ids;
+    }
+    // Fills the dialog's start and count and presses "Add units".
+    static void pressAddUnits(ZlcAddUnitDlg &dialog, const QString &sStart, const QString &sCount)
+    {
+        dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"))->setText(sStart);
+        dialog.findChild<QLineEdit *>(QStringLiteral("lne_NumberOfUnits"))->setText(sCount);
+        dialog.OnCalcLastNumber();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btn_Ok")), Qt::LeftButton);
+    }
     std::unique_ptr<ZlcGlobal> m_pGlobal;
     QString m_sDatabase;
 };
@@ -161,6 +234,118 @@ void tst_ZlcAddUnitDlg::createsBlankUnits()
         QVERIFY(query.value(6).toInt() < 60);
     }
     QCOMPARE(ids, (QList<uint>{700, 701, 702}));
+}
+
+void tst_ZlcAddUnitDlg::manyUnitsAsk_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("created"); // answered No
+    QTest::newRow("eleven") << "11" << QStringList{"You are about to add 11 units. Are you sure?"} << 0;
+    QTest::newRow("ten") << "10" << QStringList() << 10;
+}
+
+void tst_ZlcAddUnitDlg::manyUnitsAsk()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, created);
+    QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
+    BoxAnswerer answerer(QMessageBox::No);
+    ZlcAddUnitDlg dialog(nullptr);
+    dialog.setLotId(1001);
+    dialog.show();
+    QTest::qWait(100);
+    pressAddUnits(dialog, QStringLiteral("600"), count);
+    QCOMPARE(answerer.texts, boxes);
+    QCOMPARE(unitsFrom(600).size(), created);
+    QCOMPARE(dialog.result(), int(created ? QDialog::Accepted : QDialog::Rejected));
+}
+
+void tst_ZlcAddUnitDlg::unitInsertedMeanwhileIsSkipped()
+{
+    QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
+    const QString sOther = QStringLiteral("other station");
+    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
+    bool bInserted = false;
+    DuringCreation meanwhile([&]() {
+        QSqlQuery query(QSqlDatabase::database(sOther));
+        bInserted = query.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (801, 9)"));
+    });
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ZlcAddUnitDlg dialog(nullptr);
+    dialog.setLotId(1001);
+    dialog.show();
+    QTest::qWait(100);
+    pressAddUnits(dialog, QStringLiteral("800"), QStringLiteral("3"));
+    TestDb::close(sOther);
+    QVERIFY(bInserted);
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(unitsFrom(800), (QList<uint>{800, 801, 802, 803}));
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QVERIFY(query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = 1001 ORDER BY UnitID")));
+    QList<uint> ours;
+    while (query.next())
+        ours << query.value(0).toUInt();
+    QCOMPARE(ours, (QList<uint>{800, 802, 803}));
+}
+
+void tst_ZlcAddUnitDlg::otherErrorStopsAndKeepsRows()
+{
+    // The trigger's body has its own ";", so the client gets another delimiter.
+    QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;\nDELIMITER //\n"
+                                "CREATE TRIGGER no_902 BEFORE INSERT ON Units FOR EACH ROW "
+                                "IF NEW.UnitID = 902 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'shelf 902 "
+                                "is closed'; END IF //\nDELIMITER ;\n")));
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ZlcAddUnitDlg dialog(nullptr);
+    dialog.setLotId(1001);
+    dialog.show();
+    QTest::qWait(100);
+    pressAddUnits(dialog, QStringLiteral("900"), QStringLiteral("5"));
+    QVERIFY(exec(QStringLiteral("DROP TRIGGER no_902")));
+    QCOMPARE(answerer.texts, QStringList{"Units could not be created: shelf 902 is closed"});
+    QCOMPARE(unitsFrom(900), (QList<uint>{900, 901}));
+    QVERIFY(dialog.result() != int(QDialog::Accepted));
+}
+
+void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
+{
+    registerPagrexItems();
+    QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
+    QString sError;
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("New labels"), 5, 0,
+                                 listKeepingLabelXml(), &sError),
+             qPrintable(sError));
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QVERIFY(query.exec(QStringLiteral("SET @unitIdList = NULL")));
+    int nPreviews = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&nPreviews]() {
+        for (QWidget *pWidget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<PagrexPreviewWindow *>(pWidget) && pWidget->isVisible()) {
+                ++nPreviews;
+                pWidget->close();
+            }
+        }
+    });
+    closer.start(20);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ZlcAddUnitDlg dialog(nullptr);
+    dialog.setLotId(1001);
+    dialog.show();
+    QTest::qWait(100);
+    auto *pFormats = dialog.findChild<QComboBox *>(QStringLiteral("cmb_Formats"));
+    QVERIFY(pFormats);
+    pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("New labels")));
+    QCOMPARE(pFormats->currentText(), QStringLiteral("New labels"));
+    pressAddUnits(dialog, QStringLiteral("700"), QStringLiteral("3"));
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(nPreviews, 1);
+    QCOMPARE(unitsFrom(700), (QList<uint>{700, 701, 702}));
+    QVERIFY(query.exec(QStringLiteral("SELECT @unitIdList")) && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("700,701,702"));
 }
 
 QTEST_MAIN(tst_ZlcAddUnitDlg)

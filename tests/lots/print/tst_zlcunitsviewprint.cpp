@@ -4,6 +4,7 @@
 // label printing before anything is printed.
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "net/fieldcodec.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
+#include "report/program/zlcprintdlg.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -43,6 +45,26 @@ QString labelXml()
         "SELECT (SELECT Name FROM L WHERE UnitID = $P{UnitID}) AS Name</datasource></datasources>"
         "<details><detail datasource=\"ds\" height=\"10\"><items>"
         "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.Name}</field>"
+        "</items></detail></details></Pagrex>");
+}
+
+// Each run appends "<UnitID>=<its storage sizes>" to a session variable of
+// the shared connection; the sizes come through a view joined on the audit
+// fRefurb() returns, as the report views are after the double-audit switch.
+QString auditLogXml()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Pagrex version=\"2.20.1\" name=\"audit\" type=\"report\">"
+        "<options><orientation>portrait</orientation><pagesize width=\"60\" height=\"30\">CUSTOM</pagesize>"
+        "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
+        "<rightmargin>2</rightmargin></options>"
+        "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
+        "SELECT @auditLog := CONCAT_WS(';', @auditLog, CONCAT('$P{UnitID}', '=', COALESCE((SELECT "
+        "GROUP_CONCAT(Size ORDER BY Size) FROM Label_Disks WHERE UnitID = '$P{UnitID}'), '-'))) AS L"
+        "</datasource></datasources>"
+        "<details><detail datasource=\"ds\" height=\"10\"><items>"
+        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
         "</items></detail></details></Pagrex>");
 }
 
@@ -104,8 +126,16 @@ private slots:
     void labelsGoOneJobPerUnit();
     void templateRecord_data();
     void templateRecord();
+    void labelAuditSelection_data();
+    void labelAuditSelection();
+    void unitReportWithoutFocusDoesNothing();
 
 private:
+    QString sharedValue(const QString &sSql) const
+    {
+        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        return query.exec(sSql) && query.next() ? query.value(0).toString() : QStringLiteral("failed");
+    }
     QStringList jobs() const
     {
         return QDir(m_sJobs).entryList({QLatin1String(kQueue) + QStringLiteral("-*.prn"),
@@ -141,6 +171,19 @@ void tst_ZlcUnitsViewPrint::initTestCase()
     QString sError;
     QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
              qPrintable(sError));
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Audit log"), 5, 0, auditLogXml(), &sError),
+             qPrintable(sError));
+    // Unit 101 gets a second audit with a disk of its own; 102 keeps only
+    // its first audit, whatever its devices say.
+    QVERIFY(TestDb::rootExec(
+        QStringLiteral("DELIMITER //\nCREATE FUNCTION fRefurb() RETURNS int(11) NO SQL DETERMINISTIC "
+                       "IF @pRefurb IS NULL THEN RETURN 0; ELSE RETURN @pRefurb; END IF //\nDELIMITER ;\n"
+                       "CREATE VIEW Label_Disks AS SELECT UnitID, Size FROM Units_Devices "
+                       "WHERE Category = 'STORAGE' AND Refurbished = fRefurb();"
+                       "UPDATE Units SET RAudited = '2024-03-01 10:00:00' WHERE UnitID = 101;"
+                       "INSERT INTO Units_Devices (UnitID, Category, Didx, Size, Refurbished) VALUES "
+                       "(101, 'STORAGE', 0, '250GB', 0), (101, 'STORAGE', 0, '2TB', 1);"),
+        m_sDatabase));
     QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES "
                                             "('Tag two', 1, '%1', '%2')")
                                  .arg(hexOf(encodeReportParams(5, 0)),
@@ -151,7 +194,8 @@ void tst_ZlcUnitsViewPrint::initTestCase()
 
 void tst_ZlcUnitsViewPrint::init()
 {
-    for (const char *pKey : {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "UnitsExpanded"})
+    for (const char *pKey :
+         {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "UnitsExpanded", "LastIndvPdfFolder"})
         ZlcGlobal::removeSetting(QLatin1String(pKey));
 }
 
@@ -269,6 +313,54 @@ void tst_ZlcUnitsViewPrint::templateRecord()
     loadReportFormat(QStringLiteral("Absent"), sXml, nTransform);
     QCOMPARE(sXml, QStringLiteral("unchanged"));
     QCOMPARE(nTransform, 99u);
+}
+
+void tst_ZlcUnitsViewPrint::labelAuditSelection_data()
+{
+    QTest::addColumn<bool>("doubleAuditing");
+    QTest::addColumn<QString>("audit"); // "LabelPrinter/Audit"
+    QTest::addColumn<QString>("log");
+    // @pRefurb holds a value no audit has before the print: only a
+    // selection made for the run itself finds disks.
+    QTest::newRow("first audit") << true << "1" << "101=250GB;102=500GB";
+    QTest::newRow("second audit") << true << "2" << "101=2TB;102=1TB";
+    QTest::newRow("each unit's latest") << true << "0" << "101=2TB;102=500GB";
+    QTest::newRow("single audit") << false << "0" << "101=-;102=-";
+}
+
+void tst_ZlcUnitsViewPrint::labelAuditSelection()
+{
+    QFETCH(bool, doubleAuditing);
+    QFETCH(QString, audit);
+    QFETCH(QString, log);
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit log"));
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Audit"), audit);
+    m_pGlobal->setDoubleAuditing(doubleAuditing);
+    Pane pane(1001);
+    pane.select({101, 102});
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog := NULL, @pRefurb := 7")), QString());
+    BoxAnswerer answerer(QMessageBox::Ok);
+    pane.pUnits->OnPrtLabel();
+    m_pGlobal->setDoubleAuditing(false);
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog")), log);
+    if (!doubleAuditing)
+        QCOMPARE(sharedValue(QStringLiteral("SELECT @pRefurb")), QStringLiteral("7"));
+}
+
+void tst_ZlcUnitsViewPrint::unitReportWithoutFocusDoesNothing()
+{
+    Pane pane(1001);
+    pane.select({});
+    QSignalSpy printed(pane.pUnits, &ZlcUnitsView::OnPrint);
+    QSignalSpy pdf(pane.pUnits, &ZlcUnitsView::OnPrintPdf);
+    QSignalSpy preview(pane.pUnits, &ZlcUnitsView::OnPreview);
+    pane.pUnits->OnPrtUnit();
+    QTest::qWait(200);
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<ZlcPrintDlg *>(pWidget) || !pWidget->isVisible());
+    QCOMPARE(printed.count() + pdf.count() + preview.count(), 0);
 }
 
 QTEST_MAIN(tst_ZlcUnitsViewPrint)

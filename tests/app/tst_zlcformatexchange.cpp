@@ -1,0 +1,311 @@
+// The format exchange file on the test database: what an export writes,
+// how an import names, inserts and updates a format, and the files it refuses.
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/zlcformatexchange.h"
+#include "app/zlcglobal.h"
+#include "net/fieldcodec.h"
+#include "support/testdb.h"
+
+#include "lots/lotsfixture.h"
+#include "lots/print/dialogdriver.h"
+
+using LotsFixture::BoxAnswerer;
+
+namespace {
+
+const char kFolderKey[] = "LastExpDir/Location";
+
+QByteArray reportParams()
+{
+    return packUInt32(0) + packUInt32(1) + packUInt32(0);
+}
+
+// A version-0 or version-1 record as earlier releases wrote it; version 1
+// splits the data into the given chunks.
+QByteArray olderFile(quint32 nVersion, quint32 nType, const QByteArray &params, const QList<QByteArray> &chunks)
+{
+    QByteArray fields = packUInt32(nVersion) + packString16(QStringLiteral("COMMON")) + packUInt32(nType)
+                        + packBytes16("stored inside") + packBytes16(params);
+    if (nVersion == 0) {
+        fields += packBytes16(chunks.value(0));
+    } else {
+        fields += packUInt32(quint32(chunks.size()));
+        for (const QByteArray &chunk : chunks)
+            fields += packBytes16(chunk);
+    }
+    return qCompress(fields).toHex();
+}
+
+QByteArray currentFile(quint32 nVersion, quint32 nType, const QByteArray &data)
+{
+    return qCompress(packUInt32(nVersion) + packString32(QStringLiteral("COMMON")) + packUInt32(nType)
+                     + packString32(QStringLiteral("stored inside")) + packBytes32(reportParams())
+                     + packBytes32(data))
+        .toHex();
+}
+
+} // namespace
+
+class tst_ZlcFormatExchange : public QObject
+{
+    Q_OBJECT
+private:
+    ZlcGlobal *m_pGlobal = nullptr;
+    QTemporaryDir m_dir;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
+
+    bool insertFormat(const QString &sName, int nType, const QByteArray &params, const QByteArray &data)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("INSERT INTO Clients_Formats (ID, Name, Type, Params, Data) "
+                                 "VALUES (0, :n, :t, :p, :d)"));
+        q.bindValue(QStringLiteral(":n"), sName);
+        q.bindValue(QStringLiteral(":t"), nType);
+        q.bindValue(QStringLiteral(":p"), QString::fromLatin1(params.toHex()));
+        q.bindValue(QStringLiteral(":d"), QString::fromLatin1(data.toHex()));
+        return q.exec();
+    }
+
+    // "type:params:data" of every row of that name, in ID order.
+    QStringList rows(const QString &sName) const
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT Type, Params, Data FROM Clients_Formats WHERE Name = :n ORDER BY ID"));
+        q.bindValue(QStringLiteral(":n"), sName);
+        QStringList result;
+        if (!q.exec())
+            return {QStringLiteral("failed")};
+        while (q.next())
+            result << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(),
+                                                     q.value(2).toString());
+        return result;
+    }
+
+    int rowCount() const
+    {
+        QSqlQuery q(db());
+        return q.exec(QStringLiteral("SELECT Count(*) FROM Clients_Formats")) && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QString writeFile(const QString &sName, const QByteArray &text) const
+    {
+        const QString sPath = m_dir.filePath(sName);
+        QFile file(sPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        file.write(text);
+        return sPath;
+    }
+
+    static QString row(int nType, const QByteArray &params, const QByteArray &data)
+    {
+        return QStringLiteral("%1:%2:%3").arg(nType).arg(QString::fromLatin1(params.toHex()),
+                                                         QString::fromLatin1(data.toHex()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_pGlobal = new ZlcGlobal(this);
+        if (!TestDb::available())
+            return;
+        const QString name = TestDb::createDatabase();
+        QVERIFY(!name.isEmpty());
+        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
+    }
+    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+
+    void exportWritesTheRecord()
+    {
+        TESTDB_REQUIRE();
+        const QString sName = QStringLiteral("Läbel out");
+        const QByteArray data("report \x01\x02 body", 15);
+        QVERIFY(insertFormat(sName, 1, reportParams(), data));
+        // Stored by older releases with backslashes.
+        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QString(m_dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\')));
+
+        QDir(m_dir.path()).mkpath(QStringLiteral("out"));
+        const QString sChosen = m_dir.filePath(QStringLiteral("out/picked.bsfe"));
+        DialogDriver driver;
+        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        BoxAnswerer boxes(QMessageBox::Ok);
+        QVERIFY(ZlcFormatExchange(nullptr).exportFormat(sName));
+
+        QVERIFY(driver.done());
+        QCOMPARE(driver.proposals.value(0), m_dir.filePath(QStringLiteral("Läbel out.bsfe")));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Läbel out.bsfe\" \n\nsuccessfully saved")});
+        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), m_dir.filePath(QStringLiteral("out")));
+
+        QFile file(sChosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QCOMPARE(text, text.toLower());
+        QByteArray envelope = QByteArray::fromHex(text);
+        QCOMPARE(envelope.toHex(), text); // nothing but hex digits
+        QByteArray record = qUncompress(envelope);
+        QCOMPARE(takeUInt32(record), 3u);
+        QCOMPARE(takeString32(record), QStringLiteral("COMMON"));
+        QCOMPARE(takeUInt32(record), 1u);
+        QCOMPARE(takeString32(record), sName);
+        QCOMPARE(takeBytes32(record), reportParams());
+        QCOMPARE(takeBytes32(record), data);
+        QVERIFY(record.isEmpty());
+    }
+
+    void cancelledExportWritesNothing()
+    {
+        TESTDB_REQUIRE();
+        QVERIFY(insertFormat(QStringLiteral("Kept"), 1, reportParams(), "x"));
+        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
+        DialogDriver driver;
+        driver.fileDialog(QStringLiteral("Save As.."), QString());
+        BoxAnswerer boxes(QMessageBox::Ok);
+        QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept")));
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
+    }
+
+    // An exported file, renamed, comes back under its new name with the same
+    // params and data.
+    void exportedFileImportsUnderItsNewName()
+    {
+        TESTDB_REQUIRE();
+        const QByteArray data("round trip");
+        QVERIFY(insertFormat(QStringLiteral("Trip"), 1, reportParams(), data));
+        const QString sChosen = m_dir.filePath(QStringLiteral("Trip.bsfe"));
+        {
+            DialogDriver driver;
+            driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+            BoxAnswerer boxes(QMessageBox::Ok);
+            QVERIFY(ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Trip")));
+        }
+        const QString sRenamed = m_dir.filePath(QStringLiteral("Trip again.v2.bsfe"));
+        QVERIFY(QFile::rename(sChosen, sRenamed));
+        BoxAnswerer boxes(QMessageBox::Yes);
+        QVERIFY(ZlcFormatExchange(nullptr).importFile(sRenamed));
+        QCOMPARE(rows(QStringLiteral("Trip again.v2")), QStringList{row(1, reportParams(), data)});
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The format <font><p style='font-size: 13px;font-weight:"
+                                                         "bold'>Trip again.v2</p></font> has been successfully "
+                                                         "imported ")});
+    }
+
+    void importReadsEveryVersion_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray joined("first-second-third");
+        QTest::newRow("version 3") << currentFile(3, 1, joined) << joined;
+        QTest::newRow("version 3, upper-case hex") << currentFile(3, 1, joined).toUpper() << joined;
+        QTest::newRow("version 1, three chunks")
+            << olderFile(1, 1, reportParams(), {"first-", "second-", "third"}) << joined;
+        QTest::newRow("version 0") << olderFile(0, 1, reportParams(), {joined}) << joined;
+    }
+    void importReadsEveryVersion()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, data);
+        const QString sName = QStringLiteral("Versions %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        BoxAnswerer boxes(QMessageBox::Yes);
+        QVERIFY(ZlcFormatExchange(nullptr).importFile(writeFile(sName + QStringLiteral(".bsfe"), text)));
+        QCOMPARE(rows(sName), QStringList{row(1, reportParams(), data)});
+    }
+
+    // Name and type together identify a format: another type is a second
+    // row, and an update touches only the row of the file's type.
+    void sameNameOtherTypeThenUpdate()
+    {
+        TESTDB_REQUIRE();
+        const QString sName = QStringLiteral("Twin");
+        const QByteArray exportData = packUInt32(0) + packString16(QStringLiteral("COMMON")) + packUInt32(2)
+                                      + packBytes16("<TovikExport/>");
+        QVERIFY(insertFormat(sName, 2, packUInt32(0), exportData));
+        const QString sFile = m_dir.filePath(QStringLiteral("Twin.bsfe"));
+        {
+            BoxAnswerer boxes(QMessageBox::Yes);
+            QVERIFY(ZlcFormatExchange(nullptr).importFile(writeFile(QStringLiteral("Twin.bsfe"),
+                                                                    currentFile(3, 1, "first body"))));
+            QCOMPARE(boxes.texts.size(), 1); // the success box only, no question
+        }
+        const QString sExportRow = row(2, packUInt32(0), exportData);
+        QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "first body")}));
+
+        const QString sQuestion =
+            QStringLiteral("A format with the name <font><p style='font-size: 13px;font-weight:bold'>Twin</p></font> "
+                           "already exists on the database. Do you want to update it?");
+        writeFile(QStringLiteral("Twin.bsfe"), currentFile(3, 1, "second body"));
+        {
+            BoxAnswerer boxes(QMessageBox::No);
+            QVERIFY(!ZlcFormatExchange(nullptr).importFile(sFile));
+            QCOMPARE(boxes.texts, QStringList{sQuestion});
+            QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "first body")}));
+        }
+        BoxAnswerer boxes(QMessageBox::Yes);
+        QVERIFY(ZlcFormatExchange(nullptr).importFile(sFile));
+        QCOMPARE(boxes.texts.value(0), sQuestion);
+        QCOMPARE(boxes.texts.value(1), QStringLiteral("The format <font><p style='font-size: 13px;font-weight:bold'>"
+                                                      "Twin</p></font> has been successfully updated."));
+        QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "second body")}));
+    }
+
+    void unreadableFilesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray broken = QByteArray::fromHex(currentFile(3, 1, "some data"));
+        broken[8] = char(broken[8] ^ 0x5a);
+        broken.chop(6);
+        const QByteArray good = currentFile(3, 1, "some data");
+        QTest::newRow("not hex") << QByteArray("0x12zz") + good;
+        QTest::newRow("odd digit count") << good.left(good.size() - 1);
+        QTest::newRow("broken zlib stream") << broken.toHex();
+        QTest::newRow("version 2") << currentFile(2, 1, "some data");
+        QTest::newRow("version 4") << currentFile(4, 1, "some data");
+        QTest::newRow("short record") << qCompress(packUInt32(3) + packString32(QStringLiteral("COMMON"))).toHex();
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void unreadableFilesChangeNothing()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QByteArray, text);
+        QVERIFY(insertFormat(QStringLiteral("Bad"), 1, reportParams(), "before"));
+        const int nRows = rowCount();
+        const QString sFile = writeFile(QStringLiteral("Bad.bsfe"), text);
+        BoxAnswerer boxes(QMessageBox::Yes);
+        QVERIFY(!ZlcFormatExchange(nullptr).importFile(sFile));
+        QCOMPARE(boxes.texts,
+                 QStringList{QStringLiteral("The file \"Bad.bsfe\" is not a readable format file. Nothing was imported.")});
+        QCOMPARE(rowCount(), nRows);
+        QCOMPARE(rows(QStringLiteral("Bad")).value(0), row(1, reportParams(), "before"));
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM Clients_Formats WHERE Name = 'Bad'")));
+    }
+
+    // The renamer sees an export format's data with the file's base name; a
+    // report format's data bypasses it.
+    void exportFormatDataGoesThroughTheRenamer()
+    {
+        TESTDB_REQUIRE();
+        QStringList seen;
+        ZlcFormatExchange exchange(nullptr);
+        exchange.setExportDataRenamer([&seen](const QByteArray &data, const QString &sName) {
+            seen << sName;
+            return data + "|renamed";
+        });
+        BoxAnswerer boxes(QMessageBox::Yes);
+        QVERIFY(exchange.importFile(writeFile(QStringLiteral("Renamed export.bsfe"), currentFile(3, 2, "exp"))));
+        QVERIFY(exchange.importFile(writeFile(QStringLiteral("Plain report.bsfe"), currentFile(3, 1, "rep"))));
+        QCOMPARE(seen, QStringList{QStringLiteral("Renamed export")});
+        QCOMPARE(rows(QStringLiteral("Renamed export")), QStringList{row(2, reportParams(), "exp|renamed")});
+        QCOMPARE(rows(QStringLiteral("Plain report")), QStringList{row(1, reportParams(), "rep")});
+    }
+};
+
+QTEST_MAIN(tst_ZlcFormatExchange)
+#include "tst_zlcformatexchange.moc"
