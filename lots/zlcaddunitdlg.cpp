@@ -350,13 +350,17 @@ bool ZlcAddUnitDlg::createUnits(quint32 nStart, int nCount, QStringList &lCreate
     progress.setCancelButton(nullptr);
     progress.show();
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    // Prepared once for the whole run: preparing per unit costs the server
+    // a round trip per unit on top of the insert itself.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    prepareBlankUnitInsert(query);
     quint32 nUnitID = nStart;
     bool bFailed = false;
     while (lCreated.size() < nCount && !bFailed) {
         const QString sCreated = pGlobal ? pGlobal->serverDateTime() : QString();
         QString sError;
         bool bDuplicate = false;
-        if (insertBlankUnit(nUnitID, sCreated, sError, bDuplicate)) {
+        if (insertBlankUnit(query, nUnitID, sCreated, sError, bDuplicate)) {
             progress.setValue(lCreated.size());
             lCreated << QString::number(nUnitID);
             QApplication::processEvents();
@@ -371,9 +375,8 @@ bool ZlcAddUnitDlg::createUnits(quint32 nStart, int nCount, QStringList &lCreate
     return !bFailed;
 }
 
-bool ZlcAddUnitDlg::insertBlankUnit(quint32 nUnitID, const QString &sCreated, QString &sError, bool &bDuplicate)
+void ZlcAddUnitDlg::prepareBlankUnitInsert(QSqlQuery &query) const
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral(
         "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Chassis, "
         "Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
@@ -382,7 +385,6 @@ bool ZlcAddUnitDlg::insertBlankUnit(quint32 nUnitID, const QString &sCreated, QS
         ":Exported, :PictureID, :AssetTag, :Grade, :ObservCodes, :ObservNotes, :OSRestored, :RGrade, "
         ":RObservCodes, :RObservNotes, :WarehLocation, :PackGroupType, :PackGroupNumber, :User, :HwID, "
         ":Created, :Audited)"));
-    query.bindValue(QStringLiteral(":UnitID"), nUnitID);
     query.bindValue(QStringLiteral(":LotID"), m_nLotId);
     for (const char *pEmpty : {":ProductType", ":Manufacturer", ":Model", ":PartNumber", ":SerialNumber", ":Chassis",
                                ":AssetTag", ":Grade", ":ObservCodes", ":ObservNotes", ":OSRestored", ":RGrade",
@@ -391,8 +393,14 @@ bool ZlcAddUnitDlg::insertBlankUnit(quint32 nUnitID, const QString &sCreated, QS
     for (const char *pZero : {":Exported", ":PictureID", ":PackGroupNumber"})
         query.bindValue(QLatin1String(pZero), 0);
     query.bindValue(QStringLiteral(":User"), m_sUser);
-    query.bindValue(QStringLiteral(":Created"), sCreated);
     query.bindValue(QStringLiteral(":Audited"), QLatin1String(kNotAudited));
+}
+
+bool ZlcAddUnitDlg::insertBlankUnit(QSqlQuery &query, quint32 nUnitID, const QString &sCreated, QString &sError,
+                                    bool &bDuplicate)
+{
+    query.bindValue(QStringLiteral(":UnitID"), nUnitID);
+    query.bindValue(QStringLiteral(":Created"), sCreated);
     if (query.exec())
         return true;
     const QSqlError error = query.lastError();

@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSqlQuery;
 class Pagrex;
 class ZlcFormats;
 
@@ -90,7 +91,9 @@ private:
     void fillFormats();
     void connectControls();
     bool checkInputs(quint32 &nStart, int &nCount);
-    bool insertBlankUnit(quint32 nUnitID, const QString &sCreated, QString &sError, bool &bDuplicate);
+    void prepareBlankUnitInsert(QSqlQuery &query) const;
+    bool insertBlankUnit(QSqlQuery &query, quint32 nUnitID, const QString &sCreated, QString &sError,
+                         bool &bDuplicate);
     bool createUnits(quint32 nStart, int nCount, QStringList &lCreated);
     void refuse(const QString &sText, QWidget *pFocus);
 };

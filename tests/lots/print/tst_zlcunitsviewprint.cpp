@@ -2,10 +2,14 @@
 // selected unit on the real report engine into the harness's CUPS label
 // queue, stopping at the first failing run; and the messages that stop
 // label printing before anything is printed.
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -19,10 +23,12 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
+#include "support/testenv.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
 #include "lots/lotsfixture.h"
+#include "lots/print/dialogdriver.h"
 #include "lots/unitsfixture.h"
 
 using LotsFixture::BoxAnswerer;
@@ -129,6 +135,8 @@ private slots:
     void labelAuditSelection_data();
     void labelAuditSelection();
     void unitReportWithoutFocusDoesNothing();
+    void unitReportToPdf_data();
+    void unitReportToPdf();
 
 private:
     QString sharedValue(const QString &sSql) const
@@ -150,6 +158,9 @@ private:
 void tst_ZlcUnitsViewPrint::initTestCase()
 {
     TESTDB_REQUIRE();
+    // A home of our own, so that the documents folder the pane proposes exists.
+    qputenv("HOME", TestEnv::outputPath(QStringLiteral("home")).toUtf8());
+    QVERIFY(QDir().mkpath(QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0)));
     Grid::initResources();
     registerPagrexItems();
     qRegisterMetaType<kUsageType>();
@@ -173,6 +184,11 @@ void tst_ZlcUnitsViewPrint::initTestCase()
              qPrintable(sError));
     QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Audit log"), 5, 0, auditLogXml(), &sError),
              qPrintable(sError));
+    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Unit report"), 1, 0,
+                                 QStringLiteral("<Pagrex/>"), &sError),
+             qPrintable(sError));
+    // The unit report is offered to a user who may use every format.
+    QVERIFY(TestDb::rootExec(QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'admin'"), m_sDatabase));
     // Unit 101 gets a second audit with a disk of its own; 102 keeps only
     // its first audit, whatever its devices say.
     QVERIFY(TestDb::rootExec(
@@ -361,6 +377,72 @@ void tst_ZlcUnitsViewPrint::unitReportWithoutFocusDoesNothing()
     for (QWidget *pWidget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<ZlcPrintDlg *>(pWidget) || !pWidget->isVisible());
     QCOMPARE(printed.count() + pdf.count() + preview.count(), 0);
+}
+
+void tst_ZlcUnitsViewPrint::unitReportToPdf_data()
+{
+    QTest::addColumn<QString>("lastFolder"); // "LastIndvPdfFolder" before, under the temporary folder
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("documents, chosen") << QString() << false;
+    QTest::newRow("last folder, chosen") << QStringLiteral("last") << false;
+    QTest::newRow("last folder, cancelled") << QStringLiteral("last") << true;
+    QTest::newRow("documents, cancelled") << QString() << true;
+}
+
+// The unit report of the focused unit written to a PDF file the user picks.
+void tst_ZlcUnitsViewPrint::unitReportToPdf()
+{
+    QFETCH(QString, lastFolder);
+    QFETCH(bool, cancel);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString last = lastFolder.isEmpty() ? QString() : dir.filePath(lastFolder);
+    if (!last.isEmpty()) {
+        QVERIFY(QDir().mkpath(last));
+        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), last);
+    }
+    const QString chosenFolder = dir.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(chosenFolder));
+    const QString chosen = chosenFolder + QStringLiteral("/unit.pdf");
+
+    Pane pane(1001);
+    pane.pView->setFocusedRow(pane.rowOf(102));
+    QTest::qWait(30);
+    QSignalSpy pdf(pane.pUnits, &ZlcUnitsView::OnPrintPdf);
+    QSignalSpy printed(pane.pUnits, &ZlcUnitsView::OnPrint);
+    DialogDriver driver;
+    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+        auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+        pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Unit report")));
+        pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject(); // refused: fail below rather than wait forever
+    });
+    driver.fileDialog(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
+    BoxAnswerer answerer(QMessageBox::Ok);
+    pane.pUnits->OnPrtUnit();
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(50);
+
+    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(printed.count(), 0);
+    const QString folder =
+        last.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0) : last;
+    QCOMPARE(driver.proposals, QStringList{folder + QStringLiteral("/102.pdf")});
+    const QString remembered = ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
+    if (cancel) {
+        QCOMPARE(pdf.count(), 0);
+        QCOMPARE(remembered, last);
+        return;
+    }
+    QCOMPARE(pdf.count(), 1);
+    const QList<QVariant> args = pdf.first();
+    QCOMPARE(args.at(0).toString(), QStringLiteral("Unit report"));
+    QCOMPARE(args.at(1).value<kUsageType>(), kUsageType::Units);
+    QCOMPARE(args.at(2).toString(), QStringLiteral("102"));
+    QCOMPARE(args.at(3).toString(), chosen);
+    QCOMPARE(remembered, chosenFolder);
 }
 
 QTEST_MAIN(tst_ZlcUnitsViewPrint)
