@@ -1,6 +1,7 @@
 #include "app/zlcloginprof.h"
 
 #include "app/zlcglobal.h"
+#include "app/zlcloginform.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -12,27 +13,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const char kFieldLabelStyle[] = "color: #0063B1;\nfont-weight: bold;\nfont-size: 12px;";
-const char kMinHeightStyle[] = "min-height:25px;";
 const char kDefaultPort[] = "3306";
-
-QLabel *fieldLabel(const QString &sName, const QString &sText, QWidget *parent)
-{
-    auto *label = new QLabel(sText, parent);
-    label->setObjectName(sName);
-    label->setStyleSheet(QLatin1String(kFieldLabelStyle));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *fieldEdit(const QString &sName, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(sName);
-    edit->setStyleSheet(QLatin1String(kMinHeightStyle));
-    return edit;
-}
 } // namespace
+
+using namespace ZlcLoginForm;
 
 ZlcLoginProf::ZlcLoginProf(QWidget *parent)
     : QWidget(parent)
@@ -57,20 +41,9 @@ void ZlcLoginProf::buildForm()
     setMinimumSize(590, 417);
     setWindowTitle(QStringLiteral("Form"));
 
-    m_pFrame = new QFrame(this);
-    m_pFrame->setObjectName(QStringLiteral("frm_Profile"));
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame#frm_Profile { \n\tbackground-color: white;\n\tborder-image: url(:/logo/backgrnd_login_prof.png) 0 0 0 0 "
-        "stretch stretch;\n\t}"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pFrame);
+    m_pFrame = backgroundFrame(this, QStringLiteral("frm_Profile"), QStringLiteral(":/logo/backgrnd_login_prof.png"));
 
-    m_pCmbProfileName = new QComboBox(m_pFrame);
-    m_pCmbProfileName->setObjectName(QStringLiteral("cmb_ProfileName"));
-    m_pCmbProfileName->setEditable(true);
-    m_pCmbProfileName->setInsertPolicy(QComboBox::NoInsert);
-    m_pCmbProfileName->setStyleSheet(QLatin1String(kMinHeightStyle));
+    m_pCmbProfileName = profileCombo(m_pFrame);
     m_pLneDBSAddress = fieldEdit(QStringLiteral("lne_DBSAddress"), m_pFrame);
     m_pLneDBSPort = fieldEdit(QStringLiteral("lne_DBSPort"), m_pFrame);
     m_pLneDBSPort->setText(QLatin1String(kDefaultPort));
@@ -81,18 +54,9 @@ void ZlcLoginProf::buildForm()
     m_pBtnCancel = new QPushButton(QStringLiteral("Cancel"), m_pFrame);
     m_pBtnCancel->setObjectName(QStringLiteral("btn_Cancel"));
 
-    m_pLblStatus = new QLabel(m_pFrame);
-    m_pLblStatus->setObjectName(QStringLiteral("lbl_Status"));
-    m_pLblStatus->setFont(QFont(QStringLiteral("Sans Serif")));
-    m_pLblStatus->setStyleSheet(QStringLiteral("color: #DF0101;"));
-    m_pLblStatus->setAlignment(Qt::AlignCenter);
-
-    m_pLblDelProf = new QLabel(m_pFrame);
-    m_pLblDelProf->setObjectName(QStringLiteral("lbl_del_prof"));
-    m_pLblDelProf->setText(QStringLiteral(
-        "<a href=\"delete_profile\" style=\"font-size:10px; font-family:Arial; color:#0063B1; "
-        "text-decoration:underline;\">Delete profile</a>"));
-    m_pLblDelProf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLblStatus = statusLabel(m_pFrame);
+    m_pLblDelProf = linkLabel(QStringLiteral("lbl_del_prof"), QStringLiteral("delete_profile"),
+                              QStringLiteral("Delete profile"), m_pFrame);
 
     m_pLblNotice = new QLabel(m_pFrame);
     m_pLblNotice->setObjectName(QStringLiteral("lbl_Notice"));
@@ -129,8 +93,7 @@ void ZlcLoginProf::buildForm()
 void ZlcLoginProf::reloadProfiles()
 {
     m_pCmbProfileName->clear();
-    m_pCmbProfileName->addItems(ZlcGlobal::profileNames());
-    m_pCmbProfileName->insertItem(0, QString());
+    ZlcLoginForm::fillProfiles(m_pCmbProfileName);
     m_pCmbProfileName->setCurrentIndex(0);
 }
 

@@ -1,6 +1,7 @@
 #include "app/zlcloginview.h"
 
 #include "app/zlcglobal.h"
+#include "app/zlcloginform.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -9,29 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-const char kFieldLabelStyle[] = "color: #0063B1;\nfont-weight: bold;\nfont-size: 12px;";
-const char kMinHeightStyle[] = "min-height:25px;";
 const char kInfoStyle[] = "color: #666666;";
 constexpr int kFocusDelayMs = 100;
-
-QLabel *fieldLabel(const QString &sName, const QString &sText, QWidget *parent)
-{
-    auto *label = new QLabel(sText, parent);
-    label->setObjectName(sName);
-    label->setStyleSheet(QLatin1String(kFieldLabelStyle));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 } // namespace
+
+using namespace ZlcLoginForm;
 
 ZlcLoginView::ZlcLoginView(QWidget *parent)
     : QWidget(parent)
 {
     buildForm();
-    fillProfiles();
+    ZlcLoginForm::fillProfiles(m_pCmbProfileName);
     m_pCmbProfileName->setCurrentText(
         ZlcGlobal::settingValue(QStringLiteral("Profiles/LastUsed"), QString()).toString());
     m_pCmbProfileName->lineEdit()->setReadOnly(true);
@@ -53,14 +44,7 @@ void ZlcLoginView::buildForm()
     setWindowTitle(QStringLiteral("Login"));
     setStyleSheet(QStringLiteral("QWidget#TovikLoginView { background-color: white; }"));
 
-    m_pFrame = new QFrame(this);
-    m_pFrame->setObjectName(QStringLiteral("frm_Login"));
-    m_pFrame->setStyleSheet(QStringLiteral(
-        "QFrame#frm_Login { \n\tbackground-color: white;\n\tborder-image: url(:/logo/backgrnd_login.png) 0 0 0 0 "
-        "stretch stretch;\n\t}"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pFrame);
+    m_pFrame = backgroundFrame(this, QStringLiteral("frm_Login"), QStringLiteral(":/logo/backgrnd_login.png"));
 
     m_pLblLogo = new QLabel(m_pFrame);
     m_pLblLogo->setObjectName(QStringLiteral("lbl_Logo"));
@@ -68,34 +52,20 @@ void ZlcLoginView::buildForm()
     m_pLblLogo->setAlignment(Qt::AlignCenter);
 
     m_pLblProfileName = fieldLabel(QStringLiteral("lbl_ProfileName"), QStringLiteral("Profile:"), m_pFrame);
-    m_pCmbProfileName = new QComboBox(m_pFrame);
-    m_pCmbProfileName->setObjectName(QStringLiteral("cmb_ProfileName"));
-    m_pCmbProfileName->setEditable(true);
-    m_pCmbProfileName->setInsertPolicy(QComboBox::NoInsert);
-    m_pCmbProfileName->setStyleSheet(QLatin1String(kMinHeightStyle));
+    m_pCmbProfileName = profileCombo(m_pFrame);
 
     m_pLblPassword = fieldLabel(QStringLiteral("lbl_Password"), QStringLiteral("Password:"), m_pFrame);
-    m_pLnePassWord = new QLineEdit(m_pFrame);
-    m_pLnePassWord->setObjectName(QStringLiteral("lne_PassWord"));
+    m_pLnePassWord = fieldEdit(QStringLiteral("lne_PassWord"), m_pFrame);
     m_pLnePassWord->setEchoMode(QLineEdit::Password);
-    m_pLnePassWord->setStyleSheet(QLatin1String(kMinHeightStyle));
 
     m_pBtnLogin = new QPushButton(QStringLiteral("Login"), m_pFrame);
     m_pBtnLogin->setObjectName(QStringLiteral("btn_Login"));
     m_pBtnLogin->setStyleSheet(QStringLiteral("height:27px;"));
 
-    m_pLblProfiles = new QLabel(m_pFrame);
-    m_pLblProfiles->setObjectName(QStringLiteral("lbl_profiles"));
-    m_pLblProfiles->setText(QStringLiteral(
-        "<a href=\"profiles\" style=\"font-size:10px; font-family:Arial; color:#0063B1; "
-        "text-decoration:underline;\">Edit profiles</a>"));
-    m_pLblProfiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pLblProfiles = linkLabel(QStringLiteral("lbl_profiles"), QStringLiteral("profiles"),
+                               QStringLiteral("Edit profiles"), m_pFrame);
 
-    m_pLblStatus = new QLabel(m_pFrame);
-    m_pLblStatus->setObjectName(QStringLiteral("lbl_Status"));
-    m_pLblStatus->setFont(QFont(QStringLiteral("Sans Serif")));
-    m_pLblStatus->setStyleSheet(QStringLiteral("color: #DF0101;"));
-    m_pLblStatus->setAlignment(Qt::AlignCenter);
+    m_pLblStatus = statusLabel(m_pFrame);
     m_pLblStatus->setWordWrap(true);
     m_pLblStatus->hide();
 
@@ -124,16 +94,10 @@ void ZlcLoginView::buildForm()
     grid->setColumnStretch(1, 1);
 }
 
-void ZlcLoginView::fillProfiles()
-{
-    m_pCmbProfileName->addItems(ZlcGlobal::profileNames());
-    m_pCmbProfileName->insertItem(0, QString());
-}
-
 void ZlcLoginView::refreshProfiles()
 {
     m_pCmbProfileName->clear();
-    fillProfiles();
+    ZlcLoginForm::fillProfiles(m_pCmbProfileName);
     // The first profile of the list stays current, as after clear() and refill.
     m_pCmbProfileName->setCurrentIndex(m_pCmbProfileName->count() > 1 ? 1 : 0);
     m_pCmbProfileName->setFocus();

@@ -31,7 +31,6 @@ public slots:
 
 private:
     void buildForm();
-    void fillProfiles();
     void updateServerLabels();
     void showStatus(const QString &sText);
 

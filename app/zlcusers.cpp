@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <iterator>
+
 namespace {
 
 // Kind codes of the rights record.
@@ -27,22 +29,34 @@ constexpr int kVersionBytes = 4;
 
 const char kManagerUser[] = "manager";
 
+// Each kind with its code; the last, the ordinary user, also stands for any
+// code or kind that is not listed.
+struct KindCode
+{
+    int kind;
+    quint32 code;
+};
+constexpr KindCode kKindCodes[] = {
+    {kKindMasterAdmin, kCodeMasterAdmin}, {kKindAdmin, kCodeAdmin}, {kKindUser, kCodeUser}};
+
+template <typename Value>
+const KindCode &kindCodeWhere(Value KindCode::*pField, Value value)
+{
+    for (const KindCode &entry : kKindCodes) {
+        if (entry.*pField == value)
+            return entry;
+    }
+    return kKindCodes[std::size(kKindCodes) - 1];
+}
+
 int kindOfCode(quint32 nCode)
 {
-    if (nCode == kCodeMasterAdmin)
-        return kKindMasterAdmin;
-    if (nCode == kCodeAdmin)
-        return kKindAdmin;
-    return kKindUser;
+    return kindCodeWhere(&KindCode::code, nCode).kind;
 }
 
 quint32 codeOfKind(int nKind)
 {
-    if (nKind == kKindMasterAdmin)
-        return kCodeMasterAdmin;
-    if (nKind == kKindAdmin)
-        return kCodeAdmin;
-    return kCodeUser;
+    return kindCodeWhere(&KindCode::kind, nKind).code;
 }
 
 // Only the value 1 grants: a damaged record must never grant a right.
@@ -51,10 +65,11 @@ bool takeRight(QByteArray &record)
     return takeUInt32(record) == 1;
 }
 
-// The columns addUser and updateUser write alike.
-void bindCommonValues(QSqlQuery &query, const QString &sName, const QString &sEmail,
-                      const QString &sOwners, const QString &sFormats, int nLuid,
-                      const QDateTime &dtCreated, const QString &sRights)
+// Binds the columns addUser and updateUser write alike and runs the
+// statement; false with the driver's text in sError.
+bool execWithCommonValues(QSqlQuery &query, const QString &sName, const QString &sEmail,
+                          const QString &sOwners, const QString &sFormats, int nLuid,
+                          const QDateTime &dtCreated, const QString &sRights, QString &sError)
 {
     // Stored as the bytes of its hexadecimal text, which the column takes as is.
     query.bindValue(QStringLiteral(":Type"), sRights.toLatin1());
@@ -64,6 +79,24 @@ void bindCommonValues(QSqlQuery &query, const QString &sName, const QString &sEm
     query.bindValue(QStringLiteral(":Formats"), sFormats);
     query.bindValue(QStringLiteral(":Luid"), nLuid);
     query.bindValue(QStringLiteral(":Created"), dtCreated);
+    if (!query.exec()) {
+        sError = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// Runs a statement whose one value is the user name; false with the
+// driver's text in sError.
+bool execForUserName(QSqlQuery &query, const QString &sStatement, const QString &sUserName, QString &sError)
+{
+    const bool prepared = query.prepare(sStatement);
+    query.bindValue(QStringLiteral(":UserName"), sUserName);
+    if (!prepared || !query.exec()) {
+        sError = query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -178,12 +211,9 @@ bool ZlcUsers::hasSeveralMasterAdmins() const
 bool ZlcUsers::isUserNameFree(const QString &sUserName, QString &sError) const
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    const bool prepared = query.prepare(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = :UserName"));
-    query.bindValue(QStringLiteral(":UserName"), sUserName);
-    if (!prepared || !query.exec()) {
-        sError = query.lastError().text();
+    if (!execForUserName(query, QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = :UserName"), sUserName,
+                         sError))
         return false;
-    }
     return query.next() && query.value(0).toLongLong() == 0;
 }
 
@@ -204,14 +234,10 @@ bool ZlcUsers::addUser(const QString &sUserName, const QString &sPassword, int n
     }
     query.bindValue(QStringLiteral(":UserName"), sUserName.simplified());
     query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
-    bindCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
-                     packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits, bUploadLots,
-                                bServerConsole, bAgentMonitoring));
-    if (!query.exec()) {
-        sError = query.lastError().text();
-        return false;
-    }
-    return true;
+    return execWithCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
+                                packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits,
+                                           bUploadLots, bServerConsole, bAgentMonitoring),
+                                sError);
 }
 
 bool ZlcUsers::updateUser(const QString &sUserName, const QString &sPassword, int nKind,
@@ -234,13 +260,11 @@ bool ZlcUsers::updateUser(const QString &sUserName, const QString &sPassword, in
     query.bindValue(QStringLiteral(":UserName"), sUserName);
     if (bChangePassword)
         query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
-    bindCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
-                     packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits, bUploadLots,
-                                bServerConsole, bAgentMonitoring));
-    if (!query.exec()) {
-        sError = query.lastError().text();
+    if (!execWithCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
+                              packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits,
+                                         bUploadLots, bServerConsole, bAgentMonitoring),
+                              sError))
         return false;
-    }
     sError.clear();
 
     const ZlcGlobal *global = ZlcGlobal::instance();
@@ -272,12 +296,8 @@ bool ZlcUsers::changeManagerAccountPassword(const QString &sPassword)
 bool ZlcUsers::deleteUser(const QString &sUserName, QString &sError)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    const bool prepared = query.prepare(QStringLiteral("DELETE FROM Users WHERE UserName = :UserName"));
-    query.bindValue(QStringLiteral(":UserName"), sUserName);
-    if (!prepared || !query.exec()) {
-        sError = query.lastError().text();
+    if (!execForUserName(query, QStringLiteral("DELETE FROM Users WHERE UserName = :UserName"), sUserName, sError))
         return false;
-    }
     sError.clear();
     return true;
 }

@@ -221,6 +221,8 @@ private:
     void createShortcuts();
     QAction *addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
                            const char *pObjectName);
+    struct MenuEntry;
+    void addMenuEntries(QMenu *pMenu, std::initializer_list<MenuEntry> entries);
     void disableAllActions();
     void addToolPluginActions();
     void runToolPlugin(const QString &sDescription);

@@ -33,6 +33,17 @@ void ZlcMainWindow::createMenus()
     createShortcuts();
 }
 
+// One line of a menu: the member that keeps its action, the text, icon and
+// object name, and the slot it runs. A line without a member is a separator.
+struct ZlcMainWindow::MenuEntry
+{
+    QAction *ZlcMainWindow::*action;
+    const char *text;
+    const char *icon;
+    const char *objectName;
+    void (ZlcMainWindow::*slot)();
+};
+
 QAction *ZlcMainWindow::addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
                                       const char *pObjectName)
 {
@@ -41,118 +52,110 @@ QAction *ZlcMainWindow::addMenuAction(QMenu *pMenu, const QString &sText, const 
     return action;
 }
 
+void ZlcMainWindow::addMenuEntries(QMenu *pMenu, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.action) {
+            pMenu->addSeparator();
+            continue;
+        }
+        QAction *action = addMenuAction(pMenu, QString::fromLatin1(entry.text), QString::fromLatin1(entry.icon),
+                                        entry.objectName);
+        this->*entry.action = action;
+        if (entry.slot)
+            connect(action, &QAction::triggered, this, entry.slot);
+    }
+}
+
 void ZlcMainWindow::createFileMenu()
 {
     m_pMnuFile = m_pMenuBar->addMenu(QStringLiteral("&File"));
-    m_pActLogout = addMenuAction(m_pMnuFile, QStringLiteral("Log&out"), QStringLiteral(":/menu/logout.png"),
-                                 "act_Logout");
-    m_pMnuFile->addSeparator();
-    m_pActExit = addMenuAction(m_pMnuFile, QStringLiteral("&Exit"), QStringLiteral(":/menu/exit.png"), "act_Exit");
-    connect(m_pActLogout, &QAction::triggered, this, &ZlcMainWindow::OnViewLogin);
-    connect(m_pActExit, &QAction::triggered, this, &ZlcMainWindow::OnApplExit);
+    addMenuEntries(m_pMnuFile, {
+        {&ZlcMainWindow::m_pActLogout, "Log&out", ":/menu/logout.png", "act_Logout", &ZlcMainWindow::OnViewLogin},
+        {},
+        {&ZlcMainWindow::m_pActExit, "&Exit", ":/menu/exit.png", "act_Exit", &ZlcMainWindow::OnApplExit},
+    });
 }
 
 void ZlcMainWindow::createOptionsMenu()
 {
-    QMenu *menu = m_pMenuBar->addMenu(QStringLiteral("&Options"));
-    m_pMnuOptions = menu;
-    m_pActLots = addMenuAction(menu, QStringLiteral("Lots And Units"), QStringLiteral(":/menu/lots.png"), "act_Lots");
-    m_pActUnits = addMenuAction(menu, QStringLiteral("Selected Units"), QStringLiteral(":/menu/units.png"),
-                                "act_Units");
-    m_pActErasable = addMenuAction(menu, QStringLiteral("Erasable devices"), QStringLiteral(":/menu/erasable.png"),
-                                   "act_Erasable");
-    m_pActPackages = addMenuAction(menu, QStringLiteral("Packages"), QStringLiteral(":/menu/packages.png"),
-                                   "act_Packages");
-    m_pActDetached = addMenuAction(menu, QStringLiteral("Detached devices"), QStringLiteral(":/menu/detached.png"),
-                                   "act_Detached");
-    menu->addSeparator();
-    m_pActRunExport = addMenuAction(menu, QStringLiteral("Run export"), QStringLiteral(":/btns/expforms.png"),
-                                    "act_RunExport");
-    m_pActOptions = addMenuAction(menu, QStringLiteral("&Configuration"), QStringLiteral(":/menu/options.png"),
-                                  "act_Options");
-    m_pActUpass = addMenuAction(menu, QStringLiteral("Change Password"), QStringLiteral(":/menu/upass.png"),
-                                "act_Upass");
-    connect(m_pActLots, &QAction::triggered, this, qOverload<>(&ZlcMainWindow::OnViewLots));
-    connect(m_pActUnits, &QAction::triggered, this, &ZlcMainWindow::OnViewUnits);
-    connect(m_pActErasable, &QAction::triggered, this, qOverload<>(&ZlcMainWindow::OnViewErasableDevs));
-    connect(m_pActPackages, &QAction::triggered, this, qOverload<>(&ZlcMainWindow::OnViewPackages));
-    connect(m_pActDetached, &QAction::triggered, this, &ZlcMainWindow::OnViewDetachedDevs);
-    connect(m_pActRunExport, &QAction::triggered, this, &ZlcMainWindow::OnRunExport);
-    connect(m_pActOptions, &QAction::triggered, this, &ZlcMainWindow::OnViewOptions);
-    connect(m_pActUpass, &QAction::triggered, this, &ZlcMainWindow::OnViewUpass);
+    m_pMnuOptions = m_pMenuBar->addMenu(QStringLiteral("&Options"));
+    addMenuEntries(m_pMnuOptions, {
+        {&ZlcMainWindow::m_pActLots, "Lots And Units", ":/menu/lots.png", "act_Lots", &ZlcMainWindow::OnViewLots},
+        {&ZlcMainWindow::m_pActUnits, "Selected Units", ":/menu/units.png", "act_Units", &ZlcMainWindow::OnViewUnits},
+        {&ZlcMainWindow::m_pActErasable, "Erasable devices", ":/menu/erasable.png", "act_Erasable",
+         &ZlcMainWindow::OnViewErasableDevs},
+        {&ZlcMainWindow::m_pActPackages, "Packages", ":/menu/packages.png", "act_Packages",
+         &ZlcMainWindow::OnViewPackages},
+        {&ZlcMainWindow::m_pActDetached, "Detached devices", ":/menu/detached.png", "act_Detached",
+         &ZlcMainWindow::OnViewDetachedDevs},
+        {},
+        {&ZlcMainWindow::m_pActRunExport, "Run export", ":/btns/expforms.png", "act_RunExport",
+         &ZlcMainWindow::OnRunExport},
+        {&ZlcMainWindow::m_pActOptions, "&Configuration", ":/menu/options.png", "act_Options",
+         &ZlcMainWindow::OnViewOptions},
+        {&ZlcMainWindow::m_pActUpass, "Change Password", ":/menu/upass.png", "act_Upass", &ZlcMainWindow::OnViewUpass},
+    });
 }
 
 void ZlcMainWindow::createUtilitiesMenu()
 {
-    QMenu *menu = m_pMenuBar->addMenu(QStringLiteral("&Utilities"));
-    m_pMnuUtilities = menu;
-    m_pActReport = addMenuAction(menu, QStringLiteral("Report designer"), QStringLiteral(":/menu/pagrex.png"),
-                                 "act_Report");
-    m_pActExpDesigner = addMenuAction(menu, QStringLiteral("Export designer"),
-                                      QStringLiteral(":/menu/edesigner.png"), "act_ExpDesigner");
-    menu->addSeparator();
-    m_pActImport = addMenuAction(menu, QStringLiteral("Import Formats"), QStringLiteral(":/btns/import.png"),
-                                 "act_Import");
-    m_pActExport = addMenuAction(menu, QStringLiteral("Export Formats"), QStringLiteral(":/btns/export.png"),
-                                 "act_Export");
-    menu->addSeparator();
-    m_pActEdpics = addMenuAction(menu, QStringLiteral("Edit Pictures"), QStringLiteral(":/menu/editpics.png"),
-                                 "act_Edpics");
-    menu->addSeparator();
-    m_pActServer = addMenuAction(menu, QStringLiteral("Server console"), QStringLiteral(":/menu/server.png"),
-                                 "act_Server");
-    menu->addSeparator();
-    m_pActMonitoring = addMenuAction(menu, QStringLiteral("Sorvel monitoring"),
-                                     QStringLiteral(":/menu/checklist.png"), "act_Monitoring");
-    connect(m_pActReport, &QAction::triggered, this, &ZlcMainWindow::OnViewReport);
-    connect(m_pActExpDesigner, &QAction::triggered, this, &ZlcMainWindow::OnViewExportDesigner);
-    connect(m_pActImport, &QAction::triggered, this, &ZlcMainWindow::OnViewImport);
-    connect(m_pActExport, &QAction::triggered, this, &ZlcMainWindow::OnViewExport);
-    connect(m_pActEdpics, &QAction::triggered, this, &ZlcMainWindow::OnViewEdpics);
-    connect(m_pActServer, &QAction::triggered, this, [this](bool) { OnViewServer(); });
-    connect(m_pActMonitoring, &QAction::triggered, this, [this](bool) { OnViewMonitoring(); });
+    m_pMnuUtilities = m_pMenuBar->addMenu(QStringLiteral("&Utilities"));
+    addMenuEntries(m_pMnuUtilities, {
+        {&ZlcMainWindow::m_pActReport, "Report designer", ":/menu/pagrex.png", "act_Report",
+         &ZlcMainWindow::OnViewReport},
+        {&ZlcMainWindow::m_pActExpDesigner, "Export designer", ":/menu/edesigner.png", "act_ExpDesigner",
+         &ZlcMainWindow::OnViewExportDesigner},
+        {},
+        {&ZlcMainWindow::m_pActImport, "Import Formats", ":/btns/import.png", "act_Import",
+         &ZlcMainWindow::OnViewImport},
+        {&ZlcMainWindow::m_pActExport, "Export Formats", ":/btns/export.png", "act_Export",
+         &ZlcMainWindow::OnViewExport},
+        {},
+        {&ZlcMainWindow::m_pActEdpics, "Edit Pictures", ":/menu/editpics.png", "act_Edpics",
+         &ZlcMainWindow::OnViewEdpics},
+        {},
+        {&ZlcMainWindow::m_pActServer, "Server console", ":/menu/server.png", "act_Server",
+         &ZlcMainWindow::OnViewServer},
+        {},
+        {&ZlcMainWindow::m_pActMonitoring, "Sorvel monitoring", ":/menu/checklist.png", "act_Monitoring",
+         &ZlcMainWindow::OnViewMonitoring},
+    });
 }
 
 void ZlcMainWindow::createAdminMenu()
 {
-    QMenu *menu = m_pMenuBar->addMenu(QStringLiteral("&Admin"));
-    m_pMnuAdmin = menu;
-    m_pActUsers = addMenuAction(menu, QStringLiteral("Users"), QStringLiteral(":/menu/user.png"), "act_Users");
-    m_pActOwners = addMenuAction(menu, QStringLiteral("Owners"), QStringLiteral(":/menu/owners.png"), "act_Owners");
-    m_pActTables = addMenuAction(menu, QStringLiteral("&Tables"), QStringLiteral(":/menu/tables.png"), "act_Tables");
-    m_pActCustFields = addMenuAction(menu, QStringLiteral("&Custom fields"), QStringLiteral(":/menu/custfields.png"),
-                                     "act_CustFields");
-    m_pActParams = addMenuAction(menu, QStringLiteral("&Parameters"), QStringLiteral(":/menu/options.png"),
-                                 "act_Params");
-    connect(m_pActUsers, &QAction::triggered, this, &ZlcMainWindow::OnViewUsers);
-    connect(m_pActOwners, &QAction::triggered, this, &ZlcMainWindow::OnViewOwners);
-    connect(m_pActTables, &QAction::triggered, this, &ZlcMainWindow::OnViewTables);
-    connect(m_pActCustFields, &QAction::triggered, this, &ZlcMainWindow::OnViewCustFields);
-    connect(m_pActParams, &QAction::triggered, this, &ZlcMainWindow::OnViewParams);
+    m_pMnuAdmin = m_pMenuBar->addMenu(QStringLiteral("&Admin"));
+    addMenuEntries(m_pMnuAdmin, {
+        {&ZlcMainWindow::m_pActUsers, "Users", ":/menu/user.png", "act_Users", &ZlcMainWindow::OnViewUsers},
+        {&ZlcMainWindow::m_pActOwners, "Owners", ":/menu/owners.png", "act_Owners", &ZlcMainWindow::OnViewOwners},
+        {&ZlcMainWindow::m_pActTables, "&Tables", ":/menu/tables.png", "act_Tables", &ZlcMainWindow::OnViewTables},
+        {&ZlcMainWindow::m_pActCustFields, "&Custom fields", ":/menu/custfields.png", "act_CustFields",
+         &ZlcMainWindow::OnViewCustFields},
+        {&ZlcMainWindow::m_pActParams, "&Parameters", ":/menu/options.png", "act_Params",
+         &ZlcMainWindow::OnViewParams},
+    });
 }
 
 void ZlcMainWindow::createHelpMenu()
 {
-    QMenu *menu = m_pMenuBar->addMenu(QStringLiteral("&Help"));
-    m_pMnuHelp = menu;
-    m_pActUpdates = addMenuAction(menu, QStringLiteral("Software updates"), QStringLiteral(":/menu/updatev.png"),
-                                  "act_Updates");
-    m_pActInstallPlugins = addMenuAction(menu, QStringLiteral("Install plugins"),
-                                         QStringLiteral(":/menu/instplgn.png"), "act_InstallPlugins");
-    menu->addSeparator();
-    m_pActAboutksm = addMenuAction(menu, QStringLiteral("&About"), QStringLiteral(":/menu/aboutksm.png"),
-                                   "act_Aboutksm");
-    m_pActAboutQt = addMenuAction(menu, QStringLiteral("About &Qt"), QStringLiteral(":/menu/aboutqtt.png"),
-                                  "act_AboutQt");
-    m_pActAboutplg = addMenuAction(menu, QStringLiteral("About &Plugins"), QStringLiteral(":/menu/aboutplg.png"),
-                                   "act_Aboutplg");
+    m_pMnuHelp = m_pMenuBar->addMenu(QStringLiteral("&Help"));
+    addMenuEntries(m_pMnuHelp, {
+        {&ZlcMainWindow::m_pActUpdates, "Software updates", ":/menu/updatev.png", "act_Updates",
+         &ZlcMainWindow::OnViewUpdates},
+        {&ZlcMainWindow::m_pActInstallPlugins, "Install plugins", ":/menu/instplgn.png", "act_InstallPlugins",
+         &ZlcMainWindow::OnInstallPlugins},
+        {},
+        {&ZlcMainWindow::m_pActAboutksm, "&About", ":/menu/aboutksm.png", "act_Aboutksm",
+         &ZlcMainWindow::OnViewAboutksm},
+        // Qt's own box is the application's slot, not the window's.
+        {&ZlcMainWindow::m_pActAboutQt, "About &Qt", ":/menu/aboutqtt.png", "act_AboutQt", nullptr},
+        {&ZlcMainWindow::m_pActAboutplg, "About &Plugins", ":/menu/aboutplg.png", "act_Aboutplg",
+         &ZlcMainWindow::OnViewAboutplg},
+    });
     for (QAction *about : {m_pActAboutksm, m_pActAboutQt, m_pActAboutplg})
         about->setMenuRole(QAction::ApplicationSpecificRole);
-    connect(m_pActUpdates, &QAction::triggered, this, &ZlcMainWindow::OnViewUpdates);
-    connect(m_pActInstallPlugins, &QAction::triggered, this, &ZlcMainWindow::OnInstallPlugins);
-    connect(m_pActAboutksm, &QAction::triggered, this, &ZlcMainWindow::OnViewAboutksm);
     connect(m_pActAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
-    connect(m_pActAboutplg, &QAction::triggered, this, &ZlcMainWindow::OnViewAboutplg);
 }
 
 void ZlcMainWindow::createShortcuts()

@@ -129,6 +129,16 @@ bool PagrexDataSource::writeXml(PagrexXMLWriter *)
     return true;
 }
 
+bool PagrexDataSource::previous()
+{
+    if (currentRow() - 1 < 0) {
+        setCurrentRow(0);
+        return false;
+    }
+    setCurrentRow(currentRow() - 1);
+    return true;
+}
+
 bool PagrexDataSource::update()
 {
     emit updateRequestFKey(d->id, d->foreignKeyValue);

@@ -49,7 +49,8 @@ public:
     virtual bool first() = 0;
     virtual bool last() = 0;
     virtual bool next() = 0;
-    virtual bool previous() = 0;
+    // Steps back one row; at the first row it stays there and says false.
+    virtual bool previous();
     virtual bool hasNext() = 0;
     virtual bool seek(int row) = 0;
     virtual int size() = 0;

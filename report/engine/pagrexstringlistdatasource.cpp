@@ -12,24 +12,9 @@ PagrexStringListDataSource::PagrexStringListDataSource(QObject *parent)
 
 PagrexStringListDataSource::~PagrexStringListDataSource() = default;
 
-void PagrexStringListDataSource::setDelimiterType(int kind)
-{
-    m_delimiterKind = kind;
-    if (kind >= PagrexTextDataSource::Tab && kind < PagrexTextDataSource::Custom)
-        m_delimiter = PagrexTextDataSource::delimiterOfKind(kind);
-}
-
 bool PagrexStringListDataSource::readXml(PagrexXMLReader *reader)
 {
-    const int kind = PagrexTextDataSource::delimiterKindFromName(
-        reader->attributeString(QStringLiteral("columnDelimiter")));
-    if (kind >= 0)
-        setDelimiterType(kind);
-    if (kind == PagrexTextDataSource::Custom && reader->hasAttribute(QStringLiteral("customDelimChar"))) {
-        const QByteArray latin1 = reader->attributeString(QStringLiteral("customDelimChar")).toLatin1();
-        if (!latin1.isEmpty())
-            m_delimiter = QChar::fromLatin1(latin1.at(0));
-    }
+    m_columnDelimiter.readXml(reader);
     m_listId = reader->attributeString(QStringLiteral("listID"));
     PagrexDef *definition = reader->ownerDef();
     m_rows = definition ? definition->stringList(m_listId) : QStringList();
@@ -38,10 +23,7 @@ bool PagrexStringListDataSource::readXml(PagrexXMLReader *reader)
 
 bool PagrexStringListDataSource::writeXml(PagrexXMLWriter *writer)
 {
-    writer->writeAttribute(QStringLiteral("columnDelimiter"),
-                           PagrexTextDataSource::delimiterKindName(m_delimiterKind));
-    if (m_delimiterKind == PagrexTextDataSource::Custom)
-        writer->writeAttribute(QStringLiteral("customDelimChar"), QString(m_delimiter));
+    m_columnDelimiter.writeXml(writer);
     writer->writeAttribute(QStringLiteral("listID"), m_listId);
     return true;
 }
@@ -88,16 +70,6 @@ bool PagrexStringListDataSource::next()
     return false;
 }
 
-bool PagrexStringListDataSource::previous()
-{
-    if (currentRow() - 1 < 0) {
-        setCurrentRow(0);
-        return false;
-    }
-    setCurrentRow(currentRow() - 1);
-    return true;
-}
-
 bool PagrexStringListDataSource::seek(int row)
 {
     if (row < 0) {
@@ -134,7 +106,7 @@ int PagrexStringListDataSource::size()
 
 int PagrexStringListDataSource::columnCount() const
 {
-    return m_rows.isEmpty() ? 0 : m_rows.first().count(m_delimiter) + 1;
+    return m_rows.isEmpty() ? 0 : m_rows.first().count(delimiter()) + 1;
 }
 
 int PagrexStringListDataSource::indexOfColumn(const QString &name) const
@@ -149,7 +121,7 @@ QVariant PagrexStringListDataSource::value(int column, bool *found, int)
     if (m_rows.isEmpty())
         return QVariant();
     const QString row = m_rows.value(currentRow());
-    return row.split(m_delimiter, Qt::KeepEmptyParts).value(column);
+    return row.split(delimiter(), Qt::KeepEmptyParts).value(column);
 }
 
 QVariant PagrexStringListDataSource::value(const QString &column, bool *found, int role)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/engine/pagrexcolumndelimiter.h"
 #include "report/engine/pagrexdatasource.h"
 
 #include <QStringList>
@@ -14,10 +15,10 @@ public:
     explicit PagrexStringListDataSource(QObject *parent = nullptr);
     ~PagrexStringListDataSource() override;
 
-    int delimiterType() const { return m_delimiterKind; }
-    void setDelimiterType(int kind);
-    QChar delimiter() const { return m_delimiter; }
-    void setDelimiter(QChar delimiter) { m_delimiter = delimiter; }
+    int delimiterType() const { return m_columnDelimiter.kind(); }
+    void setDelimiterType(int kind) { m_columnDelimiter.setKind(kind); }
+    QChar delimiter() const { return m_columnDelimiter.character(); }
+    void setDelimiter(QChar delimiter) { m_columnDelimiter.setCharacter(delimiter); }
     QString listId() const { return m_listId; }
     void setListId(const QString &id) { m_listId = id; }
     QStringList stringList() const { return m_rows; }
@@ -33,7 +34,6 @@ public:
     bool first() override;
     bool last() override;
     bool next() override;
-    bool previous() override;
     bool hasNext() override;
     bool seek(int row) override;
     int size() override;
@@ -43,8 +43,7 @@ public:
     int indexOfColumn(const QString &name) const override;
 
 private:
-    int m_delimiterKind = 0;
-    QChar m_delimiter = QLatin1Char('\t');
+    PagrexColumnDelimiter m_columnDelimiter;
     QString m_listId;
     QStringList m_rows;
 };

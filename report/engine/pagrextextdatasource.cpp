@@ -51,25 +51,11 @@ QChar PagrexTextDataSource::delimiterOfKind(int kind)
     return kind >= Tab && kind < Custom ? kSeparators.at(kind) : QChar();
 }
 
-void PagrexTextDataSource::setDelimiterType(int kind)
-{
-    m_delimiterKind = kind;
-    if (kind >= Tab && kind < Custom)
-        m_delimiter = delimiterOfKind(kind);
-}
-
 // Definition attributes.
 
 bool PagrexTextDataSource::readXml(PagrexXMLReader *reader)
 {
-    const int kind = delimiterKindFromName(reader->attributeString(QStringLiteral("columnDelimiter")));
-    if (kind >= 0)
-        setDelimiterType(kind);
-    if (kind == Custom && reader->hasAttribute(QStringLiteral("customDelimChar"))) {
-        const QByteArray latin1 = reader->attributeString(QStringLiteral("customDelimChar")).toLatin1();
-        if (!latin1.isEmpty())
-            m_delimiter = QChar::fromLatin1(latin1.at(0));
-    }
+    m_columnDelimiter.readXml(reader);
     m_hasColumnHeader = reader->attributeBool(QStringLiteral("hasColumnHeader"));
     if (reader->hasAttribute(QStringLiteral("encoding")))
         setEncoding(reader->attributeString(QStringLiteral("encoding")));
@@ -78,9 +64,7 @@ bool PagrexTextDataSource::readXml(PagrexXMLReader *reader)
 
 bool PagrexTextDataSource::writeXml(PagrexXMLWriter *writer)
 {
-    writer->writeAttribute(QStringLiteral("columnDelimiter"), delimiterKindName(m_delimiterKind));
-    if (m_delimiterKind == Custom)
-        writer->writeAttribute(QStringLiteral("customDelimChar"), QString(m_delimiter));
+    m_columnDelimiter.writeXml(writer);
     if (m_hasColumnHeader)
         writer->writeAttribute(QStringLiteral("hasColumnHeader"), QStringLiteral("true"));
     if (!encoding().isEmpty())
@@ -154,14 +138,14 @@ void PagrexTextDataSource::readHeader()
     if (atStreamEnd())
         return;
     if (m_hasColumnHeader) {
-        m_columnNames = m_stream->readLine().split(m_delimiter, Qt::KeepEmptyParts);
+        m_columnNames = m_stream->readLine().split(delimiter(), Qt::KeepEmptyParts);
         next();
         return;
     }
     next();
     if (m_lines.isEmpty())
         return;
-    const int delimiters = m_lines.first().count(m_delimiter);
+    const int delimiters = m_lines.first().count(delimiter());
     for (int column = 0; column <= delimiters; ++column)
         m_columnNames << QStringLiteral("col%1").arg(column);
 }
@@ -210,16 +194,6 @@ bool PagrexTextDataSource::next()
     }
     setCurrentRow(currentRow() + 1);
     m_lines << m_stream->readLine();
-    return true;
-}
-
-bool PagrexTextDataSource::previous()
-{
-    if (currentRow() - 1 < 0) {
-        setCurrentRow(0);
-        return false;
-    }
-    setCurrentRow(currentRow() - 1);
     return true;
 }
 
@@ -318,7 +292,7 @@ QVariant PagrexTextDataSource::value(int column, bool *found, int)
             *found = false;
         return QVariant();
     }
-    const QStringList fields = m_lines.at(currentRow()).split(m_delimiter, Qt::KeepEmptyParts);
+    const QStringList fields = m_lines.at(currentRow()).split(delimiter(), Qt::KeepEmptyParts);
     return fields.value(column);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/engine/pagrexcolumndelimiter.h"
 #include "report/engine/pagrexdatasource.h"
 
 #include <QCoreApplication>
@@ -28,11 +29,11 @@ public:
     // The separator of kinds 0 to 4; a null character for the others.
     static QChar delimiterOfKind(int kind);
 
-    int delimiterType() const { return m_delimiterKind; }
+    int delimiterType() const { return m_columnDelimiter.kind(); }
     // Kinds 0 to 4 bring their own separator; a custom kind keeps the current one.
-    void setDelimiterType(int kind);
-    QChar delimiter() const { return m_delimiter; }
-    void setDelimiter(QChar delimiter) { m_delimiter = delimiter; }
+    void setDelimiterType(int kind) { m_columnDelimiter.setKind(kind); }
+    QChar delimiter() const { return m_columnDelimiter.character(); }
+    void setDelimiter(QChar delimiter) { m_columnDelimiter.setCharacter(delimiter); }
     bool hasColumnHeader() const { return m_hasColumnHeader; }
     void setHasColumnHeader(bool on) { m_hasColumnHeader = on; }
 
@@ -45,7 +46,6 @@ public:
     bool first() override;
     bool last() override;
     bool next() override;
-    bool previous() override;
     bool hasNext() override;
     bool seek(int row) override;
     int size() override;
@@ -66,8 +66,7 @@ private:
     void readColumnNamesClosed();
     bool atStreamEnd() const;
 
-    int m_delimiterKind = Tab;
-    QChar m_delimiter = QLatin1Char('\t');
+    PagrexColumnDelimiter m_columnDelimiter;
     bool m_hasColumnHeader = false;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QTextStream> m_stream;

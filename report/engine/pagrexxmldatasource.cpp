@@ -159,16 +159,6 @@ bool PagrexXMLDataSource::next()
     return true;
 }
 
-bool PagrexXMLDataSource::previous()
-{
-    if (currentRow() - 1 < 0) {
-        setCurrentRow(0);
-        return false;
-    }
-    setCurrentRow(currentRow() - 1);
-    return true;
-}
-
 bool PagrexXMLDataSource::seek(int row)
 {
     if (!isOpened())

@@ -29,7 +29,6 @@ public:
     bool first() override;
     bool last() override;
     bool next() override;
-    bool previous() override;
     bool hasNext() override;
     bool seek(int row) override;
     int size() override;

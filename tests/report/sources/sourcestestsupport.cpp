@@ -1,5 +1,6 @@
 #include "sourcestestsupport.h"
 
+#include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexitemcreators.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexunitconverter.h"
@@ -7,6 +8,20 @@
 #include "report/engine/pagrexxmlwriter.h"
 
 #include <QTcpSocket>
+
+QList<QStringList> allRows(PagrexDataSource *source)
+{
+    QList<QStringList> rows;
+    if (!source->first() || !source->isValid())
+        return rows;
+    do {
+        QStringList row;
+        for (int column = 0; column < source->columnCount(); ++column)
+            row << source->value(column).toString();
+        rows << row;
+    } while (source->next());
+    return rows;
+}
 
 const QString PagrexWritableTestItem::kWritableTag = QStringLiteral("wtext");
 

@@ -7,9 +7,16 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QTcpServer>
 
+class PagrexDataSource;
 class QTcpSocket;
+
+// The texts of every row of an open source, from its first row on; none
+// when the source has no valid first row.
+QList<QStringList> allRows(PagrexDataSource *source);
 
 // The test text item with a writer of its own (tag "wtext"): id, zValue,
 // box and text, so that definitions with items can make a round trip.

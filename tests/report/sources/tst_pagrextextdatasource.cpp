@@ -40,19 +40,6 @@ QString writeFile(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-Rows allRows(PagrexDataSource *source)
-{
-    Rows rows;
-    source->first();
-    do {
-        QStringList row;
-        for (int column = 0; column < source->columnCount(); ++column)
-            row << source->value(column).toString();
-        rows << row;
-    } while (source->next());
-    return rows;
-}
-
 } // namespace
 
 class TestPagrexTextDataSource : public QObject

@@ -20,20 +20,6 @@ const char kTwoSources[] =
     "<row><d>X</d></row><row><d>Y</d></row><row><d>Z</d></row></datasource>"
     "</datasources></doc>";
 
-Rows allRows(PagrexDataSource *source)
-{
-    Rows rows;
-    if (!source->first() || !source->isValid())
-        return rows;
-    do {
-        QStringList row;
-        for (int column = 0; column < source->columnCount(); ++column)
-            row << source->value(column).toString();
-        rows << row;
-    } while (source->next());
-    return rows;
-}
-
 } // namespace
 
 class TestPagrexXMLDataSource : public QObject
