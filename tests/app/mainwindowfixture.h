@@ -9,6 +9,7 @@
 #include "app/zlcloginmain.h"
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcusers.h"
+#include "net/cnsvclient.h"
 
 #include "support/testdb.h"
 
@@ -138,6 +139,28 @@ inline bool login(ZlcMainWindow &window, const QString &sDatabase, const QString
         return false;
     emit loginView->OnFinished();
     return true;
+}
+
+// The lots tab that each login brings back, every lot status shown.
+inline void restoreLotsTab()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
+    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
+    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
+                               QStringLiteral("Open:1;Closed:1;Pending:1"));
+}
+
+// A shown window that brings the lots tab back at login, with no server
+// about: the link finds nobody and its error dialog is closed unread.
+inline ZlcMainWindow *openOfflineWindow(QMenuBar *pMenuBar)
+{
+    restoreLotsTab();
+    ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+    CNSVClient::setServerPortOverride(1);
+    auto *window = new ZlcMainWindow(pMenuBar);
+    window->resize(1200, 800);
+    window->show();
+    return window;
 }
 
 inline QAction *action(QMenuBar &menuBar, const char *pObjectName)

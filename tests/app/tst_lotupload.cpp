@@ -9,7 +9,6 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "net/blowfishcipher.h"
-#include "net/cnsvclient.h"
 #include "widgets/grid/gridtableview.h"
 
 #include <QDir>
@@ -150,19 +149,8 @@ private slots:
         for (const auto &file : files)
             QVERIFY(QFile::copy(QLatin1String(file.first), pluginFolder() + QLatin1Char('/') + QLatin1String(file.second)));
 
-        // Every status shows in the lots pane after the login.
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
-                                   QStringLiteral("Open:1;Closed:1;Pending:1"));
-        // No server answers here: the link's error dialog is closed unread.
-        ZlcGlobal::setSettingValue(QStringLiteral("Network/Resolvers"), QStringLiteral("127.0.0.1:1"));
-        CNSVClient::setServerPortOverride(1);
-
         m_pMenuBar = new QMenuBar;
-        m_pWindow = new ZlcMainWindow(m_pMenuBar);
-        m_pWindow->resize(1200, 800);
-        m_pWindow->show();
+        m_pWindow = openOfflineWindow(m_pMenuBar);
         QVERIFY(openShared(m_sDatabase));
         QVERIFY(addOwners());
         Answerer answerer;

@@ -4,6 +4,7 @@
 
 #include "linktesthelpers.h"
 #include "mainwindowfixture.h"
+#include "peerwindowfixture.h"
 
 #include "lots/binfixture.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace MainWindowFixture;
+using PeerWindowFixture::TestCase;
 
 namespace {
 
@@ -49,26 +51,14 @@ int count(const QString &sSql)
 
 } // namespace
 
-class tst_ZlcMainWindowBin : public QObject
+class tst_ZlcMainWindowBin : public TestCase
 {
     Q_OBJECT
 private:
-    QString m_sDatabase;
-    std::unique_ptr<NsvTestPeer> m_peer;
-    std::unique_ptr<QMenuBar> m_menuBar;
-    std::unique_ptr<ZlcMainWindow> m_window;
-
-    ZlcClientView *lotsTab() const { return m_window->findChild<ZlcClientView *>(); }
-
     // The window logged in as boss with the link accepted by the peer.
     bool openLinkedWindow()
     {
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QLatin1String(kOffline));
-        m_menuBar = std::make_unique<QMenuBar>();
-        m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
-        m_window->resize(1400, 900);
-        m_window->show();
-        ZlcGlobal::instance()->setServerAddress(QStringLiteral("127.0.0.1"));
+        openWindow(QLatin1String(kOffline), QSize(1400, 900));
         if (!login(*m_window, m_sDatabase, QStringLiteral("boss")) || !m_peer->waitForClient()
             || !m_peer->waitForPacket())
             return false;
@@ -102,10 +92,7 @@ private slots:
         QVERIFY(!m_sDatabase.isEmpty());
         QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Users")));
         QVERIFY(addUser(m_sDatabase, QStringLiteral("boss"), 0, QStringLiteral("0")));
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
-                                   QStringLiteral("Open:1;Closed:1;Pending:1"));
+        restoreLotsTab();
     }
 
     void init()
@@ -122,19 +109,10 @@ private slots:
                          " (701, %1, 'DESKTOP', 'boss', NOW()), (702, %1, 'DESKTOP', 'boss', NOW()),"
                          " (703, %1, 'DESKTOP', 'boss', NOW());")
                          .arg(kUnitsLot)));
-        m_peer = std::make_unique<NsvTestPeer>();
-        QVERIFY(m_peer->listen());
-        CNSVClient::setServerPortOverride(m_peer->port());
+        startPeer();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_menuBar.reset();
-        m_peer.reset();
-        CNSVClient::setServerPortOverride(0);
-        TestDb::close(sharedConnection());
-    }
+    void cleanup() { closeWindowAndPeer(); }
 
     void lotSafeDelete_data()
     {

@@ -4,6 +4,7 @@
 
 #include "linktesthelpers.h"
 #include "mainwindowfixture.h"
+#include "peerwindowfixture.h"
 
 #include "app/zlcsrvnotifdlg.h"
 #include "lots/zlcclientview.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace MainWindowFixture;
+using PeerWindowFixture::TestCase;
 
 namespace {
 
@@ -91,27 +93,11 @@ private:
 
 } // namespace
 
-class tst_ZlcMainWindowLink : public QObject
+class tst_ZlcMainWindowLink : public TestCase
 {
     Q_OBJECT
 private:
-    QString m_sDatabase;
-    std::unique_ptr<NsvTestPeer> m_peer;
     QTcpServer m_resolver;
-    std::unique_ptr<QMenuBar> m_menuBar;
-    std::unique_ptr<ZlcMainWindow> m_window;
-
-    // A window whose globals look for the internet at sResolver.
-    ZlcMainWindow &openWindow(const QString &sResolver)
-    {
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), sResolver);
-        m_menuBar = std::make_unique<QMenuBar>();
-        m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
-        m_window->resize(1200, 800);
-        m_window->show();
-        ZlcGlobal::instance()->setServerAddress(QStringLiteral("127.0.0.1"));
-        return *m_window;
-    }
 
     QString onlineResolver() const { return QStringLiteral("127.0.0.1:%1").arg(m_resolver.serverPort()); }
 
@@ -134,8 +120,6 @@ private:
     }
 
     QAction *menuAction(const char *pName) { return action(*m_menuBar, pName); }
-
-    ZlcClientView *lotsTab() const { return m_window->findChild<ZlcClientView *>(); }
 
     bool focusLot(uint nLotId) { return LinkTestHelpers::focusLot(lotsTab()->lotsView(), nLotId); }
 
@@ -176,27 +160,15 @@ private slots:
                                                  "(1501, 'C1', 'ALPHA', 1)")));
         QVERIFY(m_resolver.listen(QHostAddress::LocalHost));
         // The closed lot shows in the lots pane after each login.
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
-                                   QStringLiteral("Open:1;Closed:1;Pending:1"));
+        restoreLotsTab();
     }
 
     void init()
     {
-        m_peer = std::make_unique<NsvTestPeer>();
-        QVERIFY(m_peer->listen());
-        CNSVClient::setServerPortOverride(m_peer->port());
+        startPeer();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_menuBar.reset();
-        m_peer.reset();
-        CNSVClient::setServerPortOverride(0);
-        TestDb::close(sharedConnection());
-    }
+    void cleanup() { closeWindowAndPeer(); }
 
     void helloAfterLogin()
     {

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <memory>
+
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
@@ -198,6 +200,44 @@ inline void selectUnits(ZlcUnitsView *pUnits, const QList<uint> &ids)
                 pUnitsView->selectRow(row, id == ids.first() ? GridSelectMode::Replace : GridSelectMode::Add);
     QTest::qWait(30);
 }
+
+// What a bin test class holds for its run: its own database with the bin
+// tables' extra column, the manager connection and the program's settings.
+// Test classes derive from it and call these from their own slots.
+class TestCase : public QObject
+{
+protected:
+    // The whole of a derived initTestCase: a skip or failure here is the run's.
+    void startRun()
+    {
+        TESTDB_REQUIRE();
+        Grid::initResources();
+        qRegisterMetaType<kUsageType>();
+        qRegisterMetaType<kExpFileType>();
+        m_sDatabase = TestDb::createDatabase();
+        QVERIFY(!m_sDatabase.isEmpty());
+        QVERIFY(prepareDatabase(m_sDatabase));
+        m_pGlobal = std::make_unique<ZlcGlobal>();
+        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    }
+    // The rows laid anew, admin logged in, the live tables shown.
+    bool resetRun()
+    {
+        if (!reset(m_sDatabase))
+            return false;
+        m_pGlobal->setUserName(QStringLiteral("admin"));
+        m_pGlobal->setRecycleBinMode(false);
+        return true;
+    }
+    void endRun()
+    {
+        TestDb::close(QLatin1String(kConnection));
+        m_pGlobal.reset();
+    }
+
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+};
 
 // The tab as the main window opens it, all statuses shown.
 struct Tab {

@@ -25,7 +25,7 @@ bool lotExists(uint nLotId)
 
 } // namespace
 
-class tst_ZlcLotsViewDelete : public QObject
+class tst_ZlcLotsViewDelete : public TestCase
 {
     Q_OBJECT
 
@@ -44,35 +44,21 @@ private slots:
 private:
     // Starts a safe delete of lot 3005; the tab's in-use requests go to pSpy.
     void startSafeDelete(Tab &tab, QSignalSpy &spy, BoxAnswerer &answerer);
-
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
 };
 
 void tst_ZlcLotsViewDelete::initTestCase()
 {
-    TESTDB_REQUIRE();
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    qRegisterMetaType<kExpFileType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(prepareDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    startRun();
 }
 
 void tst_ZlcLotsViewDelete::init()
 {
-    QVERIFY(reset(m_sDatabase));
-    m_pGlobal->setUserName(QStringLiteral("admin"));
-    m_pGlobal->setRecycleBinMode(false);
+    QVERIFY(resetRun());
 }
 
 void tst_ZlcLotsViewDelete::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
+    endRun();
 }
 
 void tst_ZlcLotsViewDelete::gate_data()

@@ -12,7 +12,7 @@
 using namespace BinFixture;
 using LotsFixture::BoxAnswerer;
 
-class tst_ZlcRecycleBin : public QObject
+class tst_ZlcRecycleBin : public TestCase
 {
     Q_OBJECT
 
@@ -32,37 +32,22 @@ private slots:
     void emptyBin();
     void emptyBinFailureRollsAllBack_data();
     void emptyBinFailureRollsAllBack();
-
-private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
 };
 
 void tst_ZlcRecycleBin::initTestCase()
 {
-    TESTDB_REQUIRE();
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    qRegisterMetaType<kExpFileType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(prepareDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    startRun();
 }
 
 void tst_ZlcRecycleBin::init()
 {
-    QVERIFY(reset(m_sDatabase));
-    m_pGlobal->setUserName(QStringLiteral("admin"));
-    m_pGlobal->setRecycleBinMode(false);
+    QVERIFY(resetRun());
     m_pGlobal->setDoubleAuditing(false);
 }
 
 void tst_ZlcRecycleBin::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
+    endRun();
 }
 
 void tst_ZlcRecycleBin::removeLotCopiesEveryRow_data()

@@ -22,7 +22,7 @@ const QString kDone = QStringLiteral("Restore completed successfully.");
 
 } // namespace
 
-class tst_ZlcRecycleBinRestore : public QObject
+class tst_ZlcRecycleBinRestore : public TestCase
 {
     Q_OBJECT
 
@@ -40,37 +40,23 @@ private slots:
 private:
     // Moves lot 3001 with its units into the bin.
     void binLot();
-
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
 };
 
 void tst_ZlcRecycleBinRestore::initTestCase()
 {
-    TESTDB_REQUIRE();
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    qRegisterMetaType<kExpFileType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(prepareDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    startRun();
 }
 
 void tst_ZlcRecycleBinRestore::init()
 {
-    QVERIFY(reset(m_sDatabase));
-    m_pGlobal->setUserName(QStringLiteral("admin"));
-    m_pGlobal->setRecycleBinMode(false);
+    QVERIFY(resetRun());
     ZlcRecycleBin::setRangeChooser({});
 }
 
 void tst_ZlcRecycleBinRestore::cleanupTestCase()
 {
     ZlcRecycleBin::setRangeChooser({});
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
+    endRun();
 }
 
 void tst_ZlcRecycleBinRestore::binLot()

@@ -33,7 +33,7 @@ int liveUnits(const IdList &ids)
 
 Q_DECLARE_METATYPE(IdList)
 
-class tst_ZlcUnitsViewDelete : public QObject
+class tst_ZlcUnitsViewDelete : public TestCase
 {
     Q_OBJECT
 
@@ -53,37 +53,23 @@ private slots:
 private:
     // Selects 301, 302 and 303 and confirms; returns when all three requests left.
     void startSafeDelete(Tab &tab, BoxAnswerer &answerer, QList<qint64> *pSentAt = nullptr);
-
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
 };
 
 void tst_ZlcUnitsViewDelete::initTestCase()
 {
-    TESTDB_REQUIRE();
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    qRegisterMetaType<kExpFileType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(prepareDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    startRun();
 }
 
 void tst_ZlcUnitsViewDelete::init()
 {
-    QVERIFY(reset(m_sDatabase));
+    QVERIFY(resetRun());
     // Units are deleted from open lots; a closed lot's units are read-only.
     QVERIFY(exec(QStringLiteral("UPDATE Lots SET Status = 0 WHERE LotID IN (3001, 3005)")));
-    m_pGlobal->setUserName(QStringLiteral("admin"));
-    m_pGlobal->setRecycleBinMode(false);
 }
 
 void tst_ZlcUnitsViewDelete::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
+    endRun();
 }
 
 void tst_ZlcUnitsViewDelete::noSelection()

@@ -12,7 +12,6 @@
 #include "app/zlcowners.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
-#include "net/cnsvclient.h"
 
 #include <QDir>
 #include <QLabel>
@@ -143,19 +142,8 @@ private slots:
         QVERIFY(QDir().mkpath(pluginFolder()));
         QVERIFY(QFile::copy(QStringLiteral(ZLBTOITAD_LIBRARY), pluginFolder() + QStringLiteral("/libzlbtoitad.so")));
 
-        // Closed lots show in the lots pane after the login.
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
-                                   QStringLiteral("Open:1;Closed:1;Pending:1"));
-        // No server answers here: the link's error dialog is closed unread.
-        ZlcGlobal::setSettingValue(QStringLiteral("Network/Resolvers"), QStringLiteral("127.0.0.1:1"));
-        CNSVClient::setServerPortOverride(1);
-
         m_pMenuBar = new QMenuBar;
-        m_pWindow = new ZlcMainWindow(m_pMenuBar);
-        m_pWindow->resize(1200, 800);
-        m_pWindow->show();
+        m_pWindow = openOfflineWindow(m_pMenuBar);
         QVERIFY(openShared(m_sMain));
         QVERIFY(ZlcOwners().addOwner(QStringLiteral("NORTHWIND_LEASING"), 1, 1, QString(), QString(),
                                      QString::number(kEntityId), QString(), QStringLiteral("__TEST_SPAIN__"),

@@ -9,30 +9,19 @@
 #include "report/items/pagrexitemsregistration.h"
 
 #include "app/zlcglobal.h"
-#include "devices/fixtures.h"
-#include "devices/zlccertificatebuilder.h"
+#include "erasurefixture.h"
 #include "report/run/runsupport.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
+using namespace ErasureFixture;
+
 namespace {
 
-const char kServerId[] = "SRV-0042";
 const char kTemplate[] = "Erasure certificate";
-constexpr uint kLot = 77;
-constexpr uint kUnit = 5001;
-constexpr uint kDestroyedUnit = 5002;
-constexpr uint kOtherLotUnit = 6001;
-
-QStringList strings(const QString &serial, const QString &time, const QString &user)
-{
-    return {time, QStringLiteral("Model ") + serial, serial, QStringLiteral("HOST-1"),
-            QStringLiteral("500 GB"), user};
-}
 
 // The columns a certificate row shows, in the order they are printed.
 const QStringList kColumns = {"UnitID", "AssetTag", "SerialNumber", "ecStorType", "ecStorModel",
@@ -76,42 +65,6 @@ private:
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
 
-    bool exec(const QString &sql)
-    {
-        QSqlQuery query(db());
-        if (!query.exec(sql)) {
-            qWarning() << sql << query.lastError().text();
-            return false;
-        }
-        return true;
-    }
-
-    bool insertUnit(uint unit, uint lot, const QString &assetTag)
-    {
-        QSqlQuery query(db());
-        query.prepare(QStringLiteral("INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, "
-                                     "AssetTag) VALUES (:u, :l, 'LAPTOP', 'ACME', 'Book 13', :a)"));
-        query.bindValue(QStringLiteral(":u"), unit);
-        query.bindValue(QStringLiteral(":l"), lot);
-        query.bindValue(QStringLiteral(":a"), assetTag);
-        return query.exec();
-    }
-
-    bool insertDevice(uint unit, int didx, int erased, int type, const QByteArray &data)
-    {
-        QSqlQuery query(db());
-        query.prepare(QStringLiteral("INSERT INTO Units_Devices (UnitID, Category, Didx, Refurbished, "
-                                     "Erased, Type, Data) VALUES (:u, 'STORAGE', :d, 0, :e, :t, :data)"));
-        query.bindValue(QStringLiteral(":u"), unit);
-        query.bindValue(QStringLiteral(":d"), didx);
-        query.bindValue(QStringLiteral(":e"), erased);
-        query.bindValue(QStringLiteral(":t"), type);
-        query.bindValue(QStringLiteral(":data"), QString::fromLatin1(data));
-        if (!query.exec())
-            qWarning() << query.lastError().text();
-        return query.lastError().type() == QSqlError::NoError;
-    }
-
     // The definition as a run gets it: stored, read back from the row, decoded.
     QString storedDefinition(const QString &spec)
     {
@@ -153,11 +106,8 @@ void tst_ZlbErsCertificateRun::initTestCase()
     const QString name = TestDb::createDatabase();
     QVERIFY(!name.isEmpty());
     QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
-    QVERIFY(exec(QStringLiteral("CREATE FUNCTION fRefurb() RETURNS int(11) NO SQL DETERMINISTIC "
-                                "IF @pRefurb IS NULL THEN RETURN 0; ELSE RETURN @pRefurb; END IF")));
-    QVERIFY(exec(QStringLiteral("SET @pRefurb=0")));
-    QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Name, Email) VALUES "
-                                "('a b', 'Alice Bee', 'alice@example.com')")));
+    QVERIFY(prepareDatabase(db()));
+    QVERIFY(exec(db(), QStringLiteral("SET @pRefurb=0")));
     insertUnits();
 }
 
@@ -167,34 +117,19 @@ void tst_ZlbErsCertificateRun::initTestCase()
 void tst_ZlbErsCertificateRun::insertUnits()
 {
     using Fixture::erasureRecord;
-    QVERIFY(insertUnit(kUnit, kLot, QStringLiteral("AT-5001")));
+    QVERIFY(insertUnit(db(), kUnit, kLot, QStringLiteral("AT-5001")));
     const QByteArray v1 = erasureRecord(1, 8, 34u, 3, 1, strings("WD-1234", "2024-03-05 14:07:09", "a  b"));
     const QByteArray v2 = erasureRecord(2, 3, QStringLiteral("Vendor wipe 2.1"), 1, 2,
                                         strings("SSD-77", "2024-03-06 09:00:00", "nobody"));
-    QVERIFY(insertDevice(kUnit, 0, 3, 5, Fixture::packedPart(v1)));
-    QVERIFY(insertDevice(kUnit, 1, 4, 7, Fixture::tagged(3, QByteArray(), Fixture::packedPart(v2)).toHex()));
-    QVERIFY(insertDevice(kUnit, 2, 2, 5,
+    QVERIFY(insertDevice(db(), kUnit, 0, 0, 3, 5, Fixture::packedPart(v1)));
+    QVERIFY(insertDevice(db(), kUnit, 1, 0, 4, 7,
+                         Fixture::tagged(3, QByteArray(), Fixture::packedPart(v2)).toHex()));
+    QVERIFY(insertDevice(db(), kUnit, 2, 0, 2, 5,
                          Fixture::packedPart(erasureRecord(1, 8, 34u, 1, 1,
                                                            strings("FAILED-1", "2024-03-05 15:00:00", "")))));
 
-    QVERIFY(insertUnit(kDestroyedUnit, kLot, QStringLiteral("AT-5002")));
-    ZlcCertificateBuilder::Device device;
-    device.model = QStringLiteral("Old Disk");
-    device.serial = QStringLiteral("DESTROYED-1");
-    device.hostSerial = QStringLiteral("HOST-2");
-    ZlcCertificateBuilder::Signing signing;
-    signing.erasedCode = 6;
-    signing.serverTime = QStringLiteral("2024-05-01 12:00:00");
-    signing.localTime = signing.serverTime;
-    signing.userName = QStringLiteral("a b");
-    const QByteArray data = ZlcCertificateBuilder(Fixture::key()).build(device, signing);
-    QVERIFY(!data.isEmpty());
-    QVERIFY(insertDevice(kDestroyedUnit, 0, 6, 9, data));
-
-    QVERIFY(insertUnit(kOtherLotUnit, kLot + 1, QStringLiteral("AT-OTHER")));
-    QVERIFY(insertDevice(kOtherLotUnit, 0, 3, 5,
-                         Fixture::packedPart(erasureRecord(1, 3, 1u, 1, 1,
-                                                           strings("OTHER-LOT", "2024-01-01 00:00:00", "x")))));
+    QVERIFY(insertDestroyedUnit(db()));
+    QVERIFY(insertOtherLotUnit(db()));
 }
 
 void tst_ZlbErsCertificateRun::certificateToPdf_data()

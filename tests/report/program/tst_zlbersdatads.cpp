@@ -10,26 +10,21 @@
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexxmldefreader.h"
 
-#include "devices/fixtures.h"
-#include "devices/zlccertificatebuilder.h"
+#include "erasurefixture.h"
 #include "support/report/pagrexrecordingoutput.h"
 #include "support/report/pagrextesttextitem.h"
 #include "support/testdb.h"
 
 #include <QJsonObject>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
 
+using namespace ErasureFixture;
+
 namespace {
 
 const char kConnection[] = "ZQM";
-const char kServerId[] = "SRV-0042";
-const char kCreateRefurb[] =
-    "CREATE FUNCTION fRefurb() RETURNS int(11)  NO SQL  DETERMINISTIC  IF @pRefurb IS NULL THEN    "
-    "RETURN 0;  ELSE    RETURN @pRefurb;  END IF";
 
 const char kErasureMessage[] =
     "There is no erasure certificate data stored for this unit in the database, this would imply "
@@ -37,11 +32,6 @@ const char kErasureMessage[] =
     "found in the Erasable Devices tab in Stalwen Manager.";
 const char kSpecMessage[] =
     "Custom specification is empty\nPlease type in a valid query in datasource custom specification";
-
-constexpr uint kUnit = 5001;
-constexpr uint kDestroyedUnit = 5002;
-constexpr uint kOtherLotUnit = 6001;
-constexpr uint kLot = 77;
 
 QStringList repeated(int count, const QString &text)
 {
@@ -54,12 +44,6 @@ QStringList repeated(int count, const QString &text)
 QString unitSpec(uint unit)
 {
     return QStringLiteral("SELECT * FROM Units WHERE UnitID = %1").arg(unit);
-}
-
-QStringList strings(const QString &serial, const QString &time, const QString &user)
-{
-    return {time, QStringLiteral("Model ") + serial, serial, QStringLiteral("HOST-1"),
-            QStringLiteral("500 GB"), user};
 }
 
 QByteArray envelope(int parts, const QByteArray &record)
@@ -114,6 +98,40 @@ struct Source
     PagrexEvaluator evaluator;
 };
 
+// A definition read as the program reads it and run by the director into a
+// recording output, which the report holds only for the run.
+struct DirectorRun
+{
+    explicit DirectorRun(const QString &xml, const QVariantMap &parameters = {}) : output(72)
+    {
+        definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
+        PagrexXMLDefReader reader(definition);
+        read = reader.read(nullptr, xml);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            definition->addParameter(it.key(), it.value());
+    }
+
+    bool run()
+    {
+        output.setAutoDelete(false);
+        output.setReportOptions(definition->options());
+        report.setOutput(&output);
+        PagrexDirector director(&report);
+        director.setDefinition(definition);
+        director.resetPageCounters();
+        const bool succeeded = director.run();
+        report.setOutput(nullptr);
+        return succeeded;
+    }
+
+    QString error() const { return definition->error().message(); }
+
+    Pagrex report;
+    PagrexDef *definition = report.reportDef();
+    PagrexRecordingOutput output;
+    bool read = false;
+};
+
 } // namespace
 
 class tst_ZLBErsDataDs : public QObject
@@ -123,47 +141,11 @@ class tst_ZLBErsDataDs : public QObject
 private:
     QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
 
-    bool exec(const QString &sql)
-    {
-        QSqlQuery query(db());
-        if (!query.exec(sql)) {
-            qWarning() << sql << query.lastError().text();
-            return false;
-        }
-        return true;
-    }
-
-    bool insertUnit(uint unit, uint lot, const QString &assetTag)
-    {
-        QSqlQuery query(db());
-        query.prepare(QStringLiteral("INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, "
-                                     "AssetTag) VALUES (:u, :l, 'LAPTOP', 'ACME', 'Book 13', :a)"));
-        query.bindValue(QStringLiteral(":u"), unit);
-        query.bindValue(QStringLiteral(":l"), lot);
-        query.bindValue(QStringLiteral(":a"), assetTag);
-        return query.exec();
-    }
-
-    bool insertDevice(uint unit, int didx, int refurbished, int erased, int type, const QByteArray &data)
-    {
-        QSqlQuery query(db());
-        query.prepare(QStringLiteral("INSERT INTO Units_Devices (UnitID, Category, Didx, Refurbished, "
-                                     "Erased, Type, Data) VALUES (:u, 'STORAGE', :d, :r, :e, :t, :data)"));
-        query.bindValue(QStringLiteral(":u"), unit);
-        query.bindValue(QStringLiteral(":d"), didx);
-        query.bindValue(QStringLiteral(":r"), refurbished);
-        query.bindValue(QStringLiteral(":e"), erased);
-        query.bindValue(QStringLiteral(":t"), type);
-        query.bindValue(QStringLiteral(":data"), QString::fromLatin1(data));
-        if (!query.exec())
-            qWarning() << query.lastError().text();
-        return query.lastError().type() == QSqlError::NoError;
-    }
+    bool exec(const QString &sql) { return ErasureFixture::exec(db(), sql); }
 
     bool setAudit(int audit) { return exec(QStringLiteral("SET @pRefurb=%1").arg(audit)); }
 
     void insertFixtureUnit();
-    void insertDestroyedUnit();
 
 private slots:
     void initTestCase();
@@ -201,15 +183,10 @@ void tst_ZLBErsDataDs::initTestCase()
     const QString name = TestDb::createDatabase();
     QVERIFY(!name.isEmpty());
     QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(exec(QLatin1String(kCreateRefurb)));
-    QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Name, Email) VALUES "
-                                "('a b', 'Alice Bee', 'alice@example.com')")));
+    QVERIFY(prepareDatabase(db()));
     insertFixtureUnit();
-    insertDestroyedUnit();
-    QVERIFY(insertUnit(kOtherLotUnit, kLot + 1, QStringLiteral("AT-OTHER")));
-    QVERIFY(insertDevice(kOtherLotUnit, 0, 0, 3, 5,
-                         Fixture::packedPart(Fixture::erasureRecord(
-                             1, 3, 1u, 1, 1, strings("OTHER-LOT", "2024-01-01 00:00:00", "x")))));
+    QVERIFY(insertDestroyedUnit(db()));
+    QVERIFY(insertOtherLotUnit(db()));
 }
 
 // One unit with a device of every kind that matters: three listed (Erased
@@ -218,38 +195,21 @@ void tst_ZLBErsDataDs::initTestCase()
 void tst_ZLBErsDataDs::insertFixtureUnit()
 {
     using Fixture::erasureRecord;
-    QVERIFY(insertUnit(kUnit, kLot, QStringLiteral("AT-5001")));
+    QVERIFY(insertUnit(db(), kUnit, kLot, QStringLiteral("AT-5001")));
     const QByteArray v1 = erasureRecord(1, 8, 34u, 3, 1, strings("WD-1234", "2024-03-05 14:07:09", "a  b"));
     const QByteArray v2 = erasureRecord(2, 3, QStringLiteral("Vendor wipe 2.1"), 1, 2,
                                         strings("SSD-77", "2024-03-06 09:00:00", "nobody"));
     const QByteArray v3 = erasureRecord(3, 5, 38u, 0, 3, strings("NV-9", "2024-03-07 10:00:00", ""));
-    QVERIFY(insertDevice(kUnit, 0, 0, 3, 5, Fixture::packedPart(v1)));
-    QVERIFY(insertDevice(kUnit, 1, 0, 4, 7,
+    QVERIFY(insertDevice(db(), kUnit, 0, 0, 3, 5, Fixture::packedPart(v1)));
+    QVERIFY(insertDevice(db(), kUnit, 1, 0, 4, 7,
                          Fixture::tagged(3, QByteArray(), Fixture::packedPart(v2)).toHex()));
-    QVERIFY(insertDevice(kUnit, 2, 0, 5, 7,
+    QVERIFY(insertDevice(db(), kUnit, 2, 0, 5, 7,
                          Fixture::tagged(1, QByteArray(), Fixture::packedPart(v3)).toHex()));
-    QVERIFY(insertDevice(kUnit, 3, 0, 7, 9, envelope(2, v1)));
-    QVERIFY(insertDevice(kUnit, 4, 0, 2, 5, Fixture::packedPart(v1)));
-    QVERIFY(insertDevice(kUnit, 5, 0, 8, 9, envelope(1, Fixture::testRecord(1, 30, "Pass", {}))));
+    QVERIFY(insertDevice(db(), kUnit, 3, 0, 7, 9, envelope(2, v1)));
+    QVERIFY(insertDevice(db(), kUnit, 4, 0, 2, 5, Fixture::packedPart(v1)));
+    QVERIFY(insertDevice(db(), kUnit, 5, 0, 8, 9, envelope(1, Fixture::testRecord(1, 30, "Pass", {}))));
     const QByteArray second = erasureRecord(1, 3, 43u, 1, 7, strings("R-1", "2024-04-01 08:00:00", ""));
-    QVERIFY(insertDevice(kUnit, 6, 1, 3, 9, envelope(3, second)));
-}
-
-void tst_ZLBErsDataDs::insertDestroyedUnit()
-{
-    QVERIFY(insertUnit(kDestroyedUnit, kLot, QStringLiteral("AT-5002")));
-    ZlcCertificateBuilder::Device device;
-    device.model = QStringLiteral("Old Disk");
-    device.serial = QStringLiteral("DESTROYED-1");
-    device.hostSerial = QStringLiteral("HOST-2");
-    ZlcCertificateBuilder::Signing signing;
-    signing.erasedCode = 6;
-    signing.serverTime = QStringLiteral("2024-05-01 12:00:00");
-    signing.localTime = signing.serverTime;
-    signing.userName = QStringLiteral("a b");
-    const QByteArray data = ZlcCertificateBuilder(Fixture::key()).build(device, signing);
-    QVERIFY(!data.isEmpty());
-    QVERIFY(insertDevice(kDestroyedUnit, 0, 0, 6, 9, data));
+    QVERIFY(insertDevice(db(), kUnit, 6, 1, 3, 9, envelope(3, second)));
 }
 
 void tst_ZLBErsDataDs::cleanupTestCase()
@@ -613,11 +573,7 @@ void tst_ZLBErsDataDs::updateRequeries()
 void tst_ZLBErsDataDs::directorRunListsLot()
 {
     TESTDB_REQUIRE();
-    Pagrex report;
-    PagrexDef *definition = report.reportDef();
-    definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
-    PagrexXMLDefReader reader(definition);
-    QVERIFY(reader.read(nullptr, QStringLiteral(
+    DirectorRun run(QStringLiteral(
         "<Pagrex version=\"2.20.1\" name=\"certificate\">"
         "<options><pagesize width=\"100\" height=\"200\">CUSTOM</pagesize></options>"
         "<datasources><datasource id=\"ErasureData\" type=\"custom\">"
@@ -626,47 +582,29 @@ void tst_ZLBErsDataDs::directorRunListsLot()
         "<testtext id=\"row\" posX=\"10\" width=\"80\" height=\"5\">"
         "$D{ErasureData.UnitID} $D{ErasureData.ecStorSerial} $D{ErasureData.ecStorResult} "
         "$D{ErasureData.ServerID}</testtext>"
-        "</items></detail></details></Pagrex>")));
-    definition->addParameter(QStringLiteral("LotID"), kLot);
-    PagrexRecordingOutput output(72);
-    output.setAutoDelete(false);
-    output.setReportOptions(definition->options());
-    report.setOutput(&output);
-    PagrexDirector director(&report);
-    director.setDefinition(definition);
-    director.resetPageCounters();
-    QVERIFY2(director.run(), qPrintable(definition->error().message()));
-    QCOMPARE(output.texts(QStringLiteral("row")),
+        "</items></detail></details></Pagrex>"),
+        {{QStringLiteral("LotID"), kLot}});
+    QVERIFY(run.read);
+    QVERIFY2(run.run(), qPrintable(run.error()));
+    QCOMPARE(run.output.texts(QStringLiteral("row")),
              QStringList({"5001 WD-1234 Erased SRV-0042", "5001 SSD-77 Erased SRV-0042",
                           "5001 NV-9 Degaussed SRV-0042", "5002 DESTROYED-1 Destroyed SRV-0042"}));
-    report.setOutput(nullptr);
 }
 
 void tst_ZLBErsDataDs::directorRunReportsForbiddenEmpty()
 {
     TESTDB_REQUIRE();
-    Pagrex report;
-    PagrexDef *definition = report.reportDef();
-    definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
-    PagrexXMLDefReader reader(definition);
-    QVERIFY(reader.read(nullptr, QStringLiteral(
+    DirectorRun run(QStringLiteral(
         "<Pagrex version=\"2.20.1\" name=\"certificate\">"
         "<datasources><datasource id=\"ErasureData\" type=\"custom\" emptyIsForbidden=\"true\">"
         "SELECT * FROM Units WHERE LotID = 999</datasource></datasources>"
         "<details><detail datasource=\"ErasureData\" height=\"6\"><items>"
         "<testtext id=\"row\" posX=\"10\" width=\"80\" height=\"5\">$D{ErasureData.ecStorSerial}</testtext>"
-        "</items></detail></details></Pagrex>")));
-    PagrexRecordingOutput output(72);
-    output.setAutoDelete(false);
-    output.setReportOptions(definition->options());
-    report.setOutput(&output);
-    PagrexDirector director(&report);
-    director.setDefinition(definition);
-    director.resetPageCounters();
-    QVERIFY(!director.run());
-    QCOMPARE(definition->error().message(),
+        "</items></detail></details></Pagrex>"));
+    QVERIFY(run.read);
+    QVERIFY(!run.run());
+    QCOMPARE(run.error(),
              QStringLiteral("Cannot open datasource \"ErasureData\"\nError: ") + QLatin1String(kErasureMessage));
-    report.setOutput(nullptr);
 }
 
 QTEST_MAIN(tst_ZLBErsDataDs)
