@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include "platform/zlcsecrets.h"
 
 namespace BenchDb {
 
@@ -45,6 +50,30 @@ inline bool runProgram(const QString &program, const QStringList &arguments, con
 inline QString sourcePath(const QString &relative)
 {
     return QDir(QStringLiteral(STALWEN_SOURCE_DIR)).filePath(relative);
+}
+
+// How a bench connection's session talks: utf8mb4 as the program sets it
+// on its own connections, or left as the driver opens it.
+enum class Names { Utf8mb4, DriverDefault };
+
+// Opens the connection sConnection on a bench server's port as the manager
+// account, the way the program opens its shared one. False, with the
+// driver's text on stderr, when it does not open.
+inline bool openConnection(const QString &sConnection, int nPort, Names names = Names::Utf8mb4)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), sConnection);
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(nPort);
+    db.setDatabaseName(QLatin1String(kDatabase));
+    db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
+    db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
+    if (!db.open()) {
+        QTextStream(stderr) << "cannot open the bench database: " << db.lastError().text() << '\n';
+        return false;
+    }
+    if (names == Names::Utf8mb4)
+        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    return true;
 }
 
 class Server

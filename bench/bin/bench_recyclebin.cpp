@@ -4,11 +4,10 @@
 // transaction before they leave, and once with the bin off, the deletes
 // alone. The lot is laid anew before every removal; best of three
 // interleaved rounds each; target ratio bin/no bin at most 2.5.
-#include <QApplication>
-
 #include "app/zlcglobal.h"
 #include "lots/zlcrecyclebin.h"
 
+#include "benchapp.h"
 #include "lots/lotsbenchserver.h"
 
 namespace {
@@ -132,8 +131,5 @@ int benchmark()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return benchmark();
+    return runWidgetsBench(argc, argv, benchmark);
 }

@@ -28,7 +28,6 @@
 #include "export/zlcexportrun.h"
 #include "export/zlcexportwriters.h"
 #include "export/zlcexportxmlreader.h"
-#include "platform/zlcsecrets.h"
 #include "xlsx/xlsxserialdate.h"
 
 namespace {
@@ -92,21 +91,6 @@ QString definitionXml()
     return QStringLiteral("<TovikExport version=\"1.0\"><Config><Name>Bench</Name><HeaderVisible>true</HeaderVisible>"
                           "<HeaderColor>#ddeeff</HeaderColor></Config><Items>%1</Items></TovikExport>")
         .arg(sItems);
-}
-
-bool openConnection(int nPort)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
-    db.setHostName(QStringLiteral("127.0.0.1"));
-    db.setPort(nPort);
-    db.setDatabaseName(QLatin1String(BenchDb::kDatabase));
-    db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
-    db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
-    if (!db.open()) {
-        QTextStream(stderr) << "cannot open the bench database: " << db.lastError().text() << '\n';
-        return false;
-    }
-    return true;
 }
 
 // The baseline: what any program would do with the same library.
@@ -180,7 +164,7 @@ int runChild(int argc, char **argv)
     const int nPort = QString::fromLatin1(argv[3]).toInt();
     const QString sPath = QString::fromLocal8Bit(argv[4]);
     ZlcGlobal global;
-    if (!openConnection(nPort))
+    if (!BenchDb::openConnection(QLatin1String(kConnection), nPort, BenchDb::Names::DriverDefault))
         return 1;
     BenchTimer timer;
     const bool bOk = sSide == QLatin1String("baseline") ? writeBaseline(sPath) : writeThroughExport(sPath);

@@ -3,19 +3,15 @@
 // same statement read with one QSqlQuery in the same run. Prints the best of
 // three interleaved rounds of each, the ratio, and whether the pane stays
 // within 1.5 times the plain read.
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlQueryModel>
 
-#include "app/zlcglobal.h"
-#include "app/zlctypes.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
-#include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "lots/lotsbenchserver.h"
+#include "benchapp.h"
+#include "lots/lotsbenchpane.h"
 
 namespace {
 
@@ -44,14 +40,6 @@ QString rowsSql()
         .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, true, false, false));
 }
 
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // The model behind the pane's grid, read through the view's first cell.
 QSqlQueryModel *paneModel(GridTableView *pView)
 {
@@ -67,21 +55,15 @@ double reloadPane(ZlcLotsView *pLots, GridTableView *pView)
     while (pModel && pView->rowCount() < kLots && pModel->canFetchMore())
         pModel->fetchMore();
     const double ms = timer.elapsedMs();
-    settle(50); // the focus timer the reload starts
+    LotsBench::settle(50); // the focus timer the reload starts
     return pView->rowCount() == kLots ? ms : -1;
 }
 
 int run()
 {
-    LotsBench::Server server;
-    if (!server.start(rowsSql())) {
-        QTextStream(stderr) << "the bench database did not start\n";
+    LotsBench::Pane bench;
+    if (!bench.start(rowsSql(), QLatin1String(kUser)))
         return 1;
-    }
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    ZlcGlobal global;
-    global.setUserName(QLatin1String(kUser));
 
     QWidget window;
     window.resize(1200, 700);
@@ -90,7 +72,7 @@ int run()
     ZlcLotsView *pLots = pTab->lotsView();
     GridTableView *pView = pLots->lotsTableView();
     window.show();
-    settle(500);
+    LotsBench::settle(500);
 
     QSqlQueryModel *pModel = paneModel(pView);
     if (!pModel) {
@@ -98,31 +80,12 @@ int run()
         return 1;
     }
     const QString sStatement = pModel->query().lastQuery();
-    double paneBest = 0, rawBest = 0, stepBest = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const double paneMs = reloadPane(pLots, pView);
-        double rawMs = 0;
-        const int rawRows = LotsBench::readRaw(sStatement, &rawMs);
-        double stepMs = 0;
-        LotsBench::readRaw(sStatement, &stepMs, false);
-        if (paneMs < 0 || rawRows != kLots) {
-            QTextStream(stderr) << "rows: pane " << pView->rowCount() << ", raw " << rawRows << ", expected " << kLots
-                                << '\n';
-            return 1;
-        }
-        QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1) << " ms, raw "
-                            << QString::number(rawMs, 'f', 1) << " ms\n";
-        paneBest = round == 0 ? paneMs : qMin(paneBest, paneMs);
-        rawBest = round == 0 ? rawMs : qMin(rawBest, rawMs);
-        stepBest = round == 0 ? stepMs : qMin(stepBest, stepMs);
-    }
+    const auto reload = [pLots, pView] { return reloadPane(pLots, pView); };
+    const auto shownRows = [pView] { return pView->rowCount(); };
+    if (!bench.measure(kRounds, sStatement, kLots, reload, QStringLiteral("pane"), shownRows))
+        return 1;
     QTextStream(stdout) << "lots: " << kLots << ", units: " << kUnits << '\n';
-    BenchTimer::report(QStringLiteral("lots pane reload"), paneBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("raw QSqlQuery read"), rawBest, QStringLiteral("ms"));
-    LotsBench::reportRatio(QStringLiteral("reload/raw"), paneBest / rawBest, kTarget);
-    // For information: the raw read without taking the values.
-    BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), stepBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("reload/raw rows only"), paneBest / stepBest, QStringLiteral("ratio"));
+    bench.report(QStringLiteral("lots pane"), kTarget);
     return 0;
 }
 
@@ -130,8 +93,5 @@ int run()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return run();
+    return runWidgetsBench(argc, argv, run);
 }

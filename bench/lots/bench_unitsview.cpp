@@ -5,20 +5,16 @@
 // interleaved rounds each, target ratio at most 1.3); (2) the grid painted
 // once from the top row to the last, page by page, in ms per 1,000 rows,
 // since the model builds the code links on every display request.
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 
-#include "app/zlcglobal.h"
-#include "app/zlctypes.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcunitsmodel.h"
 #include "lots/zlcunitsview.h"
-#include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "lots/lotsbenchserver.h"
+#include "benchapp.h"
+#include "lots/lotsbenchpane.h"
 
 namespace {
 
@@ -57,14 +53,6 @@ QString rowsSql()
         .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, false, false, false));
 }
 
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // One reload of the pane, until the model holds every unit of the lot.
 double reloadPane(ZlcUnitsView *pUnits)
 {
@@ -74,7 +62,7 @@ double reloadPane(ZlcUnitsView *pUnits)
     while (pModel->rowCount() < kUnits && pModel->canFetchMore())
         pModel->fetchMore();
     const double ms = timer.elapsedMs();
-    settle(50); // the focus timers the reload starts
+    LotsBench::settle(50); // the focus timers the reload starts
     return pModel->rowCount() == kUnits ? ms : -1;
 }
 
@@ -88,7 +76,7 @@ double paintTopToBottom(ZlcUnitsView *pUnits, int *pPages)
     // A step a little short of a page, so no row is skipped between pages.
     const int step = qMax(1, pGrid->height() / qMax(1, pView->rowHeight()) - 3);
     pView->scrollToRow(0);
-    settle(20);
+    LotsBench::settle(20);
     double ms = 0;
     *pPages = 0;
     for (int row = 0;; row = qMin(rows - 1, row + step)) {
@@ -105,15 +93,9 @@ double paintTopToBottom(ZlcUnitsView *pUnits, int *pPages)
 
 int run()
 {
-    LotsBench::Server server;
-    if (!server.start(rowsSql())) {
-        QTextStream(stderr) << "the bench database did not start\n";
+    LotsBench::Pane bench;
+    if (!bench.start(rowsSql(), QLatin1String(kUser)))
         return 1;
-    }
-    Grid::initResources();
-    qRegisterMetaType<kUsageType>();
-    ZlcGlobal global;
-    global.setUserName(QLatin1String(kUser));
 
     QWidget window;
     window.resize(1400, 800);
@@ -121,36 +103,17 @@ int run()
     pTab->resize(1400, 800);
     ZlcUnitsView *pUnits = pTab->unitsView();
     window.show();
-    settle(300);
+    LotsBench::settle(300);
     pUnits->setLot(kLotId);
-    settle(200);
+    LotsBench::settle(200);
 
     const QString sStatement = pUnits->unitsModel()->query().lastQuery();
-    double paneBest = 0, rawBest = 0, stepBest = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const double paneMs = reloadPane(pUnits);
-        double rawMs = 0;
-        const int rawRows = LotsBench::readRaw(sStatement, &rawMs);
-        double stepMs = 0;
-        LotsBench::readRaw(sStatement, &stepMs, false);
-        if (paneMs < 0 || rawRows != kUnits) {
-            QTextStream(stderr) << "rows: model " << pUnits->unitsModel()->rowCount() << ", raw " << rawRows
-                                << ", expected " << kUnits << '\n';
-            return 1;
-        }
-        QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1) << " ms, raw "
-                            << QString::number(rawMs, 'f', 1) << " ms\n";
-        paneBest = round == 0 ? paneMs : qMin(paneBest, paneMs);
-        rawBest = round == 0 ? rawMs : qMin(rawBest, rawMs);
-        stepBest = round == 0 ? stepMs : qMin(stepBest, stepMs);
-    }
+    const auto reload = [pUnits] { return reloadPane(pUnits); };
+    const auto shownRows = [pUnits] { return pUnits->unitsModel()->rowCount(); };
+    if (!bench.measure(kRounds, sStatement, kUnits, reload, QStringLiteral("model"), shownRows))
+        return 1;
     QTextStream(stdout) << "units: " << kUnits << ", device rows: " << kUnits * 10 << '\n';
-    BenchTimer::report(QStringLiteral("units pane reload"), paneBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("raw QSqlQuery read"), rawBest, QStringLiteral("ms"));
-    LotsBench::reportRatio(QStringLiteral("reload/raw"), paneBest / rawBest, kTarget);
-    // For information: the raw read without taking the values.
-    BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), stepBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("reload/raw rows only"), paneBest / stepBest, QStringLiteral("ratio"));
+    bench.report(QStringLiteral("units pane"), kTarget);
 
     int pages = 0;
     const int rows = pUnits->unitsTableView()->rowCount();
@@ -165,8 +128,5 @@ int run()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return run();
+    return runWidgetsBench(argc, argv, run);
 }

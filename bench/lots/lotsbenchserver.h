@@ -2,21 +2,14 @@
 
 // The lots benchmarks' server and the helpers both of them print with.
 
-#include <QDir>
-#include <QFile>
-#include <QHostAddress>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "benchdbserver.h"
 #include "benchtimer.h"
-#include "platform/zlcsecrets.h"
 
 namespace LotsBench {
 
@@ -42,26 +35,10 @@ public:
             return false;
         QTextStream(stdout) << "server started and rows generated in "
                             << QString::number(timer.elapsedMs() / 1000.0, 'f', 1) << " s\n";
-        return openConnection();
+        return BenchDb::openConnection(QLatin1String(kConnection), m_server.port());
     }
 
 private:
-    bool openConnection()
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(m_server.port());
-        db.setDatabaseName(QLatin1String(BenchDb::kDatabase));
-        db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
-        db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
-        if (!db.open()) {
-            QTextStream(stderr) << "cannot open the bench database: " << db.lastError().text() << '\n';
-            return false;
-        }
-        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
-        return true;
-    }
-
     BenchDb::Server m_server;
 };
 

@@ -6,12 +6,12 @@
 // time until the first page is painted, the peak memory (VmHWM) and the
 // bytes the recorded pages hold, and whether they stay under 200 KB per
 // text page.
-#include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QScopedPointer>
 #include <QTextStream>
 
+#include "benchapp.h"
+#include "benchmemory.h"
 #include "benchtimer.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
@@ -90,18 +90,6 @@ QString reportXml()
         .arg(items);
 }
 
-qint64 peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // The preview output stays with the caller once the run is over.
 PagrexPreviewOutput *runToPreview(const QString &xml)
 {
@@ -163,8 +151,5 @@ int run()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return run();
+    return runWidgetsBench(argc, argv, run);
 }

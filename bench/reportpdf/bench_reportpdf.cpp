@@ -11,10 +11,7 @@
 // A third side, for information, runs the same report on the same output
 // with the printer's font embedding on (see runEngine).
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFont>
-#include <QHostAddress>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -22,16 +19,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cmath>
 #include <memory>
 
+#include "benchapp.h"
 #include "benchdbserver.h"
+#include "benchmemory.h"
 #include "benchtimer.h"
-#include "platform/zlcsecrets.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/items/pagrexitemsregistration.h"
@@ -120,35 +116,7 @@ QString reportXml()
         .arg(items);
 }
 
-qint64 peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // Child side.
-
-bool openConnection(int port)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kConnection));
-    db.setHostName(QStringLiteral("127.0.0.1"));
-    db.setPort(port);
-    db.setDatabaseName(QLatin1String(BenchDb::kDatabase));
-    db.setUserName(QLatin1String(ZlcSecrets::kManagerAccount));
-    db.setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
-    if (!db.open()) {
-        QTextStream(stderr) << "cannot open the bench database: " << db.lastError().text() << '\n';
-        return false;
-    }
-    QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
-    return true;
-}
 
 void printChildResult(int pages, double ms, int dpi)
 {
@@ -163,7 +131,7 @@ void printChildResult(int pages, double ms, int dpi)
 int runEngine(int port, const QString &file, bool embedFonts)
 {
     registerPagrexItems();
-    if (!openConnection(port))
+    if (!BenchDb::openConnection(QLatin1String(kConnection), port))
         return 1;
     int pages = 0;
     BenchTimer timer;
@@ -236,7 +204,7 @@ private:
 
 int runBaseline(int port, const QString &file, int dpi)
 {
-    if (!openConnection(port))
+    if (!BenchDb::openConnection(QLatin1String(kConnection), port))
         return 1;
     const double firstRowTop = kMargin + kHeaderHeight;
     const double footerTop = kPageHeight - kMargin - kFooterHeight;
@@ -400,8 +368,7 @@ int runParent()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if ((mode == QLatin1String("--engine") || mode == QLatin1String("--engine-embedded")) && argc > 3) {
         QApplication app(argc, argv);
