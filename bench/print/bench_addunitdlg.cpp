@@ -16,6 +16,7 @@
 #include "app/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 
+#include "benchapp.h"
 #include "lots/lotsbenchserver.h"
 
 namespace {
@@ -135,6 +136,5 @@ int run()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return run();
+    return runWidgetsBench(argc, argv, run);
 }
