@@ -21,6 +21,7 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "lots/zlcimgviewerdlg.h"
+#include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -75,7 +76,7 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
 {
     buildForm();
     setMinimumHeight(130);
-    m_savedSize = size();
+    createCollapser();
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     if (global())
         m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
@@ -471,69 +472,35 @@ void ZlcDevicesView::OnShowPictureDialog()
 
 // ---- view settings --------------------------------------------------------
 
+void ZlcDevicesView::createCollapser()
+{
+    ZlcPaneCollapser::Parts parts;
+    parts.pPane = this;
+    parts.pTab = m_pTab;
+    parts.pToggle = m_pBtnExpandDevices;
+    parts.pHeader = m_pFrmThdr;
+    parts.pMain = m_pFrmMain;
+    parts.pCtrls = m_pFrmCtrls;
+    parts.pWidthLayout = m_pHeaderLayout;
+    parts.pLastSpacer = m_pHeaderSpacer;
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                     QLatin1String(kExpandedKey));
+}
+
 void ZlcDevicesView::restoreViewSettings()
 {
     m_bShowPictures = ZlcGlobal::settingValue(QLatin1String(kShowPicturesKey), false).toBool();
     m_pChkShowPicture->setChecked(m_bShowPictures);
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        m_bExpanded = true;
-        return;
-    }
-    m_pBtnExpandDevices->setArrowType(Qt::RightArrow);
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-    m_pBtnExpandDevices->setChecked(false);
+    m_pCollapser->restoreState();
 }
 
 void ZlcDevicesView::saveViewSettings()
 {
     ZlcGlobal::setSettingValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 void ZlcDevicesView::OnToggleClicked(bool bChecked)
 {
-    if (bChecked) {
-        if (m_pTab)
-            m_pTab->expandPane();
-    } else if (!m_pTab || !m_pTab->collapsePane()) {
-        m_pBtnExpandDevices->setChecked(true);
-        return;
-    }
-    m_pBtnExpandDevices->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
-    m_bExpanded = bChecked;
-    if (bChecked) {
-        applyPaneSize();
-        m_pFrmMain->show();
-        m_pFrmCtrls->show();
-        return;
-    }
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-}
-
-void ZlcDevicesView::applyPaneSize()
-{
-    setMinimumWidth(m_pHeaderLayout->minimumSize().width());
-    setMinimumHeight(100);
-    setMaximumSize(16777215, 16777215);
-    if (m_bExpanded) {
-        setMaximumHeight(1000);
-        if (m_savedSize.isValid())
-            resize(m_savedSize);
-        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        m_pFrmCtrls->layout()->invalidate();
-        return;
-    }
-    setFixedHeight(m_pFrmThdr->height() + 2);
-    if (m_savedSize.isValid())
-        resize(m_savedSize.width(), height());
-    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    m_pCollapser->toggle(bChecked);
 }

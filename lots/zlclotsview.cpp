@@ -16,6 +16,7 @@
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsmodel.h"
+#include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -62,7 +63,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 {
     initLotsResources();
     buildForm();
-    m_savedSize = size();
+    createCollapser();
     setMinimumHeight(130);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -78,7 +79,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     m_pLblDuplicateDevMode->setVisible(duplicateDeletionMode());
     m_pBtnRestore->setVisible(recycleBinMode());
     m_pBtnEmptyBin->setVisible(recycleBinMode());
-    applyExpandedSetting();
+    m_pCollapser->restoreState();
 
     createLotsGrid();
     ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
@@ -96,7 +97,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 
 ZlcLotsView::~ZlcLotsView()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 // ---- construction steps ---------------------------------------------------
@@ -117,26 +118,20 @@ void ZlcLotsView::applyRestoreParams(const QString &sParams)
         boxes[i]->setChecked(parts.at(i).section(QLatin1Char(':'), 1, 1) == QLatin1String("1"));
 }
 
-void ZlcLotsView::applyExpandedSetting()
+void ZlcLotsView::createCollapser()
 {
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        // Refused: the pane is exactly as if the setting said expanded.
-        m_bExpanded = true;
-        return;
-    }
-    collapseToHeader();
-}
-
-void ZlcLotsView::collapseToHeader()
-{
-    m_pBtnExpandLots->setArrowType(Qt::RightArrow);
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-    m_pBtnExpandLots->setChecked(false);
+    ZlcPaneCollapser::Parts parts;
+    parts.pPane = this;
+    parts.pTab = m_pTab;
+    parts.pToggle = m_pBtnExpandLots;
+    parts.pHeader = m_pFrmThdr;
+    parts.pMain = m_pFrmMain;
+    parts.pCtrls = m_pFrmCtrls;
+    parts.pWidthLayout = m_pMainLayout;
+    parts.pLastSpacer = m_pLastSpacer;
+    parts.pHeaderLayout = m_pHeaderLayout;
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::FormSize,
+                                                     QLatin1String(kExpandedKey));
 }
 
 void ZlcLotsView::createLotsGrid()

@@ -14,6 +14,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcpanecollapser.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
@@ -64,8 +65,7 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
     : QWidget(pTab), m_pTab(pTab)
 {
     buildForm();
-    m_bExpanded = true;
-    m_savedSize = size();
+    createCollapser();
     setMinimumHeight(150);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -79,7 +79,7 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
         m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
     m_pChkShowAudited->setChecked(true);
     m_pBtnRestore->setVisible(recycleBinMode());
-    applyExpandedSetting();
+    m_pCollapser->restoreState();
 
     createUnitsGrid();
     ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
@@ -92,31 +92,24 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
 
 ZlcUnitsView::~ZlcUnitsView()
 {
-    saveExpandedState();
-}
-
-void ZlcUnitsView::saveExpandedState()
-{
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 // ---- construction steps ---------------------------------------------------
 
-void ZlcUnitsView::applyExpandedSetting()
+void ZlcUnitsView::createCollapser()
 {
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        m_bExpanded = true;
-        return;
-    }
-    m_pBtnExpandUnits->setArrowType(Qt::RightArrow);
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applySizeConstraints();
-    m_pBtnExpandUnits->setChecked(false);
+    ZlcPaneCollapser::Parts parts;
+    parts.pPane = this;
+    parts.pTab = m_pTab;
+    parts.pToggle = m_pBtnExpandUnits;
+    parts.pHeader = m_pFrmThdr;
+    parts.pMain = m_pFrmMain;
+    parts.pCtrls = m_pFrmCtrls;
+    parts.pWidthLayout = m_pMainLayout;
+    parts.pLastSpacer = m_pHeaderSpacer;
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                     QLatin1String(kExpandedKey));
 }
 
 void ZlcUnitsView::createUnitsGrid()
@@ -165,44 +158,7 @@ void ZlcUnitsView::reloadGlobalParams()
 
 void ZlcUnitsView::OnToggleClicked(bool bChecked)
 {
-    if (bChecked) {
-        if (m_pTab)
-            m_pTab->expandPane();
-    } else if (!m_pTab || !m_pTab->collapsePane()) {
-        m_pBtnExpandUnits->setChecked(true);
-        return;
-    }
-    m_pBtnExpandUnits->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
-    m_bExpanded = bChecked;
-    if (bChecked) {
-        applySizeConstraints();
-        m_pFrmMain->show();
-        m_pFrmCtrls->show();
-        return;
-    }
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applySizeConstraints();
-}
-
-void ZlcUnitsView::applySizeConstraints()
-{
-    setMinimumWidth(m_pMainLayout->minimumSize().width());
-    setMinimumHeight(100);
-    setMaximumSize(16777215, 16777215);
-    if (m_bExpanded) {
-        setMaximumHeight(1000);
-        if (m_savedSize.isValid())
-            resize(m_savedSize);
-        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        m_pFrmCtrls->layout()->invalidate();
-        return;
-    }
-    setFixedHeight(m_pFrmThdr->height() + 2);
-    if (m_savedSize.isValid())
-        resize(m_savedSize.width(), height());
-    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    m_pCollapser->toggle(bChecked);
 }
 
 // ---- loading --------------------------------------------------------------
