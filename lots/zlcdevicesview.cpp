@@ -20,6 +20,7 @@
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlcimgviewerdlg.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
@@ -34,8 +35,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_devs";
-const char kZoomKey[] = "client_tbl_devs_zoomf";
-const char kPinKey[] = "client_tbl_devs_pin";
 const char kExpandedKey[] = "DevicesExpanded";
 const char kShowPicturesKey[] = "UnitShowPictures";
 const int kColumnActivation = 48;
@@ -92,10 +91,8 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     createDevicesGrid();
     createPictureLabel();
 
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcDevicesView::OnResetDevsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcDevicesView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcDevicesView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDevicesView::OnResetDevsGrid,
+        &ZlcDevicesView::OnSaveGridSettings, &ZlcDevicesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
     connect(m_pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
     connect(m_pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
@@ -167,8 +164,7 @@ void ZlcDevicesView::OnInitializeDevsGrid()
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
     if (m_bDuplicateMode)
         m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
 }
 
 void ZlcDevicesView::setupColumns()
@@ -214,16 +210,12 @@ void ZlcDevicesView::OnResetDevsGrid()
 
 void ZlcDevicesView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcDevicesView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     OnInitializeDevsGrid();
 }
 

@@ -15,6 +15,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
@@ -28,8 +29,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_lots";
-const char kZoomKey[] = "client_tbl_lots_zoomf";
-const char kPinKey[] = "client_tbl_lots_pin";
 const char kExpandedKey[] = "LotsExpanded";
 // The activation value every grid of the program uses (see ZlxQtitanGridCfg).
 const int kColumnActivation = 48;
@@ -82,10 +81,8 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     m_pCollapser->restoreState();
 
     createLotsGrid();
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcLotsView::OnResetLotsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcLotsView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcLotsView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcLotsView::OnResetLotsGrid,
+        &ZlcLotsView::OnSaveGridSettings, &ZlcLotsView::OnRestoreDefaultGridSettings);
 
     connectControls();
     m_pDuplShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);
@@ -164,8 +161,7 @@ void ZlcLotsView::setupLotsGrid()
     ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
     ZlxQtitanGridCfg::resetColumnEditors(m_pView);
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
     for (const char *pName : {"TotalUnits", "PendingUnits"}) {
         if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
             pColumn->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,7 @@
 #include "app/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
@@ -25,8 +26,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_lots";
-const char kZoomKey[] = "client_tbl_lots_zoomf";
-const char kPinKey[] = "client_tbl_lots_pin";
 
 QString boxTitle()
 {
@@ -185,16 +184,12 @@ void ZlcLotsView::OnSetStyles()
 
 void ZlcLotsView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcLotsView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     setupLotsGrid();
     OnFilterLots();
 }

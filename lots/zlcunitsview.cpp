@@ -14,6 +14,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"
@@ -32,8 +33,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_units";
-const char kZoomKey[] = "client_tbl_units_zoomf";
-const char kPinKey[] = "client_tbl_units_pin";
 const char kExpandedKey[] = "UnitsExpanded";
 const int kColumnActivation = 48;
 // From this many units on, a sort would keep the station busy for too long.
@@ -82,10 +81,8 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
     m_pCollapser->restoreState();
 
     createUnitsGrid();
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcUnitsView::OnResetUnitsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcUnitsView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcUnitsView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcUnitsView::OnResetUnitsGrid,
+        &ZlcUnitsView::OnSaveGridSettings, &ZlcUnitsView::OnRestoreDefaultGridSettings);
     connectControls();
     updateControls();
 }
@@ -409,23 +406,18 @@ void ZlcUnitsView::OnInitializeUnitsGrid()
     // Several units go to the bin, a selection or a report at once.
     m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
     m_pView->setSortingEnabled(false);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
     OnUpdateUserCols();
 }
 
 void ZlcUnitsView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcUnitsView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     OnInitializeUnitsGrid();
     setLot(m_nLotId);
 }
