@@ -75,7 +75,10 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
 {
     buildForm();
     setMinimumHeight(130);
-    createCollapser();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandDevices, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pHeaderLayout, m_pHeaderSpacer};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                      QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     if (global())
         m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
@@ -463,21 +466,6 @@ void ZlcDevicesView::OnShowPictureDialog()
 }
 
 // ---- view settings --------------------------------------------------------
-
-void ZlcDevicesView::createCollapser()
-{
-    ZlcPaneCollapser::Parts parts;
-    parts.pPane = this;
-    parts.pTab = m_pTab;
-    parts.pToggle = m_pBtnExpandDevices;
-    parts.pHeader = m_pFrmThdr;
-    parts.pMain = m_pFrmMain;
-    parts.pCtrls = m_pFrmCtrls;
-    parts.pWidthLayout = m_pHeaderLayout;
-    parts.pLastSpacer = m_pHeaderSpacer;
-    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
-                                                     QLatin1String(kExpandedKey));
-}
 
 void ZlcDevicesView::restoreViewSettings()
 {

@@ -71,7 +71,6 @@ private:
     void buildForm();
     void buildHeader();
 
-    void createCollapser();
     void createDevicesGrid();
     void createPictureLabel();
     void setupColumns();

@@ -62,7 +62,10 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 {
     initLotsResources();
     buildForm();
-    createCollapser();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandLots, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pMainLayout, m_pLastSpacer, m_pHeaderLayout};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::FormSize,
+                                                      QLatin1String(kExpandedKey));
     setMinimumHeight(130);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -113,22 +116,6 @@ void ZlcLotsView::applyRestoreParams(const QString &sParams)
     QCheckBox *const boxes[] = {m_pChkShowOpen, m_pChkShowClosed, m_pChkShowPending};
     for (int i = 0; i < 3; ++i)
         boxes[i]->setChecked(parts.at(i).section(QLatin1Char(':'), 1, 1) == QLatin1String("1"));
-}
-
-void ZlcLotsView::createCollapser()
-{
-    ZlcPaneCollapser::Parts parts;
-    parts.pPane = this;
-    parts.pTab = m_pTab;
-    parts.pToggle = m_pBtnExpandLots;
-    parts.pHeader = m_pFrmThdr;
-    parts.pMain = m_pFrmMain;
-    parts.pCtrls = m_pFrmCtrls;
-    parts.pWidthLayout = m_pMainLayout;
-    parts.pLastSpacer = m_pLastSpacer;
-    parts.pHeaderLayout = m_pHeaderLayout;
-    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::FormSize,
-                                                     QLatin1String(kExpandedKey));
 }
 
 void ZlcLotsView::createLotsGrid()

@@ -130,7 +130,6 @@ private:
 
     // construction steps
     void applyRestoreParams(const QString &sParams);
-    void createCollapser();
     void createLotsGrid();
     void setupLotsGrid();
     void setupLotsColumns();

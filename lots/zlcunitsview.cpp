@@ -64,7 +64,10 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
     : QWidget(pTab), m_pTab(pTab)
 {
     buildForm();
-    createCollapser();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandUnits, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pMainLayout, m_pHeaderSpacer};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                      QLatin1String(kExpandedKey));
     setMinimumHeight(150);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -93,21 +96,6 @@ ZlcUnitsView::~ZlcUnitsView()
 }
 
 // ---- construction steps ---------------------------------------------------
-
-void ZlcUnitsView::createCollapser()
-{
-    ZlcPaneCollapser::Parts parts;
-    parts.pPane = this;
-    parts.pTab = m_pTab;
-    parts.pToggle = m_pBtnExpandUnits;
-    parts.pHeader = m_pFrmThdr;
-    parts.pMain = m_pFrmMain;
-    parts.pCtrls = m_pFrmCtrls;
-    parts.pWidthLayout = m_pMainLayout;
-    parts.pLastSpacer = m_pHeaderSpacer;
-    m_pCollapser = std::make_unique<ZlcPaneCollapser>(parts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
-                                                     QLatin1String(kExpandedKey));
-}
 
 void ZlcUnitsView::createUnitsGrid()
 {

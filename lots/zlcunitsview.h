@@ -138,7 +138,6 @@ private:
     void connectControls();
 
     // construction and size
-    void createCollapser();
     void createUnitsGrid();
     bool readAutoCreateUnits() const;
 
