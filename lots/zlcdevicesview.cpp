@@ -95,7 +95,8 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     createPictureLabel();
 
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDevicesView::OnResetDevsGrid,
-        &ZlcDevicesView::OnSaveGridSettings, &ZlcDevicesView::OnRestoreDefaultGridSettings);
+                                    &ZlcDevicesView::OnSaveGridSettings,
+                                    &ZlcDevicesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
     connect(m_pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
     connect(m_pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);

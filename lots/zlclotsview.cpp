@@ -85,7 +85,8 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 
     createLotsGrid();
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcLotsView::OnResetLotsGrid,
-        &ZlcLotsView::OnSaveGridSettings, &ZlcLotsView::OnRestoreDefaultGridSettings);
+                                    &ZlcLotsView::OnSaveGridSettings,
+                                    &ZlcLotsView::OnRestoreDefaultGridSettings);
 
     connectControls();
     m_pDuplShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);

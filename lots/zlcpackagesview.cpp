@@ -154,9 +154,11 @@ void ZlcPackagesView::createGrids()
 void ZlcPackagesView::addResetButtons()
 {
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pPackagesGrid, this, &ZlcPackagesView::OnResetPackagesGrid,
-        &ZlcPackagesView::OnSavePackagesGridSettings, &ZlcPackagesView::OnRestoreDefaultPackagesGridSettings);
+                                    &ZlcPackagesView::OnSavePackagesGridSettings,
+                                    &ZlcPackagesView::OnRestoreDefaultPackagesGridSettings);
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pUnitsGrid, this, &ZlcPackagesView::OnResetUnitsGrid,
-        &ZlcPackagesView::OnSaveUnitsGridSettings, &ZlcPackagesView::OnRestoreDefaultUnitsGridSettings);
+                                    &ZlcPackagesView::OnSaveUnitsGridSettings,
+                                    &ZlcPackagesView::OnRestoreDefaultUnitsGridSettings);
 }
 
 void ZlcPackagesView::restoreTabParams()

@@ -85,7 +85,8 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
 
     createUnitsGrid();
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcUnitsView::OnResetUnitsGrid,
-        &ZlcUnitsView::OnSaveGridSettings, &ZlcUnitsView::OnRestoreDefaultGridSettings);
+                                    &ZlcUnitsView::OnSaveGridSettings,
+                                    &ZlcUnitsView::OnRestoreDefaultGridSettings);
     connectControls();
     updateControls();
 }
