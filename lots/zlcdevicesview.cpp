@@ -20,7 +20,9 @@
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlcimgviewerdlg.h"
+#include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -33,8 +35,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_devs";
-const char kZoomKey[] = "client_tbl_devs_zoomf";
-const char kPinKey[] = "client_tbl_devs_pin";
 const char kExpandedKey[] = "DevicesExpanded";
 const char kShowPicturesKey[] = "UnitShowPictures";
 const int kColumnActivation = 48;
@@ -75,7 +75,10 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
 {
     buildForm();
     setMinimumHeight(130);
-    m_savedSize = size();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandDevices, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pHeaderLayout, m_pHeaderSpacer};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                      QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     if (global())
         m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
@@ -91,10 +94,9 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     createDevicesGrid();
     createPictureLabel();
 
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcDevicesView::OnResetDevsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcDevicesView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcDevicesView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDevicesView::OnResetDevsGrid,
+                                    &ZlcDevicesView::OnSaveGridSettings,
+                                    &ZlcDevicesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
     connect(m_pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
     connect(m_pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
@@ -166,8 +168,7 @@ void ZlcDevicesView::OnInitializeDevsGrid()
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
     if (m_bDuplicateMode)
         m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
 }
 
 void ZlcDevicesView::setupColumns()
@@ -213,16 +214,12 @@ void ZlcDevicesView::OnResetDevsGrid()
 
 void ZlcDevicesView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcDevicesView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     OnInitializeDevsGrid();
 }
 
@@ -475,65 +472,16 @@ void ZlcDevicesView::restoreViewSettings()
 {
     m_bShowPictures = ZlcGlobal::settingValue(QLatin1String(kShowPicturesKey), false).toBool();
     m_pChkShowPicture->setChecked(m_bShowPictures);
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        m_bExpanded = true;
-        return;
-    }
-    m_pBtnExpandDevices->setArrowType(Qt::RightArrow);
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-    m_pBtnExpandDevices->setChecked(false);
+    m_pCollapser->restoreState();
 }
 
 void ZlcDevicesView::saveViewSettings()
 {
     ZlcGlobal::setSettingValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 void ZlcDevicesView::OnToggleClicked(bool bChecked)
 {
-    if (bChecked) {
-        if (m_pTab)
-            m_pTab->expandPane();
-    } else if (!m_pTab || !m_pTab->collapsePane()) {
-        m_pBtnExpandDevices->setChecked(true);
-        return;
-    }
-    m_pBtnExpandDevices->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
-    m_bExpanded = bChecked;
-    if (bChecked) {
-        applyPaneSize();
-        m_pFrmMain->show();
-        m_pFrmCtrls->show();
-        return;
-    }
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-}
-
-void ZlcDevicesView::applyPaneSize()
-{
-    setMinimumWidth(m_pHeaderLayout->minimumSize().width());
-    setMinimumHeight(100);
-    setMaximumSize(16777215, 16777215);
-    if (m_bExpanded) {
-        setMaximumHeight(1000);
-        if (m_savedSize.isValid())
-            resize(m_savedSize);
-        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        m_pFrmCtrls->layout()->invalidate();
-        return;
-    }
-    setFixedHeight(m_pFrmThdr->height() + 2);
-    if (m_savedSize.isValid())
-        resize(m_savedSize.width(), height());
-    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    m_pCollapser->toggle(bChecked);
 }

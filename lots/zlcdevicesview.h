@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSize>
+#include <memory>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class Grid;
 class GridTableView;
 class ZlcClientView;
 class ZlcDevicesModel;
+class ZlcPaneCollapser;
 class ZlxEraseDelegate;
 class ZlxQLabel;
 class ZlxQtitanGridCfg;
@@ -74,7 +76,6 @@ private:
     void setupColumns();
     void restoreViewSettings();
     void saveViewSettings();
-    void applyPaneSize();
     void connectRadioButtons(bool bConnect);
     void reloadDevices();
     QByteArray modelPictureBytes(bool *pFound = nullptr) const;
@@ -87,13 +88,12 @@ private:
     quint32 m_nUnitId = 0;
     quint32 m_nPictureId = 0;
     bool m_bClosedLotEditPermitted = false;
-    bool m_bExpanded = true;
     bool m_bShowPictures = false;
     bool m_bDoubleAuditing = false;
     bool m_bHasSecondAudit = false;
     bool m_bDuplicateMode = false;
     bool m_bRadiosConnected = false;
-    QSize m_savedSize;
+    std::unique_ptr<ZlcPaneCollapser> m_pCollapser;
     QTimer *m_pResizeTimer = nullptr;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;

@@ -15,7 +15,9 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
+#include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -27,8 +29,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_lots";
-const char kZoomKey[] = "client_tbl_lots_zoomf";
-const char kPinKey[] = "client_tbl_lots_pin";
 const char kExpandedKey[] = "LotsExpanded";
 // The activation value every grid of the program uses (see ZlxQtitanGridCfg).
 const int kColumnActivation = 48;
@@ -62,7 +62,10 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 {
     initLotsResources();
     buildForm();
-    m_savedSize = size();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandLots, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pMainLayout, m_pLastSpacer, m_pHeaderLayout};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::FormSize,
+                                                      QLatin1String(kExpandedKey));
     setMinimumHeight(130);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -78,13 +81,12 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     m_pLblDuplicateDevMode->setVisible(duplicateDeletionMode());
     m_pBtnRestore->setVisible(recycleBinMode());
     m_pBtnEmptyBin->setVisible(recycleBinMode());
-    applyExpandedSetting();
+    m_pCollapser->restoreState();
 
     createLotsGrid();
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcLotsView::OnResetLotsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcLotsView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcLotsView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcLotsView::OnResetLotsGrid,
+                                    &ZlcLotsView::OnSaveGridSettings,
+                                    &ZlcLotsView::OnRestoreDefaultGridSettings);
 
     connectControls();
     m_pDuplShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);
@@ -96,7 +98,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
 
 ZlcLotsView::~ZlcLotsView()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 // ---- construction steps ---------------------------------------------------
@@ -115,28 +117,6 @@ void ZlcLotsView::applyRestoreParams(const QString &sParams)
     QCheckBox *const boxes[] = {m_pChkShowOpen, m_pChkShowClosed, m_pChkShowPending};
     for (int i = 0; i < 3; ++i)
         boxes[i]->setChecked(parts.at(i).section(QLatin1Char(':'), 1, 1) == QLatin1String("1"));
-}
-
-void ZlcLotsView::applyExpandedSetting()
-{
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        // Refused: the pane is exactly as if the setting said expanded.
-        m_bExpanded = true;
-        return;
-    }
-    collapseToHeader();
-}
-
-void ZlcLotsView::collapseToHeader()
-{
-    m_pBtnExpandLots->setArrowType(Qt::RightArrow);
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applyPaneSize();
-    m_pBtnExpandLots->setChecked(false);
 }
 
 void ZlcLotsView::createLotsGrid()
@@ -169,8 +149,7 @@ void ZlcLotsView::setupLotsGrid()
     ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
     ZlxQtitanGridCfg::resetColumnEditors(m_pView);
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
     for (const char *pName : {"TotalUnits", "PendingUnits"}) {
         if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
             pColumn->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -8,16 +10,15 @@
 #include <QWidget>
 
 #include "app/zlctypes.h"
+#include "lots/zlcsafedeletewait.h"
 
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
-class QProgressDialog;
 class QPushButton;
 class QShortcut;
 class QSpacerItem;
-class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class Grid;
@@ -26,6 +27,7 @@ class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
 class ZlcLotsModel;
+class ZlcPaneCollapser;
 class ZlcPrintDlg;
 class ZlcUsers;
 class ZlxQtitanGridCfg;
@@ -123,17 +125,14 @@ private:
     // form (zlclotsviewform.cpp)
     void buildForm();
     void buildHeader();
-    QPushButton *addIconButton(const char *pName, const QString &sIcon, const QString &sToolTip);
+    void addLotButtons();
     void connectControls();
 
     // construction steps
     void applyRestoreParams(const QString &sParams);
-    void applyExpandedSetting();
-    void collapseToHeader();
     void createLotsGrid();
     void setupLotsGrid();
     void setupLotsColumns();
-    void applyPaneSize();
 
     // the list
     QString lotsQuery(const QString &sCondition, const QString &sLots, const QString &sUnits) const;
@@ -169,20 +168,16 @@ private:
     void startLotSafeDelete();
     void purgeFocusedLot();
 
-    // the safe delete's wait: none while no wait runs
-    int m_nSafeDeleteCountdown = 0;
-    QTimer *m_pSafeDeleteTimer = nullptr;
-    QProgressDialog *m_pSafeDeleteProgress = nullptr;
+    ZlcSafeDeleteWait m_safeDeleteWait;
 
     ZlcClientView *m_pTab;
     QString m_sParams;
     bool m_bInitialised = false;
-    bool m_bExpanded = true;
     bool m_bForcedNotice = false;
     bool m_bNoticeOnRowClick = true;
     bool m_bUploadReady = false;
     int m_nFocusedRow = 0;
-    QSize m_savedSize;
+    std::unique_ptr<ZlcPaneCollapser> m_pCollapser;
     quint32 m_nFocusedLotId = 0;
     int m_nFocusedStatus = 1;
 

@@ -16,7 +16,9 @@
 #include "app/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
+#include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -24,9 +26,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_lots";
-const char kZoomKey[] = "client_tbl_lots_zoomf";
-const char kPinKey[] = "client_tbl_lots_pin";
-const int kUnlimited = 16777215;
 
 QString boxTitle()
 {
@@ -66,8 +65,8 @@ void ZlcLotsView::OnInitializeLots()
 void ZlcLotsView::OnInitializeControls()
 {
     // Only an expanded pane has a collapse to ask for.
-    if (m_bExpanded)
-        applyExpandedSetting();
+    if (m_pCollapser->isExpanded())
+        m_pCollapser->restoreState();
 }
 
 void ZlcLotsView::showEvent(QShowEvent *pEvent)
@@ -173,42 +172,7 @@ void ZlcLotsView::OnDuplDevShortcutActivated()
 
 void ZlcLotsView::OnToggleClicked(bool bChecked)
 {
-    if (bChecked) {
-        if (m_pTab)
-            m_pTab->expandPane();
-    } else if (!m_pTab || !m_pTab->collapsePane()) {
-        m_pBtnExpandLots->setChecked(true);
-        return;
-    }
-    m_pBtnExpandLots->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
-    m_bExpanded = bChecked;
-    if (m_bExpanded) {
-        applyPaneSize();
-        m_pFrmMain->show();
-        m_pFrmCtrls->show();
-    } else {
-        m_pFrmMain->hide();
-        m_pFrmCtrls->hide();
-        applyPaneSize();
-    }
-}
-
-void ZlcLotsView::applyPaneSize()
-{
-    setMinimumWidth(m_pMainLayout->minimumSize().width());
-    setMinimumHeight(100);
-    setMaximumSize(kUnlimited, kUnlimited);
-    if (m_bExpanded) {
-        setMaximumHeight(1000);
-        if (m_savedSize.isValid())
-            resize(m_savedSize);
-        m_pLastSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        m_pFrmCtrls->layout()->invalidate();
-    } else {
-        setFixedHeight(m_pFrmThdr->height() + 2);
-        m_pLastSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
-    }
-    m_pHeaderLayout->invalidate();
+    m_pCollapser->toggle(bChecked);
 }
 
 // ---- grid settings --------------------------------------------------------
@@ -220,16 +184,12 @@ void ZlcLotsView::OnSetStyles()
 
 void ZlcLotsView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcLotsView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     setupLotsGrid();
     OnFilterLots();
 }

@@ -4,7 +4,6 @@
 #include "lots/zlclotsview.h"
 
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -14,9 +13,6 @@
 #include "lots/zlcunitsview.h"
 
 namespace {
-
-const int kSafeDeleteTicks = 4;
-const int kSafeDeleteTickMs = 1000;
 
 QString boxTitle()
 {
@@ -85,53 +81,29 @@ void ZlcLotsView::removeLotAndNotify()
 
 void ZlcLotsView::startLotSafeDelete()
 {
-    m_nSafeDeleteCountdown = kSafeDeleteTicks;
-    m_pSafeDeleteTimer = new QTimer(this);
-    connect(m_pSafeDeleteTimer, &QTimer::timeout, this, &ZlcLotsView::OnSafeDeleteTimeout);
-
-    m_pSafeDeleteProgress = new QProgressDialog(tr("Checking if the lot is in use, please wait..."), tr("Cancel"), 1,
-                                                kSafeDeleteTicks, this);
-    m_pSafeDeleteProgress->setWindowModality(Qt::WindowModal);
-    m_pSafeDeleteProgress->setMinimumDuration(0);
-    connect(m_pSafeDeleteProgress, &QProgressDialog::canceled, this, &ZlcLotsView::OnResetSafeDeleteTimer);
-    m_pSafeDeleteProgress->show();
-
-    m_pSafeDeleteTimer->start(kSafeDeleteTickMs);
+    m_safeDeleteWait.start(
+        this, tr("Checking if the lot is in use, please wait..."), [this] { OnSafeDeleteTimeout(); },
+        [this] { OnResetSafeDeleteTimer(); });
     emit OnCheckDeleteLot(m_nFocusedLotId);
 }
 
 void ZlcLotsView::OnSafeDeleteTimeout()
 {
-    const int nTaken = m_nSafeDeleteCountdown--;
-    if (nTaken == 1) {
-        OnResetSafeDeleteTimer();
-        QMessageBox::information(this, boxTitle(), tr("The selected lot seems to be in use and cannot be deleted."));
+    if (!m_safeDeleteWait.tick())
         return;
-    }
-    if (m_pSafeDeleteProgress)
-        m_pSafeDeleteProgress->setValue(kSafeDeleteTicks + 1 - nTaken);
+    OnResetSafeDeleteTimer();
+    QMessageBox::information(this, boxTitle(), tr("The selected lot seems to be in use and cannot be deleted."));
 }
 
 void ZlcLotsView::OnResetSafeDeleteTimer()
 {
-    if (m_pSafeDeleteTimer) {
-        m_pSafeDeleteTimer->stop();
-        m_pSafeDeleteTimer->deleteLater();
-        m_pSafeDeleteTimer = nullptr;
-    }
-    if (m_pSafeDeleteProgress) {
-        // Hiding must not count as the user's cancel.
-        m_pSafeDeleteProgress->disconnect(this);
-        m_pSafeDeleteProgress->hide();
-        m_pSafeDeleteProgress->deleteLater();
-        m_pSafeDeleteProgress = nullptr;
-    }
+    m_safeDeleteWait.stop();
 }
 
 void ZlcLotsView::onLotInUseAnswer(quint32 nLotID)
 {
     // An answer after the wait ended (time-out, cancel) finds no timer.
-    if (!m_pSafeDeleteTimer)
+    if (!m_safeDeleteWait.isRunning())
         return;
     OnResetSafeDeleteTimer();
     if (nLotID == 0)

@@ -4,19 +4,18 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lots/zlcpaneform.h"
+
 namespace {
 
 const QSize kFormSize(1643, 249);
-const QSize kIconButtonSize(30, 22);
 
 QCheckBox *makeFilterBox(QWidget *pParent, const char *pName, const QString &sText, int width)
 {
@@ -44,27 +43,14 @@ void ZlcLotsView::buildForm()
     setObjectName(QStringLiteral("ZlcLotsView"));
     resize(kFormSize);
 
-    m_pMainLayout = new QVBoxLayout(this);
-    m_pMainLayout->setObjectName(QStringLiteral("lay_LotsMainLayout"));
-    m_pMainLayout->setSpacing(2);
-    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-
+    m_pMainLayout = ZlcPaneForm::createMainLayout(this, "lay_LotsMainLayout");
     buildHeader();
 
-    m_pFrmMain = new QFrame(this);
-    m_pFrmMain->setObjectName(QStringLiteral("frm_Main"));
-    auto *pMainGrid = new QGridLayout(m_pFrmMain);
-    pMainGrid->setObjectName(QStringLiteral("gridLayout"));
-    pMainGrid->setSpacing(6);
-    pMainGrid->setContentsMargins(4, 1, 4, 4);
-    m_pFrmLots = new QFrame(m_pFrmMain);
-    m_pFrmLots->setObjectName(QStringLiteral("frm_Lots"));
+    m_pFrmMain = ZlcPaneForm::addMainFrame(m_pMainLayout, "frm_Lots", &m_pFrmLots);
     auto *pLotsLayout = new QVBoxLayout(m_pFrmLots);
     pLotsLayout->setObjectName(QStringLiteral("verticalLayout_2"));
     pLotsLayout->setSpacing(6);
     pLotsLayout->setContentsMargins(8, 0, 4, 4);
-    pMainGrid->addWidget(m_pFrmLots, 0, 0);
-    m_pMainLayout->addWidget(m_pFrmMain);
 
     setTabOrder(m_pBtnExpandLots, m_pChkShowOpen);
     setTabOrder(m_pChkShowOpen, m_pChkShowClosed);
@@ -84,33 +70,14 @@ void ZlcLotsView::buildForm()
 
 void ZlcLotsView::buildHeader()
 {
-    m_pFrmThdr = new QFrame(this);
-    m_pFrmThdr->setObjectName(QStringLiteral("frm_Thdr"));
-    m_pFrmThdr->setFixedHeight(31);
-    m_pFrmThdr->setFrameShape(QFrame::NoFrame);
-    m_pHeaderLayout = new QHBoxLayout(m_pFrmThdr);
+    const ZlcPaneForm::Header header = ZlcPaneForm::createHeader(this, "btn_ExpandLots", tr("LOTS"), 6);
+    m_pFrmThdr = header.pFrame;
+    m_pHeaderLayout = header.pLayout;
     m_pHeaderLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_pHeaderLayout->setSpacing(6);
-    m_pHeaderLayout->setContentsMargins(10, 6, 8, 0);
-
-    m_pBtnExpandLots = new QToolButton(m_pFrmThdr);
-    m_pBtnExpandLots->setObjectName(QStringLiteral("btn_ExpandLots"));
-    m_pBtnExpandLots->setFixedSize(100, 17);
-    m_pBtnExpandLots->setStyleSheet(QStringLiteral("color: #0063B1;"));
-    m_pBtnExpandLots->setCheckable(true);
-    m_pBtnExpandLots->setChecked(true);
-    m_pBtnExpandLots->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_pBtnExpandLots->setArrowType(Qt::DownArrow);
-    m_pBtnExpandLots->setText(tr("LOTS"));
-    m_pHeaderLayout->addWidget(m_pBtnExpandLots);
-
-    m_pFrmCtrls = new QFrame(m_pFrmThdr);
-    m_pFrmCtrls->setObjectName(QStringLiteral("frm_Ctrls"));
-    m_pFrmCtrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *pCtrls = new QHBoxLayout(m_pFrmCtrls);
+    m_pBtnExpandLots = header.pToggle;
+    m_pFrmCtrls = header.pCtrls;
+    QHBoxLayout *pCtrls = ZlcPaneForm::createControlsRow(m_pFrmCtrls);
     pCtrls->setObjectName(QStringLiteral("horizontalLayout_2"));
-    pCtrls->setSpacing(6);
-    pCtrls->setContentsMargins(0, 0, 0, 0);
 
     m_pChkShowOpen = makeFilterBox(m_pFrmCtrls, "chk_ShowOpen", tr("Open"), 100);
     m_pChkShowClosed = makeFilterBox(m_pFrmCtrls, "chk_ShowClosed", tr("Closed"), 100);
@@ -132,40 +99,32 @@ void ZlcLotsView::buildHeader()
     pCtrls->addWidget(m_pBtnRestore);
     pCtrls->addWidget(m_pBtnEmptyBin);
     pCtrls->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addLotButtons();
 
-    m_pBtnAddLots = addIconButton("btn_AddLots", QStringLiteral(":/btns/add.png"), tr("Add a new lot"));
-    m_pBtnRemLots = addIconButton("btn_RemLots", QStringLiteral(":/btns/rem.png"),
-                                  tr("Delete the selected lot and all the units it contains"));
-    m_pBtnEdtLots = addIconButton("btn_EdtLots", QStringLiteral(":/btns/modify.png"),
-                                  tr("Edit the fields of the selected lot"));
-    m_pBtnTglStatus = addIconButton("btn_TglStatus", QStringLiteral(":/btns/openlot.png"),
-                                    tr("Close the selected lot"));
-    m_pBtnAddToSelUnits = addIconButton("btn_AddToSelUnits", QStringLiteral(":/menu/units.png"),
-                                        tr("Add all the units in the lot to the \"Selected units\" window"));
-    m_pBtnPrtLots = addIconButton("btn_PrtLots", QStringLiteral(":/btns/print.png"), tr("Print a report (CTRL + P)"));
-    m_pBtnExpLots = addIconButton("btn_ExpLots", QStringLiteral(":/btns/expforms.png"),
-                                  tr("Export the units in this lot to a file"));
-    m_pBtnUpdLots = addIconButton("btn_UpdLots", QStringLiteral(":/btns/upload.png"),
-                                  tr("Upload the units in this lot to an ERP system"));
-    m_pBtnExpBSdx = addIconButton("btn_ExpBSdx", QStringLiteral(":/btns/bsdx.png"),
-                                  tr("Export and import Lots with Kelvaro Stalwen Data Exchange"));
-    m_pBtnRefresh = addIconButton("btn_Refresh", QStringLiteral(":/btns/refresh.png"), tr("Refresh data"));
-
-    m_pHeaderLayout->addWidget(m_pFrmCtrls);
-    m_pLastSpacer = new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    m_pHeaderLayout->addItem(m_pLastSpacer);
-    m_pMainLayout->addWidget(m_pFrmThdr);
+    m_pLastSpacer = ZlcPaneForm::finishHeader(header, m_pMainLayout);
 }
 
-QPushButton *ZlcLotsView::addIconButton(const char *pName, const QString &sIcon, const QString &sToolTip)
+void ZlcLotsView::addLotButtons()
 {
-    auto *pButton = new QPushButton(m_pFrmCtrls);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setFixedSize(kIconButtonSize);
-    pButton->setIcon(QIcon(sIcon));
-    pButton->setToolTip(sToolTip);
-    m_pFrmCtrls->layout()->addWidget(pButton);
-    return pButton;
+    static const ZlcPaneForm::IconButton<ZlcLotsView> buttons[] = {
+        {&ZlcLotsView::m_pBtnAddLots, "btn_AddLots", ":/btns/add.png", QT_TR_NOOP("Add a new lot")},
+        {&ZlcLotsView::m_pBtnRemLots, "btn_RemLots", ":/btns/rem.png",
+         QT_TR_NOOP("Delete the selected lot and all the units it contains")},
+        {&ZlcLotsView::m_pBtnEdtLots, "btn_EdtLots", ":/btns/modify.png",
+         QT_TR_NOOP("Edit the fields of the selected lot")},
+        {&ZlcLotsView::m_pBtnTglStatus, "btn_TglStatus", ":/btns/openlot.png", QT_TR_NOOP("Close the selected lot")},
+        {&ZlcLotsView::m_pBtnAddToSelUnits, "btn_AddToSelUnits", ":/menu/units.png",
+         QT_TR_NOOP("Add all the units in the lot to the \"Selected units\" window")},
+        {&ZlcLotsView::m_pBtnPrtLots, "btn_PrtLots", ":/btns/print.png", QT_TR_NOOP("Print a report (CTRL + P)")},
+        {&ZlcLotsView::m_pBtnExpLots, "btn_ExpLots", ":/btns/expforms.png",
+         QT_TR_NOOP("Export the units in this lot to a file")},
+        {&ZlcLotsView::m_pBtnUpdLots, "btn_UpdLots", ":/btns/upload.png",
+         QT_TR_NOOP("Upload the units in this lot to an ERP system")},
+        {&ZlcLotsView::m_pBtnExpBSdx, "btn_ExpBSdx", ":/btns/bsdx.png",
+         QT_TR_NOOP("Export and import Lots with Kelvaro Stalwen Data Exchange")},
+        {&ZlcLotsView::m_pBtnRefresh, "btn_Refresh", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, m_pFrmCtrls, buttons);
 }
 
 void ZlcLotsView::connectControls()

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
@@ -152,14 +153,12 @@ void ZlcPackagesView::createGrids()
 
 void ZlcPackagesView::addResetButtons()
 {
-    ZlxGridResetBtn *pPackages = m_pGridCfg->addResetButton(m_pPackagesGrid);
-    connect(pPackages, &ZlxGridResetBtn::clicked, this, &ZlcPackagesView::OnResetPackagesGrid);
-    connect(pPackages, &ZlxGridResetBtn::saveMySettings, this, &ZlcPackagesView::OnSavePackagesGridSettings);
-    connect(pPackages, &ZlxGridResetBtn::restoreDefaults, this, &ZlcPackagesView::OnRestoreDefaultPackagesGridSettings);
-    ZlxGridResetBtn *pUnits = m_pGridCfg->addResetButton(m_pUnitsGrid);
-    connect(pUnits, &ZlxGridResetBtn::clicked, this, &ZlcPackagesView::OnResetUnitsGrid);
-    connect(pUnits, &ZlxGridResetBtn::saveMySettings, this, &ZlcPackagesView::OnSaveUnitsGridSettings);
-    connect(pUnits, &ZlxGridResetBtn::restoreDefaults, this, &ZlcPackagesView::OnRestoreDefaultUnitsGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pPackagesGrid, this, &ZlcPackagesView::OnResetPackagesGrid,
+                                    &ZlcPackagesView::OnSavePackagesGridSettings,
+                                    &ZlcPackagesView::OnRestoreDefaultPackagesGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pUnitsGrid, this, &ZlcPackagesView::OnResetUnitsGrid,
+                                    &ZlcPackagesView::OnSaveUnitsGridSettings,
+                                    &ZlcPackagesView::OnRestoreDefaultUnitsGridSettings);
 }
 
 void ZlcPackagesView::restoreTabParams()

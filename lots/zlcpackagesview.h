@@ -143,8 +143,6 @@ private:
     QFrame *buildTopButtons();
     QFrame *buildUnitsHeader(QWidget *pParent);
     QFrame *buildPictureFrame(QWidget *pParent);
-    QPushButton *addIconButton(QWidget *pParent, const char *pName, const QString &sIcon,
-                               const QString &sToolTip);
     void connectControls();
 
     // construction, filtering and selection (zlcpackagesview.cpp)

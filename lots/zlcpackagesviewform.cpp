@@ -7,13 +7,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include "lots/zlcpaneform.h"
 
 namespace {
 
@@ -59,18 +60,6 @@ QLabel *makePictureFrame(QWidget *pParent, const char *pName, const QString &sTe
 }
 
 } // namespace
-
-QPushButton *ZlcPackagesView::addIconButton(QWidget *pParent, const char *pName, const QString &sIcon,
-                                            const QString &sToolTip)
-{
-    auto *pButton = new QPushButton(pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setFixedSize(30, 22);
-    pButton->setIcon(QIcon(sIcon));
-    pButton->setToolTip(sToolTip);
-    pParent->layout()->addWidget(pButton);
-    return pButton;
-}
 
 void ZlcPackagesView::buildForm()
 {
@@ -156,16 +145,19 @@ QFrame *ZlcPackagesView::buildTopButtons()
     pLayout->addWidget(cmb_Lots);
     pLayout->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    btn_AddPck = addIconButton(pFrame, "btn_AddPck", QStringLiteral(":/btns/add.png"), tr("Add a new package"));
-    btn_EdtPck = addIconButton(pFrame, "btn_EdtPck", QStringLiteral(":/btns/modify.png"), tr("Edit the package"));
-    btn_DelPck = addIconButton(pFrame, "btn_DelPck", QStringLiteral(":/btns/rem.png"), tr("Delete the package"));
-    btn_TglStatusPck =
-        addIconButton(pFrame, "btn_TglStatusPck", QStringLiteral(":/btns/openlot.png"), tr("Close the package"));
-    btn_PrtPck = addIconButton(pFrame, "btn_PrtPck", QStringLiteral(":/btns/print.png"), tr("Print a report (CTRL + P)"));
-    btn_ExpPck = addIconButton(pFrame, "btn_ExpPck", QStringLiteral(":/btns/expforms.png"),
-                               tr("Export the units in the package to a file"));
-    btn_RefreshPackages =
-        addIconButton(pFrame, "btn_RefreshPackages", QStringLiteral(":/btns/refresh.png"), tr("Refresh data"));
+    static const ZlcPaneForm::IconButton<ZlcPackagesView> buttons[] = {
+        {&ZlcPackagesView::btn_AddPck, "btn_AddPck", ":/btns/add.png", QT_TR_NOOP("Add a new package")},
+        {&ZlcPackagesView::btn_EdtPck, "btn_EdtPck", ":/btns/modify.png", QT_TR_NOOP("Edit the package")},
+        {&ZlcPackagesView::btn_DelPck, "btn_DelPck", ":/btns/rem.png", QT_TR_NOOP("Delete the package")},
+        {&ZlcPackagesView::btn_TglStatusPck, "btn_TglStatusPck", ":/btns/openlot.png",
+         QT_TR_NOOP("Close the package")},
+        {&ZlcPackagesView::btn_PrtPck, "btn_PrtPck", ":/btns/print.png", QT_TR_NOOP("Print a report (CTRL + P)")},
+        {&ZlcPackagesView::btn_ExpPck, "btn_ExpPck", ":/btns/expforms.png",
+         QT_TR_NOOP("Export the units in the package to a file")},
+        {&ZlcPackagesView::btn_RefreshPackages, "btn_RefreshPackages", ":/btns/refresh.png",
+         QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, pFrame, buttons);
     chk_ShowPictures = new QCheckBox(tr("Show pictures"), pFrame);
     chk_ShowPictures->setObjectName(QStringLiteral("chk_ShowPictures"));
     chk_ShowPictures->setFixedHeight(23);
@@ -184,9 +176,12 @@ QFrame *ZlcPackagesView::buildUnitsHeader(QWidget *pParent)
     QLabel *pCaption = makeCaption(pFrame, "lbl_Units", tr("Units"), 0);
     pLayout->addWidget(pCaption);
     pLayout->addSpacerItem(new QSpacerItem(616, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_RemUnit = addIconButton(pFrame, "btn_RemUnit", QStringLiteral(":/btns/cancel.png"),
-                                tr("Remove the selected unit from the package"));
-    btn_RefreshUnits = addIconButton(pFrame, "btn_RefreshUnits", QStringLiteral(":/btns/refresh.png"), tr("Refresh data"));
+    static const ZlcPaneForm::IconButton<ZlcPackagesView> buttons[] = {
+        {&ZlcPackagesView::btn_RemUnit, "btn_RemUnit", ":/btns/cancel.png",
+         QT_TR_NOOP("Remove the selected unit from the package")},
+        {&ZlcPackagesView::btn_RefreshUnits, "btn_RefreshUnits", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, pFrame, buttons);
     return pFrame;
 }
 

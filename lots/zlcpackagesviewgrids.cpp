@@ -5,6 +5,7 @@
 #include <QSqlQueryModel>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -14,11 +15,7 @@
 namespace {
 
 const char kPackagesLayout[] = "packages_tbl_packages";
-const char kPackagesZoom[] = "packages_tbl_packages_zoomf";
-const char kPackagesPin[] = "packages_tbl_packages_pin";
 const char kUnitsLayout[] = "packages_tbl_units";
-const char kUnitsZoom[] = "packages_tbl_units_zoomf";
-const char kUnitsPin[] = "packages_tbl_units_pin";
 const int kColumnActivation = 48;
 
 struct ColumnCaption {
@@ -38,26 +35,6 @@ const ColumnCaption kUnitsCaptions[] = {
     {"Processor", "Processor"}, {"Videocard1", "Videocard 1"}, {"Videocard2", "Videocard 2"}, {"IMEI", "IMEI"},
 };
 
-void applyStoredZoomAndPin(GridTableView *pView, const char *pZoomKey, const char *pPinKey)
-{
-    ZlxQtitanGridCfg::applyZoomAndPinning(pView, ZlcGlobal::settingValue(QLatin1String(pZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(pPinKey), false).toBool());
-}
-
-void saveGridSettings(Grid *pGrid, const char *pLayout, const char *pZoomKey, const char *pPinKey)
-{
-    ZlxQtitanGridCfg::saveLayout(pGrid, QLatin1String(pLayout));
-    ZlcGlobal::setSettingValue(QLatin1String(pZoomKey), pGrid->tableView()->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(pPinKey), ZlxQtitanGridCfg::isPinned(pGrid->tableView()));
-}
-
-void dropGridSettings(const char *pLayout, const char *pZoomKey, const char *pPinKey)
-{
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(pLayout));
-    ZlcGlobal::setSettingValue(QLatin1String(pZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(pPinKey), false);
-}
-
 } // namespace
 
 GridTableColumn *ZlcPackagesView::unitsColumn(const char *pName) const
@@ -76,7 +53,7 @@ void ZlcPackagesView::setupPackagesGrid()
     ZlxQtitanGridCfg::loadLayout(m_pPackagesGrid, QLatin1String(kPackagesLayout));
     ZlxQtitanGridCfg::setupColumns(m_pPackagesView, kColumnActivation);
     ZlxQtitanGridCfg::resetColumnEditors(m_pPackagesView);
-    applyStoredZoomAndPin(m_pPackagesView, kPackagesZoom, kPackagesPin);
+    ZlcGridSettings::applyZoomAndPinning(m_pPackagesView, kPackagesLayout);
 }
 
 void ZlcPackagesView::setupPackagesColumns()
@@ -121,7 +98,7 @@ void ZlcPackagesView::setupUnitsGrid()
     if (GridTableColumn *pPack = unitsColumn("PackGroupNumber"))
         pPack->setEditable(true);
     OnUpdateUserCols();
-    applyStoredZoomAndPin(m_pUnitsView, kUnitsZoom, kUnitsPin);
+    ZlcGridSettings::applyZoomAndPinning(m_pUnitsView, kUnitsLayout);
 }
 
 void ZlcPackagesView::setupUnitsColumns()
@@ -183,12 +160,12 @@ void ZlcPackagesView::OnSetGridStyles()
 
 void ZlcPackagesView::OnSavePackagesGridSettings()
 {
-    saveGridSettings(m_pPackagesGrid, kPackagesLayout, kPackagesZoom, kPackagesPin);
+    ZlcGridSettings::save(m_pPackagesGrid, kPackagesLayout);
 }
 
 void ZlcPackagesView::OnRestoreDefaultPackagesGridSettings()
 {
-    dropGridSettings(kPackagesLayout, kPackagesZoom, kPackagesPin);
+    ZlcGridSettings::restoreDefaults(kPackagesLayout);
     setupPackagesGrid();
 }
 
@@ -201,12 +178,12 @@ void ZlcPackagesView::OnResetPackagesGrid()
 
 void ZlcPackagesView::OnSaveUnitsGridSettings()
 {
-    saveGridSettings(m_pUnitsGrid, kUnitsLayout, kUnitsZoom, kUnitsPin);
+    ZlcGridSettings::save(m_pUnitsGrid, kUnitsLayout);
 }
 
 void ZlcPackagesView::OnRestoreDefaultUnitsGridSettings()
 {
-    dropGridSettings(kUnitsLayout, kUnitsZoom, kUnitsPin);
+    ZlcGridSettings::restoreDefaults(kUnitsLayout);
     setupUnitsGrid();
 }
 

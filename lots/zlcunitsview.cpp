@@ -14,6 +14,8 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcgridsettings.h"
+#include "lots/zlcpanecollapser.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
@@ -31,8 +33,6 @@
 namespace {
 
 const char kLayoutName[] = "client_tbl_units";
-const char kZoomKey[] = "client_tbl_units_zoomf";
-const char kPinKey[] = "client_tbl_units_pin";
 const char kExpandedKey[] = "UnitsExpanded";
 const int kColumnActivation = 48;
 // From this many units on, a sort would keep the station busy for too long.
@@ -64,8 +64,10 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
     : QWidget(pTab), m_pTab(pTab)
 {
     buildForm();
-    m_bExpanded = true;
-    m_savedSize = size();
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandUnits, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
+                                                m_pMainLayout, m_pHeaderSpacer};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
+                                                      QLatin1String(kExpandedKey));
     setMinimumHeight(150);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
@@ -79,45 +81,22 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
         m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
     m_pChkShowAudited->setChecked(true);
     m_pBtnRestore->setVisible(recycleBinMode());
-    applyExpandedSetting();
+    m_pCollapser->restoreState();
 
     createUnitsGrid();
-    ZlxGridResetBtn *pReset = m_pGridCfg->addResetButton(m_pGrid);
-    connect(pReset, &ZlxGridResetBtn::clicked, this, &ZlcUnitsView::OnResetUnitsGrid);
-    connect(pReset, &ZlxGridResetBtn::saveMySettings, this, &ZlcUnitsView::OnSaveGridSettings);
-    connect(pReset, &ZlxGridResetBtn::restoreDefaults, this, &ZlcUnitsView::OnRestoreDefaultGridSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcUnitsView::OnResetUnitsGrid,
+                                    &ZlcUnitsView::OnSaveGridSettings,
+                                    &ZlcUnitsView::OnRestoreDefaultGridSettings);
     connectControls();
     updateControls();
 }
 
 ZlcUnitsView::~ZlcUnitsView()
 {
-    saveExpandedState();
-}
-
-void ZlcUnitsView::saveExpandedState()
-{
-    ZlcGlobal::setSettingValue(QLatin1String(kExpandedKey), m_bExpanded);
+    m_pCollapser->saveState();
 }
 
 // ---- construction steps ---------------------------------------------------
-
-void ZlcUnitsView::applyExpandedSetting()
-{
-    m_bExpanded = ZlcGlobal::settingValue(QLatin1String(kExpandedKey), true).toBool();
-    if (m_bExpanded)
-        return;
-    if (!m_pTab || !m_pTab->collapsePane()) {
-        m_bExpanded = true;
-        return;
-    }
-    m_pBtnExpandUnits->setArrowType(Qt::RightArrow);
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applySizeConstraints();
-    m_pBtnExpandUnits->setChecked(false);
-}
 
 void ZlcUnitsView::createUnitsGrid()
 {
@@ -165,44 +144,7 @@ void ZlcUnitsView::reloadGlobalParams()
 
 void ZlcUnitsView::OnToggleClicked(bool bChecked)
 {
-    if (bChecked) {
-        if (m_pTab)
-            m_pTab->expandPane();
-    } else if (!m_pTab || !m_pTab->collapsePane()) {
-        m_pBtnExpandUnits->setChecked(true);
-        return;
-    }
-    m_pBtnExpandUnits->setArrowType(bChecked ? Qt::DownArrow : Qt::RightArrow);
-    m_bExpanded = bChecked;
-    if (bChecked) {
-        applySizeConstraints();
-        m_pFrmMain->show();
-        m_pFrmCtrls->show();
-        return;
-    }
-    m_savedSize = size();
-    m_pFrmMain->hide();
-    m_pFrmCtrls->hide();
-    applySizeConstraints();
-}
-
-void ZlcUnitsView::applySizeConstraints()
-{
-    setMinimumWidth(m_pMainLayout->minimumSize().width());
-    setMinimumHeight(100);
-    setMaximumSize(16777215, 16777215);
-    if (m_bExpanded) {
-        setMaximumHeight(1000);
-        if (m_savedSize.isValid())
-            resize(m_savedSize);
-        m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        m_pFrmCtrls->layout()->invalidate();
-        return;
-    }
-    setFixedHeight(m_pFrmThdr->height() + 2);
-    if (m_savedSize.isValid())
-        resize(m_savedSize.width(), height());
-    m_pHeaderSpacer->changeSize(0, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    m_pCollapser->toggle(bChecked);
 }
 
 // ---- loading --------------------------------------------------------------
@@ -453,23 +395,18 @@ void ZlcUnitsView::OnInitializeUnitsGrid()
     // Several units go to the bin, a selection or a report at once.
     m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
     m_pView->setSortingEnabled(false);
-    ZlxQtitanGridCfg::applyZoomAndPinning(m_pView, ZlcGlobal::settingValue(QLatin1String(kZoomKey), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(QLatin1String(kPinKey), false).toBool());
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
     OnUpdateUserCols();
 }
 
 void ZlcUnitsView::OnSaveGridSettings()
 {
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), m_pView->zoomFactor());
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), ZlxQtitanGridCfg::isPinned(m_pView));
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
 void ZlcUnitsView::OnRestoreDefaultGridSettings()
 {
-    ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayoutName));
-    ZlcGlobal::setSettingValue(QLatin1String(kZoomKey), 1.0);
-    ZlcGlobal::setSettingValue(QLatin1String(kPinKey), false);
+    ZlcGridSettings::restoreDefaults(kLayoutName);
     OnInitializeUnitsGrid();
     setLot(m_nLotId);
 }

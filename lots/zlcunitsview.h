@@ -1,22 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "app/zlctypes.h"
+#include "lots/zlcsafedeletewait.h"
 
 class QAbstractItemModel;
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
-class QProgressDialog;
 class QPushButton;
 class QSpacerItem;
 class QSqlQueryModel;
 class QStandardItemModel;
-class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class CellButtonClickEventArgs;
@@ -30,6 +31,7 @@ class GridTableView;
 class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
+class ZlcPaneCollapser;
 class ZlcUnitsModel;
 class ZlcUsers;
 class ZlxQtitanGridCfg;
@@ -132,14 +134,11 @@ private:
     // form (zlcunitsviewform.cpp)
     void buildForm();
     void buildHeader();
-    QPushButton *addIconButton(const char *pName, const QString &sIcon, const QString &sToolTip);
+    void addUnitButtons();
     void connectControls();
 
     // construction and size
     void createUnitsGrid();
-    void applyExpandedSetting();
-    void applySizeConstraints();
-    void saveExpandedState();
     bool readAutoCreateUnits() const;
 
     // loading and selection
@@ -174,8 +173,7 @@ private:
     void focusButtonRow(CellButtonClickEventArgs *pArgs);
 
     ZlcClientView *m_pTab;
-    QSize m_savedSize;
-    bool m_bExpanded = true;
+    std::unique_ptr<ZlcPaneCollapser> m_pCollapser;
     quint32 m_nFocusedUnitId = 0;
     quint32 m_nLotId = 0;
     int m_nSavedRow = 0;
@@ -187,10 +185,7 @@ private:
     // Set while a reload moves the focus; the reload reports the unit itself.
     bool m_bLoading = false;
 
-    // the safe delete's wait: no timer while none runs
-    QTimer *m_pSafeDeleteTimer = nullptr;
-    QProgressDialog *m_pSafeDeleteProgress = nullptr;
-    int m_nSafeDeleteCountdown = 0;
+    ZlcSafeDeleteWait m_safeDeleteWait;
     int m_nPendingAnswers = 0;
     QList<quint32> m_lChecksToSend;
 

@@ -4,7 +4,6 @@
 #include "lots/zlcunitsview.h"
 
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,8 +15,6 @@
 
 namespace {
 
-const int kSafeDeleteTicks = 4;
-const int kSafeDeleteTickMs = 1000;
 // The server takes the requests one by one; a short gap keeps them apart.
 const int kCheckSpacingMs = 5;
 
@@ -104,17 +101,9 @@ bool ZlcUnitsView::hasAuditedUnits(const QString &sList) const
 
 void ZlcUnitsView::startUnitsSafeDelete(const QStringList &lUnitIds)
 {
-    m_nSafeDeleteCountdown = kSafeDeleteTicks;
-    m_pSafeDeleteTimer = new QTimer(this);
-    connect(m_pSafeDeleteTimer, &QTimer::timeout, this, &ZlcUnitsView::OnSafeDeleteTimeout);
-
-    m_pSafeDeleteProgress = new QProgressDialog(tr("Checking if any of the units are in use, please wait..."),
-                                                tr("Cancel"), 1, kSafeDeleteTicks, this);
-    m_pSafeDeleteProgress->setWindowModality(Qt::WindowModal);
-    m_pSafeDeleteProgress->setMinimumDuration(0);
-    connect(m_pSafeDeleteProgress, &QProgressDialog::canceled, this, &ZlcUnitsView::OnResetSafeDeleteTimer);
-    m_pSafeDeleteProgress->show();
-    m_pSafeDeleteTimer->start(kSafeDeleteTickMs);
+    m_safeDeleteWait.start(
+        this, tr("Checking if any of the units are in use, please wait..."), [this] { OnSafeDeleteTimeout(); },
+        [this] { OnResetSafeDeleteTimer(); });
 
     m_nPendingAnswers = lUnitIds.size();
     m_lChecksToSend.clear();
@@ -127,7 +116,7 @@ void ZlcUnitsView::sendNextCheck()
 {
     // Each request is timed from the one before, so a busy moment of the
     // event loop cannot send two at once; a wait that ended sends no more.
-    if (!m_pSafeDeleteTimer || m_lChecksToSend.isEmpty())
+    if (!m_safeDeleteWait.isRunning() || m_lChecksToSend.isEmpty())
         return;
     OnCheckDeleteUnitWithDelay(m_lChecksToSend.takeFirst());
     if (!m_lChecksToSend.isEmpty())
@@ -142,7 +131,7 @@ void ZlcUnitsView::OnCheckDeleteUnitWithDelay(quint32 nUnitID)
 void ZlcUnitsView::handleUnitInUse(quint32 nUnitID)
 {
     // Answers after the wait ended (time-out, cancel, a refusal) find no timer.
-    if (!m_pSafeDeleteTimer)
+    if (!m_safeDeleteWait.isRunning())
         return;
     if (nUnitID != 0) {
         OnResetSafeDeleteTimer();
@@ -157,30 +146,15 @@ void ZlcUnitsView::handleUnitInUse(quint32 nUnitID)
 
 void ZlcUnitsView::OnSafeDeleteTimeout()
 {
-    const int nTaken = m_nSafeDeleteCountdown--;
-    if (nTaken == 1) {
-        OnResetSafeDeleteTimer();
-        inform(this, tr("One or more of the selected units are currently in use and cannot be deleted."));
+    if (!m_safeDeleteWait.tick())
         return;
-    }
-    if (m_pSafeDeleteProgress)
-        m_pSafeDeleteProgress->setValue(kSafeDeleteTicks + 1 - nTaken);
+    OnResetSafeDeleteTimer();
+    inform(this, tr("One or more of the selected units are currently in use and cannot be deleted."));
 }
 
 void ZlcUnitsView::OnResetSafeDeleteTimer()
 {
-    if (m_pSafeDeleteTimer) {
-        m_pSafeDeleteTimer->stop();
-        m_pSafeDeleteTimer->deleteLater();
-        m_pSafeDeleteTimer = nullptr;
-    }
-    if (m_pSafeDeleteProgress) {
-        // Hiding must not count as the user's cancel.
-        m_pSafeDeleteProgress->disconnect(this);
-        m_pSafeDeleteProgress->hide();
-        m_pSafeDeleteProgress->deleteLater();
-        m_pSafeDeleteProgress = nullptr;
-    }
+    m_safeDeleteWait.stop();
 }
 
 // ---- restoring from the bin -----------------------------------------------

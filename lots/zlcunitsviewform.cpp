@@ -4,18 +4,17 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "lots/zlcpaneform.h"
+
 namespace {
 
 const QSize kFormSize(812, 240);
-const QSize kIconButtonSize(30, 22);
 
 QCheckBox *makeFilterBox(QWidget *pParent, const char *pName, const QString &sText)
 {
@@ -33,58 +32,25 @@ void ZlcUnitsView::buildForm()
     setWindowTitle(tr("Units"));
     resize(kFormSize);
 
-    m_pMainLayout = new QVBoxLayout(this);
-    m_pMainLayout->setObjectName(QStringLiteral("lay_UnitsMainLayout"));
-    m_pMainLayout->setSpacing(2);
-    m_pMainLayout->setContentsMargins(0, 0, 0, 0);
-
+    m_pMainLayout = ZlcPaneForm::createMainLayout(this, "lay_UnitsMainLayout");
     buildHeader();
 
-    m_pFrmMain = new QFrame(this);
-    m_pFrmMain->setObjectName(QStringLiteral("frm_Main"));
-    m_pFrmMain->setFrameShape(QFrame::NoFrame);
-    auto *pMainGrid = new QGridLayout(m_pFrmMain);
-    pMainGrid->setObjectName(QStringLiteral("gridLayout"));
-    pMainGrid->setSpacing(6);
-    pMainGrid->setContentsMargins(4, 1, 4, 4);
-    m_pFrmUnits = new QFrame(m_pFrmMain);
-    m_pFrmUnits->setObjectName(QStringLiteral("frm_Units"));
+    m_pFrmMain = ZlcPaneForm::addMainFrame(m_pMainLayout, "frm_Units", &m_pFrmUnits);
     auto *pUnitsLayout = new QHBoxLayout(m_pFrmUnits);
     pUnitsLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     pUnitsLayout->setSpacing(6);
     pUnitsLayout->setContentsMargins(8, 0, 4, 4);
-    pMainGrid->addWidget(m_pFrmUnits, 0, 0);
-    m_pMainLayout->addWidget(m_pFrmMain);
 }
 
 void ZlcUnitsView::buildHeader()
 {
-    m_pFrmThdr = new QFrame(this);
-    m_pFrmThdr->setObjectName(QStringLiteral("frm_Thdr"));
-    m_pFrmThdr->setFixedHeight(31);
-    m_pFrmThdr->setFrameShape(QFrame::NoFrame);
-    m_pHeaderLayout = new QHBoxLayout(m_pFrmThdr);
-    m_pHeaderLayout->setSpacing(6);
-    m_pHeaderLayout->setContentsMargins(10, 6, 8, 0);
-
-    m_pBtnExpandUnits = new QToolButton(m_pFrmThdr);
-    m_pBtnExpandUnits->setObjectName(QStringLiteral("btn_ExpandUnits"));
-    m_pBtnExpandUnits->setFixedSize(100, 17);
-    m_pBtnExpandUnits->setStyleSheet(QStringLiteral("color: #0063B1;"));
+    const ZlcPaneForm::Header header = ZlcPaneForm::createHeader(this, "btn_ExpandUnits", tr("UNITS"), 6);
+    m_pFrmThdr = header.pFrame;
+    m_pHeaderLayout = header.pLayout;
+    m_pBtnExpandUnits = header.pToggle;
     m_pBtnExpandUnits->setIconSize(QSize(12, 12));
-    m_pBtnExpandUnits->setCheckable(true);
-    m_pBtnExpandUnits->setChecked(true);
-    m_pBtnExpandUnits->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_pBtnExpandUnits->setArrowType(Qt::DownArrow);
-    m_pBtnExpandUnits->setText(tr("UNITS"));
-    m_pHeaderLayout->addWidget(m_pBtnExpandUnits);
-
-    m_pFrmCtrls = new QFrame(m_pFrmThdr);
-    m_pFrmCtrls->setObjectName(QStringLiteral("frm_Ctrls"));
-    m_pFrmCtrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *pCtrls = new QHBoxLayout(m_pFrmCtrls);
-    pCtrls->setSpacing(6);
-    pCtrls->setContentsMargins(0, 0, 0, 0);
+    m_pFrmCtrls = header.pCtrls;
+    QHBoxLayout *pCtrls = ZlcPaneForm::createControlsRow(m_pFrmCtrls);
 
     m_pChkShowAudited = makeFilterBox(m_pFrmCtrls, "chk_ShowAudited", tr("Audited"));
     m_pChkShowPending = makeFilterBox(m_pFrmCtrls, "chk_Show_Pending", tr("Pending"));
@@ -99,36 +65,29 @@ void ZlcUnitsView::buildHeader()
     m_pBtnRestore->setToolTip(tr("Restore the selected Units from the Recycle Bin"));
     pCtrls->addWidget(m_pBtnRestore);
     pCtrls->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addUnitButtons();
 
-    m_pBtnAddBlankUnits = addIconButton("btn_AddBlankUnits", QStringLiteral(":/btns/add.png"),
-                                        tr("Add more blank units to the lot selected above"));
-    m_pBtnAddPredefUnits = addIconButton("btn_AddPredefUnits", QStringLiteral(":/btns/unitsd.png"),
-                                         tr("Add units with predefined values to the lot selected above"));
-    m_pBtnRemUnits = addIconButton("btn_RemUnits", QStringLiteral(":/btns/rem.png"),
-                                   tr("Delete the selected unit(s) from the database"));
-    m_pBtnAddToSelUnits = addIconButton("btn_AddToSelUnits", QStringLiteral(":/menu/units.png"),
-                                        tr("Add the selected unit(s) to the \"Selected units\" window"));
-    m_pBtnPrtUnits = addIconButton("btn_PrtUnits", QStringLiteral(":/btns/print.png"),
-                                   tr("Print a label or report (CTRL + K)"));
-    m_pBtnPrtLabel = addIconButton("btn_PrtLabel", QStringLiteral(":/btns/label.png"),
-                                   tr("Print a label without preview (CTRL + L)"));
-    m_pBtnRefresh = addIconButton("btn_Refresh", QStringLiteral(":/btns/refresh.png"), tr("Refresh data"));
-
-    m_pHeaderLayout->addWidget(m_pFrmCtrls);
-    m_pHeaderSpacer = new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    m_pHeaderLayout->addItem(m_pHeaderSpacer);
-    m_pMainLayout->addWidget(m_pFrmThdr);
+    m_pHeaderSpacer = ZlcPaneForm::finishHeader(header, m_pMainLayout);
 }
 
-QPushButton *ZlcUnitsView::addIconButton(const char *pName, const QString &sIcon, const QString &sToolTip)
+void ZlcUnitsView::addUnitButtons()
 {
-    auto *pButton = new QPushButton(m_pFrmCtrls);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setFixedSize(kIconButtonSize);
-    pButton->setIcon(QIcon(sIcon));
-    pButton->setToolTip(sToolTip);
-    m_pFrmCtrls->layout()->addWidget(pButton);
-    return pButton;
+    static const ZlcPaneForm::IconButton<ZlcUnitsView> buttons[] = {
+        {&ZlcUnitsView::m_pBtnAddBlankUnits, "btn_AddBlankUnits", ":/btns/add.png",
+         QT_TR_NOOP("Add more blank units to the lot selected above")},
+        {&ZlcUnitsView::m_pBtnAddPredefUnits, "btn_AddPredefUnits", ":/btns/unitsd.png",
+         QT_TR_NOOP("Add units with predefined values to the lot selected above")},
+        {&ZlcUnitsView::m_pBtnRemUnits, "btn_RemUnits", ":/btns/rem.png",
+         QT_TR_NOOP("Delete the selected unit(s) from the database")},
+        {&ZlcUnitsView::m_pBtnAddToSelUnits, "btn_AddToSelUnits", ":/menu/units.png",
+         QT_TR_NOOP("Add the selected unit(s) to the \"Selected units\" window")},
+        {&ZlcUnitsView::m_pBtnPrtUnits, "btn_PrtUnits", ":/btns/print.png",
+         QT_TR_NOOP("Print a label or report (CTRL + K)")},
+        {&ZlcUnitsView::m_pBtnPrtLabel, "btn_PrtLabel", ":/btns/label.png",
+         QT_TR_NOOP("Print a label without preview (CTRL + L)")},
+        {&ZlcUnitsView::m_pBtnRefresh, "btn_Refresh", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, m_pFrmCtrls, buttons);
 }
 
 void ZlcUnitsView::connectControls()

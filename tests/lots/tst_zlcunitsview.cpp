@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -176,6 +178,8 @@ private slots:
     void observationEditor_data();
     void observationEditor();
     void cellButtonFocusesItsRow();
+    void foldAndReopen_data();
+    void foldAndReopen();
     void userColumns_data();
     void userColumns();
 
@@ -665,6 +669,56 @@ void tst_ZlcUnitsView::cellButtonFocusesItsRow()
     emit pCodes->buttonClicked(&args);
     QTest::qWait(30);
     QCOMPARE(pane.pUnits->focusedUnitId(), 104u);
+}
+
+// ---- folding to the header line --------------------------------------------
+
+void tst_ZlcUnitsView::foldAndReopen_data()
+{
+    QTest::addColumn<bool>("devices");
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("units pane") << false << "btn_ExpandUnits" << "UnitsExpanded";
+    QTest::newRow("devices pane") << true << "btn_ExpandDevices" << "DevicesExpanded";
+}
+
+void tst_ZlcUnitsView::foldAndReopen()
+{
+    QFETCH(bool, devices);
+    QFETCH(QString, toggle);
+    QFETCH(QString, key);
+    const auto paneOf = [devices](const Pane &pane) -> QWidget * {
+        return devices ? static_cast<QWidget *>(pane.pTab->devicesView()) : pane.pUnits;
+    };
+    const auto folded = [](QWidget *pPane, QToolButton *pToggle) {
+        return !pToggle->isChecked() && pToggle->arrowType() == Qt::RightArrow
+               && !pPane->findChild<QFrame *>("frm_Main")->isVisible()
+               && !pPane->findChild<QFrame *>("frm_Ctrls")->isVisible()
+               && pPane->maximumHeight() == pPane->findChild<QFrame *>("frm_Thdr")->height() + 2;
+    };
+    {
+        Pane pane(1001);
+        QWidget *pPane = paneOf(pane);
+        auto *pToggle = pPane->findChild<QToolButton *>(toggle);
+        QVERIFY(pToggle->isChecked());
+        QTest::mouseClick(pToggle, Qt::LeftButton);
+        QVERIFY(folded(pPane, pToggle));
+        QCOMPARE(pane.pTab->expandedPaneCount(), 2);
+
+        QTest::mouseClick(pToggle, Qt::LeftButton);
+        QVERIFY(pToggle->isChecked());
+        QCOMPARE(pToggle->arrowType(), Qt::DownArrow);
+        QVERIFY(pPane->findChild<QFrame *>("frm_Main")->isVisible());
+        QCOMPARE(pPane->maximumHeight(), 1000);
+        QCOMPARE(pane.pTab->expandedPaneCount(), 3);
+        QTest::mouseClick(pToggle, Qt::LeftButton);
+    }
+    // Closed folded, the pane opens folded again.
+    QCOMPARE(ZlcGlobal::settingValue(key).toBool(), false);
+    Pane pane(1001);
+    QWidget *pPane = paneOf(pane);
+    QVERIFY(folded(pPane, pPane->findChild<QToolButton *>(toggle)));
+    QCOMPARE(pane.pTab->expandedPaneCount(), 2);
 }
 
 void tst_ZlcUnitsView::userColumns_data()
