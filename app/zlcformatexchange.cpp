@@ -160,7 +160,8 @@ QByteArray ZlcFormatExchange::repackExportFormatData(const QByteArray &oldData, 
     const quint32 version = takeUInt32(old);
     const QString tag = takeString16(old);
     const quint32 number = takeUInt32(old);
-    const QByteArray definition = version == 1 ? qCompress(text.toUtf8()) : text.toUtf8();
+    // Readers uncompress under any non-zero version, so only 0 stays plain.
+    const QByteArray definition = version != 0 ? qCompress(text.toUtf8()) : text.toUtf8();
     return packUInt32(version) + packString16(tag) + packUInt32(number) + packBytes16(definition);
 }
 

@@ -36,7 +36,7 @@ public:
     // False for anything but a complete record of version 0, 1 or 3.
     static bool decodeFile(const QByteArray &text, ZlcFormatRecord &record);
     // The export-format Data of oldData's version, tag and number holding
-    // the definition text (compressed when the version is 1).
+    // the definition text (compressed unless the version is 0).
     static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &text);
 
     // Counts as existing when the check itself fails.

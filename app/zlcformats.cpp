@@ -1,5 +1,6 @@
 #include "app/zlcformats.h"
 
+#include "app/exportformatdata.h"
 #include "app/formatentry.h"
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
@@ -127,19 +128,7 @@ QString ZlcFormats::auditParamOfFormat(int nType, const QString &sFormatName) co
     QString result;
     if (query.exec()) {
         while (query.next())
-            result = definitionOfData(query.value(0).toString());
+            result = unpackExportFormatData(QByteArray::fromHex(query.value(0).toString().toLatin1()));
     }
     return result;
-}
-
-QString ZlcFormats::definitionOfData(const QString &sData)
-{
-    QByteArray record = QByteArray::fromHex(sData.toLatin1());
-    const quint32 compressed = takeUInt32(record);
-    takeString16(record); // the tag; its value is not used
-    takeUInt32(record);
-    QByteArray definition = takeBytes16(record);
-    if (compressed != 0)
-        definition = qUncompress(definition);
-    return QString::fromUtf8(definition);
 }

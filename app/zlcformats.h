@@ -31,7 +31,6 @@ private:
     void clear();
     Permission readPermission(QStringList &lIds) const;
     void readFormats(const QString &sStatement);
-    static QString definitionOfData(const QString &sData);
 
     QList<FormatEntry *> m_lFormats;
     int m_nRowCount = 0;

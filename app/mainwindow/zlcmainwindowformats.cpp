@@ -2,8 +2,28 @@
 // installation through a format exchange file.
 #include "app/mainwindow/zlcmainwindow.h"
 
+#include "app/exportformatdata.h"
 #include "app/mainwindow/zlcexpseldlg.h"
 #include "app/zlcformatexchange.h"
+#include "export/exportformatxml.h"
+#include "export/zlcexportitem.h"
+#include "export/zlcexportxmlreader.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The definition as read, written again under another name.
+QString renamedDefinition(const ZlcExportXMLReader &reader, const QString &sName)
+{
+    QString sText;
+    QXmlStreamWriter writer(&sText);
+    writeExportFormatXml(writer, QStringLiteral("1.0"), sName, reader.query(), reader.headerVisible(),
+                         reader.headerColor(), reader.showCompanyLogo(), reader.items());
+    return sText;
+}
+
+} // namespace
 
 void ZlcMainWindow::OnViewExport()
 {
@@ -40,13 +60,18 @@ bool ZlcMainWindow::formatExists(const QString &sName, quint32 nType) const
     return ZlcFormatExchange(nullptr).formatExists(sName, nType);
 }
 
-// Reading the definition out of the data, parsing it and writing it again
-// under the new name are the export-format helpers' work; until they are
-// here the data is stored as the file holds it.
 QByteArray ZlcMainWindow::renameExportFormatData(const QByteArray &data, const QString &sName)
 {
-    Q_UNUSED(sName)
-    return data;
+    QString sText = unpackExportFormatData(data);
+    ZlcExportXMLReader reader;
+    // A definition that does not read completely would be written back with
+    // defaults in place of what could not be read, so it keeps the data its
+    // file holds.
+    const bool bRead = reader.read(nullptr, sText);
+    if (bRead && !sName.isEmpty())
+        sText = renamedDefinition(reader, sName);
+    qDeleteAll(reader.items());
+    return bRead ? repackExportFormatData(data, sText) : data;
 }
 
 QByteArray ZlcMainWindow::repackExportFormatData(const QByteArray &oldData, const QString &sText)

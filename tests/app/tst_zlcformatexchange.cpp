@@ -3,11 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <QtTest>
 
+#include "app/exportformatdata.h"
+#include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcformatexchange.h"
 #include "app/zlcglobal.h"
+#include "export/exportformatxml.h"
+#include "export/zlcexportitem.h"
+#include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
 #include "support/testdb.h"
 
@@ -49,6 +56,62 @@ QByteArray currentFile(quint32 nVersion, quint32 nType, const QByteArray &data)
         .toHex();
 }
 
+// What an export definition carries besides its name, for comparing the
+// file's definition with the stored one.
+struct ExportDefinition {
+    QString query = QStringLiteral("SELECT UnitID, Serial FROM Units WHERE LotID = $P{LotID}");
+    bool headerVisible = false; // both flags away from the reader's defaults
+    QString headerColor = QStringLiteral("#FF8800");
+    bool showCompanyLogo = true;
+    QStringList items = {QStringLiteral("UnitID|Unit|Int|80|Right|No||0|0"),
+                         QStringLiteral("Serial|Serial number|String|160|Left|No|3|1|0"),
+                         QStringLiteral("Wipe|Erased|String|90|Center|Yes||0|1")};
+};
+
+QStringList itemFields(const QList<ZlcExportItem *> &items)
+{
+    QStringList fields;
+    for (const ZlcExportItem *pItem : items)
+        fields << QStringList{pItem->name(),        pItem->desc(),      pItem->type(),
+                              pItem->width(),       pItem->alignment(), pItem->hasDecimals(),
+                              pItem->transform(),   pItem->isTest() ? "1" : "0",
+                              pItem->isErasure() ? "1" : "0"}
+                      .join(QLatin1Char('|'));
+    return fields;
+}
+
+QString definitionText(const QString &sName, const ExportDefinition &definition)
+{
+    QList<ZlcExportItem *> items;
+    for (const QString &sFields : definition.items) {
+        const QStringList f = sFields.split(QLatin1Char('|'));
+        auto *pItem = new ZlcExportItem;
+        pItem->setName(f[0]);
+        pItem->setDesc(f[1]);
+        pItem->setType(f[2]);
+        pItem->setWidth(f[3]);
+        pItem->setAlignment(f[4]);
+        pItem->setHasDecimals(f[5]);
+        pItem->setTransform(f[6]);
+        pItem->setIsTest(f[7] == QLatin1String("1"));
+        pItem->setIsErasure(f[8] == QLatin1String("1"));
+        items << pItem;
+    }
+    QString sText;
+    QXmlStreamWriter writer(&sText);
+    writeExportFormatXml(writer, QStringLiteral("1.0"), sName, definition.query, definition.headerVisible,
+                         definition.headerColor, definition.showCompanyLogo, items);
+    qDeleteAll(items);
+    return sText;
+}
+
+// Export-format Data as the designer stores it; version 0 holds the text plain.
+QByteArray exportData(quint32 nVersion, const QByteArray &definition)
+{
+    return packUInt32(nVersion) + packString16(QStringLiteral("COMMON")) + packUInt32(2)
+           + packBytes16(nVersion != 0 ? qCompress(definition) : definition);
+}
+
 } // namespace
 
 class tst_ZlcFormatExchange : public QObject
@@ -57,6 +120,35 @@ class tst_ZlcFormatExchange : public QObject
 private:
     ZlcGlobal *m_pGlobal = nullptr;
     QTemporaryDir m_dir;
+    QMenuBar m_menuBar;
+    // Made by the first test that imports through "Import Formats" and kept
+    // to the end: its program globals stand in for the test's from then on,
+    // on the same connection.
+    ZlcMainWindow *m_pWindow = nullptr;
+
+    // "Import Formats" of the main window, choosing sPath in its file dialog.
+    bool importThroughWindow(const QString &sPath)
+    {
+        if (!m_pWindow)
+            m_pWindow = new ZlcMainWindow(&m_menuBar);
+        DialogDriver driver;
+        driver.fileDialog(QStringLiteral("Open Kelvaro Export/Report Files"), sPath);
+        BoxAnswerer boxes(QMessageBox::Yes);
+        m_pWindow->OnViewImport();
+        return driver.done();
+    }
+
+    // The Data of the one row of that name and type, un-hexed.
+    QByteArray storedData(const QString &sName, int nType) const
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Name = :n AND Type = :t"));
+        q.bindValue(QStringLiteral(":n"), sName);
+        q.bindValue(QStringLiteral(":t"), nType);
+        if (!q.exec() || q.size() != 1 || !q.next())
+            return QByteArray("no single row");
+        return QByteArray::fromHex(q.value(0).toString().toLatin1());
+    }
 
     QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
 
@@ -120,7 +212,11 @@ private slots:
         QVERIFY(!name.isEmpty());
         QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
     }
-    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+    void cleanupTestCase()
+    {
+        delete m_pWindow;
+        TestDb::close(m_pGlobal->connectionName());
+    }
 
     void exportWritesTheRecord()
     {
@@ -304,6 +400,72 @@ private slots:
         QCOMPARE(seen, QStringList{QStringLiteral("Renamed export")});
         QCOMPARE(rows(QStringLiteral("Renamed export")), QStringList{row(2, reportParams(), "exp|renamed")});
         QCOMPARE(rows(QStringLiteral("Plain report")), QStringList{row(1, reportParams(), "rep")});
+    }
+
+    // An export format renamed on disk carries its new name inside its
+    // definition too, with everything else as the file had it, in the
+    // packing its data had.
+    void importedExportFormatIsRenamedInside_data()
+    {
+        QTest::addColumn<quint32>("version");
+        QTest::newRow("version 1, compressed") << 1u;
+        QTest::newRow("version 0, plain") << 0u;
+        QTest::newRow("version 2, compressed") << 2u;
+    }
+    void importedExportFormatIsRenamedInside()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(quint32, version);
+        const ExportDefinition definition;
+        const QByteArray fileData = exportData(version, definitionText(QStringLiteral("Inside name"), definition).toUtf8());
+        const QString sName = QStringLiteral("Renamed export %1").arg(version);
+        QVERIFY(importThroughWindow(writeFile(sName + QStringLiteral(".bsfe"), currentFile(3, 2, fileData))));
+
+        const QByteArray stored = storedData(sName, 2);
+        QByteArray fields = stored;
+        QCOMPARE(takeUInt32(fields), version);
+        QCOMPARE(takeString16(fields), QStringLiteral("COMMON"));
+        QCOMPARE(takeUInt32(fields), 2u);
+        const QByteArray bytes = takeBytes16(fields);
+        QVERIFY(fields.isEmpty());
+        const QString sText = unpackExportFormatData(stored);
+        QCOMPARE(version != 0 ? QString::fromUtf8(qUncompress(bytes)) : QString::fromUtf8(bytes), sText);
+
+        ZlcExportXMLReader reader;
+        QVERIFY(reader.read(nullptr, sText));
+        const QStringList items = itemFields(reader.items());
+        qDeleteAll(reader.items());
+        QCOMPARE(reader.name(), sName);
+        QCOMPARE(reader.query(), definition.query);
+        QCOMPARE(reader.headerVisible(), definition.headerVisible);
+        QCOMPARE(reader.headerColor(), definition.headerColor);
+        QCOMPARE(reader.showCompanyLogo(), definition.showCompanyLogo);
+        QCOMPARE(items, definition.items);
+    }
+
+    // Through the main window too, a report format's data is stored as the
+    // file holds it, and so is an export definition that does not read:
+    // written back, it would lose what could not be read.
+    void dataStoredAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray cutShort = definitionText(QStringLiteral("Inside"), ExportDefinition()).toUtf8().left(120);
+        QByteArray badStream = qCompress(QByteArray("<TovikExport version=\"1.0\"/>"));
+        badStream[6] = char(badStream[6] ^ 0x5a);
+        QTest::newRow("report format") << 1 << exportData(1, definitionText(QStringLiteral("In"), ExportDefinition()).toUtf8());
+        QTest::newRow("definition cut short") << 2 << exportData(1, cutShort);
+        QTest::newRow("not a zlib stream")
+            << 2 << packUInt32(1) + packString16(QStringLiteral("COMMON")) + packUInt32(2) + packBytes16(badStream);
+    }
+    void dataStoredAsTheFileHoldsIt()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(int, type);
+        QFETCH(QByteArray, data);
+        const QString sName = QStringLiteral("As held %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(importThroughWindow(writeFile(sName + QStringLiteral(".bsfe"), currentFile(3, quint32(type), data))));
+        QCOMPARE(storedData(sName, type), data);
     }
 };
 
