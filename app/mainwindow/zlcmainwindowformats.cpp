@@ -3,7 +3,7 @@
 #include "app/mainwindow/zlcmainwindow.h"
 
 #include "app/exportformatdata.h"
-#include "app/mainwindow/zlcexpseldlg.h"
+#include "export/zlcexpseldlg.h"
 #include "app/zlcformatexchange.h"
 #include "export/exportformatxml.h"
 #include "export/zlcexportitem.h"

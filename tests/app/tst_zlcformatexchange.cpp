@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -13,6 +15,7 @@
 #include "app/zlcformatexchange.h"
 #include "app/zlcglobal.h"
 #include "export/exportformatxml.h"
+#include "export/zlcexpseldlg.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
@@ -266,6 +269,41 @@ private slots:
         QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept")));
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
+    }
+
+    // "Export Formats" of the main window: the format clicked in the picker
+    // goes into the file.
+    void exportFormatsWritesThePickedFormat()
+    {
+        TESTDB_REQUIRE();
+        const QByteArray data = exportData(1, "<picked/>");
+        QVERIFY(insertFormat(QStringLiteral("Picked"), 2, QByteArray(), data));
+        if (!m_pWindow)
+            m_pWindow = new ZlcMainWindow(&m_menuBar);
+        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), m_dir.path());
+        const QString sChosen = m_dir.filePath(QStringLiteral("picked-out.bsfe"));
+        DialogDriver driver;
+        driver.on<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) {
+            auto *pTable = pDialog->findChild<QTableWidget *>(QStringLiteral("tbl_Formats"));
+            const QList<QTableWidgetItem *> found = pTable->findItems(QStringLiteral("Picked"), Qt::MatchExactly);
+            if (!found.isEmpty())
+                QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  pTable->visualItemRect(found.first()).center());
+            pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
+        });
+        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        BoxAnswerer boxes(QMessageBox::Ok);
+        m_pWindow->OnViewExport();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.proposals, QStringList{m_dir.filePath(QStringLiteral("Picked.bsfe"))});
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Picked.bsfe\" \n\nsuccessfully saved")});
+        QFile file(sChosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ZlcFormatRecord record;
+        QVERIFY(ZlcFormatExchange::decodeFile(file.readAll(), record));
+        QCOMPARE(record.storedName, QStringLiteral("Picked"));
+        QCOMPARE(record.type, 2u);
+        QCOMPARE(record.data, data);
     }
 
     // An exported file, renamed, comes back under its new name with the same
