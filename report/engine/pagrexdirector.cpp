@@ -193,6 +193,13 @@ void PagrexDirector::prepareRows()
         emit dataRowCount(rowCountForProgress(m_currentSource));
         letEventsRun();
     }
+    resetGroupsAndVariables();
+}
+
+// Both the first row of a run and every restart of a sub-report start from
+// fresh variables and groups seen from the current detail's first row.
+void PagrexDirector::resetGroupsAndVariables()
+{
     resetAllVariables();
     resetGroups();
     if (m_currentDetail)
@@ -240,13 +247,7 @@ void PagrexDirector::restartSubReport()
         if (source->update())
             source->first();
     }
-    resetAllVariables();
-    resetGroups();
-    if (m_currentDetail)
-        evaluateGroups(m_currentDetail);
-    updateVariables();
-    if (m_currentDetail)
-        m_currentDetail->setGroupFootersDone(false);
+    resetGroupsAndVariables();
 }
 
 void PagrexDirector::finishRun()

@@ -136,6 +136,7 @@ private:
     bool openSubDataSources();
     bool openRelationTree();
     void prepareRows();
+    void resetGroupsAndVariables();
     bool renderAllReports();
     void restartSubReport();
     void finishRun();

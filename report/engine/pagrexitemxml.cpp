@@ -19,6 +19,35 @@ QString boolText(bool on)
 {
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
+
+struct TextAttribute
+{
+    const char *name;
+    QString PagrexItemData::*member;
+};
+
+struct FlagAttribute
+{
+    const char *name;
+    bool PagrexItemData::*member;
+};
+
+// Read and written as one run, in the order the writer puts them.
+const TextAttribute kPlacementTexts[] = {
+    {"htmlOptions", &PagrexItemData::htmlOptions},
+    {"dynPosX", &PagrexItemData::dynPosX},
+    {"dynPosY", &PagrexItemData::dynPosY},
+    {"dynWidth", &PagrexItemData::dynWidth},
+    {"dynHeight", &PagrexItemData::dynHeight},
+};
+
+// Written only when on.
+const FlagAttribute kBehaviourFlags[] = {
+    {"autoHeight", &PagrexItemData::autoHeight},
+    {"canBreak", &PagrexItemData::canBreak},
+    {"pinToLeft", &PagrexItemData::pinToLeft},
+    {"pinToRight", &PagrexItemData::pinToRight},
+};
 }
 
 QString PagrexItem::resourceName(int resource)
@@ -75,11 +104,8 @@ bool PagrexItem::read(PagrexXMLReader *reader)
     if (reader->hasAttribute(QStringLiteral("zValue")))
         setZValue(reader->attributeInt(QStringLiteral("zValue")));
     readString("printWhen", data->printWhen);
-    readString("htmlOptions", data->htmlOptions);
-    readString("dynPosX", data->dynPosX);
-    readString("dynPosY", data->dynPosY);
-    readString("dynWidth", data->dynWidth);
-    readString("dynHeight", data->dynHeight);
+    for (const TextAttribute &text : kPlacementTexts)
+        readString(text.name, data->*text.member);
     readBool("dynOffset", data->dynOffset);
     data->hasDynPos = !data->dynPosX.isEmpty() || !data->dynPosY.isEmpty();
     data->hasDynSize = !data->dynWidth.isEmpty() || !data->dynHeight.isEmpty();
@@ -95,12 +121,10 @@ bool PagrexItem::read(PagrexXMLReader *reader)
     readString("description", data->description);
     if (reader->hasAttribute(QStringLiteral("template")))
         data->isTemplate = reader->attributeBool(QStringLiteral("template")) || data->isTemplate;
-    readBool("autoHeight", data->autoHeight);
     if (reader->hasAttribute(QStringLiteral("zoneID")))
         data->zoneId = reader->attributeInt(QStringLiteral("zoneID"));
-    readBool("canBreak", data->canBreak);
-    readBool("pinToLeft", data->pinToLeft);
-    readBool("pinToRight", data->pinToRight);
+    for (const FlagAttribute &flag : kBehaviourFlags)
+        readBool(flag.name, data->*flag.member);
     readString("funcID", data->funcId);
     if (hasRectGeometry()) {
         data->pos = reader->readPosition();
@@ -134,19 +158,14 @@ bool PagrexItem::write(PagrexXMLWriter *writer)
     writeText("printWhen", data->printWhen);
     if (data->zoneId != 0)
         writer->writeAttribute(QStringLiteral("zoneID"), QString::number(data->zoneId));
-    writeText("htmlOptions", data->htmlOptions);
-    writeText("dynPosX", data->dynPosX);
-    writeText("dynPosY", data->dynPosY);
-    writeText("dynWidth", data->dynWidth);
-    writeText("dynHeight", data->dynHeight);
+    for (const TextAttribute &text : kPlacementTexts)
+        writeText(text.name, data->*text.member);
     writeFlag("dynOffset", data->dynOffset);
     if (data->resource != PagrexStaticResource)
         writeText("resource", resourceName(data->resource));
     writeFlag("template", data->isTemplate);
-    writeFlag("autoHeight", data->autoHeight);
-    writeFlag("canBreak", data->canBreak);
-    writeFlag("pinToLeft", data->pinToLeft);
-    writeFlag("pinToRight", data->pinToRight);
+    for (const FlagAttribute &flag : kBehaviourFlags)
+        writeFlag(flag.name, data->*flag.member);
     writeText("funcID", data->funcId);
     return true;
 }

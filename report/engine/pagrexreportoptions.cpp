@@ -253,18 +253,7 @@ void PagrexReportOptions::readPageSizeElement(QXmlStreamReader &reader)
     const QXmlStreamAttributes attributes = reader.attributes();
     const QSizeF attributeSize(attributes.value(QLatin1String("width")).toDouble(),
                                attributes.value(QLatin1String("height")).toDouble());
-    const QString name = reader.readElementText();
-    if (name.toUpper() != QLatin1String("CUSTOM")) {
-        int id = 0;
-        QSizeF size;
-        if (pageSizeByName(name, d->orientation, id, size)) {
-            d->pageSizeId = id;
-            d->pageSize = size;
-            return;
-        }
-    }
-    d->pageSizeId = kPagrexCustomPageSizeId;
-    d->pageSize = attributeSize;
+    setPageSizeName(reader.readElementText(), attributeSize);
 }
 
 void PagrexReportOptions::readFontStyle(const QString &text)

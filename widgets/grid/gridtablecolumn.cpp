@@ -27,8 +27,7 @@ void GridTableColumn::notify(Change change)
 
 void GridTableColumn::setCaption(const QString &sCaption)
 {
-    m_sCaption = sCaption;
-    notify(CaptionChange);
+    store(m_sCaption, sCaption, CaptionChange);
 }
 
 void GridTableColumn::setWidth(int width)
@@ -55,8 +54,7 @@ void GridTableColumn::setMaxWidth(int width)
 
 void GridTableColumn::setVisible(bool bVisible)
 {
-    m_bVisible = bVisible;
-    notify(VisibilityChange);
+    store(m_bVisible, bVisible, VisibilityChange);
 }
 
 Qt::Alignment GridTableColumn::alignment() const
@@ -77,21 +75,18 @@ Qt::Alignment GridTableColumn::alignment() const
 
 void GridTableColumn::setAlignment(Qt::Alignment alignment)
 {
-    m_alignment = alignment;
     m_bAlignmentSet = true;
-    notify(LookChange);
+    store(m_alignment, alignment, LookChange);
 }
 
 void GridTableColumn::setDecorationColor(const QColor &color)
 {
-    m_decorationColor = color;
-    notify(CaptionChange);
+    store(m_decorationColor, color, CaptionChange);
 }
 
 void GridTableColumn::setEditorKind(GridEditorKind kind)
 {
-    m_kind = kind;
-    notify(LookChange);
+    store(m_kind, kind, LookChange);
 }
 
 void GridTableColumn::setEditable(bool bEditable)
@@ -106,32 +101,27 @@ void GridTableColumn::setEditTriggers(GridEditTriggers triggers)
 
 void GridTableColumn::setCellButton(GridCellButton button)
 {
-    m_button = button;
-    notify(LookChange);
+    store(m_button, button, LookChange);
 }
 
 void GridTableColumn::setSortOrder(GridSortOrder order)
 {
-    m_sortOrder = order;
-    notify(SortChange);
+    store(m_sortOrder, order, SortChange);
 }
 
 void GridTableColumn::setFooterSummary(GridSummary summary)
 {
-    m_footerSummary = summary;
-    notify(FooterChange);
+    store(m_footerSummary, summary, FooterChange);
 }
 
 void GridTableColumn::setPinned(GridPinSide side)
 {
-    m_pin = side;
-    notify(PinChange);
+    store(m_pin, side, PinChange);
 }
 
 void GridTableColumn::setHtml(bool bHtml)
 {
-    m_bHtml = bHtml;
-    notify(LookChange);
+    store(m_bHtml, bHtml, LookChange);
 }
 
 void GridTableColumn::setNumericRange(double minimum, double maximum, int decimals)
@@ -174,20 +164,17 @@ void GridTableColumn::setComboPopupOnShow(bool bPopup)
 
 void GridTableColumn::setDisplayFormat(const QString &sFormat)
 {
-    m_sDisplayFormat = sFormat;
-    notify(LookChange);
+    store(m_sDisplayFormat, sFormat, LookChange);
 }
 
 void GridTableColumn::setItemDelegate(QAbstractItemDelegate *pDelegate)
 {
-    m_pDelegate = pDelegate;
-    notify(LookChange);
+    store(m_pDelegate, pDelegate, LookChange);
 }
 
 void GridTableColumn::setGroupSummary(GridSummary summary)
 {
-    m_groupSummary = summary;
-    notify(GroupChange);
+    store(m_groupSummary, summary, GroupChange);
 }
 
 int GridTableColumn::groupIndex() const

@@ -130,6 +130,13 @@ private:
 
     GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
     void notify(Change change);
+    // A setter's whole work: keep the value, then have the view redo what shows it.
+    template <typename Member, typename Value>
+    void store(Member &member, const Value &value, Change change)
+    {
+        member = value;
+        notify(change);
+    }
     int listColumn(const QString &sName) const;
     void rebuildLookup() const;
 
