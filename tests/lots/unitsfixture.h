@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
+
+#include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "support/testdb.h"
 
@@ -96,5 +99,49 @@ inline bool fillDatabase(const QString &sName)
            + values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
 }
+
+// The program's globals and a shared connection on a database of this
+// binary filled as above, as the units and devices panes' tests start; and
+// the login each test begins with.
+class Session
+{
+public:
+    explicit Session(const char *pConnection) : m_sConnection(QLatin1String(pConnection)) {}
+
+    bool open()
+    {
+        const QString sName = TestDb::createDatabase();
+        if (sName.isEmpty() || !fillDatabase(sName))
+            return false;
+        m_pGlobal = std::make_unique<ZlcGlobal>();
+        return TestDb::open(m_sConnection, sName).isOpen();
+    }
+    void close()
+    {
+        TestDb::close(m_sConnection);
+        m_pGlobal.reset();
+    }
+    ZlcGlobal *global() const { return m_pGlobal.get(); }
+
+    // What the tab keeps between runs: folds, pictures, hidden columns, zoom and pins.
+    static void forgetPaneSettings()
+    {
+        for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures",
+                                 "UserColHidden", "client_tbl_units_zoomf", "client_tbl_units_pin",
+                                 "client_tbl_devs_zoomf", "client_tbl_devs_pin"})
+            ZlcGlobal::removeSetting(QLatin1String(pKey));
+    }
+    void login(const char *pUser, bool bDoubleAuditing = false) const
+    {
+        m_pGlobal->setUserName(QLatin1String(pUser));
+        m_pGlobal->setDoubleAuditing(bDoubleAuditing);
+        m_pGlobal->setRecycleBinMode(false);
+        m_pGlobal->setDuplicateDeletionMode(false);
+    }
+
+private:
+    QString m_sConnection;
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+};
 
 } // namespace UnitsFixture
