@@ -31,14 +31,8 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(kConnection));
-}
-
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+using UnitsFixture::db;
+using UnitsFixture::scalar;
 
 struct Pane {
     QWidget window;
@@ -109,7 +103,7 @@ private slots:
 private:
     void login(const char *pUser, bool bDoubleAuditing = false) const { m_session.login(pUser, bDoubleAuditing); }
     ZlcGlobal *global() const { return m_session.global(); }
-    UnitsFixture::Session m_session{kConnection};
+    UnitsFixture::Session m_session;
 };
 
 void tst_ZlcDevicesView::initTestCase()
@@ -123,9 +117,7 @@ void tst_ZlcDevicesView::initTestCase()
 
 void tst_ZlcDevicesView::init()
 {
-    UnitsFixture::Session::forgetPaneSettings();
-    ZlxQtitanGridCfg::removeLayout(QStringLiteral("client_tbl_devs"));
-    login("admin");
+    m_session.startTest("client_tbl_devs");
 }
 
 void tst_ZlcDevicesView::cleanupTestCase()

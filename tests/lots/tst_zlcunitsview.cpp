@@ -39,14 +39,9 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(kConnection));
-}
-
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+using UnitsFixture::db;
+using UnitsFixture::kConnection;
+using UnitsFixture::scalar;
 
 void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
 
@@ -162,7 +157,7 @@ private slots:
 private:
     void login(const char *pUser, bool bDoubleAuditing = false) const { m_session.login(pUser, bDoubleAuditing); }
     ZlcGlobal *global() const { return m_session.global(); }
-    UnitsFixture::Session m_session{kConnection};
+    UnitsFixture::Session m_session;
 };
 
 void tst_ZlcUnitsView::initTestCase()
@@ -175,9 +170,7 @@ void tst_ZlcUnitsView::initTestCase()
 
 void tst_ZlcUnitsView::init()
 {
-    UnitsFixture::Session::forgetPaneSettings();
-    ZlxQtitanGridCfg::removeLayout(QStringLiteral("client_tbl_units"));
-    login("admin");
+    m_session.startTest("client_tbl_units");
 }
 
 void tst_ZlcUnitsView::cleanupTestCase()

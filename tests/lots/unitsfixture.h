@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "support/testdb.h"
+#include "widgets/zlxqtitangridcfg.h"
 
 namespace UnitsFixture {
 
@@ -100,36 +102,47 @@ inline bool fillDatabase(const QString &sName)
     return TestDb::rootExec(sql, sName);
 }
 
-// The program's globals and a shared connection on a database of this
-// binary filled as above, as the units and devices panes' tests start; and
-// the login each test begins with.
+// The connection the panes' tests open on the database.
+constexpr char kConnection[] = "ZQM";
+
+inline QSqlDatabase db()
+{
+    return QSqlDatabase::database(QLatin1String(kConnection));
+}
+
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+
+// The program's globals and that connection on a database of this binary
+// filled as above: what the units and devices panes' tests run on.
 class Session
 {
 public:
-    explicit Session(const char *pConnection) : m_sConnection(QLatin1String(pConnection)) {}
-
     bool open()
     {
         const QString sName = TestDb::createDatabase();
         if (sName.isEmpty() || !fillDatabase(sName))
             return false;
         m_pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(m_sConnection, sName).isOpen();
+        return TestDb::open(QLatin1String(kConnection), sName).isOpen();
     }
     void close()
     {
-        TestDb::close(m_sConnection);
+        TestDb::close(QLatin1String(kConnection));
         m_pGlobal.reset();
     }
     ZlcGlobal *global() const { return m_pGlobal.get(); }
 
-    // What the tab keeps between runs: folds, pictures, hidden columns, zoom and pins.
-    static void forgetPaneSettings()
+    // Each test starts as the administrator on a tab with nothing kept from
+    // the tests before it: folds, pictures, hidden columns, zoom, pins and
+    // the grid's saved layout.
+    void startTest(const char *pLayout) const
     {
         for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures",
                                  "UserColHidden", "client_tbl_units_zoomf", "client_tbl_units_pin",
                                  "client_tbl_devs_zoomf", "client_tbl_devs_pin"})
             ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlxQtitanGridCfg::removeLayout(QLatin1String(pLayout));
+        login("admin");
     }
     void login(const char *pUser, bool bDoubleAuditing = false) const
     {
@@ -140,7 +153,6 @@ public:
     }
 
 private:
-    QString m_sConnection;
     std::unique_ptr<ZlcGlobal> m_pGlobal;
 };
 
