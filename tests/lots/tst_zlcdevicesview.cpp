@@ -24,20 +24,15 @@
 #include "support/testdb.h"
 
 #include "lotsfixture.h"
+#include "tabfixture.h"
 #include "unitsfixture.h"
 
 using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(kConnection));
-}
-
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+using UnitsFixture::db;
+using UnitsFixture::scalar;
 
 struct Pane {
     QWidget window;
@@ -46,15 +41,10 @@ struct Pane {
     GridTableView *pView;
 
     Pane()
+        : pTab(TabFixture::showTab<ZlcClientView>(window, QSize(1400, 800), QStringLiteral("Open:0;Closed:0;Pending:0")))
+        , pDevices(pTab->devicesView())
+        , pView(pDevices->devicesTableView())
     {
-        window.resize(1400, 800);
-        pTab = new ZlcClientView(&window, QStringLiteral("Open:0;Closed:0;Pending:0"));
-        pTab->resize(1400, 800);
-        pDevices = pTab->devicesView();
-        pView = pDevices->devicesTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the tab was not exposed");
         QTest::qWait(200);
     }
     void setUnit(quint32 nUnitId) const
@@ -70,13 +60,7 @@ struct Pane {
         std::sort(list.begin(), list.end());
         return list;
     }
-    int rowOf(uint nId) const
-    {
-        for (int row = 0; row < pView->rowCount(); ++row)
-            if (pView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nId)
-                return row;
-        return -1;
-    }
+    int rowOf(uint nId) const { return TabFixture::rowOf(pView, nId); }
     bool green(uint nId) const
     {
         const QVariant brush = pView->modelIndex(rowOf(nId), ZlcDevicesModel::ColModel).data(Qt::ForegroundRole);
@@ -117,8 +101,9 @@ private slots:
     void picture();
 
 private:
-    void login(const char *pUser, bool bDoubleAuditing = false);
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    void login(const char *pUser, bool bDoubleAuditing = false) const { m_session.login(pUser, bDoubleAuditing); }
+    ZlcGlobal *global() const { return m_session.global(); }
+    UnitsFixture::Session m_session;
 };
 
 void tst_ZlcDevicesView::initTestCase()
@@ -127,35 +112,17 @@ void tst_ZlcDevicesView::initTestCase()
     Grid::initResources();
     Q_INIT_RESOURCE(zlcmain);
     qRegisterMetaType<kUsageType>();
-    const QString sName = TestDb::createDatabase();
-    QVERIFY(!sName.isEmpty());
-    QVERIFY(UnitsFixture::fillDatabase(sName));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), sName).isOpen());
+    QVERIFY(m_session.open());
 }
 
 void tst_ZlcDevicesView::init()
 {
-    for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures", "UserColHidden",
-                             "client_tbl_units_zoomf", "client_tbl_units_pin", "client_tbl_devs_zoomf",
-                             "client_tbl_devs_pin"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
-    ZlxQtitanGridCfg::removeLayout(QStringLiteral("client_tbl_devs"));
-    login("admin");
+    m_session.startTest("client_tbl_devs");
 }
 
 void tst_ZlcDevicesView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
-}
-
-void tst_ZlcDevicesView::login(const char *pUser, bool bDoubleAuditing)
-{
-    m_pGlobal->setUserName(QLatin1String(pUser));
-    m_pGlobal->setDoubleAuditing(bDoubleAuditing);
-    m_pGlobal->setRecycleBinMode(false);
-    m_pGlobal->setDuplicateDeletionMode(false);
+    m_session.close();
 }
 
 void tst_ZlcDevicesView::modelColours_data()
@@ -296,8 +263,8 @@ void tst_ZlcDevicesView::duplicateDelete()
     QFETCH(bool, bin);
     QFETCH(bool, deleted);
     login(qPrintable(user));
-    m_pGlobal->setDuplicateDeletionMode(true);
-    m_pGlobal->setRecycleBinMode(bin);
+    global()->setDuplicateDeletionMode(true);
+    global()->setRecycleBinMode(bin);
     // In the bin the grid lists Zap_ row IDs; these equal the IDs of unit 107's live rows.
     QVERIFY(QSqlQuery(db()).exec(QStringLiteral(
         "INSERT IGNORE INTO Zap_Units_Devices (ID, UnitID, Category) VALUES (8, 207, 'A'), (9, 207, 'B'), (10, 207, 'C')")));
@@ -326,7 +293,7 @@ void tst_ZlcDevicesView::duplicateDelete()
         QCOMPARE(answerer.texts, QStringList{});
         QCOMPARE(left, 3);
     }
-    m_pGlobal->setRecycleBinMode(false);
+    global()->setRecycleBinMode(false);
 }
 
 void tst_ZlcDevicesView::picture()

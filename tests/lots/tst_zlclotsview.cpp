@@ -29,6 +29,8 @@
 #include "widgets/zlxstatusdelegate.h"
 
 #include "lotsfixture.h"
+#include "tabfixture.h"
+#include "widgets/resetmenu.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -45,15 +47,10 @@ struct Tab {
     GridTableView *pView;
 
     explicit Tab(const QString &sParams)
+        : pTab(TabFixture::showTab<ZlcClientView>(window, QSize(1200, 700), sParams))
+        , pLots(pTab->lotsView())
+        , pView(pLots->lotsTableView())
     {
-        window.resize(1200, 700);
-        pTab = new ZlcClientView(&window, sParams);
-        pTab->resize(1200, 700);
-        pLots = pTab->lotsView();
-        pView = pLots->lotsTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the tab was not exposed");
         settle();
     }
     // Lets the first show's reload and the focus timers run.
@@ -71,13 +68,7 @@ struct Tab {
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    int rowOf(uint nLotId) const
-    {
-        for (int row = 0; row < pView->rowCount(); ++row)
-            if (pView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nLotId)
-                return row;
-        return -1;
-    }
+    int rowOf(uint nLotId) const { return TabFixture::rowOf(pView, nLotId); }
     QWidget *viewport() const { return pLots->lotsGrid()->findChild<QTableView *>()->viewport(); }
     QPoint cellPoint(int row, const char *pColumn = "Number") const
     {
@@ -115,19 +106,7 @@ ZlxGridResetBtn *resetButton(const Tab &tab)
 
 bool chooseResetMenuEntry(const Tab &tab, const QString &sText)
 {
-    QTest::mouseClick(resetButton(tab), Qt::RightButton, {}, QPoint(7, 7));
-    auto *pMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (!pMenu)
-        return false;
-    const QList<QAction *> actions = pMenu->actions();
-    for (QAction *pAction : actions) {
-        if (pAction->text() == sText) {
-            QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pAction).center());
-            return true;
-        }
-    }
-    pMenu->close();
-    return false;
+    return ResetMenu::choose(resetButton(tab), sText);
 }
 
 int lotStatus(uint nLotId)

@@ -37,6 +37,7 @@
 #include "widgets/zlxqtitangridcfg.h"
 
 #include "packagesfixture.h"
+#include "tabfixture.h"
 
 using PackagesFixture::DialogAnswerer;
 
@@ -77,15 +78,10 @@ struct Tab {
     GridTableView *pUnits;
 
     explicit Tab(const QString &sParams = QString(), bool bSettle = true)
+        : pTab(TabFixture::showTab<ZlcPackagesView>(window, QSize(1400, 800), sParams))
+        , pPackages(pTab->packagesTableView())
+        , pUnits(pTab->unitsTableView())
     {
-        window.resize(1400, 800);
-        pTab = new ZlcPackagesView(&window, sParams);
-        pTab->resize(1400, 800);
-        pPackages = pTab->packagesTableView();
-        pUnits = pTab->unitsTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the tab was not exposed");
         if (bSettle)
             QTest::qWait(80);
     }
@@ -114,13 +110,7 @@ struct Tab {
                 return row;
         return -1;
     }
-    int unitRow(int nUnit) const
-    {
-        for (int row = 0; row < pUnits->rowCount(); ++row)
-            if (pUnits->modelIndex(row, 0).data(Qt::EditRole).toInt() == nUnit)
-                return row;
-        return -1;
-    }
+    int unitRow(int nUnit) const { return TabFixture::rowOf(pUnits, uint(nUnit)); }
     void selectPackage(int nNumber) const
     {
         pPackages->setFocusedRow(packageRow(nNumber));

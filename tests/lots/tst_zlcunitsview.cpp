@@ -33,43 +33,21 @@
 
 #include "lotsfixture.h"
 #include "unitsfixture.h"
+#include "unitspane.h"
 
 using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
-
-QSqlDatabase db()
-{
-    return QSqlDatabase::database(QLatin1String(kConnection));
-}
-
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+using UnitsFixture::db;
+using UnitsFixture::kConnection;
+using UnitsFixture::scalar;
 
 void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
 
-// A tab as the main window opens it, with the units pane on one lot.
-struct Pane {
-    QWidget window;
-    ZlcClientView *pTab;
-    ZlcUnitsView *pUnits;
-    GridTableView *pView;
-
-    explicit Pane(quint32 nLotId)
-    {
-        window.resize(1400, 800);
-        pTab = new ZlcClientView(&window, QStringLiteral("Open:0;Closed:0;Pending:0"));
-        pTab->resize(1400, 800);
-        pUnits = pTab->unitsView();
-        pView = pUnits->unitsTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the tab was not exposed");
-        QTest::qWait(200);
-        pUnits->setLot(nLotId);
-        QTest::qWait(60);
-    }
+// The units pane with what these tests read and click in it.
+struct Pane : UnitsPane {
+    explicit Pane(quint32 nLotId) : UnitsPane(nLotId, 60) {}
     QList<uint> unitIds() const
     {
         QList<uint> ids;
@@ -78,13 +56,6 @@ struct Pane {
                 ids << pView->modelIndex(row, 0).data(Qt::EditRole).toUInt();
         std::sort(ids.begin(), ids.end());
         return ids;
-    }
-    int rowOf(uint nUnitId) const
-    {
-        for (int row = 0; row < pView->rowCount(); ++row)
-            if (pView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nUnitId)
-                return row;
-        return -1;
     }
     QString cell(uint nUnitId, int column, int role = Qt::DisplayRole) const
     {
@@ -184,9 +155,9 @@ private slots:
     void userColumns();
 
 private:
-    void login(const char *pUser, bool bDoubleAuditing = false);
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
+    void login(const char *pUser, bool bDoubleAuditing = false) const { m_session.login(pUser, bDoubleAuditing); }
+    ZlcGlobal *global() const { return m_session.global(); }
+    UnitsFixture::Session m_session;
 };
 
 void tst_ZlcUnitsView::initTestCase()
@@ -194,35 +165,17 @@ void tst_ZlcUnitsView::initTestCase()
     TESTDB_REQUIRE();
     Grid::initResources();
     qRegisterMetaType<kUsageType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(UnitsFixture::fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(m_session.open());
 }
 
 void tst_ZlcUnitsView::init()
 {
-    for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures", "UserColHidden",
-                             "client_tbl_units_zoomf", "client_tbl_units_pin", "client_tbl_devs_zoomf",
-                             "client_tbl_devs_pin"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
-    ZlxQtitanGridCfg::removeLayout(QStringLiteral("client_tbl_units"));
-    login("admin");
+    m_session.startTest("client_tbl_units");
 }
 
 void tst_ZlcUnitsView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
-    m_pGlobal.reset();
-}
-
-void tst_ZlcUnitsView::login(const char *pUser, bool bDoubleAuditing)
-{
-    m_pGlobal->setUserName(QLatin1String(pUser));
-    m_pGlobal->setDoubleAuditing(bDoubleAuditing);
-    m_pGlobal->setRecycleBinMode(false);
-    m_pGlobal->setDuplicateDeletionMode(false);
+    m_session.close();
 }
 
 // ---- model ----------------------------------------------------------------
@@ -353,7 +306,7 @@ void tst_ZlcUnitsView::filters()
     QFETCH(bool, pending);
     QFETCH(bool, duplicates);
     QFETCH(QList<uint>, units);
-    m_pGlobal->setDuplicateDeletionMode(duplicates);
+    global()->setDuplicateDeletionMode(duplicates);
     Pane pane(1001);
     QSignalSpy spy(pane.pUnits, &ZlcUnitsView::OnUnitClicked);
     pane.setBoxes(audited, pending);
@@ -366,7 +319,7 @@ void tst_ZlcUnitsView::filters()
 
 void tst_ZlcUnitsView::recycleBin()
 {
-    m_pGlobal->setRecycleBinMode(true);
+    global()->setRecycleBinMode(true);
     Pane pane(1001);
     QCOMPARE(pane.unitIds(), QList<uint>{201});
     QCOMPARE(pane.cell(201, ZlcUnitsModel::ColDiskSize), QStringLiteral("2TB"));
@@ -739,7 +692,7 @@ void tst_ZlcUnitsView::userColumns()
     const QString sKey = QStringLiteral("UserColHidden/%1").arg(user);
     if (keyBefore)
         ZlcGlobal::setSettingValue(sKey, true);
-    m_pGlobal->setMainServerId(QStringLiteral("SITE-KORVAL-1"));
+    global()->setMainServerId(QStringLiteral("SITE-KORVAL-1"));
     Pane pane(1001);
     pane.pTab->OnRecvSID();
     QCOMPARE(!pane.column("User")->isVisible(), hidden);
@@ -748,7 +701,7 @@ void tst_ZlcUnitsView::userColumns()
     QTest::qWait(250);
     QCOMPARE(!pane.column("User")->isVisible(), hidden);
     QCOMPARE(ZlcGlobal::containsSetting(sKey), hidden);
-    m_pGlobal->setMainServerId(QString());
+    global()->setMainServerId(QString());
 }
 
 QTEST_MAIN(tst_ZlcUnitsView)

@@ -8,10 +8,15 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSqlDatabase>
 #include <QStringList>
 
+#include <memory>
+
+#include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "support/testdb.h"
+#include "widgets/zlxqtitangridcfg.h"
 
 namespace UnitsFixture {
 
@@ -96,5 +101,59 @@ inline bool fillDatabase(const QString &sName)
            + values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
 }
+
+// The connection the panes' tests open on the database.
+constexpr char kConnection[] = "ZQM";
+
+inline QSqlDatabase db()
+{
+    return QSqlDatabase::database(QLatin1String(kConnection));
+}
+
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+
+// The program's globals and that connection on a database of this binary
+// filled as above: what the units and devices panes' tests run on.
+class Session
+{
+public:
+    bool open()
+    {
+        const QString sName = TestDb::createDatabase();
+        if (sName.isEmpty() || !fillDatabase(sName))
+            return false;
+        m_pGlobal = std::make_unique<ZlcGlobal>();
+        return TestDb::open(QLatin1String(kConnection), sName).isOpen();
+    }
+    void close()
+    {
+        TestDb::close(QLatin1String(kConnection));
+        m_pGlobal.reset();
+    }
+    ZlcGlobal *global() const { return m_pGlobal.get(); }
+
+    // Each test starts as the administrator on a tab with nothing kept from
+    // the tests before it: folds, pictures, hidden columns, zoom, pins and
+    // the grid's saved layout.
+    void startTest(const char *pLayout) const
+    {
+        for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures",
+                                 "UserColHidden", "client_tbl_units_zoomf", "client_tbl_units_pin",
+                                 "client_tbl_devs_zoomf", "client_tbl_devs_pin"})
+            ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlxQtitanGridCfg::removeLayout(QLatin1String(pLayout));
+        login("admin");
+    }
+    void login(const char *pUser, bool bDoubleAuditing = false) const
+    {
+        m_pGlobal->setUserName(QLatin1String(pUser));
+        m_pGlobal->setDoubleAuditing(bDoubleAuditing);
+        m_pGlobal->setRecycleBinMode(false);
+        m_pGlobal->setDuplicateDeletionMode(false);
+    }
+
+private:
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+};
 
 } // namespace UnitsFixture

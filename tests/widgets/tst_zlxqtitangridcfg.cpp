@@ -18,6 +18,8 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include "widgets/resetmenu.h"
+
 namespace {
 
 enum Col { ColId, ColName, ColQty, ColDone, ColDate, ColCount };
@@ -74,29 +76,6 @@ QString configFolder()
 QString layoutFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-}
-
-// Right-clicks the button and returns the menu that opened (nullptr if none).
-QMenu *openMenu(ZlxGridResetBtn *pButton)
-{
-    QTest::mouseClick(pButton, Qt::RightButton, {}, QPoint(7, 7));
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-}
-
-bool chooseMenuEntry(ZlxGridResetBtn *pButton, const QString &sText)
-{
-    QMenu *pMenu = openMenu(pButton);
-    if (!pMenu)
-        return false;
-    const QList<QAction *> actions = pMenu->actions();
-    for (QAction *pAction : actions) {
-        if (pAction->text() == sText) {
-            QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pAction).center());
-            return true;
-        }
-    }
-    pMenu->close();
-    return false;
 }
 
 void setPins(GridTableView *pView, bool bLeft, bool bRight)
@@ -282,7 +261,7 @@ void tst_ZlxQtitanGridCfg::resetButtonMenu()
     QSignalSpy saved(pButton, &ZlxGridResetBtn::saveMySettings);
     QSignalSpy restored(pButton, &ZlxGridResetBtn::restoreDefaults);
 
-    QMenu *pMenu = openMenu(pButton);
+    QMenu *pMenu = ResetMenu::open(pButton);
     QVERIFY(pMenu);
     QCOMPARE(pMenu->pos(), pButton->mapToGlobal(QPoint(7, 7)));
     QCOMPARE(pMenu->styleSheet(), QStringLiteral("QMenu::item { padding: 6px; }"));
@@ -293,7 +272,7 @@ void tst_ZlxQtitanGridCfg::resetButtonMenu()
     QCOMPARE(texts, QStringList({"Save my settings", "Restore defaults", "Toggle pinning"}));
     pMenu->close();
 
-    QVERIFY(chooseMenuEntry(pButton, entry));
+    QVERIFY(ResetMenu::choose(pButton, entry));
     QCOMPARE(saved.count(), saves);
     QCOMPARE(restored.count(), restores);
     QCOMPARE(ZlxQtitanGridCfg::isPinned(f.pView), pinned);
@@ -324,10 +303,10 @@ void tst_ZlxQtitanGridCfg::togglePinning()
     ZlxGridResetBtn *pButton = cfg.addResetButton(&f.grid);
     setPins(f.pView, left, right);
 
-    QVERIFY(chooseMenuEntry(pButton, QStringLiteral("Toggle pinning")));
+    QVERIFY(ResetMenu::choose(pButton, QStringLiteral("Toggle pinning")));
     QCOMPARE(f.pView->isColumnPinningEnabled(GridPinSide::Left), afterOne);
     QCOMPARE(f.pView->isColumnPinningEnabled(GridPinSide::Right), afterOne);
-    QVERIFY(chooseMenuEntry(pButton, QStringLiteral("Toggle pinning")));
+    QVERIFY(ResetMenu::choose(pButton, QStringLiteral("Toggle pinning")));
     QCOMPARE(f.pView->isColumnPinningEnabled(GridPinSide::Left), right);
     QCOMPARE(f.pView->isColumnPinningEnabled(GridPinSide::Right), right);
 }

@@ -29,6 +29,7 @@
 
 #include "dialogdriver.h"
 #include "lots/lotsfixture.h"
+#include "lots/tabfixture.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -70,6 +71,16 @@ void choose(DialogDriver &driver, const Choice &choice)
     });
 }
 
+// A run of the unit report for each unit of the lot; PDF runs go to the folder.
+Choice perUnit(Output output, const QString &sFolder = QString())
+{
+    Choice choice;
+    choice.perUnit = true;
+    choice.output = output;
+    choice.folder = sFolder;
+    return choice;
+}
+
 struct Tab {
     QWidget window;
     ZlcClientView *pTab;
@@ -77,15 +88,10 @@ struct Tab {
     GridTableView *pView;
 
     Tab()
+        : pTab(TabFixture::showTab<ZlcClientView>(window, QSize(1200, 700), QStringLiteral("Open:1;Closed:1;Pending:1")))
+        , pLots(pTab->lotsView())
+        , pView(pLots->lotsTableView())
     {
-        window.resize(1200, 700);
-        pTab = new ZlcClientView(&window, QStringLiteral("Open:1;Closed:1;Pending:1"));
-        pTab->resize(1200, 700);
-        pLots = pTab->lotsView();
-        pView = pLots->lotsTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the tab was not exposed");
         QTest::qWait(300);
     }
     QList<uint> lotIds() const
@@ -227,10 +233,7 @@ void tst_ZlcLotsViewPrint::perUnitPdfMovesOlderFilesAside()
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
     QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
     DialogDriver driver;
-    Choice choice;
-    choice.perUnit = true;
-    choice.output = Output::Pdf;
-    choice.folder = folder;
+    Choice choice = perUnit(Output::Pdf, folder);
     choice.secondAudit = true;
     choose(driver, choice);
     BoxAnswerer boxes(QMessageBox::Ok);
@@ -264,11 +267,7 @@ void tst_ZlcLotsViewPrint::perUnitPdfFolderWithBackslashes()
     tab.focusLot(1001);
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
     DialogDriver driver;
-    Choice choice;
-    choice.perUnit = true;
-    choice.output = Output::Pdf;
-    choice.folder = m_dir.path() + QStringLiteral("\\a\\b");
-    choose(driver, choice);
+    choose(driver, perUnit(Output::Pdf, m_dir.path() + QStringLiteral("\\a\\b")));
     BoxAnswerer boxes(QMessageBox::Ok);
     tab.pLots->OnPrtLot();
     QTRY_VERIFY(driver.done());
@@ -295,10 +294,7 @@ void tst_ZlcLotsViewPrint::perUnitNothingToDo()
     QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
     QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
     DialogDriver driver;
-    Choice choice;
-    choice.perUnit = true;
-    choice.output = Output::Pdf;
-    choose(driver, choice); // an empty folder: the pane asks for one
+    choose(driver, perUnit(Output::Pdf)); // an empty folder: the pane asks for one
     if (cancelFolder)
         driver.fileDialog(QStringLiteral("PDF destination folder"), QString());
     BoxAnswerer boxes(QMessageBox::Ok);
@@ -319,8 +315,7 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
     QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
     {
         DialogDriver driver;
-        Choice choice;
-        choice.perUnit = true;
+        Choice choice = perUnit(Output::Printer);
         choice.printer = QStringLiteral("stalwen-label");
         choose(driver, choice);
         BoxAnswerer boxes(QMessageBox::Ok);
@@ -337,10 +332,7 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
     }
     {
         DialogDriver driver;
-        Choice choice;
-        choice.perUnit = true;
-        choice.output = Output::Preview;
-        choose(driver, choice);
+        choose(driver, perUnit(Output::Preview));
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pLots->OnPrtLot();
         QTRY_VERIFY(driver.done());

@@ -30,6 +30,7 @@
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"
 #include "lots/unitsfixture.h"
+#include "lots/unitspane.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -79,40 +80,9 @@ QString hexOf(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex());
 }
 
-struct Pane {
-    QWidget window;
-    ZlcClientView *pTab;
-    ZlcUnitsView *pUnits;
-    GridTableView *pView;
-
-    explicit Pane(quint32 nLotId)
-    {
-        window.resize(1400, 800);
-        pTab = new ZlcClientView(&window, QStringLiteral("Open:0;Closed:0;Pending:0"));
-        pTab->resize(1400, 800);
-        pUnits = pTab->unitsView();
-        pView = pUnits->unitsTableView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("window not exposed");
-        QTest::qWait(200);
-        pUnits->setLot(nLotId);
-        QTest::qWait(100);
-    }
-    int rowOf(uint nUnitId) const
-    {
-        for (int row = 0; row < pView->rowCount(); ++row)
-            if (pView->modelIndex(row, 0).data(Qt::EditRole).toUInt() == nUnitId)
-                return row;
-        return -1;
-    }
-    void select(const QList<uint> &units) const
-    {
-        pView->clearSelection();
-        for (uint unit : units)
-            pView->selectRow(rowOf(unit), GridSelectMode::Add);
-        QTest::qWait(30);
-    }
+// Label runs read the pane once the reload the lot starts has surely ended.
+struct Pane : UnitsPane {
+    explicit Pane(quint32 nLotId) : UnitsPane(nLotId, 100) {}
 };
 
 } // namespace
