@@ -11,6 +11,7 @@
 
 #include <cctype>
 
+#include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
 
@@ -94,12 +95,6 @@ bool readOlderRecord(RecordReader &reader, ZlcFormatRecord &record)
             record.data += reader.bytes16();
     }
     return reader.ok();
-}
-
-QString databaseText(const QSqlQuery &query)
-{
-    const QSqlError error = query.lastError();
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 } // namespace
@@ -281,7 +276,7 @@ bool ZlcFormatExchange::storeFormat(const QString &sName, const ZlcFormatRecord 
         // Said, so that the user does not take a failed import for done.
         QMessageBox::information(nullptr, boxTitle(),
                                  QObject::tr("MySql returned the following error: \n%1\nThe query that failed was:\n%2")
-                                     .arg(databaseText(query), query.lastQuery()));
+                                     .arg(sqlErrorText(query.lastError()), query.lastQuery()));
         return false;
     }
     QMessageBox::information(

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "devices/zlcdevicecodes.h"
 
@@ -44,12 +45,6 @@ QStringList storedList(const QString &sKey)
 QString storedText(const QString &sKey)
 {
     return ZlcGlobal::settingValue(sKey, QString()).toString();
-}
-
-// The server's own words; the driver's text only when the server said nothing.
-QString databaseText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 QSqlDatabase sharedDatabase()
@@ -455,7 +450,7 @@ bool ZlcErasedDlg::storeCertificate(quint32 nId, quint32 nErasedCode, const QByt
     update.bindValue(QStringLiteral(":Data"), QString::fromLatin1(certificate));
     update.bindValue(QStringLiteral(":ID"), nId);
     if (!update.exec()) {
-        const QString sError = databaseText(update.lastError());
+        const QString sError = sqlErrorText(update.lastError());
         db.rollback();
         showStoreError(sError);
         return false;
@@ -467,7 +462,7 @@ bool ZlcErasedDlg::storeCertificate(quint32 nId, quint32 nErasedCode, const QByt
         type.bindValue(QStringLiteral(":Type"), nLoadedType == kTypeNone ? kTypeEnvelope : kTypeTagged);
         type.bindValue(QStringLiteral(":ID"), nId);
         if (!type.exec()) {
-            const QString sError = databaseText(type.lastError());
+            const QString sError = sqlErrorText(type.lastError());
             db.rollback();
             showStoreError(sError);
             return false;
@@ -475,7 +470,7 @@ bool ZlcErasedDlg::storeCertificate(quint32 nId, quint32 nErasedCode, const QByt
     }
 
     if (!db.commit()) {
-        const QString sError = databaseText(db.lastError());
+        const QString sError = sqlErrorText(db.lastError());
         db.rollback();
         showStoreError(sError);
         return false;

@@ -6,6 +6,7 @@
 
 #include "app/mainwindow/zlcmainwindow_p.h"
 
+#include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpdfoutput.h"
@@ -212,9 +213,6 @@ void ZlcMainWindow::selectReportAudit(bool bFirstAudit)
     if (!m_pGlobal->doubleAuditing())
         return;
     QSqlQuery query(QSqlDatabase::database(m_pGlobal->connectionName(), false));
-    if (!query.exec(QStringLiteral("SELECT @pRefurb:= %1").arg(bFirstAudit ? 0 : 1))) {
-        const QSqlError error = query.lastError();
-        QMessageBox::information(this, QLatin1String(kBoxTitle),
-                                 error.databaseText().isEmpty() ? error.text() : error.databaseText());
-    }
+    if (!query.exec(QStringLiteral("SELECT @pRefurb:= %1").arg(bFirstAudit ? 0 : 1)))
+        QMessageBox::information(this, QLatin1String(kBoxTitle), sqlErrorText(query.lastError()));
 }

@@ -1,5 +1,6 @@
 #include "report/program/zlbersdatads.h"
 
+#include "app/sqlerrortext.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "net/blowfishcipher.h"
@@ -116,10 +117,8 @@ bool ZLBErsDataDs::loadUnitErasures(uint unitId, const ErsDataRow &templateRow, 
     query.bindValue(QStringLiteral(":UnitID"), unitId);
     query.bindValue(QStringLiteral(":Refurbished"), auditNumber());
     if (!query.exec()) {
-        if (error) {
-            const QSqlError sqlError = query.lastError();
-            *error = sqlError.databaseText().isEmpty() ? sqlError.text() : sqlError.databaseText();
-        }
+        if (error)
+            *error = sqlErrorText(query.lastError());
         return false;
     }
     while (query.next()) {

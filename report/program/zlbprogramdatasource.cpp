@@ -1,5 +1,6 @@
 #include "report/program/zlbprogramdatasource.h"
 
+#include "app/sqlerrortext.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/program/zlbsourcehelpers.h"
@@ -33,11 +34,6 @@ uint unsignedOf(const QSqlRecord &record, const char *name)
 {
     const int index = record.indexOf(QLatin1String(name));
     return index < 0 ? 0u : record.value(index).toUInt();
-}
-
-QString databaseText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 } // namespace
@@ -96,7 +92,7 @@ bool ZlbProgramDataSource::loadRows(QString *error)
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
     if (!query.exec(m_preparedSpec)) {
-        *error = databaseText(query.lastError());
+        *error = sqlErrorText(query.lastError());
         return false;
     }
     while (query.next()) {

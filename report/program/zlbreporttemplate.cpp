@@ -1,5 +1,6 @@
 #include "report/program/zlbreporttemplate.h"
 
+#include "app/sqlerrortext.h"
 #include "net/fieldcodec.h"
 
 #include <QSqlDatabase>
@@ -78,15 +79,10 @@ QByteArray olderLayoutDefinition(quint32 layout, BoundedReader &reader)
     return reader.ok() ? upToZero(definition) : QByteArray();
 }
 
-QString databaseText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 bool fail(const QSqlQuery &query, QString *error)
 {
     if (error)
-        *error = databaseText(query.lastError());
+        *error = sqlErrorText(query.lastError());
     return false;
 }
 

@@ -1,27 +1,15 @@
 #include "app/databasehastable.h"
-#include "app/zlcglobal.h"
 
-#include "support/testdb.h"
+#include "app/shareddbfixture.h"
 
 #include <QtTest>
 
-class tst_DatabaseHasTable : public QObject
+class tst_DatabaseHasTable : public QObject, private SharedDbFixture
 {
     Q_OBJECT
-private:
-    ZlcGlobal *m_pGlobal = nullptr;
-
 private slots:
-    void initTestCase()
-    {
-        m_pGlobal = new ZlcGlobal(this);
-        if (!TestDb::available())
-            return;
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
-    }
-    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+    void initTestCase() { openSharedDatabase(this); }
+    void cleanupTestCase() { closeSharedDatabase(); }
 
     void exactName_data()
     {

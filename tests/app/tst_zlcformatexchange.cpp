@@ -13,13 +13,12 @@
 #include "app/exportformatdata.h"
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/zlcformatexchange.h"
-#include "app/zlcglobal.h"
 #include "export/exportformatxml.h"
 #include "export/zlcexpseldlg.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
-#include "support/testdb.h"
+#include "app/shareddbfixture.h"
 
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"
@@ -117,11 +116,10 @@ QByteArray exportData(quint32 nVersion, const QByteArray &definition)
 
 } // namespace
 
-class tst_ZlcFormatExchange : public QObject
+class tst_ZlcFormatExchange : public QObject, private SharedDbFixture
 {
     Q_OBJECT
 private:
-    ZlcGlobal *m_pGlobal = nullptr;
     QTemporaryDir m_dir;
     QMenuBar m_menuBar;
     // Made by the first test that imports through "Import Formats" and kept
@@ -152,8 +150,6 @@ private:
             return QByteArray("no single row");
         return QByteArray::fromHex(q.value(0).toString().toLatin1());
     }
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
 
     bool insertFormat(const QString &sName, int nType, const QByteArray &params, const QByteArray &data)
     {
@@ -208,17 +204,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_pGlobal = new ZlcGlobal(this);
-        if (!TestDb::available())
-            return;
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
+        openSharedDatabase(this);
     }
     void cleanupTestCase()
     {
         delete m_pWindow;
-        TestDb::close(m_pGlobal->connectionName());
+        closeSharedDatabase();
     }
 
     void exportWritesTheRecord()

@@ -1,8 +1,7 @@
 #include "app/zlcformats.h"
-#include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
 
-#include "support/testdb.h"
+#include "app/shareddbfixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -25,37 +24,14 @@ const char kDefinition[] = "<Export name=\"Späť\"><Field>SerialNumber</Field><
 
 } // namespace
 
-class tst_ZlcFormats : public QObject
+class tst_ZlcFormats : public QObject, private SharedDbFixture
 {
     Q_OBJECT
-private:
-    ZlcGlobal *m_pGlobal = nullptr;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
-
-    bool insertFormat(int nId, const QString &sName, int nType, const QString &sParams,
-                      const QString &sData = QString())
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("INSERT INTO Clients_Formats (ID, Name, Type, Params, Data) "
-                                 "VALUES (:id, :n, :t, :p, :d)"));
-        q.bindValue(QStringLiteral(":id"), nId);
-        q.bindValue(QStringLiteral(":n"), sName);
-        q.bindValue(QStringLiteral(":t"), nType);
-        q.bindValue(QStringLiteral(":p"), sParams);
-        q.bindValue(QStringLiteral(":d"), sData);
-        return q.exec();
-    }
-
 private slots:
     void initTestCase()
     {
-        m_pGlobal = new ZlcGlobal(this);
-        if (!TestDb::available())
+        if (!openSharedDatabase(this))
             return;
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
         const QByteArray definition(kDefinition);
         QVERIFY(insertFormat(3, QStringLiteral("Zeta"), 1, params(1)));
         QVERIFY(insertFormat(7, QStringLiteral("Alpha"), 1, params(1)));
@@ -70,7 +46,7 @@ private slots:
                                       "('none', ''), ('all', '0'), ('mixed', '3,x,7, 12'), ('odd', 'x,-1'), "
                                       "('sql', '3) OR (1=1')")));
     }
-    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+    void cleanupTestCase() { closeSharedDatabase(); }
 
     void formatNames_data()
     {

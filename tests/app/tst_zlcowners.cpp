@@ -1,11 +1,10 @@
 #include "app/ownerentry.h"
-#include "app/zlcglobal.h"
 #include "app/zlcowners.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "platform/zlcsecrets.h"
 
-#include "support/testdb.h"
+#include "app/shareddbfixture.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -38,14 +37,10 @@ QStringList pluginFields(const QString &sData, quint32 &nForm)
 
 } // namespace
 
-class tst_ZlcOwners : public QObject
+class tst_ZlcOwners : public QObject, private SharedDbFixture
 {
     Q_OBJECT
 private:
-    ZlcGlobal *m_pGlobal = nullptr;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
-
     bool exec(const QString &sSql) const
     {
         QSqlQuery q(db());
@@ -88,15 +83,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_pGlobal = new ZlcGlobal(this);
-        if (!TestDb::available())
-            return;
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
-    }
+    void initTestCase() { openSharedDatabase(this); }
     void init()
     {
         ZlcGlobal::removeSetting(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey));
@@ -110,7 +97,7 @@ private slots:
                                     "(2, 'PCX,MBX', 'B', '1', 20, 'Dent', '', 0), (5, 'HWX-MON', 'C', '2', 30, "
                                     "'Dead pixel', 'x', 2)")));
     }
-    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+    void cleanupTestCase() { closeSharedDatabase(); }
 
     void leasingRecord()
     {

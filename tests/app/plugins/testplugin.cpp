@@ -1,7 +1,7 @@
 // A plug-in library for the host tests; each target built from this file
 // gives it another name, kind, version and description.
 
-#include "app/zqmplugininterface.h"
+#include "tests/app/plugins/testpluginidentity.h"
 
 #include <QObject>
 #include <QtPlugin>
@@ -10,16 +10,12 @@
 // would otherwise let them share the statics of its inline members.
 namespace {
 
-class TestPlugin : public ZqmPluginInterface
+class TestPlugin : public TestPluginIdentity
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID ZqmPluginInterface_iid)
     Q_INTERFACES(ZqmPluginInterface)
 public:
-    int type() override { return TP_KIND; }
-    QString name() override { return QStringLiteral(TP_NAME); }
-    QString version() override { return QStringLiteral(TP_VERSION); }
-    QString description() override { return QStringLiteral(TP_DESCRIPTION); }
     bool setParams(const ParamList &) override { return true; }
     bool setDatabase(QSqlDatabase) override { return true; }
     QWidget *createWidget(QWidget *) override { return nullptr; }

@@ -3,7 +3,7 @@
 // Set "baRequest" on it and, once its dialog runs, it asks the host to
 // decipher those bytes under the identifier "req-1".
 
-#include "app/zqmplugininterface.h"
+#include "tests/app/plugins/testpluginidentity.h"
 
 #include <QDialog>
 #include <QObject>
@@ -15,17 +15,12 @@
 // Internal linkage: several libraries are built from this file.
 namespace {
 
-class UploadPlugin : public ZqmPluginInterface
+class UploadPlugin : public TestPluginIdentity
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID ZqmPluginInterface_iid)
     Q_INTERFACES(ZqmPluginInterface)
 public:
-    int type() override { return TP_KIND; }
-    QString name() override { return QStringLiteral(TP_NAME); }
-    QString version() override { return QStringLiteral(TP_VERSION); }
-    QString description() override { return QStringLiteral(TP_DESCRIPTION); }
-
     bool setParams(const ParamList &params) override
     {
         QStringList texts;

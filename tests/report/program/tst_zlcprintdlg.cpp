@@ -4,7 +4,7 @@
 #include "app/messageboxwatcher.h"
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
-#include "support/testdb.h"
+#include "app/shareddbfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,30 +62,11 @@ QStringList itemsOf(const QComboBox *combo)
 
 } // namespace
 
-class tst_ZlcPrintDlg : public QObject
+class tst_ZlcPrintDlg : public QObject, private SharedDbFixture
 {
     Q_OBJECT
 
 private:
-    ZlcGlobal *m_pGlobal = nullptr;
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_pGlobal->connectionName(), false); }
-
-    bool insertFormat(int id, const QString &name, int type, const QString &par, const QString &data)
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("INSERT INTO Clients_Formats (ID, Name, Type, Params, Data) "
-                                 "VALUES (:id, :n, :t, :p, :d)"));
-        q.bindValue(QStringLiteral(":id"), id);
-        q.bindValue(QStringLiteral(":n"), name);
-        q.bindValue(QStringLiteral(":t"), type);
-        q.bindValue(QStringLiteral(":p"), par);
-        q.bindValue(QStringLiteral(":d"), data);
-        if (!q.exec())
-            qWarning() << q.lastError().text();
-        return q.lastError().type() == QSqlError::NoError;
-    }
-
     std::unique_ptr<ZlcPrintDlg> makeDialog(kUsageType usage)
     {
         std::unique_ptr<ZlcPrintDlg> dialog(new ZlcPrintDlg(nullptr, usage));
@@ -104,7 +85,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
+    void cleanupTestCase() { closeSharedDatabase(); }
     void init();
 
     void listsOnlyUsersTemplatesOfUsage();
@@ -127,13 +108,10 @@ private slots:
 
 void tst_ZlcPrintDlg::initTestCase()
 {
-    m_pGlobal = new ZlcGlobal(this);
+    const bool bDatabase = openSharedDatabase(this);
     m_pGlobal->setUserName(QStringLiteral("printer"));
-    if (!TestDb::available())
+    if (!bDatabase)
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
 
     const QByteArray plain = "<Pagrex><datasources><datasource id=\"Sql\" type=\"sql\"/></datasources></Pagrex>";
     const QByteArray marked = QByteArray("<Pagrex><datasources>") + kMarker + "</datasources></Pagrex>";
