@@ -162,8 +162,8 @@ void ZlcLotsView::OnExpLot()
     dialog.setPluginFormats(m_lExportPluginDescs);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    emit OnExport(dialog.formatName(), kUsageType::Lots, QString::number(m_nFocusedLotId), dialog.zipFile(),
-                  dialog.openAfterExport(), dialog.fileType(), dialog.only1stAudit(), dialog.only2ndAudit());
+    emit OnExport(dialog.formatName(), kUsageType::Lots, QString::number(m_nFocusedLotId), dialog.isZip(),
+                  dialog.isOpenFile(), dialog.expFileType(), dialog.isOnly1stAudit(), dialog.isOnly2ndAudit());
 }
 
 void ZlcLotsView::OnBSDX()

@@ -202,8 +202,8 @@ void ZlcPackagesView::OnExpPackage()
     if (result != QDialog::Accepted)
         return;
     emit OnExport(pDialog->formatName(), kUsageType::Packages, QString::number(m_nCurrentPackage),
-                  pDialog->zipFile(), pDialog->openAfterExport(), pDialog->fileType(), pDialog->only1stAudit(),
-                  pDialog->only2ndAudit());
+                  pDialog->isZip(), pDialog->isOpenFile(), pDialog->expFileType(), pDialog->isOnly1stAudit(),
+                  pDialog->isOnly2ndAudit());
 }
 
 // ---- code links -----------------------------------------------------------

@@ -72,7 +72,7 @@ void ZlcMainWindow::OnRunExport()
     dialog->setModal(true);
     dialog->setPluginFormats(pluginDescriptions(kGeneralExportPluginKind));
     if (dialog->exec() == QDialog::Accepted)
-        OnExport(dialog->formatName(), kUsageType::OptionsMenu, QString(), dialog->zipFile(),
-                 dialog->openAfterExport(), dialog->fileType(), dialog->only1stAudit(), dialog->only2ndAudit());
+        OnExport(dialog->formatName(), kUsageType::OptionsMenu, QString(), dialog->isZip(),
+                 dialog->isOpenFile(), dialog->expFileType(), dialog->isOnly1stAudit(), dialog->isOnly2ndAudit());
     dialog->deleteLater();
 }
