@@ -25,6 +25,8 @@
 
 using LotsFixture::BoxAnswerer;
 
+Q_DECLARE_METATYPE(QList<ZlcUnitIdRange>)
+
 namespace {
 
 const char kConnection[] = "ZQM";
@@ -88,6 +90,9 @@ class tst_ZlcRangeSelectDlg : public QObject
 
 private slots:
     void initTestCase();
+    void recordBlob_data();
+    void recordBlob();
+    void shortBlobStopsAtItsEnd();
     void listsRangesByRights_data();
     void listsRangesByRights();
     void detectsFirstList_data();
@@ -144,6 +149,55 @@ void tst_ZlcRangeSelectDlg::initTestCase()
         m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
     QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+}
+
+void tst_ZlcRangeSelectDlg::recordBlob_data()
+{
+    QTest::addColumn<QList<ZlcUnitIdRange>>("ranges");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QStringList>("readBack");
+    auto range = [](const QString &sText, quint32 nStart, quint32 nEnd, qint32 nDefault, qint32 nHide) {
+        ZlcUnitIdRange r;
+        r.sDescription = sText;
+        r.nStart = nStart;
+        r.nEnd = nEnd;
+        r.nDefault = nDefault;
+        r.nHide = nHide;
+        return r;
+    };
+    QTest::newRow("one default range")
+        << QList<ZlcUnitIdRange>{range(QStringLiteral("abc"), 1000, 1999, 1, 0)}
+        << "000000010003616263000003e8000007cf0000000100000000" << QStringList{"abc 1000-1999 d-"};
+    QTest::newRow("empty list") << QList<ZlcUnitIdRange>() << "00000000" << QStringList();
+    QTest::newRow("no default: the last one is stored as it")
+        << QList<ZlcUnitIdRange>{range(QStringLiteral("a"), 1, 9, 0, 0), range(QStringLiteral("b"), 10, 19, 0, 1)}
+        << QString() << QStringList{"a 1-9 --", "b 10-19 dh"};
+    QTest::newRow("a default before the last") << QList<ZlcUnitIdRange>{range(QStringLiteral("a"), 1, 9, 1, 0),
+                                                                        range(QStringLiteral("b"), 10, 19, 0, 0)}
+                                               << QString() << QStringList{"a 1-9 d-", "b 10-19 --"};
+    QTest::newRow("outside Latin-1 is not kept")
+        << QList<ZlcUnitIdRange>{range(QStringLiteral("\u20ac"), 5, 6, 1, 0)} << QString() << QStringList{"? 5-6 d-"};
+}
+
+void tst_ZlcRangeSelectDlg::recordBlob()
+{
+    QFETCH(QList<ZlcUnitIdRange>, ranges);
+    QFETCH(QString, hex);
+    QFETCH(QStringList, readBack);
+    const QString sEncoded = ZlcUnitIdRange::encodeList(ranges);
+    if (!hex.isEmpty())
+        QCOMPARE(sEncoded, hex);
+    QCOMPARE(describe(ZlcUnitIdRange::decodeList(QByteArray::fromHex(sEncoded.toUpper().toLatin1()))), readBack);
+}
+
+void tst_ZlcRangeSelectDlg::shortBlobStopsAtItsEnd()
+{
+    // Claims three ranges, holds one and a half.
+    const QByteArray full = QByteArray::fromHex("000000030003616263000003e8000007cf0000000100000000");
+    const QByteArray blob = full + packString16(QStringLiteral("xy")) + packUInt32(7);
+    const QList<ZlcUnitIdRange> ranges = ZlcUnitIdRange::decodeList(blob);
+    QVERIFY(ranges.size() <= 2);
+    QCOMPARE(describe(ranges).value(0), QStringLiteral("abc 1000-1999 d-"));
 }
 
 void tst_ZlcRangeSelectDlg::listsRangesByRights_data()
