@@ -18,7 +18,7 @@
 #include "app/zlcformats.h"
 #include "app/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
-#include "net/fieldcodec.h"
+#include "lots/zlcunitidranges.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"
@@ -169,27 +169,16 @@ void ZlcAddUnitDlg::setLotId(quint32 nLotID)
 
 bool ZlcAddUnitDlg::loadUnitIdRanges()
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (!query.exec(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'UnitIDRanges'")) || !query.next())
+    QList<ZlcUnitIdRange> lRanges;
+    if (ZlcUnitIdRanges::read(lRanges) != ZlcUnitIdRanges::Stored)
         return false;
-    decodeUnitIdRanges(QByteArray::fromHex(query.value(0).toString().toLatin1()));
+    m_lRanges = lRanges;
     return true;
 }
 
 void ZlcAddUnitDlg::decodeUnitIdRanges(QByteArray record)
 {
-    m_lRanges.clear();
-    const quint32 nCount = takeUInt32(record);
-    // A record shorter than its count announces ends with what it holds.
-    for (quint32 i = 0; i < nCount && !record.isEmpty(); ++i) {
-        ZlcUnitIdRange range;
-        range.description = takeString16(record);
-        range.start = takeUInt32(record);
-        range.end = takeUInt32(record);
-        range.isDefault = takeUInt32(record);
-        range.hide = takeUInt32(record);
-        m_lRanges << range;
-    }
+    m_lRanges = ZlcUnitIdRange::decodeList(record);
 }
 
 void ZlcAddUnitDlg::OnCalculateRangeStart()
@@ -197,7 +186,7 @@ void ZlcAddUnitDlg::OnCalculateRangeStart()
     if (loadUnitIdRanges()) {
         m_bRangesInForce = true;
         for (const ZlcUnitIdRange &range : qAsConst(m_lRanges)) {
-            if (range.isDefault != 0 && range.hide == 0) {
+            if (range.nDefault != 0 && range.nHide == 0) {
                 m_chosenRange = range;
                 proposeStartNumber(true);
                 break;
@@ -219,12 +208,12 @@ void ZlcAddUnitDlg::proposeStartNumber(bool bDefaultRange)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral("SELECT MAX(UnitID) AS MaxID FROM Units WHERE UnitID >= :start AND UnitID <= :end "));
-    query.bindValue(QStringLiteral(":start"), m_chosenRange.start);
-    query.bindValue(QStringLiteral(":end"), m_chosenRange.end);
+    query.bindValue(QStringLiteral(":start"), m_chosenRange.nStart);
+    query.bindValue(QStringLiteral(":end"), m_chosenRange.nEnd);
     if (!query.exec() || !query.next())
         return;
-    const qint64 nHighest = query.value(0).isNull() ? qint64(m_chosenRange.start) - 1 : query.value(0).toLongLong();
-    if (nHighest == qint64(m_chosenRange.end)) {
+    const qint64 nHighest = query.value(0).isNull() ? qint64(m_chosenRange.nStart) - 1 : query.value(0).toLongLong();
+    if (nHighest == qint64(m_chosenRange.nEnd)) {
         inform(this, bDefaultRange
                          ? tr("There are no more available UnitID's in the default range. Please choose another range.")
                          : tr("There are no more available UnitID's in this range. Please choose another range."));
@@ -241,7 +230,7 @@ void ZlcAddUnitDlg::OnSelectRange()
         loadUnitIdRanges();
         const quint32 nStart = pSelector->rangeStart();
         for (const ZlcUnitIdRange &range : qAsConst(m_lRanges)) {
-            if (range.start == nStart) {
+            if (range.nStart == nStart) {
                 m_chosenRange = range;
                 proposeStartNumber(false);
                 break;
@@ -275,7 +264,7 @@ void ZlcAddUnitDlg::OnCalcLastNumber()
     QString sError;
     if (!isUnitIdBlockFree(nStart, int(nCount)))
         sError = tr("One or more unit(s) within the range already exist(s).");
-    else if (m_bRangesInForce && (nStart < m_chosenRange.start || nLast > m_chosenRange.end))
+    else if (m_bRangesInForce && (nStart < m_chosenRange.nStart || nLast > m_chosenRange.nEnd))
         sError = tr("One or more units are outside the chosen range.");
     lbl_ErrMsg->setText(sError);
     lbl_ErrMsg->setVisible(!sError.isEmpty());

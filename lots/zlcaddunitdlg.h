@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "lots/zlcunitidrange.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -13,15 +15,6 @@ class QPushButton;
 class QSqlQuery;
 class Pagrex;
 class ZlcFormats;
-
-// One UnitID range of the Clients_Params row "UnitIDRanges".
-struct ZlcUnitIdRange {
-    quint32 start = 0;
-    quint32 end = 0; // inclusive
-    QString description;
-    quint32 isDefault = 0;
-    quint32 hide = 0;
-};
 
 // "Add blank units": creates empty, not yet audited units with consecutive
 // UnitIDs in one lot, inside the chosen UnitID range when the site has

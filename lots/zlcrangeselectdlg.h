@@ -1,27 +1,64 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
-// Placeholder of the UnitID range selector, which the unit-selection work
-// builds: the class, its constructor and what a caller reads after
-// acceptance. It lists nothing, so exec() answers "rejected" and neither
-// value is ever given.
+#include "lots/zlcunitidrange.h"
+
+class QPushButton;
+class QStandardItemModel;
+class Grid;
+class GridTableView;
+
+// "Unit ID range selector": the user picks a UnitID range with room for the
+// number of UnitIDs the caller needs (0 or less: no check); the master
+// administrator also adds, edits and deletes ranges here. Hidden ranges
+// are listed for the master administrator only.
 class ZlcRangeSelectDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded) : QDialog(pParent), m_nUnitsNeeded(nUnitsNeeded)
-    {
-        setObjectName(QStringLiteral("ZlcRangeSelectDlg"));
-    }
+    ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded);
 
-    int exec() override { return QDialog::Rejected; }
+    // Both 0 until OK went through.
+    quint32 rangeStart() const { return m_nRangeStart; }
+    quint32 nextUnitId() const { return m_nNextUnitId; }
 
-    int unitsNeeded() const { return m_nUnitsNeeded; }
-    quint32 rangeStart() const { return 0; }
-    quint32 firstFreeUnitId() const { return 0; }
+public slots:
+    void OnAddRange();
+    void OnEditRange();
+    void OnDelRange();
+    void OnOKClicked();
+    void OnCancelClicked();
 
 private:
+    void buildForm();
+    void readMasterAdminFlag();
+    void setupGrid();
+    void applyRights();
+    // With bMayDetect a missing list is detected and stored first; a failed
+    // first store is not retried, so the dialog then lists nothing.
+    void loadRanges(bool bMayDetect);
+    void showRanges();
+    // The selected row's start and end; false when no row is selected.
+    bool selectedBounds(quint32 &nStart, quint32 &nEnd) const;
+    bool holdsAuditedUnits(quint32 nStart, quint32 nEnd) const;
+    bool runEditor(bool bNewRange, quint32 nStart);
+
     int m_nUnitsNeeded;
+    QList<ZlcUnitIdRange> m_lRanges;
+    QStandardItemModel *m_pModel = nullptr;
+    Grid *m_pGrid = nullptr;
+    GridTableView *m_pView = nullptr;
+    bool m_bMasterAdmin = false;
+    int m_nDefaultRow = 0;
+    quint32 m_nRangeStart = 0;
+    quint32 m_nNextUnitId = 0;
+
+    QPushButton *btn_AddRange = nullptr;
+    QPushButton *btn_EditRange = nullptr;
+    QPushButton *btn_DelRange = nullptr;
+    QPushButton *btn_Ok = nullptr;
+    QPushButton *btn_Cancel = nullptr;
 };

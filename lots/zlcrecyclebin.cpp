@@ -37,7 +37,7 @@ bool runRangeSelector(QWidget *pParent, int nUnitCount, quint32 &nFirstFreeUnitI
     ZlcRangeSelectDlg dialog(pParent, nUnitCount);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    nFirstFreeUnitId = dialog.firstFreeUnitId();
+    nFirstFreeUnitId = dialog.nextUnitId();
     return true;
 }
 
