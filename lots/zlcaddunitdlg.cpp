@@ -18,6 +18,7 @@
 #include "app/zlcformats.h"
 #include "app/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
+#include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
@@ -60,13 +61,6 @@ QLineEdit *placedEdit(QWidget *pParent, const char *pName, int nMin, const QRect
     return pEdit;
 }
 
-QPushButton *bottomButton(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumWidth(90);
-    return pButton;
-}
 
 } // namespace
 
@@ -133,8 +127,8 @@ void ZlcAddUnitDlg::buildForm()
     frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
     auto *pButtons = new QHBoxLayout(frm_Btns);
     pButtons->addStretch(1);
-    btn_Ok = bottomButton(frm_Btns, "btn_Ok", tr("Add units"));
-    btn_Cancel = bottomButton(frm_Btns, "btn_Cancel", tr("Cancel"));
+    btn_Ok = ZlcPaneForm::dialogButton(frm_Btns, "btn_Ok", tr("Add units"));
+    btn_Cancel = ZlcPaneForm::dialogButton(frm_Btns, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Ok);
     pButtons->addWidget(btn_Cancel);
     pMain->addWidget(frm_Btns);

@@ -87,6 +87,14 @@ QFrame *ZlcPaneForm::addMainFrame(QVBoxLayout *pMainLayout, const char *pGridFra
     return pMain;
 }
 
+QPushButton *ZlcPaneForm::dialogButton(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumWidth(90);
+    return pButton;
+}
+
 QPushButton *ZlcPaneForm::addIconButton(QWidget *pParent, const char *pName, const QString &sIcon,
                                         const QString &sToolTip)
 {

@@ -38,6 +38,8 @@ public:
     // frm_Main below the header, holding the frame named pGridFrameName
     // (without a layout yet) that takes the grid.
     static QFrame *addMainFrame(QVBoxLayout *pMainLayout, const char *pGridFrameName, QFrame **ppGridFrame);
+    // A text button of a dialog's bottom row (OK, Cancel, Save).
+    static QPushButton *dialogButton(QWidget *pParent, const char *pName, const QString &sText);
     // A button with a picture at the end of pParent's row.
     static QPushButton *addIconButton(QWidget *pParent, const char *pName, const QString &sIcon,
                                       const QString &sToolTip);

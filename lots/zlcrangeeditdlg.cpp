@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 
 namespace {
@@ -37,13 +38,6 @@ QLineEdit *boundEdit(QWidget *pParent, const char *pName)
     return pEdit;
 }
 
-QPushButton *bottomButton(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumSize(90, 22);
-    return pButton;
-}
 
 } // namespace
 
@@ -89,8 +83,10 @@ void ZlcRangeEditDlg::buildForm()
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Save = bottomButton(pMain, "btn_Save", tr("Save"));
-    btn_Cancel = bottomButton(pMain, "btn_Cancel", tr("Cancel"));
+    btn_Save = ZlcPaneForm::dialogButton(pMain, "btn_Save", tr("Save"));
+    btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {btn_Save, btn_Cancel})
+        pButton->setMinimumHeight(22);
     pButtons->addWidget(btn_Save);
     pButtons->addWidget(btn_Cancel);
     pMainLayout->addLayout(pButtons);

@@ -12,6 +12,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcrangeeditdlg.h"
+#include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"
@@ -46,13 +47,6 @@ QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, 
     return pButton;
 }
 
-QPushButton *bottomButton(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumWidth(90);
-    return pButton;
-}
 
 } // namespace
 
@@ -113,8 +107,8 @@ void ZlcRangeSelectDlg::buildForm()
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Ok = bottomButton(pMain, "btn_Ok", tr("OK"));
-    btn_Cancel = bottomButton(pMain, "btn_Cancel", tr("Cancel"));
+    btn_Ok = ZlcPaneForm::dialogButton(pMain, "btn_Ok", tr("OK"));
+    btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Ok);
     pButtons->addWidget(btn_Cancel);
     pMainLayout->addLayout(pButtons);
