@@ -13,9 +13,10 @@
 
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
+#include "defects/obscodes.h"
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcaddpackagedlg.h"
-#include "lots/zlcunitdefectdlg.h"
-#include "lots/zlcunitdefectpictures.h"
 #include "report/program/zlcprintdlg.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -210,18 +211,7 @@ void ZlcPackagesView::OnExpPackage()
 
 bool ZlcPackagesView::defectHasPictures(quint32 nUnitID, const QString &sCode, int nAudit) const
 {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Pictures WHERE UnitID = :unit AND ObservCode = :code "
-                                 "AND HwID = (SELECT HwID FROM Units WHERE UnitID = :owner)")
-                  + (m_bDoubleAuditing ? QStringLiteral(" AND Refurbished = :audit") : QString()));
-    query.bindValue(QStringLiteral(":unit"), nUnitID);
-    query.bindValue(QStringLiteral(":code"), sCode);
-    query.bindValue(QStringLiteral(":owner"), nUnitID);
-    if (m_bDoubleAuditing)
-        query.bindValue(QStringLiteral(":audit"), nAudit);
-    if (!query.exec() || !query.next())
-        return false;
-    return query.value(0).toInt() > 0;
+    return ObsCodes::unitHasPictureRow(nUnitID, sCode, m_bDoubleAuditing, nAudit == 1);
 }
 
 void ZlcPackagesView::OnActivateEditorLink(EditorLinkEventArgs *args)

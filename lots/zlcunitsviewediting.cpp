@@ -13,9 +13,10 @@
 
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
-#include "lots/zlceditobscodesdlg.h"
-#include "lots/zlcunitdefectdlg.h"
-#include "lots/zlcunitdefectpictures.h"
+#include "defects/obscodes.h"
+#include "defects/zlceditobscodesdlg.h"
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -250,19 +251,7 @@ bool ZlcUnitsView::isFocusedUnitPackageOpen() const
 
 bool ZlcUnitsView::hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const
 {
-    QString sStatement = QStringLiteral(
-        "SELECT COUNT(*) FROM Units_Pictures WHERE UnitID = :unit AND ObservCode = :code AND HwID = "
-        "(SELECT HwID FROM Units WHERE UnitID = :unit2)");
-    if (m_bDoubleAuditing)
-        sStatement += QStringLiteral(" AND Refurbished = :audit");
-    QSqlQuery query(database());
-    query.prepare(sStatement);
-    query.bindValue(QStringLiteral(":unit"), nUnitID);
-    query.bindValue(QStringLiteral(":code"), sCode);
-    query.bindValue(QStringLiteral(":unit2"), nUnitID);
-    if (m_bDoubleAuditing)
-        query.bindValue(QStringLiteral(":audit"), bSecondAudit ? 1 : 0);
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
+    return ObsCodes::unitHasPictureRow(nUnitID, sCode, m_bDoubleAuditing, bSecondAudit);
 }
 
 void ZlcUnitsView::applyEditRights()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,9 +23,9 @@
 
 #include "app/zlcglobal.h"
 #include "app/zlcexportdlg.h"
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcpackagesview.h"
-#include "lots/zlcunitdefectdlg.h"
-#include "lots/zlcunitdefectpictures.h"
 #include "lots/zlcunitsmodel.h"
 #include "report/program/zlcprintdlg.h"
 #include "support/testenv.h"
@@ -36,6 +37,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include "modalcatcher.h"
 #include "packagesfixture.h"
 #include "tabfixture.h"
 
@@ -573,17 +575,31 @@ void tst_ZlcPackagesView::codeLinks()
     tab.pUnits->setFocusedRow(tab.unitRow(401));
     const int row = tab.unitRow(401);
     EditorLinkEventArgs args(row, row, tab.pUnits->columnByName(column), code, code);
+    QString sShown;
+    quint32 nUnit = 0;
+    QString sCode;
+    int nAudit = -1;
+    ModalCatcher catcher([&](QDialog *pDialog) {
+        if (auto *pPictures = qobject_cast<ZlcUnitDefectPictures *>(pDialog)) {
+            sShown = pPictures->windowTitle();
+            nUnit = pPictures->unitId();
+            sCode = pPictures->code();
+            nAudit = pPictures->audit();
+        } else if (auto *pDescription = qobject_cast<ZlcUnitDefectDlg *>(pDialog)) {
+            sShown = pDescription->windowTitle();
+            nUnit = pDescription->unitId();
+            sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
+        }
+    });
     emit tab.pUnits->editorLinkActivated(&args);
-    auto *pPictures = tab.pTab->findChild<ZlcUnitDefectPictures *>();
-    auto *pDescription = tab.pTab->findChild<ZlcUnitDefectDlg *>();
+    QCOMPARE(catcher.caught, 1);
+    QCOMPARE(nUnit, 401u);
+    QCOMPARE(sCode, code);
     if (picturesAudit >= 0) {
-        QVERIFY(pPictures && !pDescription);
-        QCOMPARE(pPictures->unitId(), 401u);
-        QCOMPARE(pPictures->code(), code);
-        QCOMPARE(pPictures->audit(), picturesAudit);
+        QCOMPARE(sShown, QStringLiteral("Unit defect pictures"));
+        QCOMPARE(nAudit, picturesAudit);
     } else {
-        QVERIFY(pDescription && !pPictures);
-        QCOMPARE(pDescription->code(), code);
+        QCOMPARE(sShown, QStringLiteral("Error code description"));
     }
 }
 

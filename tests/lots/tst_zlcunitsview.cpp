@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,11 +16,11 @@
 
 #include <memory>
 
+#include "defects/zlceditobscodesdlg.h"
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesview.h"
-#include "lots/zlceditobscodesdlg.h"
-#include "lots/zlcunitdefectdlg.h"
-#include "lots/zlcunitdefectpictures.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "lots/zlcunitsmodel.h"
@@ -33,6 +34,7 @@
 
 #include "lotsfixture.h"
 #include "unitsfixture.h"
+#include "modalcatcher.h"
 #include "unitspane.h"
 
 using LotsFixture::BoxAnswerer;
@@ -559,18 +561,31 @@ void tst_ZlcUnitsView::codeLinks()
     Pane pane(1001);
     pane.focusUnit(101);
     EditorLinkEventArgs args(pane.rowOf(101), pane.rowOf(101), pane.column(qPrintable(column)), code, code);
+    QString sShown;
+    quint32 nUnit = 0;
+    QString sCode;
+    int nAudit = -1;
+    ModalCatcher catcher([&](QDialog *pDialog) {
+        if (auto *pPictures = qobject_cast<ZlcUnitDefectPictures *>(pDialog)) {
+            sShown = pPictures->windowTitle();
+            nUnit = pPictures->unitId();
+            sCode = pPictures->code();
+            nAudit = pPictures->audit();
+        } else if (auto *pDescription = qobject_cast<ZlcUnitDefectDlg *>(pDialog)) {
+            sShown = pDescription->windowTitle();
+            nUnit = pDescription->unitId();
+            sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
+        }
+    });
     emit pane.pView->editorLinkActivated(&args);
-    // The dialogs are deleted later; until the event loop runs they are still there.
-    auto *pPictures = pane.pUnits->findChild<ZlcUnitDefectPictures *>();
-    auto *pDescription = pane.pUnits->findChild<ZlcUnitDefectDlg *>();
+    QCOMPARE(catcher.caught, 1);
+    QCOMPARE(nUnit, 101u);
+    QCOMPARE(sCode, code);
     if (picturesAudit >= 0) {
-        QVERIFY(pPictures && !pDescription);
-        QCOMPARE(pPictures->unitId(), 101u);
-        QCOMPARE(pPictures->code(), code);
-        QCOMPARE(pPictures->audit(), picturesAudit);
+        QCOMPARE(sShown, QStringLiteral("Unit defect pictures"));
+        QCOMPARE(nAudit, picturesAudit);
     } else {
-        QVERIFY(pDescription && !pPictures);
-        QCOMPARE(pDescription->code(), code);
+        QCOMPARE(sShown, QStringLiteral("Error code description"));
     }
 }
 
@@ -599,15 +614,25 @@ void tst_ZlcUnitsView::observationEditor()
     login(qPrintable(user), true);
     Pane pane(lot);
     pane.focusUnit(unit);
+    quint32 nUnit = 0;
+    bool bSecondAudit = false;
+    QString sTitle;
+    ModalCatcher catcher([&](QDialog *pDialog) {
+        if (auto *pEditor = qobject_cast<ZlcEditObsCodesDlg *>(pDialog)) {
+            nUnit = pEditor->unitId();
+            bSecondAudit = pEditor->isSecondAudit();
+            sTitle = pEditor->windowTitle();
+        }
+    });
     if (secondAudit)
         pane.pUnits->OnEditRObservCodes();
     else
         pane.pUnits->OnEditObservCodes();
-    auto *pDialog = pane.pUnits->findChild<ZlcEditObsCodesDlg *>();
-    QCOMPARE(pDialog != nullptr, opens);
-    if (pDialog) {
-        QCOMPARE(pDialog->unitId(), unit);
-        QCOMPARE(pDialog->isSecondAudit(), secondAudit);
+    QCOMPARE(catcher.caught, opens ? 1 : 0);
+    if (opens) {
+        QCOMPARE(nUnit, unit);
+        QCOMPARE(bSecondAudit, secondAudit);
+        QCOMPARE(sTitle, QStringLiteral("Edit observation codes for unit %1").arg(unit));
     }
 }
 

@@ -1,0 +1,557 @@
+// The codes side of the observation-codes editor: the form, the choice
+// lists, the chosen-codes list and saving.
+#include "defects/zlceditobscodesdlg.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/sqlerrortext.h"
+#include "app/zlcglobal.h"
+#include "defects/obscodes.h"
+#include "widgets/zlxqlabel.h"
+
+namespace {
+
+const int kResizeDelay = 50;
+
+QListWidget *codeList(QWidget *pParent, const char *pName, int nMinWidth)
+{
+    auto *pList = new QListWidget(pParent);
+    pList->setObjectName(QLatin1String(pName));
+    pList->setMinimumSize(nMinWidth, 192);
+    return pList;
+}
+
+QLabel *caption(QWidget *pParent, const QString &sText)
+{
+    return new QLabel(sText, pParent);
+}
+
+void fillChoices(QListWidget *pList, const ObsCodes::Choices &choices)
+{
+    for (const auto &choice : choices) {
+        auto *pItem = new QListWidgetItem(QStringLiteral("%1 - %2").arg(choice.first, choice.second), pList);
+        pItem->setData(Qt::UserRole, choice.first);
+    }
+}
+
+} // namespace
+
+ZlcEditObsCodesDlg::ZlcEditObsCodesDlg(QWidget *pParent, quint32 nUnitID, const QString &sCodes, bool bSecondAudit,
+                                       bool bChooserMode)
+    : QDialog(pParent), m_nUnitId(nUnitID), m_bSecondAudit(bSecondAudit), m_bChooserMode(bChooserMode)
+{
+    buildForm();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(tr("Edit observation codes for unit %1").arg(m_nUnitId));
+    if (m_nUnitId == 0)
+        m_sStoredCodes = sCodes.trimmed();
+    init();
+    connect(cmb_Modules, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcEditObsCodesDlg::OnModuleChanged);
+    connect(lst_Area, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnAreaChanged);
+    connect(lst_Type, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnTypeChanged);
+    connect(lst_Desc, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnDescChanged);
+    connect(lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcEditObsCodesDlg::OnCodesSelChanged);
+    connect(btn_RemCode, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnRemoveSelectedCode);
+    connect(btn_RemAll, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnRemoveAllCodes);
+    connect(lbl_RemPic, &QLabel::linkActivated, this, &ZlcEditObsCodesDlg::OnRemovePic);
+    connect(lbl_RemAll, &QLabel::linkActivated, this, &ZlcEditObsCodesDlg::OnRemoveAllPics);
+    connect(btn_Capture, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnCaptureToggle);
+    connect(btn_MovePics, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnMovePics);
+    connect(btn_Save, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnSave);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnCancel);
+}
+
+ZlcEditObsCodesDlg::~ZlcEditObsCodesDlg()
+{
+    // A dialog destroyed while capturing must not leave its capture row.
+    stopCapture();
+}
+
+void ZlcEditObsCodesDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcEditObsCodesDlg"));
+    resize(1114, 668);
+    auto *pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(4, 4, 4, 4);
+    frm_Main = new QFrame(this);
+    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    pOuter->addWidget(frm_Main);
+    auto *pMain = new QVBoxLayout(frm_Main);
+
+    auto *pModuleRow = new QHBoxLayout;
+    auto *lbl_Modules = new QLabel(tr("Show codes for this module:"), frm_Main);
+    lbl_Modules->setObjectName(QStringLiteral("lbl_Modules"));
+    cmb_Modules = new QComboBox(frm_Main);
+    cmb_Modules->setObjectName(QStringLiteral("cmb_Modules"));
+    cmb_Modules->setMinimumWidth(200);
+    pModuleRow->addWidget(lbl_Modules);
+    pModuleRow->addWidget(cmb_Modules);
+    pModuleRow->addStretch();
+    pMain->addLayout(pModuleRow);
+
+    auto *pLists = new QGridLayout;
+    lst_Area = codeList(frm_Main, "lst_Area", 181);
+    lst_Type = codeList(frm_Main, "lst_Type", 121);
+    lst_Desc = codeList(frm_Main, "lst_Desc", 313);
+    lst_Codes = codeList(frm_Main, "lst_Codes", 121);
+    lst_Codes->setSelectionMode(QAbstractItemView::SingleSelection);
+    pLists->addWidget(caption(frm_Main, tr("Area:")), 0, 0);
+    pLists->addWidget(caption(frm_Main, tr("Type:")), 0, 1);
+    pLists->addWidget(caption(frm_Main, tr("Description:")), 0, 2);
+    pLists->addWidget(caption(frm_Main, tr("Codes:")), 0, 3);
+    pLists->addWidget(lst_Area, 1, 0);
+    pLists->addWidget(lst_Type, 1, 1);
+    pLists->addWidget(lst_Desc, 1, 2);
+    pLists->addWidget(lst_Codes, 1, 3);
+    pLists->setColumnStretch(0, 3);
+    pLists->setColumnStretch(1, 2);
+    pLists->setColumnStretch(2, 5);
+    pLists->setColumnStretch(3, 2);
+    auto *pCodeButtons = new QVBoxLayout;
+    btn_RemCode = new QPushButton(tr("Remove code"), frm_Main);
+    btn_RemCode->setObjectName(QStringLiteral("btn_RemCode"));
+    btn_RemAll = new QPushButton(tr("Remove all"), frm_Main);
+    btn_RemAll->setObjectName(QStringLiteral("btn_RemAll"));
+    for (QPushButton *pButton : {btn_RemCode, btn_RemAll}) {
+        pButton->setAutoDefault(false);
+        pCodeButtons->addWidget(pButton);
+    }
+    pCodeButtons->addStretch();
+    pLists->addLayout(pCodeButtons, 1, 4);
+    pMain->addLayout(pLists, 1);
+
+    auto *ln_Divider = new QFrame(frm_Main);
+    ln_Divider->setObjectName(QStringLiteral("ln_Divider"));
+    ln_Divider->setFrameShape(QFrame::HLine);
+    ln_Divider->setStyleSheet(QStringLiteral("#ln_Divider{color: #CCE0EF;\n}\n"));
+    pMain->addWidget(ln_Divider);
+
+    frm_Photos = new QFrame(frm_Main);
+    frm_Photos->setObjectName(QStringLiteral("frm_Photos"));
+    auto *pPhotos = new QGridLayout(frm_Photos);
+    auto *pLeft = new QVBoxLayout;
+    auto *lbl_PicturesFor = new QLabel(tr("PICTURES FOR SELECTED CODE:"), frm_Photos);
+    lbl_PicturesFor->setObjectName(QStringLiteral("lbl_PicturesFor"));
+    lbl_PicturesFor->setStyleSheet(QStringLiteral("#lbl_PicturesFor {\ncolor:#298FCC;\n}"));
+    lbl_SelectedCode = new QLabel(frm_Photos);
+    lbl_SelectedCode->setObjectName(QStringLiteral("lbl_SelectedCode"));
+    lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
+    btn_Capture = new QPushButton(tr("Capture with Android device"), frm_Photos);
+    btn_Capture->setObjectName(QStringLiteral("btn_Capture"));
+    btn_MovePics = new QPushButton(tr("Change code"), frm_Photos);
+    btn_MovePics->setObjectName(QStringLiteral("btn_MovePics"));
+    btn_MovePics->setToolTip(tr("Move existing pictures for the selected code to a new code, and delete the old code."));
+    lbl_CaptID = new QLabel(tr("CaptureID:"), frm_Photos);
+    lbl_CaptID->setObjectName(QStringLiteral("lbl_CaptID"));
+    lbl_CaptIDVal = new QLabel(frm_Photos);
+    lbl_CaptIDVal->setObjectName(QStringLiteral("lbl_CaptIDVal"));
+    lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
+    for (QPushButton *pButton : {btn_Capture, btn_MovePics})
+        pButton->setAutoDefault(false);
+    pLeft->addWidget(lbl_PicturesFor);
+    pLeft->addWidget(lbl_SelectedCode);
+    pLeft->addStretch();
+    pLeft->addWidget(btn_Capture);
+    pLeft->addWidget(btn_MovePics);
+    auto *pCapture = new QHBoxLayout;
+    pCapture->addWidget(lbl_CaptID);
+    pCapture->addWidget(lbl_CaptIDVal);
+    pCapture->addStretch();
+    pLeft->addLayout(pCapture);
+    pPhotos->addLayout(pLeft, 0, 0, 2, 1);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
+        auto *pLabel = new QLabel(tr("Picture %1").arg(nSlot + 1), frm_Photos);
+        pLabel->setObjectName(QStringLiteral("lbl_Picture%1").arg(nSlot + 1));
+        pLabel->setFrameShape(QFrame::Box);
+        pLabel->setAlignment(Qt::AlignCenter);
+        pLabel->setMinimumSize(200, 200);
+        pPhotos->addWidget(pLabel, 0, nSlot + 1);
+        pPhotos->setColumnStretch(nSlot + 1, 1);
+        m_pPlaceholders[nSlot] = pLabel;
+    }
+    auto *pLinks = new QHBoxLayout;
+    pLinks->addStretch();
+    lbl_RemPic = new QLabel(frm_Photos);
+    lbl_RemPic->setObjectName(QStringLiteral("lbl_RemPic"));
+    lbl_RemAll = new QLabel(frm_Photos);
+    lbl_RemAll->setObjectName(QStringLiteral("lbl_RemAll"));
+    for (QLabel *pLink : {lbl_RemPic, lbl_RemAll}) {
+        pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pLink->setTextFormat(Qt::RichText);
+        pLinks->addWidget(pLink);
+    }
+    pPhotos->addLayout(pLinks, 1, 1, 1, kSlots);
+    pMain->addWidget(frm_Photos, 1);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addStretch();
+    btn_Save = new QPushButton(tr("Save"), frm_Main);
+    btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    btn_Cancel = new QPushButton(tr("Cancel"), frm_Main);
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    for (QPushButton *pButton : {btn_Save, btn_Cancel}) {
+        pButton->setAutoDefault(false);
+        pButtons->addWidget(pButton);
+    }
+    pMain->addLayout(pButtons);
+}
+
+void ZlcEditObsCodesDlg::init()
+{
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+        m_bDoubleAuditing = pGlobal->doubleAuditing();
+    }
+    lbl_SelectedCode->setText(tr("No code selected"));
+    void (ZlcEditObsCodesDlg::*const clicked[kSlots])() = {&ZlcEditObsCodesDlg::OnPicture1Clicked,
+                                                           &ZlcEditObsCodesDlg::OnPicture2Clicked,
+                                                           &ZlcEditObsCodesDlg::OnPicture3Clicked};
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
+        m_pictures[nSlot].clear();
+        auto *pThumb = new ZlxQLabel(m_pPlaceholders[nSlot]);
+        pThumb->setObjectName(QStringLiteral("thumb_Picture%1").arg(nSlot + 1));
+        pThumb->setAlignment(Qt::AlignCenter);
+        pThumb->setGeometry(0, 0, m_pPlaceholders[nSlot]->width(), m_pPlaceholders[nSlot]->height());
+        pThumb->setSelectable(true);
+        connect(pThumb, &ZlxQLabel::clicked, this, clicked[nSlot]);
+        m_pThumbnails[nSlot] = pThumb;
+    }
+    m_bCapturing = false;
+    m_pPollTimer = new QTimer(this);
+    m_pPollTimer->setInterval(kPollInterval);
+    m_pResizeTimer = new QTimer(this);
+    m_pResizeTimer->setSingleShot(true);
+    connect(m_pPollTimer, &QTimer::timeout, this, &ZlcEditObsCodesDlg::OnPicsTimerTimeout);
+    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcEditObsCodesDlg::OnResizeEnds);
+    if (m_bChooserMode) {
+        frm_Photos->hide();
+        setMaximumHeight(300);
+        resize(width(), 300);
+        setWindowTitle(tr("Choose new code"));
+    }
+    loadOwnerTable();
+    if (!m_bChooserMode)
+        loadUnitCodes();
+    fillModules();
+    loadHwId();
+    OnModuleChanged(0);
+    m_sRemovePicLink = QStringLiteral(
+        "<a href=\"remove_pic\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove picture</a>");
+    m_sRemoveAllLink = QStringLiteral(
+        "<a href=\"remove_all\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove all</a>");
+    updateControls();
+}
+
+void ZlcEditObsCodesDlg::loadOwnerTable()
+{
+    m_sTableSuffix = ObsCodes::codeTableSuffixOfUnit(m_nUnitId);
+}
+
+QString ZlcEditObsCodesDlg::codesColumn() const
+{
+    return m_bSecondAudit ? QStringLiteral("RObservCodes") : QStringLiteral("ObservCodes");
+}
+
+void ZlcEditObsCodesDlg::loadUnitCodes()
+{
+    if (m_nUnitId != 0) {
+        QSqlQuery query(ZlcGlobal::sharedDatabase());
+        query.prepare(QStringLiteral("SELECT %1 FROM Units WHERE UnitID = :UnitID").arg(codesColumn()));
+        query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+        if (query.exec())
+            while (query.next())
+                m_sStoredCodes = query.value(0).toString().trimmed();
+    }
+    for (const QString &sCode : ObsCodes::splitCodes(m_sStoredCodes))
+        new QListWidgetItem(sCode, lst_Codes);
+}
+
+void ZlcEditObsCodesDlg::fillModules()
+{
+    const QString sDetached = QLatin1String(ObsCodes::kDetachedModule);
+    if (m_nUnitId != 0) {
+        const QString sModule = ObsCodes::moduleOfUnit(m_nUnitId);
+        if (sModule != sDetached)
+            cmb_Modules->addItem(ObsCodes::moduleLabel(sModule), sModule);
+    }
+    cmb_Modules->addItem(ObsCodes::moduleLabel(sDetached), sDetached);
+}
+
+void ZlcEditObsCodesDlg::loadHwId()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT HwID FROM Units WHERE UnitID = :UnitID"));
+    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (query.exec())
+        while (query.next())
+            m_sHwId = query.value(0).toString();
+    ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    m_sCaptureKey = QString::number(m_nUnitId) + (pGlobal ? pGlobal->randomIdentifier() : QString());
+    if (m_sHwId.trimmed().isEmpty())
+        m_sHwId = m_sCaptureKey;
+}
+
+// ---- choosing -------------------------------------------------------------
+
+void ZlcEditObsCodesDlg::OnModuleChanged(int index)
+{
+    lst_Area->clear();
+    lst_Type->clear();
+    lst_Desc->clear();
+    m_sModule = cmb_Modules->itemData(index).toString();
+    fillChoices(lst_Area, ObsCodes::areaChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule));
+}
+
+void ZlcEditObsCodesDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
+        return;
+    lst_Type->clear();
+    lst_Desc->clear();
+    m_sArea = pCurrent->data(Qt::UserRole).toString();
+    fillChoices(lst_Type, ObsCodes::typeChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule, m_sArea));
+}
+
+void ZlcEditObsCodesDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
+        return;
+    lst_Desc->clear();
+    m_sType = pCurrent->data(Qt::UserRole).toString();
+    fillChoices(lst_Desc, ObsCodes::gradeChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule, m_sArea, m_sType,
+                                                 ObsCodes::textColumn()));
+}
+
+void ZlcEditObsCodesDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
+        return;
+    const QString sCode = m_sArea + m_sType + pCurrent->data(Qt::UserRole).toString();
+    if (listedCodes().contains(sCode))
+        return;
+    new QListWidgetItem(sCode, lst_Codes);
+    m_bCodeAdded = true;
+    updateControls();
+}
+
+void ZlcEditObsCodesDlg::OnCodesSelChanged()
+{
+    const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
+    m_sSelectedCode = selected.isEmpty() ? QString() : selected.first()->text();
+    lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
+    loadPictures();
+    updateControls();
+}
+
+void ZlcEditObsCodesDlg::OnRemoveSelectedCode()
+{
+    delete lst_Codes->currentItem();
+    updateControls();
+}
+
+void ZlcEditObsCodesDlg::OnRemoveAllCodes()
+{
+    lst_Codes->clear();
+    updateControls();
+}
+
+QStringList ZlcEditObsCodesDlg::listedCodes() const
+{
+    QStringList lCodes;
+    for (int nRow = 0; nRow < lst_Codes->count(); ++nRow)
+        lCodes << lst_Codes->item(nRow)->text();
+    return lCodes;
+}
+
+void ZlcEditObsCodesDlg::updateControls()
+{
+    const bool bIdle = !m_bCapturing;
+    for (QWidget *pWidget : {static_cast<QWidget *>(cmb_Modules), static_cast<QWidget *>(lst_Area),
+                             static_cast<QWidget *>(lst_Type), static_cast<QWidget *>(lst_Desc),
+                             static_cast<QWidget *>(lst_Codes)})
+        pWidget->setEnabled(bIdle);
+    const bool bSelected = !lst_Codes->selectedItems().isEmpty();
+    btn_RemCode->setEnabled(bSelected && bIdle);
+    btn_RemAll->setEnabled(lst_Codes->count() > 0 && bIdle);
+    const bool bCodeSelected = m_nUnitId != 0 && !m_sSelectedCode.isEmpty();
+    btn_Capture->setEnabled(bCodeSelected);
+    btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
+    btn_MovePics->setEnabled(m_nUnitId != 0 && bSelected && bIdle && codeHasPictures(m_sSelectedCode));
+    lbl_CaptID->setVisible(m_bCapturing);
+    lbl_CaptIDVal->setVisible(m_bCapturing);
+    const bool bLinks = bCodeSelected && bIdle;
+    const QString sColour = bLinks ? QStringLiteral("#0063B1") : QStringLiteral("#999999");
+    lbl_RemPic->setEnabled(bLinks);
+    lbl_RemAll->setEnabled(bLinks);
+    lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
+    lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
+}
+
+// ---- saving and leaving ---------------------------------------------------
+
+void ZlcEditObsCodesDlg::OnSave()
+{
+    if (m_bChooserMode) {
+        if (lst_Codes->count() != 1) {
+            QMessageBox::information(this, tr("Stalwen Manager"), tr("Please choose exactly one code"));
+            return;
+        }
+        m_sResultCodes = lst_Codes->item(0)->text();
+        accept();
+        return;
+    }
+    stopCapture();
+    updateControls();
+    m_sResultCodes = ObsCodes::joinCodes(listedCodes());
+    if (m_nUnitId == 0) {
+        accept();
+        return;
+    }
+    QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    if (!db.transaction()) {
+        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(db.lastError()));
+        return;
+    }
+    if (!deletePicturesOfRemovedCodes() || !bindPictures(true)) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM Units_Pictures WHERE UnitID = :UnitID AND COALESCE(LENGTH(P1Data), 0) = 0 "
+                                "AND COALESCE(LENGTH(P2Data), 0) = 0 AND COALESCE(LENGTH(P3Data), 0) = 0"));
+    drop.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!drop.exec()) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery save(db);
+    save.prepare(QStringLiteral("UPDATE Units SET %1 = :Codes WHERE UnitID = :UnitID").arg(codesColumn()));
+    save.bindValue(QStringLiteral(":Codes"), m_sResultCodes);
+    save.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!save.exec()) {
+        const QString sError = sqlErrorText(save.lastError());
+        db.rollback();
+        QMessageBox::information(this, tr("Stalwen Manager"), sError);
+        return;
+    }
+    if (!db.commit()) {
+        const QString sError = sqlErrorText(db.lastError());
+        db.rollback();
+        QMessageBox::information(this, tr("Stalwen Manager"), sError);
+        return;
+    }
+    accept();
+}
+
+bool ZlcEditObsCodesDlg::deletePicturesOfRemovedCodes()
+{
+    if (m_sStoredCodes.isEmpty())
+        return true;
+    QStringList lRemoved = ObsCodes::splitCodes(m_sStoredCodes);
+    for (const QString &sCode : listedCodes())
+        lRemoved.removeOne(sCode);
+    if (lRemoved.isEmpty())
+        return true;
+    QStringList lMarks;
+    for (int n = 0; n < lRemoved.size(); ++n)
+        lMarks << QStringLiteral(":Code%1").arg(n);
+    const QString sCondition =
+        QStringLiteral("WHERE UnitID = :UnitID AND ObservCode IN (%1) AND HwID = "
+                       "(SELECT HwID FROM Units WHERE UnitID = :OwnUnitID)")
+            .arg(lMarks.join(QStringLiteral(", ")))
+        + ObsCodes::auditCondition(m_bDoubleAuditing, m_bSecondAudit);
+    auto bindAll = [&](QSqlQuery &query) {
+        query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+        query.bindValue(QStringLiteral(":OwnUnitID"), m_nUnitId);
+        for (int n = 0; n < lRemoved.size(); ++n)
+            query.bindValue(lMarks.at(n), lRemoved.at(n));
+    };
+    QSqlQuery count(ZlcGlobal::sharedDatabase());
+    count.prepare(QStringLiteral("SELECT Count(*) FROM Units_Pictures ") + sCondition);
+    bindAll(count);
+    if (!count.exec() || !count.next()) {
+        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(count.lastError()));
+        return false;
+    }
+    if (count.value(0).toInt() == 0)
+        return true;
+    if (QMessageBox::question(this, tr("Stalwen Manager"),
+                              tr("There are pictures in the database linked to the code(s) that have been removed. "
+                                 "They will be deleted. Do you want to proceed?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    QSqlQuery remove(ZlcGlobal::sharedDatabase());
+    remove.prepare(QStringLiteral("DELETE FROM Units_Pictures ") + sCondition);
+    bindAll(remove);
+    if (!remove.exec()) {
+        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(remove.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool ZlcEditObsCodesDlg::bindPictures(bool bSave)
+{
+    QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    if (!bSave) {
+        QSqlQuery discard(db);
+        discard.prepare(QStringLiteral("DELETE FROM Units_Pictures WHERE HwID = :HwID AND UnitID = 0"));
+        discard.bindValue(QStringLiteral(":HwID"), m_sHwId);
+        return discard.exec();
+    }
+    QSqlQuery bind(db);
+    bind.prepare(QStringLiteral("UPDATE Units_Pictures SET UnitID = :UnitID WHERE HwID = :HwID AND UnitID = 0"));
+    bind.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    bind.bindValue(QStringLiteral(":HwID"), m_sHwId);
+    if (!bind.exec()) {
+        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(bind.lastError()));
+        return false;
+    }
+    if (m_sHwId != m_sCaptureKey)
+        return true;
+    QSqlQuery give(db);
+    give.prepare(QStringLiteral("UPDATE Units SET HwID = :CaptureKey WHERE UnitID = :UnitID"));
+    give.bindValue(QStringLiteral(":CaptureKey"), m_sCaptureKey);
+    give.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    if (!give.exec()) {
+        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(give.lastError()));
+        return false;
+    }
+    return true;
+}
+
+void ZlcEditObsCodesDlg::OnCancel()
+{
+    reject();
+}
+
+void ZlcEditObsCodesDlg::reject()
+{
+    if (!m_bChooserMode) {
+        stopCapture();
+        if (m_nUnitId != 0)
+            bindPictures(false);
+    }
+    QDialog::reject();
+}
+
+void ZlcEditObsCodesDlg::resizeEvent(QResizeEvent *pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (m_pResizeTimer)
+        m_pResizeTimer->start(kResizeDelay);
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+// What the defects tests share: code tables (common and ACME's own) over
+// several modules, owners of both kinds and a lot without owner row, units
+// of every kind of hardware id, pictures in the stored form, the program's
+// globals on the shared connection, and an answerer for message boxes and
+// nested dialogs.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+#include "support/testdb.h"
+
+namespace DefectsFixture {
+
+const char kConnection[] = "ZQM";
+
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+inline bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
+
+inline QByteArray encodedImage(const QColor &colour, const char *pFormat, int width = 60, int height = 40)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, pFormat);
+    return bytes;
+}
+
+// A picture file as Units_Pictures stores it: lower-case hex of qCompress.
+inline QString stored(const QByteArray &baFile)
+{
+    return QString::fromLatin1(qCompress(baFile).toHex());
+}
+
+inline QString storedJpeg(const QColor &colour, int width = 60, int height = 40)
+{
+    return stored(encodedImage(colour, "JPG", width, height));
+}
+
+inline QString storedPng(const QColor &colour) { return stored(encodedImage(colour, "PNG")); }
+
+// The code tables, owners, lots and units; everything a test changes is
+// put back by resetData.
+inline bool fillDatabase(const QString &sName, bool bDoubleAuditing)
+{
+    QString sql = QStringLiteral(
+        "INSERT INTO Lots_Owners (ID, Name, Common) VALUES (1, 'ACME', 0), (2, 'SHARED', 1);"
+        "INSERT INTO Lots (LotID, Number, Owner, Status, Created) VALUES"
+        " (1, 'L1', 'ACME', 0, NOW()), (2, 'L2', 'SHARED', 0, NOW()), (3, 'L3', 'NOROW', 0, NOW());"
+        "INSERT INTO Clients_Errors (Clients, Area, AreaName, Type, TypeName, Grade, Description, Transform2,"
+        " Transform3) VALUES"
+        " ('PCX', 'A', 'Alpha', 'X', 'Ex', 1, 'A one', 'A eins', 'A un'),"
+        " ('PCX', 'A', 'Alpha', 'X', 'Ex', 2, 'A two', 'A zwei', 'A deux'),"
+        " ('PCX', 'A', 'Alpha', 'X', 'Ex', 12, 'A twelve', 'A zwoelf', 'A douze'),"
+        " ('PCX,MBX', 'B', 'Beta', 'Y', 'Why', 3, 'B three', 'B drei', 'B trois'),"
+        " ('MBX', 'M', 'Mobile', 'P', 'Phone', 1, 'mobile one', '', ''),"
+        " ('HWX-DET', 'D', 'Detached', 'Z', 'Zed', 1, 'detached one', '', ''),"
+        " ('HWX-DET', 'GEN', 'General', 'Q', 'Que', 1, 'general one', '', ''),"
+        " ('HWX-MON', 'N', 'Monitor', 'S', 'Screen', 1, 'monitor one', '', '');"
+        "CREATE TABLE Clients_Errors_ACME LIKE Clients_Errors;"
+        "INSERT INTO Clients_Errors_ACME (Clients, Area, AreaName, Type, TypeName, Grade, Description, Transform2)"
+        " VALUES ('PCX', 'A', 'Acme area', 'X', 'Ex', 1, 'acme one', 'acme eins'),"
+        " ('HWX-DET', 'D', 'Detached', 'Z', 'Zed', 1, 'acme detached', '');"
+        "INSERT INTO Clients_Params (Name, Data) VALUES ('ErrorsTransform', '0');");
+    if (bDoubleAuditing)
+        sql += QStringLiteral("ALTER TABLE Units_Pictures ADD COLUMN Refurbished INT(1) DEFAULT 0;"
+                              "ALTER TABLE Zap_Units_Pictures ADD COLUMN Refurbished INT(1) DEFAULT 0;");
+    return TestDb::rootExec(sql, sName);
+}
+
+inline bool resetData(const QString &sName)
+{
+    return TestDb::rootExec(
+        QStringLiteral(
+            "DROP TRIGGER IF EXISTS refuse_codes; DROP TRIGGER IF EXISTS count_writes;"
+            "DROP TABLE IF EXISTS PictureWrites;"
+            "DELETE FROM Units; DELETE FROM Units_Pictures; DELETE FROM Clients_Data;"
+            "UPDATE Clients_Params SET Data = '0' WHERE Name = 'ErrorsTransform';"
+            "INSERT INTO Units (UnitID, LotID, HwID, ProductType, ObservCodes, RObservCodes, Audited) VALUES"
+            " (101, 2, 'H101', 'DESKTOP', 'AX1 AX12', 'BY3', '2024-01-01 00:00:00'),"
+            " (102, 1, 'H102', 'DESKTOP', 'AX1', '', '2024-01-01 00:00:00'),"
+            " (103, 3, '', 'LAPTOP', '', '', '2024-01-01 00:00:00'),"
+            " (104, 2, 'MN20240101101010123', 'MONITOR', '', '', '2024-01-01 00:00:00');"),
+        sName);
+}
+
+// Presses one button of every message box that opens while it lives, and
+// hands every other visible dialog of the given class to a handler (or
+// rejects it). Keeps the boxes' titles and texts.
+class Answerer : public QObject
+{
+public:
+    using Handler = std::function<void(QDialog *)>;
+    explicit Answerer(QMessageBox::StandardButton answer, const char *pDialogClass = nullptr,
+                      Handler handler = Handler())
+        : m_answer(answer), m_pDialogClass(pDialogClass), m_handler(std::move(handler))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Answerer::answer);
+        m_timer.start(10);
+    }
+    QStringList titles;
+    QStringList texts;
+    int dialogs = 0;
+
+private:
+    void answer()
+    {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *pWidget : widgets) {
+            if (!pWidget->isVisible())
+                continue;
+            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget)) {
+                titles << pBox->windowTitle();
+                texts << pBox->text();
+                QAbstractButton *pButton = pBox->button(m_answer);
+                (pButton ? pButton : pBox->buttons().value(0))->click();
+            } else if (m_pDialogClass && pWidget->inherits(m_pDialogClass) && !m_handled.contains(pWidget)) {
+                auto *pDialog = static_cast<QDialog *>(pWidget);
+                if (!pDialog->isModal() || QApplication::activeModalWidget() != pDialog)
+                    continue;
+                ++dialogs;
+                m_handled << pWidget;
+                if (m_handler)
+                    m_handler(pDialog);
+                else
+                    pDialog->reject();
+            }
+        }
+    }
+    QMessageBox::StandardButton m_answer;
+    const char *m_pDialogClass;
+    Handler m_handler;
+    QList<QWidget *> m_handled;
+    QTimer m_timer;
+};
+
+} // namespace DefectsFixture
