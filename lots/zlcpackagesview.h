@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -24,6 +23,7 @@ class GridSelection;
 class GridTableColumn;
 class GridTableView;
 class RowClickEventArgs;
+class ZlcPictureEditCycle;
 class ZlcUnitsModel;
 class ZlxQLabel;
 class ZlxQtitanGridCfg;
@@ -53,11 +53,10 @@ public:
     // The picture a slot holds at full size (null for none).
     QPixmap picture(int nSlot) const;
 
+    // The temporary file of a slot's picture out in the editor, empty before.
+    QString pictureTempFile(int nSlot) const;
+
 signals:
-    void DoUpdateOnPicture1Data();
-    void DoUpdateOnPicture2Data();
-    void DoUpdateOnPicture3Data();
-    void DoUpdateOnPicture4Data();
     void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
                  bool bOnly1stAudit, bool bOnly2ndAudit);
     void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams, QString sDestinationFile,
@@ -110,14 +109,6 @@ public slots:
     void OnPicture2DoubleClicked();
     void OnPicture3DoubleClicked();
     void OnPicture4DoubleClicked();
-    void OnPicture1WatchForModification();
-    void OnPicture2WatchForModification();
-    void OnPicture3WatchForModification();
-    void OnPicture4WatchForModification();
-    void OnUpdatePicture1DataMySQL();
-    void OnUpdatePicture2DataMySQL();
-    void OnUpdatePicture3DataMySQL();
-    void OnUpdatePicture4DataMySQL();
 
 protected:
     void resizeEvent(QResizeEvent *pEvent) override;
@@ -129,9 +120,6 @@ private:
     struct PictureSlot {
         QByteArray bytes;
         QPixmap full;
-        QString sTempFile;
-        QDateTime fileTime;
-        QTimer *pWatch = nullptr;
         // The package the picture in the editor came from.
         quint32 nEditedPackage = 0;
         QLabel *pFrameLabel = nullptr;
@@ -183,10 +171,8 @@ private:
     void setPicture(int nSlot, const QPixmap &picture);
     void fitPictureLabels();
     void markOnly(int nSlot);
-    bool checkPictureEditor();
     void editPicture(int nSlot);
-    void watchPicture(int nSlot);
-    void updatePictureData(int nSlot);
+    void storeEditedPicture(int nEditSlot, const QByteArray &baFile, const QPixmap &picture);
     void saveShowPictures();
 
     QString m_sTabParams;
@@ -211,8 +197,7 @@ private:
     QSqlQueryModel *m_pOpenPackageList = nullptr;
 
     PictureSlot m_slots[kPictureSlots];
-    QString m_sEditorName;
-    QString m_sTempFolder;
+    ZlcPictureEditCycle *m_pEditCycle = nullptr;
     QTimer *m_pResizeTimer = nullptr;
 
     // form

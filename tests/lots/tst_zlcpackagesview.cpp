@@ -753,7 +753,7 @@ void tst_ZlcPackagesView::pictureMessages()
     QTest::qWait(50);
     QCOMPARE(answerer.texts, QStringList{message});
     QCOMPARE(answerer.dialogsClosed, optionsDialogs);
-    QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/ZLBMTemp/Picture%1Temp.jpg").arg(slot)));
+    QVERIFY(tab.pTab->pictureTempFile(slot).isEmpty());
 }
 
 void tst_ZlcPackagesView::rescaleWithoutReading_data()
@@ -820,9 +820,9 @@ void tst_ZlcPackagesView::editCycle()
     const quint32 nId = tab.pTab->currentPackageId();
     const QString sColumn = QStringLiteral("SELECT P%1Data FROM Units_Packaging WHERE ID = %2").arg(slot).arg(nId);
     const QVariant before = scalar(sColumn);
-    const QString sTemp = QDir::tempPath() + QStringLiteral("/ZLBMTemp/Picture%1Temp.jpg").arg(slot);
     ZlxQLabel *pLabel = tab.pTab->pictureLabel(slot);
     QTest::mouseDClick(pLabel, Qt::LeftButton, {}, pLabel->rect().center());
+    const QString sTemp = tab.pTab->pictureTempFile(slot);
     QVERIFY(QFile::exists(sTemp));
     if (switchTo)
         tab.selectPackage(switchTo);
