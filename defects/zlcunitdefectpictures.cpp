@@ -20,14 +20,12 @@
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxqlabel.h"
+#include "widgets/zlxzoomsteps.h"
 
 namespace {
 
-// Powers of 1.25 rounded to two decimals, bounded by 0.2 and 8.0.
-const double kZoomSteps[] = {0.2,  0.21, 0.26, 0.33, 0.41, 0.51, 0.64, 0.8,  1.0, 1.25,
-                             1.56, 1.95, 2.44, 3.05, 3.81, 4.77, 5.96, 7.45, 8.0};
-const double kMinZoom = 0.2;
-const double kMaxZoom = 8.0;
+using ZoomSteps::kMaxZoom;
+using ZoomSteps::kMinZoom;
 
 QPushButton *toolButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sTip)
 {
@@ -315,22 +313,14 @@ void ZlcUnitDefectPictures::updateZoomControls()
 
 void ZlcUnitDefectPictures::OnZoomIn()
 {
-    for (double dStep : kZoomSteps)
-        if (dStep > m_dScale) {
-            m_dScale = dStep;
-            break;
-        }
+    m_dScale = ZoomSteps::nextUp(m_dScale);
     applyScale();
     updateZoomControls();
 }
 
 void ZlcUnitDefectPictures::OnZoomOut()
 {
-    double dNext = m_dScale;
-    for (double dStep : kZoomSteps)
-        if (dStep < m_dScale)
-            dNext = dStep;
-    m_dScale = dNext;
+    m_dScale = ZoomSteps::nextDown(m_dScale);
     applyScale();
     updateZoomControls();
 }

@@ -13,14 +13,10 @@
 #include <QTransform>
 #include <cmath>
 
-namespace {
+#include "widgets/zlxzoomsteps.h"
 
-const double kZoomSteps[] = {0.2,  0.21, 0.26, 0.33, 0.41, 0.51, 0.64, 0.8,  1.0, 1.25,
-                             1.56, 1.95, 2.44, 3.05, 3.81, 4.77, 5.96, 7.45, 8.0};
-const double kMinZoom = 0.2;
-const double kMaxZoom = 8.0;
-
-} // namespace
+using ZoomSteps::kMaxZoom;
+using ZoomSteps::kMinZoom;
 
 ZlcImgViewerDlg::ZlcImgViewerDlg(const QByteArray &baPicture, QWidget *pParent)
     : QDialog(pParent)
@@ -139,24 +135,14 @@ void ZlcImgViewerDlg::updateZoomControls()
 
 void ZlcImgViewerDlg::OnZoomIn()
 {
-    for (double step : kZoomSteps) {
-        if (step > m_zoom) {
-            m_zoom = step;
-            break;
-        }
-    }
+    m_zoom = ZoomSteps::nextUp(m_zoom);
     applyZoom();
     updateZoomControls();
 }
 
 void ZlcImgViewerDlg::OnZoomOut()
 {
-    for (int i = int(sizeof(kZoomSteps) / sizeof(kZoomSteps[0])) - 1; i >= 0; --i) {
-        if (kZoomSteps[i] < m_zoom) {
-            m_zoom = kZoomSteps[i];
-            break;
-        }
-    }
+    m_zoom = ZoomSteps::nextDown(m_zoom);
     applyZoom();
     updateZoomControls();
 }

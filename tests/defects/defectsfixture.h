@@ -4,21 +4,15 @@
 // several modules, owners of both kinds and a lot without owner row, units
 // of every kind of hardware id, pictures in the stored form, the program's
 // globals on the shared connection, and an answerer for message boxes and
-// nested dialogs.
+// nested dialogs (the shared answerer).
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QBuffer>
 #include <QColor>
-#include <QDialog>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 
-#include <functional>
-
+#include "support/dialoganswerer.h"
 #include "support/testdb.h"
 
 namespace DefectsFixture {
@@ -97,54 +91,6 @@ inline bool resetData(const QString &sName)
         sName);
 }
 
-// Presses one button of every message box that opens while it lives, and
-// hands every other visible dialog of the given class to a handler (or
-// rejects it). Keeps the boxes' titles and texts.
-class Answerer : public QObject
-{
-public:
-    using Handler = std::function<void(QDialog *)>;
-    explicit Answerer(QMessageBox::StandardButton answer, const char *pDialogClass = nullptr,
-                      Handler handler = Handler())
-        : m_answer(answer), m_pDialogClass(pDialogClass), m_handler(std::move(handler))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Answerer::answer);
-        m_timer.start(10);
-    }
-    QStringList titles;
-    QStringList texts;
-    int dialogs = 0;
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            if (!pWidget->isVisible())
-                continue;
-            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget)) {
-                titles << pBox->windowTitle();
-                texts << pBox->text();
-                QAbstractButton *pButton = pBox->button(m_answer);
-                (pButton ? pButton : pBox->buttons().value(0))->click();
-            } else if (m_pDialogClass && pWidget->inherits(m_pDialogClass) && !m_handled.contains(pWidget)) {
-                auto *pDialog = static_cast<QDialog *>(pWidget);
-                if (!pDialog->isModal() || QApplication::activeModalWidget() != pDialog)
-                    continue;
-                ++dialogs;
-                m_handled << pWidget;
-                if (m_handler)
-                    m_handler(pDialog);
-                else
-                    pDialog->reject();
-            }
-        }
-    }
-    QMessageBox::StandardButton m_answer;
-    const char *m_pDialogClass;
-    Handler m_handler;
-    QList<QWidget *> m_handled;
-    QTimer m_timer;
-};
+using Answerer = ::DialogAnswerer;
 
 } // namespace DefectsFixture

@@ -478,7 +478,7 @@ void tst_ZlcEditObsCodesDlg::movePictures()
         click(button(pChooser, "btn_Save"));
     });
     click(button(pDialog.get(), "btn_MovePics"));
-    QCOMPARE(answerer.dialogs, addFirst ? 0 : 1);
+    QCOMPARE(answerer.dialogsClosed, addFirst ? 0 : 1);
     QCOMPARE(bChosen, !addFirst);
     if (message.isEmpty()) {
         QCOMPARE(answerer.texts.size(), 1); // the question

@@ -263,7 +263,7 @@ void tst_ZlcUnitDefectPictures::editMessages()
     pDialog->OnEdit();
     QCOMPARE(answerer.texts, QStringList{message});
     QCOMPARE(answerer.titles, QStringList{QStringLiteral("Stalwen Manager")});
-    QCOMPARE(answerer.dialogs, optionsDialogs);
+    QCOMPARE(answerer.dialogsClosed, optionsDialogs);
     QVERIFY(pDialog->editCycle()->tempFile(slot).isEmpty());
 }
 

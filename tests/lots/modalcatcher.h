@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
 
 class ModalCatcher : public QObject
 {
@@ -33,3 +37,25 @@ private:
     std::function<void(QDialog *)> m_record;
     QTimer m_timer;
 };
+
+// What a code link opened: the dialog's title, unit and code, and the audit
+// of a pictures dialog.
+struct DefectDialogSeen {
+    QString sTitle;
+    quint32 nUnit = 0;
+    QString sCode;
+    int nAudit = -1;
+};
+
+inline void recordDefectDialog(QDialog *pDialog, DefectDialogSeen &seen)
+{
+    seen.sTitle = pDialog->windowTitle();
+    if (auto *pPictures = qobject_cast<ZlcUnitDefectPictures *>(pDialog)) {
+        seen.nUnit = pPictures->unitId();
+        seen.sCode = pPictures->code();
+        seen.nAudit = pPictures->audit();
+    } else if (auto *pDescription = qobject_cast<ZlcUnitDefectDlg *>(pDialog)) {
+        seen.nUnit = pDescription->unitId();
+        seen.sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
+    }
+}

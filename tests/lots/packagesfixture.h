@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "report/program/zlbreporttemplate.h"
+#include "support/dialoganswerer.h"
 #include "support/testdb.h"
 
 namespace PackagesFixture {
@@ -89,42 +90,6 @@ inline bool fillDatabase(const QString &sName)
     return TestDb::rootExec(sql, sName) && resetData(sName);
 }
 
-// Answers every message box that opens while it lives with one button and
-// closes every other dialog of the given class; keeps what it saw.
-class DialogAnswerer : public QObject
-{
-public:
-    explicit DialogAnswerer(QMessageBox::StandardButton answer, const char *pDialogClass = nullptr)
-        : m_answer(answer), m_pDialogClass(pDialogClass)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::answer);
-        m_timer.start(10);
-    }
-    QStringList titles;
-    QStringList texts;
-    int dialogsClosed = 0;
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            if (!pWidget->isVisible())
-                continue;
-            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget)) {
-                titles << pBox->windowTitle();
-                texts << pBox->text();
-                QAbstractButton *pButton = pBox->button(m_answer);
-                (pButton ? pButton : pBox->buttons().value(0))->click();
-            } else if (m_pDialogClass && pWidget->inherits(m_pDialogClass)) {
-                ++dialogsClosed;
-                static_cast<QDialog *>(pWidget)->reject();
-            }
-        }
-    }
-    QMessageBox::StandardButton m_answer;
-    const char *m_pDialogClass;
-    QTimer m_timer;
-};
+using DialogAnswerer = ::DialogAnswerer;
 
 } // namespace PackagesFixture

@@ -575,31 +575,17 @@ void tst_ZlcPackagesView::codeLinks()
     tab.pUnits->setFocusedRow(tab.unitRow(401));
     const int row = tab.unitRow(401);
     EditorLinkEventArgs args(row, row, tab.pUnits->columnByName(column), code, code);
-    QString sShown;
-    quint32 nUnit = 0;
-    QString sCode;
-    int nAudit = -1;
-    ModalCatcher catcher([&](QDialog *pDialog) {
-        if (auto *pPictures = qobject_cast<ZlcUnitDefectPictures *>(pDialog)) {
-            sShown = pPictures->windowTitle();
-            nUnit = pPictures->unitId();
-            sCode = pPictures->code();
-            nAudit = pPictures->audit();
-        } else if (auto *pDescription = qobject_cast<ZlcUnitDefectDlg *>(pDialog)) {
-            sShown = pDescription->windowTitle();
-            nUnit = pDescription->unitId();
-            sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
-        }
-    });
+    DefectDialogSeen seen;
+    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
     emit tab.pUnits->editorLinkActivated(&args);
     QCOMPARE(catcher.caught, 1);
-    QCOMPARE(nUnit, 401u);
-    QCOMPARE(sCode, code);
+    QCOMPARE(seen.nUnit, 401u);
+    QCOMPARE(seen.sCode, code);
     if (picturesAudit >= 0) {
-        QCOMPARE(sShown, QStringLiteral("Unit defect pictures"));
-        QCOMPARE(nAudit, picturesAudit);
+        QCOMPARE(seen.sTitle, QStringLiteral("Unit defect pictures"));
+        QCOMPARE(seen.nAudit, picturesAudit);
     } else {
-        QCOMPARE(sShown, QStringLiteral("Error code description"));
+        QCOMPARE(seen.sTitle, QStringLiteral("Error code description"));
     }
 }
 

@@ -561,31 +561,17 @@ void tst_ZlcUnitsView::codeLinks()
     Pane pane(1001);
     pane.focusUnit(101);
     EditorLinkEventArgs args(pane.rowOf(101), pane.rowOf(101), pane.column(qPrintable(column)), code, code);
-    QString sShown;
-    quint32 nUnit = 0;
-    QString sCode;
-    int nAudit = -1;
-    ModalCatcher catcher([&](QDialog *pDialog) {
-        if (auto *pPictures = qobject_cast<ZlcUnitDefectPictures *>(pDialog)) {
-            sShown = pPictures->windowTitle();
-            nUnit = pPictures->unitId();
-            sCode = pPictures->code();
-            nAudit = pPictures->audit();
-        } else if (auto *pDescription = qobject_cast<ZlcUnitDefectDlg *>(pDialog)) {
-            sShown = pDescription->windowTitle();
-            nUnit = pDescription->unitId();
-            sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
-        }
-    });
+    DefectDialogSeen seen;
+    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
     emit pane.pView->editorLinkActivated(&args);
     QCOMPARE(catcher.caught, 1);
-    QCOMPARE(nUnit, 101u);
-    QCOMPARE(sCode, code);
+    QCOMPARE(seen.nUnit, 101u);
+    QCOMPARE(seen.sCode, code);
     if (picturesAudit >= 0) {
-        QCOMPARE(sShown, QStringLiteral("Unit defect pictures"));
-        QCOMPARE(nAudit, picturesAudit);
+        QCOMPARE(seen.sTitle, QStringLiteral("Unit defect pictures"));
+        QCOMPARE(seen.nAudit, picturesAudit);
     } else {
-        QCOMPARE(sShown, QStringLiteral("Error code description"));
+        QCOMPARE(seen.sTitle, QStringLiteral("Error code description"));
     }
 }
 
