@@ -31,6 +31,8 @@ private slots:
     void unitZeroWritesNothing();
     void unitModuleComesFirst();
     void choosingAddsEachCodeOnce();
+    void descriptionsUseTextColumn_data();
+    void descriptionsUseTextColumn();
     void saveWritesSortedCodes();
     void removedCodeWithPictures();
     void emptyHwIdGetsCaptureKey();
@@ -163,6 +165,35 @@ void tst_ZlcEditObsCodesDlg::choosingAddsEachCodeOnce()
     QCOMPARE(pDialog->returnCodesField(), QStringLiteral("AX1 AX12 AX2"));
     QCOMPARE(scalar(QStringLiteral("SELECT ObservCodes FROM Units WHERE UnitID = 103")).toString(),
              QStringLiteral("AX1 AX12 AX2"));
+}
+
+void tst_ZlcEditObsCodesDlg::descriptionsUseTextColumn_data()
+{
+    QTest::addColumn<bool>("useParam");
+    QTest::addColumn<QString>("transform");
+    QTest::addColumn<uint>("unit");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("setting off, parameter 3") << false << "3" << 101u << "1 - A one";
+    QTest::newRow("setting on, parameter 2") << true << "2" << 101u << "1 - A eins";
+    QTest::newRow("setting on, parameter 0") << true << "0" << 101u << "1 - A one";
+    QTest::newRow("owner's own table") << true << "2" << 102u << "1 - acme eins";
+}
+
+void tst_ZlcEditObsCodesDlg::descriptionsUseTextColumn()
+{
+    QFETCH(bool, useParam);
+    QFETCH(QString, transform);
+    QFETCH(uint, unit);
+    QFETCH(QString, first);
+    use(false);
+    ZlcGlobal::setSettingValue(QStringLiteral("Translations/UseTransformParam"), useParam);
+    QVERIFY(exec(QStringLiteral("UPDATE Clients_Params SET Data = '%1' WHERE Name = 'ErrorsTransform'").arg(transform)));
+    auto pDialog = open(unit);
+    QVERIFY(pDialog);
+    QVERIFY(clickEntry(list(pDialog.get(), "lst_Area"), QStringLiteral("A - ")));
+    QVERIFY(clickEntry(list(pDialog.get(), "lst_Type"), QStringLiteral("X - Ex")));
+    QCOMPARE(list(pDialog.get(), "lst_Desc")->item(0)->text(), first);
+    ZlcGlobal::removeSetting(QStringLiteral("Translations"));
 }
 
 void tst_ZlcEditObsCodesDlg::saveWritesSortedCodes()
@@ -380,14 +411,20 @@ void tst_ZlcEditObsCodesDlg::removePictures()
     QVERIFY(exec(QStringLiteral("INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
                                 "VALUES (101, 'H101', 'AX1', '%1', '', '%2'), (101, 'H101', 'AX12', '%1', '', '')")
                      .arg(storedJpeg(Qt::red), storedPng(Qt::green))));
+    // The same machine audited again later as another unit: not this unit's.
+    QVERIFY(exec(QStringLiteral("INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
+                                "VALUES (105, 'H101', 'AX1', '%1', '%1', '%1')")
+                     .arg(storedJpeg(Qt::blue))));
     auto pDialog = open(101);
     QVERIFY(pDialog);
     QVERIFY(clickEntry(list(pDialog.get(), "lst_Codes"), QStringLiteral("AX1")));
     QCOMPARE(label(pDialog.get(), "lbl_SelectedCode")->text(), QStringLiteral("AX1"));
     QVERIFY(label(pDialog.get(), "lbl_RemPic")->text().contains(QLatin1String("#0063B1")));
+    QCOMPARE(pDialog->storedPicture(1), storedJpeg(Qt::red).toLatin1());
+    QVERIFY(pDialog->storedPicture(2).isEmpty());
     QVERIFY(!pDialog->thumbnail(1)->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(!pDialog->thumbnail(3)->pixmap(Qt::ReturnByValue).isNull());
-    const QString sRow = QStringLiteral("FROM Units_Pictures WHERE ObservCode = 'AX1'");
+    const QString sRow = QStringLiteral("FROM Units_Pictures WHERE UnitID = 101 AND ObservCode = 'AX1'");
     {
         Answerer ok(QMessageBox::Ok);
         clickLink(label(pDialog.get(), "lbl_RemPic")); // nothing selected
@@ -410,6 +447,8 @@ void tst_ZlcEditObsCodesDlg::removePictures()
     click(button(pDialog.get(), "btn_Cancel"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) ") + sRow).toInt(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Pictures WHERE ObservCode = 'AX12'")).toInt(), 1);
+    QCOMPARE(scalar(QStringLiteral("SELECT P2Data FROM Units_Pictures WHERE UnitID = 105")).toString(),
+             storedJpeg(Qt::blue));
 }
 
 void tst_ZlcEditObsCodesDlg::movePictures_data()
