@@ -51,6 +51,7 @@ void ZlcAdvSearchSaveDlg::buildForm()
     setMaximumHeight(kMaxHeight);
     resize(kWidth, kHeight);
     auto *pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(0, 0, 0, 0);
     auto *pMain = new QFrame(this);
     pMain->setObjectName(QStringLiteral("frm_Main"));
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
@@ -61,6 +62,7 @@ void ZlcAdvSearchSaveDlg::buildForm()
     auto *pCtrls = new QFrame(pMain);
     pCtrls->setObjectName(QStringLiteral("frm_Ctrls"));
     auto *pCtrlsLayout = new QVBoxLayout(pCtrls);
+    pCtrlsLayout->setContentsMargins(0, 0, 0, 0);
     auto *pNameRow = new QHBoxLayout();
     auto *pNameLabel = new QLabel(tr("Name:"), pCtrls);
     pNameLabel->setObjectName(QStringLiteral("lbl_format"));
@@ -88,6 +90,7 @@ void ZlcAdvSearchSaveDlg::buildForm()
     auto *pBottom = new QFrame(pMain);
     pBottom->setObjectName(QStringLiteral("frm_bottom"));
     auto *pButtons = new QHBoxLayout(pBottom);
+    pButtons->setContentsMargins(0, 0, 0, 0);
     pButtons->addStretch(1);
     btn_Save = ZlcPaneForm::dialogButton(pBottom, "btn_Save", tr("Save"));
     btn_Save->setDefault(true);
@@ -109,6 +112,12 @@ void ZlcAdvSearchSaveDlg::OnInitializeControls()
         rbt_AllUsers->hide();
         rbt_OneUser->hide();
         cmb_Users->hide();
+        // The layouts learn of the hidden controls only later; the height
+        // they allow must shrink before the dialog can.
+        for (QWidget *pWidget : {findChild<QWidget *>(QStringLiteral("frm_Ctrls")),
+                                 findChild<QWidget *>(QStringLiteral("frm_Main")), static_cast<QWidget *>(this)})
+            if (pWidget && pWidget->layout())
+                pWidget->layout()->activate();
         resize(width(), height() - kLowerBy);
         return;
     }
