@@ -90,13 +90,8 @@ void ZlcAdvSearchDlg::buildForm()
     setWindowTitle(tr("Advanced Search"));
     setWindowFlags(Qt::Window);
     resize(kWidth, kHeight);
-    auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
 
     spl_Main = new QSplitter(Qt::Vertical, pMain);
     spl_Main->setObjectName(QStringLiteral("spl_Main"));

@@ -43,13 +43,8 @@ void ZlcAdvSearchParamsDlg::buildForm()
     // The form's size is a minimum: the fonts here are wider.
     setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
-    auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
 
     auto *pCtrls = new QFrame(pMain);
     pCtrls->setObjectName(QStringLiteral("frm_Ctrls"));

@@ -50,14 +50,9 @@ void ZlcAdvSearchSaveDlg::buildForm()
     setMinimumWidth(kWidth);
     setMaximumHeight(kMaxHeight);
     resize(kWidth, kHeight);
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(0, 0, 0, 0);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
+    layout()->setContentsMargins(0, 0, 0, 0);
 
     auto *pCtrls = new QFrame(pMain);
     pCtrls->setObjectName(QStringLiteral("frm_Ctrls"));

@@ -19,6 +19,7 @@
 
 #include "app/zlcglobal.h"
 #include "selection/zlcadvsearchdlg.h"
+#include "selection/zlcsearchclock.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -195,5 +196,28 @@ inline bool setServerNow(const QString &sConnection, const QString &sDateTime)
 {
     return TestDb::exec(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(sDateTime), sConnection);
 }
+
+// The database of the binary, the globals and the shared connection on it.
+struct Session {
+    std::unique_ptr<ZlcGlobal> pGlobal;
+    QString sDatabase;
+
+    bool start()
+    {
+        sDatabase = TestDb::createDatabase();
+        if (sDatabase.isEmpty() || !fillDatabase(sDatabase))
+            return false;
+        pGlobal = std::make_unique<ZlcGlobal>();
+        return TestDb::open(QLatin1String(kShared), sDatabase).isOpen();
+    }
+    // No stored search, the administrator logged in, single audit, the real clock.
+    bool reset()
+    {
+        pGlobal->setUserName(QStringLiteral("admin"));
+        pGlobal->setDoubleAuditing(false);
+        ZlcSearchClock::setTodayForTests(QDate());
+        return TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; DELETE FROM Clients_Advsl;"), sDatabase);
+    }
+};
 
 } // namespace AdvSearchFixture

@@ -59,26 +59,20 @@ private slots:
     void ownerLimit();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
+    Session m_session;
+    QString &m_sDatabase = m_session.sDatabase;
+    std::unique_ptr<ZlcGlobal> &m_pGlobal = m_session.pGlobal;
 };
 
 void tst_ZlcAdvSearchCondition::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kShared), m_sDatabase).isOpen());
+    QVERIFY(m_session.start());
 }
 
 void tst_ZlcAdvSearchCondition::init()
 {
-    QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; DELETE FROM Clients_Advsl;"), m_sDatabase));
-    m_pGlobal->setUserName(QStringLiteral("admin"));
-    m_pGlobal->setDoubleAuditing(false);
-    ZlcSearchClock::setTodayForTests(QDate());
+    QVERIFY(m_session.reset());
 }
 
 void tst_ZlcAdvSearchCondition::translation_data()

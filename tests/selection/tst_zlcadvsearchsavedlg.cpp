@@ -44,18 +44,15 @@ private slots:
     void dateFields();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sDatabase;
+    Session m_session;
+    QString &m_sDatabase = m_session.sDatabase;
+    std::unique_ptr<ZlcGlobal> &m_pGlobal = m_session.pGlobal;
 };
 
 void tst_ZlcAdvSearchSaveDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kShared), m_sDatabase).isOpen());
+    QVERIFY(m_session.start());
 }
 
 void tst_ZlcAdvSearchSaveDlg::plainUserSavesForHimself()
@@ -145,7 +142,7 @@ void tst_ZlcAdvSearchSaveDlg::refusals()
 
 void tst_ZlcAdvSearchSaveDlg::savedByPlainUserThroughDialog()
 {
-    QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; DELETE FROM Clients_Advsl;"), m_sDatabase));
+    QVERIFY(m_session.reset());
     m_pGlobal->setUserName(QStringLiteral("clerk"));
     ZlcAdvSearchDlg dialog(nullptr, 0, true);
     dialog.show();
