@@ -4562,3 +4562,12 @@ INSERT INTO Units_ListsData (ListID, UnitID) VALUES
   (2, 1445),
   (2, 1446);
 
+-- Saved advanced searches: an assisted one for everyone, an SQL one of the user.
+INSERT INTO Clients_Advs (ID, Name, User, SType, SSQL) VALUES
+  (1, 'Laptops waiting for audit', '', 1, NULL),
+  (2, 'Grade A, audited between two dates', 'user', 2, 'Grade = ''A'' AND Audited BETWEEN <INITIAL DATE?> AND <FINAL DATE?>');
+
+INSERT INTO Clients_Advsl (ID, AdvSearchID, `Order`, LeftBracket, FieldName, Operator, SearchValue, RightBracket, AndOrConnector) VALUES
+  (1, 1, 0, '', 'Chassis', 'EQUAL TO', 'LAPTOP', '', 'AND'),
+  (2, 1, 1, '', '<IS AUDITED [YES/NO]>', 'EQUAL TO', '<NO>', '', '');
+

@@ -17,6 +17,7 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
+#include "lots/zlcownerlimit.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -231,24 +232,9 @@ QString ZlcLotsView::statusCondition() const
 
 QString ZlcLotsView::ownerCondition() const
 {
-    const QStringList owners = m_pUser ? m_pUser->owners() : QStringList();
-    const QString sUserName = global() ? global()->userName() : QString();
-    if (owners.isEmpty())
-        return sUserName == QLatin1String("manager") ? QString() : QStringLiteral(" AND LotID = 0 ");
-    if (owners.first().trimmed() == QLatin1String("0"))
-        return QString();
-    // The list comes from a table anyone with the users dialog can edit:
-    // only whole numbers go into the statement.
-    QStringList ids;
-    for (const QString &sOwner : owners) {
-        bool bOk = false;
-        const uint id = sOwner.trimmed().toUInt(&bOk);
-        if (bOk)
-            ids << QString::number(id);
-    }
-    if (ids.isEmpty())
-        return QStringLiteral(" AND LotID = 0 ");
-    return QStringLiteral(" AND Owner IN (SELECT Name FROM Lots_Owners WHERE ID IN (%1))").arg(ids.join(QLatin1Char(',')));
+    const ZlcOwnerLimit limit(m_pUser ? m_pUser->owners() : QStringList(),
+                              global() ? global()->userName() : QString());
+    return limit.isUnlimited() ? QString() : QStringLiteral(" AND %1 ").arg(limit.lotsCondition());
 }
 
 void ZlcLotsView::OnFilterLots()

@@ -1,5 +1,6 @@
 #include "lots/zlcpaneform.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,6 +9,8 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "app/zlcglobal.h"
 
 namespace {
 
@@ -85,6 +88,20 @@ QFrame *ZlcPaneForm::addMainFrame(QVBoxLayout *pMainLayout, const char *pGridFra
     pMainLayout->addWidget(pMain);
     *ppGridFrame = pGridFrame;
     return pMain;
+}
+
+QVBoxLayout *ZlcPaneForm::createDialogFrame(QDialog *pDialog, QFrame **ppMain)
+{
+    auto *pOuter = new QVBoxLayout(pDialog);
+    auto *pMain = new QFrame(pDialog);
+    pMain->setObjectName(QStringLiteral("frm_Main"));
+    pMain->setFrameShape(QFrame::Box);
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
+    pOuter->addWidget(pMain);
+    if (ppMain)
+        *ppMain = pMain;
+    return new QVBoxLayout(pMain);
 }
 
 QPushButton *ZlcPaneForm::dialogButton(QWidget *pParent, const char *pName, const QString &sText)

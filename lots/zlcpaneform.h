@@ -5,6 +5,7 @@
 #include <QLatin1String>
 #include <QString>
 
+class QDialog;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
@@ -38,6 +39,9 @@ public:
     // frm_Main below the header, holding the frame named pGridFrameName
     // (without a layout yet) that takes the grid.
     static QFrame *addMainFrame(QVBoxLayout *pMainLayout, const char *pGridFrameName, QFrame **ppGridFrame);
+    // A dialog's main frame frm_Main (framed, style kind 3) filling the
+    // dialog's own layout; returns the frame's layout, which takes the content.
+    static QVBoxLayout *createDialogFrame(QDialog *pDialog, QFrame **ppMain = nullptr);
     // A text button of a dialog's bottom row (OK, Cancel, Save).
     static QPushButton *dialogButton(QWidget *pParent, const char *pName, const QString &sText);
     // A button with a picture at the end of pParent's row.

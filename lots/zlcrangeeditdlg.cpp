@@ -57,14 +57,8 @@ void ZlcRangeEditDlg::buildForm()
     setWindowTitle(tr("Edit range"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(359, 263);
-    auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    pMain->setFrameShape(QFrame::Box);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
     auto *pFields = new QFormLayout();
     lne_Description = new QLineEdit(pMain);
     lne_Description->setObjectName(QStringLiteral("lne_Description"));

@@ -73,14 +73,8 @@ void ZlcRangeSelectDlg::buildForm()
     setWindowTitle(tr("Unit ID range selector"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(kWidth, kHeight);
-    auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    pMain->setFrameShape(QFrame::Box);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
 
     auto *pTop = new QHBoxLayout();
     auto *pTable = new QFrame(pMain);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
 
 namespace {
 
@@ -38,16 +39,9 @@ void ZlcSelectLotDlg::buildForm()
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
     setMaximumHeight(kHeight);
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(0, 0, 0, 0);
-
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    pMain->setFrameShape(QFrame::Box);
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
-    pOuter->addWidget(pMain);
-    auto *pMainLayout = new QVBoxLayout(pMain);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
+    layout()->setContentsMargins(0, 0, 0, 0);
     pMainLayout->setSpacing(6);
     pMainLayout->setContentsMargins(9, 0, 9, 2);
 

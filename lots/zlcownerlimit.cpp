@@ -1,0 +1,54 @@
+#include "lots/zlcownerlimit.h"
+
+#include "app/userentry.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
+
+ZlcOwnerLimit::ZlcOwnerLimit(const QStringList &lOwners, const QString &sUserName)
+{
+    if (lOwners.isEmpty()) {
+        m_bUnlimited = sUserName == QLatin1String("manager");
+        return;
+    }
+    if (lOwners.first().trimmed() == QLatin1String("0")) {
+        m_bUnlimited = true;
+        return;
+    }
+    // The list comes from a table anyone with the users dialog can edit.
+    for (const QString &sOwner : lOwners) {
+        bool bOk = false;
+        const uint id = sOwner.trimmed().toUInt(&bOk);
+        if (bOk)
+            m_lOwnerIds << QString::number(id);
+    }
+}
+
+ZlcOwnerLimit ZlcOwnerLimit::forCurrentUser()
+{
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    const QString sUserName = pGlobal ? pGlobal->userName() : QString();
+    ZlcUsers users;
+    users.load();
+    const UserEntry *pUser = users.user(sUserName);
+    if (!pUser)
+        return ZlcOwnerLimit(QStringList(), QString());
+    return ZlcOwnerLimit(pUser->owners(), sUserName);
+}
+
+QString ZlcOwnerLimit::lotsCondition() const
+{
+    if (m_bUnlimited)
+        return QString();
+    if (m_lOwnerIds.isEmpty())
+        return QStringLiteral("LotID = 0");
+    return QStringLiteral("Owner IN (SELECT Name FROM Lots_Owners WHERE ID IN (%1))")
+        .arg(m_lOwnerIds.join(QLatin1Char(',')));
+}
+
+QString ZlcOwnerLimit::unitsCondition(const QString &sCondition) const
+{
+    const QString sTerm = QStringLiteral("(%1)").arg(sCondition);
+    if (m_bUnlimited)
+        return sTerm;
+    return sTerm + QStringLiteral(" AND LotID IN (SELECT LotID FROM Lots WHERE %1)").arg(lotsCondition());
+}
