@@ -10,6 +10,7 @@
 
 class QMdiSubWindow;
 class PagrexDef;
+class PagrexItem;
 
 class PxdDocument : public QWidget
 {
@@ -27,6 +28,26 @@ public:
     void applyGridOptions() {}
     void updateDataSourceTree() {}
     void showInPropertyEditor() {}
+    QString definitionXml() const { return QString(); }
+    PagrexItem *firstSelectedItem() const { return nullptr; }
+    void itemEdit(PagrexItem *item) { Q_UNUSED(item) }
+    void editSection() {}
+    void setLanguage(const QString &language) { Q_UNUSED(language) }
+    void cut() {}
+    void copy() {}
+    void paste() {}
+    void zoom(int step) { Q_UNUSED(step) }
+    void setSelectedItemsLocked(bool locked) { Q_UNUSED(locked) }
+    void bringToFront() {}
+    void sendToBack() {}
+    void alignLeft() {}
+    void alignRight() {}
+    void alignHCenter() {}
+    void alignTop() {}
+    void alignBottom() {}
+    void alignVCenter() {}
+    void alignSameWidth() {}
+    void alignSameHeight() {}
 
 private:
     QUndoStack m_undoStack;

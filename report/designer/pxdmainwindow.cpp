@@ -1,8 +1,11 @@
 #include "report/designer/pxdmainwindow.h"
 
 #include "report/designer/pxdconnectiondialog.h"
+#include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
+#include "report/designer/pxddetaildialog.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdpagedialog.h"
 #include "report/designer/pxdparametereditor.h"
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/designer/pxdpropertyeditor.h"
@@ -10,6 +13,7 @@
 #include "report/designer/pxdshapepropertymanager.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextpropertymanager.h"
+#include "report/designer/pxdvariabledialog.h"
 
 #include "app/zlcglobal.h"
 #include "report/engine/pagrex.h"
@@ -17,6 +21,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -392,7 +398,124 @@ void PxdMainWindow::about()
                                 tr("Part of Stalwen Manager by Kelvaro.")));
 }
 
+// --- document commands -----------------------------------------------------------
+
+void PxdMainWindow::onDocument(void (PxdDocument::*step)())
+{
+    if (PxdDocument *doc = activeDocument())
+        (doc->*step)();
+}
+
+void PxdMainWindow::saveClipboard()
+{
+    if (PxdDocument *doc = activeDocument())
+        QApplication::clipboard()->setText(doc->definitionXml());
+}
+
+void PxdMainWindow::editItem()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->itemEdit(doc->firstSelectedItem());
+}
+
+void PxdMainWindow::editSection() { onDocument(&PxdDocument::editSection); }
+
+void PxdMainWindow::languageChangeByAction(QAction *action)
+{
+    PxdDocument *doc = activeDocument();
+    if (doc && action)
+        doc->setLanguage(action->data().toString());
+}
+
+void PxdMainWindow::cut() { onDocument(&PxdDocument::cut); }
+void PxdMainWindow::copy() { onDocument(&PxdDocument::copy); }
+void PxdMainWindow::paste() { onDocument(&PxdDocument::paste); }
+
+void PxdMainWindow::zoomIn()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->zoom(0);
+}
+
+void PxdMainWindow::zoomOut()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->zoom(1);
+}
+
+void PxdMainWindow::zoomOne()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->zoom(2);
+}
+
+void PxdMainWindow::lock()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->setSelectedItemsLocked(true);
+}
+
+void PxdMainWindow::unlock()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->setSelectedItemsLocked(false);
+}
+
+void PxdMainWindow::alignFront() { onDocument(&PxdDocument::bringToFront); }
+void PxdMainWindow::alignBack() { onDocument(&PxdDocument::sendToBack); }
+void PxdMainWindow::alignLeft() { onDocument(&PxdDocument::alignLeft); }
+void PxdMainWindow::alignRight() { onDocument(&PxdDocument::alignRight); }
+void PxdMainWindow::alignHCenter() { onDocument(&PxdDocument::alignHCenter); }
+void PxdMainWindow::alignTop() { onDocument(&PxdDocument::alignTop); }
+void PxdMainWindow::alignBottom() { onDocument(&PxdDocument::alignBottom); }
+void PxdMainWindow::alignVCenter() { onDocument(&PxdDocument::alignVCenter); }
+void PxdMainWindow::alignSameWidth() { onDocument(&PxdDocument::alignSameWidth); }
+void PxdMainWindow::alignSameHeight() { onDocument(&PxdDocument::alignSameHeight); }
+
 // --- dialogs -------------------------------------------------------------------
+
+// A report dialog for the active document, built on the stack, applied only
+// when accepted.
+template <typename Dialog>
+void PxdMainWindow::runDocumentDialog(const std::function<void(Dialog &)> &before,
+                                      const std::function<void(Dialog &)> &onRejected)
+{
+    PxdDocument *doc = activeDocument();
+    if (!doc)
+        return;
+    Dialog dialog(doc, this);
+    if (before)
+        before(dialog);
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyChanges();
+    else if (onRejected)
+        onRejected(dialog);
+}
+
+void PxdMainWindow::detailsDialog()
+{
+    runDocumentDialog<PxdDetailDialog>({}, {});
+}
+
+void PxdMainWindow::pageSettingsDialog()
+{
+    runDocumentDialog<PxdPageDialog>({}, {});
+}
+
+void PxdMainWindow::variablesDialog()
+{
+    runDocumentDialog<PxdVariableDialog>(
+        [this](PxdVariableDialog &dialog) { dialog.selectVariable(m_sCurrentVariableId); },
+        [](PxdVariableDialog &dialog) { dialog.deleteTemporaryVariables(); });
+}
+
+void PxdMainWindow::dataSourcesDialog()
+{
+    runDocumentDialog<PxdDataSourceDialog>(
+        [this](PxdDataSourceDialog &dialog) { dialog.selectDataSource(m_sCurrentDataSourceId); },
+        [](PxdDataSourceDialog &dialog) { dialog.deleteTemporarySources(); });
+}
 
 void PxdMainWindow::optionsDialog()
 {

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class QDialog;
 class QProgressBar;
 class QSettings;
@@ -150,6 +152,32 @@ public slots:
     void activate_Table() override;
     void activateCustomAction(int typeID) override;
     void about() override;
+    void saveClipboard() override;
+    void detailsDialog() override;
+    void pageSettingsDialog() override;
+    void variablesDialog() override;
+    void dataSourcesDialog() override;
+    void editItem() override;
+    void editSection() override;
+    void languageChangeByAction(QAction *action) override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    void zoomIn() override;
+    void zoomOut() override;
+    void zoomOne() override;
+    void lock() override;
+    void unlock() override;
+    void alignFront() override;
+    void alignBack() override;
+    void alignLeft() override;
+    void alignRight() override;
+    void alignHCenter() override;
+    void alignTop() override;
+    void alignBottom() override;
+    void alignVCenter() override;
+    void alignSameWidth() override;
+    void alignSameHeight() override;
     void optionsDialog() override;
     void documentActivated(QMdiSubWindow *subWindow) override;
     void updateWindowMenu() override;
@@ -178,6 +206,11 @@ protected:
     virtual void prepareDialog(QDialog *dialog) { Q_UNUSED(dialog) }
 
 private:
+    // Runs one step of the active document; nothing without one.
+    void onDocument(void (PxdDocument::*step)());
+    template <typename Dialog>
+    void runDocumentDialog(const std::function<void(Dialog &)> &before,
+                           const std::function<void(Dialog &)> &onRejected);
     void selectTool(int tool, int mode);
     void toolChanged();
     void readConnections(QSettings &settings);

@@ -6,6 +6,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 
+#include <QClipboard>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -344,6 +345,31 @@ private slots:
         QVERIFY(selection->isChecked());
         QCOMPARE(window->currentTool(), int(PxdMainWindow::SelectionTool));
         QCOMPARE(changed.count(), 2);
+    }
+
+    void documentCommandsNeedADocument()
+    {
+        auto window = openDirect();
+        QApplication::clipboard()->setText(QStringLiteral("kept"));
+        bool modalSeen = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&modalSeen] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modalSeen = true;
+                modal->close();
+            }
+        });
+        watch.start(10);
+        const QList<void (PxdMainWindow::*)()> commands = {
+            &PxdMainWindow::saveClipboard, &PxdMainWindow::detailsDialog, &PxdMainWindow::pageSettingsDialog,
+            &PxdMainWindow::variablesDialog, &PxdMainWindow::dataSourcesDialog, &PxdMainWindow::editScripts,
+            &PxdMainWindow::editItem, &PxdMainWindow::editSection, &PxdMainWindow::cut, &PxdMainWindow::copy,
+            &PxdMainWindow::paste, &PxdMainWindow::zoomIn, &PxdMainWindow::lock, &PxdMainWindow::alignLeft};
+        for (auto command : commands)
+            (window.get()->*command)();
+        QTest::qWait(50);
+        QVERIFY(!modalSeen);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
     void propertyManagers()
