@@ -40,12 +40,6 @@ constexpr int kErrAccessDenied = 1045;
 constexpr int kErrCannotConnectSocket = 2002;
 constexpr int kErrCannotConnectHost = 2003;
 
-QSettings programSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QLatin1String(kOrganisation), QLatin1String(kApplication));
-}
-
 } // namespace
 
 QByteArray reversedBytes(const QByteArray &baBytes)
@@ -126,26 +120,32 @@ void ZlcGlobal::setItadPort(const QString &sPort)
     m_nItadPort = ok ? port : 0;
 }
 
+QSettings ZlcGlobal::programSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QLatin1String(kOrganisation), QLatin1String(kApplication));
+}
+
 QVariant ZlcGlobal::settingValue(const QString &sKey, const QVariant &defaultValue)
 {
-    return programSettings().value(sKey, defaultValue);
+    return ZlcGlobal::programSettings().value(sKey, defaultValue);
 }
 
 void ZlcGlobal::setSettingValue(const QString &sKey, const QVariant &value)
 {
-    QSettings settings = programSettings();
+    QSettings settings = ZlcGlobal::programSettings();
     settings.setValue(sKey, value);
     settings.sync();
 }
 
 bool ZlcGlobal::containsSetting(const QString &sKey)
 {
-    return programSettings().contains(sKey);
+    return ZlcGlobal::programSettings().contains(sKey);
 }
 
 void ZlcGlobal::removeSetting(const QString &sKey)
 {
-    QSettings settings = programSettings();
+    QSettings settings = ZlcGlobal::programSettings();
     settings.remove(sKey);
     settings.sync();
 }

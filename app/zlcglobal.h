@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -104,6 +105,8 @@ public:
     static bool containsSetting(const QString &sKey);
     static void removeSetting(const QString &sKey); // a key or a whole group
     static QStringList profileNames();
+    // The settings store itself, for callers that read arrays or groups.
+    static QSettings programSettings();
 
     // Small services.
     QString frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour) const;

@@ -7,7 +7,7 @@
 #include "app/mainwindow/zlcmainwindow_p.h"
 
 #include "app/databasehastable.h"
-#include "app/mainwindow/pxdmainwindow.h"
+#include "report/designer/pxdmainwindow.h"
 #include "app/userentry.h"
 #include "app/mainwindow/zlbmainsrvview.h"
 #include "lots/zlcclientview.h"

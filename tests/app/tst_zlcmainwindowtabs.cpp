@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
 
-#include "app/mainwindow/pxdmainwindow.h"
+#include "report/designer/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "app/mainwindow/zlcerasabledevsview.h"
 #include "lots/zlcpackagesview.h"

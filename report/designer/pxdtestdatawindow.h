@@ -1,0 +1,18 @@
+#pragma once
+
+// Placeholder of the test-data editor until "Edit test data and preferences"
+// builds it: an empty top-level window.
+
+#include <QString>
+#include <QWidget>
+
+class PxdTestDataWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PxdTestDataWindow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setWindowTitle(tr("Test data editor"));
+    }
+    static QString defaultFileName() { return QStringLiteral("defaulttestdata.xml"); }
+};

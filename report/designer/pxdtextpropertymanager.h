@@ -1,0 +1,13 @@
+#pragma once
+
+// Placeholder of the text property manager until "Style, measure and set up
+// reports" builds it.
+
+#include "report/designer/pxdpropertymanager.h"
+
+class PxdTextPropertyManager : public PxdPropertyManager
+{
+    Q_OBJECT
+public:
+    explicit PxdTextPropertyManager(QObject *parent = nullptr) : PxdPropertyManager(parent) {}
+};
