@@ -6,6 +6,7 @@
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
 #include "report/items/barcodesvgpainter.h"
+#include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexbarcodedata.h"
 
 #include <QHash>
@@ -17,6 +18,8 @@
 #include <zint.h>
 
 #include <cstring>
+
+using PagrexAttributeReading::readIfPresent;
 
 const QString PagrexBarcodeItem::kTag = QStringLiteral("barcode");
 
@@ -272,11 +275,6 @@ bool PagrexBarcodeItem::read(PagrexXMLReader *reader)
 {
     PagrexItem::read(reader);
     PagrexBarcodeData *data = barcodeData();
-    auto readInt = [reader](const char *name, qint32 &target) {
-        const QString attribute = QString::fromLatin1(name);
-        if (reader->hasAttribute(attribute))
-            target = reader->attributeInt(attribute);
-    };
     if (reader->hasAttribute(QStringLiteral("barcodeType"))) {
         const QString type = reader->attributeString(QStringLiteral("barcodeType"));
         const bool ean = type == QLatin1String("EAN") || type == QLatin1String("EAN13") || type == QLatin1String("EANX");
@@ -284,24 +282,23 @@ bool PagrexBarcodeItem::read(PagrexXMLReader *reader)
     }
     if (reader->hasAttribute(QStringLiteral("code")))
         data->setValue(reader->attributeString(QStringLiteral("code")), data->dataType());
-    readInt("heightFactor", data->height);
-    readInt("heightRatio", data->height);
-    readInt("whiteSpace", data->whiteSpace);
-    readInt("borderType", data->borderType);
-    readInt("borderWidth", data->borderWidth);
+    // The older name first, so that heightRatio wins when both are there.
+    readIfPresent(reader, QStringLiteral("heightFactor"), data->height);
+    readIfPresent(reader, QStringLiteral("heightRatio"), data->height);
+    readIfPresent(reader, QStringLiteral("whiteSpace"), data->whiteSpace);
+    readIfPresent(reader, QStringLiteral("borderType"), data->borderType);
+    readIfPresent(reader, QStringLiteral("borderWidth"), data->borderWidth);
     reader->readColorAttribute(QStringLiteral("foreColor"), data->foreColor);
     reader->readColorAttribute(QStringLiteral("backColor"), data->backColor);
-    if (reader->hasAttribute(QStringLiteral("scale")))
-        data->scale = reader->attributeDouble(QStringLiteral("scale"));
-    readInt("rotation", data->rotation);
-    readInt("cols", data->cols);
-    readInt("vers", data->vers);
-    readInt("secure", data->secure);
+    readIfPresent(reader, QStringLiteral("scale"), data->scale);
+    readIfPresent(reader, QStringLiteral("rotation"), data->rotation);
+    readIfPresent(reader, QStringLiteral("cols"), data->cols);
+    readIfPresent(reader, QStringLiteral("vers"), data->vers);
+    readIfPresent(reader, QStringLiteral("secure"), data->secure);
     if (reader->hasAttribute(QStringLiteral("primary")))
         setPrimary(reader->attributeString(QStringLiteral("primary")));
-    readInt("mode", data->mode);
-    if (reader->hasAttribute(QStringLiteral("showText")))
-        data->showText = reader->attributeBool(QStringLiteral("showText"));
+    readIfPresent(reader, QStringLiteral("mode"), data->mode);
+    readIfPresent(reader, QStringLiteral("showText"), data->showText);
     data->text = reader->readElementText(QXmlStreamReader::SkipChildElements);
     updateBarcode();
     return !reader->hasError();

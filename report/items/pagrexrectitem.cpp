@@ -5,9 +5,12 @@
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
+#include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexshapedata.h"
 
 #include <QPainter>
+
+using PagrexAttributeReading::readIfPresent;
 
 const QString PagrexRectItem::kTag = QStringLiteral("rectangle");
 
@@ -39,11 +42,8 @@ PagrexRectData *PagrexRectItem::rectData() const
 
 void PagrexRectItem::readShapeAttributes(PagrexXMLReader *reader)
 {
-    PagrexRectData *data = rectData();
-    if (reader->hasAttribute(QStringLiteral("roundX")))
-        data->roundX = reader->attributeInt(QStringLiteral("roundX"));
-    if (reader->hasAttribute(QStringLiteral("roundY")))
-        data->roundY = reader->attributeInt(QStringLiteral("roundY"));
+    readIfPresent(reader, QStringLiteral("roundX"), rectData()->roundX);
+    readIfPresent(reader, QStringLiteral("roundY"), rectData()->roundY);
 }
 
 void PagrexRectItem::writeShapeAttributes(PagrexXMLWriter *writer)

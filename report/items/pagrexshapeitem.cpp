@@ -4,9 +4,12 @@
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
+#include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexshapedata.h"
 
 #include <QPainterPath>
+
+using PagrexAttributeReading::readIfPresent;
 
 PagrexShapeItem::PagrexShapeItem(PagrexShapeData *data, QGraphicsItem *parent)
     : PagrexItem(data, parent)
@@ -50,14 +53,9 @@ bool PagrexShapeItem::read(PagrexXMLReader *reader)
     const int fitTo = fitToFromName(reader->attributeString(QStringLiteral("fitTo")));
     if (fitTo > 0)
         data->fitTo = fitTo;
-    auto readString = [reader](const char *name, QString &target) {
-        const QString attribute = QString::fromLatin1(name);
-        if (reader->hasAttribute(attribute))
-            target = reader->attributeString(attribute);
-    };
-    readString("dynFillColor", data->dynFillColor);
-    readString("dynLineColor", data->dynLineColor);
-    readString("dynLineWidth", data->dynLineWidth);
+    readIfPresent(reader, QStringLiteral("dynFillColor"), data->dynFillColor);
+    readIfPresent(reader, QStringLiteral("dynLineColor"), data->dynLineColor);
+    readIfPresent(reader, QStringLiteral("dynLineWidth"), data->dynLineWidth);
     readShapeAttributes(reader);
     // Shapes carry no content; whatever text the element holds is dropped.
     reader->readElementText(QXmlStreamReader::SkipChildElements);
@@ -106,11 +104,6 @@ void PagrexShapeItem::updateDynamicProperties(PagrexOutput *output, PagrexEvalua
         data->brush.setColor(QColor(result));
     if (evaluateText(evaluator, data->dynLineWidth, result))
         data->lineWidth = result.toDouble();
-}
-
-bool PagrexShapeItem::isObscuredBy(const QGraphicsItem *item) const
-{
-    return QGraphicsItem::isObscuredBy(item);
 }
 
 QPainterPath PagrexShapeItem::opaqueArea() const

@@ -21,7 +21,6 @@ public:
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
-    bool isObscuredBy(const QGraphicsItem *item) const override;
     // The item's shape when its fill hides what lies below.
     QPainterPath opaqueArea() const override;
 

@@ -72,20 +72,8 @@ QString page(const QString &items, const QString &source = QStringLiteral("one")
         .arg(detailHeight);
 }
 
-bool isInk(QRgb p)
-{
-    return qGray(p) < 160;
-}
-
-QRect inkBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isInk(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
+// Darker than the anti-aliased edges of a PDF page.
+constexpr int kInk = 160;
 
 QImage padded(const QImage &image, int margin = 40)
 {
@@ -235,7 +223,7 @@ private slots:
         const QImage sheet = printed(page(barcode(
             QStringLiteral("barcodeType=\"20\" code=\"ABC-123\" heightRatio=\"15\" rotation=\"%1\"").arg(rotation), mm)));
         QVERIFY(!sheet.isNull());
-        const QRect ink = inkBox(sheet);
+        const QRect ink = inkBox(sheet, kInk);
         const QRectF allowed(pixels(mm.x()) - 2, pixels(mm.y()) - 2, pixels(mm.width()) + 4, pixels(mm.height()) + 4);
         QVERIFY2(allowed.contains(ink), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y())
                                                        .arg(ink.width()).arg(ink.height())));
@@ -358,7 +346,7 @@ private slots:
                                           QStringLiteral("gaps"), 12));
         QVERIFY(!sheet.isNull());
         QCOMPARE(decoded(sheet.copy(0, 0, sheet.width(), int(pixels(12)))), QStringList{"A"});
-        QVERIFY(inkBox(sheet.copy(0, int(pixels(12)), sheet.width(), int(pixels(12)))).isNull());
+        QVERIFY(inkBox(sheet.copy(0, int(pixels(12)), sheet.width(), int(pixels(12))), kInk).isNull());
         QCOMPARE(decoded(sheet.copy(0, int(pixels(24)), sheet.width(), int(pixels(12)))), QStringList{"B"});
 
         PagrexBarcodeItem item(nullptr);
@@ -416,7 +404,7 @@ private slots:
         QVERIFY(!inkBox(item->toPixmap(QSize(300, 100)).toImage()).isNull());
         const QImage sheet = printed(page(barcode(QStringLiteral("barcodeType=\"20\" code=\"ABC\""))));
         QVERIFY(!sheet.isNull());
-        QVERIFY(inkBox(sheet).isNull());
+        QVERIFY(inkBox(sheet, kInk).isNull());
     }
 
     // Designer.

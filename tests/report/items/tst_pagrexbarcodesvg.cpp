@@ -110,21 +110,6 @@ QImage blank(int width, int height)
     return image;
 }
 
-bool isInk(QRgb p)
-{
-    return qGray(p) < 200;
-}
-
-QRect inkBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (isInk(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 QByteArray document(int width, int height, const QByteArray &content)
 {
     return "<?xml version=\"1.0\" standalone=\"no\"?>\n<svg width=\"" + QByteArray::number(width) + "\" height=\""

@@ -11,12 +11,10 @@
 #include "report/items/pagrexshapedata.h"
 
 #include "itemstestsupport.h"
+#include "scenetestsupport.h"
 #include "support/report/pagrexrecordingoutput.h"
 #include "support/report/pagrextestdatasource.h"
 
-#include <QApplication>
-#include <QGraphicsView>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,16 +88,6 @@ struct Printed
     }
 };
 
-// Counts the notifications the designer's scene would act on.
-class CountingSection : public PagrexSection
-{
-public:
-    void sectionModified() override { ++modified; }
-    void itemChanged(PagrexItem *) override { ++changed; }
-    int modified = 0;
-    int changed = 0;
-};
-
 } // namespace
 
 class TestPagrexShapeItems : public QObject
@@ -108,33 +96,15 @@ class TestPagrexShapeItems : public QObject
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<SceneFixture> m_scene;
     CountingSection *m_section = nullptr;
-    QGraphicsView *m_view = nullptr;
     PagrexLineItem *m_line = nullptr;
 
-    void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers)
-    {
-        const QPoint at = m_view->mapFromScene(scenePoint);
-        QMouseEvent event(type, at, m_view->viewport()->mapToGlobal(at), button, buttons, modifiers);
-        QApplication::sendEvent(m_view->viewport(), &event);
-    }
     void drag(const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+        m_scene->drag(from, to, modifiers);
     }
-    QImage rendered()
-    {
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        m_section->render(&painter, QRectF(0, 0, 300, 200), QRectF(0, 0, 300, 200));
-        return image;
-    }
+    QImage rendered() { return m_scene->rendered(); }
     // The line's ends in scene pixels, as the designer saves them.
     QLineF sceneLine() const { return m_line->line().translated(m_line->pos()); }
 
@@ -153,17 +123,11 @@ private slots:
 
     void init()
     {
-        m_section = new CountingSection;
-        m_section->setSceneRect(0, 0, 300, 200);
-        m_section->setGridX(10);
-        m_section->setGridY(10);
+        m_scene = std::make_unique<SceneFixture>();
+        m_section = m_scene->section;
         m_section->setSnapXEnabled(true);
         m_section->setSnapYEnabled(true);
-        m_view = new QGraphicsView(m_section);
-        m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_view->setFixedSize(320, 220);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QVERIFY(m_scene->exposed());
         m_line = new PagrexLineItem(nullptr);
         m_line->setLine(QLineF(20, 20, 100, 60));
         m_section->addItem(m_line);
@@ -172,8 +136,8 @@ private slots:
     }
     void cleanup()
     {
-        delete m_view;
-        delete m_section;
+        m_scene.reset();
+        m_section = nullptr;
         m_line = nullptr;
     }
 
@@ -469,11 +433,9 @@ private slots:
         QVERIFY(m_line->boundingRect().contains(QPointF(90, 25)));
         // A click beside the line selects nothing.
         m_line->setSelected(false);
-        send(QEvent::MouseButtonPress, QPointF(90, 25), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        send(QEvent::MouseButtonRelease, QPointF(90, 25), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        m_scene->click(QPointF(90, 25));
         QVERIFY(!m_line->isSelected());
-        send(QEvent::MouseButtonPress, QPointF(60, 40), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        send(QEvent::MouseButtonRelease, QPointF(60, 40), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        m_scene->click(QPointF(60, 40));
         QVERIFY(m_line->isSelected());
         QVERIFY(PagrexLineItem(nullptr).shape().isEmpty());
     }
