@@ -1,5 +1,6 @@
 #include "report/engine/pagrexevaluator.h"
 
+#include "report/engine/pagrexbarcodeiteminterface.h"
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirectorinterface.h"
@@ -770,11 +771,8 @@ bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
         found = expressionFieldValue(data->text, value);
         break;
     case PagrexTemplateResource: {
-        // The template's own quotes come back as written; values are not escaped.
-        QString text = data->text;
-        protectQuotes(text);
-        found = evaluate(text);
-        restoreQuotes(text);
+        QString text;
+        found = templateText(data->text, text);
         value = text;
         break;
     }
@@ -786,6 +784,48 @@ bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
         field->formatValue();
     data->measuredSizeValid = false;
     return found;
+}
+
+// The template's own quotes come back as written; values are not escaped.
+bool PagrexEvaluator::templateText(const QString &text, QString &out)
+{
+    out = text;
+    protectQuotes(out);
+    const bool ok = evaluate(out);
+    restoreQuotes(out);
+    return ok;
+}
+
+// The symbol is encoded only when the row brings a value of its own.
+bool PagrexEvaluator::evaluateBarcodeItem(PagrexItem *item)
+{
+    PagrexItemData *data = item->itemData();
+    QVariant value = data->value();
+    switch (data->resource) {
+    case PagrexDataSourceResource:
+        dataSourceValue(data->text, value);
+        break;
+    case PagrexParameterResource:
+        parameterValue(data->text, value);
+        break;
+    case PagrexExpressionResource:
+        expressionFieldValue(data->text, value);
+        break;
+    case PagrexTemplateResource: {
+        QString text;
+        templateText(data->text, text);
+        value = text;
+        break;
+    }
+    default:
+        return true;
+    }
+    if (value == data->value())
+        return true;
+    data->setValue(value, data->dataType());
+    if (auto *barcode = dynamic_cast<PagrexBarcodeItemInterface *>(item))
+        barcode->updateBarcode();
+    return true;
 }
 
 // A parameter is read once, unless its value brings tokens of its own.

@@ -55,6 +55,8 @@ public:
     // Value of a field item by its resource kind, then formatted by the item.
     virtual bool evaluateFieldItem(PagrexItem *item);
     virtual bool fieldValue(const QString &reference, QVariant &out, PagrexItem *item);
+    // Value of a barcode item by its resource kind; a changed value is encoded anew.
+    virtual bool evaluateBarcodeItem(PagrexItem *item);
 
     bool parameterValue(const QString &name, QVariant &out) const;
     bool variableValue(const QString &name, QVariant &out) const;
@@ -97,6 +99,7 @@ private:
     bool resolveToken(int kind, const QString &name, QVariant &value);
     bool parameterFieldValue(PagrexItem *item, QVariant &out);
     bool expressionFieldValue(const QString &expression, QVariant &out);
+    bool templateText(const QString &text, QString &out);
     QString runScriptBlock(const QString &body, bool &ok);
     bool expandScanBlock(QString &text, int start, int &resumeAt, bool &result);
     bool conditionKeyword(const QString &text, bool &result);

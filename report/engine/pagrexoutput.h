@@ -66,6 +66,12 @@ public:
     virtual bool isRotated() const;
 
     int outputType() const { return m_outputType; }
+    // Items draw through the painter on these outputs (types 0 to 6 and 16);
+    // the markup outputs only record them.
+    bool paintsItems() const
+    {
+        return (m_outputType >= PreviewOutput && m_outputType <= ImageOutput) || m_outputType == PdfWriterOutput;
+    }
     int layoutMode() const { return m_layoutMode; }
     void setLayoutMode(int mode) { m_layoutMode = mode; }
     QPainter *painter() const { return m_painter; }

@@ -14,17 +14,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool paintsWithPainter(const PagrexOutput *output)
-{
-    const int type = output->outputType();
-    return (type >= PagrexOutput::PreviewOutput && type <= PagrexOutput::ImageOutput)
-        || type == PagrexOutput::PdfWriterOutput;
-}
-
-} // namespace
-
 PagrexSectionRenderer::PagrexSectionRenderer(PagrexDirector *director, PagrexSection *section,
                                              PagrexGroup *group)
     : m_director(director)
@@ -170,7 +159,7 @@ void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, cons
     if (!(mode == PagrexSection::AltBackRowOdd && odd) && !(mode == PagrexSection::AltBackRowEven && !odd))
         return;
     QPainter *painter = m_output->painter();
-    if (!painter || !paintsWithPainter(m_output))
+    if (!painter || !m_output->paintsItems())
         return;
     const QColor color = m_section->useDefaultAltBackRowColor()
         ? m_director->report()->defaultAltBackRowColor() : m_section->altBackRowColor();

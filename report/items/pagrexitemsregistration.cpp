@@ -1,15 +1,29 @@
 #include "report/items/pagrexitemsregistration.h"
 
 #include "report/engine/pagrexitemcreators.h"
+#include "report/items/pagrexbarcodeitem.h"
+#include "report/items/pagrexellipseitem.h"
 #include "report/items/pagrexfielditem.h"
 #include "report/items/pagrexlabelitem.h"
+#include "report/items/pagrexlineitem.h"
+#include "report/items/pagrexrectitem.h"
+
+namespace {
+template <typename Item>
+void registerKind()
+{
+    PagrexItemCreators::registerCreator(Item::kTag, [](PagrexDef *definition) -> PagrexItem * {
+        return new Item(definition);
+    });
+}
+}
 
 void registerPagrexItems()
 {
-    PagrexItemCreators::registerCreator(PagrexLabelItem::kTag, [](PagrexDef *definition) -> PagrexItem * {
-        return new PagrexLabelItem(definition);
-    });
-    PagrexItemCreators::registerCreator(PagrexFieldItem::kTag, [](PagrexDef *definition) -> PagrexItem * {
-        return new PagrexFieldItem(definition);
-    });
+    registerKind<PagrexLabelItem>();
+    registerKind<PagrexFieldItem>();
+    registerKind<PagrexLineItem>();
+    registerKind<PagrexRectItem>();
+    registerKind<PagrexEllipseItem>();
+    registerKind<PagrexBarcodeItem>();
 }

@@ -18,13 +18,6 @@ const QString PagrexLabelItem::kTag = QStringLiteral("label");
 
 namespace {
 const QLatin1String kNeutralLanguage("00");
-
-bool isPaintingOutput(const PagrexOutput *output)
-{
-    const int type = output->outputType();
-    return (type >= PagrexOutput::PreviewOutput && type <= PagrexOutput::ImageOutput)
-        || type == PagrexOutput::PdfWriterOutput;
-}
 }
 
 PagrexLabelItem::PagrexLabelItem(int itemType, PagrexDef *definition, QGraphicsItem *parent,
@@ -171,7 +164,7 @@ void PagrexLabelItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
     const PagrexLabelData *data = labelData();
     const QRectF rect = outputRect(output, origin);
     QPainter *painter = output->painter();
-    if (painter && isPaintingOutput(output)) {
+    if (painter && output->paintsItems()) {
         painter->save();
         QFont shownFont = data->style.font;
         scaleFontToOutput(shownFont, output);

@@ -78,6 +78,17 @@ inline QImage pdfImage(const QString &file, int dpi = 72)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// Bounding box of every pixel darker than the grey level given.
+inline QRect inkBox(const QImage &image, int darkerThan = 200)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < darkerThan)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 // A report on a 100 x 60 mm page without margins and footer, a detail of
 // the given height over source "ds" holding the items.
 inline QString report(const QString &items, double detailHeight = 10, const QString &extra = QString())

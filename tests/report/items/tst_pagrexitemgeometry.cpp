@@ -9,6 +9,7 @@
 #include "report/items/pagrexlabeldata.h"
 #include "report/items/pagrexlabelitem.h"
 
+#include "scenetestsupport.h"
 #include "support/report/pagrexrecordingoutput.h"
 
 #include <QApplication>
@@ -17,16 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the notifications the designer's scene would act on.
-class CountingSection : public PagrexSection
-{
-public:
-    void sectionModified() override { ++modified; }
-    void itemChanged(PagrexItem *) override { ++changed; }
-    int modified = 0;
-    int changed = 0;
-};
 
 bool isHandleGreen(QRgb p) { return qGreen(p) > 200 && qRed(p) > 90 && qRed(p) < 170 && qBlue(p) < 170; }
 bool isHandleRed(QRgb p) { return qRed(p) > 200 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) < 170; }
@@ -38,46 +29,24 @@ class TestPagrexItemGeometry : public QObject
     Q_OBJECT
 
 private:
-    CountingSection *m_section = nullptr;
-    QGraphicsView *m_view = nullptr;
+    std::unique_ptr<ItemsTest::SceneFixture> m_scene;
+    ItemsTest::CountingSection *m_section = nullptr;
     PagrexLabelItem *m_item = nullptr;
 
     void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        const QPoint at = m_view->mapFromScene(scenePoint);
-        QMouseEvent event(type, at, m_view->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(m_view->viewport(), &event);
+        m_scene->send(type, scenePoint, button, buttons);
     }
-    void hover(const QPointF &p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-    void drag(const QPointF &from, const QPointF &to)
-    {
-        hover(from);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    }
-    QImage rendered()
-    {
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        m_section->render(&painter, QRectF(0, 0, 300, 200), QRectF(0, 0, 300, 200));
-        return image;
-    }
+    void hover(const QPointF &p) { m_scene->hover(p); }
+    void drag(const QPointF &from, const QPointF &to) { m_scene->drag(from, to); }
+    QImage rendered() { return m_scene->rendered(); }
 
 private slots:
     void init()
     {
-        m_section = new CountingSection;
-        m_section->setSceneRect(0, 0, 300, 200);
-        m_section->setGridX(10);
-        m_section->setGridY(10);
-        m_view = new QGraphicsView(m_section);
-        m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_view->setFixedSize(320, 220);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        m_scene = std::make_unique<ItemsTest::SceneFixture>();
+        m_section = m_scene->section;
+        QVERIFY(m_scene->exposed());
         m_item = new PagrexLabelItem(nullptr);
         m_item->setSceneSize(QSizeF(100, 40));
         m_section->addItem(m_item);
@@ -87,8 +56,8 @@ private slots:
     }
     void cleanup()
     {
-        delete m_view;
-        delete m_section;
+        m_scene.reset();
+        m_section = nullptr;
         m_item = nullptr;
     }
 

@@ -49,17 +49,6 @@ int inkCount(const QImage &image, const QRectF &mm, Ink ink)
     return count;
 }
 
-// Bounding box of every non-white pixel.
-QRect inkBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 200)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 QString label(const QString &attributes, const QString &content, double y = 0)
 {
     return QStringLiteral("<label id=\"l%1\" posX=\"5\" posY=\"%1\" width=\"60\" height=\"8\" "
