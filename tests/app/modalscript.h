@@ -64,11 +64,17 @@ private:
         QWidget *pModal = QApplication::activeModalWidget();
         if (!pModal || !pModal->isVisible() || !m_steps.first().matches(pModal))
             return;
-        // Taken first: the step may open modal windows that later steps answer.
+        // Taken first, and run from a timer of its own: a timer never fires
+        // again inside its own slot, and the step may open modal windows that
+        // later steps answer.
         const Step step = m_steps.takeFirst();
         ++m_nRunning;
-        step.act(pModal);
-        --m_nRunning;
+        QPointer<QWidget> pTarget(pModal);
+        QTimer::singleShot(0, this, [this, step, pTarget] {
+            if (pTarget)
+                step.act(pTarget);
+            --m_nRunning;
+        });
     }
 
     QTimer m_timer;
