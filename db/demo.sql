@@ -4496,7 +4496,7 @@ INSERT INTO Clients_Params (Name, Type, Data, Clients) VALUES
   ('MinPwdLength', 1, '1', 'PCX'),
   ('AutoCreateUnits', 0, '0', 'PCX,HWX'),
   ('PackOrLoc', 0, '0', 'HWX'),
-  ('CustomFields', 0, '0', 'PCX,HWX,MBX'),
+  ('CustomFields', 1, '1', 'PCX,HWX,MBX'),
   ('QuickLogin', 0, '0', 'PCX'),
   ('AutoLoginUser', 0, '', 'PCX'),
   ('ErrorsTransform', 0, '0', 'PCX,HWX,MBX'),
@@ -4508,6 +4508,30 @@ INSERT INTO Clients_Params (Name, Type, Data, Clients) VALUES
   ('USBTestBeep', 0, '1', 'PCX,MBX'),
   ('NVMeUsedWarning', 1, '90', 'PCX,MBX'),
   ('AssetTagWarning', 0, '0', 'PCX,HWX,MBX');
+
+-- Custom fields of the audit screens; product-type flags only for PCX.
+INSERT INTO Clients_Custom (FieldID, Clients, Label, Type, Position, Length, Mandatory, Category, StoreIn, Laptop, Desktop, AllInOne, Workstation, TabletPC, Server) VALUES
+  (1, 'PCX', 'Asset owner', 1, 1, 25, 0, 'ASSETOWNER', 6, 1, 1, 1, 1, 1, 1),
+  (2, 'PCX', 'Keyboard layout', 2, 2, 15, 1, 'KBLAYOUT', 7, 1, 0, 1, 0, 1, 0),
+  (3, 'PCX', 'Stickers removed', 3, 3, 10, 0, 'STICKERS', 6, 1, 1, 1, 1, 1, 1),
+  (4, 'MBX', 'Box included', 3, 1, 10, 0, 'BOX', 6, 0, 0, 0, 0, 0, 0),
+  (5, 'HWX-DET', 'Condition', 4, 1, 10, 1, 'CONDITION', 7, 0, 0, 0, 0, 0, 0),
+  (6, 'HWX-DET', 'Bin location', 1, 2, 20, 0, 'BINLOC', 6, 0, 0, 0, 0, 0, 0),
+  (7, 'HWX-MON', 'Stand', 2, 1, 15, 0, 'STAND', 7, 0, 0, 0, 0, 0, 0);
+
+INSERT INTO Clients_CustomData (FieldID, VLabel, Value, Def) VALUES
+  (2, 'Spanish', 'ES', 1),
+  (2, 'US English', 'US', 0),
+  (2, 'UK English', 'UK', 0),
+  (3, '(Unchecked)', '0', 1),
+  (3, '(Checked)', '1', 0),
+  (4, '(Unchecked)', '0', 0),
+  (4, '(Checked)', '1', 1),
+  (5, 'New', 'NEW', 0),
+  (5, 'Used', 'USED', 1),
+  (5, 'Damaged', 'DAMAGED', 0),
+  (7, 'With stand', 'YES', 0),
+  (7, 'Without stand', 'NO', 0);
 
 INSERT INTO OSImages (ID, Category, Manufacturer, Model, Description, OS, Language, Architecture, FileName, FileSize, Checksum, Created, ImageName, ImageVersion) VALUES
   (1, 'LAPTOP', 'DELL', 'Latitude 5420', 'Windows 11 Pro, Spanish', 'Windows 11 Pro', 'es-ES', 'x64', 'dell_lat5420_w11.wim', 14529871872, '', '2025-01-10 12:00:00', 'DELL_LAT5420_W11', '23H2'),

@@ -11,7 +11,7 @@
 #include "app/userentry.h"
 #include "app/mainwindow/zlbmainsrvview.h"
 #include "lots/zlcclientview.h"
-#include "app/mainwindow/zlccustfieldsview.h"
+#include "admin/zlccustfieldsview.h"
 #include "app/mainwindow/zlcdetacheddevsview.h"
 #include "app/mainwindow/zlcerasabledevsview.h"
 #include "app/mainwindow/zlcexpdsgndlg.h"

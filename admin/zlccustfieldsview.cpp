@@ -1,0 +1,463 @@
+// The custom-fields tab: its construction, the start-up table checks, the
+// form and the two grids.
+#include "admin/zlccustfieldsview.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/databasehastable.h"
+#include "app/sqlerrortext.h"
+#include "app/zlccustfieldrows.h"
+#include "app/zlcglobal.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+namespace {
+
+const int kColumnActivation = 48;
+
+struct ClientKind {
+    const char *pCaption;
+    const char *pCode;
+};
+
+const ClientKind kClientKinds[] = {
+    {"PC Vettor", "PCX"},
+    {"Mobile Vettor", "MBX"},
+    {"HW Vettor Monitors", "HWX-MON"},
+    {"HW Vettor Printers", "HWX-PRN"},
+    {"HW Vettor Detached Devices", "HWX-DET"},
+};
+
+const char *const kReservedCategories[] = {
+    "ACCELEROM", "AUDIO",    "BATTERY",  "BCAMERA",    "BLUETOOTH", "BOARD",     "BUTTONS",     "COA",
+    "CPU",       "FCAMERA",  "FLASHLIGHT", "HEADPHONES", "KEYBOARD", "LCD",       "MICROPHONE",  "NETWORK",
+    "OPTICAL",   "OTHER",    "PORT",     "PRINTER",    "PROXIMITY", "RAID",      "RAM",         "SPEAKERS",
+    "STORAGE",   "TELEPHONY", "TOUCHPAD", "TOUCHSCREEN", "VIBRATION", "VIDEO",    "WEBCAM",      "WIFI",
+};
+
+const char kCreateCustom[] =
+    "CREATE TABLE `Clients_Custom` ("
+    "  `FieldID` int(11) NOT NULL AUTO_INCREMENT,"
+    "  `Clients` varchar(30) NOT NULL,"
+    "  `Label` varchar(30) NOT NULL,"
+    "  `Type` int(1) NOT NULL,"
+    "  `Position` int(4) NOT NULL,"
+    "  `Length` int(4) NOT NULL DEFAULT '0',"
+    "  `Mandatory` int(1) NOT NULL DEFAULT '0',"
+    "  `Category` varchar(30) NOT NULL,"
+    "  `StoreIn` int(1) NOT NULL,"
+    "  `Laptop` int(1) NOT NULL DEFAULT '1',"
+    "  `Desktop` int(1) NOT NULL DEFAULT '1',"
+    "  `AllInOne` int(1) NOT NULL DEFAULT '1',"
+    "  `Workstation` int(1) NOT NULL DEFAULT '1',"
+    "  `TabletPC` int(1) NOT NULL DEFAULT '1',"
+    "  `Server` int(1) NOT NULL DEFAULT '1',"
+    "  PRIMARY KEY (`FieldID`)"
+    ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+const char kCreateCustomData[] =
+    "CREATE TABLE `Clients_CustomData` ("
+    "  `ID` int(4) NOT NULL AUTO_INCREMENT,"
+    "  `FieldID` int(11) NOT NULL,"
+    "  `VLabel` varchar(30) NOT NULL,"
+    "  `Value` varchar(60) NOT NULL,"
+    "  `Def` int(1) NOT NULL DEFAULT '0',"
+    "  PRIMARY KEY (`ID`)"
+    ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
+
+QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
+{
+    auto *pButton = new QPushButton(pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumSize(30, 22);
+    pButton->setIcon(QIcon(QLatin1String(pIcon)));
+    pButton->setToolTip(sToolTip);
+    return pButton;
+}
+
+QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText, const QString &sToolTip)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumSize(80, 23);
+    pButton->setToolTip(sToolTip);
+    return pButton;
+}
+
+QLabel *namedLabel(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setObjectName(QLatin1String(pName));
+    return pLabel;
+}
+
+QCheckBox *namedCheckBox(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pBox = new QCheckBox(sText, pParent);
+    pBox->setObjectName(QLatin1String(pName));
+    return pBox;
+}
+
+QFrame *namedFrame(QWidget *pParent, const char *pName)
+{
+    auto *pFrame = new QFrame(pParent);
+    pFrame->setObjectName(QLatin1String(pName));
+    return pFrame;
+}
+
+} // namespace
+
+ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
+    : QWidget(pParent), m_sClient(QStringLiteral("PCX")), m_own(QStringLiteral("custfields"), this)
+{
+    Q_INIT_RESOURCE(zlcmain);
+    Q_INIT_RESOURCE(zlcadmin);
+    setWindowTitle(tr("Custom fields"));
+    widenCustomFieldsParameter();
+    checkTables();
+    buildForm();
+    fillClients();
+    m_sPreviewStyle = ZlcCustFieldRows::fieldStyle();
+    createGrids();
+    connectSignals();
+    m_sClient = cmb_Clients->itemData(0).toString();
+    OnSetTabs();
+    fillReservedCategories();
+    loadFields();
+    const bool bPc = m_sClient == QLatin1String("PCX");
+    lblProdTypes->setVisible(bPc);
+    frm_EnableProdTypes->setVisible(bPc);
+    updateControls();
+}
+
+ZlcCustFieldsView::~ZlcCustFieldsView()
+{
+    // A field still open when the tab closes is discarded; nothing else of
+    // the program's work shares this transaction.
+    if (m_bInTransaction)
+        m_own.current().rollback();
+    // The models hold queries on the connections: let them go first.
+    m_pFieldsModel->clear();
+    m_pChoicesModel->clear();
+}
+
+int ZlcCustFieldsView::fieldTypeIndex(const QString &sFieldType)
+{
+    static const char *const kTypes[] = {"Text edit", "Combobox", "Checkbox", "Radio buttons"};
+    for (int nIndex = 0; nIndex < 4; ++nIndex)
+        if (sFieldType == QLatin1String(kTypes[nIndex]))
+            return nIndex + 1;
+    return 0;
+}
+
+// ---- start-up steps -------------------------------------------------------
+
+void ZlcCustFieldsView::widenCustomFieldsParameter()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(QStringLiteral(
+            "update Clients_Params set Clients = 'PCX,HWX,MBX' where Name = 'CustomFields' and Clients = 'PCX'")))
+        QMessageBox::critical(nullptr, tr("Stalwen Manager"), sqlErrorText(query.lastError()), QMessageBox::Ok);
+}
+
+void ZlcCustFieldsView::checkTables()
+{
+    if (!databaseHasTable(QStringLiteral("Clients_Custom")) || !databaseHasTable(QStringLiteral("Clients_CustomData")))
+        createCustomFieldTables();
+}
+
+void ZlcCustFieldsView::createCustomFieldTables()
+{
+    // Only what is missing is created: the rows of a table that is there are
+    // field definitions in use, or choices that belong to them.
+    QProgressDialog progress(tr("Please wait, checking tables..."), QString(), 0, 3, this);
+    progress.setObjectName(QStringLiteral("dlg_CheckTables"));
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const struct {
+        const char *pTable;
+        const char *pDdl;
+    } tables[] = {{"Clients_Custom", kCreateCustom}, {"Clients_CustomData", kCreateCustomData}};
+    int nStep = 1;
+    for (const auto &table : tables) {
+        progress.setValue(nStep++);
+        if (databaseHasTable(QLatin1String(table.pTable)))
+            continue;
+        QSqlQuery query(ZlcGlobal::sharedDatabase());
+        if (!query.exec(QLatin1String(table.pDdl))) {
+            progress.close();
+            QMessageBox::critical(this, tr("Stalwen Manager"), sqlErrorText(query.lastError()), QMessageBox::Ok);
+            return;
+        }
+    }
+    progress.setValue(3);
+    progress.close();
+}
+
+void ZlcCustFieldsView::fillClients()
+{
+    for (const ClientKind &kind : kClientKinds)
+        cmb_Clients->addItem(tr(kind.pCaption), QLatin1String(kind.pCode));
+}
+
+void ZlcCustFieldsView::fillReservedCategories()
+{
+    for (const char *pWord : kReservedCategories)
+        m_lReserved.append(QLatin1String(pWord));
+}
+
+// ---- the form -------------------------------------------------------------
+
+void ZlcCustFieldsView::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcCustFieldsView"));
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    spl_Main = new QSplitter(Qt::Horizontal, this);
+    spl_Main->setObjectName(QStringLiteral("spl_Main"));
+    spl_Main->addWidget(buildEditorPane());
+    spl_Main->addWidget(buildPreviewPane());
+    spl_Main->setSizes({250, 1024});
+    pLayout->addWidget(spl_Main);
+}
+
+QWidget *ZlcCustFieldsView::buildEditorPane()
+{
+    QFrame *pPane = namedFrame(this, "frm_NewFields");
+    auto *pLayout = new QVBoxLayout(pPane);
+    auto *pClients = new QHBoxLayout();
+    pClients->addWidget(namedLabel(pPane, "lbl_Clients", tr("Clients:")));
+    cmb_Clients = new QComboBox(pPane);
+    cmb_Clients->setObjectName(QStringLiteral("cmb_Clients"));
+    pClients->addWidget(cmb_Clients, 1);
+    pLayout->addLayout(pClients);
+    pLayout->addWidget(buildFieldsFrame(pPane), 1);
+    pLayout->addWidget(buildAttributesBox(pPane), 2);
+    return pPane;
+}
+
+QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
+{
+    frm_TblFields = namedFrame(pParent, "frm_TblFields");
+    auto *pLayout = new QHBoxLayout(frm_TblFields);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pFieldsGrid = new Grid(frm_TblFields);
+    m_pFieldsGrid->setObjectName(QStringLiteral("grd_Fields"));
+    m_pFieldsGrid->setViewType(Grid::TableView);
+    m_pFieldsView = m_pFieldsGrid->tableView();
+    pLayout->addWidget(m_pFieldsGrid, 1);
+    auto *pButtons = new QVBoxLayout();
+    btn_NewField = iconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
+    btn_EditField = iconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
+    btn_DelField = iconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
+    btn_FieldUp = iconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
+    btn_FieldDown =
+        iconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
+    for (QPushButton *pButton : {btn_NewField, btn_EditField, btn_DelField, btn_FieldUp, btn_FieldDown})
+        pButtons->addWidget(pButton);
+    pButtons->addStretch(1);
+    pLayout->addLayout(pButtons);
+    return frm_TblFields;
+}
+
+QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
+{
+    auto *pBox = new QGroupBox(tr("FIELD ATTRIBUTES"), pParent);
+    pBox->setObjectName(QStringLiteral("frm_FieldAttrs"));
+    auto *pLayout = new QVBoxLayout(pBox);
+    auto *pGrid = new QGridLayout();
+    lbl_PositionVal = namedLabel(pBox, "lbl_PositionVal", QString());
+    cmb_FieldTypes = new QComboBox(pBox);
+    cmb_FieldTypes->setObjectName(QStringLiteral("cmb_FieldTypes"));
+    cmb_FieldTypes->addItems({QString(), tr("Text edit"), tr("Combobox"), tr("Checkbox"), tr("Radio buttons")});
+    sbx_FieldLength = new QSpinBox(pBox);
+    sbx_FieldLength->setObjectName(QStringLiteral("sbx_FieldLength"));
+    sbx_FieldLength->setRange(10, 99);
+    lne_FieldLabel = new QLineEdit(pBox);
+    lne_FieldLabel->setObjectName(QStringLiteral("lne_FieldLabel"));
+    lne_FieldLabel->setMaxLength(30);
+    lne_DeviceCategory = new QLineEdit(pBox);
+    lne_DeviceCategory->setObjectName(QStringLiteral("lne_DeviceCategory"));
+    lne_DeviceCategory->setMaxLength(30);
+    cmb_StoreIn = new QComboBox(pBox);
+    cmb_StoreIn->setObjectName(QStringLiteral("cmb_StoreIn"));
+    cmb_StoreIn->addItems({QString(), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Serial"),
+                           QStringLiteral("Size"), QStringLiteral("Speed"), QStringLiteral("Info1"),
+                           QStringLiteral("Info2"), QStringLiteral("Info3")});
+    cbx_Mandatory = namedCheckBox(pBox, "cbx_Mandatory", QString());
+    const struct {
+        const char *pName;
+        QString sText;
+        QWidget *pInput;
+    } rows[] = {
+        {"lbl_Position", tr("Position:"), lbl_PositionVal},   {"lbl_FieldType", tr("Field type:"), cmb_FieldTypes},
+        {"lbl_Length", tr("Length:"), sbx_FieldLength},       {"lbl_FieldLabel", tr("Field label:"), lne_FieldLabel},
+        {"lbl_Category", tr("Device category:"), lne_DeviceCategory},
+        {"lbl_StoreIn", tr("Store value in:"), cmb_StoreIn}, {"lbl_Mandatory", tr("Mandatory:"), cbx_Mandatory},
+    };
+    int nRow = 0;
+    for (const auto &row : rows) {
+        pGrid->addWidget(namedLabel(pBox, row.pName, row.sText), nRow, 0);
+        pGrid->addWidget(row.pInput, nRow++, 1);
+    }
+    pGrid->setColumnStretch(1, 1);
+    pLayout->addLayout(pGrid);
+    pLayout->addWidget(namedLabel(pBox, "lbl_Choises", tr("Choices for comboboxes and radio buttons:")));
+    pLayout->addWidget(buildChoicesFrame(pBox), 1);
+    lblProdTypes = namedLabel(pBox, "lblProdTypes", tr("This field must be enabled for these product types:"));
+    pLayout->addWidget(lblProdTypes);
+    pLayout->addWidget(buildProductTypesFrame(pBox));
+    auto *pButtons = new QHBoxLayout();
+    pButtons->addStretch(1);
+    btn_Save = textButton(pBox, "btn_Save", tr("Save"), tr("Save changes to this field"));
+    btn_Cancel = textButton(pBox, "btn_Cancel", tr("Cancel"), tr("Discard changes to this field"));
+    pButtons->addWidget(btn_Save);
+    pButtons->addWidget(btn_Cancel);
+    pLayout->addLayout(pButtons);
+    return pBox;
+}
+
+QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
+{
+    auto *pHolder = new QWidget(pParent);
+    auto *pLayout = new QHBoxLayout(pHolder);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    frm_TblChoices = namedFrame(pHolder, "frm_TblChoices");
+    auto *pGridLayout = new QVBoxLayout(frm_TblChoices);
+    pGridLayout->setContentsMargins(0, 0, 0, 0);
+    m_pChoicesGrid = new Grid(frm_TblChoices);
+    m_pChoicesGrid->setObjectName(QStringLiteral("grd_Choices"));
+    m_pChoicesGrid->setViewType(Grid::TableView);
+    m_pChoicesView = m_pChoicesGrid->tableView();
+    pGridLayout->addWidget(m_pChoicesGrid);
+    pLayout->addWidget(frm_TblChoices, 1);
+    auto *pButtons = new QVBoxLayout();
+    btn_NewChoice = iconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
+    btn_EditChoice = iconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
+    btn_DelChoice = iconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
+    for (QPushButton *pButton : {btn_NewChoice, btn_EditChoice, btn_DelChoice})
+        pButtons->addWidget(pButton);
+    pButtons->addStretch(1);
+    pLayout->addLayout(pButtons);
+    return pHolder;
+}
+
+QWidget *ZlcCustFieldsView::buildProductTypesFrame(QWidget *pParent)
+{
+    frm_EnableProdTypes = namedFrame(pParent, "frm_EnableProdTypes");
+    auto *pLayout = new QGridLayout(frm_EnableProdTypes);
+    cbx_SelUnselAll = namedCheckBox(frm_EnableProdTypes, "cbx_SelUnselAll", tr("Select / unselect all"));
+    cbx_EnblDesktop = namedCheckBox(frm_EnableProdTypes, "cbx_EnblDesktop", tr("DESKTOP"));
+    cbx_EnblWorkst = namedCheckBox(frm_EnableProdTypes, "cbx_EnblWorkst", tr("WORKSTATION"));
+    cbx_EnblAllInOne = namedCheckBox(frm_EnableProdTypes, "cbx_EnblAllInOne", tr("ALL IN ONE"));
+    cbx_EnblTabletPC = namedCheckBox(frm_EnableProdTypes, "cbx_EnblTabletPC", tr("TABLET PC"));
+    cbx_EnblLaptop = namedCheckBox(frm_EnableProdTypes, "cbx_EnblLaptop", tr("LAPTOP"));
+    cbx_EnblServer = namedCheckBox(frm_EnableProdTypes, "cbx_EnblServer", tr("SERVER"));
+    pLayout->addWidget(cbx_SelUnselAll, 0, 0, 1, 2);
+    const QCheckBox *const boxes[] = {cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne,
+                                      cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer};
+    int nIndex = 0;
+    for (const QCheckBox *pBox : boxes) {
+        pLayout->addWidget(const_cast<QCheckBox *>(pBox), 1 + nIndex / 2, nIndex % 2);
+        ++nIndex;
+    }
+    return frm_EnableProdTypes;
+}
+
+void ZlcCustFieldsView::connectSignals()
+{
+    connect(cmb_Clients, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcCustFieldsView::OnClientsChanged);
+    connect(m_pFieldsView, &GridTableView::focusRowChanged, this, &ZlcCustFieldsView::OnRowChanged);
+    connect(cbx_SelUnselAll, &QCheckBox::clicked, this, &ZlcCustFieldsView::OnSelUnselProdTypes);
+    connect(cmb_FieldTypes, &QComboBox::currentTextChanged, this, &ZlcCustFieldsView::OnFieldTypeChanged);
+    connect(lne_DeviceCategory, &QLineEdit::textEdited, this, &ZlcCustFieldsView::OnUpperCase);
+    const struct {
+        QPushButton *pButton;
+        void (ZlcCustFieldsView::*pSlot)();
+    } buttons[] = {
+        {btn_NewField, &ZlcCustFieldsView::OnAddField},     {btn_EditField, &ZlcCustFieldsView::OnEditField},
+        {btn_DelField, &ZlcCustFieldsView::OnDelField},     {btn_FieldUp, &ZlcCustFieldsView::OnMoveUp},
+        {btn_FieldDown, &ZlcCustFieldsView::OnMoveDown},    {btn_NewChoice, &ZlcCustFieldsView::OnAddChoice},
+        {btn_EditChoice, &ZlcCustFieldsView::OnEditChoice}, {btn_DelChoice, &ZlcCustFieldsView::OnDelChoice},
+        {btn_Save, &ZlcCustFieldsView::OnSave},             {btn_Cancel, &ZlcCustFieldsView::OnCancel},
+    };
+    for (const auto &button : buttons)
+        connect(button.pButton, &QPushButton::clicked, this, button.pSlot);
+}
+
+// ---- grids ----------------------------------------------------------------
+
+void ZlcCustFieldsView::createGrids()
+{
+    m_pFieldsModel = new QSqlQueryModel(this);
+    m_pChoicesModel = new QSqlQueryModel(this);
+    m_pFieldsView->setModel(m_pFieldsModel);
+    m_pChoicesView->setModel(m_pChoicesModel);
+    for (GridTableView *pView : {m_pFieldsView, m_pChoicesView}) {
+        ZlxQtitanGridCfg::setupGridOptions(pView, false, true, true);
+        pView->setSortingEnabled(false);
+    }
+    // The first runs find nothing: an empty code and no field.
+    m_sClient.clear();
+    loadFields();
+    m_nFieldId = 0;
+    loadChoices();
+    m_sClient = QStringLiteral("PCX");
+}
+
+void ZlcCustFieldsView::setupFieldColumns()
+{
+    ZlxQtitanGridCfg::setupColumns(m_pFieldsView, kColumnActivation);
+    ZlxQtitanGridCfg::resetColumnEditors(m_pFieldsView);
+    ZlxQtitanGridCfg::applyGridPalette(m_pFieldsView);
+    if (GridTableColumn *pId = m_pFieldsView->columnByName(QStringLiteral("FieldID")))
+        pId->setVisible(false);
+    if (GridTableColumn *pPosition = m_pFieldsView->columnByName(QStringLiteral("Position"))) {
+        pPosition->setMinWidth(80);
+        pPosition->setMaxWidth(80);
+        pPosition->setWidth(80);
+    }
+}
+
+void ZlcCustFieldsView::setupChoiceColumns()
+{
+    ZlxQtitanGridCfg::setupColumns(m_pChoicesView, kColumnActivation);
+    ZlxQtitanGridCfg::resetColumnEditors(m_pChoicesView);
+    ZlxQtitanGridCfg::applyGridPalette(m_pChoicesView);
+    if (GridTableColumn *pId = m_pChoicesView->columnByName(QStringLiteral("ID")))
+        pId->setVisible(false);
+    const struct {
+        const char *pName;
+        QString sCaption;
+    } captions[] = {{"VLabel", tr("Label")}, {"Value", tr("Value")}, {"Def", tr("Default")}};
+    for (const auto &caption : captions)
+        if (GridTableColumn *pColumn = m_pChoicesView->columnByName(QLatin1String(caption.pName)))
+            pColumn->setCaption(caption.sCaption);
+    if (GridTableColumn *pDefault = m_pChoicesView->columnByName(QStringLiteral("Def"))) {
+        pDefault->setEditorKind(GridEditorKind::CheckBox);
+        pDefault->setAlignment(Qt::AlignCenter);
+        pDefault->setMaxWidth(140);
+        pDefault->setEditable(false);
+    }
+}
