@@ -11,6 +11,7 @@
 
 #include <cctype>
 
+#include "app/exportformatdata.h"
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
@@ -151,13 +152,10 @@ bool ZlcFormatExchange::decodeFile(const QByteArray &text, ZlcFormatRecord &reco
 
 QByteArray ZlcFormatExchange::repackExportFormatData(const QByteArray &oldData, const QString &text)
 {
-    QByteArray old = oldData;
-    const quint32 version = takeUInt32(old);
-    const QString tag = takeString16(old);
-    const quint32 number = takeUInt32(old);
-    // Readers uncompress under any non-zero version, so only 0 stays plain.
-    const QByteArray definition = version != 0 ? qCompress(text.toUtf8()) : text.toUtf8();
-    return packUInt32(version) + packString16(tag) + packUInt32(number) + packBytes16(definition);
+    // A definition the length field cannot hold leaves the data as it came.
+    QByteArray data = oldData;
+    packExportFormatData(text, data, exportFormatDataHead(oldData));
+    return data;
 }
 
 bool ZlcFormatExchange::formatExists(const QString &sName, quint32 nType) const
@@ -173,11 +171,14 @@ bool ZlcFormatExchange::formatExists(const QString &sName, quint32 nType) const
 
 // ---- export -----------------------------------------------------------------
 
-bool ZlcFormatExchange::readStoredFormat(const QString &sName, ZlcFormatRecord &record) const
+// A report template and an export format may share a name; the type tells
+// them apart.
+bool ZlcFormatExchange::readStoredFormat(const QString &sName, quint32 nType, ZlcFormatRecord &record) const
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Type, Params, Data FROM Clients_Formats WHERE Name = :Name"));
+    query.prepare(QStringLiteral("SELECT Type, Params, Data FROM Clients_Formats WHERE Name = :Name AND Type = :Type"));
     query.bindValue(QStringLiteral(":Name"), sName);
+    query.bindValue(QStringLiteral(":Type"), nType);
     if (!query.exec())
         return false;
     while (query.next()) {
@@ -188,13 +189,13 @@ bool ZlcFormatExchange::readStoredFormat(const QString &sName, ZlcFormatRecord &
     return true;
 }
 
-bool ZlcFormatExchange::exportFormat(const QString &sFormatName)
+bool ZlcFormatExchange::exportFormat(const QString &sFormatName, quint32 nType)
 {
     if (sFormatName.isEmpty())
         return false;
     ZlcFormatRecord record;
     record.storedName = sFormatName;
-    readStoredFormat(sFormatName, record);
+    readStoredFormat(sFormatName, nType, record);
     const QByteArray text = encodeFile(record);
 
     const QString sFileName = sFormatName + QStringLiteral(".bsfe");

@@ -36,20 +36,21 @@ public:
     // False for anything but a complete record of version 0, 1 or 3.
     static bool decodeFile(const QByteArray &text, ZlcFormatRecord &record);
     // The export-format Data of oldData's version, tag and number holding
-    // the definition text (compressed unless the version is 0).
+    // the definition text (compressed unless the version is 0); oldData
+    // itself when the definition would not fit its length field.
     static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &text);
 
     // Counts as existing when the check itself fails.
     bool formatExists(const QString &sName, quint32 nType) const;
-    // Writes the stored format of that name, asking for the file. True when
-    // a file was written.
-    bool exportFormat(const QString &sFormatName);
+    // Writes the stored format of that name and type, asking for the file.
+    // True when a file was written.
+    bool exportFormat(const QString &sFormatName, quint32 nType);
     // Asks for a file and imports it; true when the run got as far as storing.
     bool importFormat();
     bool importFile(const QString &sFileName);
 
 private:
-    bool readStoredFormat(const QString &sName, ZlcFormatRecord &record) const;
+    bool readStoredFormat(const QString &sName, quint32 nType, ZlcFormatRecord &record) const;
     bool storeFormat(const QString &sName, const ZlcFormatRecord &record, bool bExists);
     static QString lastFolder();
     static void rememberFolderOf(const QString &sFile);

@@ -3,7 +3,6 @@
 #include "app/exportformatdata.h"
 #include "app/formatentry.h"
 #include "app/zlcglobal.h"
-#include "net/fieldcodec.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr int kLastUsageKind = 6;
 constexpr int kFirstType = 1;
 constexpr int kLastType = 3;
 
@@ -19,14 +17,6 @@ QString currentUserName()
 {
     const ZlcGlobal *global = ZlcGlobal::instance();
     return global ? global->userName() : QString();
-}
-
-int usageKindOfParams(const QString &sParams)
-{
-    QByteArray record = QByteArray::fromHex(sParams.toLatin1());
-    takeUInt32(record);
-    const quint32 kind = takeUInt32(record);
-    return kind <= kLastUsageKind ? int(kind) : 0;
 }
 
 } // namespace
@@ -104,7 +94,8 @@ void ZlcFormats::readFormats(const QString &sStatement)
         entry->m_sName = query.value(1).toString();
         const int type = query.value(2).toInt();
         entry->m_nType = type >= kFirstType && type <= kLastType ? type : 0;
-        entry->m_nUsageKind = usageKindOfParams(query.value(3).toString());
+        // Report templates keep their show-in kind in the same word.
+        entry->m_nUsageKind = int(exportFormatUsageKind(QByteArray::fromHex(query.value(3).toString().toLatin1())));
         m_lFormats.append(entry);
     }
 }

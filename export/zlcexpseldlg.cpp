@@ -15,6 +15,7 @@ namespace {
 const int kRowHeight = 21;
 const int kTypeColumn = 0;
 const int kNameColumn = 1;
+const int kTypeRole = Qt::UserRole;
 
 } // namespace
 
@@ -26,6 +27,7 @@ ZlcExpSelDlg::ZlcExpSelDlg(QWidget *pParent) : QDialog(pParent)
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
         frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
     m_sFormatName.clear();
+    m_nFormatType = 0;
     connect(btn_Cancel, &QPushButton::clicked, this, &ZlcExpSelDlg::OnCancel);
     connect(btn_Ok, &QPushButton::clicked, this, &ZlcExpSelDlg::OnAccept);
     connect(tbl_Formats, &QTableWidget::itemClicked, this, &ZlcExpSelDlg::OnTblFormatsItemChanged);
@@ -85,13 +87,16 @@ void ZlcExpSelDlg::fillFormats()
         while (query.next()) {
             if (row >= tbl_Formats->rowCount())
                 tbl_Formats->setRowCount(row + 1);
-            const QString sType = query.value(0).toInt() == 1 ? tr("Report") : tr("Export");
+            const quint32 nType = query.value(0).toUInt();
+            const QString sType = nType == 1 ? tr("Report") : tr("Export");
             const QString sName = query.value(1).toString();
             for (const auto &cell : {qMakePair(kTypeColumn, sType), qMakePair(kNameColumn, sName)}) {
                 auto *pItem = new QTableWidgetItem(cell.second);
                 pItem->setFlags(pItem->flags() & ~Qt::ItemIsEditable);
                 tbl_Formats->setItem(row, cell.first, pItem);
             }
+            // The shown text says "Export" for plug-in formats too.
+            tbl_Formats->item(row, kTypeColumn)->setData(kTypeRole, nType);
             ++row;
         }
     }
@@ -111,8 +116,11 @@ void ZlcExpSelDlg::OnAccept()
 void ZlcExpSelDlg::OnTblFormatsItemChanged(QTableWidgetItem *item)
 {
     m_sFormatName.clear();
+    m_nFormatType = 0;
     if (!item)
         return;
     if (const QTableWidgetItem *pName = tbl_Formats->item(item->row(), kNameColumn))
         m_sFormatName = pName->text();
+    if (const QTableWidgetItem *pType = tbl_Formats->item(item->row(), kTypeColumn))
+        m_nFormatType = pType->data(kTypeRole).toUInt();
 }

@@ -5,7 +5,6 @@
 // interface takes them so; they are built here and never written anywhere.
 #include "lots/zlclotsview.h"
 
-#include <QDialog>
 #include <QMessageBox>
 #include <QPair>
 #include <QSqlDatabase>
@@ -15,6 +14,7 @@
 #include "app/ownerentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcowners.h"
+#include "app/zlcpluginrun.h"
 #include "app/zqmplugininterface.h"
 
 namespace {
@@ -179,21 +179,7 @@ void ZlcLotsView::uploadThroughItad()
 
 void ZlcLotsView::runUploadPlugin(ZqmPluginInterface *pPlugin, const QString &sName)
 {
-    const QMetaObject::Connection toPlugin =
-        connect(this, &ZlcLotsView::OnSendToPlugin, pPlugin, &ZqmPluginInterface::OnSlotParams);
-    const QMetaObject::Connection request =
-        connect(pPlugin, &ZqmPluginInterface::OnGetBAData, this, &ZlcLotsView::OnGetBAData);
-    const QMetaObject::Connection answer =
-        connect(this, &ZlcLotsView::OnSetBAData, pPlugin, &ZqmPluginInterface::OnSetBAData);
-
-    if (auto *dialog = qobject_cast<QDialog *>(pPlugin->createWidget(this))) {
-        emit OnSendToPlugin(kUploadPluginKind, sName, QStringLiteral("Execute"));
-        dialog->exec();
-        dialog->deleteLater();
-    }
     // The lots list is not reloaded: the plug-in's upload date shows with
     // the next reload.
-    disconnect(toPlugin);
-    disconnect(request);
-    disconnect(answer);
+    runPluginWidget(this, this, pPlugin, kUploadPluginKind, sName);
 }

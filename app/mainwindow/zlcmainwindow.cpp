@@ -354,9 +354,6 @@ void ZlcMainWindow::startUpdateCheck(bool) {}
 // The check the server link starts after an accepted link; it runs nothing
 // until the update check is built.
 void ZlcMainWindow::OnCheckForUpdates() {}
-// Placeholder of the export run.
-void ZlcMainWindow::OnExport(QString, kUsageType, QString, bool, bool, kExpFileType, bool, bool) {}
-void ZlcMainWindow::runToolPlugin(const QString &) {}
 
 void ZlcMainWindow::OnViewUpdates()
 {

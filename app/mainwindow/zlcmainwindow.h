@@ -71,6 +71,12 @@ public:
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
     QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
+    // The tool plug-in of that menu title runs its dialog; false when no
+    // loaded tool has the title.
+    bool runToolPlugin(const QString &sDescription);
+    // The export plug-in whose description is the format name takes the
+    // export; false when none is loaded.
+    bool runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams, bool bOpenFile);
 
     // Server link: the lots pane's change notices ("Lots-<LotID>") go out
     // while the server has not refused the link; false when it has.
@@ -167,8 +173,8 @@ public slots:
     void OnCheckUnitInUse(quint32 nUnitID);
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
 
-    // The format exchange file, the update check and the export run are
-    // still placeholders, built by their own issues.
+    // The format exchange file, the update check (still a placeholder) and
+    // the export run (zlcmainwindowexport.cpp).
     void OnCheckForUpdates();
     void OnViewImport();
     void OnViewExport();
@@ -225,7 +231,6 @@ private:
     void addMenuEntries(QMenu *pMenu, std::initializer_list<MenuEntry> entries);
     void disableAllActions();
     void addToolPluginActions();
-    void runToolPlugin(const QString &sDescription);
     bool customFieldsOn() const;
 
     // Server link.

@@ -39,12 +39,15 @@ bool ZlcMainWindow::exportFormatFile()
 {
     auto *pDialog = new ZlcExpSelDlg(this);
     QString sName;
-    if (pDialog->exec() == QDialog::Accepted)
+    quint32 nType = 0;
+    if (pDialog->exec() == QDialog::Accepted) {
         sName = pDialog->formatName();
+        nType = pDialog->formatType();
+    }
     delete pDialog;
     if (sName.isEmpty())
         return false;
-    return ZlcFormatExchange(this).exportFormat(sName);
+    return ZlcFormatExchange(this).exportFormat(sName, nType);
 }
 
 bool ZlcMainWindow::importFormatFile()

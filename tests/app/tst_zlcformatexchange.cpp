@@ -18,6 +18,7 @@
 #include "export/zlcexportitem.h"
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
+#include "app/exportdefinitions.h"
 #include "app/shareddbfixture.h"
 
 #include "lots/lotsfixture.h"
@@ -194,6 +195,37 @@ private:
         return sPath;
     }
 
+    // Clicks the picker's row of that shown type and name (or nothing when
+    // sType is empty), then Ok.
+    static void pickAndAccept(ZlcExpSelDlg *pDialog, const QString &sType, const QString &sName)
+    {
+        auto *pTable = pDialog->findChild<QTableWidget *>(QStringLiteral("tbl_Formats"));
+        for (int i = 0; !sType.isEmpty() && i < pTable->rowCount(); ++i) {
+            if (pTable->item(i, 0)->text() == sType && pTable->item(i, 1)->text() == sName) {
+                QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  pTable->visualItemRect(pTable->item(i, 1)).center());
+                break;
+            }
+        }
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
+    }
+
+    // The fields of a written exchange file, taken apart byte by byte.
+    static QStringList fileFields(const QString &sPath)
+    {
+        QFile file(sPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("no file")};
+        QByteArray record = qUncompress(QByteArray::fromHex(file.readAll()));
+        QStringList fields;
+        fields << QString::number(takeUInt32(record)) << takeString32(record) << QString::number(takeUInt32(record))
+               << takeString32(record) << QString::fromLatin1(takeBytes32(record).toHex())
+               << QString::fromLatin1(takeBytes32(record).toHex());
+        if (!record.isEmpty())
+            fields << QStringLiteral("trailing bytes");
+        return fields;
+    }
+
     static QString row(int nType, const QByteArray &params, const QByteArray &data)
     {
         return QStringLiteral("%1:%2:%3").arg(nType).arg(QString::fromLatin1(params.toHex()),
@@ -226,7 +258,7 @@ private slots:
         DialogDriver driver;
         driver.fileDialog(QStringLiteral("Save As.."), sChosen);
         BoxAnswerer boxes(QMessageBox::Ok);
-        QVERIFY(ZlcFormatExchange(nullptr).exportFormat(sName));
+        QVERIFY(ZlcFormatExchange(nullptr).exportFormat(sName, 1));
 
         QVERIFY(driver.done());
         QCOMPARE(driver.proposals.value(0), m_dir.filePath(QStringLiteral("Läbel out.bsfe")));
@@ -257,7 +289,7 @@ private slots:
         DialogDriver driver;
         driver.fileDialog(QStringLiteral("Save As.."), QString());
         BoxAnswerer boxes(QMessageBox::Ok);
-        QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept")));
+        QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept"), 1));
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
     }
@@ -297,6 +329,68 @@ private slots:
         QCOMPARE(record.data, data);
     }
 
+    // A report template and an export format both named "Labels": the row
+    // clicked, with its type, is the one that goes into the file.
+    void pickedRowOfTheSameNameIsWritten_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("type");
+        QTest::newRow("export format") << "Export" << 2;
+        QTest::newRow("report template") << "Report" << 1;
+    }
+    void pickedRowOfTheSameNameIsWritten()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QString, shown);
+        QFETCH(int, type);
+        const QString sName = QStringLiteral("Labels");
+        const QByteArray reportData("report template body");
+        QByteArray exportData;
+        QVERIFY(packExportFormatData(ExportDefinitions::text(sName, QStringLiteral("SELECT UnitID FROM Units")),
+                                     exportData));
+        const QByteArray exportParams = packExportFormatParams(kUsageType::Units);
+        if (rows(sName).isEmpty()) {
+            // The export row first: a reader of the name alone keeps the last row.
+            QVERIFY(insertFormat(sName, 2, exportParams, exportData));
+            QVERIFY(insertFormat(sName, 1, reportParams(), reportData));
+        }
+        if (!m_pWindow)
+            m_pWindow = new ZlcMainWindow(&m_menuBar);
+        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), m_dir.path());
+        const QString sChosen = m_dir.filePath(QStringLiteral("Labels.bsfe"));
+        QFile::remove(sChosen);
+        DialogDriver driver;
+        driver.on<ZlcExpSelDlg>([shown, sName](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, shown, sName); });
+        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        BoxAnswerer boxes(QMessageBox::Ok);
+        m_pWindow->OnViewExport();
+        QVERIFY(driver.done());
+
+        const QByteArray params = type == 2 ? exportParams : reportParams();
+        const QByteArray data = type == 2 ? exportData : reportData;
+        QCOMPARE(fileFields(sChosen), (QStringList{QStringLiteral("3"), QStringLiteral("COMMON"), QString::number(type),
+                                                   sName, QString::fromLatin1(params.toHex()),
+                                                   QString::fromLatin1(data.toHex())}));
+    }
+
+    void okWithoutAClickWritesNoFile()
+    {
+        TESTDB_REQUIRE();
+        QVERIFY(insertFormat(QStringLiteral("Unpicked"), 1, reportParams(), "x"));
+        if (!m_pWindow)
+            m_pWindow = new ZlcMainWindow(&m_menuBar);
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        DialogDriver driver;
+        driver.on<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, QString(), QString()); });
+        // Cancels a file dialog should one come up.
+        driver.fileDialog(QStringLiteral("Save As.."), QString());
+        BoxAnswerer boxes(QMessageBox::Ok);
+        m_pWindow->OnViewExport();
+        QCOMPARE(driver.proposals, QStringList());
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+    }
+
     // An exported file, renamed, comes back under its new name with the same
     // params and data.
     void exportedFileImportsUnderItsNewName()
@@ -309,7 +403,7 @@ private slots:
             DialogDriver driver;
             driver.fileDialog(QStringLiteral("Save As.."), sChosen);
             BoxAnswerer boxes(QMessageBox::Ok);
-            QVERIFY(ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Trip")));
+            QVERIFY(ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Trip"), 1));
         }
         const QString sRenamed = m_dir.filePath(QStringLiteral("Trip again.v2.bsfe"));
         QVERIFY(QFile::rename(sChosen, sRenamed));
@@ -470,6 +564,29 @@ private slots:
         QCOMPARE(reader.headerColor(), definition.headerColor);
         QCOMPARE(reader.showCompanyLogo(), definition.showCompanyLogo);
         QCOMPARE(items, definition.items);
+    }
+
+    // A renamed definition that would no longer fit the 16-bit length of its
+    // field leaves the data as the file holds it, still readable under the
+    // name stored inside.
+    void renamedBeyondTheLengthFieldIsStoredAsHeld()
+    {
+        TESTDB_REQUIRE();
+        const QString sInside = QStringLiteral("Inside");
+        const QString sDefinition = ExportDefinitions::compressingTo(65535, sInside);
+        QVERIFY(!sDefinition.isEmpty());
+        QByteArray fileData;
+        QVERIFY(packExportFormatData(sDefinition, fileData));
+        const QString sName = QStringLiteral("Renamed past the length field of its definition");
+        ZlcExportXMLReader reader;
+        QVERIFY(reader.read(nullptr, sDefinition));
+        qDeleteAll(reader.items());
+        QVERIFY(ExportDefinitions::compressedSize(ExportDefinitions::text(sName, reader.query())) > 65535);
+
+        QVERIFY(importThroughWindow(writeFile(sName + QStringLiteral(".bsfe"), currentFile(3, 2, fileData))));
+        const QByteArray stored = storedData(sName, 2);
+        QCOMPARE(stored, fileData);
+        QCOMPARE(unpackExportFormatData(stored), sDefinition);
     }
 
     // Through the main window too, a report format's data is stored as the

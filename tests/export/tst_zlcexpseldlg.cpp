@@ -100,6 +100,37 @@ private slots:
         QCOMPARE(dialog.formatName(), QStringLiteral("Second"));
     }
 
+    // The Type handed back is the clicked row's, however the rows were
+    // sorted; "Export" alone would not tell an export format from a
+    // plug-in format.
+    void typeGoesWithTheRow()
+    {
+        QVERIFY(store(QStringLiteral("INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES "
+                                     "('Same', 2, '', ''), ('Plug', 3, '', ''), ('Same', 1, '', ''), "
+                                     "('Label', 1, '', '')")));
+        ZlcExpSelDlg dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.formatType(), 0u);
+        QHeaderView *pHeader = table(dialog)->horizontalHeader();
+        const QMap<QString, quint32> types{{QStringLiteral("Report|Same"), 1},
+                                           {QStringLiteral("Export|Same"), 2},
+                                           {QStringLiteral("Export|Plug"), 3},
+                                           {QStringLiteral("Report|Label"), 1}};
+        for (int section : {1, 1, 0}) {
+            const QStringList before = shownRows(dialog);
+            QTest::mouseClick(pHeader->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(pHeader->sectionViewportPosition(section) + pHeader->sectionSize(section) / 2,
+                                     pHeader->height() / 2));
+            QVERIFY(shownRows(dialog) != before);
+            for (const QString &sRow : shownRows(dialog)) {
+                clickRowOf(dialog, sRow.section(QLatin1Char('|'), 0, 0), sRow.section(QLatin1Char('|'), 1));
+                QCOMPARE(dialog.formatName(), sRow.section(QLatin1Char('|'), 1));
+                QCOMPARE(dialog.formatType(), types.value(sRow));
+            }
+        }
+    }
+
     void emptyTableGivesNoName_data()
     {
         QTest::addColumn<QString>("button");

@@ -1,7 +1,8 @@
 // An upload plug-in for the upload tests: it records every call the host
 // makes on the dynamic property "calls" and shows a dialog the test closes.
 // Set "baRequest" on it and, once its dialog runs, it asks the host to
-// decipher those bytes under the identifier "req-1".
+// decipher those bytes under the identifier "req-1". Built with
+// TP_PLAIN_WIDGET its widget is a plain QWidget instead of the dialog.
 
 #include "tests/app/plugins/testpluginidentity.h"
 
@@ -43,6 +44,11 @@ public:
     QWidget *createWidget(QWidget *parent) override
     {
         record(QStringLiteral("createWidget"));
+#ifdef TP_PLAIN_WIDGET
+        auto *widget = new QWidget(parent);
+        widget->setObjectName(QStringLiteral("wgt_TestPlain"));
+        return widget;
+#endif
         auto *dialog = new QDialog(parent);
         dialog->setObjectName(QStringLiteral("dlg_TestUpload"));
         dialog->setWindowTitle(QStringLiteral(TP_NAME));

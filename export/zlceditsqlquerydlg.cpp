@@ -1,0 +1,241 @@
+#include "export/zlceditsqlquerydlg.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/sqlerrortext.h"
+#include "app/zlcglobal.h"
+
+namespace {
+
+const int kRowHeight = 20;
+const int kButtonWidth = 90;
+
+QFrame *plainFrame(QWidget *pParent, const char *pName)
+{
+    auto *pFrame = new QFrame(pParent);
+    pFrame->setObjectName(QLatin1String(pName));
+    pFrame->setFrameShape(QFrame::NoFrame);
+    return pFrame;
+}
+
+template <class Layout> Layout *innerLayout(QWidget *pFrame)
+{
+    auto *pLayout = new Layout(pFrame);
+    pLayout->setSpacing(6);
+    pLayout->setContentsMargins(2, 4, 2, 4);
+    return pLayout;
+}
+
+QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    return pButton;
+}
+
+} // namespace
+
+ZlcEditSqlQueryDlg::ZlcEditSqlQueryDlg(QWidget *pParent, const QString &sQuery)
+    : QDialog(pParent), m_sQuery(sQuery)
+{
+    setObjectName(QStringLiteral("ZlcEditSqlQueryDlg"));
+    buildForm();
+    edt_SqlQuery->setPlainText(sQuery);
+    m_pModel = new QSqlQueryModel(this);
+    m_pProxy = new QSortFilterProxyModel(this);
+    m_pProxy->setSourceModel(m_pModel);
+    tbl_view_exp->setModel(m_pProxy);
+    connect(btn_LotID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamLotsId);
+    connect(btn_UnitIDList, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsList);
+    connect(btn_UnitID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsId);
+    connect(btn_PackageNum, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamPackage);
+    connect(btn_test_query, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnExecuteQuery);
+    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ZlcEditSqlQueryDlg::buildForm()
+{
+    setWindowTitle(tr("New Export Fomat"));
+    resize(663, 588);
+
+    frm_format = plainFrame(this, "frm_format");
+    QFrame *frm_query = plainFrame(frm_format, "frm_query");
+    lbl_query = new QLabel(tr("Select statement:"), frm_query);
+    lbl_query->setObjectName(QStringLiteral("lbl_query"));
+    edt_SqlQuery = new QPlainTextEdit(frm_query);
+    edt_SqlQuery->setObjectName(QStringLiteral("edt_SqlQuery"));
+    auto *pQueryLayout = innerLayout<QVBoxLayout>(frm_query);
+    pQueryLayout->addWidget(lbl_query);
+    pQueryLayout->addWidget(edt_SqlQuery);
+
+    QFrame *frm_param_btns = plainFrame(frm_format, "frm_param_btns");
+    auto *label_2 = new QLabel(tr("Insert parameter:"), frm_param_btns);
+    label_2->setObjectName(QStringLiteral("label_2"));
+    btn_UnitID = button(frm_param_btns, "btn_UnitID", tr("Unit ID"));
+    btn_LotID = button(frm_param_btns, "btn_LotID", tr("Lot ID"));
+    btn_UnitIDList = button(frm_param_btns, "btn_UnitIDList", tr("Selected units"));
+    btn_PackageNum = button(frm_param_btns, "btn_PackageNum", tr("Package #"));
+    auto *pParamLayout = innerLayout<QHBoxLayout>(frm_param_btns);
+    pParamLayout->addWidget(label_2);
+    for (QPushButton *pButton : {btn_UnitID, btn_LotID, btn_UnitIDList, btn_PackageNum})
+        pParamLayout->addWidget(pButton);
+    pParamLayout->addStretch();
+
+    QFrame *frm_test = plainFrame(frm_format, "frm_test");
+    btn_test_query = button(frm_test, "btn_test_query", tr("Test"));
+    auto *pTestLayout = innerLayout<QHBoxLayout>(frm_test);
+    pTestLayout->addWidget(btn_test_query);
+    pTestLayout->addStretch();
+
+    QFrame *frm_tbl = plainFrame(frm_format, "frm_tbl");
+    tbl_view_exp = new QTableView(frm_tbl);
+    tbl_view_exp->setObjectName(QStringLiteral("tbl_view_exp"));
+    tbl_view_exp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tbl_view_exp->setSelectionMode(QAbstractItemView::NoSelection);
+    tbl_view_exp->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tbl_view_exp->setSortingEnabled(true);
+    tbl_view_exp->verticalHeader()->setVisible(false);
+    tbl_view_exp->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    tbl_view_exp->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    auto *pTableLayout = innerLayout<QVBoxLayout>(frm_tbl);
+    pTableLayout->addWidget(tbl_view_exp);
+
+    auto *pFormatLayout = new QVBoxLayout(frm_format);
+    pFormatLayout->setContentsMargins(0, 0, 0, 0);
+    pFormatLayout->addWidget(frm_query, 1);
+    pFormatLayout->addWidget(frm_param_btns);
+    pFormatLayout->addWidget(frm_test);
+    pFormatLayout->addWidget(frm_tbl, 1);
+
+    btn_Ok = button(this, "btn_Ok", tr("OK"));
+    btn_Cancel = button(this, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {btn_Ok, btn_Cancel})
+        pButton->setMinimumWidth(kButtonWidth);
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addStretch();
+    pButtons->addWidget(btn_Ok);
+    pButtons->addWidget(btn_Cancel);
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(frm_format, 1);
+    pLayout->addLayout(pButtons);
+}
+
+QString ZlcEditSqlQueryDlg::query() const
+{
+    return edt_SqlQuery->toPlainText();
+}
+
+void ZlcEditSqlQueryDlg::insertText(const QString &sText)
+{
+    edt_SqlQuery->insertPlainText(sText);
+    edt_SqlQuery->setFocus();
+}
+
+void ZlcEditSqlQueryDlg::OnBtnParamLotsId()
+{
+    insertText(QStringLiteral(" LotID=$P{LotID} "));
+}
+
+void ZlcEditSqlQueryDlg::OnBtnParamUnitsList()
+{
+    insertText(QStringLiteral(" UnitID IN($P{UnitIDList}) "));
+}
+
+void ZlcEditSqlQueryDlg::OnBtnParamUnitsId()
+{
+    insertText(QStringLiteral(" UnitID=$P{UnitID} "));
+}
+
+void ZlcEditSqlQueryDlg::OnBtnParamPackage()
+{
+    insertText(QStringLiteral(" ID=$P{PackageID} "));
+}
+
+QString ZlcEditSqlQueryDlg::sampleId(const QString &sStatement)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(sStatement) || !query.next())
+        return QStringLiteral("0");
+    return query.value(0).toString();
+}
+
+QString ZlcEditSqlQueryDlg::sampleUnitIdList()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(QStringLiteral("SELECT UnitID FROM Units LIMIT 5")))
+        return QStringLiteral("0");
+    QStringList ids;
+    while (query.next())
+        ids << query.value(0).toString();
+    return ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(','));
+}
+
+bool ZlcEditSqlQueryDlg::substitute(QString &sText, const QString &sParameter, const QString &sSample,
+                                    const QString &sMissing)
+{
+    if (sSample == QLatin1String("0")) {
+        inform(sMissing);
+        return false;
+    }
+    sText.replace(sParameter, sSample);
+    return true;
+}
+
+QString ZlcEditSqlQueryDlg::substitutedQuery()
+{
+    QString sText = query();
+    const QString sLot = QStringLiteral("$P{LotID}");
+    const QString sUnitList = QStringLiteral("$P{UnitIDList}");
+    const QString sUnit = QStringLiteral("$P{UnitID}");
+    const QString sPackage = QStringLiteral("$P{PackageID}");
+    if (sText.contains(sLot)
+        && !substitute(sText, sLot,
+                       sampleId(QStringLiteral("SELECT LotID FROM Lots WHERE LotID = (SELECT MIN(LotID) FROM Lots)")),
+                       tr("No lots available")))
+        return QString();
+    if (sText.contains(sUnitList) && !substitute(sText, sUnitList, sampleUnitIdList(), tr("No units available")))
+        return QString();
+    if (sText.contains(sUnit)
+        && !substitute(sText, sUnit,
+                       sampleId(QStringLiteral(
+                           "SELECT UnitID FROM Units WHERE UnitID = (SELECT MIN(UnitID) FROM Units)")),
+                       tr("No units available")))
+        return QString();
+    if (sText.contains(sPackage)
+        && !substitute(sText, sPackage,
+                       sampleId(QStringLiteral(
+                           "SELECT ID FROM Units_Packaging WHERE ID = (SELECT MIN(ID) FROM Units_Packaging)")),
+                       tr("No packages available")))
+        return QString();
+    sText.replace(QStringLiteral("$P{Refurbished}"), QStringLiteral("0"));
+    return sText;
+}
+
+void ZlcEditSqlQueryDlg::OnExecuteQuery()
+{
+    const QString sText = substitutedQuery();
+    if (sText.isEmpty())
+        return;
+    m_pModel->setQuery(sText, ZlcGlobal::sharedDatabase());
+    const QString sError = sqlErrorText(m_pModel->lastError());
+    if (m_pModel->lastError().isValid() && !sError.isEmpty())
+        inform(sError);
+}
+
+void ZlcEditSqlQueryDlg::inform(const QString &sText)
+{
+    QMessageBox::information(this, QStringLiteral("Stalwen Manager"), sText);
+}

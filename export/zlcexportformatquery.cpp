@@ -1,0 +1,110 @@
+#include "export/zlcexportformatquery.h"
+
+#include <QObject>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "app/exportformatdata.h"
+#include "app/zlcglobal.h"
+#include "export/zlcexportcolumns.h"
+#include "export/zlcexportxmlreader.h"
+
+ZlcExportFormatQuery::ZlcExportFormatQuery() : m_pReader(new ZlcExportXMLReader) {}
+
+ZlcExportFormatQuery::~ZlcExportFormatQuery()
+{
+    qDeleteAll(m_pReader->items());
+    delete m_pReader;
+}
+
+QString ZlcExportFormatQuery::loadDefinition(const QString &sFormatName)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 2 AND Name = :Name"));
+    query.bindValue(QStringLiteral(":Name"), sFormatName);
+    QString sDefinition;
+    if (query.exec()) {
+        while (query.next())
+            sDefinition = unpackExportFormatData(QByteArray::fromHex(query.value(0).toString().toLatin1()));
+    }
+    return sDefinition;
+}
+
+bool ZlcExportFormatQuery::isIdList(const QString &sParams)
+{
+    static const QRegularExpression ids(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
+    return ids.match(sParams).hasMatch();
+}
+
+ZlcExportFormatQuery::Status ZlcExportFormatQuery::prepare(const QString &sFormatName, kUsageType usage,
+                                                           const QString &sParams, bool bDoubleAuditing,
+                                                           bool bOnly2ndAudit)
+{
+    const QString sDefinition = loadDefinition(sFormatName);
+    if (sDefinition.isEmpty())
+        return Status::NoFormat;
+    m_pReader->read(nullptr, sDefinition);
+    m_sQuery = m_pReader->query();
+    if (m_sQuery.isEmpty())
+        return Status::NoQuery;
+
+    // The report views read the audit that @pRefurb selects; other queries
+    // take it from the placeholder.
+    const bool bSecondAudit = bDoubleAuditing && bOnly2ndAudit;
+    m_sQuery.replace(QStringLiteral("$P{Refurbished}"), bSecondAudit ? QStringLiteral("1") : QStringLiteral("0"));
+    m_bSelectsAudit = bDoubleAuditing && m_sQuery.contains(QLatin1String("Units_Reports"));
+
+    if (int(usage) < int(kUsageType::Lots) || int(usage) > int(kUsageType::OptionsMenu))
+        return Status::UnknownUsage;
+    if (!fillIds(usage, sParams))
+        return Status::BadIds;
+    return Status::Ready;
+}
+
+bool ZlcExportFormatQuery::fillIds(kUsageType usage, const QString &sParams)
+{
+    QString sPlaceholder;
+    switch (usage) {
+    case kUsageType::Lots:
+    case kUsageType::ErasableDevices:
+        sPlaceholder = QStringLiteral("$P{LotID}");
+        break;
+    case kUsageType::Units:
+        sPlaceholder = QStringLiteral("$P{UnitID}");
+        break;
+    case kUsageType::SelectedUnits:
+    case kUsageType::NewUnits:
+        sPlaceholder = QStringLiteral("$P{UnitIDList}");
+        break;
+    case kUsageType::Packages:
+        sPlaceholder = QStringLiteral("$P{PackageID}");
+        break;
+    case kUsageType::OptionsMenu:
+        // The general export has no ids; its query runs as written.
+        return true;
+    }
+    if (!isIdList(sParams))
+        return false;
+    m_sQuery.replace(sPlaceholder, sParams);
+    if (usage == kUsageType::Lots || usage == kUsageType::ErasableDevices)
+        m_sOwner = ZlcExportColumns::lotOwner(sParams.toUInt());
+    return true;
+}
+
+QString ZlcExportFormatQuery::message(Status status, const QString &sParams)
+{
+    switch (status) {
+    case Status::Ready:
+        break;
+    case Status::NoFormat:
+        return QObject::tr("The format source could not be loaded from the Database.");
+    case Status::NoQuery:
+        return QObject::tr("The export query is missing");
+    case Status::UnknownUsage:
+        return QObject::tr("This usage is still not implemented");
+    case Status::BadIds:
+        return QObject::tr("The export was not run: \"%1\" is not a list of ids.").arg(sParams);
+    }
+    return QString();
+}
