@@ -156,8 +156,6 @@ void tst_GridContrast::selectedRowReadable()
     auto *pTable = pView->grid()->findChild<QTableView *>();
     QWidget *pViewport = pTable->viewport();
     const QImage image = pViewport->grab().toImage();
-    if (qEnvironmentVariableIsSet("GRIDCONTRAST_DUMP"))
-        image.save(QStringLiteral("/tmp/gridcontrast-%1.png").arg(QLatin1String(QTest::currentDataTag())));
     const QColor highlight = pView->palette().color(QPalette::Highlight);
     int cellsRead = 0;
     for (GridTableColumn *pColumn : pView->columns()) {
