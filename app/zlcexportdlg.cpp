@@ -94,7 +94,6 @@ ZlcExportDlg::~ZlcExportDlg()
 void ZlcExportDlg::buildForm()
 {
     resize(kDialogWidth, kHeightDoubleAuditing);
-    setMaximumSize(kDialogWidth, kHeightDoubleAuditing);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     frm_Main = new QFrame(this);
@@ -261,9 +260,13 @@ void ZlcExportDlg::OnFormatIndexChanged(QString sFormat)
     if (doubleAuditing())
         updateAuditChoice(sFormat);
 
-    const int nHeight = heightForFormat(sFormat);
-    setMaximumHeight(nHeight);
-    setMinimumHeight(nHeight);
+    // The form's sizes are kept where this platform's fonts leave room;
+    // where they draw wider the dialog takes what its rows need.
+    const QSize needed = minimumSizeHint();
+    const int nHeight = qMax(heightForFormat(sFormat), needed.height());
+    const int nWidth = qMax(kDialogWidth, needed.width());
+    setMaximumSize(nWidth, nHeight);
+    setMinimumSize(nWidth, nHeight);
     QTimer::singleShot(kResizeDelayMs, this, &ZlcExportDlg::OnResize);
 }
 

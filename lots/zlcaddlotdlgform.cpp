@@ -1,6 +1,7 @@
 // The lot dialog's form. The widgets are created in the order in which the
 // parameters record lists them; the grid positions give the screen order.
 #include "lots/zlcaddlotdlg.h"
+#include "widgets/zlxdialogsize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +113,6 @@ QComboBox *ZlcAddLotDlg::addPickList(QWidget *pParent, const char *pName)
 void ZlcAddLotDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcAddLotDlg"));
-    setFixedSize(1080, 655);
     auto *pOuter = new QVBoxLayout(this);
     pOuter->setContentsMargins(0, 0, 0, 0);
     m_pFrmMain = addFrame(this, "frm_Main");
@@ -134,6 +134,7 @@ void ZlcAddLotDlg::buildForm()
     pGrid->addWidget(pTests, 0, 2, 3, 1);
     pGrid->addWidget(pButtons, 3, 0, 1, 3);
     pGrid->setRowStretch(2, 1);
+    ZlxDialogSize::fitAtLeast(this, QSize(1080, 655));
 }
 
 QFrame *ZlcAddLotDlg::buildLotFrame(QFrame *pParent)

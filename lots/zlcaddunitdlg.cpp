@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"
+#include "widgets/zlxdialogsize.h"
 
 namespace {
 
@@ -44,23 +46,22 @@ void inform(QWidget *pParent, const QString &sText)
     QMessageBox::information(pParent, boxTitle(), sText);
 }
 
-QLabel *placedLabel(QWidget *pParent, const char *pName, const QString &sText, const QRect &place)
+QLabel *formLabel(QWidget *pParent, const char *pName, const QString &sText)
 {
     auto *pLabel = new QLabel(sText, pParent);
     pLabel->setObjectName(QLatin1String(pName));
-    pLabel->setGeometry(place);
+    pLabel->setMinimumHeight(23);
     return pLabel;
 }
 
-QLineEdit *placedEdit(QWidget *pParent, const char *pName, int nMin, const QRect &place)
+QLineEdit *numberEdit(QWidget *pParent, const char *pName, int nMin)
 {
     auto *pEdit = new QLineEdit(pParent);
     pEdit->setObjectName(QLatin1String(pName));
-    pEdit->setGeometry(place);
+    pEdit->setMinimumSize(133, 23);
     pEdit->setValidator(new QIntValidator(nMin, 99999999, pEdit));
     return pEdit;
 }
-
 
 } // namespace
 
@@ -87,7 +88,6 @@ void ZlcAddUnitDlg::buildForm()
     setObjectName(QStringLiteral("ZlcAddUnitDlg"));
     setWindowTitle(tr("Add blank units"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(462, 296);
     auto *pOuter = new QVBoxLayout(this);
     frm_Main = new QFrame(this);
     frm_Main->setObjectName(QStringLiteral("frm_Main"));
@@ -101,27 +101,40 @@ void ZlcAddUnitDlg::buildForm()
     pMain->addWidget(frm_Controls, 1);
 
     QWidget *c = frm_Controls;
-    placedLabel(c, "lbl_SelectedLotId", tr("Selected Lot:"), {9, 21, 63, 23});
-    lbl_SelectedLotIDInfo = placedLabel(c, "lbl_SelectedLotIDInfo", QString(), {100, 21, 129, 23});
-    placedLabel(c, "lbl_StartNumber", tr("Initial number:"), {9, 57, 69, 23});
-    lne_StartNumber = placedEdit(c, "lne_StartNumber", 1, {100, 56, 133, 23});
+    auto *pGrid = new QGridLayout(c);
+    pGrid->setHorizontalSpacing(12);
+    pGrid->setVerticalSpacing(12);
+    pGrid->addWidget(formLabel(c, "lbl_SelectedLotId", tr("Selected Lot:")), 0, 0);
+    lbl_SelectedLotIDInfo = formLabel(c, "lbl_SelectedLotIDInfo", QString());
+    pGrid->addWidget(lbl_SelectedLotIDInfo, 0, 1);
+    pGrid->addWidget(formLabel(c, "lbl_StartNumber", tr("Initial number:")), 1, 0);
+    lne_StartNumber = numberEdit(c, "lne_StartNumber", 1);
+    pGrid->addWidget(lne_StartNumber, 1, 1);
     btn_SelRange = new QPushButton(tr("Select a range"), c);
     btn_SelRange->setObjectName(QStringLiteral("btn_SelRange"));
-    btn_SelRange->setGeometry(304, 56, 101, 23);
+    btn_SelRange->setMinimumSize(101, 23);
     btn_SelRange->setToolTip(tr("Select a Unit ID Range"));
-    placedLabel(c, "lbl_NumberOfUnits", tr("Units to add:"), {9, 95, 62, 23});
-    lne_NumberOfUnits = placedEdit(c, "lne_NumberOfUnits", 0, {100, 94, 133, 23});
-    placedLabel(c, "lbl_LasNumber", tr("Final number:"), {9, 132, 65, 23});
-    lne_LastNumber = placedLabel(c, "lne_LastNumber", QString(), {100, 132, 129, 23});
-    lbl_ErrMsg = placedLabel(c, "lbl_ErrMsg", QString(), {100, 159, 309, 16});
+    pGrid->addWidget(btn_SelRange, 1, 3);
+    pGrid->addWidget(formLabel(c, "lbl_NumberOfUnits", tr("Units to add:")), 2, 0);
+    lne_NumberOfUnits = numberEdit(c, "lne_NumberOfUnits", 0);
+    pGrid->addWidget(lne_NumberOfUnits, 2, 1);
+    pGrid->addWidget(formLabel(c, "lbl_LasNumber", tr("Final number:")), 3, 0);
+    lne_LastNumber = formLabel(c, "lne_LastNumber", QString());
+    pGrid->addWidget(lne_LastNumber, 3, 1);
+    lbl_ErrMsg = new QLabel(c);
+    lbl_ErrMsg->setObjectName(QStringLiteral("lbl_ErrMsg"));
     lbl_ErrMsg->setStyleSheet(QStringLiteral("color: red;\nfont-size: 13px;"));
-    placedLabel(c, "lbl_PrintLabels", tr("Print Labels:"), {9, 193, 59, 23});
+    pGrid->addWidget(lbl_ErrMsg, 4, 1, 1, 3);
+    pGrid->addWidget(formLabel(c, "lbl_PrintLabels", tr("Print Labels:")), 5, 0);
     cmb_Formats = new QComboBox(c);
     cmb_Formats->setObjectName(QStringLiteral("cmb_Formats"));
-    cmb_Formats->setGeometry(100, 192, 317, 23);
+    cmb_Formats->setMinimumSize(317, 23);
     cmb_Formats->setEditable(true);
     cmb_Formats->setInsertPolicy(QComboBox::NoInsert);
     cmb_Formats->lineEdit()->setReadOnly(true);
+    pGrid->addWidget(cmb_Formats, 5, 1, 1, 3);
+    pGrid->setColumnStretch(2, 1);
+    pGrid->setRowStretch(6, 1);
 
     frm_Btns = new QFrame(frm_Main);
     frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
@@ -132,6 +145,7 @@ void ZlcAddUnitDlg::buildForm()
     pButtons->addWidget(btn_Ok);
     pButtons->addWidget(btn_Cancel);
     pMain->addWidget(frm_Btns);
+    ZlxDialogSize::fitAtLeast(this, QSize(462, 296));
 }
 
 void ZlcAddUnitDlg::fillFormats()

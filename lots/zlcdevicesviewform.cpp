@@ -1,6 +1,7 @@
 // The devices pane's form: the header line with the audit choice, the delete
 // button and the picture switch over the frame that holds grid and picture.
 #include "lots/zlcdevicesview.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -75,7 +76,7 @@ void ZlcDevicesView::buildHeader()
     m_pBtnRemove = new QPushButton(m_pFrmCtrls);
     m_pBtnRemove->setObjectName(QStringLiteral("btn_Remove"));
     m_pBtnRemove->setFixedSize(30, 22);
-    m_pBtnRemove->setIcon(QIcon(QStringLiteral(":/btns/rem.png")));
+    m_pBtnRemove->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/rem.png")));
     m_pBtnRemove->setToolTip(tr("Delete selected devices"));
     m_pChkShowPicture = new QCheckBox(tr("Show picture"), m_pFrmCtrls);
     m_pChkShowPicture->setObjectName(QStringLiteral("chk_ShowPicture"));

@@ -1,4 +1,5 @@
 #include "lots/zlcimgviewerdlg.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -105,7 +106,7 @@ QPushButton *ZlcImgViewerDlg::addButton(const char *pName, const QString &sIcon,
     auto *pButton = new QPushButton(this);
     pButton->setObjectName(QLatin1String(pName));
     pButton->setFixedSize(30, 22);
-    pButton->setIcon(QIcon(sIcon));
+    pButton->setIcon(ZlxThemeIcon::icon(sIcon));
     pButton->setToolTip(sToolTip);
     pButton->setAutoDefault(false);
     static_cast<QGridLayout *>(layout())->addWidget(pButton, 2, column);

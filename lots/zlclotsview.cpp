@@ -26,6 +26,7 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxstatusdelegate.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -353,7 +354,7 @@ void ZlcLotsView::updateButtons()
 void ZlcLotsView::updateToggleButton()
 {
     const bool bClosed = m_nFocusedStatus == 1;
-    m_pBtnTglStatus->setIcon(QIcon(bClosed ? QStringLiteral(":/btns/openlot.png") : QStringLiteral(":/btns/closelot.png")));
+    m_pBtnTglStatus->setIcon(ZlxThemeIcon::icon(bClosed ? QStringLiteral(":/btns/openlot.png") : QStringLiteral(":/btns/closelot.png")));
     if (bClosed)
         m_pBtnTglStatus->setToolTip(tr("Open the selected lot"));
     else if (m_nFocusedStatus == 0)

@@ -25,6 +25,7 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -395,10 +396,10 @@ void ZlcPackagesView::updateButtons()
         pButton->setEnabled(bPackage);
     btn_RemUnit->setEnabled(bPackage && m_bCurrentOpen && m_nCurrentUnit != 0);
     if (m_bCurrentOpen) {
-        btn_TglStatusPck->setIcon(QIcon(QStringLiteral(":/btns/closelot.png")));
+        btn_TglStatusPck->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/closelot.png")));
         btn_TglStatusPck->setToolTip(tr("Close the selected package"));
     } else {
-        btn_TglStatusPck->setIcon(QIcon(QStringLiteral(":/btns/openlot.png")));
+        btn_TglStatusPck->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/openlot.png")));
         btn_TglStatusPck->setToolTip(tr("Open the selected package"));
     }
 }

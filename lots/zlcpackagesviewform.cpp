@@ -177,7 +177,7 @@ QFrame *ZlcPackagesView::buildUnitsHeader(QWidget *pParent)
     pLayout->addWidget(pCaption);
     pLayout->addSpacerItem(new QSpacerItem(616, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     static const ZlcPaneForm::IconButton<ZlcPackagesView> buttons[] = {
-        {&ZlcPackagesView::btn_RemUnit, "btn_RemUnit", ":/btns/cancel.png",
+        {&ZlcPackagesView::btn_RemUnit, "btn_RemUnit", ":/btns/rem.png",
          QT_TR_NOOP("Remove the selected unit from the package")},
         {&ZlcPackagesView::btn_RefreshUnits, "btn_RefreshUnits", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
     };

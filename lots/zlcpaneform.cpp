@@ -1,4 +1,5 @@
 #include "lots/zlcpaneform.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -118,7 +119,7 @@ QPushButton *ZlcPaneForm::addIconButton(QWidget *pParent, const char *pName, con
     auto *pButton = new QPushButton(pParent);
     pButton->setObjectName(QLatin1String(pName));
     pButton->setFixedSize(kIconButtonSize);
-    pButton->setIcon(QIcon(sIcon));
+    pButton->setIcon(ZlxThemeIcon::icon(sIcon));
     pButton->setToolTip(sToolTip);
     pParent->layout()->addWidget(pButton);
     return pButton;

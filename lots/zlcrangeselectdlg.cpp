@@ -19,6 +19,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, 
     auto *pButton = new QPushButton(pParent);
     pButton->setObjectName(QLatin1String(pName));
     pButton->setFixedSize(30, 22);
-    pButton->setIcon(QIcon(QLatin1String(pIcon)));
+    pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
     pButton->setToolTip(sToolTip);
     return pButton;
 }

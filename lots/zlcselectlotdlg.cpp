@@ -52,7 +52,8 @@ void ZlcSelectLotDlg::buildForm()
     auto *pLabel = new QLabel(tr("Destination Lot:"), pControls);
     pLabel->setObjectName(QStringLiteral("lbl_Lots"));
     pLabel->setFixedHeight(23);
-    pLabel->setMaximumWidth(95);
+    // The form's 95 pixels are too narrow for this text in this platform's fonts.
+    pLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pControlsLayout->addWidget(pLabel, 0, 0);
     m_pCmbLots = new QComboBox(pControls);
     m_pCmbLots->setObjectName(QStringLiteral("cmb_Lots"));

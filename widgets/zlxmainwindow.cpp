@@ -4,12 +4,14 @@
 #include "widgets/zlxmainwindowtitlebar.h"
 
 #include <QFile>
-#include <QGraphicsDropShadowEffect>
 #include <QHoverEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 static void initFrameResources()
 {
@@ -19,6 +21,11 @@ static void initFrameResources()
 namespace {
 constexpr int kNormalMargin = 5;
 constexpr int kEdgeZone = 5;
+// The content's drop shadow: colour, strength, blur radius and offset.
+constexpr int kShadowGrey = 150;
+constexpr int kShadowAlpha = 50;
+constexpr double kShadowBlurRadius = 10.0;
+constexpr int kShadowOffset = 2;
 
 QSettings frameSettings()
 {
@@ -82,11 +89,47 @@ void ZlxMainWindow::buildLayouts(const ContentFactory &createContent)
 
 void ZlxMainWindow::addDropShadow()
 {
-    auto *shadow = new QGraphicsDropShadowEffect(m_pContentWidget);
-    shadow->setColor(QColor(150, 150, 150, 50));
-    shadow->setBlurRadius(10);
-    shadow->setOffset(2, 2);
-    m_pContentWidget->setGraphicsEffect(shadow);
+    // The shadow is painted by the frame beneath the content, not by a
+    // graphics effect on it: an effect renders and blurs the whole window
+    // again for every repaint of any child, a blinking text cursor included,
+    // which kept an idle window busy.
+    update();
+}
+
+QImage ZlxMainWindow::shadowImage() const
+{
+    const QRect content = m_pContentWidget->geometry();
+    if (m_shadowFor == content && m_shadow.size() == size())
+        return m_shadow;
+    m_shadowFor = content;
+    m_shadow = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_shadow.fill(Qt::transparent);
+    // A Gaussian fall-off from the edges of the offset rectangle; only the
+    // margins outside the content show.
+    const QRect cast = content.translated(kShadowOffset, kShadowOffset);
+    const double sigma = kShadowBlurRadius / 2.0;
+    for (int y = 0; y < m_shadow.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_shadow.scanLine(y));
+        for (int x = 0; x < m_shadow.width(); ++x) {
+            if (content.contains(x, y))
+                continue;
+            const int dx = qMax(0, qMax(cast.left() - x, x - cast.right()));
+            const int dy = qMax(0, qMax(cast.top() - y, y - cast.bottom()));
+            const double d2 = double(dx * dx + dy * dy);
+            const int alpha = qRound(kShadowAlpha * std::exp(-d2 / (2.0 * sigma * sigma)));
+            line[x] = qPremultiply(qRgba(kShadowGrey, kShadowGrey, kShadowGrey, alpha));
+        }
+    }
+    return m_shadow;
+}
+
+void ZlxMainWindow::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_pOuterLayout->contentsMargins().left() == 0)
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, shadowImage());
 }
 
 void ZlxMainWindow::setOuterMargins(int nMargin)

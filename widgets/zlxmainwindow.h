@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QSize>
 #include <functional>
 
@@ -34,11 +35,13 @@ protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void loadStyleSheet();
     void buildLayouts(const ContentFactory &createContent);
     void addDropShadow();
+    QImage shadowImage() const;
     void updateEdgeZones(const QPoint &pos);
     void resizeByEdges(const QPoint &oldPos, const QPoint &pos);
 
@@ -53,4 +56,7 @@ private:
     int m_nHorizontalDistance = 0;
     int m_nVerticalDistance = 0;
     QSize m_lastSize;
+    // The shadow as last drawn, with the content rectangle it was drawn for.
+    mutable QImage m_shadow;
+    mutable QRect m_shadowFor;
 };

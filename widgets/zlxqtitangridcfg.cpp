@@ -17,6 +17,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void ZlxQtitanGridCfg::decorateResetButton(ZlxGridResetBtn *pButton)
 {
     pButton->setObjectName(QLatin1String(kResetButtonName));
     pButton->setText(QString());
-    pButton->setIcon(QIcon(QStringLiteral(":/btns/grdreset.png")));
+    pButton->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/grdreset.png")));
     pButton->setToolTip(tr("Restore default column settings"));
     pButton->setStyleSheet(QStringLiteral("background-color:#ffffff; border:no-border"));
 }
@@ -208,11 +209,12 @@ void ZlxQtitanGridCfg::setupGridOptions(GridTableView *pView, bool bGroupPanel, 
 void ZlxQtitanGridCfg::applyGridPalette(GridTableView *pView)
 {
     // Only the roles set here become the view's own; everything else keeps
-    // following the grid widget's palette set below.
+    // following the grid widget's palette set below. The accent marks the
+    // focused row's frame; as selected text it would sit at under 3:1 on the
+    // pale highlight, so selected rows keep the grid widget's black text.
     QPalette viewPalette = pView->palette();
     viewPalette.setColor(QPalette::All, QPalette::BrightText, kAccent);
     viewPalette.setColor(QPalette::All, QPalette::Dark, Qt::white);
-    viewPalette.setColor(QPalette::All, QPalette::HighlightedText, kAccent);
     pView->setPalette(viewPalette);
     pView->setTextColor(kHeaderText);
 

@@ -8,6 +8,7 @@
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +48,7 @@ struct ZlcMainWindow::MenuEntry
 QAction *ZlcMainWindow::addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
                                       const char *pObjectName)
 {
-    QAction *action = pMenu->addAction(QIcon(sIcon), sText);
+    QAction *action = pMenu->addAction(ZlxThemeIcon::icon(sIcon), sText);
     action->setObjectName(QLatin1String(pObjectName));
     return action;
 }

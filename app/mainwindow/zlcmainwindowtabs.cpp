@@ -267,8 +267,10 @@ void ZlcMainWindow::OnViewLots(const QString &sParams)
 {
     if (!m_pClientView) {
         m_pClientView = new ZlcClientView(this, sParams);
-        addViewTab(m_pClientView);
+        // Connected before the tab is shown: its first showing is what
+        // brings the recycle-bin link up after login and after the bin.
         connectLotsView(m_pClientView);
+        addViewTab(m_pClientView);
     }
     bringForward(m_pClientView->windowTitle());
 }

@@ -254,10 +254,12 @@ void tst_ZlcExportDlg::zipRowAndHeight()
     QCOMPARE(zip->isChecked(), zipChecked);
     QCOMPARE(zip->text(), zipText);
     QCOMPARE(child<QFrame>(dialog.get(), "frm_AuditData")->isVisible(), doubleAuditing);
-    QCOMPARE(dialog->minimumHeight(), height);
-    QCOMPARE(dialog->maximumHeight(), height);
-    QTRY_COMPARE(dialog->height(), height);
-    QCOMPARE(dialog->maximumWidth(), 402);
+    // The form's height, unless the rows need more at this platform's fonts.
+    const int fitted = qMax(height, dialog->minimumSizeHint().height());
+    QCOMPARE(dialog->minimumHeight(), fitted);
+    QCOMPARE(dialog->maximumHeight(), fitted);
+    QTRY_COMPARE(dialog->height(), fitted);
+    QCOMPARE(dialog->maximumWidth(), qMax(402, dialog->minimumSizeHint().width()));
 }
 
 void tst_ZlcExportDlg::auditChoice_data()

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 QString iniPath()
 {
@@ -134,6 +136,30 @@ private slots:
         frame.show();
         QVERIFY(qobject_cast<ZlcMainWindow *>(frame.content()));
         QVERIFY(frame.content()->isVisible());
+    }
+
+    // The login screen left alone, its text cursor blinking in the focused
+    // field, costs next to nothing: under 1 % of a core over 5 s.
+    void idleLoginScreenUsesNoCpu()
+    {
+        ZlxMainWindow frame([](QMenuBar *pMenuBar, QWidget *pParent) -> QWidget * {
+            return new ZlcMainWindow(pMenuBar, pParent);
+        });
+        frame.resize(1280, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.activateWindow();
+        // Past the start-up single shots (the login view focuses its field).
+        QTest::qWait(1500);
+        timespec start {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
+        timespec end {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+        const double cpuSeconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+        QVERIFY2(cpuSeconds < 0.05, qPrintable(QStringLiteral("%1 s of CPU in 5 s").arg(cpuSeconds)));
     }
 
     void programRunsSilently()

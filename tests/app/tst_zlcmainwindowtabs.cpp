@@ -475,6 +475,41 @@ private slots:
         QCOMPARE(!link->isHidden(), visible);
     }
 
+    // The link follows the rule from the tab's first showing on, not only
+    // from a tab switch: right after login and right after leaving the bin.
+    void recycleBinLinkWithoutTabSwitch_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("kind 0") << "boss" << true;
+        QTest::newRow("kind 2") << "clerk" << false;
+    }
+
+    void recycleBinLinkWithoutTabSwitch()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, visible);
+        QVERIFY(exec(m_sDatabase, QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data) VALUES "
+                                                 "('RecycleBin', 1, '1')")));
+        Answerer answerer;
+        answerer.boxAnswer = QMessageBox::Yes;
+        QMenuBar menuBar;
+        ZlcMainWindow window(&menuBar);
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(login(window, m_sDatabase, user));
+        QLabel *link = label(window, "lbl_RecycleBin");
+        QTRY_COMPARE(link->isVisible(), visible);
+        if (!visible)
+            return;
+        emit link->linkActivated(QStringLiteral("Recycle_bin"));
+        QVERIFY(!link->isVisible());
+        clickTabClose(window, QStringLiteral("Recycle Bin"));
+        QCOMPARE(tabTexts(window), QStringList{kLots});
+        QTRY_VERIFY(link->isVisible());
+    }
+
     void recycleBinMode()
     {
         Answerer answerer;

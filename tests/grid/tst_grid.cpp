@@ -163,6 +163,12 @@ private slots:
     void comboTypingValidator();
     void pickListKeepsValueNotInList_data();
     void pickListKeepsValueNotInList();
+    void delegateCellsShowTheSelection();
+    void cellButtonOnlyInFocusedCell_data();
+    void cellButtonOnlyInFocusedCell();
+    void defaultWidthsFitCaptions_data();
+    void defaultWidthsFitCaptions();
+    void filterButtonNeverCoversCaption();
 
 private:
     void bindStock();
@@ -1305,6 +1311,135 @@ void TstGrid::pickListKeepsValueNotInList()
         QTest::keyClick(pCombo, Qt::Key_Return);
     QTRY_VERIFY(!m_pView->isEditing());
     QCOMPARE(m_pModel->index(1, pColumn->modelColumn()).data(Qt::EditRole), firstEntry);
+}
+
+// ---- painting and widths ----------------------------------------------------
+
+void TstGrid::delegateCellsShowTheSelection()
+{
+    // A Part's delegate draws only its text; the selected row's highlight
+    // and the alternate rows' colour are still the grid's.
+    CategoryDelegate delegate;
+    delegate.m_pExpected = m_pModel;
+    GridTableColumn *pName = m_pView->column(ColName);
+    pName->setEditorKind(GridEditorKind::Delegate);
+    pName->setItemDelegate(&delegate);
+    QPalette palette = m_pView->palette();
+    palette.setColor(QPalette::Highlight, QColor(204, 224, 239));
+    palette.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    m_pView->setPalette(palette);
+    m_pView->setAlternatingRowColors(true);
+    m_pView->setFocusedRow(2);
+    const QImage image = viewport()->grab().toImage();
+    auto sample = [&](int row) {
+        const QRect cell(viewport()->mapFrom(m_pGrid, m_pView->cellRect(row, pName).topLeft()),
+                         m_pView->cellRect(row, pName).size());
+        return QColor(image.pixel(cell.right() - 3, cell.center().y()));
+    };
+    QCOMPARE(sample(2), QColor(204, 224, 239));
+    QCOMPARE(sample(1), QColor(245, 245, 245));
+}
+
+void TstGrid::cellButtonOnlyInFocusedCell_data()
+{
+    QTest::addColumn<int>("focusColumn");
+    QTest::addColumn<QStringList>("firstClick");
+    // The button is shown, and answers, only in the focused cell: a click
+    // where it would sit in another cell of the focused row only moves the
+    // focus to that cell.
+    QTest::newRow("focus elsewhere in the row") << int(ColId) << QStringList{"click(1,0)"};
+    QTest::newRow("focused cell") << int(ColQty) << QStringList{"click(1,0)", "button(1,Qty)"};
+}
+
+void TstGrid::cellButtonOnlyInFocusedCell()
+{
+    QFETCH(int, focusColumn);
+    QFETCH(QStringList, firstClick);
+    GridTableColumn *pQty = m_pView->column(ColQty);
+    pQty->setCellButton(GridCellButton::FocusedRow);
+    m_pView->setFocusedRow(1);
+    m_pView->setFocusedColumn(m_pView->column(focusColumn));
+    connectLog();
+    const QRect cell = m_pView->cellRect(1, pQty);
+    const QPoint onButton = viewport()->mapFrom(m_pGrid, QPoint(cell.right() - 3, cell.center().y()));
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(m_log, firstClick);
+    QCOMPARE(m_pView->focusedColumn(), pQty);
+    m_log.clear();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, onButton);
+    QCOMPARE(m_log, (QStringList{"click(1,0)", "button(1,Qty)"}));
+}
+
+void TstGrid::defaultWidthsFitCaptions_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("filtering");
+    QTest::addColumn<int>("setWidth"); // 0: none
+    QTest::newRow("short caption") << "Qty" << true << 0;
+    QTest::newRow("long caption, filter button") << "Pending units of the lot" << true << 0;
+    QTest::newRow("long caption, no filter button") << "Pending units of the lot" << false << 0;
+    QTest::newRow("width given") << "Pending units of the lot" << true << 60;
+}
+
+void TstGrid::defaultWidthsFitCaptions()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, filtering);
+    QFETCH(int, setWidth);
+    GridTableColumn *pQty = m_pView->column(ColQty);
+    if (setWidth)
+        pQty->setWidth(setWidth);
+    m_pView->setFilteringEnabled(filtering);
+    pQty->setCaption(caption);
+    QHeaderView *pHeader = table()->horizontalHeader();
+    const int text = pHeader->fontMetrics().horizontalAdvance(caption);
+    const int button = filtering ? 18 : 0;
+    const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    if (setWidth) {
+        QCOMPARE(pQty->width(), setWidth);
+    } else {
+        QVERIFY2(pHeader->sectionSize(ColQty) >= text + button + 2 * margin,
+                 qPrintable(QStringLiteral("%1 for %2").arg(pQty->width()).arg(text)));
+        QCOMPARE(pQty->width(), qMax(100, pQty->width()));
+        QCOMPARE(pHeader->sectionSize(ColQty), pQty->width());
+    }
+
+    // A saved layout's width wins over the fitted one.
+    QString sXml = saveLayout();
+    const QRegularExpression qtyWidth("(field=\"Qty\"[^>]*width=\")\\d+\"");
+    QVERIFY(sXml.contains(qtyWidth));
+    sXml.replace(qtyWidth, "\\170\"");
+    Grid other;
+    other.tableView()->setModel(m_pModel);
+    other.tableView()->setFilteringEnabled(filtering);
+    other.tableView()->column(ColQty)->setCaption(caption);
+    QBuffer buffer;
+    buffer.setData(sXml.toUtf8());
+    QVERIFY(other.loadLayout(&buffer));
+    QCOMPARE(other.tableView()->column(ColQty)->width(), 70);
+    other.tableView()->column(ColQty)->setCaption(caption + QStringLiteral(" and more"));
+    QCOMPARE(other.tableView()->column(ColQty)->width(), 70);
+}
+
+void TstGrid::filterButtonNeverCoversCaption()
+{
+    // A column made narrower than its caption clips the text before the
+    // filter button: the button's square looks the same with or without it.
+    m_pView->setFilteringEnabled(true);
+    GridTableColumn *pQty = m_pView->column(ColQty);
+    pQty->setWidth(50);
+    QHeaderView *pHeader = table()->horizontalHeader();
+    const QRect section(pHeader->sectionViewportPosition(ColQty), 0, pHeader->sectionSize(ColQty),
+                        pHeader->height());
+    const QRect button = section.adjusted(section.width() - 18, 0, 0, 0);
+    pQty->setCaption(QString());
+    const QImage empty = pHeader->viewport()->grab().toImage().copy(button);
+    pQty->setCaption(QStringLiteral("WWWWWWWWWWWW"));
+    const QImage covered = pHeader->viewport()->grab().toImage().copy(button);
+    QCOMPARE(covered, empty);
+    const QImage textPart = pHeader->viewport()->grab().toImage().copy(section.adjusted(0, 0, -18, 0));
+    pQty->setCaption(QString());
+    QVERIFY(pHeader->viewport()->grab().toImage().copy(section.adjusted(0, 0, -18, 0)) != textPart);
 }
 
 QTEST_MAIN(TstGrid)

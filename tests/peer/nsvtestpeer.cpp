@@ -30,9 +30,9 @@ NsvTestPeer::~NsvTestPeer()
     closeClient();
 }
 
-bool NsvTestPeer::listen()
+bool NsvTestPeer::listen(quint16 nPort)
 {
-    return m_pServer->listen(QHostAddress::LocalHost, 0);
+    return m_pServer->listen(QHostAddress::LocalHost, nPort);
 }
 
 quint16 NsvTestPeer::port() const

@@ -42,8 +42,8 @@ public:
     explicit NsvTestPeer(QObject *parent = nullptr);
     ~NsvTestPeer() override;
 
-    // Listens on 127.0.0.1, any free port.
-    bool listen();
+    // Listens on 127.0.0.1, on the given port or any free one.
+    bool listen(quint16 nPort = 0);
     quint16 port() const;
     // Waits for the next client to connect; it replaces the previous one.
     bool waitForClient(int nTimeoutMs = 5000);

@@ -102,6 +102,27 @@ private slots:
         QCOMPARE(frame.minimumSize(), QSize(1366, 768));
     }
 
+    // The drop shadow lies in the margins, darkest next to the content's
+    // lower right edge and fading outwards; the content stays opaque.
+    void shadowInTheMargins()
+    {
+        ZlxMainWindow frame;
+        frame.resize(1400, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        frame.render(&image);
+        const int bottom = frame.height() - 5; // first margin row
+        const int x = frame.width() / 2;
+        const int nearAlpha = qAlpha(image.pixel(x, bottom));
+        const int farAlpha = qAlpha(image.pixel(x, frame.height() - 1));
+        QVERIFY2(nearAlpha > farAlpha && farAlpha > 0, qPrintable(QStringLiteral("%1 %2").arg(nearAlpha).arg(farAlpha)));
+        QVERIFY(nearAlpha <= 50);
+        QCOMPARE(qAlpha(image.pixel(x, frame.height() / 2)), 255);
+        QVERIFY(!frame.findChild<QWidget *>(QStringLiteral("ContentWidget"))->graphicsEffect());
+    }
+
     void maximisedAtStartAndRestoredByDoubleClick()
     {
         store(QStringLiteral("zlxmainwin/maximized"), true);

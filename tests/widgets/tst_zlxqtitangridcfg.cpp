@@ -614,8 +614,8 @@ void tst_ZlxQtitanGridCfg::applyGridPalette()
         const QPalette view = f.pView->palette();
         QCOMPARE(view.color(group, QPalette::BrightText), accent);
         QCOMPARE(view.color(group, QPalette::Dark), QColor(Qt::white));
-        // The view's own highlighted text wins over the grid widget's black.
-        QCOMPARE(view.color(group, QPalette::HighlightedText), accent);
+        // Selected text is the grid widget's black: the accent is too pale on the highlight.
+        QCOMPARE(view.color(group, QPalette::HighlightedText), QColor(Qt::black));
         QCOMPARE(view.color(group, QPalette::Highlight), QColor(204, 224, 239));
         QCOMPARE(view.color(group, QPalette::AlternateBase), QColor(245, 245, 245));
         const QPalette grid = f.grid.palette();

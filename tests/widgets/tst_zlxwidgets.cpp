@@ -4,6 +4,7 @@
 #include "widgets/zlxlinkbutton.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxstackedwidget.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QComboBox>
 #include <QEnterEvent>
@@ -263,6 +264,40 @@ private slots:
         QScopedPointer<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
         QVERIFY(fusion->styleHint(QStyle::SH_ComboBox_Popup, &option) != 0);
         QCOMPARE(style.styleHint(QStyle::SH_Menu_Scrollable), fusion->styleHint(QStyle::SH_Menu_Scrollable));
+    }
+
+    // Pictures with a freedesktop counterpart come from the installed theme;
+    // the others, and every picture when the theme lacks the name, stay ours.
+    void themeIconsWithOwnPicturesAsFallback_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("themeName");
+        QTest::newRow("menu") << ":/menu/exit.png" << "application-exit";
+        QTest::newRow("tool button") << ":/btns/refresh.png" << "view-refresh";
+        QTest::newRow("grid reset") << ":/btns/grdreset.png" << "edit-undo";
+        QTest::newRow("no counterpart") << ":/btns/bsdx.png" << "";
+    }
+
+    void themeIconsWithOwnPicturesAsFallback()
+    {
+        QFETCH(QString, resource);
+        QFETCH(QString, themeName);
+        QCOMPARE(ZlxThemeIcon::themeName(resource), themeName);
+        const QIcon icon = ZlxThemeIcon::icon(resource);
+        if (!themeName.isEmpty()) {
+            QCOMPARE(icon.name(), themeName);
+            QVERIFY(!icon.pixmap(16, 16).isNull());
+        } else {
+            QVERIFY(icon.name().isEmpty());
+        }
+    }
+
+    void adwaitaStandsInWithoutADesktopTheme()
+    {
+        ZlxThemeIcon::icon(QStringLiteral(":/menu/exit.png"));
+        QVERIFY(!QIcon::themeName().isEmpty());
+        QVERIFY2(QIcon::hasThemeIcon(QStringLiteral("document-print")),
+                 qPrintable(QIcon::themeName() + QStringLiteral(" has no document-print")));
     }
 };
 

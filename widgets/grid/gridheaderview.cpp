@@ -58,17 +58,27 @@ void GridHeaderView::paintSection(QPainter *pPainter, const QRect &rect, int log
     if (m_pView->textColor().isValid())
         option.palette.setColor(QPalette::ButtonText, m_pView->textColor());
 
+    // The caption and the sort arrow keep clear of the filter button.
+    QStyleOptionHeader content = option;
+    if (m_pView->isFilteringEnabled() && pColumn)
+        content.rect.setRight(rect.right() - filterButtonReserve(rect.height()));
+    QStyleOptionHeader label = content;
+    const QRect labelRect = style()->subElementRect(QStyle::SE_HeaderLabel, &content, this);
+    label.rect = QRect(labelRect.left(), rect.top(), labelRect.width(), rect.height());
+
     pPainter->save();
-    if (m_pView->headerBackground().style() != Qt::NoBrush) {
+    if (m_pView->headerBackground().style() != Qt::NoBrush)
         pPainter->fillRect(rect, m_pView->headerBackground());
-        style()->drawControl(QStyle::CE_HeaderLabel, &option, pPainter, this);
-        if (option.sortIndicator != QStyleOptionHeader::None) {
-            QStyleOptionHeader arrow = option;
-            arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
-            style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, pPainter, this);
-        }
-    } else {
-        style()->drawControl(QStyle::CE_Header, &option, pPainter, this);
+    else
+        style()->drawControl(QStyle::CE_HeaderSection, &option, pPainter, this);
+    pPainter->save();
+    pPainter->setClipRect(label.rect, Qt::IntersectClip);
+    style()->drawControl(QStyle::CE_HeaderLabel, &label, pPainter, this);
+    pPainter->restore();
+    if (option.sortIndicator != QStyleOptionHeader::None) {
+        QStyleOptionHeader arrow = content;
+        arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &content, this);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, pPainter, this);
     }
     const QColor separator = pColumn && pColumn->decorationColor().isValid() ? pColumn->decorationColor()
                                                                               : palette().color(QPalette::Mid);
@@ -88,10 +98,24 @@ void GridHeaderView::paintSection(QPainter *pPainter, const QRect &rect, int log
     pPainter->restore();
 }
 
+namespace {
+
+int filterButtonSize(int sectionHeight)
+{
+    return qMax(8, qMin(14, sectionHeight - 4));
+}
+
+} // namespace
+
 QRect GridHeaderView::filterButtonRect(const QRect &section)
 {
-    const int size = qMax(8, qMin(14, section.height() - 4));
+    const int size = filterButtonSize(section.height());
     return QRect(section.right() - size - 2, section.center().y() - size / 2, size, size);
+}
+
+int GridHeaderView::filterButtonReserve(int sectionHeight)
+{
+    return filterButtonSize(sectionHeight) + 4;
 }
 
 QRect GridHeaderView::sectionRectAt(int logical) const

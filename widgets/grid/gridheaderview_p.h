@@ -25,6 +25,8 @@ public:
     QMenu *createMenu(int logical, QWidget *pParent);
     // The filter button of a section painted at this rectangle.
     static QRect filterButtonRect(const QRect &section);
+    // The room the filter button takes at a section's right end.
+    static int filterButtonReserve(int sectionHeight);
     // The section painted at a point, frozen strips included.
     int gridLogicalAt(const QPoint &pos) const;
     // The filter check list of a column (exposed for tests).

@@ -146,6 +146,10 @@ void GridItemDelegate::paint(QPainter *pPainter, const QStyleOptionViewItem &vie
     switch (pColumn->editorKind()) {
     case GridEditorKind::Delegate:
         if (pColumn->itemDelegate()) {
+            // The Parts' delegates draw only their text; the row's background
+            // (the selection highlight among them) is the grid's.
+            initStyleOption(&option, source);
+            paintBackground(pPainter, option);
             pColumn->itemDelegate()->paint(pPainter, option, source);
             return;
         }
@@ -193,12 +197,7 @@ void GridItemDelegate::paintPlainText(QPainter *pPainter, const QStyleOptionView
     // one-line cells are drawn directly, which keeps a full repaint of a
     // large screen within a frame.
     const bool bSelected = option.state & QStyle::State_Selected;
-    if (bSelected)
-        pPainter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
-    else if (option.backgroundBrush.style() != Qt::NoBrush)
-        pPainter->fillRect(option.rect, option.backgroundBrush);
-    else if (option.features & QStyleOptionViewItem::Alternate)
-        pPainter->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
+    paintBackground(pPainter, option);
     if (option.text.isEmpty())
         return;
     const QRect textRect = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
@@ -208,6 +207,16 @@ void GridItemDelegate::paintPlainText(QPainter *pPainter, const QStyleOptionView
     pPainter->setPen(option.palette.color(bSelected ? QPalette::HighlightedText : QPalette::Text));
     pPainter->drawText(textRect, int(option.displayAlignment) | Qt::TextSingleLine, sText);
     pPainter->restore();
+}
+
+void GridItemDelegate::paintBackground(QPainter *pPainter, const QStyleOptionViewItem &option) const
+{
+    if (option.state & QStyle::State_Selected)
+        pPainter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    else if (option.backgroundBrush.style() != Qt::NoBrush)
+        pPainter->fillRect(option.rect, option.backgroundBrush);
+    else if (option.features & QStyleOptionViewItem::Alternate)
+        pPainter->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
 }
 
 void GridItemDelegate::paintCheck(QPainter *pPainter, const QStyleOptionViewItem &viewOption, const QModelIndex &source) const

@@ -39,6 +39,7 @@ public:
 
 private:
     void prepareOption(QStyleOptionViewItem *pOption, int displayRow, GridTableColumn *pColumn) const;
+    void paintBackground(QPainter *pPainter, const QStyleOptionViewItem &option) const;
     void paintPlainText(QPainter *pPainter, const QStyleOptionViewItem &option) const;
     void paintCheck(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &source) const;
     void paintRichText(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &source) const;

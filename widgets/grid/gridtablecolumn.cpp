@@ -32,6 +32,21 @@ void GridTableColumn::setCaption(const QString &sCaption)
 
 void GridTableColumn::setWidth(int width)
 {
+    m_bWidthSet = true;
+    applyWidth(width);
+}
+
+void GridTableColumn::fitDefaultWidth(int needed)
+{
+    if (m_bWidthSet)
+        return;
+    const int width = qMax(int(kDefaultWidth), needed);
+    if (width != m_width)
+        applyWidth(width);
+}
+
+void GridTableColumn::applyWidth(int width)
+{
     if (m_minWidth > 0)
         width = qMax(width, m_minWidth);
     if (m_maxWidth > 0)
@@ -43,13 +58,13 @@ void GridTableColumn::setWidth(int width)
 void GridTableColumn::setMinWidth(int width)
 {
     m_minWidth = qMax(0, width);
-    setWidth(m_width);
+    applyWidth(m_width);
 }
 
 void GridTableColumn::setMaxWidth(int width)
 {
     m_maxWidth = qMax(0, width);
-    setWidth(m_width);
+    applyWidth(m_width);
 }
 
 void GridTableColumn::setVisible(bool bVisible)

@@ -130,6 +130,9 @@ private:
 
     GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
     void notify(Change change);
+    void applyWidth(int width);
+    // Widens a column no one gave a width to, so its caption shows whole.
+    void fitDefaultWidth(int needed);
     // A setter's whole work: keep the value, then have the view redo what shows it.
     template <typename Member, typename Value>
     void store(Member &member, const Value &value, Change change)
@@ -144,7 +147,9 @@ private:
     int m_modelColumn;
     QString m_sFieldName;
     QString m_sCaption;
-    int m_width = 100;
+    static constexpr int kDefaultWidth = 100;
+    int m_width = kDefaultWidth;
+    bool m_bWidthSet = false; // by a caller, a layout or the user
     int m_minWidth = 0;
     int m_maxWidth = 0; // 0: no maximum
     bool m_bVisible = true;

@@ -109,6 +109,7 @@ void GridTableView::rebuildColumns()
             m_byName.insert(sName, pColumn);
     }
     m_bUpdatingSections = true;
+    fitColumnWidths();
     for (GridTableColumn *pColumn : qAsConst(m_columns))
         applyColumnToHeader(pColumn);
     m_bUpdatingSections = false;
@@ -131,9 +132,29 @@ void GridTableView::applyColumnToHeader(GridTableColumn *pColumn)
     m_bUpdatingSections = bWasUpdating;
 }
 
+int GridTableView::captionWidth(const GridTableColumn *pColumn) const
+{
+    // Widths are kept at zoom 1.0, the header's font is the zoomed one.
+    const QHeaderView *pHeader = m_pWidget->horizontalHeader();
+    const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    int needed = pHeader->fontMetrics().horizontalAdvance(pColumn->caption()) + 2 * margin + 2;
+    if (m_bFilteringEnabled)
+        needed += GridHeaderView::filterButtonReserve(scaled(m_headerHeight, zoomFactor()));
+    return int(std::ceil(needed / zoomFactor()));
+}
+
+void GridTableView::fitColumnWidths()
+{
+    for (GridTableColumn *pColumn : qAsConst(m_columns))
+        pColumn->fitDefaultWidth(captionWidth(pColumn));
+}
+
 void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
 {
     switch (change) {
+    case GridTableColumn::CaptionChange:
+        pColumn->fitDefaultWidth(captionWidth(pColumn));
+        break;
     case GridTableColumn::WidthChange:
         applyColumnToHeader(pColumn);
         break;
@@ -174,6 +195,7 @@ void GridTableView::onSectionResized(int logical, int, int newSize)
     if (m_bUpdatingSections || !pColumn || newSize == 0)
         return;
     // A user resize: remember the logical width and keep it within limits.
+    pColumn->m_bWidthSet = true;
     pColumn->m_width = qMax(1, int(std::lround(newSize / zoomFactor())));
     if (pColumn->m_minWidth > 0 && pColumn->m_width < pColumn->m_minWidth)
         pColumn->m_width = pColumn->m_minWidth;
@@ -694,7 +716,9 @@ bool GridTableView::cellButtonVisible(int row, GridTableColumn *pColumn) const
     case GridCellButton::Always:
         return true;
     case GridCellButton::FocusedRow:
-        return row == focusedRow();
+        // Only the focused cell carries it: a button on every cell of the
+        // current row would sit over the highlight the user reads.
+        return row == focusedRow() && pColumn->modelColumn() == m_focusColumn;
     case GridCellButton::None:
         break;
     }
@@ -1311,6 +1335,7 @@ void GridTableView::updateGroupingWidgets()
 void GridTableView::setFilteringEnabled(bool bEnabled)
 {
     m_bFilteringEnabled = bEnabled;
+    fitColumnWidths();
     m_pWidget->horizontalHeader()->viewport()->update();
 }
 

@@ -193,6 +193,8 @@ private:
     // binding
     void rebuildColumns();
     void applyColumnToHeader(GridTableColumn *pColumn);
+    int captionWidth(const GridTableColumn *pColumn) const;
+    void fitColumnWidths();
     void columnChanged(GridTableColumn *pColumn, int change);
     void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int logical);

@@ -1,0 +1,181 @@
+// Every dialog of the program fits its texts at this platform's default
+// font: once shown, no label, check box or radio button is narrower than it
+// asks to be, and no push button narrower than its text, so no text is cut.
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/mainwindow/zlcaboutplgnsdlg.h"
+#include "app/zlcexportdlg.h"
+#include "app/zlcglobal.h"
+#include "app/zlcsrvnotifdlg.h"
+#include "devices/zlceraseddlg.h"
+#include "export/zlcexpseldlg.h"
+#include "lots/zlcaddlotdlg.h"
+#include "lots/zlcaddpackagedlg.h"
+#include "lots/zlcaddunitdlg.h"
+#include "lots/zlcimgviewerdlg.h"
+#include "lots/zlcrangeeditdlg.h"
+#include "lots/zlcrangeselectdlg.h"
+#include "lots/zlcselectlotdlg.h"
+#include "net/unsvclient.h"
+#include "plugins/itad/zlbtoitaddlg.h"
+#include "plugins/itad/zlbtoitadwarndlg.h"
+#include "report/program/zlcprintdlg.h"
+
+#include "mainwindowfixture.h"
+
+using DialogFactory = std::function<QDialog *()>;
+Q_DECLARE_METATYPE(DialogFactory)
+
+namespace {
+
+QByteArray jpegPicture()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// What is cut in the shown dialog: one line per widget narrower than its
+// text, or, for a wrapping label, lower than its wrapped text.
+QStringList cutWidgets(QDialog *pDialog)
+{
+    QStringList cut;
+    auto check = [&](QWidget *pWidget, bool bWraps) {
+        if (!pWidget->isVisibleTo(pDialog))
+            return;
+        const QSize hint = pWidget->sizeHint();
+        const bool bCut = bWraps ? pWidget->height() < pWidget->heightForWidth(pWidget->width())
+                                 : pWidget->width() < hint.width();
+        if (bCut)
+            cut << QStringLiteral("%1 %2 \"%3\": %4x%5, needs %6x%7")
+                       .arg(QLatin1String(pWidget->metaObject()->className()), pWidget->objectName(),
+                            pWidget->property("text").toString())
+                       .arg(pWidget->width())
+                       .arg(pWidget->height())
+                       .arg(hint.width())
+                       .arg(hint.height());
+    };
+    for (QLabel *pLabel : pDialog->findChildren<QLabel *>())
+        if (!pLabel->text().isEmpty())
+            check(pLabel, pLabel->wordWrap());
+    for (QCheckBox *pBox : pDialog->findChildren<QCheckBox *>())
+        check(pBox, false);
+    for (QRadioButton *pRadio : pDialog->findChildren<QRadioButton *>())
+        check(pRadio, false);
+    // A push button's hint carries the style's minimum button width; a
+    // narrower button is fine as long as its text and margins fit.
+    for (QPushButton *pButton : pDialog->findChildren<QPushButton *>()) {
+        if (pButton->text().isEmpty() || !pButton->isVisibleTo(pDialog))
+            continue;
+        const QStyle *pStyle = pButton->style();
+        int needed = pButton->fontMetrics().horizontalAdvance(pButton->text())
+                     + 2 * pStyle->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pButton)
+                     + 2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pButton);
+        if (!pButton->icon().isNull())
+            needed += pButton->iconSize().width() + 4;
+        needed = qMin(needed, pButton->sizeHint().width());
+        if (pButton->width() < needed)
+            cut << QStringLiteral("QPushButton %1 \"%2\": %3 wide, needs %4")
+                       .arg(pButton->objectName(), pButton->text())
+                       .arg(pButton->width())
+                       .arg(needed);
+    }
+    return cut;
+}
+
+} // namespace
+
+class tst_DialogsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void textsFit_data();
+    void textsFit();
+
+private:
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+};
+
+void tst_DialogsFit::initTestCase()
+{
+    TESTDB_REQUIRE();
+    Q_INIT_RESOURCE(zlcmain);
+    m_sDatabase = MainWindowFixture::createDatabase();
+    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(MainWindowFixture::exec(
+        m_sDatabase, QStringLiteral("INSERT INTO Lots_Owners (ID, Name) VALUES (1, 'ALPHA');"
+                                    "INSERT INTO Lots (LotID, Number, Owner, Status, Created) VALUES"
+                                    " (1001, 'N1', 'ALPHA', 0, NOW());"
+                                    "INSERT INTO Units_Packaging (ID, PackGroupType, PackGroupNumber, Status)"
+                                    " VALUES (1, 'Box', 5, 'Open');")));
+    QVERIFY(MainWindowFixture::addUser(m_sDatabase, QStringLiteral("boss"), 0, QStringLiteral("0")));
+    m_pGlobal = std::make_unique<ZlcGlobal>();
+    QVERIFY(MainWindowFixture::openShared(m_sDatabase));
+    m_pGlobal->setUserName(QStringLiteral("boss"));
+}
+
+void tst_DialogsFit::cleanupTestCase()
+{
+    TestDb::close(MainWindowFixture::sharedConnection());
+    m_pGlobal.reset();
+}
+
+void tst_DialogsFit::textsFit_data()
+{
+    QTest::addColumn<DialogFactory>("make");
+    QTest::newRow("about plug-ins") << DialogFactory([] { return new ZlcAboutPlgnsDlg({}); });
+    QTest::newRow("export, lots") << DialogFactory([] { return new ZlcExportDlg(nullptr, kUsageType::Lots, true); });
+    QTest::newRow("export, units")
+        << DialogFactory([] { return new ZlcExportDlg(nullptr, kUsageType::Units, true); });
+    QTest::newRow("server notice") << DialogFactory([] { return new ZlcSrvNotifDlg(); });
+    QTest::newRow("erased devices") << DialogFactory([] { return new ZlcErasedDlg(nullptr, {}); });
+    QTest::newRow("export selection") << DialogFactory([] { return new ZlcExpSelDlg(nullptr); });
+    QTest::newRow("new lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 0); });
+    QTest::newRow("edit lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 1001); });
+    QTest::newRow("new package") << DialogFactory([] { return new ZlcAddPackageDlg(nullptr, 0); });
+    QTest::newRow("blank units") << DialogFactory([] { return new ZlcAddUnitDlg(nullptr); });
+    QTest::newRow("picture viewer") << DialogFactory([] { return new ZlcImgViewerDlg(jpegPicture()); });
+    QTest::newRow("range editor") << DialogFactory([] { return new ZlcRangeEditDlg(1, 1000, nullptr); });
+    QTest::newRow("range selector") << DialogFactory([] { return new ZlcRangeSelectDlg(nullptr, 5); });
+    QTest::newRow("lot selector") << DialogFactory([] { return new ZlcSelectLotDlg(nullptr); });
+    QTest::newRow("server link") << DialogFactory([] { return new UNSVClient(); });
+    QTest::newRow("print, lots") << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::Lots); });
+    QTest::newRow("print, new units")
+        << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::NewUnits); });
+    QTest::newRow("ITAD upload") << DialogFactory([] { return new ZlbToITADDlg(); });
+    QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
+}
+
+void tst_DialogsFit::textsFit()
+{
+    QFETCH(DialogFactory, make);
+    std::unique_ptr<QDialog> pDialog(make());
+    pDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
+    // Some dialogs settle their size a moment after showing.
+    QTest::qWait(150);
+    const QStringList cut = cutWidgets(pDialog.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
+}
+
+QTEST_MAIN(tst_DialogsFit)
+#include "tst_dialogsfit.moc"
