@@ -1,5 +1,6 @@
 #include "app/exportformatdata.h"
 
+#include "net/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 QString unpackExportFormatData(const QByteArray &data)
@@ -10,7 +11,7 @@ QString unpackExportFormatData(const QByteArray &data)
     takeUInt32(record);   // the format kind, known from the row's Type
     QByteArray definition = takeBytes16(record);
     if (packed != 0)
-        definition = qUncompress(definition);
+        definition = boundedUncompress(definition, InflateCap::kExportDefinition);
     const int end = definition.indexOf('\0');
     if (end >= 0)
         definition.truncate(end);

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "app/storedpicture.h"
 #include "app/zlcoptionsdlg.h"
 #include "app/zlcglobal.h"
 #include "defects/pixmapfromdata.h"
@@ -39,8 +40,7 @@ QSqlDatabase database()
 
 QByteArray unpackPicture(const QVariant &stored)
 {
-    const QByteArray baHex = stored.toByteArray();
-    return baHex.isEmpty() ? QByteArray() : qUncompress(QByteArray::fromHex(baHex));
+    return unpackStoredPicture(stored.toByteArray());
 }
 
 QString packPicture(const QPixmap &picture)
