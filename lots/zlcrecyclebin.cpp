@@ -187,12 +187,13 @@ bool ZlcRecycleBin::lotUnitIdList(QString &sList, bool bFromBin, QString *pError
 }
 
 // The list as lotUnitIdList gives it, read inside the operation's
-// transaction.
-bool ZlcRecycleBin::readLotUnits(QString &sList, bool bFromBin)
+// transaction; bLock makes it a locking read.
+bool ZlcRecycleBin::readLotUnits(QString &sList, bool bFromBin, bool bLock)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT UnitID FROM %1 WHERE LotID = :lotId ORDER BY UnitID")
-                      .arg(bFromBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units")));
+    query.prepare(QStringLiteral("SELECT UnitID FROM %1 WHERE LotID = :lotId ORDER BY UnitID%2")
+                      .arg(bFromBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
+                           bLock ? QStringLiteral(" FOR UPDATE") : QString()));
     query.bindValue(QStringLiteral(":lotId"), m_nLotId);
     if (!exec(query))
         return false;
@@ -213,18 +214,7 @@ bool ZlcRecycleBin::lockLiveLot(QString &sList)
     QSqlQuery lot(ZlcGlobal::sharedDatabase());
     lot.prepare(QStringLiteral("SELECT LotID FROM Lots WHERE LotID = :lotId FOR UPDATE"));
     lot.bindValue(QStringLiteral(":lotId"), m_nLotId);
-    if (!exec(lot))
-        return false;
-    QSqlQuery units(ZlcGlobal::sharedDatabase());
-    units.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :lotId ORDER BY UnitID FOR UPDATE"));
-    units.bindValue(QStringLiteral(":lotId"), m_nLotId);
-    if (!exec(units))
-        return false;
-    QStringList ids{QStringLiteral("0")};
-    while (units.next())
-        ids << units.value(0).toString();
-    sList = ids.join(QLatin1Char(','));
-    return true;
+    return exec(lot) && readLotUnits(sList, false, true);
 }
 
 // ---- into the bin ---------------------------------------------------------

@@ -75,7 +75,7 @@ private:
     bool deleteRestoredFromBin(const QString &sList);
 
     // statements
-    bool readLotUnits(QString &sList, bool bFromBin);
+    bool readLotUnits(QString &sList, bool bFromBin, bool bLock = false);
     bool lockLiveLot(QString &sList);
     bool begin();
     bool finish(bool bSucceeded);
