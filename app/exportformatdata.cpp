@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "net/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 namespace {
@@ -19,7 +20,7 @@ QString unpackExportFormatData(const QByteArray &data)
     takeUInt32(record);   // the format kind, known from the row's Type
     QByteArray definition = takeBytes16(record);
     if (packed != 0)
-        definition = qUncompress(definition);
+        definition = boundedUncompress(definition, InflateCap::kExportDefinition);
     const int end = definition.indexOf('\0');
     if (end >= 0)
         definition.truncate(end);

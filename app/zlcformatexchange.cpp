@@ -14,6 +14,7 @@
 #include "app/exportformatdata.h"
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
+#include "net/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 namespace {
@@ -123,7 +124,7 @@ bool ZlcFormatExchange::decodeFile(const QByteArray &text, ZlcFormatRecord &reco
     const QByteArray envelope = QByteArray::fromHex(trimmed);
     if (envelope.size() <= 4)
         return false;
-    const QByteArray fields = qUncompress(envelope);
+    const QByteArray fields = boundedUncompress(envelope, InflateCap::kFormatExchange);
     if (fields.isEmpty())
         return false;
 

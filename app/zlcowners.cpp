@@ -1,6 +1,7 @@
 #include "app/zlcowners.h"
 
 #include "app/ownerentry.h"
+#include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
@@ -47,7 +48,8 @@ void ZlcOwners::clear()
 
 bool ZlcOwners::isValidOwnerName(const QString &sName)
 {
-    static const QRegularExpression rule(QStringLiteral("^[A-Z0-9_]+$"));
+    // The whole name: "$" alone would also let a trailing newline through.
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9_]+")));
     return rule.match(sName).hasMatch();
 }
 
@@ -287,18 +289,12 @@ bool ZlcOwners::deleteOwner(const QString &sName)
     if (!isValidOwnerName(sName))
         return false;
     QSqlDatabase db = ZlcGlobal::sharedDatabase();
-    if (!db.transaction())
+    SqlTransaction transaction(db);
+    if (!transaction.begin())
         return false;
-    bool ok = false;
-    {
-        QSqlQuery query(db);
-        const bool prepared = query.prepare(QStringLiteral("DELETE FROM Lots_Owners WHERE Name = :Name"));
-        query.bindValue(QStringLiteral(":Name"), sName);
-        // The drop commits on its own: a failed drop leaves the row deleted.
-        ok = prepared && query.exec() && dropOwnTable(db, sName);
-    }
-    if (ok)
-        return db.commit();
-    db.rollback();
-    return false;
+    QSqlQuery query(db);
+    const bool prepared = query.prepare(QStringLiteral("DELETE FROM Lots_Owners WHERE Name = :Name"));
+    query.bindValue(QStringLiteral(":Name"), sName);
+    // The drop commits on its own: a failed drop leaves the row deleted.
+    return prepared && transaction.exec(query) && dropOwnTable(db, sName) && transaction.commit();
 }

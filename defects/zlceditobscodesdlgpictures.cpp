@@ -17,7 +17,7 @@
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
 #include "defects/pixmapfromdata.h"
-#include "defects/storedpicture.h"
+#include "app/storedpicture.h"
 #include "widgets/zlxqlabel.h"
 
 QByteArray ZlcEditObsCodesDlg::storedPicture(int nSlot) const

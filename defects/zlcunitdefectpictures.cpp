@@ -16,7 +16,7 @@
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/pixmapfromdata.h"
-#include "defects/storedpicture.h"
+#include "app/storedpicture.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxqlabel.h"

@@ -104,7 +104,7 @@ QByteArray ZlcCertificateBuilder::buildOverErasure(const Device &device, const S
         // erasure record like a Type 6 device.
         record = freshRecord(device, signing);
     } else {
-        const QByteArray unpacked = unpackHiddenBlob(packed, kDeviceHeaderCount);
+        const QByteArray unpacked = unpackHiddenBlob(packed, kDeviceHeaderCount, InflateCap::kDeviceData);
         if (unpacked.isEmpty())
             return fail(Failure::Uncompress);
         const QByteArray plain = BlowfishCipher(m_key).decrypt(unpacked);

@@ -111,7 +111,7 @@ void readTestTail(QByteArray &bytes, bool bLong, ZlcTestInfo &info)
 
 QByteArray unpackDeviceBlob(const QByteArray &packed)
 {
-    const QByteArray unpacked = unpackHiddenBlob(packed, kDeviceHeaderCount);
+    const QByteArray unpacked = unpackHiddenBlob(packed, kDeviceHeaderCount, InflateCap::kDeviceData);
     return unpacked.isEmpty() ? packed : unpacked;
 }
 

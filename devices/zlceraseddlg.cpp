@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/sqlerrortext.h"
+#include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
 #include "devices/zlcdevicecodes.h"
 
@@ -442,17 +443,19 @@ bool ZlcErasedDlg::storeCertificate(quint32 nId, quint32 nErasedCode, const QByt
                                     int nLoadedType)
 {
     QSqlDatabase db = sharedDatabase();
-    db.transaction();
+    SqlTransaction transaction(db);
+    if (!transaction.begin()) {
+        showStoreError(sqlErrorText(transaction.lastError()));
+        return false;
+    }
 
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE Units_Devices SET Erased=:Erased, Data=:Data WHERE ID=:ID"));
     update.bindValue(QStringLiteral(":Erased"), nErasedCode);
     update.bindValue(QStringLiteral(":Data"), QString::fromLatin1(certificate));
     update.bindValue(QStringLiteral(":ID"), nId);
-    if (!update.exec()) {
-        const QString sError = sqlErrorText(update.lastError());
-        db.rollback();
-        showStoreError(sError);
+    if (!transaction.exec(update)) {
+        showStoreError(sqlErrorText(transaction.lastError()));
         return false;
     }
 
@@ -461,18 +464,14 @@ bool ZlcErasedDlg::storeCertificate(quint32 nId, quint32 nErasedCode, const QByt
         type.prepare(QStringLiteral("UPDATE Units_Devices SET Type = :Type WHERE ID = :ID"));
         type.bindValue(QStringLiteral(":Type"), nLoadedType == kTypeNone ? kTypeEnvelope : kTypeTagged);
         type.bindValue(QStringLiteral(":ID"), nId);
-        if (!type.exec()) {
-            const QString sError = sqlErrorText(type.lastError());
-            db.rollback();
-            showStoreError(sError);
+        if (!transaction.exec(type)) {
+            showStoreError(sqlErrorText(transaction.lastError()));
             return false;
         }
     }
 
-    if (!db.commit()) {
-        const QString sError = sqlErrorText(db.lastError());
-        db.rollback();
-        showStoreError(sError);
+    if (!transaction.commit()) {
+        showStoreError(sqlErrorText(transaction.lastError()));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "export/zlcexportpictures.h"
 
+#include "app/storedpicture.h"
 #include "app/zlcglobal.h"
 #include "export/excelxmlwriter.h"
 #include "export/zlcexportrun.h"
@@ -34,9 +35,7 @@ ZlcExportPictures::ZlcExportPictures(ZlcExportRun &run)
 
 QByteArray ZlcExportPictures::decodedPicture(const QByteArray &column)
 {
-    if (column.isEmpty())
-        return QByteArray();
-    return qUncompress(QByteArray::fromHex(column));
+    return unpackStoredPicture(column);
 }
 
 QString ZlcExportPictures::writePicture(const QByteArray &picture, const QString &sFileName) const

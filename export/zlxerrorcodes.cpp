@@ -2,6 +2,7 @@
 
 #include "app/databasehastable.h"
 #include "app/zlcglobal.h"
+#include "app/zlcowners.h"
 #include "export/exportnumbers.h"
 
 #include <QRegularExpression>
@@ -32,8 +33,7 @@ QString ZlxErrorCodes::tableFor(const QString &sOwner)
 {
     // The owner name becomes part of an identifier: only names of the form
     // owners are given, and only tables that exist, are ever used.
-    static const QRegularExpression ownerName(QStringLiteral("^[A-Z0-9_]+$"));
-    if (sOwner.isEmpty() || !ownerName.match(sOwner).hasMatch())
+    if (!ZlcOwners::isValidOwnerName(sOwner))
         return QString();
     const QString sTable = QStringLiteral("Clients_Errors_%1").arg(sOwner);
     return databaseHasTable(sTable) ? sTable : QString();

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
+#include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
 
 namespace {
@@ -340,16 +341,12 @@ void ZlcAddPackageDlg::OnSave()
 {
     if (!validatePackage())
         return;
-    QSqlDatabase db = database();
-    db.transaction();
-    if (!writePackage()) {
-        db.rollback();
+    // The dialog stays open when the save does not go through as a whole.
+    SqlTransaction transaction(database());
+    if (!transaction.begin() || !writePackage())
         return;
-    }
-    if (!m_bNewPackage && m_bLoaded && !moveUnits()) {
-        db.rollback();
+    if (!m_bNewPackage && m_bLoaded && !moveUnits())
         return;
-    }
-    db.commit();
-    accept();
+    if (transaction.commit())
+        accept();
 }

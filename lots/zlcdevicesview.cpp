@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/storedpicture.h"
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
@@ -406,7 +407,7 @@ QByteArray ZlcDevicesView::modelPictureBytes(bool *pFound) const
         return QByteArray();
     if (pFound)
         *pFound = true;
-    return qUncompress(QByteArray::fromHex(query.value(0).toByteArray()));
+    return unpackStoredPicture(query.value(0).toByteArray());
 }
 
 void ZlcDevicesView::showModelPicture()

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include "app/sqltransaction.h"
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
@@ -79,24 +80,20 @@ void ZlcPackagesView::OnPackageRowDblClick(RowClickEventArgs *args)
 bool ZlcPackagesView::releaseAndDeletePackage()
 {
     QSqlDatabase db = database();
-    db.transaction();
+    SqlTransaction transaction(db);
+    if (!transaction.begin())
+        return false;
     QSqlQuery release(db);
     release.prepare(QStringLiteral("UPDATE Units SET PackGroupType = '', PackGroupNumber = 0 "
                                    "WHERE PackGroupType = :type AND PackGroupNumber = :number"));
     release.bindValue(QStringLiteral(":type"), m_sCurrentType);
     release.bindValue(QStringLiteral(":number"), m_nCurrentNumber);
-    if (!release.exec()) {
-        db.rollback();
+    if (!transaction.exec(release))
         return false;
-    }
     QSqlQuery remove(db);
     remove.prepare(QStringLiteral("DELETE FROM Units_Packaging WHERE ID = :id"));
     remove.bindValue(QStringLiteral(":id"), m_nCurrentPackage);
-    if (!remove.exec()) {
-        db.rollback();
-        return false;
-    }
-    return db.commit();
+    return transaction.exec(remove) && transaction.commit();
 }
 
 void ZlcPackagesView::OnDelPackage()

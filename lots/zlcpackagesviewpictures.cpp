@@ -13,7 +13,7 @@
 
 #include "app/zlcglobal.h"
 #include "defects/pixmapfromdata.h"
-#include "defects/storedpicture.h"
+#include "app/storedpicture.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"
 

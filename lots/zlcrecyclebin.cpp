@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include "app/sqlerrortext.h"
+#include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
 
@@ -50,6 +52,8 @@ QString boxTitle()
 
 ZlcRecycleBin::ZlcRecycleBin(QWidget *pParent, quint32 nLotId) : m_pParent(pParent), m_nLotId(nLotId) {}
 
+ZlcRecycleBin::~ZlcRecycleBin() = default;
+
 // ---- helpers --------------------------------------------------------------
 
 bool ZlcRecycleBin::switchOn(const QString &sName)
@@ -87,9 +91,12 @@ void ZlcRecycleBin::report(const QString &sText) const
 
 bool ZlcRecycleBin::exec(QSqlQuery &query)
 {
-    if (query.exec())
+    if (!m_pTransaction)
+        return false;
+    if (m_pTransaction->exec(query))
         return true;
-    report(query.lastError().databaseText());
+    // The first failure: the statement's, or the lost session's before it.
+    report(sqlErrorText(m_pTransaction->lastError()));
     return false;
 }
 
@@ -102,17 +109,13 @@ bool ZlcRecycleBin::exec(const QString &sSql)
     return exec(query);
 }
 
-bool ZlcRecycleBin::execEach(const QStringList &lStatements, bool bStopAtFailure)
+bool ZlcRecycleBin::execEach(const QStringList &lStatements)
 {
-    bool bAll = true;
     for (const QString &sSql : lStatements) {
-        if (!exec(sSql)) {
-            bAll = false;
-            if (bStopAtFailure)
-                break;
-        }
+        if (!exec(sSql))
+            return false;
     }
-    return bAll;
+    return true;
 }
 
 bool ZlcRecycleBin::readCount(const QString &sSql, qlonglong &nCount)
@@ -124,7 +127,7 @@ bool ZlcRecycleBin::readCount(const QString &sSql, qlonglong &nCount)
     if (!exec(query))
         return false;
     if (!query.next()) {
-        report(query.lastError().databaseText());
+        report(sqlErrorText(query.lastError()));
         return false;
     }
     nCount = query.value(0).toLongLong();
@@ -133,24 +136,26 @@ bool ZlcRecycleBin::readCount(const QString &sSql, qlonglong &nCount)
 
 bool ZlcRecycleBin::begin()
 {
-    QSqlDatabase db = ZlcGlobal::sharedDatabase();
-    if (db.transaction())
+    m_pTransaction = std::make_unique<SqlTransaction>(ZlcGlobal::sharedDatabase());
+    if (m_pTransaction->begin())
         return true;
-    report(db.lastError().databaseText());
+    report(sqlErrorText(m_pTransaction->lastError()));
+    m_pTransaction.reset();
     return false;
 }
 
 bool ZlcRecycleBin::finish(bool bSucceeded)
 {
-    QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    const std::unique_ptr<SqlTransaction> pTransaction = std::move(m_pTransaction);
+    if (!pTransaction)
+        return false;
     if (!bSucceeded) {
-        db.rollback();
+        pTransaction->rollback();
         return false;
     }
-    if (db.commit())
+    if (pTransaction->commit())
         return true;
-    report(db.lastError().databaseText());
-    db.rollback();
+    report(sqlErrorText(pTransaction->lastError()));
     return false;
 }
 
@@ -181,21 +186,58 @@ bool ZlcRecycleBin::lotUnitIdList(QString &sList, bool bFromBin, QString *pError
     return true;
 }
 
-bool ZlcRecycleBin::readLotUnits(QString &sList, bool bFromBin)
+// The list as lotUnitIdList gives it, read inside the operation's
+// transaction; bLock makes it a locking read.
+bool ZlcRecycleBin::readLotUnits(QString &sList, bool bFromBin, bool bLock)
 {
-    // The user is told why nothing happened.
-    QString sError;
-    if (lotUnitIdList(sList, bFromBin, &sError))
-        return true;
-    report(sError);
-    return false;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT UnitID FROM %1 WHERE LotID = :lotId ORDER BY UnitID%2")
+                      .arg(bFromBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
+                           bLock ? QStringLiteral(" FOR UPDATE") : QString()));
+    query.bindValue(QStringLiteral(":lotId"), m_nLotId);
+    if (!exec(query))
+        return false;
+    QStringList ids{QStringLiteral("0")};
+    while (query.next())
+        ids << query.value(0).toString();
+    sList = ids.join(QLatin1Char(','));
+    return true;
+}
+
+// Stations add units to a lot while it is being removed, and nothing in the
+// schema ties a unit to its lot. The lot row is locked first, so that a
+// station that checks its lot waits and then finds it gone; the locking
+// read of the lot's units (over ix_units_lot and its gap) makes any other
+// new unit of the lot wait until the lot and its units are gone together.
+bool ZlcRecycleBin::lockLiveLot(QString &sList)
+{
+    QSqlQuery lot(ZlcGlobal::sharedDatabase());
+    lot.prepare(QStringLiteral("SELECT LotID FROM Lots WHERE LotID = :lotId FOR UPDATE"));
+    lot.bindValue(QStringLiteral(":lotId"), m_nLotId);
+    return exec(lot) && readLotUnits(sList, false, true);
 }
 
 // ---- into the bin ---------------------------------------------------------
 
+bool ZlcRecycleBin::binSwitchOn(bool &bOn)
+{
+    // Read inside the transaction: an unreadable switch fails the operation
+    // rather than deleting without the copy.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'RecycleBin'"));
+    if (!exec(query))
+        return false;
+    bool bOk = false;
+    bOn = query.next() && query.value(0).toString().toUInt(&bOk) == 1 && bOk;
+    return true;
+}
+
 bool ZlcRecycleBin::copyToRecycleBin(const QString &sList)
 {
-    if (!switchOn(QStringLiteral("RecycleBin")))
+    bool bOn = false;
+    if (!binSwitchOn(bOn))
+        return false;
+    if (!bOn)
         return true;
     return binCopyLot() && binCopyUnits(sList) && binCopyDevices(sList) && binCopyPictures(sList);
 }
@@ -216,15 +258,15 @@ bool ZlcRecycleBin::binCopyUnits(const QString &sList)
 {
     const QString sColumns = QStringLiteral("UnitID, ") + QLatin1String(kUnitColumnsAfterId);
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (query.exec(QStringLiteral("INSERT INTO Zap_Units (%1) SELECT %1 FROM Units WHERE UnitID IN (%2)")
-                       .arg(sColumns, sList)))
+    if (m_pTransaction->exec(query, QStringLiteral("INSERT INTO Zap_Units (%1) SELECT %1 FROM Units WHERE UnitID IN (%2)")
+                                        .arg(sColumns, sList)))
         return true;
-    const QSqlError error = query.lastError();
+    const QSqlError error = m_pTransaction->lastError();
     if (error.nativeErrorCode().toInt() == kDuplicateKey)
         report(QStringLiteral("One or more units with the same UnitID's already exist in in the Recycle bin.\n"
                               "Please open the Recycle Bin and delete them first."));
     else
-        report(error.databaseText());
+        report(sqlErrorText(error));
     return false;
 }
 
@@ -249,7 +291,7 @@ bool ZlcRecycleBin::deleteLiveUnits(const QString &sList)
         statements << QStringLiteral("DELETE FROM Units_Devices WHERE UnitID IN (%1)").arg(sList)
                    << QStringLiteral("DELETE FROM Units_Pictures WHERE UnitID IN (%1)").arg(sList);
     statements << QStringLiteral("DELETE FROM Units WHERE UnitID IN (%1)").arg(sList);
-    return execEach(statements, true);
+    return execEach(statements);
 }
 
 bool ZlcRecycleBin::deleteLiveLot()
@@ -259,10 +301,10 @@ bool ZlcRecycleBin::deleteLiveLot()
 
 bool ZlcRecycleBin::removeLot()
 {
-    QString sList;
-    if (!readLotUnits(sList, false) || !begin())
+    if (!begin())
         return false;
-    return finish(copyToRecycleBin(sList) && deleteLiveUnits(sList) && deleteLiveLot());
+    QString sList;
+    return finish(lockLiveLot(sList) && copyToRecycleBin(sList) && deleteLiveUnits(sList) && deleteLiveLot());
 }
 
 bool ZlcRecycleBin::removeUnits(const QString &sList)
@@ -276,16 +318,15 @@ bool ZlcRecycleBin::removeUnits(const QString &sList)
 
 bool ZlcRecycleBin::purgeLotFromBin()
 {
-    QString sList = QStringLiteral("0");
-    const bool bListRead = readLotUnits(sList, true);
     if (!begin())
         return false;
-    const bool bDeleted = execEach({QStringLiteral("DELETE FROM Zap_Lots WHERE LotID = :lotId"),
-                                    QStringLiteral("DELETE FROM Zap_Units WHERE UnitID IN(%1)").arg(sList),
-                                    QStringLiteral("DELETE FROM Zap_Units_Devices WHERE UnitID IN(%1)").arg(sList),
-                                    QStringLiteral("DELETE FROM Zap_Units_Pictures WHERE UnitID IN(%1)").arg(sList)},
-                                   false);
-    return finish(bListRead && bDeleted);
+    QString sList;
+    if (!readLotUnits(sList, true))
+        return finish(false);
+    return finish(execEach({QStringLiteral("DELETE FROM Zap_Lots WHERE LotID = :lotId"),
+                            QStringLiteral("DELETE FROM Zap_Units WHERE UnitID IN(%1)").arg(sList),
+                            QStringLiteral("DELETE FROM Zap_Units_Devices WHERE UnitID IN(%1)").arg(sList),
+                            QStringLiteral("DELETE FROM Zap_Units_Pictures WHERE UnitID IN(%1)").arg(sList)}));
 }
 
 bool ZlcRecycleBin::emptyBin()
@@ -296,8 +337,7 @@ bool ZlcRecycleBin::emptyBin()
         return false;
     return finish(execEach({QStringLiteral("DELETE FROM Zap_Units_Pictures"),
                             QStringLiteral("DELETE FROM Zap_Units_Devices"), QStringLiteral("DELETE FROM Zap_Units"),
-                            QStringLiteral("DELETE FROM Zap_Lots")},
-                           false));
+                            QStringLiteral("DELETE FROM Zap_Lots")}));
 }
 
 // ---- back from the bin ----------------------------------------------------
@@ -316,10 +356,7 @@ bool ZlcRecycleBin::restoreUnitsFromBin(const QString &sList)
 {
     if (!isUnitIdList(sList) || !begin())
         return false;
-    if (!finish(restoreLotRow() && restoreUnits(sList)))
-        return false;
-    deleteBinLotRowIfEmpty();
-    return true;
+    return finish(restoreLotRow() && restoreUnits(sList) && deleteBinLotRowIfEmpty());
 }
 
 bool ZlcRecycleBin::restoreLotRow()
@@ -366,8 +403,7 @@ bool ZlcRecycleBin::restoreUnitsUnderOldIds(const QString &sList)
          QStringLiteral("INSERT INTO Units_Devices (%1) SELECT %1 FROM Zap_Units_Devices WHERE UnitID IN(%2)")
              .arg(sDevices, sList),
          QStringLiteral("INSERT INTO Units_Pictures (%1) SELECT %1 FROM Zap_Units_Pictures WHERE UnitID IN(%2)")
-             .arg(sPictures, sList)},
-        true);
+             .arg(sPictures, sList)});
 }
 
 bool ZlcRecycleBin::restoreUnitsRenumbered(const QString &sList)
@@ -418,6 +454,5 @@ bool ZlcRecycleBin::deleteRestoredFromBin(const QString &sList)
 {
     return execEach({QStringLiteral("DELETE FROM Zap_Units WHERE UnitID IN(%1)").arg(sList),
                      QStringLiteral("DELETE FROM Zap_Units_Devices WHERE UnitID IN(%1)").arg(sList),
-                     QStringLiteral("DELETE FROM Zap_Units_Pictures WHERE UnitID IN(%1)").arg(sList)},
-                    true);
+                     QStringLiteral("DELETE FROM Zap_Units_Pictures WHERE UnitID IN(%1)").arg(sList)});
 }

@@ -4,15 +4,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QSqlQuery;
+class SqlTransaction;
 class QWidget;
 
 // The recycle bin's database work for one lot: moving a lot or some of its
 // units into the Zap_ tables and out of the live ones, purging and emptying
 // the bin, and bringing lots and units back. Every operation runs in one
-// transaction on the shared connection; a failing statement is shown to the
-// user with the database's text and rolls the whole operation back.
+// transaction on the shared connection and happens completely or not at
+// all: its first failing statement is shown to the user with the database's
+// text, nothing after it runs, and the whole operation rolls back; a
+// connection lost half-way fails it the same way.
 //
 // UnitID lists are UnitIDs joined by ","; the lists read here start with
 // "0" so that an IN condition is never empty, and "0" alone means no units.
@@ -25,6 +29,7 @@ public:
 
     // pParent owns the message boxes; nLotId is the lot every operation works on.
     ZlcRecycleBin(QWidget *pParent, quint32 nLotId);
+    ~ZlcRecycleBin();
 
     // A Clients_Params switch ("RecycleBin", "SafeDelete"): on when its Data
     // reads as the unsigned number 1; off when missing or unreadable.
@@ -46,12 +51,11 @@ public:
     bool restoreLot();
     // Chosen bin units of the lot back, with the lot row when Lots lacks it.
     bool restoreUnitsFromBin(const QString &sList);
-    // Drops the lot's bin row once none of its units is left in the bin.
-    bool deleteBinLotRowIfEmpty();
 
 private:
     // copy into the bin (inside the caller's transaction)
     bool copyToRecycleBin(const QString &sList);
+    bool binSwitchOn(bool &bOn);
     bool binCopyLot();
     bool binCopyUnits(const QString &sList);
     bool binCopyDevices(const QString &sList);
@@ -62,6 +66,8 @@ private:
     // restore (inside the caller's transaction)
     bool restoreLotRow();
     bool deleteBinLotRow();
+    // Drops the lot's bin row once none of its units is left in the bin.
+    bool deleteBinLotRowIfEmpty();
     bool restoreUnits(const QString &sList);
     bool restoreUnitsUnderOldIds(const QString &sList);
     bool restoreUnitsRenumbered(const QString &sList);
@@ -69,16 +75,19 @@ private:
     bool deleteRestoredFromBin(const QString &sList);
 
     // statements
-    bool readLotUnits(QString &sList, bool bFromBin);
+    bool readLotUnits(QString &sList, bool bFromBin, bool bLock = false);
+    bool lockLiveLot(QString &sList);
     bool begin();
     bool finish(bool bSucceeded);
     bool exec(QSqlQuery &query);
     bool exec(const QString &sSql);
-    bool execEach(const QStringList &lStatements, bool bStopAtFailure);
+    bool execEach(const QStringList &lStatements);
     bool readCount(const QString &sSql, qlonglong &nCount);
     void report(const QString &sText) const;
     QString picturesSuffix() const;
 
     QWidget *m_pParent;
     quint32 m_nLotId;
+    // The open transaction of the operation that runs, if any.
+    std::unique_ptr<SqlTransaction> m_pTransaction;
 };

@@ -1,6 +1,7 @@
 #include "net/cnsvclient.h"
 
 #include "net/blowfishcipher.h"
+#include "net/boundedinflater.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
 #include "platform/zlcsecrets.h"
@@ -47,7 +48,7 @@ QByteArray channelKeyFrom(const QByteArray &stored)
         return QByteArray();
     QByteArray stream(stored);
     std::reverse(stream.begin(), stream.end());
-    return qUncompress(hiddenHeaderBytes(ZlcSecrets::kChannelKeyHeaderCount) + stream);
+    return boundedUncompress(hiddenHeaderBytes(ZlcSecrets::kChannelKeyHeaderCount) + stream, InflateCap::kChannelKey);
 }
 
 QByteArray packetHead(quint32 nFamily, quint32 nCode)
@@ -191,13 +192,11 @@ QByteArray CNSVClient::encodePayload(const QByteArray &baPacket) const
 QByteArray CNSVClient::decodePayload(const QByteArray &baPayload) const
 {
     const QByteArray compressed = BlowfishCipher(m_baRecvKey).decrypt(baPayload);
-    if (compressed.size() < 4)
+    // A sender that claims more than a packet may hold is refused at once;
+    // one that claims less is inflated under the cap all the same.
+    if (compressed.size() < 4 || qFromBigEndian<quint32>(compressed.constData()) > quint64(kMaxPacketLength))
         return QByteArray();
-    // The size in front sizes qUncompress's first buffer: a damaged or
-    // hostile one must not make it allocate gigabytes.
-    if (qFromBigEndian<quint32>(compressed.constData()) > quint64(kMaxPacketLength))
-        return QByteArray();
-    return qUncompress(compressed);
+    return boundedUncompress(compressed, int(kMaxPacketLength));
 }
 
 bool CNSVClient::writeFrame(const QByteArray &baPacket)

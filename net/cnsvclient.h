@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include "net/boundedinflater.h"
+
 class QTcpSocket;
 
 class CNSVClient : public QObject
@@ -22,7 +24,7 @@ public:
     // Longest payload taken from the server; a longer frame drops the link.
     static constexpr qint64 kMaxFrameLength = 64 * 1024 * 1024;
     // Largest packet a payload may uncompress to.
-    static constexpr qint64 kMaxPacketLength = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxPacketLength = InflateCap::kLinkPacket;
 
     // Packet families and the codes this program sends and reads.
     enum : quint32 {

@@ -1,5 +1,6 @@
 #include "net/hiddenblob.h"
 
+#include "net/boundedinflater.h"
 #include "platform/zlcsecrets.h"
 
 namespace {
@@ -17,7 +18,7 @@ QByteArray packHiddenBlob(const QByteArray &data, int n)
     return qCompress(data).mid(n).toHex();
 }
 
-QByteArray unpackHiddenBlob(const QByteArray &blob, int n)
+QByteArray unpackHiddenBlob(const QByteArray &blob, int n, int nCap)
 {
     if (blob.isEmpty() || n < 0)
         return QByteArray();
@@ -25,7 +26,7 @@ QByteArray unpackHiddenBlob(const QByteArray &blob, int n)
     const int from = n * ZlcSecrets::kHiddenHeaderStep;
     if (from + n > ZlcSecrets::kHiddenHeaderSize)
         return QByteArray();
-    return qUncompress(tableBytes(from, n) + blob);
+    return boundedUncompress(tableBytes(from, n) + blob, nCap);
 }
 
 QByteArray hiddenHeaderBytes(int n)

@@ -43,7 +43,7 @@ struct ItadTarget {
 
 QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const QByteArray &baKey)
 {
-    const QByteArray packed = unpackHiddenBlob(QByteArray::fromHex(baHexBlob), nBlobCount);
+    const QByteArray packed = unpackHiddenBlob(QByteArray::fromHex(baHexBlob), nBlobCount, InflateCap::kSettingsBlob);
     if (packed.isEmpty())
         return QByteArray();
     return BlowfishCipher(baKey).decrypt(packed);

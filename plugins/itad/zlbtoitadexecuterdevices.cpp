@@ -114,7 +114,7 @@ QByteArray ZlbToITADExecuter::convertDeviceData(quint32 nType, QByteArray baData
 // unpack or the host cannot decipher it.
 QByteArray ZlbToITADExecuter::convertHiddenBlob(const QByteArray &baData)
 {
-    const QByteArray content = unpackHiddenBlob(baData, ZlcSecrets::kDeviceBlobCount);
+    const QByteArray content = unpackHiddenBlob(baData, ZlcSecrets::kDeviceBlobCount, InflateCap::kDeviceData);
     if (content.isEmpty())
         return QByteArray();
     const QByteArray plain = decipher(content);

@@ -1,5 +1,6 @@
 #include "report/engine/pagrexsqldatasource.h"
 
+#include "report/engine/pagrexboundspec.h"
 #include "report/engine/pagrexdatasourcetypecreators.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
@@ -17,20 +18,10 @@ namespace {
 
 // Markers in the held statement: a token's value and the parent's key go
 // there as bound values. Private-use characters never occur in SQL text.
-const QChar kValueMarker(0xE000);
+const QChar kValueMarker(PagrexBoundSpec::kValueMarker);
 const QChar kKeyMarker(0xE001);
 
 constexpr int kHeaderRole = -5;
-
-bool isTokenStart(const QString &text, int at)
-{
-    return text.midRef(at, 3) == QLatin1String("$P{") || text.midRef(at, 3) == QLatin1String("$D{");
-}
-
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"');
-}
 
 } // namespace
 
@@ -74,55 +65,10 @@ bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
 
 void PagrexSQLDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    const QString spec = this->spec();
-    QString statement;
-    m_tokenValues.clear();
-    int at = 0;
-    while (at < spec.size()) {
-        if (!isTokenStart(spec, at)) {
-            statement += spec.at(at++);
-            continue;
-        }
-        const int close = spec.indexOf(QLatin1Char('}'), at + 3);
-        if (close < 0) {
-            statement += spec.midRef(at);
-            break;
-        }
-        const bool parameter = spec.at(at + 1) == QLatin1Char('P');
-        const QString name = spec.mid(at + 3, close - at - 3);
-        QVariant value;
-        const bool resolved = parameter ? evaluator->parameterValue(name, value)
-                                        : evaluator->dataSourceValue(name, value);
-        if (!resolved)
-            value = QStringLiteral("N/A");
-        // A token with the same quote on both sides is one value; the quotes go.
-        const bool quoted = !statement.isEmpty() && close + 1 < spec.size() && isQuote(statement.back())
-            && spec.at(close + 1) == statement.back();
-        if (quoted)
-            statement.chop(1);
-        appendTokenValue(statement, value, quoted);
-        at = close + 1 + (quoted ? 1 : 0);
-    }
-    m_statement = statement;
+    const PagrexBoundSpec bound = PagrexBoundSpec::bind(spec(), evaluator);
+    m_statement = bound.statement;
+    m_tokenValues = bound.values;
     setConnectionId(connectionIdWithParameters(evaluator));
-}
-
-void PagrexSQLDataSource::appendTokenValue(QString &statement, const QVariant &value, bool quoted)
-{
-    const QString text = value.toString();
-    if (quoted || value.type() != QVariant::String || !text.contains(QLatin1Char(','))) {
-        statement += kValueMarker;
-        m_tokenValues << value;
-        return;
-    }
-    // A list such as "1001,1002,1003" outside quotes: one value per item.
-    const QStringList items = text.split(QLatin1Char(','));
-    for (int i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            statement += QStringLiteral(", ");
-        statement += kValueMarker;
-        m_tokenValues << items.at(i).trimmed();
-    }
 }
 
 QString PagrexSQLDataSource::connectionIdWithParameters(PagrexEvaluator *evaluator) const

@@ -87,7 +87,6 @@ private:
     bool execute();
     void failOpen();
     void removeExternalConnection();
-    void appendTokenValue(QString &statement, const QVariant &value, bool quoted);
     QString connectionIdWithParameters(PagrexEvaluator *evaluator) const;
     bool stepForwardOnly();
     QVariant recordValue(const QSqlRecord &record, int column, bool *found, int role) const;

@@ -1,6 +1,7 @@
 #include "report/program/zlbprogramdatasource.h"
 
 #include "app/sqlerrortext.h"
+#include "report/engine/pagrexboundspec.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/program/zlbsourcehelpers.h"
@@ -91,7 +92,10 @@ bool ZlbProgramDataSource::loadRows(QString *error)
     clearRows();
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
-    if (!query.exec(m_preparedSpec)) {
+    bool ran = query.prepare(m_preparedSpec);
+    for (int i = 0; ran && i < m_boundValues.size(); ++i)
+        query.bindValue(i, m_boundValues.at(i));
+    if (!ran || !query.exec()) {
         *error = sqlErrorText(query.lastError());
         return false;
     }
@@ -220,11 +224,12 @@ bool ZlbProgramDataSource::isValid()
 
 void ZlbProgramDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    m_preparedSpec = stripCustomSpecOptions(spec(), &m_optionValue, false);
-    if (evaluator) {
-        evaluator->replaceTokens(m_preparedSpec, PagrexEvaluator::ParameterToken);
-        evaluator->replaceTokens(m_preparedSpec, PagrexEvaluator::DataSourceToken);
-    }
+    // Values from parameters and other sources (user names, the server's
+    // id, what stations wrote) are bound, never pasted into the SQL text.
+    const QString stripped = stripCustomSpecOptions(resolveOptionTokens(spec(), evaluator), &m_optionValue, false);
+    const PagrexBoundSpec bound = PagrexBoundSpec::bind(stripped, evaluator);
+    m_preparedSpec = bound.placeholderStatement();
+    m_boundValues = bound.values;
 }
 
 QList<PagrexDataFieldInfo> ZlbProgramDataSource::fieldInfos() const

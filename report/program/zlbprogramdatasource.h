@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 class PagrexDef;
@@ -65,7 +66,9 @@ public:
 
     QString serverId() const { return m_serverId; }
     QString connectionName() const { return m_connectionName; }
+    // The source query, "?" where boundValues() go.
     QString preparedSpec() const { return m_preparedSpec; }
+    QVariantList boundValues() const { return m_boundValues; }
     int auditNumber() const { return m_auditNumber; }
 
 protected:
@@ -98,6 +101,7 @@ private:
     QByteArray m_codecKey;
     QString m_connectionName;
     QString m_preparedSpec;
+    QVariantList m_boundValues;
     int m_auditNumber = 0;
     int m_optionValue = 0;
 };

@@ -3,6 +3,7 @@
 #include "devices/zlcdevicecodes.h"
 #include "net/blowfishcipher.h"
 #include "net/hiddenblob.h"
+#include "report/engine/pagrexevaluator.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -29,6 +30,36 @@ QString stripCustomSpecOptions(const QString &spec, int *value, bool transform)
     return text.simplified();
 }
 
+QString resolveOptionTokens(const QString &spec, PagrexEvaluator *evaluator)
+{
+    static const QRegularExpression kOptionToken(
+        QStringLiteral("\\b(AuditNum|PrintNotTested|Transform)\\s*=\\s*(\\$([PD])\\{([^}]*)\\})"));
+    static const QRegularExpression kAuditNum(QRegularExpression::anchoredPattern(QStringLiteral("1")));
+    static const QRegularExpression kPrintNotTested(QRegularExpression::anchoredPattern(QStringLiteral("0|1")));
+    static const QRegularExpression kTransform(QRegularExpression::anchoredPattern(QStringLiteral("10|[0-9]")));
+    if (!evaluator)
+        return spec;
+    QString text = spec;
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = kOptionToken.globalMatch(spec); it.hasNext();)
+        matches.prepend(it.next());
+    // From the end, so that earlier positions stay valid.
+    for (const QRegularExpressionMatch &match : qAsConst(matches)) {
+        QVariant value;
+        const bool resolved = match.captured(3) == QLatin1String("P")
+            ? evaluator->parameterValue(match.captured(4), value)
+            : evaluator->dataSourceValue(match.captured(4), value);
+        const QString number = value.toString().trimmed();
+        const QString option = match.captured(1);
+        const QRegularExpression &allowed = option == QLatin1String("AuditNum")
+            ? kAuditNum
+            : (option == QLatin1String("Transform") ? kTransform : kPrintNotTested);
+        if (resolved && allowed.match(number).hasMatch())
+            text.replace(match.capturedStart(2), match.capturedLength(2), number);
+    }
+    return text;
+}
+
 bool currentRefurbishedNumber(const QString &connectionName, int *audit)
 {
     int number = 0;
@@ -47,7 +78,7 @@ QByteArray decipherDeviceBlob(const QByteArray &key, const QByteArray &blob, boo
         return QByteArray();
     QByteArray cipherText = blob;
     if (unpackFirst) {
-        cipherText = unpackHiddenBlob(blob, ZlcDeviceCodes::kDeviceHeaderCount);
+        cipherText = unpackHiddenBlob(blob, ZlcDeviceCodes::kDeviceHeaderCount, InflateCap::kDeviceData);
         if (cipherText.isEmpty())
             return QByteArray();
     }

@@ -7,11 +7,20 @@
 #include <QByteArray>
 #include <QString>
 
+class PagrexEvaluator;
+
 // The source query without its options, simplified. *value receives the
 // number of the PrintNotTested option, or of the Transform option when
 // transform is true; 0 when the option is absent. AuditNum = 1 is always
 // dropped: the audit comes from the database.
 QString stripCustomSpecOptions(const QString &spec, int *value, bool transform);
+
+// An option may take its number from a token ("Transform = $P{TransformID}").
+// Such tokens are resolved before the options are stripped: a value the
+// option allows (AuditNum 1, PrintNotTested 0 or 1, Transform 0 to 10)
+// takes the token's place; any other value leaves the token where it is,
+// to be bound with the statement's other values.
+QString resolveOptionTokens(const QString &spec, PagrexEvaluator *evaluator);
 
 // SELECT fRefurb() on the connection. *audit is 0 when the statement fails
 // (a single-audit database has no such function) or returns no row; the

@@ -277,6 +277,8 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("quote") << "A';DROP TABLE Units;--";
         QTest::newRow("hyphen") << "ACME-2";
+        QTest::newRow("trailing newline") << "ACME\n";
+        QTest::newRow("newline inside") << "ACME\nKEEP";
     }
     void refusesBadNames()
     {

@@ -9,7 +9,7 @@
 
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
-#include "defects/storedpicture.h"
+#include "app/storedpicture.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defectsfixture.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/zlcglobal.h"
-#include "defects/storedpicture.h"
+#include "app/storedpicture.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "defectsfixture.h"

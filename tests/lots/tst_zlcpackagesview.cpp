@@ -237,8 +237,9 @@ void tst_ZlcPackagesView::freshTab()
     QVERIFY(tab.box("chk_ShowOpen")->isChecked());
     QVERIFY(!tab.box("chk_ShowClosed")->isChecked());
     QCOMPARE(tab.child<QComboBox>("cmb_Lots")->currentIndex(), 0);
-    QCOMPARE(tab.packageNumbers(), QList<int>());
-    QTRY_COMPARE_WITH_TIMEOUT(tab.packageNumbers(), (QList<int>{5, 12, 15}), 500);
+    // The list fills from a deferred filter; waiting for it is all a test
+    // can do without racing that timer.
+    QTRY_COMPARE(tab.packageNumbers(), (QList<int>{5, 12, 15}));
     QCOMPARE(tab.pTab->windowTitle(), QStringLiteral("Packages"));
 }
 

@@ -4,6 +4,8 @@
 #include "peer/nsvtestpeer.h"
 #include "platform/zlcsecrets.h"
 
+#include "hostilestreams.h"
+
 #include <QEventLoop>
 #include <QSettings>
 #include <QSignalSpy>
@@ -559,6 +561,11 @@ void tst_CNSVClient::badFramesAreSkipped_data()
     huge.replace(0, 4, packUInt32(0x7FFFFFF0u));
     const QByteArray hugeCipher = BlowfishCipher(receiveKey).encrypt(huge);
     QTest::newRow("claims 2 GiB uncompressed") << NsvTestPeer::lengthBytes(hugeCipher.size()) + hugeCipher;
+    // About 1.5 MB on the wire that inflate to 1.5 GiB while claiming 24 bytes.
+    const QByteArray bomb = BlowfishCipher(receiveKey).encrypt(HostileStreams::deflatedFill(qint64(1536) << 20, 24));
+    QTest::newRow("inflates to 1.5 GiB, claims 24 bytes") << NsvTestPeer::lengthBytes(bomb.size()) + bomb;
+    const QByteArray cut = BlowfishCipher(receiveKey).encrypt(qCompress(packet).chopped(6));
+    QTest::newRow("stream cut short") << NsvTestPeer::lengthBytes(cut.size()) + cut;
     QTest::newRow("negative length") << NsvTestPeer::lengthBytes(-5);
     QTest::newRow("zero length") << NsvTestPeer::lengthBytes(0);
 }
@@ -567,11 +574,10 @@ void tst_CNSVClient::badFramesAreSkipped()
 {
     QFETCH(QByteArray, bad);
     QVERIFY(connectPair());
+    const bool bPeakReset = HostileStreams::resetPeak();
     QSignalSpy notif(m_client.get(), &CNSVClient::OnPacketNOTIF);
     QSignalSpy disconnected(m_client.get(), &CNSVClient::OnDisconnected);
 
-    if (QByteArray(QTest::currentDataTag()).startsWith("enciphered"))
-        QTest::ignoreMessage(QtWarningMsg, "qUncompress: Z_DATA_ERROR: Input data is corrupted");
     QVERIFY(m_peer->sendRaw(bad + m_peer->frame(notification(QStringLiteral("good")))));
     QVERIFY(notif.wait());
     QTest::qWait(40);
@@ -581,6 +587,9 @@ void tst_CNSVClient::badFramesAreSkipped()
     QCOMPARE(takeString32(body), QStringLiteral("good"));
     QCOMPARE(disconnected.count(), 0);
     QVERIFY(!m_peer->clientGone());
+    // Whatever a frame claims or inflates to, the client stays far below it.
+    if (bPeakReset)
+        QVERIFY2(HostileStreams::peakKb() < 100 * 1024, qPrintable(QString::number(HostileStreams::peakKb())));
 }
 
 void tst_CNSVClient::overLargeFrameDropsTheLink_data()

@@ -54,7 +54,7 @@ void tst_HiddenBlob::roundTrips()
     QFETCH(int, count);
     QFETCH(QByteArray, data);
     const QByteArray packed = packHiddenBlob(data, count);
-    QCOMPARE(unpackHiddenBlob(QByteArray::fromHex(packed), count), data);
+    QCOMPARE(unpackHiddenBlob(QByteArray::fromHex(packed), count, InflateCap::kDeviceData), data);
 }
 
 void tst_HiddenBlob::packedFormDropsTheHeader_data()
@@ -76,11 +76,11 @@ void tst_HiddenBlob::packedFormDropsTheHeader()
 void tst_HiddenBlob::damagedDataUnpacksToEmpty()
 {
     const QByteArray raw = QByteArray::fromHex(packHiddenBlob("some data", ZlcSecrets::kBlobCount));
-    QVERIFY(unpackHiddenBlob(QByteArray(), ZlcSecrets::kBlobCount).isEmpty());
-    QVERIFY(unpackHiddenBlob(QByteArray(20, '\x55'), ZlcSecrets::kBlobCount).isEmpty());
-    QVERIFY(unpackHiddenBlob(raw.left(raw.size() - 3), ZlcSecrets::kBlobCount).isEmpty());
+    QVERIFY(unpackHiddenBlob(QByteArray(), ZlcSecrets::kBlobCount, InflateCap::kSettingsBlob).isEmpty());
+    QVERIFY(unpackHiddenBlob(QByteArray(20, '\x55'), ZlcSecrets::kBlobCount, InflateCap::kSettingsBlob).isEmpty());
+    QVERIFY(unpackHiddenBlob(raw.left(raw.size() - 3), ZlcSecrets::kBlobCount, InflateCap::kSettingsBlob).isEmpty());
     // A count whose bytes would run past the table.
-    QVERIFY(unpackHiddenBlob(raw, 7).isEmpty());
+    QVERIFY(unpackHiddenBlob(raw, 7, InflateCap::kSettingsBlob).isEmpty());
 }
 
 void tst_HiddenBlob::channelKeyHeaderRebuildsAStream()

@@ -1,6 +1,7 @@
 #include "peer/nsvtestpeer.h"
 
 #include "net/blowfishcipher.h"
+#include "net/boundedinflater.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 
@@ -109,7 +110,7 @@ bool NsvTestPeer::readClientFrame()
     const QByteArray payload = m_baInput.mid(kLengthSize, int(length));
     m_baInput.remove(0, kLengthSize + int(length));
 
-    QByteArray data = qUncompress(BlowfishCipher(m_baReadKey).decrypt(payload));
+    QByteArray data = boundedUncompress(BlowfishCipher(m_baReadKey).decrypt(payload), InflateCap::kLinkPacket);
     if (data.size() < 8) {
         ++m_nBadFrames;
         return true;

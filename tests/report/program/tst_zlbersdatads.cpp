@@ -172,6 +172,10 @@ private slots:
     void updateRequeries();
     void directorRunListsLot();
     void directorRunReportsForbiddenEmpty();
+    void tokenValuesAreBound_data();
+    void tokenValuesAreBound();
+    void optionTokens_data();
+    void optionTokens();
 };
 
 void tst_ZLBErsDataDs::initTestCase()
@@ -605,6 +609,80 @@ void tst_ZLBErsDataDs::directorRunReportsForbiddenEmpty()
     QVERIFY(!run.run());
     QCOMPARE(run.error(),
              QStringLiteral("Cannot open datasource \"ErasureData\"\nError: ") + QLatin1String(kErasureMessage));
+}
+
+// Parameter and source values never become SQL text: a quoted token is one
+// value, a list outside quotes one value per item, whatever they hold.
+void tst_ZLBErsDataDs::tokenValuesAreBound_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("units");
+
+    const QString byUser = QStringLiteral("SELECT * FROM Units WHERE User = '$P{Value}'");
+    QTest::newRow("second statement") << byUser
+        << QVariant(QStringLiteral("x'; UPDATE Lots SET Description = 'injected' WHERE '1'='1")) << QStringList();
+    QTest::newRow("always true") << byUser << QVariant(QStringLiteral("nobody' OR '1'='1")) << QStringList();
+    QTest::newRow("double quotes") << QStringLiteral("SELECT * FROM Units WHERE User = \"$P{Value}\"")
+                                   << QVariant(QStringLiteral("nobody\" OR \"1\"=\"1")) << QStringList();
+    QTest::newRow("unquoted") << QStringLiteral("SELECT * FROM Units WHERE UnitID = $P{Value}")
+                              << QVariant(QStringLiteral("0 OR 1=1")) << QStringList();
+    QTest::newRow("quoted value") << QStringLiteral("SELECT * FROM Units WHERE AssetTag = '$P{Value}'")
+                                  << QVariant(QStringLiteral("AT-5001")) << repeated(3, QStringLiteral("5001"));
+    QTest::newRow("list") << QStringLiteral("SELECT * FROM Units WHERE UnitID IN ($P{Value}) ORDER BY UnitID")
+                          << QVariant(QStringLiteral("5001, 5002"))
+                          << repeated(3, QStringLiteral("5001")) + QStringList{QStringLiteral("5002")};
+    QTest::newRow("list with a statement") << QStringLiteral("SELECT * FROM Units WHERE UnitID IN ($P{Value})")
+                                           << QVariant(QStringLiteral("5002,0) OR (1=1"))
+                                           << QStringList{QStringLiteral("5002")};
+}
+
+void tst_ZLBErsDataDs::tokenValuesAreBound()
+{
+    TESTDB_REQUIRE();
+    QFETCH(QString, spec);
+    QFETCH(QVariant, value);
+    QVERIFY(exec(QStringLiteral("REPLACE INTO Lots (LotID, Description) VALUES (77, 'kept'), (78, 'kept')")));
+    Source source(spec);
+    source.definition->addParameter(QStringLiteral("Value"), value);
+    QVERIFY2(source.open(), qPrintable(source.error()));
+    QTEST(source.column(QStringLiteral("UnitID")), "units");
+    QSqlQuery lots(db());
+    QVERIFY(lots.exec(QStringLiteral("SELECT GROUP_CONCAT(Description ORDER BY LotID) FROM Lots WHERE LotID IN (77, 78)")) && lots.next());
+    QCOMPARE(lots.value(0).toString(), QStringLiteral("kept,kept"));
+}
+
+// An option takes its number from a token only when the number is one the
+// option allows; anything else stays a bound value in the statement.
+void tst_ZLBErsDataDs::optionTokens_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<int>("bound");
+
+    const QString base = QStringLiteral("SELECT * FROM Units WHERE UnitID = 5001");
+    QTest::newRow("PrintNotTested from a parameter") << base + " PrintNotTested = $P{Value}" << QVariant(1) << base << 0;
+    QTest::newRow("AuditNum from a parameter") << "AuditNum = $P{Value} " + base << QVariant(QStringLiteral("1"))
+                                               << base << 0;
+    QTest::newRow("a number the option refuses") << base + " PrintNotTested = $P{Value}" << QVariant(2)
+                                                 << base + " PrintNotTested = ?" << 1;
+    QTest::newRow("SQL in the option") << base + " PrintNotTested = $P{Value}"
+                                       << QVariant(QStringLiteral("1; DELETE FROM Lots"))
+                                       << base + " PrintNotTested = ?" << 1;
+    QTest::newRow("Transform is no erasure option") << base + " Transform = $P{Value}" << QVariant(3)
+                                                    << base + " Transform = 3" << 0;
+}
+
+void tst_ZLBErsDataDs::optionTokens()
+{
+    QFETCH(QString, spec);
+    QFETCH(QVariant, value);
+    Source source(spec);
+    source.definition->addParameter(QStringLiteral("Value"), value);
+    source.source->evaluateSpec(&source.evaluator);
+    QTEST(source.source->preparedSpec(), "prepared");
+    QTEST(source.source->boundValues().size(), "bound");
 }
 
 QTEST_MAIN(tst_ZLBErsDataDs)

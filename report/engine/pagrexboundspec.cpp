@@ -1,0 +1,75 @@
+#include "report/engine/pagrexboundspec.h"
+
+#include "report/engine/pagrexevaluator.h"
+
+namespace {
+
+bool isTokenStart(const QString &text, int at)
+{
+    return text.midRef(at, 3) == QLatin1String("$P{") || text.midRef(at, 3) == QLatin1String("$D{");
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+} // namespace
+
+PagrexBoundSpec PagrexBoundSpec::bind(const QString &spec, PagrexEvaluator *evaluator)
+{
+    PagrexBoundSpec bound;
+    QString &statement = bound.statement;
+    int at = 0;
+    while (at < spec.size()) {
+        if (!isTokenStart(spec, at)) {
+            statement += spec.at(at++);
+            continue;
+        }
+        const int close = spec.indexOf(QLatin1Char('}'), at + 3);
+        if (close < 0) {
+            statement += spec.midRef(at);
+            break;
+        }
+        const bool parameter = spec.at(at + 1) == QLatin1Char('P');
+        const QString name = spec.mid(at + 3, close - at - 3);
+        QVariant value;
+        const bool resolved = evaluator
+            && (parameter ? evaluator->parameterValue(name, value) : evaluator->dataSourceValue(name, value));
+        if (!resolved)
+            value = QStringLiteral("N/A");
+        // A token with the same quote on both sides is one value; the quotes go.
+        const bool quoted = !statement.isEmpty() && close + 1 < spec.size() && isQuote(statement.back())
+            && spec.at(close + 1) == statement.back();
+        if (quoted)
+            statement.chop(1);
+        bound.appendValue(value, quoted);
+        at = close + 1 + (quoted ? 1 : 0);
+    }
+    return bound;
+}
+
+void PagrexBoundSpec::appendValue(const QVariant &value, bool quoted)
+{
+    const QString text = value.toString();
+    if (quoted || value.type() != QVariant::String || !text.contains(QLatin1Char(','))) {
+        statement += QChar(kValueMarker);
+        values << value;
+        return;
+    }
+    // A list such as "1001,1002,1003" outside quotes: one value per item.
+    const QStringList items = text.split(QLatin1Char(','));
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            statement += QStringLiteral(", ");
+        statement += QChar(kValueMarker);
+        values << items.at(i).trimmed();
+    }
+}
+
+QString PagrexBoundSpec::placeholderStatement() const
+{
+    QString text = statement;
+    text.replace(QChar(kValueMarker), QLatin1Char('?'));
+    return text;
+}

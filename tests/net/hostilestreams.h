@@ -1,0 +1,79 @@
+#pragma once
+
+// Packed streams in the form qCompress writes, built without ever holding
+// their inflated bytes: a zlib stream of zeros deflated piece by piece, so
+// that a test can make a stream that inflates to gigabytes from a few MiB of
+// its own memory.
+
+#include <QByteArray>
+#include <QFile>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace HostileStreams {
+
+// A 4-byte big-endian nClaimed, then the zlib stream of baPrefix followed
+// by nSize bytes of cFill.
+inline QByteArray deflatedFill(qint64 nSize, quint32 nClaimed, char cFill = 'a',
+                               const QByteArray &baPrefix = QByteArray())
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(nClaimed, out.data());
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    char buffer[1 << 16];
+    const auto feed = [&](const char *pData, qint64 nLength, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(pData));
+        stream.avail_in = uInt(nLength);
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, int(sizeof buffer - stream.avail_out));
+        } while (stream.avail_out == 0 || stream.avail_in > 0);
+    };
+    feed(baPrefix.constData(), baPrefix.size(), nSize == 0 ? Z_FINISH : Z_NO_FLUSH);
+    const QByteArray piece(1 << 20, cFill);
+    for (qint64 nLeft = nSize; nLeft > 0;) {
+        const qint64 nTake = std::min<qint64>(nLeft, piece.size());
+        nLeft -= nTake;
+        feed(piece.constData(), nTake, nLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// The peak resident memory of this process (VmHWM) in kB.
+inline qint64 peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Processor time this thread has used, in milliseconds.
+inline qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Starts a new peak from the memory in use now; false where the kernel
+// cannot do that.
+inline bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace HostileStreams
