@@ -2,13 +2,16 @@
 
 #include <QObject>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QVariant>
 
-#include "app/exportformatdata.h"
-#include "app/zlcglobal.h"
+#include "app/zlcformats.h"
 #include "export/zlcexportcolumns.h"
 #include "export/zlcexportxmlreader.h"
+
+namespace {
+
+constexpr int kExportFormatType = 2; // Clients_Formats.Type of export formats
+
+} // namespace
 
 ZlcExportFormatQuery::ZlcExportFormatQuery() : m_pReader(new ZlcExportXMLReader) {}
 
@@ -18,22 +21,10 @@ ZlcExportFormatQuery::~ZlcExportFormatQuery()
     delete m_pReader;
 }
 
-QString ZlcExportFormatQuery::loadDefinition(const QString &sFormatName)
-{
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 2 AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Name"), sFormatName);
-    QString sDefinition;
-    if (query.exec()) {
-        while (query.next())
-            sDefinition = unpackExportFormatData(QByteArray::fromHex(query.value(0).toString().toLatin1()));
-    }
-    return sDefinition;
-}
-
 bool ZlcExportFormatQuery::isIdList(const QString &sParams)
 {
-    static const QRegularExpression ids(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
+    // Anchored at both ends: "$" alone would let a trailing line break through.
+    static const QRegularExpression ids(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(,[0-9]+)*")));
     return ids.match(sParams).hasMatch();
 }
 
@@ -41,7 +32,8 @@ ZlcExportFormatQuery::Status ZlcExportFormatQuery::prepare(const QString &sForma
                                                            const QString &sParams, bool bDoubleAuditing,
                                                            bool bOnly2ndAudit)
 {
-    const QString sDefinition = loadDefinition(sFormatName);
+    // The last row of that name when several share it.
+    const QString sDefinition = ZlcFormats().auditParamOfFormat(kExportFormatType, sFormatName);
     if (sDefinition.isEmpty())
         return Status::NoFormat;
     m_pReader->read(nullptr, sDefinition);

@@ -38,9 +38,6 @@ public:
     // The lot's owner for Lots and ErasableDevices; empty otherwise.
     QString owner() const { return m_sOwner; }
 
-    // The definition of the stored export format of that name; the last row
-    // the database returns when several share it, empty when there is none.
-    static QString loadDefinition(const QString &sFormatName);
     // True for decimal ids joined by "," ("12" or "3,4,5"), nothing else.
     static bool isIdList(const QString &sParams);
     // What the run tells the user; empty for Ready.

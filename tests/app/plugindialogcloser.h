@@ -16,6 +16,23 @@ inline QStringList calls(ZqmPluginInterface *pPlugin)
     return pPlugin->property("calls").toStringList();
 }
 
+// Clears what the plug-ins recorded and the decipher requests set on them.
+inline void forgetCalls(const QList<ZqmPluginInterface *> &plugins)
+{
+    for (ZqmPluginInterface *pPlugin : plugins) {
+        pPlugin->setProperty("calls", QVariant());
+        pPlugin->setProperty("baRequest", QVariant());
+    }
+}
+
+inline QStringList allCalls(const QList<ZqmPluginInterface *> &plugins)
+{
+    QStringList result;
+    for (ZqmPluginInterface *pPlugin : plugins)
+        result << calls(pPlugin);
+    return result;
+}
+
 // Closes the test plug-in's dialog once it has run modally and, when a
 // decipher answer is awaited, once that answer has reached the plug-in.
 class PluginDialogCloser : public QObject

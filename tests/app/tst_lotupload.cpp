@@ -51,21 +51,8 @@ private:
 
     QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->plugins(); }
 
-    void forgetCalls()
-    {
-        for (ZqmPluginInterface *plugin : testPlugins()) {
-            plugin->setProperty("calls", QVariant());
-            plugin->setProperty("baRequest", QVariant());
-        }
-    }
-
-    QStringList allCalls() const
-    {
-        QStringList result;
-        for (ZqmPluginInterface *plugin : testPlugins())
-            result << calls(plugin);
-        return result;
-    }
+    void forgetCalls() { ::forgetCalls(testPlugins()); }
+    QStringList allCalls() const { return ::allCalls(testPlugins()); }
 
     QPushButton *uploadButton() const { return lotsView()->findChild<QPushButton *>(QStringLiteral("btn_UpdLots")); }
 

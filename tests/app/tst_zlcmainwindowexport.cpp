@@ -151,20 +151,8 @@ private:
         }
         return nullptr;
     }
-    void forgetCalls()
-    {
-        for (ZqmPluginInterface *pPlugin : testPlugins()) {
-            pPlugin->setProperty("calls", QVariant());
-            pPlugin->setProperty("baRequest", QVariant());
-        }
-    }
-    QStringList allCalls() const
-    {
-        QStringList result;
-        for (ZqmPluginInterface *pPlugin : testPlugins())
-            result << calls(pPlugin);
-        return result;
-    }
+    void forgetCalls() { ::forgetCalls(testPlugins()); }
+    QStringList allCalls() const { return ::allCalls(testPlugins()); }
 
     // Runs the export with every save dialog answered by sPath (cancelled
     // for an empty one); the boxes seen, "title|text".
@@ -372,6 +360,8 @@ private slots:
                                  << "501" << "This usage is still not implemented";
         QTest::newRow("not an id") << "Bad ids" << ExportDefinitions::text(QStringLiteral("Bad ids"), sQuery) << 0
                                    << "501 OR 1=1" << "The export was not run: \"501 OR 1=1\" is not a list of ids.";
+        QTest::newRow("id and a line break") << "Line break" << ExportDefinitions::text(QStringLiteral("Line break"), sQuery)
+                                             << 1 << "501\n" << "The export was not run: \"501\n\" is not a list of ids.";
         QTest::newRow("empty id list") << "Empty ids" << ExportDefinitions::text(QStringLiteral("Empty ids"), sQuery)
                                        << 2 << "" << "The export was not run: \"\" is not a list of ids.";
     }
