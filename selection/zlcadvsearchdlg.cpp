@@ -426,14 +426,14 @@ void ZlcAdvSearchDlg::OnSave()
 void ZlcAdvSearchDlg::OnSaveAsNew()
 {
     commitEditedCell();
-    if (!m_bAssisted) {
-        if (!sqlTextAllowed(ted_SQL->toPlainText())) {
-            inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed. "));
-            return;
-        }
-        if (m_nSearchId == 0)
-            createTemporarySearch();
+    if (!m_bAssisted && !sqlTextAllowed(ted_SQL->toPlainText())) {
+        inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed. "));
+        return;
     }
+    // Also an assisted search that lost its lines to a switch of modes
+    // needs a row to be saved into.
+    if (m_nSearchId == 0)
+        createTemporarySearch();
     auto *pSaveDlg = new ZlcAdvSearchSaveDlg(this);
     const bool bAccepted = pSaveDlg->exec() == QDialog::Accepted;
     const QString sName = pSaveDlg->searchName();
