@@ -139,13 +139,7 @@ ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
     m_sPreviewStyle = ZlcCustFieldRows::fieldStyle();
     createGrids();
     connectSignals();
-    m_sClient = cmb_Clients->itemData(0).toString();
-    OnSetTabs();
-    fillReservedCategories();
-    loadFields();
-    const bool bPc = m_sClient == QLatin1String("PCX");
-    lblProdTypes->setVisible(bPc);
-    frm_EnableProdTypes->setVisible(bPc);
+    OnClientsChanged(0);
     updateControls();
 }
 

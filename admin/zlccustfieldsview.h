@@ -102,6 +102,7 @@ private:
     void setCheckBoxChoices();
     void removeCheckBoxChoices();
     void removeAllChoices();
+    bool runChoiceStatement(const QString &sSql, quint32 nId);
     void setStoreInIndex(int nIndex);
     bool runChoiceDialog(quint32 nChoiceId, bool bLabelReadOnly);
     bool choiceButtonsReady();

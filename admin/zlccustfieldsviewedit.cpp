@@ -347,21 +347,25 @@ void ZlcCustFieldsView::OnFieldTypeChanged(QString sFieldType)
     updateControls();
 }
 
+bool ZlcCustFieldsView::runChoiceStatement(const QString &sSql, quint32 nId)
+{
+    // The reload of the choices that follows shows what is there.
+    QSqlQuery query(workDatabase());
+    query.prepare(sSql);
+    query.addBindValue(nId);
+    return query.exec();
+}
+
 void ZlcCustFieldsView::removeAllChoices()
 {
-    QSqlQuery query(workDatabase());
-    query.prepare(QStringLiteral("DELETE FROM Clients_CustomData WHERE FieldID = :id"));
-    query.bindValue(QStringLiteral(":id"), m_nFieldId);
-    query.exec();
+    runChoiceStatement(QStringLiteral("DELETE FROM Clients_CustomData WHERE FieldID = ?"), m_nFieldId);
 }
 
 void ZlcCustFieldsView::removeCheckBoxChoices()
 {
-    QSqlQuery query(workDatabase());
-    query.prepare(QStringLiteral("DELETE FROM Clients_CustomData WHERE FieldID = :id AND VLabel IN "
-                                 "('(Unchecked)', '(Checked)')"));
-    query.bindValue(QStringLiteral(":id"), m_nFieldId);
-    query.exec();
+    runChoiceStatement(QStringLiteral("DELETE FROM Clients_CustomData WHERE FieldID = ? AND VLabel IN ('(Unchecked)', "
+                                "'(Checked)')"),
+                 m_nFieldId);
 }
 
 void ZlcCustFieldsView::setCheckBoxChoices()
@@ -371,13 +375,9 @@ void ZlcCustFieldsView::setCheckBoxChoices()
         "INSERT INTO Clients_CustomData VALUES (NULL, ?, '(Unchecked)', 0, 1)",
         "INSERT INTO Clients_CustomData  VALUES (NULL, ?, '(Checked)', 1, 0)",
     };
-    for (const char *pStatement : statements) {
-        QSqlQuery query(workDatabase());
-        query.prepare(QLatin1String(pStatement));
-        query.addBindValue(m_nFieldId);
-        if (!query.exec())
-            return; // the reload of the choices shows what is there
-    }
+    for (const char *pStatement : statements)
+        if (!runChoiceStatement(QLatin1String(pStatement), m_nFieldId))
+            return;
 }
 
 bool ZlcCustFieldsView::categoryExists()
@@ -597,10 +597,7 @@ void ZlcCustFieldsView::OnDelChoice()
     if (QMessageBox::question(this, tr("Stalwen Manager"), tr("Delete this choice, are you sure?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    QSqlQuery query(workDatabase());
-    query.prepare(QStringLiteral("DELETE FROM Clients_CustomData WHERE ID = :id"));
-    query.bindValue(QStringLiteral(":id"), nChoiceId);
-    query.exec();
+    runChoiceStatement(QStringLiteral("DELETE FROM Clients_CustomData WHERE ID = ?"), nChoiceId);
     loadChoices();
     updateControls();
 }
