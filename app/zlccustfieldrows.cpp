@@ -74,6 +74,7 @@ QObject *ZlcCustFieldRows::addRow(quint32 nFieldId, const QString &sLabel, quint
     pRow->setContentsMargins(20, 5, 20, 5);
     auto *pLabel = new QLabel(sLabel, m_pParent);
     pLabel->setFixedSize(m_nLabelWidth, kRowHeight);
+    m_labels << pLabel;
     pRow->addWidget(pLabel);
     if (pInput)
         pRow->addWidget(pInput);
@@ -97,6 +98,11 @@ QObject *ZlcCustFieldRows::addRow(quint32 nFieldId, const QString &sLabel, quint
 
 void ZlcCustFieldRows::finish()
 {
+    QSize size(m_nLabelWidth, kRowHeight);
+    for (const QLabel *pLabel : qAsConst(m_labels))
+        size = size.expandedTo(pLabel->sizeHint());
+    for (QLabel *pLabel : qAsConst(m_labels))
+        pLabel->setFixedSize(size);
     m_pLayout->addItem(new QSpacerItem(1, 1, QSizePolicy::Preferred, QSizePolicy::Expanding));
 }
 

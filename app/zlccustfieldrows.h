@@ -12,6 +12,8 @@ class QWidget;
 // the custom-fields tab: a label of one width for all rows, then the input
 // made from the field's definition and its choices in Clients_CustomData,
 // with the choices' defaults already set.
+class QLabel;
+
 class ZlcCustFieldRows
 {
 public:
@@ -29,7 +31,9 @@ public:
     // QComboBox, QCheckBox, or the QButtonGroup of the radio buttons (the
     // caller connects its buttonToggled). Another type adds nothing: null.
     QObject *addRow(quint32 nFieldId, const QString &sLabel, quint32 nType, quint32 nLength);
-    // The stretch under the last row, so that the rows stay at the top.
+    // The stretch under the last row, so that the rows stay at the top. The
+    // labels then get one width: the kind's label width, or more where this
+    // platform's font needs it, so that no label is cut.
     void finish();
 
     // Radio groups are not exclusive, so that the button that is on can be
@@ -52,4 +56,5 @@ private:
     int m_nLabelWidth;
     QString m_sStyle;
     QString m_sConnection;
+    QList<QLabel *> m_labels;
 };

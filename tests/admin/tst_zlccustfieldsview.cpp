@@ -754,9 +754,14 @@ void TstZlcCustFieldsView::previewShowsStoredFields()
     m_pView = openView();
     QCOMPARE(m_pView->previewLabelWidth(), 70);
     QStringList texts;
-    for (const QLabel *pLabel : previewLabels()) {
+    const QList<QLabel *> labels = previewLabels();
+    for (const QLabel *pLabel : labels) {
         texts << pLabel->text();
-        QCOMPARE(pLabel->size(), QSize(70, 23));
+        // The kind's width, or wider where the font needs it; one width for all.
+        QVERIFY(pLabel->width() >= 70 && pLabel->height() >= 23);
+        QVERIFY(pLabel->width() >= pLabel->sizeHint().width());
+        QVERIFY(pLabel->height() >= pLabel->sizeHint().height());
+        QCOMPARE(pLabel->size(), labels.first()->size());
     }
     QCOMPARE(texts, (QStringList{"Ten chars!", "Short"}));
     const QList<QLineEdit *> edits =

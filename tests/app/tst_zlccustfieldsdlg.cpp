@@ -253,8 +253,13 @@ void TstZlcCustFieldsDlg::labelWidthAndLength()
     QVERIFY(pContent);
     const QList<QLabel *> labels = pContent->findChildren<QLabel *>();
     QCOMPARE(labels.size(), 2);
-    for (const QLabel *pLabel : labels)
-        QCOMPARE(pLabel->size(), QSize(80, 23));
+    for (const QLabel *pLabel : labels) {
+        // The kind's width, or wider where the font needs it; one width for all.
+        QVERIFY(pLabel->width() >= 80 && pLabel->height() >= 23);
+        QVERIFY(pLabel->width() >= pLabel->sizeHint().width());
+        QVERIFY(pLabel->height() >= pLabel->sizeHint().height());
+        QCOMPARE(pLabel->size(), labels.first()->size());
+    }
     auto *pEdit = qobject_cast<QLineEdit *>(record(QStringLiteral("Short"))->input());
     QCOMPARE(pEdit->minimumSize(), QSize(80, 23));
     QCOMPARE(pEdit->maximumSize(), QSize(80, 23));
