@@ -10,6 +10,7 @@
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "app/storedpicture.h"
+#include "net/boundedinflater.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defectsfixture.h"
 
@@ -232,7 +233,7 @@ void tst_ObsCodes::storedPicture()
 void tst_ObsCodes::oversizedPictureIsRefused()
 {
     // Highly compressible data that inflates past the bound.
-    const QByteArray baHuge(kMaxStoredPictureBytes + 1, 'x');
+    const QByteArray baHuge(InflateCap::kPicture + 1, 'x');
     const QByteArray baStored = qCompress(baHuge).toHex();
     QVERIFY(baStored.size() < 1024 * 1024);
     QVERIFY(unpackStoredPicture(baStored).isEmpty());
