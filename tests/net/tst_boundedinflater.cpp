@@ -160,7 +160,9 @@ void tst_BoundedInflater::hostileStreams()
     const qint64 nSpent = HostileStreams::threadCpuMs() - nStart;
     // Under a second, unless this machine is so slow or so busy that the
     // stock decoder alone needs more than half of that for the largest cap.
-    const qint64 nBound = std::max<qint64>(1000, 2 * m_nStockMs);
+    // Content at the cap is real work on that much data (a reader decodes
+    // what it inflated), so it gets twice that room.
+    const qint64 nBound = std::max<qint64>(1000, (bounded ? 2 : 4) * m_nStockMs);
     QVERIFY2(nSpent < nBound, qPrintable(QStringLiteral("%1 ms of %2").arg(nSpent).arg(nBound)));
     // Content at the cap is as large as the cap; every other case must stay
     // far below what the stream claims or inflates to.
