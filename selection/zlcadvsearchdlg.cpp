@@ -17,7 +17,7 @@
 #include "app/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "selection/zlcadvsearchsavedlg.h"
-#include "selection/zlcsearchconnection.h"
+#include "app/ownconnection.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -52,9 +52,12 @@ ZlcAdvSearchDlg::ZlcAdvSearchDlg(QWidget *pParent, quint32 nSearchId, bool bInte
       m_nSearchId(nSearchId),
       m_bInteractive(bInteractive),
       m_bNewSearch(nSearchId == 0),
-      m_pConnection(new ZlcSearchConnection()),
+      m_pConnection(new ZlcOwnConnection(QStringLiteral("ZQM_AdvSearch"), this)),
       m_ownerLimit(ZlcOwnerLimit::forCurrentUser())
 {
+    // Opened once: the dialog's transaction lives on this session, so a lost
+    // connection fails what follows instead of opening a new one.
+    m_pConnection->database();
     initSelectionResources();
     buildForm();
     loadMode();

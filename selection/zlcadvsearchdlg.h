@@ -24,7 +24,7 @@ class QSqlTableModel;
 class QStringListModel;
 class Grid;
 class GridTableView;
-class ZlcSearchConnection;
+class ZlcOwnConnection;
 class ZlxQtitanGridCfg;
 
 // "Advanced Search": builds, tests and saves a stored search over the
@@ -169,7 +169,7 @@ private:
     bool m_bSqlCondition = false; // the condition being built is the user's text
     bool m_bTransactionOpen = false;
 
-    std::unique_ptr<ZlcSearchConnection> m_pConnection;
+    std::unique_ptr<ZlcOwnConnection> m_pConnection;
     ZlcOwnerLimit m_ownerLimit;
     QString m_sCondition;
     QVariantList m_lValues;

@@ -21,7 +21,7 @@
 #include "selection/zlcadvsearchparamsdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchclock.h"
-#include "selection/zlcsearchconnection.h"
+#include "app/ownconnection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QStringListModel>
 
 #include "app/zlcglobal.h"
-#include "selection/zlcsearchconnection.h"
+#include "app/ownconnection.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

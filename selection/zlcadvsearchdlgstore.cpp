@@ -13,7 +13,7 @@
 #include <QVariant>
 
 #include "app/sqlerrortext.h"
-#include "selection/zlcsearchconnection.h"
+#include "app/ownconnection.h"
 #include "widgets/grid/gridtableview.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct StoredLine {
 
 QSqlDatabase ZlcAdvSearchDlg::database() const
 {
-    return m_pConnection->database();
+    return m_pConnection->current();
 }
 
 QString ZlcAdvSearchDlg::connectionName() const
