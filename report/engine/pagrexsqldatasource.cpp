@@ -1,6 +1,6 @@
 #include "report/engine/pagrexsqldatasource.h"
 
-#include "report/engine/pagrexboundspec.h"
+#include "report/engine/pagrexboundquery.h"
 #include "report/engine/pagrexdatasourcetypecreators.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Markers in the held statement: a token's value and the parent's key go
 // there as bound values. Private-use characters never occur in SQL text.
-const QChar kValueMarker(PagrexBoundSpec::kValueMarker);
+const QChar kValueMarker(PagrexBoundQuery::kValueMarker);
 const QChar kKeyMarker(0xE001);
 
 constexpr int kHeaderRole = -5;
@@ -65,7 +65,7 @@ bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
 
 void PagrexSQLDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    const PagrexBoundSpec bound = PagrexBoundSpec::bind(spec(), evaluator);
+    const PagrexBoundQuery bound = PagrexBoundQuery::bind(spec(), evaluator);
     m_statement = bound.statement;
     m_tokenValues = bound.values;
     setConnectionId(connectionIdWithParameters(evaluator));

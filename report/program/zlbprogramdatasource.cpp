@@ -1,7 +1,7 @@
 #include "report/program/zlbprogramdatasource.h"
 
 #include "app/sqlerrortext.h"
-#include "report/engine/pagrexboundspec.h"
+#include "report/engine/pagrexboundquery.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/program/zlbsourcehelpers.h"
@@ -227,7 +227,7 @@ void ZlbProgramDataSource::evaluateSpec(PagrexEvaluator *evaluator)
     // Values from parameters and other sources (user names, the server's
     // id, what stations wrote) are bound, never pasted into the SQL text.
     const QString stripped = stripCustomSpecOptions(resolveOptionTokens(spec(), evaluator), &m_optionValue, false);
-    const PagrexBoundSpec bound = PagrexBoundSpec::bind(stripped, evaluator);
+    const PagrexBoundQuery bound = PagrexBoundQuery::bind(stripped, evaluator);
     m_preparedSpec = bound.placeholderStatement();
     m_boundValues = bound.values;
 }

@@ -1,4 +1,4 @@
-#include "report/engine/pagrexboundspec.h"
+#include "report/engine/pagrexboundquery.h"
 
 #include "report/engine/pagrexevaluator.h"
 
@@ -16,31 +16,31 @@ bool isQuote(QChar c)
 
 } // namespace
 
-PagrexBoundSpec PagrexBoundSpec::bind(const QString &spec, PagrexEvaluator *evaluator)
+PagrexBoundQuery PagrexBoundQuery::bind(const QString &query, PagrexEvaluator *evaluator)
 {
-    PagrexBoundSpec bound;
+    PagrexBoundQuery bound;
     QString &statement = bound.statement;
     int at = 0;
-    while (at < spec.size()) {
-        if (!isTokenStart(spec, at)) {
-            statement += spec.at(at++);
+    while (at < query.size()) {
+        if (!isTokenStart(query, at)) {
+            statement += query.at(at++);
             continue;
         }
-        const int close = spec.indexOf(QLatin1Char('}'), at + 3);
+        const int close = query.indexOf(QLatin1Char('}'), at + 3);
         if (close < 0) {
-            statement += spec.midRef(at);
+            statement += query.midRef(at);
             break;
         }
-        const bool parameter = spec.at(at + 1) == QLatin1Char('P');
-        const QString name = spec.mid(at + 3, close - at - 3);
+        const bool parameter = query.at(at + 1) == QLatin1Char('P');
+        const QString name = query.mid(at + 3, close - at - 3);
         QVariant value;
         const bool resolved = evaluator
             && (parameter ? evaluator->parameterValue(name, value) : evaluator->dataSourceValue(name, value));
         if (!resolved)
             value = QStringLiteral("N/A");
         // A token with the same quote on both sides is one value; the quotes go.
-        const bool quoted = !statement.isEmpty() && close + 1 < spec.size() && isQuote(statement.back())
-            && spec.at(close + 1) == statement.back();
+        const bool quoted = !statement.isEmpty() && close + 1 < query.size() && isQuote(statement.back())
+            && query.at(close + 1) == statement.back();
         if (quoted)
             statement.chop(1);
         bound.appendValue(value, quoted);
@@ -49,7 +49,7 @@ PagrexBoundSpec PagrexBoundSpec::bind(const QString &spec, PagrexEvaluator *eval
     return bound;
 }
 
-void PagrexBoundSpec::appendValue(const QVariant &value, bool quoted)
+void PagrexBoundQuery::appendValue(const QVariant &value, bool quoted)
 {
     const QString text = value.toString();
     if (quoted || value.type() != QVariant::String || !text.contains(QLatin1Char(','))) {
@@ -67,7 +67,7 @@ void PagrexBoundSpec::appendValue(const QVariant &value, bool quoted)
     }
 }
 
-QString PagrexBoundSpec::placeholderStatement() const
+QString PagrexBoundQuery::placeholderStatement() const
 {
     QString text = statement;
     text.replace(QChar(kValueMarker), QLatin1Char('?'));

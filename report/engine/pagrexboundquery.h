@@ -1,6 +1,6 @@
 #pragma once
 
-// A data source's specification with its $P{} and $D{} tokens taken out of
+// A data source's query text with its $P{} and $D{} tokens taken out of
 // the SQL text and held as values to bind, so that no value can change what
 // the statement does. A token with the same quote on both sides is one
 // value (the quotes go); a comma list outside quotes ("1001,1002") becomes
@@ -13,7 +13,7 @@
 
 class PagrexEvaluator;
 
-struct PagrexBoundSpec
+struct PagrexBoundQuery
 {
     // Where a value goes in the statement. Private-use characters never
     // occur in SQL text.
@@ -23,7 +23,7 @@ struct PagrexBoundSpec
     QString statement;
     QVariantList values;
 
-    static PagrexBoundSpec bind(const QString &spec, PagrexEvaluator *evaluator);
+    static PagrexBoundQuery bind(const QString &query, PagrexEvaluator *evaluator);
     // The statement with "?" for each marker, as prepare() takes it.
     QString placeholderStatement() const;
 
