@@ -14,6 +14,7 @@
 
 #include "support/dialoganswerer.h"
 #include "support/testdb.h"
+#include "support/testpictures.h"
 
 namespace DefectsFixture {
 
@@ -22,22 +23,8 @@ const char kConnection[] = "ZQM";
 inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
 inline bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
 
-inline QByteArray encodedImage(const QColor &colour, const char *pFormat, int width = 60, int height = 40)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, pFormat);
-    return bytes;
-}
-
-// A picture file as Units_Pictures stores it: lower-case hex of qCompress.
-inline QString stored(const QByteArray &baFile)
-{
-    return QString::fromLatin1(qCompress(baFile).toHex());
-}
+using TestPictures::encodedImage;
+using TestPictures::stored;
 
 inline QString storedJpeg(const QColor &colour, int width = 60, int height = 40)
 {

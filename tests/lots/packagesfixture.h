@@ -17,25 +17,12 @@
 #include "report/program/zlbreporttemplate.h"
 #include "support/dialoganswerer.h"
 #include "support/testdb.h"
+#include "support/testpictures.h"
 
 namespace PackagesFixture {
 
-inline QByteArray encodedImage(const QColor &colour, const char *pFormat, int width = 60, int height = 40)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, pFormat);
-    return bytes;
-}
-
-// A picture file as a package row stores it.
-inline QString stored(const QByteArray &baFile)
-{
-    return QString::fromLatin1(qCompress(baFile).toHex());
-}
+using TestPictures::encodedImage;
+using TestPictures::stored;
 
 // What the tab stores for an edited picture: a JPEG of the decoded picture.
 inline QString storedAsJpeg(const QByteArray &baFile)
