@@ -47,17 +47,23 @@ inline QByteArray deflatedFill(qint64 nSize, quint32 nClaimed, char cFill = 'a',
     return out;
 }
 
-// The peak resident memory of this process (VmHWM) in kB.
-inline qint64 peakKb()
+// A line of /proc/self/status (VmHWM, VmRSS) in kB, or -1.
+inline qint64 statusKb(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The peak resident memory of this process in kB.
+inline qint64 peakKb()
+{
+    return statusKb("VmHWM");
 }
 
 // Processor time this thread has used, in milliseconds.
@@ -68,12 +74,16 @@ inline qint64 threadCpuMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Starts a new peak from the memory in use now; false where the kernel
-// cannot do that.
-inline bool resetPeak()
+// Starts a new peak from the memory in use now and returns that memory in
+// kB: what the process held before the work being measured, which depends on
+// what ran before it. -1 where the kernel cannot do that.
+inline qint64 resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        return -1;
+    refs.close();
+    return statusKb("VmRSS");
 }
 
 } // namespace HostileStreams

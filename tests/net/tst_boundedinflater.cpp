@@ -21,6 +21,7 @@
 namespace {
 
 constexpr qint64 kBombSize = qint64(1536) * 1024 * 1024;
+// Growth of the peak resident memory while one stream is read.
 constexpr qint64 kPeakLimitKb = 100 * 1024;
 
 // One way into the program's readers: how its input is built from a packed
@@ -153,7 +154,7 @@ void tst_BoundedInflater::hostileStreams()
     QFETCH(qint64, expected);
     QFETCH(bool, bounded);
 
-    const bool bReset = HostileStreams::resetPeak();
+    const qint64 nBaseKb = HostileStreams::resetPeak();
     // Processor time of this thread: other work on the machine does not count.
     const qint64 nStart = HostileStreams::threadCpuMs();
     QCOMPARE(paths().value(path).read(packed), expected);
@@ -165,9 +166,12 @@ void tst_BoundedInflater::hostileStreams()
     const qint64 nBound = std::max<qint64>(1000, (bounded ? 2 : 4) * m_nStockMs);
     QVERIFY2(nSpent < nBound, qPrintable(QStringLiteral("%1 ms of %2").arg(nSpent).arg(nBound)));
     // Content at the cap is as large as the cap; every other case must stay
-    // far below what the stream claims or inflates to.
-    if (bounded && bReset)
-        QVERIFY2(HostileStreams::peakKb() < kPeakLimitKb, qPrintable(QString::number(HostileStreams::peakKb())));
+    // far below what the stream claims or inflates to. What the process held
+    // before (earlier rows, the test data) is not the reader's.
+    if (bounded && nBaseKb >= 0) {
+        const qint64 nGrowthKb = HostileStreams::peakKb() - nBaseKb;
+        QVERIFY2(nGrowthKb < kPeakLimitKb, qPrintable(QStringLiteral("%1 kB over %2 kB").arg(nGrowthKb).arg(nBaseKb)));
+    }
 }
 
 // A zlib stream of baText deflated as it would be, then nStored bytes of

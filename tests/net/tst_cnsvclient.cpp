@@ -574,7 +574,7 @@ void tst_CNSVClient::badFramesAreSkipped()
 {
     QFETCH(QByteArray, bad);
     QVERIFY(connectPair());
-    const bool bPeakReset = HostileStreams::resetPeak();
+    const qint64 nBaseKb = HostileStreams::resetPeak();
     QSignalSpy notif(m_client.get(), &CNSVClient::OnPacketNOTIF);
     QSignalSpy disconnected(m_client.get(), &CNSVClient::OnDisconnected);
 
@@ -587,9 +587,12 @@ void tst_CNSVClient::badFramesAreSkipped()
     QCOMPARE(takeString32(body), QStringLiteral("good"));
     QCOMPARE(disconnected.count(), 0);
     QVERIFY(!m_peer->clientGone());
-    // Whatever a frame claims or inflates to, the client stays far below it.
-    if (bPeakReset)
-        QVERIFY2(HostileStreams::peakKb() < 100 * 1024, qPrintable(QString::number(HostileStreams::peakKb())));
+    // Whatever a frame claims or inflates to, the client's memory grows far
+    // less than that.
+    if (nBaseKb >= 0) {
+        const qint64 nGrowthKb = HostileStreams::peakKb() - nBaseKb;
+        QVERIFY2(nGrowthKb < 100 * 1024, qPrintable(QStringLiteral("%1 kB over %2 kB").arg(nGrowthKb).arg(nBaseKb)));
+    }
 }
 
 void tst_CNSVClient::overLargeFrameDropsTheLink_data()
