@@ -215,8 +215,12 @@ void tst_ZlcRecycleBinLost::unitAddedDuringRemoval()
                                      .arg(nStation.load());
         QTRY_VERIFY_WITH_TIMEOUT(bDone || TestDb::scalar(sRunning, QLatin1String(kKiller)).toInt() == 1, 20000);
     };
-    if (point == 0)
-        runStation();
+    if (point == 0) {
+        // Before the removal means done before it: an insert that is only on
+        // the server may still meet the removal's lock and be refused.
+        bGo = true;
+        QTRY_VERIFY_WITH_TIMEOUT(bDone, 20000);
+    }
     SqlTransaction::setStatementHook([&](const QSqlDatabase &, int nStatement) {
         if (nStatement == point)
             runStation();
