@@ -12,6 +12,8 @@ namespace {
 constexpr int kLengthSize = 4;
 // First buffer when the length in front is smaller.
 constexpr int kSmallestBuffer = 4096;
+// The most bytes deflate's longest matches make of one byte of stream.
+constexpr qint64 kMostRatio = 1032;
 
 QByteArray failed(bool *pOk)
 {
@@ -43,7 +45,11 @@ QByteArray boundedUncompress(const QByteArray &packed, int nCap, bool *pOk)
     // that ends exactly at it. The claimed length sizes the first buffer
     // only, and never past that.
     const int nLimit = nCap == INT_MAX ? nCap : nCap + 1;
-    QByteArray out(int(std::min<qint64>(std::max<qint64>(nClaimed, kSmallestBuffer), nLimit)), Qt::Uninitialized);
+    // Nor past what the stream can hold: deflate packs at most kMostRatio
+    // bytes into one, so a few bytes claiming gigabytes get a small buffer.
+    const qint64 nMostPossible = qint64(stream.avail_in) * kMostRatio + kSmallestBuffer;
+    QByteArray out(int(std::min<qint64>({std::max<qint64>(nClaimed, kSmallestBuffer), nMostPossible, qint64(nLimit)})),
+                   Qt::Uninitialized);
     int nDone = 0;
     int result = Z_OK;
     while (result == Z_OK) {
