@@ -11,10 +11,9 @@
 #include "net/cnsvclient.h"
 #include "tests/peer/nsvtestpeer.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
-#include <QTest>
 
-#include <memory>
 
 namespace {
 
@@ -30,6 +29,21 @@ NsvTestPeer *peer()
         return pMade;
     }();
     return pPeer;
+}
+
+// Runs events until the condition holds; sleeps only while no event comes.
+template<typename Condition>
+bool waitUntil(Condition condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        const qint64 nLeft = kWaitMs - timer.elapsed();
+        if (nLeft <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(nLeft));
+    }
+    return true;
 }
 
 QByteArray framedPackets(const QByteArray &baInput)
@@ -61,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     const QByteArray baWire = (pData[0] & 1) ? baRest : framedPackets(baRest);
 
     NsvTestPeer *pPeer = peer();
-    CNSVClient client(1);
-    client.connectToServer(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("20261215120000"));
-    if (!pPeer->waitForClient(kWaitMs) || !pPeer->waitForPacket(kWaitMs))
-        abort();
     while (pPeer->pendingPackets() > 0)
         pPeer->takePacket();
+    CNSVClient client(1);
+    client.connectToServer(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("20261215120000"));
+    // The hello tells that the peer has taken this client.
+    if (!waitUntil([&] { return pPeer->pendingPackets() > 0; }) || pPeer->takePacket().code != CNSVClient::CodeHello)
+        abort();
     QTcpSocket *pSocket = client.findChild<QTcpSocket *>();
     if (!pSocket)
         abort();
@@ -75,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     pPeer->closeClient();
     // Gone either way: the peer's close, or the client dropping a frame it
     // will not take.
-    if (!QTest::qWaitFor([&] { return pSocket->state() == QAbstractSocket::UnconnectedState; }, kWaitMs))
+    if (!waitUntil([&] { return pSocket->state() == QAbstractSocket::UnconnectedState; }))
         abort();
     return 0;
 }
