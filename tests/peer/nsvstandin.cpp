@@ -2,6 +2,7 @@
 // this tree: the test peer on a fixed loopback port, answering what the
 // program asks on its own. It accepts every hello with a server ID and the
 // demo's deciphering key, finds nothing in use and takes every notice.
+#include "demo/demodefaults.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "peer/nsvtestpeer.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-constexpr quint16 kDefaultPort = 47007;
-const char kDefaultServerId[] = "MS-DEMO";
+constexpr quint16 kDefaultPort = ZlcDemo::kServerPort;
+const char *const kDefaultServerId = ZlcDemo::kServerId;
 // The key the demo's stored device records are enciphered with.
-const char kDefaultDemoKey[] = "stalwen-demo-device-key";
+const char *const kDefaultDemoKey = ZlcDemo::kCipherKey;
 
 void answer(NsvTestPeer &peer, const NsvConnectionInfo &info)
 {

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the demo's stand-in server hands out and what the demo database's
+// stored device records are enciphered with: the stand-in, the demo data
+// maker and the demo's tests take these one values.
+namespace ZlcDemo {
+
+inline constexpr char kServerId[] = "MS-DEMO";
+inline constexpr char kCipherKey[] = "stalwen-demo-device-key";
+inline constexpr unsigned short kServerPort = 47007;
+
+} // namespace ZlcDemo
