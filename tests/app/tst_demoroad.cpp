@@ -119,11 +119,13 @@ private:
 
     ZlcClientView *lotsTab() const { return m_window->findChild<ZlcClientView *>(); }
 
-    void focusLot(uint nLotId)
+    bool focusLot(uint nLotId)
     {
         GridTableView *lots = lotsTab()->lotsView()->lotsTableView();
-        QTRY_VERIFY(TabFixture::rowOf(lots, nLotId) >= 0);
+        if (!QTest::qWaitFor([&]() { return TabFixture::rowOf(lots, nLotId) >= 0; }))
+            return false;
         lots->setFocusedRow(TabFixture::rowOf(lots, nLotId));
+        return true;
     }
 
     QString outputFile(const QString &sName) const
@@ -131,6 +133,38 @@ private:
         const QString file = TestEnv::outputPath(sName);
         QFile::remove(file);
         return file;
+    }
+
+    // What a user does with a lots-pane command: the lot focused, in the
+    // command's dialog a format and a radio button chosen and a button
+    // clicked, then a file of this test's output named in the save dialog.
+    struct Choice {
+        uint lot;
+        QString format;
+        const char *radio;
+        const char *button;
+        QString saveTitle;
+        QString fileName;
+    };
+
+    // The written file, or empty when it did not come.
+    template <typename Dialog>
+    QString throughDialogs(const Choice &choice, void (ZlcLotsView::*command)())
+    {
+        if (!focusLot(choice.lot))
+            return QString();
+        const QString file = outputFile(choice.fileName);
+        DialogDriver driver;
+        driver.on<Dialog>([choice](Dialog *dialog) {
+            auto *formats = dialog->template findChild<QComboBox *>(QStringLiteral("cmb_format"));
+            formats->setCurrentIndex(formats->findText(choice.format));
+            dialog->template findChild<QRadioButton *>(QLatin1String(choice.radio))->click();
+            dialog->template findChild<QPushButton *>(QLatin1String(choice.button))->click();
+        });
+        driver.fileDialog(choice.saveTitle, file);
+        (lotsTab()->lotsView()->*command)();
+        const bool written = QTest::qWaitFor([&]() { return driver.done() && QFileInfo(file).size() > 0; });
+        return written ? file : QString();
     }
 
     void verifyNoErrorShown()
@@ -224,19 +258,11 @@ void tst_DemoRoad::lotCertificateListsEveryErasedDrive()
     const QStringList failed = column(drives.arg(QStringLiteral("= 2")), sharedConnection());
     QVERIFY(erased.size() > 1);
 
-    focusLot(kCertificateLot);
-    const QString file = outputFile(QStringLiteral("certificate-1004.pdf"));
-    DialogDriver driver;
-    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *dialog) {
-        auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
-        formats->setCurrentIndex(formats->findText(QStringLiteral("Erasure certificate")));
-        dialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
-        dialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
-    });
-    driver.fileDialog(QStringLiteral("Save Pdf file as"), file);
-    lotsTab()->lotsView()->OnPrtLot();
-    QTRY_VERIFY(driver.done());
-    QTRY_VERIFY(QFileInfo(file).size() > 0);
+    const QString file = throughDialogs<ZlcPrintDlg>({kCertificateLot, QStringLiteral("Erasure certificate"), "rbt_pdf",
+                                                      "btn_print", QStringLiteral("Save Pdf file as"),
+                                                      QStringLiteral("certificate-1004.pdf")},
+                                                     &ZlcLotsView::OnPrtLot);
+    QVERIFY(!file.isEmpty());
     verifyNoErrorShown();
 
     const QStringList lines = RunSupport::pdfText(file).split(QLatin1Char('\n'));
@@ -261,19 +287,11 @@ void tst_DemoRoad::lotCertificateListsEveryErasedDrive()
 void tst_DemoRoad::lotUnitsExportToWorkbook()
 {
     constexpr uint kLot = 1001;
-    focusLot(kLot);
-    const QString file = outputFile(QStringLiteral("lot-1001.xlsx"));
-    DialogDriver driver;
-    driver.on<ZlcExportDlg>([](ZlcExportDlg *dialog) {
-        auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
-        formats->setCurrentIndex(formats->findText(QStringLiteral("Lot units")));
-        dialog->findChild<QRadioButton *>(QStringLiteral("rbt_FrmtBin"))->click();
-        dialog->findChild<QPushButton *>(QStringLiteral("btn_export"))->click();
-    });
-    driver.fileDialog(QStringLiteral("Save to Excel Workbook"), file);
-    lotsTab()->lotsView()->OnExpLot();
-    QTRY_VERIFY(driver.done());
-    QTRY_VERIFY(QFileInfo(file).size() > 0);
+    const QString file = throughDialogs<ZlcExportDlg>({kLot, QStringLiteral("Lot units"), "rbt_FrmtBin", "btn_export",
+                                                       QStringLiteral("Save to Excel Workbook"),
+                                                       QStringLiteral("lot-1001.xlsx")},
+                                                      &ZlcLotsView::OnExpLot);
+    QVERIFY(!file.isEmpty());
     // The run's own word that it is done, and nothing else.
     QTRY_VERIFY(!m_boxes->boxes.isEmpty());
     QCOMPARE(m_boxes->boxes.first().text, QStringLiteral("Export completed successfully"));
@@ -304,7 +322,7 @@ void tst_DemoRoad::unitLabelReachesTheLabelQueue()
 {
     if (m_sJobs.isEmpty())
         QSKIP("no test CUPS server (run the test through ctest)");
-    focusLot(kCertificateLot);
+    QVERIFY(focusLot(kCertificateLot));
     ZlcUnitsView *units = lotsTab()->unitsView();
     GridTableView *grid = units->unitsTableView();
     QTRY_VERIFY(grid->rowCount() > 0);
