@@ -48,11 +48,14 @@ const char kNextGrade[] =
 const char kInsert[] = "INSERT INTO %1 (Clients, Area, AreaName, Type, TypeName, Grade, Description) VALUES "
                        "(:Clients, :Area, :AreaName, :Type, :TypeName, :Grade, :Description)";
 
-QLabel *formLabel(QWidget *pParent, const char *pName, const QString &sText, const QSize &maximum)
+// The widths the form was drawn with are kept as the least a label takes:
+// this platform's fonts are wider, and no caption may be cut.
+QLabel *formLabel(QWidget *pParent, const char *pName, const QString &sText, const QSize &drawn)
 {
     auto *pLabel = new QLabel(sText, pParent);
     pLabel->setObjectName(QLatin1String(pName));
-    pLabel->setMaximumSize(maximum);
+    pLabel->setMaximumHeight(drawn.height());
+    pLabel->setMinimumWidth(qMin(drawn.width(), pLabel->sizeHint().width()));
     return pLabel;
 }
 

@@ -317,6 +317,8 @@ private slots:
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
+        // The tab restores only a lot that is open.
+        QVERIFY(exec(m_sDatabase, QStringLiteral("INSERT INTO Lots (LotID, Status) VALUES (1000, 0)")));
         window.OnViewErasableDevs(QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
         window.OnViewLots();
         QCOMPARE(currentTitle(window), kLots);
@@ -325,6 +327,7 @@ private slots:
         QCOMPARE(currentTitle(window), QStringLiteral("Erasable devices"));
         QCOMPARE(window.findChild<ZlcErasableDevsView *>()->tabParams(),
                  QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
+        QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Lots WHERE LotID = 1000")));
     }
 
     // Ctrl+P reaches the erasable devices tab even with its print button

@@ -220,6 +220,8 @@ void tst_ZlcErasableDevsView::blankLot()
     QCOMPARE(tab.notSecured()->text(), QStringLiteral("Not secured (0)"));
     for (const char *pName : {"btn_EdtDev", "btn_PrtDevs", "btn_ExpDevs", "btn_AddToSelUnits"})
         QVERIFY2(!tab.button(pName)->isEnabled(), pName);
+    for (const char *pName : {"btn_EdtDev", "btn_PrtDevs", "btn_ExpDevs", "btn_AddToSelUnits", "btn_RefreshData"})
+        QVERIFY2(!tab.button(pName)->icon().isNull(), pName);
 
     // Choosing a lot lists it and enables the buttons.
     tab.chooseLot(17);
