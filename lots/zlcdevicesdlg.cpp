@@ -16,7 +16,6 @@
 #include "lots/zlcdevicesmodel.h"
 #include "lots/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
-#include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxerasedelegate.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -44,27 +43,6 @@ const char kAuditDevices[] =
     "ud3.UnitID = ud.UnitID and ud3.Category <=> ud.Category and ud3.Didx <=> ud.Didx and ud3.Manufacturer <=> "
     "ud.Manufacturer and ud3.Model <=> ud.Model and ud3.Serial <=> ud.Serial) as RefOrigExists  FROM Units_Devices "
     "ud WHERE ud.UnitID=%1 AND ud.Refurbished = %2; ";
-
-struct ColumnSpec {
-    const char *pName;
-    const char *pCaption;
-    int width;
-};
-
-const ColumnSpec kColumns[] = {
-    {"Category", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Category"), 100},
-    {"Didx", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Didx"), 100},
-    {"Manufacturer", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Manufacturer"), 120},
-    {"Model", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Model"), 120},
-    {"Serial", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Serial"), 100},
-    {"Size", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Size"), 100},
-    {"Speed", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Speed"), 100},
-    {"Info1", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Info1"), 100},
-    {"Info2", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Info2"), 100},
-    {"Info3", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Info3"), 100},
-    {"Erased", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Secured"), 80},
-    {"Tested", QT_TRANSLATE_NOOP("ZlcDevicesDlg", "Tested"), 80},
-};
 
 QSqlDatabase database()
 {
@@ -219,24 +197,7 @@ void ZlcDevicesDlg::setupGrid()
 
 void ZlcDevicesDlg::setupDeviceColumns()
 {
-    for (const ColumnSpec &spec : kColumns) {
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName))) {
-            pColumn->setCaption(tr(spec.pCaption));
-            pColumn->setWidth(spec.width);
-            pColumn->setEditorKind(GridEditorKind::Text);
-        }
-    }
-    if (GridTableColumn *pErased = m_pView->columnByName(QStringLiteral("Erased"))) {
-        pErased->setEditorKind(GridEditorKind::Delegate);
-        pErased->setItemDelegate(m_pEraseDelegate);
-    }
-    if (GridTableColumn *pTested = m_pView->columnByName(QStringLiteral("Tested"))) {
-        pTested->setEditorKind(GridEditorKind::Delegate);
-        pTested->setItemDelegate(m_pTestsDelegate);
-    }
-    for (const char *pName : {"ID", "RefMod", "RefOrigExists"})
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
-            pColumn->setVisible(false);
+    ZlcDevicesModel::setupGridColumns(m_pView, m_pEraseDelegate, m_pTestsDelegate);
 }
 
 void ZlcDevicesDlg::loadDevices()

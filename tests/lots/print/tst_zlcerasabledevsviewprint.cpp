@@ -21,10 +21,14 @@
 #include "widgets/grid/grid.h"
 
 #include "dialogdriver.h"
+#include "pdffiles.h"
 #include "lots/erasablefixture.h"
 #include "lots/lotsfixture.h"
 
 using LotsFixture::BoxAnswerer;
+using PdfFiles::documentsFolder;
+using PdfFiles::readFile;
+using PdfFiles::writeFile;
 
 namespace {
 
@@ -65,25 +69,6 @@ struct Tab {
             qWarning("the tab was not exposed");
     }
 };
-
-void writeFile(const QString &sPath, const QByteArray &content)
-{
-    QFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly))
-        qWarning("cannot write %s", qPrintable(sPath));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &sPath)
-{
-    QFile file(sPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString documentsFolder()
-{
-    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-}
 
 QStringList argsAt(const QSignalSpy &spy, int position)
 {
