@@ -30,6 +30,9 @@ public:
     // are skipped.
     ZlcErasedDlg(QWidget *parent, const QList<quint32> &deviceIds);
 
+    // The Units_Devices IDs to sign, in the order given.
+    QList<quint32> deviceIds() const { return m_lDeviceIds; }
+
     // The Data text for the loaded device signed with the code; empty when
     // its existing payload cannot be used.
     QByteArray buildCertificate(const QByteArray &payload, quint32 nErasedCode);

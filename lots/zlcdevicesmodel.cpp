@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 
 #include "app/zlcglobal.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
 
 namespace {
 
@@ -78,4 +80,35 @@ bool ZlcDevicesModel::setData(const QModelIndex &index, const QVariant &value, i
     const QModelIndex edited = this->index(row, column);
     emit dataChanged(edited, edited);
     return true;
+}
+
+void ZlcDevicesModel::setupGridColumns(GridTableView *pView, QAbstractItemDelegate *pEraseDelegate,
+                                       QAbstractItemDelegate *pTestsDelegate)
+{
+    struct Spec { const char *pName; const char *pCaption; int width; };
+    static const Spec specs[] = {
+        {"Category", nullptr, 100}, {"Didx", nullptr, 100}, {"Manufacturer", nullptr, 120},
+        {"Model", nullptr, 120}, {"Serial", nullptr, 100}, {"Size", nullptr, 100}, {"Speed", nullptr, 100},
+        {"Info1", nullptr, 100}, {"Info2", nullptr, 100}, {"Info3", nullptr, 100},
+        {"Erased", QT_TRANSLATE_NOOP("ZlcDevicesModel", "Secured"), 80}, {"Tested", nullptr, 80},
+    };
+    for (const Spec &spec : specs) {
+        GridTableColumn *pColumn = pView->columnByName(QLatin1String(spec.pName));
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(spec.pCaption ? tr(spec.pCaption) : QLatin1String(spec.pName));
+        pColumn->setWidth(spec.width);
+        pColumn->setEditorKind(GridEditorKind::Text);
+    }
+    if (GridTableColumn *pErased = pView->columnByName(QStringLiteral("Erased"))) {
+        pErased->setEditorKind(GridEditorKind::Delegate);
+        pErased->setItemDelegate(pEraseDelegate);
+    }
+    if (GridTableColumn *pTested = pView->columnByName(QStringLiteral("Tested"))) {
+        pTested->setEditorKind(GridEditorKind::Delegate);
+        pTested->setItemDelegate(pTestsDelegate);
+    }
+    for (const char *pName : {"ID", "RefMod", "RefOrigExists"})
+        if (GridTableColumn *pColumn = pView->columnByName(QLatin1String(pName)))
+            pColumn->setVisible(false);
 }

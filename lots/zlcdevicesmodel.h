@@ -2,6 +2,9 @@
 
 #include <QSqlQueryModel>
 
+class QAbstractItemDelegate;
+class GridTableView;
+
 // The devices of one unit: changed or new devices of a second audit painted
 // green, the ten description columns editable and each edit written straight
 // back to Units_Devices.
@@ -15,6 +18,13 @@ public:
                   ColInfo1, ColInfo2, ColInfo3, ColErased, ColTested, ColRefMod, ColRefOrigExists };
 
     ZlcDevicesModel(QObject *pParent, bool bColouring);
+
+    // The columns every devices grid shows over this model: captions and
+    // widths, text editors for the ten description columns, the erasure
+    // and test words painted by the two delegates, ID and the two audit
+    // counts hidden.
+    static void setupGridColumns(GridTableView *pView, QAbstractItemDelegate *pEraseDelegate,
+                                 QAbstractItemDelegate *pTestsDelegate);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -174,32 +174,7 @@ void ZlcDevicesView::OnInitializeDevsGrid()
 
 void ZlcDevicesView::setupColumns()
 {
-    struct Spec { const char *pName; const char *pCaption; int width; };
-    static const Spec specs[] = {
-        {"Category", nullptr, 100}, {"Didx", nullptr, 100}, {"Manufacturer", nullptr, 120},
-        {"Model", nullptr, 120}, {"Serial", nullptr, 100}, {"Size", nullptr, 100}, {"Speed", nullptr, 100},
-        {"Info1", nullptr, 100}, {"Info2", nullptr, 100}, {"Info3", nullptr, 100}, {"Erased", "Secured", 80},
-        {"Tested", nullptr, 80},
-    };
-    for (const Spec &spec : specs) {
-        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName));
-        if (!pColumn)
-            continue;
-        pColumn->setCaption(spec.pCaption ? tr(spec.pCaption) : QLatin1String(spec.pName));
-        pColumn->setWidth(spec.width);
-        pColumn->setEditorKind(GridEditorKind::Text);
-    }
-    if (GridTableColumn *pErased = m_pView->columnByName(QStringLiteral("Erased"))) {
-        pErased->setEditorKind(GridEditorKind::Delegate);
-        pErased->setItemDelegate(m_pEraseDelegate);
-    }
-    if (GridTableColumn *pTested = m_pView->columnByName(QStringLiteral("Tested"))) {
-        pTested->setEditorKind(GridEditorKind::Delegate);
-        pTested->setItemDelegate(m_pTestsDelegate);
-    }
-    for (const char *pName : {"ID", "RefMod", "RefOrigExists"})
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
-            pColumn->setVisible(false);
+    ZlcDevicesModel::setupGridColumns(m_pView, m_pEraseDelegate, m_pTestsDelegate);
 }
 
 void ZlcDevicesView::OnSetStyles()

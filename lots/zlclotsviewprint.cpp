@@ -3,35 +3,15 @@
 // dialog's choice an export request, and the lot data exchange its dialog.
 #include "lots/zlclotsview.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QStandardPaths>
-
 #include <algorithm>
 
-#include "app/zlcglobal.h"
-#include "lots/uniquepdffilename.h"
 #include "lots/zlcdataexchangedlg.h"
+#include "lots/zlcprintrequests.h"
 #include "lots/zlcrecyclebin.h"
 #include "app/zlcexportdlg.h"
 #include "report/program/zlcprintdlg.h"
 
 namespace {
-
-const char kLastPdfFolderKey[] = "LastIndvPdfFolder";
-
-QString boxTitle()
-{
-    return QStringLiteral("Stalwen Manager");
-}
-
-QString documentsFolder()
-{
-    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-}
 
 // The live units of the lot, lowest first so that the jobs and the preview
 // follow the lot's order, without the list's leading "0" entry. The bin's
@@ -53,12 +33,6 @@ QStringList lotUnitIds(QWidget *pParent, quint32 nLotID)
     return ids;
 }
 
-// Restores the cursor on every way out of a per-unit loop.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 void ZlcLotsView::OnPrtLot()
@@ -77,82 +51,12 @@ void ZlcLotsView::OnPrtLot()
 
 void ZlcLotsView::printPerUnit(const ZlcPrintDlg &dialog)
 {
-    const QStringList ids = lotUnitIds(this, m_nFocusedLotId);
-    if (ids.isEmpty())
-        return;
-    const QString sFormat = dialog.formatName();
-    const bool b1st = dialog.isOnly1stAudit();
-    const bool b2nd = dialog.isOnly2ndAudit();
-    switch (dialog.printAction()) {
-    case kPrintAction::Printer: {
-        {
-            WaitCursor wait;
-            for (const QString &id : ids) {
-                emit OnPrint(sFormat, kUsageType::Units, id, dialog.destination(), b1st, b2nd);
-                QApplication::processEvents();
-            }
-        }
-        QMessageBox::information(this, boxTitle(), tr("Process completed."));
-        break;
-    }
-    case kPrintAction::Pdf: {
-        QString sFolder = dialog.destination();
-        if (sFolder.isEmpty())
-            sFolder = QFileDialog::getExistingDirectory(this, tr("PDF destination folder"), documentsFolder());
-        if (sFolder.isEmpty())
-            return;
-        sFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        {
-            WaitCursor wait;
-            for (const QString &id : ids) {
-                const QString sPath = QStringLiteral("%1/%2.pdf").arg(sFolder, id);
-                // A file that cannot be moved aside is not overwritten.
-                if (!uniquePdfFileName(sPath))
-                    continue;
-                emit OnPrintPdf(sFormat, kUsageType::Units, id, sPath, b1st, b2nd);
-                QApplication::processEvents();
-            }
-        }
-        QMessageBox::information(this, boxTitle(), tr("Process completed."));
-        break;
-    }
-    case kPrintAction::Preview:
-        emit OnPreview(sFormat, kUsageType::Units, ids.first(), b1st, b2nd);
-        break;
-    case kPrintAction::None:
-        break;
-    }
+    ZlcPrintRequests::perUnit(this, dialog, lotUnitIds(this, m_nFocusedLotId));
 }
 
 void ZlcLotsView::printWholeLot(const ZlcPrintDlg &dialog)
 {
-    const QString sFormat = dialog.formatName();
-    const QString sLot = QString::number(m_nFocusedLotId);
-    const bool b1st = dialog.isOnly1stAudit();
-    const bool b2nd = dialog.isOnly2ndAudit();
-    switch (dialog.printAction()) {
-    case kPrintAction::Printer:
-        emit OnPrint(sFormat, kUsageType::Lots, sLot, dialog.destination(), b1st, b2nd);
-        break;
-    case kPrintAction::Pdf: {
-        QString sFolder = ZlcGlobal::settingValue(QLatin1String(kLastPdfFolderKey), QString()).toString();
-        if (sFolder.isEmpty())
-            sFolder = documentsFolder();
-        const QString sFile = QFileDialog::getSaveFileName(this, tr("Save Pdf file as"),
-                                                           QStringLiteral("%1/%2.pdf").arg(sFolder, sLot),
-                                                           tr("Pdf file (*.pdf)"));
-        if (sFile.isEmpty())
-            return;
-        emit OnPrintPdf(sFormat, kUsageType::Lots, sLot, sFile, b1st, b2nd);
-        ZlcGlobal::setSettingValue(QLatin1String(kLastPdfFolderKey), QFileInfo(sFile).absolutePath());
-        break;
-    }
-    case kPrintAction::Preview:
-        emit OnPreview(sFormat, kUsageType::Lots, sLot, b1st, b2nd);
-        break;
-    case kPrintAction::None:
-        break;
-    }
+    ZlcPrintRequests::single(this, dialog, kUsageType::Lots, QString::number(m_nFocusedLotId), this);
 }
 
 void ZlcLotsView::OnExpLot()

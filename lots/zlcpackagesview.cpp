@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/zlcglobal.h"
+#include "lots/obscodelinks.h"
 #include "lots/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -319,19 +320,8 @@ QString ZlcPackagesView::unitsQuery(const QString &sFilter) const
 
 QStringList ZlcPackagesView::readDefectPictureKeys(const QString &sFilter) const
 {
-    const QString sStatement =
-        m_bDoubleAuditing
-            ? QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo, Refurbished FROM Units_Pictures "
-                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE %1) ")
-            : QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
-                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE %1) ");
-    QStringList keys;
-    QSqlQuery query(database());
-    if (!query.exec(sStatement.arg(sFilter)))
-        return keys;
-    while (query.next())
-        keys << query.value(0).toString() + (m_bDoubleAuditing ? query.value(1).toString() : QStringLiteral("0"));
-    return keys;
+    return ObsCodeLinks::readPictureKeys(QStringLiteral("SELECT UnitID FROM Units WHERE %1").arg(sFilter),
+                                         m_bDoubleAuditing);
 }
 
 void ZlcPackagesView::clearCurrentPackage()

@@ -161,7 +161,6 @@ private:
     bool confirmClosePackage();
     void writePackageStatus(const QString &sStatus);
     bool releaseAndDeletePackage();
-    void printToPdf(const QString &sFormat, bool bOnly1st, bool bOnly2nd);
     bool defectHasPictures(quint32 nUnitID, const QString &sCode, int nAudit) const;
 
     // pictures (zlcpackagesviewpictures.cpp)

@@ -4,12 +4,9 @@
 #include "lots/zlcpackagesview.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 #include "app/sqltransaction.h"
 #include "app/zlcexportdlg.h"
@@ -18,6 +15,7 @@
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcaddpackagedlg.h"
+#include "lots/zlcprintrequests.h"
 #include "report/program/zlcprintdlg.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -27,7 +25,6 @@
 namespace {
 
 const char kTitle[] = "Stalwen Manager";
-const char kPdfFolderKey[] = "LastIndvPdfFolder";
 
 QSqlDatabase database()
 {
@@ -156,38 +153,7 @@ void ZlcPackagesView::OnPrtPackage()
     pDialog->deleteLater();
     if (result != QDialog::Accepted)
         return;
-    const QString sFormat = pDialog->formatName();
-    const QString sId = QString::number(m_nCurrentPackage);
-    const bool bOnly1st = pDialog->isOnly1stAudit();
-    const bool bOnly2nd = pDialog->isOnly2ndAudit();
-    switch (pDialog->printAction()) {
-    case kPrintAction::Printer:
-        emit OnPrint(sFormat, kUsageType::Packages, sId, pDialog->destination(), bOnly1st, bOnly2nd);
-        break;
-    case kPrintAction::Pdf:
-        printToPdf(sFormat, bOnly1st, bOnly2nd);
-        break;
-    case kPrintAction::Preview:
-        emit OnPreview(sFormat, kUsageType::Packages, sId, bOnly1st, bOnly2nd);
-        break;
-    default:
-        break;
-    }
-}
-
-void ZlcPackagesView::printToPdf(const QString &sFormat, bool bOnly1st, bool bOnly2nd)
-{
-    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kPdfFolderKey), QString()).toString();
-    if (sFolder.isEmpty())
-        sFolder = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    const QString sId = QString::number(m_nCurrentPackage);
-    const QString sFile = QFileDialog::getSaveFileName(this, tr("Save Pdf file as"),
-                                                       QStringLiteral("%1/%2.pdf").arg(sFolder, sId),
-                                                       tr("Pdf file (*.pdf)"));
-    if (sFile.isEmpty())
-        return;
-    emit OnPrintPdf(sFormat, kUsageType::Packages, sId, sFile, bOnly1st, bOnly2nd);
-    ZlcGlobal::setSettingValue(QLatin1String(kPdfFolderKey), QFileInfo(sFile).absolutePath());
+    ZlcPrintRequests::single(this, *pDialog, kUsageType::Packages, QString::number(m_nCurrentPackage), this);
 }
 
 void ZlcPackagesView::OnExpPackage()

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "app/zlcglobal.h"
+#include "lots/obscodelinks.h"
 
 namespace {
 
@@ -73,14 +74,9 @@ bool ZlcUnitsModel::hasSecondAudit(int row) const
 
 QString ZlcUnitsModel::codeLinks(quint32 nUnitID, const QString &sHwID, const QString &sCodes, int nAudit) const
 {
-    const QStringList codes = sCodes.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList anchors;
-    for (const QString &sCode : codes) {
-        const QString sKey = QStringLiteral("%1%2%3%4").arg(nUnitID).arg(sHwID, sCode).arg(nAudit);
-        const QString sColour = m_lKeys.contains(sKey) ? QStringLiteral("#0063B1") : QStringLiteral("#000000");
-        anchors << QStringLiteral("<a href='%1' style=\"color:%2; text-decoration:none\" >%1</a>").arg(sCode, sColour);
-    }
-    return anchors.join(QLatin1Char(' '));
+    return ObsCodeLinks::links(sCodes.split(QLatin1Char(' '), Qt::SkipEmptyParts), [&](const QString &sCode) {
+        return m_lKeys.contains(ObsCodeLinks::pictureKey(nUnitID, sHwID, sCode, nAudit));
+    });
 }
 
 QVariant ZlcUnitsModel::data(const QModelIndex &index, int role) const

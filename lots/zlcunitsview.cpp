@@ -13,6 +13,7 @@
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
+#include "lots/obscodelinks.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
@@ -178,19 +179,8 @@ QStringList ZlcUnitsView::readDefectPictureKeys(const QString &sCondition) const
 {
     // The keys name the live tables also in the recycle bin: binned units
     // show no blue codes.
-    const QString sStatement =
-        m_bDoubleAuditing
-            ? QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo, Refurbished FROM Units_Pictures "
-                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE LotID = %1 %2) ")
-            : QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
-                             "WHERE UnitID IN (SELECT UnitID FROM Units WHERE LotID = %1 %2) ");
-    QStringList keys;
-    QSqlQuery query(database());
-    if (!query.exec(sStatement.arg(m_nLotId).arg(sCondition)))
-        return keys;
-    while (query.next())
-        keys << query.value(0).toString() + (m_bDoubleAuditing ? query.value(1).toString() : QStringLiteral("0"));
-    return keys;
+    return ObsCodeLinks::readPictureKeys(
+        QStringLiteral("SELECT UnitID FROM Units WHERE LotID = %1 %2").arg(m_nLotId).arg(sCondition), m_bDoubleAuditing);
 }
 
 QString ZlcUnitsView::unitsQuery(const QString &sCondition) const

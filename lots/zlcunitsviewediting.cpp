@@ -17,6 +17,7 @@
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
+#include "lots/obscodelinks.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -422,7 +423,7 @@ void ZlcUnitsView::OnActivateEditorLink(EditorLinkEventArgs *args)
 {
     if (!args || !args->column() || m_nFocusedUnitId == 0)
         return;
-    const QString sCode = args->href();
+    const QString sCode = ObsCodeLinks::codeOfLink(args->href());
     const bool bSecondAudit = args->column()->caption() != QLatin1String("Observations");
     QDialog *pDialog = nullptr;
     if (hasDefectPictures(m_nFocusedUnitId, sCode, bSecondAudit))

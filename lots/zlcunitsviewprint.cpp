@@ -3,19 +3,15 @@
 // blank-unit dialog.
 #include "lots/zlcunitsview.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "app/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
+#include "lots/zlcprintrequests.h"
 #include "lots/zlcunitlabels.h"
 #include "report/program/zlcprintdlg.h"
 
 namespace {
-
-const char kLastPdfFolderKey[] = "LastIndvPdfFolder";
 
 void inform(QWidget *pParent, const QString &sText)
 {
@@ -30,35 +26,8 @@ void ZlcUnitsView::OnPrtUnit()
         return;
     auto *pDialog = new ZlcPrintDlg(this, kUsageType::Units);
     pDialog->setModal(true);
-    if (pDialog->exec() == QDialog::Accepted) {
-        const QString sFormat = pDialog->formatName();
-        const QString sUnit = QString::number(m_nFocusedUnitId);
-        const bool b1st = pDialog->isOnly1stAudit();
-        const bool b2nd = pDialog->isOnly2ndAudit();
-        switch (pDialog->printAction()) {
-        case kPrintAction::Printer:
-            emit OnPrint(sFormat, kUsageType::Units, sUnit, pDialog->destination(), b1st, b2nd);
-            break;
-        case kPrintAction::Pdf: {
-            QString sFolder = ZlcGlobal::settingValue(QLatin1String(kLastPdfFolderKey), QString()).toString();
-            if (sFolder.isEmpty())
-                sFolder = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-            const QString sFile =
-                QFileDialog::getSaveFileName(nullptr, tr("Save Pdf file as"),
-                                             QStringLiteral("%1/%2.pdf").arg(sFolder, sUnit), tr("Pdf file (*.pdf)"));
-            if (!sFile.isEmpty()) {
-                emit OnPrintPdf(sFormat, kUsageType::Units, sUnit, sFile, b1st, b2nd);
-                ZlcGlobal::setSettingValue(QLatin1String(kLastPdfFolderKey), QFileInfo(sFile).absolutePath());
-            }
-            break;
-        }
-        case kPrintAction::Preview:
-            emit OnPreview(sFormat, kUsageType::Units, sUnit, b1st, b2nd);
-            break;
-        case kPrintAction::None:
-            break;
-        }
-    }
+    if (pDialog->exec() == QDialog::Accepted)
+        ZlcPrintRequests::single(this, *pDialog, kUsageType::Units, QString::number(m_nFocusedUnitId), nullptr);
     pDialog->deleteLater();
 }
 

@@ -15,6 +15,7 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("aboutplg"), QStringLiteral("help-about")},
         {QStringLiteral("aboutqtt"), QStringLiteral("help-about")},
         {QStringLiteral("checklist"), QStringLiteral("view-list")},
+        {QStringLiteral("certificate"), QStringLiteral("application-certificate-symbolic")},
         {QStringLiteral("custfields"), QStringLiteral("document-properties")},
         {QStringLiteral("detached"), QStringLiteral("drive-harddisk")},
         {QStringLiteral("edesigner"), QStringLiteral("document-edit")},

@@ -4,7 +4,7 @@
 
 #include "app/userentry.h"
 #include "lots/zlcclientview.h"
-#include "app/mainwindow/zlcerasabledevsview.h"
+#include "lots/zlcerasabledevsview.h"
 #include "app/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "lots/zlcpackagesview.h"

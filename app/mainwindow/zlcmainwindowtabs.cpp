@@ -13,7 +13,7 @@
 #include "lots/zlcclientview.h"
 #include "admin/zlccustfieldsview.h"
 #include "app/mainwindow/zlcdetacheddevsview.h"
-#include "app/mainwindow/zlcerasabledevsview.h"
+#include "lots/zlcerasabledevsview.h"
 #include "app/mainwindow/zlcexpdsgndlg.h"
 #include "app/zlcglobal.h"
 #include "app/mainwindow/zlcglobalparamsdlg.h"

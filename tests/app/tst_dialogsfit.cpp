@@ -18,11 +18,13 @@
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
 #include "app/zlcsrvnotifdlg.h"
+#include "defects/zlcadddefectcodedlg.h"
 #include "devices/zlceraseddlg.h"
 #include "export/zlcexpseldlg.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcaddpackagedlg.h"
 #include "lots/zlcaddunitdlg.h"
+#include "lots/zlcdevicesdlg.h"
 #include "lots/zlcimgviewerdlg.h"
 #include "lots/zlcrangeeditdlg.h"
 #include "lots/zlcrangeselectdlg.h"
@@ -148,6 +150,8 @@ void tst_DialogsFit::textsFit_data()
         << DialogFactory([] { return new ZlcExportDlg(nullptr, kUsageType::Units, true); });
     QTest::newRow("server notice") << DialogFactory([] { return new ZlcSrvNotifDlg(); });
     QTest::newRow("erased devices") << DialogFactory([] { return new ZlcErasedDlg(nullptr, {}); });
+    QTest::newRow("devices of a unit") << DialogFactory([] { return new ZlcDevicesDlg(nullptr, 1, true); });
+    QTest::newRow("new defect code") << DialogFactory([] { return new ZlcAddDefectCodeDlg(nullptr, QString()); });
     QTest::newRow("export selection") << DialogFactory([] { return new ZlcExpSelDlg(nullptr); });
     QTest::newRow("new lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 0); });
     QTest::newRow("edit lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 1001); });

@@ -2,11 +2,17 @@
 
 #include "report/designer/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
-#include "app/mainwindow/zlcerasabledevsview.h"
+#include "lots/zlcerasabledevsview.h"
 #include "lots/zlcpackagesview.h"
+#include "report/program/zlbreporttemplate.h"
+#include "report/program/zlcprintdlg.h"
+#include "support/dialoganswerer.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QFrame>
 #include <QLabel>
 #include <QSqlQuery>
@@ -311,6 +317,8 @@ private slots:
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
+        // The tab restores only a lot that is open.
+        QVERIFY(exec(m_sDatabase, QStringLiteral("INSERT INTO Lots (LotID, Status) VALUES (1000, 0)")));
         window.OnViewErasableDevs(QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
         window.OnViewLots();
         QCOMPARE(currentTitle(window), kLots);
@@ -319,6 +327,41 @@ private slots:
         QCOMPARE(currentTitle(window), QStringLiteral("Erasable devices"));
         QCOMPARE(window.findChild<ZlcErasableDevsView *>()->tabParams(),
                  QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
+        QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Lots WHERE LotID = 1000")));
+    }
+
+    // Ctrl+P reaches the erasable devices tab even with its print button
+    // off: the blank lot asks for the lot report of lot 0.
+    void printShortcutOnErasableDevices()
+    {
+        qRegisterMetaType<kUsageType>();
+        QMenuBar menuBar;
+        ZlcMainWindow window(&menuBar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
+        QVERIFY(exec(m_sDatabase, QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'boss'")));
+        QString sError;
+        QVERIFY2(storeReportTemplate(sharedConnection(), QStringLiteral("Erasures"), 3, 0,
+                                     QStringLiteral("<Pagrex/>"), &sError),
+                 qPrintable(sError));
+        window.OnViewErasableDevs(QStringLiteral("LotID:0;Secured:1;NotSecured:1"));
+        auto *view = window.findChild<ZlcErasableDevsView *>();
+        view->findChild<QComboBox *>(QStringLiteral("cmb_Lot"))->setCurrentIndex(0);
+        QVERIFY(!view->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs"))->isEnabled());
+        QSignalSpy print(view, &ZlcErasableDevsView::OnPrint);
+        // Only the request is of interest here, not the run it would start.
+        disconnect(view, &ZlcErasableDevsView::OnPrint, &window, nullptr);
+        DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg", [](QDialog *dialog) {
+            auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+            formats->setCurrentIndex(formats->findText(QStringLiteral("Erasures")));
+            dialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
+        });
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QCOMPARE(print.count(), 1);
+        QCOMPARE(print.first().at(1).value<kUsageType>(), kUsageType::ErasableDevices);
+        QCOMPARE(print.first().at(2).toString(), QStringLiteral("0"));
     }
 
     void feedingSelectedUnits()

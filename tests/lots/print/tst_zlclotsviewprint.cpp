@@ -28,10 +28,14 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "dialogdriver.h"
+#include "pdffiles.h"
 #include "lots/lotsfixture.h"
 #include "lots/tabfixture.h"
 
 using LotsFixture::BoxAnswerer;
+using PdfFiles::documentsFolder;
+using PdfFiles::readFile;
+using PdfFiles::writeFile;
 
 namespace {
 
@@ -108,25 +112,6 @@ struct Tab {
     }
     QPushButton *button(const char *pName) const { return pLots->findChild<QPushButton *>(QLatin1String(pName)); }
 };
-
-void writeFile(const QString &sPath, const QByteArray &content)
-{
-    QFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly))
-        qWarning("cannot write %s", qPrintable(sPath));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &sPath)
-{
-    QFile file(sPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString documentsFolder()
-{
-    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-}
 
 } // namespace
 

@@ -1,0 +1,240 @@
+#include "lots/zlcdevicesdlg.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include "app/zlcglobal.h"
+#include "lots/zlcdevicesmodel.h"
+#include "lots/zlcgridsettings.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxerasedelegate.h"
+#include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxtestsdelegate.h"
+
+namespace {
+
+const char kLayoutName[] = "selunits_devices";
+const bool kGroupPanelShown = true;
+const bool kScrollBarAlwaysOn = true;
+
+const char kPlainDevices[] =
+    "SELECT ID, Category, Didx, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, Erased, Tested, "
+    "0 as RefMod, 1 as RefOrigExists FROM Units_Devices WHERE UnitID=%1";
+// A counterpart is another row of the unit with the same category, index,
+// manufacturer, model and serial. The comparisons are NULL-safe: a column
+// that is NULL on both sides is equal, and NULL against a value differs.
+const char kAuditDevices[] =
+    "SELECT ID, Category, Didx, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, Erased, Tested,  "
+    "(select count(*) from Units_Devices ud2  where ud2.ID <> ud.ID AND ud2.UnitID = ud.UnitID and ud2.Category <=> "
+    "ud.Category and ud2.Didx <=> ud.Didx and ud2.Manufacturer <=> ud.Manufacturer and ud2.Model <=> ud.Model and "
+    "ud2.Serial <=> ud.Serial  and (NOT ud2.Size <=> ud.Size or NOT ud2.Speed <=> ud.Speed or NOT ud2.Info1 <=> "
+    "ud.Info1 or NOT ud2.Info2 <=> ud.Info2 or NOT ud2.Info3 <=> ud.Info3 or NOT ud2.Erased <=> ud.Erased or NOT "
+    "ud2.Tested <=> ud.Tested) ) as RefMod,  (select count(*) from Units_Devices ud3  where  ud3.ID <> ud.ID AND "
+    "ud3.UnitID = ud.UnitID and ud3.Category <=> ud.Category and ud3.Didx <=> ud.Didx and ud3.Manufacturer <=> "
+    "ud.Manufacturer and ud3.Model <=> ud.Model and ud3.Serial <=> ud.Serial) as RefOrigExists  FROM Units_Devices "
+    "ud WHERE ud.UnitID=%1 AND ud.Refurbished = %2; ";
+
+QSqlDatabase database()
+{
+    ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    return QSqlDatabase::database(pGlobal ? pGlobal->connectionName() : QString(), false);
+}
+
+} // namespace
+
+ZlcDevicesDlg::ZlcDevicesDlg(QWidget *parent, quint32 nUnitID, bool bEditable)
+    : QDialog(parent), m_nUnitId(nUnitID), m_bEditable(bEditable)
+{
+    buildForm();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(tr("Devices"));
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    initDialog();
+}
+
+void ZlcDevicesDlg::buildForm()
+{
+    resize(1264, 872);
+    auto *pOuter = new QGridLayout(this);
+    pOuter->setObjectName(QStringLiteral("gridLayout"));
+    pOuter->setContentsMargins(4, 4, 4, 4);
+    frm_Main = new QFrame(this);
+    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    frm_Main->setFrameShape(QFrame::Box);
+    pOuter->addWidget(frm_Main, 0, 0);
+    auto *pMain = new QGridLayout(frm_Main);
+    pMain->setObjectName(QStringLiteral("gridLayout_3"));
+    pMain->setContentsMargins(4, 0, 4, 2);
+
+    auto *pFrame = new QFrame(frm_Main);
+    pFrame->setObjectName(QStringLiteral("frame"));
+    pFrame->setFrameShape(QFrame::NoFrame);
+    pFrame->setMaximumHeight(27);
+    auto *pTop = new QHBoxLayout(pFrame);
+    pTop->setSpacing(6);
+    pTop->setContentsMargins(4, 2, 4, 2);
+    lbl_unit = new QLabel(tr("Devices for unit:"), pFrame);
+    lbl_unit->setObjectName(QStringLiteral("lbl_unit"));
+    lbl_unit->setMinimumSize(200, 23);
+    pTop->addWidget(lbl_unit);
+    pTop->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pMain->addWidget(pFrame, 0, 0);
+
+    frm_Rbtns = new QFrame(frm_Main);
+    frm_Rbtns->setObjectName(QStringLiteral("frm_Rbtns"));
+    frm_Rbtns->setFrameShape(QFrame::NoFrame);
+    auto *pRadios = new QHBoxLayout(frm_Rbtns);
+    pRadios->setContentsMargins(4, 2, 4, 2);
+    rbt_1stAudit = new QRadioButton(tr("1st audit"), frm_Rbtns);
+    rbt_1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
+    rbt_1stAudit->setMinimumSize(80, 23);
+    rbt_1stAudit->setChecked(true);
+    rbt_2ndAudit = new QRadioButton(tr("2nd audit"), frm_Rbtns);
+    rbt_2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
+    rbt_2ndAudit->setMinimumSize(90, 23);
+    pRadios->addWidget(rbt_1stAudit);
+    pRadios->addWidget(rbt_2ndAudit);
+    pRadios->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pMain->addWidget(frm_Rbtns, 1, 0);
+
+    frm_TblDevices = new QFrame(frm_Main);
+    frm_TblDevices->setObjectName(QStringLiteral("frm_TblDevices"));
+    auto *pTable = new QGridLayout(frm_TblDevices);
+    pTable->setObjectName(QStringLiteral("gridLayout_2"));
+    pTable->setContentsMargins(0, 0, 0, 0);
+    pMain->addWidget(frm_TblDevices, 2, 0);
+    pMain->setRowStretch(2, 1);
+
+    auto *pBottom = new QFrame(frm_Main);
+    pBottom->setObjectName(QStringLiteral("frame_2"));
+    pBottom->setFrameShape(QFrame::NoFrame);
+    pBottom->setMaximumHeight(43);
+    auto *pButtons = new QHBoxLayout(pBottom);
+    pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btn_close = new QPushButton(tr("Close"), pBottom);
+    btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close->setMinimumWidth(90);
+    pButtons->addWidget(btn_close);
+    pMain->addWidget(pBottom, 3, 0);
+}
+
+void ZlcDevicesDlg::initDialog()
+{
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    lbl_unit->setText(tr("Devices for unit: %1").arg(m_nUnitId));
+
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pView = m_pGrid->tableView();
+    frm_TblDevices->layout()->addWidget(m_pGrid);
+    m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDevicesDlg::OnResetGrid,
+                                    &ZlcDevicesDlg::OnSaveGridSettings, &ZlcDevicesDlg::OnRestoreDefaultGridSettings);
+
+    m_bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
+    if (!m_bDoubleAuditing)
+        frm_Rbtns->hide();
+    checkSecondAudit();
+    setupGrid();
+
+    connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
+    QTimer::singleShot(20, this, &ZlcDevicesDlg::OnSetStyles);
+    loadDevices();
+}
+
+void ZlcDevicesDlg::checkSecondAudit()
+{
+    if (!m_bDoubleAuditing)
+        return;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = :UnitID AND Refurbished = 1 "));
+    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    m_bSecondAudit = query.exec() && query.next() && query.value(0).toInt() > 0;
+    rbt_1stAudit->setChecked(true);
+    rbt_2ndAudit->setChecked(false);
+    rbt_1stAudit->setEnabled(m_bSecondAudit);
+    rbt_2ndAudit->setEnabled(m_bSecondAudit);
+    for (QRadioButton *pButton : {rbt_1stAudit, rbt_2ndAudit}) {
+        disconnect(pButton, &QRadioButton::toggled, this, &ZlcDevicesDlg::OnRefurbToggled);
+        if (m_bSecondAudit)
+            connect(pButton, &QRadioButton::toggled, this, &ZlcDevicesDlg::OnRefurbToggled);
+    }
+}
+
+void ZlcDevicesDlg::setupGrid()
+{
+    ZlcDevicesModel *pOld = m_pModel;
+    m_pModel = new ZlcDevicesModel(m_pGrid, m_bDoubleAuditing);
+    m_pModel->setQuery(QString::fromLatin1(kPlainDevices).arg(0), database());
+    m_pView->setModel(m_pModel);
+    delete pOld;
+    // The erasure word is read from the category of the row being painted.
+    delete m_pEraseDelegate;
+    m_pEraseDelegate = new ZlxEraseDelegate(m_pGrid, m_pModel, ZlcDevicesModel::ColCategory);
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
+    setupDeviceColumns();
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, kGroupPanelShown, kScrollBarAlwaysOn, kScrollBarAlwaysOn);
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    if (!m_bEditable)
+        ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    ZlxQtitanGridCfg::setupColumns(m_pView, GridEditTrigger::Standard);
+}
+
+void ZlcDevicesDlg::setupDeviceColumns()
+{
+    ZlcDevicesModel::setupGridColumns(m_pView, m_pEraseDelegate, m_pTestsDelegate);
+}
+
+void ZlcDevicesDlg::loadDevices()
+{
+    QString sQuery;
+    if (!m_bDoubleAuditing || !m_bSecondAudit)
+        sQuery = QString::fromLatin1(kPlainDevices).arg(m_nUnitId);
+    else
+        sQuery = QString::fromLatin1(kAuditDevices).arg(m_nUnitId).arg(rbt_2ndAudit->isChecked() ? 1 : 0);
+    m_pModel->setQuery(sQuery, database());
+}
+
+void ZlcDevicesDlg::OnRefurbToggled(bool bToggleOn)
+{
+    if (bToggleOn)
+        loadDevices();
+}
+
+void ZlcDevicesDlg::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}
+
+void ZlcDevicesDlg::OnResetGrid()
+{
+    setupGrid();
+    loadDevices();
+}
+
+void ZlcDevicesDlg::OnSaveGridSettings()
+{
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
+}
+
+void ZlcDevicesDlg::OnRestoreDefaultGridSettings()
+{
+    ZlcGridSettings::restoreDefaults(kLayoutName);
+    setupGrid();
+    loadDevices();
+}

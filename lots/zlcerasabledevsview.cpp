@@ -1,0 +1,416 @@
+#include "lots/zlcerasabledevsview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTimer>
+
+#include "app/userentry.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
+#include "lots/obscodelinks.h"
+#include "lots/zlcerasablesmodel.h"
+#include "lots/zlcgridsettings.h"
+#include "widgets/grid/editorlinkeventargs.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxerasedelegate.h"
+#include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxtestsdelegate.h"
+
+namespace {
+
+const char kLayoutName[] = "erasable_tbl_devs";
+// Larger results stay in the order the server gives: sorting them is too slow.
+const int kSortingLimit = 5000;
+const bool kGroupPanelShown = true;
+const bool kGroupPanelHidden = false;
+const bool kScrollBarAlwaysOn = true;
+
+const char kLotsList[] =
+    " SELECT 0 AS LotID, '' AS Description FROM Lots  UNION SELECT LotID, concat(Number, '  -  ', Customer, '  -  ', "
+    "Description) AS Description  FROM Lots WHERE Status = 0 ORDER BY LotID";
+const char kEmptyDevices[] =
+    " SELECT u.UnitID, u.ProductType, u.Manufacturer AS UManufacturer, u.Model AS UModel, u.SerialNumber AS "
+    "USerialNumber, u.HwID, u.ObservCodes, u.ObservNotes,  d.ID, d.Category, d.Manufacturer, d.Model, d.Serial, "
+    "d.Size, d.Erased, d.Tested, '' as Software  FROM Units u INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  "
+    "WHERE u.UnitID IS NULL ";
+const char kDevices[] =
+    " SELECT u.UnitID, u.ProductType, u.Manufacturer AS UManufacturer, u.Model AS UModel, u.SerialNumber AS "
+    "USerialNumber, u.HwID,  %1 as ObservCodes, %2 as ObservNotes,  d.ID, d.Category, d.Manufacturer, d.Model, "
+    "d.Serial, d.Size, d.Erased, d.Tested,  if(d.Erased = 3 OR d.Erased = 8 OR d.Erased = 2, IF(d.Erased = 8, "
+    "'External', if(d.Type = 8, 'WipeDrive', 'Kelvaro')), '') AS Software  FROM Units u INNER JOIN Units_Devices d "
+    "ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' AND d.Refurbished = %3  AND u.LotID = %4 %5";
+const char kPictureUnits[] =
+    "select u.UnitID from Units u inner join Units_Devices d ON u.UnitID = d.UnitID  where d.Category = 'STORAGE' "
+    "and d.Refurbished = %1  and u.LotID = %2 %3";
+const char kSecuredCount[] =
+    "SELECT COUNT(*) FROM Units u INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' "
+    "AND d.Refurbished = %1  AND u.LotID = %2 AND (Erased = 3 OR Erased = 5 OR Erased = 6 OR Erased = 7 OR "
+    "Erased = 8)";
+const char kNotSecuredCount[] =
+    "SELECT COUNT(*) FROM Units u INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' "
+    "AND d.Refurbished = %1  AND u.LotID = %2 AND (Erased = 0  OR Erased = 1 OR Erased = 2 OR Erased = 4) ";
+
+struct ColumnSpec {
+    int column;
+    const char *pCaption;
+    int width;
+};
+
+const ColumnSpec kColumns[] = {
+    {ZlcErasablesModel::ColUnitId, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Unit ID"), 70},
+    {ZlcErasablesModel::ColProductType, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Product type"), 150},
+    {ZlcErasablesModel::ColUManufacturer, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Manufacturer"), 90},
+    {ZlcErasablesModel::ColUModel, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Model"), 90},
+    {ZlcErasablesModel::ColUSerialNumber, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Serial"), 80},
+    {ZlcErasablesModel::ColObservCodes, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Observations"), 90},
+    {ZlcErasablesModel::ColObservNotes, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Comments"), 250},
+    {ZlcErasablesModel::ColCategory, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Category"), 120},
+    {ZlcErasablesModel::ColManufacturer, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Manufacturer"), 100},
+    {ZlcErasablesModel::ColModel, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Model"), 90},
+    {ZlcErasablesModel::ColSerial, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Serial"), 80},
+    {ZlcErasablesModel::ColSize, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Size"), 70},
+    {ZlcErasablesModel::ColErased, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Secured"), 70},
+    {ZlcErasablesModel::ColTested, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Tested"), 70},
+    {ZlcErasablesModel::ColSoftware, QT_TRANSLATE_NOOP("ZlcErasableDevsView", "Software"), 70},
+};
+
+ZlcGlobal *global()
+{
+    return ZlcGlobal::instance();
+}
+
+QSqlDatabase database()
+{
+    return QSqlDatabase::database(global() ? global()->connectionName() : QString(), false);
+}
+
+int countOf(const QString &sStatement)
+{
+    QSqlQuery query(database());
+    if (!query.exec(sStatement) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+ZlcErasableDevsView::ZlcErasableDevsView(QWidget *parent, quint32 nLotID, const QString &sParams)
+    : QWidget(parent), m_nLotId(nLotID), m_sParams(sParams)
+{
+    buildForm();
+    setWindowTitle(tr("Erasable devices"));
+    initView();
+}
+
+ZlcErasableDevsView::~ZlcErasableDevsView()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+}
+
+// ---- construction ---------------------------------------------------------
+
+void ZlcErasableDevsView::initView()
+{
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    m_pUsers = new ZlcUsers(this);
+    m_pUsers->load();
+    m_bHasRows = false;
+    m_bSecuredSelected = false;
+    m_pCmbLot->lineEdit()->setReadOnly(true);
+    loadLots();
+    applyRestoreString();
+
+    m_bDoubleAuditing = global() && global()->doubleAuditing();
+    if (!m_bDoubleAuditing) {
+        m_pRbt1stAudit->hide();
+        m_pRbt2ndAudit->hide();
+    }
+    setupGrid();
+    OnLoadDevs();
+
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcErasableDevsView::OnResetDevsGrid,
+                                    &ZlcErasableDevsView::OnSaveGridSettings,
+                                    &ZlcErasableDevsView::OnRestoreDefaultGridSettings);
+    connectSignals();
+    updateButtons();
+}
+
+void ZlcErasableDevsView::applyRestoreString()
+{
+    if (m_sParams.isEmpty()) {
+        m_pChkShowSecured->setChecked(true);
+        m_pChkShowNotSecured->setChecked(true);
+        return;
+    }
+    const QStringList parts = m_sParams.split(QLatin1Char(';'));
+    if (parts.size() != 3)
+        return;
+    QStringList values;
+    for (const QString &sPart : parts)
+        values << (sPart.contains(QLatin1Char(':')) ? sPart.section(QLatin1Char(':'), 1) : QString());
+    const quint32 nLotID = values.at(0).toUInt();
+    if (nLotID != 0) {
+        for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
+            if (m_pLotsModel->index(row, 0).data().toUInt() == nLotID) {
+                m_pCmbLot->setCurrentIndex(row);
+                m_nLotId = nLotID;
+                break;
+            }
+        }
+    }
+    m_pChkShowSecured->setChecked(values.at(1) == QLatin1String("1"));
+    m_pChkShowNotSecured->setChecked(values.at(2) == QLatin1String("1"));
+}
+
+void ZlcErasableDevsView::loadLots()
+{
+    m_pLotsModel = new QSqlQueryModel(this);
+    m_pLotsModel->setQuery(QLatin1String(kLotsList), database());
+    while (m_pLotsModel->canFetchMore())
+        m_pLotsModel->fetchMore();
+    m_pCmbLot->setModel(m_pLotsModel);
+    m_pCmbLot->setModelColumn(1);
+    int current = 0;
+    if (m_nLotId != 0) {
+        for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
+            if (m_pLotsModel->index(row, 0).data().toUInt() == m_nLotId) {
+                current = row;
+                break;
+            }
+        }
+        if (current == 0)
+            m_nLotId = 0;
+    }
+    m_pCmbLot->setCurrentIndex(current);
+}
+
+void ZlcErasableDevsView::connectSignals()
+{
+    connect(m_pCmbLot, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcErasableDevsView::OnLotsComboChanged);
+    for (QAbstractButton *pChoice : {static_cast<QAbstractButton *>(m_pChkShowSecured),
+                                     static_cast<QAbstractButton *>(m_pChkShowNotSecured),
+                                     static_cast<QAbstractButton *>(m_pRbt2ndAudit)})
+        connect(pChoice, &QAbstractButton::toggled, this, &ZlcErasableDevsView::OnLoadDevs);
+    connect(m_pBtnEdtDev, &QPushButton::clicked, this, &ZlcErasableDevsView::OnEditDevice);
+    connect(m_pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
+    connect(m_pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
+    connect(m_pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
+    connect(m_pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnSetCbCaps);
+    connect(m_pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
+}
+
+QString ZlcErasableDevsView::tabParams() const
+{
+    return QStringLiteral("LotID:%1;Secured:%2;NotSecured:%3")
+        .arg(m_nLotId)
+        .arg(m_pChkShowSecured->isChecked() ? 1 : 0)
+        .arg(m_pChkShowNotSecured->isChecked() ? 1 : 0);
+}
+
+// ---- grid -----------------------------------------------------------------
+
+void ZlcErasableDevsView::setupGrid()
+{
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pView = m_pGrid->tableView();
+    connect(m_pView, &GridTableView::selectionChanged, this, &ZlcErasableDevsView::OnGridSelectionChanged);
+    m_pModel = new ZlcErasablesModel(m_pGrid);
+    m_pModel->setQuery(QLatin1String(kEmptyDevices), database());
+    m_pEraseDelegate = new ZlxEraseDelegate(m_pGrid, m_pModel, ZlcErasablesModel::ColCategory);
+    m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
+    m_pView->setModel(m_pModel);
+    m_pFrmMain->layout()->addWidget(m_pGrid);
+    setupDevsColumns();
+    applyGridOptions(kGroupPanelHidden);
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    QTimer::singleShot(100, this, &ZlcErasableDevsView::OnSetStyles);
+    m_pView->setSortingEnabled(false);
+    connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcErasableDevsView::OnActivateEditorLink);
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
+}
+
+void ZlcErasableDevsView::setupDevsColumns()
+{
+    for (const ColumnSpec &spec : kColumns) {
+        if (GridTableColumn *pColumn = m_pView->column(spec.column)) {
+            pColumn->setCaption(tr(spec.pCaption));
+            pColumn->setWidth(spec.width);
+            pColumn->setEditorKind(GridEditorKind::Text);
+        }
+    }
+    for (int hidden : {ZlcErasablesModel::ColHwId, ZlcErasablesModel::ColId})
+        if (GridTableColumn *pColumn = m_pView->column(hidden))
+            pColumn->setVisible(false);
+    if (GridTableColumn *pCodes = m_pView->column(ZlcErasablesModel::ColObservCodes)) {
+        pCodes->setEditorKind(GridEditorKind::Memo);
+        pCodes->setHtml(true);
+    }
+    if (GridTableColumn *pErased = m_pView->column(ZlcErasablesModel::ColErased)) {
+        pErased->setEditorKind(GridEditorKind::Delegate);
+        pErased->setItemDelegate(m_pEraseDelegate);
+    }
+    if (GridTableColumn *pTested = m_pView->column(ZlcErasablesModel::ColTested)) {
+        pTested->setEditorKind(GridEditorKind::Delegate);
+        pTested->setItemDelegate(m_pTestsDelegate);
+    }
+    if (GridTableColumn *pUnitId = m_pView->column(ZlcErasablesModel::ColUnitId))
+        pUnitId->setGroupSummary(GridSummary::Count);
+}
+
+// The options, the saved layout and no editing: what construction and every
+// reset of the grid apply alike.
+void ZlcErasableDevsView::applyGridOptions(bool bGroupPanel)
+{
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, bGroupPanel, kScrollBarAlwaysOn, kScrollBarAlwaysOn);
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    ZlxQtitanGridCfg::setupColumns(m_pView, GridEditTrigger::Standard);
+}
+
+void ZlcErasableDevsView::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}
+
+void ZlcErasableDevsView::OnResetDevsGrid()
+{
+    m_pView->setModel(nullptr);
+    m_pView->setModel(m_pModel);
+    m_pFrmMain->layout()->addWidget(m_pGrid);
+    setupDevsColumns();
+    applyGridOptions(kGroupPanelShown);
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
+}
+
+void ZlcErasableDevsView::OnSaveGridSettings()
+{
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
+}
+
+void ZlcErasableDevsView::OnRestoreDefaultGridSettings()
+{
+    ZlcGridSettings::restoreDefaults(kLayoutName);
+    OnResetDevsGrid();
+}
+
+// ---- loading --------------------------------------------------------------
+
+int ZlcErasableDevsView::shownAudit() const
+{
+    return m_bDoubleAuditing && m_pRbt2ndAudit->isChecked() ? 1 : 0;
+}
+
+QString ZlcErasableDevsView::filterCondition() const
+{
+    const bool bSecured = m_pChkShowSecured->isChecked();
+    const bool bNotSecured = m_pChkShowNotSecured->isChecked();
+    if (bSecured && bNotSecured)
+        return QStringLiteral(" ");
+    if (bSecured)
+        return QStringLiteral(" AND (Erased = 3 OR Erased = 5 OR Erased = 6 OR Erased = 7 OR Erased = 8) ");
+    if (bNotSecured)
+        return QStringLiteral(" AND (Erased = 0  OR Erased = 1 OR Erased = 2 OR Erased = 4) ");
+    return QStringLiteral(" AND (Erased = -1) ");
+}
+
+void ZlcErasableDevsView::OnLoadDevs()
+{
+    m_pView->setSortingEnabled(false);
+    const int nAudit = shownAudit();
+    const QString sCodes = nAudit == 1 ? QStringLiteral("u.RObservCodes") : QStringLiteral("u.ObservCodes");
+    const QString sNotes = nAudit == 1 ? QStringLiteral("u.RObservNotes") : QStringLiteral("u.ObservNotes");
+    const QString sCondition = filterCondition();
+    const QString sAudit = QString::number(nAudit);
+    const QString sLot = QString::number(m_nLotId);
+
+    const QString sUnits = QString::fromLatin1(kPictureUnits).arg(sAudit, sLot, sCondition);
+    m_pModel->setDefectPictureKeys(ObsCodeLinks::readPictureKeys(sUnits, m_bDoubleAuditing), nAudit);
+    m_pModel->setQuery(QString::fromLatin1(kDevices).arg(sCodes, sNotes, sAudit, sLot, sCondition), database());
+    while (m_pModel->canFetchMore())
+        m_pModel->fetchMore();
+
+    if (m_pModel->rowCount() > 0) {
+        m_pView->clearSelection();
+        m_pView->selectRow(0);
+        QTimer::singleShot(10, this, &ZlcErasableDevsView::OnDeviceFocus);
+    } else {
+        m_bHasRows = false;
+        updateButtons();
+    }
+    OnSetCbCaps();
+}
+
+void ZlcErasableDevsView::OnSetCbCaps()
+{
+    const QString sAudit = QString::number(shownAudit());
+    const QString sLot = QString::number(m_nLotId);
+    m_pChkShowSecured->setText(tr("Secured (%1)").arg(countOf(QString::fromLatin1(kSecuredCount).arg(sAudit, sLot))));
+    m_pChkShowNotSecured->setText(
+        tr("Not secured (%1)").arg(countOf(QString::fromLatin1(kNotSecuredCount).arg(sAudit, sLot))));
+}
+
+void ZlcErasableDevsView::OnLotsComboChanged(int selectedIndex)
+{
+    m_nLotId = selectedIndex > 0 ? m_pLotsModel->index(selectedIndex, 0).data().toUInt() : 0;
+    OnSetCbCaps();
+    OnLoadDevs();
+}
+
+// ---- selection and buttons -------------------------------------------------
+
+void ZlcErasableDevsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelection *oldSelection)
+{
+    Q_UNUSED(newSelection)
+    Q_UNUSED(oldSelection)
+    OnDeviceFocus();
+}
+
+void ZlcErasableDevsView::OnDeviceFocus()
+{
+    m_bHasRows = false;
+    m_bSecuredSelected = false;
+    if (m_pModel->rowCount() > 0 && m_pView->rowCount() > 0) {
+        m_bHasRows = true;
+        m_bSecuredSelected = selectionHasSecured();
+        updateButtons();
+    }
+}
+
+bool ZlcErasableDevsView::selectionHasSecured()
+{
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows)
+        if (ZlcErasablesModel::isSecured(m_pModel->index(row, ZlcErasablesModel::ColErased).data(Qt::EditRole).toInt()))
+            return true;
+    return false;
+}
+
+void ZlcErasableDevsView::updateButtons()
+{
+    bool bMaySign = false;
+    if (const UserEntry *pUser = m_pUsers->user(global() ? global()->userName() : QString()))
+        bMaySign = pUser->kind() == 0 || pUser->kind() == 1 || pUser->canEditUnits();
+    m_pBtnEdtDev->setEnabled(bMaySign && m_bHasRows && !m_bSecuredSelected);
+    m_pBtnExpDevs->setEnabled(m_bHasRows);
+    m_pBtnPrtDevs->setEnabled(m_bHasRows);
+    m_pBtnAddToSelUnits->setEnabled(m_bHasRows);
+
+    const bool bWasSorting = m_pView->isSortingEnabled();
+    const bool bSortable = m_pModel->rowCount() < kSortingLimit;
+    m_pView->setSortingEnabled(bSortable);
+    // Loads switch sorting off; the saved sort order comes back with the layout.
+    if (bSortable && !bWasSorting)
+        ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+}
