@@ -164,3 +164,14 @@ void PagrexOutput::scaleFontToResolution(QFont &font) const
     if (size > 0)
         font.setPointSizeF(size);
 }
+
+void PagrexOutput::recordFailure(const QString &message)
+{
+    if (m_failure.isEmpty())
+        m_failure = message;
+}
+
+void PagrexOutput::recordUnwritable(const QString &file)
+{
+    recordFailure(tr("File is not writable: %1").arg(file));
+}

@@ -43,6 +43,8 @@ public:
     int currentReport() const;
     bool printDone() const;
     bool pdfDone() const;
+    bool svgDone() const;
+    bool xlsDone() const;
 
 signals:
     void runPrinterDone();

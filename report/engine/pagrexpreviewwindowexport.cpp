@@ -95,13 +95,44 @@ void PagrexPreviewWindow::activatePdf()
     setEnabled(true);
 }
 
-// The SVG and HTML outputs do not exist yet; their actions stay disabled.
+// Recorded pages cannot be turned into SVG or HTML: both exports need the report.
 void PagrexPreviewWindow::activateSvg()
 {
+    const QString file = QFileDialog::getSaveFileName(this, tr("Save to SVG File(s)"),
+                                                      exportFileName(QStringLiteral("svg")), tr("Svg files (*.svg)"));
+    if (file.isEmpty())
+        return;
+    d->lastDirectory = QFileInfo(file).absolutePath();
+    if (!d->report)
+        return;
+    {
+        WaitCursor wait;
+        d->report->reset(false);
+        d->report->runReportToSVG(file);
+    }
+    d->svgDone = d->report->lastRunSucceeded();
+    if (d->svgDone)
+        emit runSvgDone();
 }
 
+// The plain HTML output: a spreadsheet program opens it as well.
 void PagrexPreviewWindow::activateXls()
 {
+    const QString file = QFileDialog::getSaveFileName(this, tr("Save to XLS/HTML File"),
+                                                      exportFileName(QStringLiteral("xls")), tr("Xls files (*.xls)"));
+    if (file.isEmpty())
+        return;
+    d->lastDirectory = QFileInfo(file).absolutePath();
+    if (!d->report)
+        return;
+    {
+        WaitCursor wait;
+        d->report->reset(false);
+        d->report->runReportToHtml(file, 0, QString());
+    }
+    d->xlsDone = d->report->lastRunSucceeded();
+    if (d->xlsDone)
+        emit runXlsDone();
 }
 
 void PagrexPreviewWindow::preparePrinter(QPrinter *printer) const

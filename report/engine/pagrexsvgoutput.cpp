@@ -1,0 +1,103 @@
+#include "report/engine/pagrexsvgoutput.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace {
+constexpr int kSvgDpi = 96;
+}
+
+PagrexSvgOutput::PagrexSvgOutput(QObject *parent)
+    : PagrexOutput(parent)
+{
+    setOutputType(SvgOutput);
+}
+
+PagrexSvgOutput::~PagrexSvgOutput()
+{
+    // A run that never reached end() leaves its painter on the generator.
+    if (painter() && painter()->isActive())
+        painter()->end();
+    delete m_generator;
+}
+
+QString PagrexSvgOutput::pageFileName(int page) const
+{
+    const QFileInfo info(fileName());
+    return QStringLiteral("%1_p%2.svg").arg(info.path() + QLatin1Char('/') + info.baseName()).arg(page);
+}
+
+bool PagrexSvgOutput::setup()
+{
+    unitConverter().setDpi(kSvgDpi);
+    return true;
+}
+
+void PagrexSvgOutput::cleanup()
+{
+}
+
+void PagrexSvgOutput::begin()
+{
+    m_pageCounter = 0;
+    setPainter(new QPainter);
+    newPage();
+}
+
+void PagrexSvgOutput::newPage()
+{
+    ++m_pageCounter;
+    // newPage() without begin() still writes rather than crashing.
+    if (!painter())
+        setPainter(new QPainter);
+    if (painter()->isActive())
+        closePage();
+    openPage();
+}
+
+void PagrexSvgOutput::end()
+{
+    if (painter() && painter()->isActive())
+        closePage();
+    deletePainter();
+}
+
+void PagrexSvgOutput::openPage()
+{
+    const PagrexReportOptions &options = reportOptions();
+    const int width = unitConverter().mmToPixel(options.pageWidth());
+    const int height = unitConverter().mmToPixel(options.pageHeight());
+    m_pageBytes.close();
+    m_pageBytes.setData(QByteArray());
+    m_pageBytes.open(QIODevice::WriteOnly);
+    m_generator = new QSvgGenerator;
+    m_generator->setResolution(kSvgDpi);
+    m_generator->setSize(QSize(width, height));
+    m_generator->setViewBox(QRect(0, 0, width, height));
+    m_generator->setTitle(options.name());
+    m_generator->setDescription(options.name() + QLatin1Char(' ') + tr("page %1").arg(m_pageCounter));
+    m_generator->setOutputDevice(&m_pageBytes);
+    m_openPage = m_pageCounter;
+    QPainter *p = painter();
+    p->begin(m_generator);
+    applyRotation(p);
+    customizePainter(p);
+    p->setPen(Qt::black);
+    p->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    p->drawRect(0, 0, width, height);
+}
+
+void PagrexSvgOutput::closePage()
+{
+    painter()->end();
+    delete m_generator;
+    m_generator = nullptr;
+    m_pageBytes.close();
+    const QString name = pageFileName(m_openPage);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_pageBytes.data()) != m_pageBytes.size() || !file.flush())
+        recordUnwritable(name);
+    m_pageBytes.setData(QByteArray());
+}
