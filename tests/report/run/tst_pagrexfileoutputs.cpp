@@ -1,4 +1,5 @@
 #include "report/engine/pagrex.h"
+#include "report/engine/pagreximageoutput.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexunitconverter.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -75,6 +77,15 @@ SvgPage readSvg(const QString &file)
 }
 
 using Member = std::function<void(Pagrex &, const QString &folder)>;
+
+// Notes the height of every page image it is given to draw on.
+class MeasuringImageOutput : public PagrexImageOutput
+{
+public:
+    QList<int> pageHeights;
+
+    void customizePainter(QPainter *painter) override { pageHeights << painter->device()->height(); }
+};
 
 } // namespace
 
@@ -171,6 +182,32 @@ private slots:
             QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
             QCOMPARE(image.pixelColor(image.width() - 3, image.height() - 3), QColor(Qt::white));
         }
+    }
+
+    void endlessPageIsAsTallAsTheFirstPassFoundIt_data()
+    {
+        QTest::addColumn<QString>("doublePass");
+        QTest::addColumn<int>("pageHeight");
+        QTest::newRow("single pass: room enough") << QString() << int(PagrexImageOutput::kEndlessPageHeight);
+        // 10 mm top margin and six 20 mm rows, then the 15 mm bottom margin.
+        QTest::newRow("double pass: the content") << "<doublePass>true</doublePass>"
+                                                  << PagrexUnitConverter().mmToPixel(145);
+    }
+    void endlessPageIsAsTallAsTheFirstPassFoundIt()
+    {
+        QFETCH(QString, doublePass);
+        QFETCH(int, pageHeight);
+        const QString file = folder(QStringLiteral("measured-%1").arg(++m_runs)) + QStringLiteral("/all.png");
+        Pagrex pagrex;
+        pagrex.setReportXml(fixture(QStringLiteral("endless.xml")).replace(QLatin1String("<!--options-->"), doublePass));
+        auto *out = new MeasuringImageOutput;
+        out->setAutoDelete(false);
+        out->setFileName(file);
+        pagrex.setOutput(out);
+        QVERIFY2(pagrex.runReport(), qPrintable(pagrex.lastErrorMessage()));
+        QCOMPARE(out->pageHeights, QList<int>{pageHeight});
+        QCOMPARE(QImage(file).height(), PagrexUnitConverter().mmToPixel(145));
+        delete out;
     }
 
     void previewOutputOutlivesTheOtherMembers_data()
