@@ -18,15 +18,6 @@ PagrexImageOutput::~PagrexImageOutput()
         painter()->end();
 }
 
-QString PagrexImageOutput::pageFileName(int page) const
-{
-    const QFileInfo info(fileName());
-    return QStringLiteral("%1_p%2.%3")
-        .arg(info.path() + QLatin1Char('/') + info.baseName())
-        .arg(page)
-        .arg(info.suffix());
-}
-
 bool PagrexImageOutput::setup()
 {
     return true;
@@ -102,14 +93,15 @@ void PagrexImageOutput::saveEndlessImage()
 
 void PagrexImageOutput::savePages()
 {
-    const QByteArray format = QFileInfo(fileName()).suffix().toLatin1();
+    const QString suffix = QFileInfo(fileName()).suffix();
+    const QByteArray format = suffix.toLatin1();
     // Without a suffix there is no format to save in.
     if (format.isEmpty() && !m_pages.isEmpty()) {
         recordUnwritable(fileName());
         return;
     }
     for (int i = 0; i < m_pages.size(); ++i) {
-        const QString name = pageFileName(i + 1);
+        const QString name = numberedFileName(i + 1, suffix);
         if (!m_pages.at(i).save(name, format.constData())) {
             recordUnwritable(name);
             return;

@@ -22,9 +22,6 @@ public:
     explicit PagrexImageOutput(QObject *parent = nullptr);
     ~PagrexImageOutput() override;
 
-    // The file page n (1-based) of a paged report goes to.
-    QString pageFileName(int page) const;
-
     bool setup() override;
     void cleanup() override;
     void begin() override;

@@ -7,7 +7,6 @@
 #include "report/engine/pagrexsection.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
 #include <QUrl>
@@ -123,13 +122,13 @@ void PagrexMarkupLanguageOutput::writeFiles()
         const QString href = QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file).toString() : file;
         text.replace(kCssPlaceholder, cssLink(href));
         const QString target = QDir::isAbsolutePath(file) ? file : QFileInfo(fileName()).dir().filePath(file);
-        writeFile(target, m_cssText.toUtf8());
+        writeOutputFile(target, m_cssText.toUtf8());
     }
     m_cssText.clear();
     QTextCodec *codec = QTextCodec::codecForName(reportOptions().encoding().toLatin1());
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
-    writeFile(fileName(), codec->fromUnicode(text));
+    writeOutputFile(fileName(), codec->fromUnicode(text));
 }
 
 // "@" is the output's own name with ".css", in the output's folder.
@@ -139,15 +138,6 @@ QString PagrexMarkupLanguageOutput::styleSheetPath() const
         return m_styleSheetFile;
     const QFileInfo output(fileName());
     return output.absolutePath() + QLatin1Char('/') + output.baseName() + QStringLiteral(".css");
-}
-
-bool PagrexMarkupLanguageOutput::writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
-        return true;
-    recordUnwritable(name);
-    return false;
 }
 
 void PagrexMarkupLanguageOutput::renderItem(PagrexItem *item, const QRectF &rect)

@@ -105,7 +105,6 @@ protected:
 private:
     void writeItem(PagrexItem *item);
     void writeFiles();
-    bool writeFile(const QString &name, const QByteArray &bytes);
     QString styleSheetPath() const;
 
     QString m_lastSectionName = QStringLiteral("#####");

@@ -126,6 +126,11 @@ public:
     void recordFailure(const QString &message);
     // Records "File is not writable: <file>".
     void recordUnwritable(const QString &file);
+    // "<folder>/<base name>_p<page>.<suffix>" of the output file; the base
+    // name ends at its first dot.
+    QString numberedFileName(int page, const QString &suffix) const;
+    // Writes the whole file; one that cannot be written is recorded.
+    bool writeOutputFile(const QString &name, const QByteArray &bytes);
 
 private:
     void appendPageListPart(const QString &part);

@@ -96,21 +96,25 @@ void PagrexPreviewWindow::activatePdf()
 }
 
 // Recorded pages cannot be turned into SVG or HTML: both exports need the report.
-void PagrexPreviewWindow::activateSvg()
+bool PagrexPreviewWindow::rerunToFile(const QString &title, const QString &extension, const QString &filter,
+                                      const std::function<void(Pagrex *, const QString &)> &run)
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save to SVG File(s)"),
-                                                      exportFileName(QStringLiteral("svg")), tr("Svg files (*.svg)"));
+    const QString file = QFileDialog::getSaveFileName(this, title, exportFileName(extension), filter);
     if (file.isEmpty())
-        return;
+        return false;
     d->lastDirectory = QFileInfo(file).absolutePath();
     if (!d->report)
-        return;
-    {
-        WaitCursor wait;
-        d->report->reset(false);
-        d->report->runReportToSVG(file);
-    }
-    d->svgDone = d->report->lastRunSucceeded();
+        return false;
+    WaitCursor wait;
+    d->report->reset(false);
+    run(d->report, file);
+    return d->report->lastRunSucceeded();
+}
+
+void PagrexPreviewWindow::activateSvg()
+{
+    d->svgDone = rerunToFile(tr("Save to SVG File(s)"), QStringLiteral("svg"), tr("Svg files (*.svg)"),
+                             [](Pagrex *report, const QString &file) { report->runReportToSVG(file); });
     if (d->svgDone)
         emit runSvgDone();
 }
@@ -118,19 +122,8 @@ void PagrexPreviewWindow::activateSvg()
 // The plain HTML output: a spreadsheet program opens it as well.
 void PagrexPreviewWindow::activateXls()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save to XLS/HTML File"),
-                                                      exportFileName(QStringLiteral("xls")), tr("Xls files (*.xls)"));
-    if (file.isEmpty())
-        return;
-    d->lastDirectory = QFileInfo(file).absolutePath();
-    if (!d->report)
-        return;
-    {
-        WaitCursor wait;
-        d->report->reset(false);
-        d->report->runReportToHtml(file, 0, QString());
-    }
-    d->xlsDone = d->report->lastRunSucceeded();
+    d->xlsDone = rerunToFile(tr("Save to XLS/HTML File"), QStringLiteral("xls"), tr("Xls files (*.xls)"),
+                             [](Pagrex *report, const QString &file) { report->runReportToHtml(file, 0, QString()); });
     if (d->xlsDone)
         emit runXlsDone();
 }

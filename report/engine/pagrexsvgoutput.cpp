@@ -1,7 +1,5 @@
 #include "report/engine/pagrexsvgoutput.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -21,12 +19,6 @@ PagrexSvgOutput::~PagrexSvgOutput()
     if (painter() && painter()->isActive())
         painter()->end();
     delete m_generator;
-}
-
-QString PagrexSvgOutput::pageFileName(int page) const
-{
-    const QFileInfo info(fileName());
-    return QStringLiteral("%1_p%2.svg").arg(info.path() + QLatin1Char('/') + info.baseName()).arg(page);
 }
 
 bool PagrexSvgOutput::setup()
@@ -95,9 +87,6 @@ void PagrexSvgOutput::closePage()
     delete m_generator;
     m_generator = nullptr;
     m_pageBytes.close();
-    const QString name = pageFileName(m_openPage);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_pageBytes.data()) != m_pageBytes.size() || !file.flush())
-        recordUnwritable(name);
+    writeOutputFile(numberedFileName(m_openPage, QStringLiteral("svg")), m_pageBytes.data());
     m_pageBytes.setData(QByteArray());
 }

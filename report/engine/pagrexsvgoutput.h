@@ -20,9 +20,6 @@ public:
     explicit PagrexSvgOutput(QObject *parent = nullptr);
     ~PagrexSvgOutput() override;
 
-    // The file page n (1-based) goes to.
-    QString pageFileName(int page) const;
-
     bool setup() override;
     void cleanup() override;
     void begin() override;
