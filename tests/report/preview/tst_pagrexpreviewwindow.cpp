@@ -73,16 +73,18 @@ PagrexPreviewOutput *preview(const QString &xml)
 }
 
 // Answers the next file dialog with `file` (or cancels when empty) and
-// tells what it proposed.
-void answerFileDialog(const QString &file, QString *proposed)
+// tells what it proposed, and with `asked` its title and filters ("title|filters").
+void answerFileDialog(const QString &file, QString *proposed, QString *asked = nullptr)
 {
-    QTimer::singleShot(0, [file, proposed]() {
+    QTimer::singleShot(0, [file, proposed, asked]() {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             *proposed = QStringLiteral("no dialog");
             return;
         }
         *proposed = dialog->selectedFiles().value(0);
+        if (asked)
+            *asked = dialog->windowTitle() + QLatin1Char('|') + dialog->nameFilters().join(QLatin1Char(';'));
         if (file.isEmpty()) {
             dialog->reject();
             return;
@@ -560,20 +562,12 @@ private slots:
         window->show();
         QSignalSpy svgDone(window.get(), &PagrexPreviewWindow::runSvgDone);
         QSignalSpy xlsDone(window.get(), &PagrexPreviewWindow::runXlsDone);
+        QString proposed;
         QString seen;
-        QTimer::singleShot(0, [&seen, folder, extension]() {
-            auto *fileDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!fileDialog) {
-                seen = QStringLiteral("no dialog");
-                return;
-            }
-            seen = fileDialog->windowTitle() + QLatin1Char('|') + fileDialog->nameFilters().join(QLatin1Char(';'));
-            auto *edit = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            edit->setText(folder + QStringLiteral("/units.") + extension);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        answerFileDialog(folder + QStringLiteral("/units.") + extension, &proposed, &seen);
         action(*window, actionText)->trigger();
         QCOMPARE(seen, dialog);
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("report.") + extension);
         QCOMPARE(svgDone.count(), svg ? 1 : 0);
         QCOMPARE(xlsDone.count(), svg ? 0 : 1);
         QCOMPARE(window->svgDone(), svg);
