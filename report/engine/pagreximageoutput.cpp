@@ -100,9 +100,10 @@ void PagrexImageOutput::savePages()
         recordUnwritable(fileName());
         return;
     }
-    for (int i = 0; i < m_pages.size(); ++i) {
-        const QString name = numberedFileName(i + 1, suffix);
-        if (!m_pages.at(i).save(name, format.constData())) {
+    // The reports of a batch go on numbering their pages.
+    for (const QImage &page : qAsConst(m_pages)) {
+        const QString name = numberedFileName(++m_savedPages, suffix);
+        if (!page.save(name, format.constData())) {
             recordUnwritable(name);
             return;
         }

@@ -40,4 +40,5 @@ private:
     QSize m_pageSize;
     QList<QImage> m_pages;
     double m_contentHeight = -1;
+    int m_savedPages = 0;
 };

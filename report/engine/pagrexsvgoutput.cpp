@@ -31,9 +31,9 @@ void PagrexSvgOutput::cleanup()
 {
 }
 
+// The reports of a batch go on numbering their pages.
 void PagrexSvgOutput::begin()
 {
-    m_pageCounter = 0;
     setPainter(new QPainter);
     newPage();
 }

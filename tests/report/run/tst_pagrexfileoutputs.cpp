@@ -184,6 +184,31 @@ private slots:
         }
     }
 
+    void batchPagesGoOnNumbering_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("svg") << "svg";
+        QTest::newRow("png") << "png";
+    }
+    void batchPagesGoOnNumbering()
+    {
+        QFETCH(QString, suffix);
+        const QString out = folder(QStringLiteral("batch-%1").arg(++m_runs));
+        Pagrex pagrex;
+        pagrex.setBatchSources({fixture(QStringLiteral("pages.xml")), fixture(QStringLiteral("pages.xml"))});
+        if (suffix == QLatin1String("svg"))
+            pagrex.runReportToSVG(out + QStringLiteral("/batch.svg"));
+        else
+            pagrex.runReportToImage(out + QStringLiteral("/batch.png"));
+        QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+        QStringList files;
+        for (int page = 1; page <= 6; ++page)
+            files << QStringLiteral("batch_p%1.%2").arg(page).arg(suffix);
+        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), files);
+        if (suffix == QLatin1String("svg"))
+            QCOMPARE(readSvg(out + QStringLiteral("/batch_p5.svg")).texts, (QStringList{"Row", "3", "Row", "4"}));
+    }
+
     void endlessPageIsAsTallAsTheFirstPassFoundIt_data()
     {
         QTest::addColumn<QString>("doublePass");
