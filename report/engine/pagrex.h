@@ -108,6 +108,20 @@ public slots:
     void runReportToQtPreview();
     // The preview output stays current with auto-delete off; the caller takes it with output().
     void runReportToPreview();
+    // One SVG file per page, "<name>_p<n>.svg" beside filename.
+    void runReportToSVG(const QString &filename);
+    // One image per page, "<name>_p<n>.<suffix>"; an endless report as filename itself.
+    void runReportToImage(const QString &filename);
+    // A failed run always reads "Invalid text output template.".
+    void runReportToText(const QString &filename, const QString &templateFileName);
+    // Strategy 0: a table per run of renderings of a section, else one per row;
+    // cssFile as PagrexMarkupLanguageOutput::setStyleSheetFile.
+    void runReportToHtml(const QString &filename, int strategy = 0, const QString &cssFile = QString());
+    void runReportToHTML(const QString &filename, int strategy = 0, const QString &cssFile = QString())
+    {
+        runReportToHtml(filename, strategy, cssFile);
+    }
+    void runReportToExcelHtml(const QString &filename);
 
     void emitDataSourceOpen(const QString &dsID);
     void emitDataSourceOpened(const QString &dsID, int totalRows);

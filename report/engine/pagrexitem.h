@@ -11,6 +11,7 @@ class QPainterPath;
 class PagrexDef;
 class PagrexEvaluator;
 class PagrexItemData;
+struct PagrexMarkupContent;
 class PagrexOutput;
 class PagrexXMLReader;
 class PagrexXMLWriter;
@@ -89,6 +90,10 @@ public:
     virtual void afterSnap(const QPointF &snapped);
     // Only the preview output scales fonts to its resolution.
     virtual void scaleFontToOutput(QFont &font, PagrexOutput *output) const;
+    // What the markup outputs write for the item, read after it was
+    // rendered (its paint rectangle is set); false for kinds that write an
+    // empty cell.
+    virtual bool markupContent(PagrexMarkupContent &content) const;
 
     // Resource kinds as the definition names them; -1 for an unknown name,
     // which also reports whether the name makes the item a template.

@@ -7,6 +7,7 @@
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemfunction.h"
+#include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
@@ -103,4 +104,9 @@ void PagrexItem::scaleFontToOutput(QFont &font, PagrexOutput *output) const
     const double size = font.pointSizeF() * output->unitConverter().dpiToScreenRatio();
     if (size > 0)
         font.setPointSizeF(size);
+}
+
+bool PagrexItem::markupContent(PagrexMarkupContent &) const
+{
+    return false;
 }

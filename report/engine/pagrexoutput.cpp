@@ -1,5 +1,7 @@
 #include "report/engine/pagrexoutput.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QStringList>
@@ -163,4 +165,30 @@ void PagrexOutput::scaleFontToResolution(QFont &font) const
     const double size = factor * font.pointSizeF();
     if (size > 0)
         font.setPointSizeF(size);
+}
+
+void PagrexOutput::recordFailure(const QString &message)
+{
+    if (m_failure.isEmpty())
+        m_failure = message;
+}
+
+void PagrexOutput::recordUnwritable(const QString &file)
+{
+    recordFailure(tr("File is not writable: %1").arg(file));
+}
+
+QString PagrexOutput::numberedFileName(int page, const QString &suffix) const
+{
+    const QFileInfo info(m_fileName);
+    return QStringLiteral("%1_p%2.%3").arg(info.path() + QLatin1Char('/') + info.baseName()).arg(page).arg(suffix);
+}
+
+bool PagrexOutput::writeOutputFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    recordUnwritable(name);
+    return false;
 }

@@ -119,6 +119,19 @@ public:
     // Preview fonts follow the output resolution rather than the screen's.
     void scaleFontToResolution(QFont &font) const;
 
+    // What went wrong while the output wrote its files; the report object
+    // fails the run with it. Only the first failure of a run is kept.
+    QString failure() const { return m_failure; }
+    void clearFailure() { m_failure.clear(); }
+    void recordFailure(const QString &message);
+    // Records "File is not writable: <file>".
+    void recordUnwritable(const QString &file);
+    // "<folder>/<base name>_p<page>.<suffix>" of the output file; the base
+    // name ends at its first dot.
+    QString numberedFileName(int page, const QString &suffix) const;
+    // Writes the whole file; one that cannot be written is recorded.
+    bool writeOutputFile(const QString &name, const QByteArray &bytes);
+
 private:
     void appendPageListPart(const QString &part);
 
@@ -144,4 +157,5 @@ private:
     PagrexReportOptions m_reportOptions;
     PagrexUnitConverter m_unitConverter;
     QList<int> m_pageList;
+    QString m_failure;
 };

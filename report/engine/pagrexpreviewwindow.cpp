@@ -124,9 +124,6 @@ void PagrexPreviewWindow::createActions()
     d->xlsAct = makeAction(this, tr("Print report to XLS/HTML file"), tr("XLS"), tr("Print to XLS/HTML file"),
                            QStringLiteral(":/images/24x24/xls.png"));
     connect(d->xlsAct, &QAction::triggered, this, &PagrexPreviewWindow::activateXls);
-    // The SVG and HTML outputs are not part of the engine yet.
-    d->svgAct->setEnabled(false);
-    d->xlsAct->setEnabled(false);
 
     d->zoomInAct = makeAction(this, tr("Zoom in the page"), tr("Zoom in"), tr("Zoom in page"),
                               QStringLiteral(":/images/24x24/zoomin.png"));
@@ -370,6 +367,16 @@ bool PagrexPreviewWindow::printDone() const
 bool PagrexPreviewWindow::pdfDone() const
 {
     return d->pdfDone;
+}
+
+bool PagrexPreviewWindow::svgDone() const
+{
+    return d->svgDone;
+}
+
+bool PagrexPreviewWindow::xlsDone() const
+{
+    return d->xlsDone;
 }
 
 int PagrexPreviewWindow::pageCount() const

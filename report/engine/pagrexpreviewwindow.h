@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QScopedPointer>
 
+#include <functional>
+
 class QAction;
 class QPrinter;
 class Pagrex;
@@ -12,7 +14,8 @@ class PagrexPreviewPageContainer;
 // The window in which a finished report is looked at: the pages of a preview
 // output with page and report navigation, zoom and three view modes, and
 // print or PDF either by running the report object again or, without one,
-// from the recorded pages. It owns the output it is given.
+// from the recorded pages; SVG and XLS/HTML only by running it again. It
+// owns the output it is given.
 class PagrexPreviewWindow : public QMainWindow
 {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     int currentReport() const;
     bool printDone() const;
     bool pdfDone() const;
+    bool svgDone() const;
+    bool xlsDone() const;
 
 signals:
     void runPrinterDone();
@@ -103,6 +108,10 @@ private:
     void setViewMode(int mode, QAction *checked);
     int pageCount() const;
     QString exportFileName(const QString &extension) const;
+    // Asks for the file, keeps its folder and, with a report object, runs
+    // the report into it; whether that run succeeded.
+    bool rerunToFile(const QString &title, const QString &extension, const QString &filter,
+                     const std::function<void(Pagrex *, const QString &)> &run);
     void preparePrinter(QPrinter *printer) const;
     void printRecordedPages(QPrinter *printer) const;
 

@@ -95,13 +95,37 @@ void PagrexPreviewWindow::activatePdf()
     setEnabled(true);
 }
 
-// The SVG and HTML outputs do not exist yet; their actions stay disabled.
-void PagrexPreviewWindow::activateSvg()
+// Recorded pages cannot be turned into SVG or HTML: both exports need the report.
+bool PagrexPreviewWindow::rerunToFile(const QString &title, const QString &extension, const QString &filter,
+                                      const std::function<void(Pagrex *, const QString &)> &run)
 {
+    const QString file = QFileDialog::getSaveFileName(this, title, exportFileName(extension), filter);
+    if (file.isEmpty())
+        return false;
+    d->lastDirectory = QFileInfo(file).absolutePath();
+    if (!d->report)
+        return false;
+    WaitCursor wait;
+    d->report->reset(false);
+    run(d->report, file);
+    return d->report->lastRunSucceeded();
 }
 
+void PagrexPreviewWindow::activateSvg()
+{
+    d->svgDone = rerunToFile(tr("Save to SVG File(s)"), QStringLiteral("svg"), tr("Svg files (*.svg)"),
+                             [](Pagrex *report, const QString &file) { report->runReportToSVG(file); });
+    if (d->svgDone)
+        emit runSvgDone();
+}
+
+// The plain HTML output: a spreadsheet program opens it as well.
 void PagrexPreviewWindow::activateXls()
 {
+    d->xlsDone = rerunToFile(tr("Save to XLS/HTML File"), QStringLiteral("xls"), tr("Xls files (*.xls)"),
+                             [](Pagrex *report, const QString &file) { report->runReportToHtml(file, 0, QString()); });
+    if (d->xlsDone)
+        emit runXlsDone();
 }
 
 void PagrexPreviewWindow::preparePrinter(QPrinter *printer) const

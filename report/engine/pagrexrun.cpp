@@ -92,6 +92,7 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (!loadSource())
         return false;
     prepareOutput(out, batchMode, firstInBatch, lastInBatch);
+    out->clearFailure();
     bool result = out->setup();
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -99,8 +100,14 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (result)
         result = renderCopies();
     // The output may be gone when the run let events reach its owner.
-    if (PagrexOutput *still = output())
+    if (PagrexOutput *still = output()) {
         still->cleanup();
+        // A file the output could not write fails a run that went well otherwise.
+        if (result && !still->failure().isEmpty()) {
+            setError(still->failure());
+            result = false;
+        }
+    }
     m_runTimeMs = int(stopwatch.elapsed());
     resetForLoad();
     return result;

@@ -3,12 +3,17 @@
 
 #include "report/engine/pagrex.h"
 
+#include "report/engine/pagrexexcelhtmloutput.h"
+#include "report/engine/pagrexhtmloutput.h"
+#include "report/engine/pagreximageoutput.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/engine/pagrexpdfwriteroutput.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexprinteroutput.h"
 #include "report/engine/pagrexqtpreviewoutput.h"
+#include "report/engine/pagrexsvgoutput.h"
+#include "report/engine/pagrextextoutput.h"
 
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -96,4 +101,49 @@ void Pagrex::runReportToPreview()
     replaceOutput(out);
     out->setAutoDelete(false);
     runReport();
+}
+
+void Pagrex::runReportToSVG(const QString &filename)
+{
+    auto *out = new PagrexSvgOutput;
+    replaceOutput(out);
+    out->setFileName(filename);
+    runAndRelease();
+}
+
+void Pagrex::runReportToImage(const QString &filename)
+{
+    auto *out = new PagrexImageOutput;
+    replaceOutput(out);
+    out->setFileName(filename);
+    runAndRelease();
+}
+
+void Pagrex::runReportToText(const QString &filename, const QString &templateFileName)
+{
+    auto *out = new PagrexTextOutput;
+    replaceOutput(out);
+    out->setFileName(filename);
+    out->setTemplateFileName(templateFileName);
+    if (!runReport())
+        setError(tr("Invalid text output template."));
+    deleteOutputIfOwned();
+}
+
+void Pagrex::runReportToHtml(const QString &filename, int strategy, const QString &cssFile)
+{
+    auto *out = new PagrexHtmlOutput;
+    replaceOutput(out);
+    out->setTableStrategy(strategy);
+    out->setStyleSheetFile(cssFile);
+    out->setFileName(filename);
+    runAndRelease();
+}
+
+void Pagrex::runReportToExcelHtml(const QString &filename)
+{
+    auto *out = new PagrexExcelHtmlOutput;
+    replaceOutput(out);
+    out->setFileName(filename);
+    runAndRelease();
 }

@@ -1,6 +1,7 @@
 #include "report/items/pagrexbarcodeitem.h"
 
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
@@ -224,6 +225,17 @@ void PagrexBarcodeItem::paintSvg(QPainter *painter, const QRectF &rect, bool sho
     svgPainter.paint(data->showText, showError);
     if (rotated)
         painter->restore();
+}
+
+bool PagrexBarcodeItem::markupContent(PagrexMarkupContent &content) const
+{
+    const QSize size = paintRect().size().toSize();
+    if (size.isEmpty())
+        return false;
+    content.kind = PagrexMarkupContent::PictureContent;
+    content.picture = toPixmap(size);
+    content.sizedPicture = false;
+    return true;
 }
 
 QPixmap PagrexBarcodeItem::toPixmap(const QSize &size) const

@@ -40,6 +40,8 @@ public:
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     bool isEmpty() const override;
     QList<int> availableResources() const override;
+    // The symbol drawn at the size of its paint rectangle.
+    bool markupContent(PagrexMarkupContent &content) const override;
 
     // Encodes the value with the item's settings and keeps the drawing;
     // false when there is none (an empty code is not encoded at all).

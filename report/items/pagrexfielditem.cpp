@@ -1,6 +1,7 @@
 #include "report/items/pagrexfielditem.h"
 
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
@@ -121,6 +122,17 @@ void PagrexFieldItem::formatValue()
     formatter.numChars = data->numChars;
     formatter.alignment = data->style.alignment;
     formatter.format(fieldData()->displayText);
+}
+
+bool PagrexFieldItem::markupContent(PagrexMarkupContent &content) const
+{
+    PagrexLabelItem::markupContent(content);
+    const PagrexFieldData *data = fieldData();
+    content.numeric = data->dataType() == PagrexData::Num;
+    content.fixedDecimals = data->formatting;
+    content.precision = data->precision;
+    content.value = data->value();
+    return true;
 }
 
 QString PagrexFieldItem::fieldDisplayText() const

@@ -26,6 +26,8 @@ public:
     void readFieldAttributes(PagrexXMLReader *reader) override;
     void writeFieldAttributes(PagrexXMLWriter *writer) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // A label's, and for numeric fields the value and its number format.
+    bool markupContent(PagrexMarkupContent &content) const override;
 
     void formatValue() override;
     QString fieldDisplayText() const override;

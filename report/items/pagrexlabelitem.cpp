@@ -1,6 +1,7 @@
 #include "report/items/pagrexlabelitem.h"
 
 #include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
@@ -44,6 +45,21 @@ PagrexLabelData *PagrexLabelItem::labelData() const
 QFont &PagrexLabelItem::font()
 {
     return labelData()->style.font;
+}
+
+bool PagrexLabelItem::markupContent(PagrexMarkupContent &content) const
+{
+    const PagrexLabelData *data = labelData();
+    content.kind = PagrexMarkupContent::TextContent;
+    content.text = displayText();
+    content.font = data->style.font;
+    content.foreColor = data->style.foreColor;
+    content.backColor = data->style.backColor;
+    content.filled = data->style.bgMode == 1;
+    content.alignment = data->style.alignment;
+    content.wordWrap = data->wordbreak;
+    content.styledPerRow = data->cf;
+    return true;
 }
 
 QString PagrexLabelItem::displayText() const

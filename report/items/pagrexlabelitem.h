@@ -37,6 +37,8 @@ public:
     void setDefaultForEditor() override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     void runAssignments(PagrexEvaluator *evaluator) override;
+    // The printed text in the label's current style.
+    bool markupContent(PagrexMarkupContent &content) const override;
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

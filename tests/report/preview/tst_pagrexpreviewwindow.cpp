@@ -5,6 +5,7 @@
 #include "report/engine/pagrexpreviewwindow.h"
 
 #include "previewsupport.h"
+#include "report/run/outputsupport.h"
 #include "support/report/pagrextesttextitem.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace RunSupport;
 using namespace PreviewSupport;
@@ -70,16 +73,18 @@ PagrexPreviewOutput *preview(const QString &xml)
 }
 
 // Answers the next file dialog with `file` (or cancels when empty) and
-// tells what it proposed.
-void answerFileDialog(const QString &file, QString *proposed)
+// tells what it proposed, and with `asked` its title and filters ("title|filters").
+void answerFileDialog(const QString &file, QString *proposed, QString *asked = nullptr)
 {
-    QTimer::singleShot(0, [file, proposed]() {
+    QTimer::singleShot(0, [file, proposed, asked]() {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             *proposed = QStringLiteral("no dialog");
             return;
         }
         *proposed = dialog->selectedFiles().value(0);
+        if (asked)
+            *asked = dialog->windowTitle() + QLatin1Char('|') + dialog->nameFilters().join(QLatin1Char(';'));
         if (file.isEmpty()) {
             dialog->reject();
             return;
@@ -522,14 +527,98 @@ private slots:
         QVERIFY(window.isEnabled());
     }
 
-    void svgAndXlsWaitForTheirOutputs()
+    void windowStartsWithItsActions()
     {
         PagrexPreviewWindow window;
-        QVERIFY(!action(window, QStringLiteral("Print report to SVG files"))->isEnabled());
-        QVERIFY(!action(window, QStringLiteral("Print report to XLS/HTML file"))->isEnabled());
+        QVERIFY(action(window, QStringLiteral("Print report to SVG files"))->isEnabled());
+        QVERIFY(action(window, QStringLiteral("Print report to XLS/HTML file"))->isEnabled());
         QVERIFY(!action(window, QStringLiteral("Open report file"))->isEnabled());
         QVERIFY(window.menuBar()->isHidden());
         QCOMPARE(window.windowTitle(), QStringLiteral("Pagrex 2.20.1  preview"));
+    }
+
+    void svgAndXlsRunTheReportAgain_data()
+    {
+        QTest::addColumn<QString>("actionText");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("svg") << "Print report to SVG files" << "Save to SVG File(s)|Svg files (*.svg)" << "svg";
+        QTest::newRow("xls") << "Print report to XLS/HTML file" << "Save to XLS/HTML File|Xls files (*.xls)" << "xls";
+    }
+    void svgAndXlsRunTheReportAgain()
+    {
+        QFETCH(QString, actionText);
+        QFETCH(QString, dialog);
+        QFETCH(QString, extension);
+        const bool svg = extension == QLatin1String("svg");
+        const QString folder = m_dir.filePath(QStringLiteral("export-") + extension);
+        QVERIFY(QDir().mkpath(folder));
+        Pagrex pagrex;
+        pagrex.setReportXml(rowsReport(3));
+        pagrex.runReportToPreview();
+        auto window = std::make_unique<PagrexPreviewWindow>();
+        window->setOutput(qobject_cast<PagrexPreviewOutput *>(pagrex.output()));
+        window->setReport(&pagrex);
+        window->show();
+        QSignalSpy svgDone(window.get(), &PagrexPreviewWindow::runSvgDone);
+        QSignalSpy xlsDone(window.get(), &PagrexPreviewWindow::runXlsDone);
+        QString proposed;
+        QString seen;
+        answerFileDialog(folder + QStringLiteral("/units.") + extension, &proposed, &seen);
+        action(*window, actionText)->trigger();
+        QCOMPARE(seen, dialog);
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("report.") + extension);
+        QCOMPARE(svgDone.count(), svg ? 1 : 0);
+        QCOMPARE(xlsDone.count(), svg ? 0 : 1);
+        QCOMPARE(window->svgDone(), svg);
+        QCOMPARE(window->xlsDone(), !svg);
+        QCOMPARE(window->lastDirectory(), folder);
+        QVERIFY(window->isEnabled());
+        // The window keeps showing its own pages.
+        QCOMPARE(window->output()->pageCount(), 3);
+
+        if (svg) {
+            QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                     (QStringList{"units_p1.svg", "units_p2.svg", "units_p3.svg"}));
+            for (int page = 1; page <= 3; ++page) {
+                const QByteArray content = OutputSupport::bytes(folder + QStringLiteral("/units_p%1.svg").arg(page));
+                QVERIFY(content.contains(QStringLiteral("Row %1").arg(page).toUtf8()));
+            }
+        } else {
+            // Plain HTML with its rules inline, one table for the run of detail rows.
+            const OutputSupport::HtmlDocument doc(folder + QStringLiteral("/units.xls"));
+            QVERIFY(doc.doctype().contains(QLatin1String("XHTML 1.0 Transitional")));
+            QCOMPARE(doc.all(QStringLiteral("style")).size(), 1);
+            QVERIFY(doc.all(QStringLiteral("link")).isEmpty());
+            QStringList rows;
+            for (int table : doc.all(QStringLiteral("table")))
+                for (int row : doc.children(table, QStringLiteral("tr")))
+                    rows << doc.cellTexts(row).join(QLatin1Char('|'));
+            // A continuous layout breaks no pages: one footer at the end.
+            QCOMPARE(rows, (QStringList{"Row 1", "Row 2", "Row 3", "Page 1"}));
+        }
+        QVERIFY(window->close());
+        window.reset();
+        QCOMPARE(QSettings().value(QStringLiteral("preview/lastdir")).toString(), folder);
+    }
+
+    void svgAndXlsNeedTheReport()
+    {
+        PagrexPreviewWindow window;
+        window.setOutput(preview(rowsReport(1)));
+        window.setLastDirectory(m_dir.path());
+        window.show();
+        QSignalSpy svgDone(&window, &PagrexPreviewWindow::runSvgDone);
+        const QString folder = m_dir.filePath(QStringLiteral("no-report"));
+        QVERIFY(QDir().mkpath(folder));
+        QString proposed;
+        answerFileDialog(folder + QStringLiteral("/alone.svg"), &proposed);
+        window.activateSvg();
+        QCOMPARE(proposed, m_dir.filePath(QStringLiteral("report.svg")));
+        QCOMPARE(svgDone.count(), 0);
+        QVERIFY(!window.svgDone());
+        QCOMPARE(window.lastDirectory(), folder);
+        QVERIFY(QDir(folder).isEmpty());
     }
 };
 

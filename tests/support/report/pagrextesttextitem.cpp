@@ -3,6 +3,7 @@
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemcreators.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
@@ -171,4 +172,11 @@ bool PagrexTestTextItem::isEmpty() const
 void PagrexTestTextItem::runAssignments(PagrexEvaluator *)
 {
     ++m_assignmentRuns;
+}
+
+bool PagrexTestTextItem::markupContent(PagrexMarkupContent &content) const
+{
+    content.kind = PagrexMarkupContent::TextContent;
+    content.text = m_evaluatedText;
+    return true;
 }

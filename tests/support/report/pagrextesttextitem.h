@@ -45,6 +45,8 @@ public:
     bool hasContinuation() const override;
     bool isEmpty() const override;
     void runAssignments(PagrexEvaluator *evaluator) override;
+    // Its evaluated text, in the markup outputs' default style.
+    bool markupContent(PagrexMarkupContent &content) const override;
 
     // The text after the last dynamic update.
     QString evaluatedText() const { return m_evaluatedText; }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+// What a markup output writes into an item's cell. The item kinds live in
+// the items library, which the engine never includes, so each kind
+// describes itself here (PagrexItem::markupContent) and the outputs turn
+// the description into their markup.
+struct PagrexMarkupContent
+{
+    enum Kind { NoContent = 0, TextContent, PictureContent };
+
+    Kind kind = NoContent;
+
+    // Label and field items: the printed text and its style.
+    QString text;
+    QFont font;
+    QColor foreColor = Qt::black;
+    QColor backColor = Qt::white;
+    bool filled = false;
+    int alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    // A conditional format restyles the item row by row, so each row needs
+    // a style rule of its own.
+    bool styledPerRow = false;
+    // A numeric field: spreadsheets get its value as a number.
+    bool numeric = false;
+    bool fixedDecimals = false;
+    int precision = 0;
+    QVariant value;
+
+    // Pictures: a barcode drawn at its paint size, an image item's picture.
+    QPixmap picture;
+    // The tag names the picture's size (image items); barcodes leave it out.
+    bool sizedPicture = false;
+};
