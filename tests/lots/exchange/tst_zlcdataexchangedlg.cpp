@@ -731,14 +731,19 @@ void tst_ZlcDataExchangeDlg::lostConnectionLeavesSiteUnchanged_data()
     // Statements of site A's lot: the lot, then unit 502 (first in the
     // file) with its device and picture, then 501 with two and one.
     QTest::addColumn<int>("killedAfter");
-    QTest::newRow("after the lot") << 1;
-    QTest::newRow("after the first unit's rows") << 4;
-    QTest::newRow("before the commit") << 8;
+    QTest::addColumn<QString>("firstLine"); // what the user is told first
+    // The UnitID check cannot be read: the units would go into a range,
+    // whose dialog is cancelled here.
+    QTest::newRow("after the lot") << 1 << QStringLiteral("I:One or more of the UnitIDs");
+    QTest::newRow("after a unit") << 2 << QStringLiteral("C:");
+    QTest::newRow("after the first unit's rows") << 4 << QStringLiteral("I:");
+    QTest::newRow("before the commit") << 8 << QStringLiteral("I:");
 }
 
 void tst_ZlcDataExchangeDlg::lostConnectionLeavesSiteUnchanged()
 {
     QFETCH(int, killedAfter);
+    QFETCH(QString, firstLine);
     int nStatements = 0;
     SqlTransaction::setStatementHook([&](const QSqlDatabase &db, int nStatement) {
         nStatements = nStatement;
@@ -758,9 +763,14 @@ void tst_ZlcDataExchangeDlg::lostConnectionLeavesSiteUnchanged()
         Conversation conversation;
         QTest::mouseClick(button(&dialog, "btn_Import"), Qt::LeftButton);
         QCOMPARE(nStatements, killedAfter);
-        QCOMPARE(conversation.lines.size(), 2);
-        QVERIFY(conversation.lines.first().startsWith(QStringLiteral("I:")));
-        QCOMPARE(conversation.lines.last(), kFailed);
+        QVERIFY2(conversation.lines.value(0).startsWith(firstLine), qPrintable(conversation.lines.value(0)));
+        if (killedAfter == 1) {
+            QCOMPARE(conversation.rangeDialogs, 1);
+            QCOMPARE(conversation.lines.size(), 1);
+        } else {
+            QCOMPARE(conversation.lines.size(), 2);
+            QCOMPARE(conversation.lines.last(), kFailed);
+        }
     }
     QCOMPARE(siteRows(QLatin1String(kSiteB)), before);
     // The shared connection was never touched, and the next import runs
@@ -776,14 +786,19 @@ void tst_ZlcDataExchangeDlg::lostConnectionLeavesSiteUnchanged()
 
 void tst_ZlcDataExchangeDlg::exportWithoutLot()
 {
-    useSite(kSiteA);
+    useSite(kSiteB);
     ZlcDataExchangeDlg dialog(nullptr, 0);
     dialog.show();
+    dialog.findChild<QLineEdit *>(QStringLiteral("lne_ImportFile"))->setText(m_sExportA);
+    {
+        Conversation conversation;
+        QTest::mouseClick(button(&dialog, "btn_Export"), Qt::LeftButton);
+        QCOMPARE(conversation.lines,
+                 QStringList{QStringLiteral("I:No Lot selected. Please select a lot before opening this dialog.")});
+    }
     Conversation conversation;
-    QTest::mouseClick(button(&dialog, "btn_Export"), Qt::LeftButton);
-    QCOMPARE(conversation.lines,
-             QStringList{QStringLiteral("I:No Lot selected. Please select a lot before opening this dialog.")});
-    QCOMPARE(importFile(kSiteB, m_sExportA), QStringList{succeeded(1000)});
+    QTest::mouseClick(button(&dialog, "btn_Import"), Qt::LeftButton);
+    QCOMPARE(conversation.lines, QStringList{succeeded(1000)});
 }
 
 void tst_ZlcDataExchangeDlg::exportChoices_data()
