@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ownconnection.h"
+#include "lots/zlclotexchangefile.h"
 
 class QGroupBox;
 class QJsonArray;
@@ -58,6 +59,9 @@ private:
     bool addUnits(QJsonObject &lot);
     bool addUnitDevices(quint32 nUnitId, QJsonObject &unit);
     bool addUnitPictures(quint32 nUnitId, QJsonObject &unit);
+    // One of the unit's tables as the array pKey of the unit object.
+    bool addUnitRows(const char *pSql, quint32 nUnitId, const QVector<ZlcLotExchangeFile::Column> &columns,
+                     const char *pKey, QJsonObject &unit);
 
     // import
     bool readImportFile(QJsonObject &root);

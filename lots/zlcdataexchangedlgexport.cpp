@@ -75,34 +75,32 @@ bool ZlcDataExchangeDlg::addUnits(QJsonObject &lot)
 
 bool ZlcDataExchangeDlg::addUnitDevices(quint32 nUnitId, QJsonObject &unit)
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (!runForId(query, "SELECT * FROM Units_Devices WHERE UnitID = %1", nUnitId))
-        return false;
-    QJsonArray devices;
-    while (query.next()) {
-        QJsonObject device = ZlcLotExchangeFile::encodeRow(query.record(), ZlcLotExchangeFile::deviceColumns());
-        device.insert(QStringLiteral("ID"), ZlcLotExchangeFile::encode(query.value(QStringLiteral("ID")), Kind::Integer));
-        devices.append(device);
-    }
-    unit.insert(QStringLiteral("Units_Devices"), devices);
-    return true;
+    return addUnitRows("SELECT * FROM Units_Devices WHERE UnitID = %1", nUnitId, ZlcLotExchangeFile::deviceColumns(),
+                       "Units_Devices", unit);
 }
 
 bool ZlcDataExchangeDlg::addUnitPictures(quint32 nUnitId, QJsonObject &unit)
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (!runForId(query, "SELECT * FROM Units_Pictures WHERE UnitID = %1 ", nUnitId))
-        return false;
     const bool bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
-    QJsonArray pictures;
+    return addUnitRows("SELECT * FROM Units_Pictures WHERE UnitID = %1 ", nUnitId,
+                       ZlcLotExchangeFile::pictureColumns(bDoubleAuditing), "Units_Pictures", unit);
+}
+
+// Each row with its ID: "0" where the rows carry no ID column.
+bool ZlcDataExchangeDlg::addUnitRows(const char *pSql, quint32 nUnitId,
+                                     const QVector<ZlcLotExchangeFile::Column> &columns, const char *pKey,
+                                     QJsonObject &unit)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!runForId(query, pSql, nUnitId))
+        return false;
+    QJsonArray rows;
     while (query.next()) {
         const QSqlRecord record = query.record();
-        QJsonObject picture =
-            ZlcLotExchangeFile::encodeRow(record, ZlcLotExchangeFile::pictureColumns(bDoubleAuditing));
-        // "0" where the rows carry no ID column.
-        picture.insert(QStringLiteral("ID"), ZlcLotExchangeFile::encode(record.value(QStringLiteral("ID")), Kind::Integer));
-        pictures.append(picture);
+        QJsonObject row = ZlcLotExchangeFile::encodeRow(record, columns);
+        row.insert(QStringLiteral("ID"), ZlcLotExchangeFile::encode(record.value(QStringLiteral("ID")), Kind::Integer));
+        rows.append(row);
     }
-    unit.insert(QStringLiteral("Units_Pictures"), pictures);
+    unit.insert(QLatin1String(pKey), rows);
     return true;
 }

@@ -33,21 +33,6 @@ QString placeholder(const char *pColumn)
     return QLatin1Char(':') + QLatin1String(pColumn);
 }
 
-// "INSERT INTO <table> (a, b) VALUES (:a, :b)" over the leading columns
-// and those of the list.
-QString insertStatement(const char *pTable, const QStringList &leading, const QVector<Column> &columns)
-{
-    QStringList names = leading;
-    for (const Column &column : columns)
-        if (!names.contains(QLatin1String(column.pName)))
-            names << QLatin1String(column.pName);
-    QStringList placeholders;
-    for (const QString &sName : qAsConst(names))
-        placeholders << QLatin1Char(':') + sName;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(pTable), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-}
-
 // Binds every column of the list from the object, except those the caller
 // binds itself.
 void bindColumns(QSqlQuery &query, const QJsonObject &object, const QVector<Column> &columns,
@@ -82,6 +67,7 @@ bool ZlcDataExchangeDlg::startImport()
 
 bool ZlcDataExchangeDlg::prepareImportQueries()
 {
+    using File = ZlcLotExchangeFile;
     const QStringList unitKeys{QStringLiteral("UnitID")};
     struct Statement {
         QSqlQuery *pQuery;
@@ -89,14 +75,14 @@ bool ZlcDataExchangeDlg::prepareImportQueries()
         const char *pMessage;
     };
     const Statement statements[] = {
-        {&m_pImport->lots, insertStatement("Lots", {QStringLiteral("LotID")}, ZlcLotExchangeFile::lotColumns()),
+        {&m_pImport->lots, File::insertStatement("Lots", {QStringLiteral("LotID")}, File::lotColumns()),
          QT_TR_NOOP("Error preparing Lots query: %1")},
-        {&m_pImport->units, insertStatement("Units", unitKeys, ZlcLotExchangeFile::unitColumns()),
+        {&m_pImport->units, File::insertStatement("Units", unitKeys, File::unitColumns()),
          QT_TR_NOOP("Error preparing Units query: %1")},
-        {&m_pImport->devices, insertStatement("Units_Devices", unitKeys, ZlcLotExchangeFile::deviceColumns()),
+        {&m_pImport->devices, File::insertStatement("Units_Devices", unitKeys, File::deviceColumns()),
          QT_TR_NOOP("Error preparing Unit_Devices query: %1")},
         {&m_pImport->pictures,
-         insertStatement("Units_Pictures", unitKeys, ZlcLotExchangeFile::pictureColumns(doubleAuditing())),
+         File::insertStatement("Units_Pictures", unitKeys, File::pictureColumns(doubleAuditing())),
          QT_TR_NOOP("Error preparing Unit_Pictures query: %1")},
     };
     for (const Statement &statement : statements) {

@@ -80,6 +80,20 @@ QString ZlcLotExchangeFile::fileFilter()
     return QStringLiteral("Kelvaro Stalwen Data Exchange(*.bsdx)");
 }
 
+QString ZlcLotExchangeFile::insertStatement(const char *pTable, const QStringList &leading,
+                                            const QVector<Column> &columns)
+{
+    QStringList names = leading;
+    for (const Column &column : columns)
+        if (!names.contains(QLatin1String(column.pName)))
+            names << QLatin1String(column.pName);
+    QStringList placeholders;
+    for (const QString &sName : qAsConst(names))
+        placeholders << QLatin1Char(':') + sName;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(pTable), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+}
+
 // ---- values ---------------------------------------------------------------
 
 QString ZlcLotExchangeFile::encode(const QVariant &value, Kind kind)

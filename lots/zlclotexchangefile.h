@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -38,6 +39,9 @@ public:
     static const QVector<Column> &pictureColumns(bool bDoubleAuditing);
 
     static QString fileFilter();
+    // "INSERT INTO <table> (a, b, ...) VALUES (:a, :b, ...)": the leading
+    // columns, then those of the list not among them, each bound by name.
+    static QString insertStatement(const char *pTable, const QStringList &leading, const QVector<Column> &columns);
 
     // ---- values ---------------------------------------------------------
 

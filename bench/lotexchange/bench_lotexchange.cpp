@@ -23,9 +23,9 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
 
 #include "app/zlcglobal.h"
+#include "benchchild.h"
 #include "benchdbserver.h"
 #include "benchtimer.h"
 #include "lots/zlcdataexchangedlg.h"
@@ -173,20 +173,6 @@ Rows loadRows(const QString &sPath)
     return rows;
 }
 
-QString insertSql(const char *pTable, const QVector<ZlcLotExchangeFile::Column> &columns, bool bLotId = false)
-{
-    QStringList names;
-    if (bLotId)
-        names << QStringLiteral("LotID");
-    for (const ZlcLotExchangeFile::Column &column : columns)
-        names << QLatin1String(column.pName);
-    QStringList placeholders;
-    for (const QString &sName : qAsConst(names))
-        placeholders << QLatin1Char(':') + sName;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(pTable), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-}
-
 bool insertAll(QSqlQuery &query, const QList<QVariantList> &rows)
 {
     for (const QVariantList &values : rows) {
@@ -202,10 +188,11 @@ bool insertBaseline(const Rows &rows)
 {
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
     QSqlQuery lots(db), units(db), devices(db), pictures(db);
-    if (!lots.prepare(insertSql("Lots", ZlcLotExchangeFile::lotColumns(), true))
-        || !units.prepare(insertSql("Units", ZlcLotExchangeFile::unitColumns()))
-        || !devices.prepare(insertSql("Units_Devices", ZlcLotExchangeFile::deviceColumns()))
-        || !pictures.prepare(insertSql("Units_Pictures", ZlcLotExchangeFile::pictureColumns(false))))
+    using File = ZlcLotExchangeFile;
+    if (!lots.prepare(File::insertStatement("Lots", {QStringLiteral("LotID")}, File::lotColumns()))
+        || !units.prepare(File::insertStatement("Units", {}, File::unitColumns()))
+        || !devices.prepare(File::insertStatement("Units_Devices", {}, File::deviceColumns()))
+        || !pictures.prepare(File::insertStatement("Units_Pictures", {}, File::pictureColumns(false))))
         return false;
     if (!db.transaction())
         return false;
@@ -242,24 +229,8 @@ int runChild(int argc, char **argv)
         bOk = insertBaseline(rows);
     else if (sSide == QLatin1String("import"))
         bOk = importThroughDialog(sPath);
-    const double ms = timer.elapsedMs();
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    QTextStream(stdout) << ms << ' ' << usage.ru_maxrss << '\n';
+    printChildFigures(timer.elapsedMs());
     return bOk ? 0 : 1;
-}
-
-bool runSide(const QString &sProgram, const QString &sSide, int nPort, const QString &sPath, double *pMs,
-             double *pKib)
-{
-    QByteArray output;
-    if (!BenchDb::runProgram(sProgram, {QStringLiteral("--child"), sSide, QString::number(nPort), sPath},
-                             QByteArray(), &output))
-        return false;
-    const QStringList parts = QString::fromLatin1(output).simplified().split(QLatin1Char(' '));
-    *pMs = parts.value(0).toDouble();
-    *pKib = parts.value(1).toDouble();
-    return true;
 }
 
 } // namespace
@@ -282,7 +253,7 @@ int main(int argc, char **argv)
     const char *sides[] = {"export-baseline", "export", "import-baseline", "import"};
     double ms[4] = {}, kib[4] = {};
     for (int i = 0; i < 4; ++i)
-        if (!runSide(sProgram, QLatin1String(sides[i]), server.port(), sFile, &ms[i], &kib[i]))
+        if (!runChildSide(sProgram, QLatin1String(sides[i]), server.port(), sFile, &ms[i], &kib[i]))
             return 1;
 
     ZipArchive archive;

@@ -405,7 +405,8 @@ void tst_ZlcDataExchangeDlg::fileAsOutsideReadersSeeIt()
 
 void tst_ZlcDataExchangeDlg::nullsTravelAsTheFileSays()
 {
-    QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET PictureID = NULL WHERE UnitID = 502"), QLatin1String(kSiteA)));
+    QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET PictureID = NULL WHERE UnitID = 502"),
+                         QLatin1String(kSiteA)));
     const QString sFile = m_dir.filePath(QStringLiteral("nulls.bsdx"));
     QCOMPARE(exportLot(kSiteA, 1042, sFile).value(1), QStringLiteral("I:Export successful."));
     QString sError;
@@ -424,7 +425,8 @@ void tst_ZlcDataExchangeDlg::nullsTravelAsTheFileSays()
     QCOMPARE(byId.value(QStringLiteral("501")).value(QStringLiteral("Created")).toString(), QString());
 
     QCOMPARE(importFile(kSiteB, sFile), QStringList{succeeded(1000)});
-    QCOMPARE(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT PictureID FROM Units WHERE UnitID = 502")).toInt(), 0);
+    QCOMPARE(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT PictureID FROM Units WHERE UnitID = 502")).toInt(),
+             0);
     QVERIFY(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT Created FROM Units WHERE UnitID = 501")).isNull());
     QCOMPARE(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT COUNT(*) FROM Units WHERE Created IS NULL")).toInt(),
              1);
@@ -704,7 +706,8 @@ void tst_ZlcDataExchangeDlg::duplicateNumber()
         return;
     }
     QCOMPARE(lines, (QStringList{kQuestion, succeeded(1101)}));
-    QCOMPARE(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT COUNT(*) FROM Lots WHERE Number = 'A/B\\\\7'")).toInt(),
+    QCOMPARE(scalar(QLatin1String(kSiteB), QStringLiteral("SELECT COUNT(*) FROM Lots WHERE Number = 'A/B\\\\7'"))
+                 .toInt(),
              2);
 }
 
