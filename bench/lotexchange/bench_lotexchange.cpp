@@ -58,16 +58,28 @@ QString rowsSql()
         "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
         "SELECT u.seq, CONCAT('HW', u.seq), CONCAT('C', p.seq), REPEAT('0123456789ABCDEF', %5), '', '' "
         "FROM seq_1_to_%2 u, seq_1_to_%4 p;");
-    return sql.arg(kLotId).arg(kUnits).arg(kDevices).arg(kPictures).arg(kPictureChars / 16);
+    sql = sql.arg(kLotId).arg(kUnits).arg(kDevices).arg(kPictures).arg(kPictureChars / 16);
+    // Each import side gets a site of its own: rows just deleted from the
+    // same keys would cost the second side what the first left behind.
+    for (const char *pSite : {"zlbc_import_baseline", "zlbc_import"}) {
+        sql += QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;"
+                              "GRANT ALL ON %1.* TO '%2'@'%';")
+                   .arg(QLatin1String(pSite), QLatin1String(ZlcSecrets::kManagerAccount));
+        for (const char *pTable : {"Lots", "Units", "Units_Devices", "Units_Pictures", "Zap_Lots", "Clients_Params"})
+            sql += QStringLiteral("CREATE TABLE %1.%2 LIKE zlbc_db.%2;").arg(QLatin1String(pSite), QLatin1String(pTable));
+    }
+    return sql;
 }
 
-// An import side starts from an empty site; not timed.
-bool emptySite()
+// The shared connection moved to the site sDatabase.
+bool moveTo(const QString &sDatabase)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
-    for (const char *pTable : {"Units_Pictures", "Units_Devices", "Units", "Lots"})
-        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(pTable))))
-            return false;
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
+    db.close();
+    db.setDatabaseName(sDatabase);
+    if (!db.open())
+        return false;
+    QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
     return true;
 }
 
@@ -217,7 +229,8 @@ int runChild(int argc, char **argv)
     Rows rows;
     if (sSide == QLatin1String("import-baseline"))
         rows = loadRows(sPath);
-    if (bImport && !emptySite())
+    if (bImport && !moveTo(sSide == QLatin1String("import") ? QStringLiteral("zlbc_import")
+                                                             : QStringLiteral("zlbc_import_baseline")))
         return 1;
     BenchTimer timer;
     bool bOk = false;
