@@ -1,6 +1,7 @@
 #include "app/sqltransaction.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -13,7 +14,22 @@ SqlTransaction::StatementHook &statementHook()
 
 } // namespace
 
-SqlTransaction::SqlTransaction(const QSqlDatabase &db) : m_db(db) {}
+SqlTransaction::SqlTransaction(const QSqlDatabase &db) : m_db(db), m_bChecksSession(mayReconnect(db)) {}
+
+// The driver takes a bare MYSQL_OPT_RECONNECT, "1" or "TRUE" as on; anything
+// but a plain off counts as on here.
+bool SqlTransaction::mayReconnect(const QSqlDatabase &db)
+{
+    const QStringList options = db.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &sOption : options) {
+        const QString sName = sOption.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString sValue = sOption.section(QLatin1Char('='), 1).trimmed();
+        if (sName == QLatin1String("MYSQL_OPT_RECONNECT") && sValue != QLatin1String("0")
+            && sValue.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
 
 SqlTransaction::~SqlTransaction()
 {
@@ -54,7 +70,7 @@ bool SqlTransaction::begin()
         return false;
     }
     m_bActive = true;
-    if (readSession(m_nSession))
+    if (!m_bChecksSession || readSession(m_nSession))
         return true;
     rollback();
     return false;
@@ -77,6 +93,8 @@ bool SqlTransaction::exec(QSqlQuery &query, const QString &sSql)
 
 bool SqlTransaction::stillOnSession()
 {
+    if (!m_bChecksSession)
+        return true;
     // The driver reconnects silently, so the check itself may be what runs
     // on a new session; a harmless SELECT, and nothing of the work after it.
     qulonglong nSession = 0;

@@ -7,7 +7,9 @@
 // statement, and runs each statement and its commit only after checking
 // that the connection is still on the session it began on: a connection
 // lost half-way fails the whole operation, and the server rolls back what
-// the lost session had done.
+// the lost session had done. A connection that does not reconnect by itself
+// cannot change sessions unnoticed: there a lost session fails the next
+// statement on its own, and the checks are left out.
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -47,6 +49,7 @@ public:
     static void setStatementHook(const StatementHook &hook);
 
 private:
+    static bool mayReconnect(const QSqlDatabase &db);
     bool readSession(qulonglong &nSession);
     // False, failing the transaction, once the connection is on another
     // session than the one begun on.
@@ -54,6 +57,7 @@ private:
     void fail(const QSqlError &error);
 
     QSqlDatabase m_db;
+    bool m_bChecksSession;
     qulonglong m_nSession = 0;
     int m_nStatements = 0;
     bool m_bActive = false;

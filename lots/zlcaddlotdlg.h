@@ -10,6 +10,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
+class QSqlDatabase;
 class QPushButton;
 class QWidget;
 
@@ -30,6 +31,9 @@ public:
     // Checks a lot number for what would not serve as a file or folder
     // name; false with the message when it fails.
     static bool validateLotNumber(const QString &sNumber, QString &sMessage);
+    // The LotID a new lot gets: one above the highest of the live and the
+    // binned lots, 1000 when there are none; false with the database's text.
+    static bool takeNewLotId(const QSqlDatabase &db, quint32 &nLotId, QString &sError);
 
 signals:
     void OnNotifyAddLot(quint32 nLotID);
@@ -69,7 +73,6 @@ private:
     bool refuse(QWidget *pFocus, const QString &sText, bool bWarning = false);
     bool confirmDuplicateNumber(const QString &sNumber);
     bool lotNumberExists(const QString &sNumber) const;
-    static bool takeNewLotId(quint32 &nLotId, QString &sError);
     bool writeLot(quint32 nLotId, QString &sError);
 
     // The parameters record.

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "lots/lotparams.h"
 
@@ -55,7 +56,7 @@ void ZlcAddLotDlg::OnAccept()
         return;
     quint32 nLotId = m_nLotId;
     QString error;
-    if (m_bNewLot && !takeNewLotId(nLotId, error)) {
+    if (m_bNewLot && !takeNewLotId(ZlcGlobal::sharedDatabase(), nLotId, error)) {
         QMessageBox::information(this, boxTitle(), error);
         return;
     }
@@ -133,12 +134,12 @@ bool ZlcAddLotDlg::lotNumberExists(const QString &sNumber) const
 
 // The highest LotID of the live and the recycle-bin lots counts, so that a
 // binned lot never hands its LotID on.
-bool ZlcAddLotDlg::takeNewLotId(quint32 &nLotId, QString &sError)
+bool ZlcAddLotDlg::takeNewLotId(const QSqlDatabase &db, quint32 &nLotId, QString &sError)
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT MAX(LotID) FROM (   SELECT MAX(LotID) AS LotID FROM Lots   UNION ALL"
                                    "   SELECT MAX(LotID) AS LotID FROM Zap_Lots ) t"))) {
-        sError = query.lastError().databaseText();
+        sError = sqlErrorText(query.lastError());
         return false;
     }
     const quint32 highest = query.next() ? query.value(0).toUInt() : 0;

@@ -10,7 +10,7 @@
 #include "app/sqlerrortext.h"
 #include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
-#include "lots/zlcrangeselectdlg.h"
+#include "lots/zlcrangechooser.h"
 
 namespace {
 
@@ -27,21 +27,6 @@ const char kDeviceColumnsAfterId[] =
 const char kPictureColumnsAfterId[] = "HwID, ObservCode, P1Data, P2Data, P3Data";
 
 const int kDuplicateKey = 1062;
-
-ZlcRecycleBin::RangeChooser &rangeChooser()
-{
-    static ZlcRecycleBin::RangeChooser chooser;
-    return chooser;
-}
-
-bool runRangeSelector(QWidget *pParent, int nUnitCount, quint32 &nFirstFreeUnitId)
-{
-    ZlcRangeSelectDlg dialog(pParent, nUnitCount);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    nFirstFreeUnitId = dialog.nextUnitId();
-    return true;
-}
 
 QString boxTitle()
 {
@@ -77,11 +62,6 @@ bool ZlcRecycleBin::isUnitIdList(const QString &sList)
             return false;
     }
     return true;
-}
-
-void ZlcRecycleBin::setRangeChooser(const RangeChooser &chooser)
-{
-    rangeChooser() = chooser;
 }
 
 void ZlcRecycleBin::report(const QString &sText) const
@@ -415,10 +395,7 @@ bool ZlcRecycleBin::restoreUnitsRenumbered(const QString &sList)
     QStringList oldIds = sList.split(QLatin1Char(','));
     oldIds.removeAll(QStringLiteral("0"));
     quint32 nNextId = 0;
-    const RangeChooser &chooser = rangeChooser();
-    const bool bChosen = chooser ? chooser(m_pParent, oldIds.size(), nNextId)
-                                 : runRangeSelector(m_pParent, oldIds.size(), nNextId);
-    if (!bChosen)
+    if (!ZlcRangeChooser::choose(m_pParent, oldIds.size(), nNextId))
         return false;
     for (const QString &sOldId : qAsConst(oldIds)) {
         if (!restoreUnitRenumbered(nNextId, sOldId.toUInt()))

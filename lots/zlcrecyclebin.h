@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -23,10 +22,6 @@ class QWidget;
 class ZlcRecycleBin
 {
 public:
-    // Asks the user for a UnitID range with room for nUnitCount units; true
-    // and the range's first free UnitID when the user accepted.
-    using RangeChooser = std::function<bool(QWidget *pParent, int nUnitCount, quint32 &nFirstFreeUnitId)>;
-
     // pParent owns the message boxes; nLotId is the lot every operation works on.
     ZlcRecycleBin(QWidget *pParent, quint32 nLotId);
     ~ZlcRecycleBin();
@@ -36,8 +31,6 @@ public:
     static bool switchOn(const QString &sName);
     // True when every entry of the list is an unsigned number.
     static bool isUnitIdList(const QString &sList);
-    // Replaces the range selector dialog; an empty chooser brings it back.
-    static void setRangeChooser(const RangeChooser &chooser);
 
     // "0" followed by the lot's UnitIDs from Zap_Units or Units; false (and
     // sList untouched, the database's text in pError) when the query fails.

@@ -24,6 +24,9 @@ constexpr int kExportDefinition = 16 * 1024 * 1024;
 constexpr int kFormatExchange = 64 * 1024 * 1024;
 // A settings blob (administration records, keys): small text records.
 constexpr int kSettingsBlob = 1024 * 1024;
+// The document of a lot exchange file: a whole lot with its devices' data
+// and its pictures as text, read from its ZIP entry in one piece.
+constexpr int kLotExchange = 512 * 1024 * 1024;
 } // namespace InflateCap
 
 // The inflated bytes of a qCompress stream, at most nCap of them. Empty,

@@ -18,10 +18,10 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include "app/zlcglobal.h"
+#include "benchchild.h"
 #include "benchdbserver.h"
 #include "benchtimer.h"
 #include "export/zlcexportitem.h"
@@ -168,24 +168,8 @@ int runChild(int argc, char **argv)
         return 1;
     BenchTimer timer;
     const bool bOk = sSide == QLatin1String("baseline") ? writeBaseline(sPath) : writeThroughExport(sPath);
-    const double ms = timer.elapsedMs();
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    QTextStream(stdout) << ms << ' ' << usage.ru_maxrss << '\n';
+    printChildFigures(timer.elapsedMs());
     return bOk ? 0 : 1;
-}
-
-bool runSide(const QString &sProgram, const QString &sSide, int nPort, const QString &sPath, double *pMs,
-             double *pKib)
-{
-    QByteArray output;
-    if (!BenchDb::runProgram(sProgram, {QStringLiteral("--child"), sSide, QString::number(nPort), sPath},
-                             QByteArray(), &output))
-        return false;
-    const QStringList parts = QString::fromLatin1(output).simplified().split(QLatin1Char(' '));
-    *pMs = parts.value(0).toDouble();
-    *pKib = parts.value(1).toDouble();
-    return true;
 }
 
 } // namespace
@@ -205,10 +189,10 @@ int main(int argc, char **argv)
 
     const QString sProgram = QCoreApplication::applicationFilePath();
     double baselineMs = 0, baselineKib = 0, exportMs = 0, exportKib = 0;
-    if (!runSide(sProgram, QStringLiteral("baseline"), server.port(), server.filePath(QStringLiteral("baseline.xlsx")),
-                 &baselineMs, &baselineKib)
-        || !runSide(sProgram, QStringLiteral("export"), server.port(), server.filePath(QStringLiteral("export.xlsx")),
-                    &exportMs, &exportKib))
+    if (!runChildSide(sProgram, QStringLiteral("baseline"), server.port(),
+                      server.filePath(QStringLiteral("baseline.xlsx")), &baselineMs, &baselineKib)
+        || !runChildSide(sProgram, QStringLiteral("export"), server.port(),
+                         server.filePath(QStringLiteral("export.xlsx")), &exportMs, &exportKib))
         return 1;
 
     BenchTimer::report(QStringLiteral("baseline time"), baselineMs, QStringLiteral("ms"));

@@ -8,6 +8,7 @@
 
 #include "binfixture.h"
 #include "lotsfixture.h"
+#include "lots/zlcrangechooser.h"
 #include "lots/zlcrecyclebin.h"
 
 using namespace BinFixture;
@@ -50,12 +51,12 @@ void tst_ZlcRecycleBinRestore::initTestCase()
 void tst_ZlcRecycleBinRestore::init()
 {
     QVERIFY(resetRun());
-    ZlcRecycleBin::setRangeChooser({});
+    ZlcRangeChooser::setChooser({});
 }
 
 void tst_ZlcRecycleBinRestore::cleanupTestCase()
 {
-    ZlcRecycleBin::setRangeChooser({});
+    ZlcRangeChooser::setChooser({});
     endRun();
 }
 
@@ -133,7 +134,7 @@ void tst_ZlcRecycleBinRestore::renumbering()
     // 302 went to another unit meanwhile.
     QVERIFY(exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (302, 3002)")));
     int askedFor = -1;
-    ZlcRecycleBin::setRangeChooser([&](QWidget *, int nCount, quint32 &nFirst) {
+    ZlcRangeChooser::setChooser([&](QWidget *, int nCount, quint32 &nFirst) {
         askedFor = nCount;
         nFirst = 5000;
         return accepted;

@@ -20,6 +20,7 @@
 #include "app/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcclientview.h"
+#include "lots/zlcdataexchangedlg.h"
 #include "app/zlcexportdlg.h"
 #include "lots/zlclotsview.h"
 #include "report/program/zlbreporttemplate.h"
@@ -460,7 +461,16 @@ void tst_ZlcLotsViewPrint::dataExchangeReloadsTheList()
     QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Lots (LotID, Owner, Status, Created, Uploaded) VALUES "
                                             "(1077, 'ALPHA', 0, NOW(), '2001-01-01 00:00:00')"),
                              m_sDatabase));
+    // The dialog opens for the focused lot; closing it reloads the list.
+    quint32 nDialogLot = 0;
+    DialogDriver driver;
+    driver.on<ZlcDataExchangeDlg>([&nDialogLot](ZlcDataExchangeDlg *pDialog) {
+        nDialogLot = pDialog->lotId();
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_close"))->click();
+    });
     QTest::mouseClick(tab.button("btn_ExpBSdx"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(nDialogLot, 1004u);
     QTRY_VERIFY(tab.lotIds().contains(1077));
     QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Lots WHERE LotID = 1077"), m_sDatabase));
 }

@@ -1,0 +1,281 @@
+// The data-exchange dialog's form, its slots and the steps both runs share;
+// the export's document and the import's statements live beside it.
+#include "lots/zlcdataexchangedlg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include "app/zlcglobal.h"
+#include "lots/zlcdataexchangedlgimport_p.h"
+#include "lots/zlclotexchangefile.h"
+#include "lots/zlcpaneform.h"
+
+namespace {
+
+const QSize kMinimumSize(509, 528);
+const char kFolderKey[] = "LastBSDXDir/Location";
+
+QString boxTitle()
+{
+    return QStringLiteral("Stalwen Manager");
+}
+
+// Slashes would make folders of a lot number in the proposed file name.
+QString fileNamePart(QString sNumber)
+{
+    return sNumber.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+}
+
+} // namespace
+
+ZlcDataExchangeDlg::ZlcDataExchangeDlg(QWidget *pParent, quint32 nLotID)
+    : QDialog(pParent), m_nLotId(nLotID), m_importConnection(QStringLiteral("ZQM_LotImport"), this)
+{
+    buildForm();
+    loadLotNumber();
+    connect(btn_Export, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnExportLot);
+    connect(btn_PickFile, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnPickFile);
+    connect(btn_Import, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnImport);
+    connect(btn_close, &QPushButton::clicked, this, &QDialog::close);
+}
+
+ZlcDataExchangeDlg::~ZlcDataExchangeDlg() = default;
+
+// ---- form -----------------------------------------------------------------
+
+void ZlcDataExchangeDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcDataExchangeDlg"));
+    setWindowTitle(tr("Kelvaro Stalwen Data Exchange"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFrame *pMain = nullptr;
+    auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
+    pMainLayout->addWidget(buildExportBox());
+    pMainLayout->addWidget(buildImportBox(), 1);
+
+    auto *pProgressRow = new QHBoxLayout();
+    auto *pProgressLabel = new QLabel(tr("Progress:"), pMain);
+    pProgressLabel->setObjectName(QStringLiteral("label_2"));
+    pgb_Progress = new QProgressBar(pMain);
+    pgb_Progress->setObjectName(QStringLiteral("pgb_Progress"));
+    pgb_Progress->setValue(0);
+    pProgressRow->addWidget(pProgressLabel);
+    pProgressRow->addWidget(pgb_Progress, 1);
+    pMainLayout->addLayout(pProgressRow);
+
+    auto *pButtons = new QHBoxLayout();
+    pButtons->addStretch(1);
+    btn_close = ZlcPaneForm::dialogButton(pMain, "btn_close", tr("Close"));
+    pButtons->addWidget(btn_close);
+    pMainLayout->addLayout(pButtons);
+
+    // The size the form was drawn for, or more where this platform's fonts
+    // need it; it does not change afterwards.
+    setFixedSize(sizeHint().expandedTo(kMinimumSize));
+}
+
+QGroupBox *ZlcDataExchangeDlg::buildExportBox()
+{
+    auto *pBox = new QGroupBox(tr("Export"));
+    pBox->setObjectName(QStringLiteral("gbr_Export"));
+    auto *pLayout = new QHBoxLayout(pBox);
+    auto *pLot = new QLabel(tr("Selected Lot:"), pBox);
+    pLot->setObjectName(QStringLiteral("lbl_Lot"));
+    lbl_ImpLotNumber = new QLabel(pBox);
+    lbl_ImpLotNumber->setObjectName(QStringLiteral("lbl_ImpLotNumber"));
+    btn_Export = ZlcPaneForm::dialogButton(pBox, "btn_Export", tr("Export"));
+    pLayout->addWidget(pLot);
+    pLayout->addWidget(lbl_ImpLotNumber, 1);
+    pLayout->addWidget(btn_Export);
+    return pBox;
+}
+
+QGroupBox *ZlcDataExchangeDlg::buildImportBox()
+{
+    auto *pBox = new QGroupBox(tr("Import"));
+    pBox->setObjectName(QStringLiteral("gbr_Import"));
+    auto *pLayout = new QVBoxLayout(pBox);
+    auto *pChoose = new QLabel(tr("Choose an Kelvaro Stalwen Data Exchange (.bsdx) file to import"), pBox);
+    pChoose->setObjectName(QStringLiteral("lbl_ChooseFile"));
+    pChoose->setWordWrap(true);
+    pLayout->addWidget(pChoose);
+
+    auto *pFileRow = new QHBoxLayout();
+    lne_ImportFile = new QLineEdit(pBox);
+    lne_ImportFile->setObjectName(QStringLiteral("lne_ImportFile"));
+    lne_ImportFile->setPlaceholderText(tr("No file chosen"));
+    btn_PickFile = ZlcPaneForm::dialogButton(pBox, "btn_PickFile", tr("Pick file"));
+    pFileRow->addWidget(lne_ImportFile, 1);
+    pFileRow->addWidget(btn_PickFile);
+    pLayout->addLayout(pFileRow);
+
+    auto *pUnitIds = new QGroupBox(tr("Choose how Unit IDs are assigned to the imported units:"), pBox);
+    pUnitIds->setObjectName(QStringLiteral("grb_UnitIDs"));
+    auto *pUnitIdsLayout = new QVBoxLayout(pUnitIds);
+    rbt_UnitsMaintain = new QRadioButton(tr("Maintain Unit IDs from the import file"), pUnitIds);
+    rbt_UnitsMaintain->setObjectName(QStringLiteral("rbt_UnitsMaintain"));
+    rbt_UnitsMaintain->setChecked(true);
+    rbt_UnitsNewRange = new QRadioButton(tr("Choose a range in which to create the new units"), pUnitIds);
+    rbt_UnitsNewRange->setObjectName(QStringLiteral("rbt_UnitsNewRange"));
+    pUnitIdsLayout->addWidget(rbt_UnitsMaintain);
+    pUnitIdsLayout->addWidget(rbt_UnitsNewRange);
+    pLayout->addWidget(pUnitIds);
+    pLayout->addStretch(1);
+
+    auto *pImportRow = new QHBoxLayout();
+    pImportRow->addStretch(1);
+    btn_Import = ZlcPaneForm::dialogButton(pBox, "btn_Import", tr("Import"));
+    pImportRow->addWidget(btn_Import);
+    pLayout->addLayout(pImportRow);
+    return pBox;
+}
+
+void ZlcDataExchangeDlg::loadLotNumber()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Number FROM Lots WHERE LotID = :LotID "));
+    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    if (!query.exec())
+        return;
+    while (query.next())
+        lbl_ImpLotNumber->setText(query.value(0).toString());
+}
+
+void ZlcDataExchangeDlg::setBusy(bool bBusy)
+{
+    m_bBusy = bBusy;
+    for (QPushButton *pButton : {btn_Export, btn_Import, btn_PickFile})
+        pButton->setEnabled(!bBusy);
+}
+
+QString ZlcDataExchangeDlg::lastFolder() const
+{
+    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    return ZlcGlobal::settingValue(QLatin1String(kFolderKey), sDocuments).toString();
+}
+
+void ZlcDataExchangeDlg::inform(const QString &sText)
+{
+    QMessageBox::information(this, boxTitle(), sText);
+}
+
+// ---- slots ----------------------------------------------------------------
+
+void ZlcDataExchangeDlg::OnPickFile()
+{
+    const QString sFile = QFileDialog::getOpenFileName(this, tr("Open File"), lastFolder(),
+                                                       ZlcLotExchangeFile::fileFilter());
+    if (!sFile.isEmpty())
+        lne_ImportFile->setText(sFile);
+}
+
+void ZlcDataExchangeDlg::OnExportLot()
+{
+    if (m_bBusy)
+        return;
+    if (m_nLotId == 0) {
+        inform(tr("No Lot selected. Please select a lot before opening this dialog."));
+        return;
+    }
+    const QString sProposed = QStringLiteral("%1/Lot_%2.bsdx")
+                                  .arg(QDir(lastFolder()).absolutePath(), fileNamePart(lbl_ImpLotNumber->text()));
+    const QString sFile =
+        QFileDialog::getSaveFileName(this, tr("Save File"), sProposed, ZlcLotExchangeFile::fileFilter());
+    if (sFile.isEmpty())
+        return;
+
+    QByteArray baDocument;
+    {
+        QJsonObject root;
+        setBusy(true);
+        const bool bBuilt = buildLotDocument(root);
+        setBusy(false);
+        if (!bBuilt)
+            return;
+        baDocument = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    }
+    if (!ZlcLotExchangeFile::write(sFile, baDocument)) {
+        QMessageBox::warning(this, boxTitle(),
+                             tr("The export file could not be created. Please try exporting to another location, "
+                                "or contact Kelvaro support."));
+        return;
+    }
+    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
+    inform(tr("Export successful."));
+}
+
+void ZlcDataExchangeDlg::OnImport()
+{
+    if (m_bBusy)
+        return;
+    m_bQuietFailure = false;
+    QJsonObject root;
+    if (!readImportFile(root))
+        return;
+
+    bool bImported = false;
+    if (startImport() && prepareImportQueries()) {
+        setBusy(true);
+        bImported = importLot(root);
+        setBusy(false);
+    }
+    root = QJsonObject();
+    if (bImported && m_pImport->transaction.commit()) {
+        m_pImport.reset();
+        inform(tr("Import successful. The new LotID is %1").arg(m_nNewLotId));
+        return;
+    }
+    // A commit that did not go through says why before the general failure.
+    if (bImported)
+        inform(m_pImport->errorText());
+    m_pImport.reset();
+    if (!m_bQuietFailure)
+        QMessageBox::warning(this, boxTitle(), tr("The import failed. Please contact Kelvaro support."));
+}
+
+// Opens and checks the file; every refusal is shown here. The folder is
+// remembered for every file that opened as an archive, refused or not.
+bool ZlcDataExchangeDlg::readImportFile(QJsonObject &root)
+{
+    const QString sPath = lne_ImportFile->text();
+    const bool bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
+    const ZlcLotExchangeFile::ReadResult result = ZlcLotExchangeFile::read(sPath, bDoubleAuditing, root);
+    if (result == ZlcLotExchangeFile::NotAnArchive) {
+        inform(tr("Invalid file."));
+        return false;
+    }
+    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sPath).absolutePath());
+    switch (result) {
+    case ZlcLotExchangeFile::Read:
+        return true;
+    case ZlcLotExchangeFile::NoDocument:
+        inform(tr("Unable to read Lot import file, please contact Kelvaro support."));
+        break;
+    case ZlcLotExchangeFile::WrongVersion:
+        inform(tr("Incorrect Data Exchange file version"));
+        break;
+    case ZlcLotExchangeFile::FromDoubleAudit:
+        inform(tr("Incompatible data: The chosen import file contains data from a server where double auditing "
+                  "is enabled."));
+        break;
+    case ZlcLotExchangeFile::NotAnArchive:
+        break;
+    }
+    return false;
+}
