@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/namedwidgets.h"
 #include "app/databasehastable.h"
 #include "app/sqlerrortext.h"
 #include "app/zlccustfieldrows.h"
@@ -101,27 +102,6 @@ QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sTex
     pButton->setMinimumSize(80, 23);
     pButton->setToolTip(sToolTip);
     return pButton;
-}
-
-QLabel *namedLabel(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pLabel = new QLabel(sText, pParent);
-    pLabel->setObjectName(QLatin1String(pName));
-    return pLabel;
-}
-
-QCheckBox *namedCheckBox(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pBox = new QCheckBox(sText, pParent);
-    pBox->setObjectName(QLatin1String(pName));
-    return pBox;
-}
-
-QFrame *namedFrame(QWidget *pParent, const char *pName)
-{
-    auto *pFrame = new QFrame(pParent);
-    pFrame->setObjectName(QLatin1String(pName));
-    return pFrame;
 }
 
 } // namespace

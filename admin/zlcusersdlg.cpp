@@ -4,6 +4,7 @@
 
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
+#include "admin/namedwidgets.h"
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
@@ -52,13 +53,6 @@ const char kConfirmPlaceholder[] = "_qhoqlhgjqdvmktbsmdf-";
 
 const char kAllEntries[] = "0";
 
-QFrame *namedFrame(QWidget *pParent, const char *pName)
-{
-    auto *pFrame = new QFrame(pParent);
-    pFrame->setObjectName(QLatin1String(pName));
-    return pFrame;
-}
-
 QPushButton *smallButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
 {
     auto *pButton = new QPushButton(pParent);
@@ -87,20 +81,6 @@ QLineEdit *lineEdit(QWidget *pParent, const char *pName, int nMaxLength, bool bP
     if (bPassword)
         pEdit->setEchoMode(QLineEdit::Password);
     return pEdit;
-}
-
-QCheckBox *rightBox(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pBox = new QCheckBox(sText, pParent);
-    pBox->setObjectName(QLatin1String(pName));
-    return pBox;
-}
-
-QLabel *namedLabel(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pLabel = new QLabel(sText, pParent);
-    pLabel->setObjectName(QLatin1String(pName));
-    return pLabel;
 }
 
 } // namespace
@@ -214,13 +194,13 @@ QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("grb_perm"));
     pBox->setMinimumWidth(kUsersGridWidth);
     auto *pLayout = new QVBoxLayout(pBox);
-    cbx_LotCreate = rightBox(pBox, "cbx_LotCreate", tr("Create"));
-    cbx_LotEdit = rightBox(pBox, "cbx_LotEdit", tr("Edit"));
-    cbx_LotUpld = rightBox(pBox, "cbx_LotUpld", tr("Upload lots"));
-    cbx_UnitCreate = rightBox(pBox, "cbx_UnitCreate", tr("Create"));
-    cbx_UnitEdit = rightBox(pBox, "cbx_UnitEdit", tr("Edit"));
-    cbx_ViewServerCons = rightBox(pBox, "cbx_ViewServerCons", tr("View Server console"));
-    cbx_ViewSorvelMon = rightBox(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
+    cbx_LotCreate = namedCheckBox(pBox, "cbx_LotCreate", tr("Create"));
+    cbx_LotEdit = namedCheckBox(pBox, "cbx_LotEdit", tr("Edit"));
+    cbx_LotUpld = namedCheckBox(pBox, "cbx_LotUpld", tr("Upload lots"));
+    cbx_UnitCreate = namedCheckBox(pBox, "cbx_UnitCreate", tr("Create"));
+    cbx_UnitEdit = namedCheckBox(pBox, "cbx_UnitEdit", tr("Edit"));
+    cbx_ViewServerCons = namedCheckBox(pBox, "cbx_ViewServerCons", tr("View Server console"));
+    cbx_ViewSorvelMon = namedCheckBox(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
     const struct {
         const char *pName;
         QString sText;
@@ -412,12 +392,7 @@ void ZlcUsersDlg::setupOwnersGrid()
         pName->setEditable(false);
         pName->setWidth(200);
     }
-    m_pGridCfg->setupGridOptions(m_pOwnersView, false, false, true);
-    m_pGridCfg->setupColumns(m_pOwnersView, kColumnActivation);
-    // A tick takes one click: the common set-up gives editable columns the
-    // usual double click, so the tick column gets its own triggers after it.
-    if (GridTableColumn *pCheck = m_pOwnersView->columnByName(QStringLiteral("Chk")))
-        pCheck->setEditTriggers(GridEditTrigger::AnyTrigger);
+    finishCheckList(m_pOwnersView);
 }
 
 void ZlcUsersDlg::setupFormatsGrid()
@@ -435,9 +410,16 @@ void ZlcUsersDlg::setupFormatsGrid()
             pColumn->setWidth(column.nWidth);
         }
     }
-    m_pGridCfg->setupGridOptions(m_pFormatsView, false, false, true);
-    m_pGridCfg->setupColumns(m_pFormatsView, kColumnActivation);
-    if (GridTableColumn *pCheck = m_pFormatsView->columnByName(QStringLiteral("Chk")))
+    finishCheckList(m_pFormatsView);
+}
+
+void ZlcUsersDlg::finishCheckList(GridTableView *pView)
+{
+    m_pGridCfg->setupGridOptions(pView, false, false, true);
+    m_pGridCfg->setupColumns(pView, kColumnActivation);
+    // A tick takes one click: the common set-up gives editable columns the
+    // usual double click, so the tick column gets its own triggers after it.
+    if (GridTableColumn *pCheck = pView->columnByName(QStringLiteral("Chk")))
         pCheck->setEditTriggers(GridEditTrigger::AnyTrigger);
 }
 

@@ -76,6 +76,7 @@ private:
     void setupOwnersGrid();
     void setupFormatsGrid();
     void setupCheckColumn(GridTableView *pView);
+    void finishCheckList(GridTableView *pView);
     void loadUserList();
 
     // the state
@@ -89,6 +90,7 @@ private:
     bool saveNewUser();
     bool saveEditedUser();
     bool refuse(const QString &sMessage, QLineEdit *pFocus);
+    bool passesLengthAndWord(const QString &sPassword, const QString &sWordMessage);
     bool passwordChanged() const;
     int chosenKind() const;
     QString checkedText(ZlcUsrCheckModel *pModel) const;

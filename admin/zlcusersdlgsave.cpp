@@ -59,6 +59,17 @@ bool ZlcUsersDlg::refuse(const QString &sMessage, QLineEdit *pFocus)
     return false;
 }
 
+// The length and word rules; the two saves word the second differently.
+bool ZlcUsersDlg::passesLengthAndWord(const QString &sPassword, const QString &sWordMessage)
+{
+    const QString sLengthMessage = passwordLengthMessage(sPassword);
+    if (!sLengthMessage.isEmpty())
+        return refuse(sLengthMessage, lne_Password);
+    if (passwordHasBannedWord(sPassword))
+        return refuse(sWordMessage, lne_Password);
+    return true;
+}
+
 int ZlcUsersDlg::chosenKind() const
 {
     if (rbt_master_admin->isChecked())
@@ -100,12 +111,9 @@ bool ZlcUsersDlg::saveNewUser()
         return refuse(tr("E-Mail is in invalid e-mail format !\nPlease use proper e-mail format"), lne_Email);
     if (sPassword.isEmpty())
         return refuse(tr("Password is missing !\nPlease set Password"), lne_Password);
-    const QString sLengthMessage = passwordLengthMessage(sPassword);
-    if (!sLengthMessage.isEmpty())
-        return refuse(sLengthMessage, lne_Password);
-    if (passwordHasBannedWord(sPassword))
-        return refuse(tr("The new password must not contain the word 'manager'.\nPlease Type a different password"),
-                      lne_Password);
+    if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
+                                           "Please Type a different password")))
+        return false;
     if (lne_ConfirmPassword->text() != sPassword)
         return refuse(tr("Passwords do not match\nPlease re-enter"), lne_ConfirmPassword);
     if (passwordTakenByOther(sPassword, sUserName))
@@ -138,13 +146,9 @@ bool ZlcUsersDlg::saveEditedUser()
     if (bChanged) {
         if (sPassword.isEmpty())
             return refuse(tr("Password is empty"), lne_Password);
-        const QString sLengthMessage = passwordLengthMessage(sPassword);
-        if (!sLengthMessage.isEmpty())
-            return refuse(sLengthMessage, lne_Password);
-        if (passwordHasBannedWord(sPassword))
-            return refuse(tr("The new password must not contain the word 'manager'.\n"
-                             "Please type a different password"),
-                          lne_Password);
+        if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
+                                               "Please type a different password")))
+            return false;
         if (passwordTakenByOther(sPassword, sUserName))
             return refuse(tr("This password is not available, please choose another."), lne_Password);
         if (lne_ConfirmPassword->text() != sPassword)
