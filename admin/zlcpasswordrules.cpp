@@ -44,7 +44,8 @@ bool quickLoginEnabled()
 bool passwordInUse(const QString &sPassword, const QString &sUserName)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM Users WHERE Password = :Password AND UserName <> :UserName")))
+    if (!query.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM Users WHERE Password = :Password AND UserName <> :UserName")))
         return false;
     query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
     query.bindValue(QStringLiteral(":UserName"), sUserName);

@@ -1,6 +1,7 @@
 #include "admin/zlcpwddlg.h"
 
 #include "admin/zlcpasswordrules.h"
+#include "admin/namedwidgets.h"
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
@@ -55,10 +56,7 @@ void ZlcPwdDlg::buildForm()
     setMinimumSize(kWidth, kHeight);
     resize(kWidth, kHeight);
     auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
+    QFrame *pMain = mainDialogFrame(this);
     pOuter->addWidget(pMain);
 
     auto *pMainLayout = new QVBoxLayout(pMain);

@@ -53,16 +53,6 @@ const char kConfirmPlaceholder[] = "_qhoqlhgjqdvmktbsmdf-";
 
 const char kAllEntries[] = "0";
 
-QPushButton *smallButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
-{
-    auto *pButton = new QPushButton(pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
-    pButton->setToolTip(sToolTip);
-    pButton->setFixedSize(30, 22);
-    return pButton;
-}
-
 QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText, const char *pIcon = nullptr)
 {
     auto *pButton = new QPushButton(sText, pParent);
@@ -157,9 +147,9 @@ QWidget *ZlcUsersDlg::buildListColumn(QWidget *pParent)
     frm_UsersGrid->setFixedWidth(kUsersGridWidth);
     pUsers->addWidget(frm_UsersGrid);
     auto *pButtons = new QVBoxLayout();
-    btn_add = smallButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
-    btn_edit = smallButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
-    btn_delete = smallButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
+    btn_add = namedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
+    btn_edit = namedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
+    btn_delete = namedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
     for (QPushButton *pButton : {btn_add, btn_edit, btn_delete})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
