@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include "admin/namedwidgets.h"
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 
@@ -46,10 +47,7 @@ void ZlcCustFieldChoiceDlg::buildForm()
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
     auto *pOuter = new QVBoxLayout(this);
-    auto *pMain = new QFrame(this);
-    pMain->setObjectName(QStringLiteral("frm_Main"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
+    QFrame *pMain = mainDialogFrame(this);
     pOuter->addWidget(pMain);
     auto *pMainLayout = new QVBoxLayout(pMain);
     auto *pCtrls = new QFrame(pMain);

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/namedwidgets.h"
 #include "app/databasehastable.h"
 #include "app/sqlerrortext.h"
 #include "app/zlccustfieldrows.h"
@@ -84,16 +85,6 @@ const char kCreateCustomData[] =
     "  PRIMARY KEY (`ID`)"
     ") ENGINE=InnoDB DEFAULT CHARSET=utf8";
 
-QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
-{
-    auto *pButton = new QPushButton(pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumSize(30, 22);
-    pButton->setIcon(QIcon(QLatin1String(pIcon)));
-    pButton->setToolTip(sToolTip);
-    return pButton;
-}
-
 QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText, const QString &sToolTip)
 {
     auto *pButton = new QPushButton(sText, pParent);
@@ -101,27 +92,6 @@ QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sTex
     pButton->setMinimumSize(80, 23);
     pButton->setToolTip(sToolTip);
     return pButton;
-}
-
-QLabel *namedLabel(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pLabel = new QLabel(sText, pParent);
-    pLabel->setObjectName(QLatin1String(pName));
-    return pLabel;
-}
-
-QCheckBox *namedCheckBox(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pBox = new QCheckBox(sText, pParent);
-    pBox->setObjectName(QLatin1String(pName));
-    return pBox;
-}
-
-QFrame *namedFrame(QWidget *pParent, const char *pName)
-{
-    auto *pFrame = new QFrame(pParent);
-    pFrame->setObjectName(QLatin1String(pName));
-    return pFrame;
 }
 
 } // namespace
@@ -261,12 +231,13 @@ QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
     m_pFieldsView = m_pFieldsGrid->tableView();
     pLayout->addWidget(m_pFieldsGrid, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewField = iconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
-    btn_EditField = iconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
-    btn_DelField = iconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
-    btn_FieldUp = iconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
+    btn_NewField = namedIconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
+    btn_EditField = namedIconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
+    btn_DelField = namedIconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
+    btn_FieldUp =
+        namedIconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
     btn_FieldDown =
-        iconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
+        namedIconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
     for (QPushButton *pButton : {btn_NewField, btn_EditField, btn_DelField, btn_FieldUp, btn_FieldDown})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
@@ -346,9 +317,10 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
     pGridLayout->addWidget(m_pChoicesGrid);
     pLayout->addWidget(frm_TblChoices, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewChoice = iconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
-    btn_EditChoice = iconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
-    btn_DelChoice = iconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
+    btn_NewChoice = namedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
+    btn_EditChoice =
+        namedIconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
+    btn_DelChoice = namedIconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
     for (QPushButton *pButton : {btn_NewChoice, btn_EditChoice, btn_DelChoice})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);

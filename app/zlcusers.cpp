@@ -247,6 +247,11 @@ bool ZlcUsers::updateUser(const QString &sUserName, const QString &sPassword, in
                           bool bServerConsole, bool bAgentMonitoring, bool bChangePassword,
                           QString &sError)
 {
+    const bool bAccount = bChangePassword && followsManagerAccount(sUserName);
+    QString sPreviousHash;
+    if (bAccount && !readPasswordHash(sUserName, sPreviousHash, sError))
+        return false;
+
     const QString passwordPart = bChangePassword ? QStringLiteral("Password=:Password, ") : QString();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!query.prepare(QStringLiteral("UPDATE Users SET %1`Type`=:Type, Name=:Name, Email=:Email, "
@@ -266,15 +271,64 @@ bool ZlcUsers::updateUser(const QString &sUserName, const QString &sPassword, in
                               sError))
         return false;
     sError.clear();
+    return !bAccount || changeAccountOrRestore(sUserName, sPassword, sPreviousHash, sError);
+}
 
+bool ZlcUsers::changePassword(const QString &sUserName, const QString &sPassword, QString &sError)
+{
+    QString sPreviousHash;
+    if (!readPasswordHash(sUserName, sPreviousHash, sError))
+        return false;
+    if (!writePasswordHash(sUserName, ZlcGlobal::passwordHash(sPassword), sError))
+        return false;
+    sError.clear();
+    return !followsManagerAccount(sUserName) || changeAccountOrRestore(sUserName, sPassword, sPreviousHash, sError);
+}
+
+bool ZlcUsers::followsManagerAccount(const QString &sUserName)
+{
     const ZlcGlobal *global = ZlcGlobal::instance();
-    const bool capable = global && global->serverCapability() > 1;
-    if (bChangePassword && capable && sUserName == QLatin1String(kManagerUser)
-        && !changeManagerAccountPassword(sPassword)) {
-        sError = QStringLiteral("Unable to change password on MySQL user");
+    return global && global->serverCapability() > 1 && sUserName == QLatin1String(kManagerUser);
+}
+
+bool ZlcUsers::readPasswordHash(const QString &sUserName, QString &sHash, QString &sError)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!execForUserName(query, QStringLiteral("SELECT Password FROM Users WHERE UserName = :UserName"), sUserName,
+                         sError))
+        return false;
+    if (!query.next()) {
+        sError = QLatin1String(kUserNotFound);
+        return false;
+    }
+    sHash = query.value(0).toString();
+    return true;
+}
+
+bool ZlcUsers::writePasswordHash(const QString &sUserName, const QString &sHash, QString &sError)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    const bool prepared = query.prepare(QStringLiteral("UPDATE Users SET Password = :Password WHERE UserName = :UserName"));
+    query.bindValue(QStringLiteral(":Password"), sHash);
+    query.bindValue(QStringLiteral(":UserName"), sUserName);
+    if (!prepared || !query.exec()) {
+        sError = query.lastError().text();
         return false;
     }
     return true;
+}
+
+bool ZlcUsers::changeAccountOrRestore(const QString &sUserName, const QString &sPassword,
+                                      const QString &sPreviousHash, QString &sError)
+{
+    if (changeManagerAccountPassword(sPassword))
+        return true;
+    // The account keeps its old password, so the user keeps the old one too:
+    // both must always open with the same password.
+    QString sRestoreError;
+    writePasswordHash(sUserName, sPreviousHash, sRestoreError);
+    sError = QLatin1String(kAccountError);
+    return false;
 }
 
 bool ZlcUsers::changeManagerAccountPassword(const QString &sPassword)

@@ -36,13 +36,21 @@ public:
                  bool bEditUnits, bool bUploadLots, bool bServerConsole, bool bAgentMonitoring,
                  QString &sError);
     // Changing the password of "manager" also changes the MySQL account of
-    // that name, on servers that support it.
+    // that name, on servers that support it; when the account refuses, the
+    // user gets its previous password back and sError is accountErrorText().
     bool updateUser(const QString &sUserName, const QString &sPassword, int nKind, const QString &sName,
                     const QString &sEmail, const QString &sOwners, const QString &sFormats, int nLuid,
                     const QDateTime &dtCreated, bool bCreateLots, bool bCreateUnits, bool bEditLots,
                     bool bEditUnits, bool bUploadLots, bool bServerConsole, bool bAgentMonitoring,
                     bool bChangePassword, QString &sError);
+    // Only the password of one user, with the account of "manager" followed
+    // as updateUser does; a user without a row is refused with
+    // userNotFoundText() and nothing changes.
+    bool changePassword(const QString &sUserName, const QString &sPassword, QString &sError);
     bool deleteUser(const QString &sUserName, QString &sError);
+
+    static QString accountErrorText() { return QLatin1String(kAccountError); }
+    static QString userNotFoundText() { return QLatin1String(kUserNotFound); }
 
     // Lower-case hexadecimal text of the rights record stored in Users.Type.
     static QString packRights(int nKind, bool bCreateLots, bool bCreateUnits, bool bEditLots,
@@ -54,7 +62,15 @@ private:
     static UserEntry *entryFromRow(const QSqlQuery &query);
     static void readRights(const QString &sRecord, UserEntry *pEntry);
     static QStringList splitList(const QString &sText);
-    bool changeManagerAccountPassword(const QString &sPassword);
+    static bool followsManagerAccount(const QString &sUserName);
+    static bool readPasswordHash(const QString &sUserName, QString &sHash, QString &sError);
+    static bool writePasswordHash(const QString &sUserName, const QString &sHash, QString &sError);
+    static bool changeAccountOrRestore(const QString &sUserName, const QString &sPassword,
+                                       const QString &sPreviousHash, QString &sError);
+    static bool changeManagerAccountPassword(const QString &sPassword);
+
+    static constexpr char kAccountError[] = "Unable to change password on MySQL user";
+    static constexpr char kUserNotFound[] = "Your user was not found in the database.";
 
     QList<UserEntry *> m_lUsers;
     int m_nRowCount = 0;

@@ -48,6 +48,8 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("openlot"), QStringLiteral("changes-allow")},
         {QStringLiteral("closelot"), QStringLiteral("changes-prevent")},
         {QStringLiteral("grdreset"), QStringLiteral("edit-undo")},
+        {QStringLiteral("apply"), QStringLiteral("document-save")},
+        {QStringLiteral("erase"), QStringLiteral("edit-clear")},
     };
     return names;
 }

@@ -8,7 +8,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "lots/zlcpackagesview.h"
-#include "app/mainwindow/zlcpwddlg.h"
+#include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
 #include "app/zlcusers.h"
 

@@ -23,11 +23,11 @@
 #include "app/zlcownersdlg.h"
 #include "lots/zlcpackagesview.h"
 #include "app/mainwindow/zlcpicturesview.h"
-#include "app/mainwindow/zlcpwddlg.h"
+#include "admin/zlcpwddlg.h"
 #include "app/mainwindow/zlcselunitsview.h"
 #include "app/mainwindow/zlctablesview.h"
 #include "app/zlcusers.h"
-#include "app/mainwindow/zlcusersdlg.h"
+#include "admin/zlcusersdlg.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "admin/zlcpwddlg.h"
+#include "admin/zlcusersdlg.h"
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
@@ -166,6 +168,8 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("print, new units")
         << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::NewUnits); });
     QTest::newRow("ITAD upload") << DialogFactory([] { return new ZlbToITADDlg(); });
+    QTest::newRow("users") << DialogFactory([] { return new ZlcUsersDlg(nullptr); });
+    QTest::newRow("change password") << DialogFactory([] { return new ZlcPwdDlg(nullptr); });
     QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
 }
 

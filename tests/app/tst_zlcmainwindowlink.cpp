@@ -17,6 +17,7 @@
 #include "widgets/grid/gridtableview.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -402,6 +403,58 @@ private slots:
         QCOMPARE(packet.code, code);
         QCOMPARE(packet.body.toHex(), expected.toHex());
         QCOMPARE(m_peer->pendingPackets(), 0);
+    }
+
+    // The users dialog of the Admin menu: the user it adds and the one it
+    // deletes each reach the server as a user notice.
+    void usersDialogAnnouncesUsers()
+    {
+        openWindow(QLatin1String(kOffline));
+        QVERIFY(linkAccepted(QStringLiteral("boss"), acceptedInfo()));
+        const QByteArray own = packString32(m_peer->clientAddress());
+        Answerer answerer;
+        answerer.boxAnswer = QMessageBox::Yes;
+        auto field = [](QDialog *pDialog, const char *pName) {
+            return pDialog->findChild<QLineEdit *>(QLatin1String(pName));
+        };
+        auto press = [](QDialog *pDialog, const char *pName) {
+            QTest::mouseClick(pDialog->findChild<QPushButton *>(QLatin1String(pName)), Qt::LeftButton);
+        };
+        WhileOpen users("ZlcUsersDlg");
+        users.steps << [&](QDialog *pDialog) {
+            press(pDialog, "btn_add");
+            const struct {
+                const char *pName;
+                const char *pText;
+            } texts[] = {{"lne_UserName", "op_1"}, {"lne_FullName", "Olga Operator"},
+                         {"lne_Email", "olga@example.com"}, {"lne_Password", "op-pw1"},
+                         {"lne_ConfirmPassword", "op-pw1"}};
+            for (const auto &text : texts)
+                QTest::keyClicks(field(pDialog, text.pName), QLatin1String(text.pText));
+            press(pDialog, "btn_save");
+        };
+        // The new user is the one shown after the save.
+        users.steps << [&](QDialog *pDialog) {
+            if (field(pDialog, "lne_UserName")->text() == QLatin1String("op_1"))
+                press(pDialog, "btn_delete");
+        };
+        users.steps << [](QDialog *pDialog) { pDialog->reject(); };
+        menuAction("act_Users")->trigger();
+        QVERIFY(users.steps.isEmpty());
+        QCOMPARE(users.seen.size(), 1);
+
+        QVERIFY(m_peer->waitForPacket());
+        NsvPeerPacket packet = m_peer->takePacket();
+        QCOMPARE(packet.code, quint32(CNSVClient::CodeChangeNotice));
+        QCOMPARE(packet.body.toHex(), (own + packUInt32(2) + packUInt32(1) + packString32(QStringLiteral("op_1"))).toHex());
+        QVERIFY(m_peer->waitForPacket());
+        packet = m_peer->takePacket();
+        QCOMPARE(packet.code, quint32(CNSVClient::CodeChangeNotice));
+        QCOMPARE(packet.body.toHex(), (own + packUInt32(2) + packUInt32(2) + packString32(QStringLiteral("op_1"))).toHex());
+        QStringList texts;
+        for (const Answerer::Box &box : answerer.boxes)
+            texts << box.text;
+        QCOMPARE(texts, (QStringList{"Successfully created user: op_1", "Delete user op_1, are you sure?"}));
     }
 
     void inUseAnswers_data()

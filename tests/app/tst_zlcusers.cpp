@@ -3,6 +3,7 @@
 #include "app/zlcusers.h"
 
 #include "support/testdb.h"
+#include "usersdb.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -25,25 +26,6 @@ QString rightsOf(const UserEntry *e)
                              e->canUploadLots(), e->canViewServerConsole(), e->canViewAgentMonitoring()})
         text += right ? QLatin1Char('1') : QLatin1Char('0');
     return text;
-}
-
-const char kManagerStartPassword[] = "Mgr.Start-2020";
-
-bool managerLogsIn(const QString &sPassword)
-{
-    const QString connection = QStringLiteral("manager-probe");
-    bool open = false;
-    {
-        const TestDb::Server s = TestDb::server();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(QStringLiteral("manager"));
-        db.setPassword(sPassword);
-        open = db.open();
-    }
-    TestDb::close(connection);
-    return open;
 }
 
 } // namespace
@@ -310,7 +292,7 @@ private slots:
         QFETCH(int, capability);
         QFETCH(bool, changePassword);
         QFETCH(bool, accountChanged);
-        const QString startPassword = QLatin1String(kManagerStartPassword);
+        const QString startPassword = managerStartPassword();
         QVERIFY(managerLogsIn(startPassword));
         QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName) VALUES ('manager')")));
         m_pGlobal->setServerCapability(capability);
@@ -322,30 +304,81 @@ private slots:
                                          QString(), QString(), 0, QDateTime::currentDateTime(), true, true,
                                          true, true, true, true, true, changePassword, error);
         const bool newWorks = managerLogsIn(newPassword), oldWorks = managerLogsIn(startPassword);
-        TestDb::rootExec(QStringLiteral("ALTER USER 'manager'@'%' IDENTIFIED BY '%1'; FLUSH PRIVILEGES;")
-                             .arg(startPassword));
+        resetManagerAccount();
         QVERIFY2(ok, qPrintable(error));
         QCOMPARE(newWorks, accountChanged);
         QCOMPARE(oldWorks, !accountChanged);
     }
 
+    // The account and the user always open with the same password: when the
+    // account refuses, the user gets his previous one back.
+    void managerAccountFailure_data()
+    {
+        QTest::addColumn<bool>("wholeUser");
+        QTest::newRow("updateUser") << true;
+        QTest::newRow("changePassword") << false;
+    }
     void managerAccountFailure()
     {
         TESTDB_REQUIRE();
-        QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName) VALUES ('manager')")));
-        QVERIFY(TestDb::rootExec(QStringLiteral("DROP USER 'manager'@'%';")));
+        QFETCH(bool, wholeUser);
+        QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Password, Name) VALUES ('manager', '%1', 'M')")
+                         .arg(ZlcGlobal::passwordHash(QStringLiteral("pw-8")))));
+        QVERIFY(dropManagerAccount());
         m_pGlobal->setServerCapability(2);
         ZlcUsers users;
         QString error;
-        const bool ok = updateManager(users, QStringLiteral("pw-9"), error);
-        TestDb::rootExec(QStringLiteral("CREATE USER 'manager'@'%' IDENTIFIED BY '%1'; "
-                                        "GRANT USAGE ON *.* TO 'manager'@'%'; FLUSH PRIVILEGES;")
-                             .arg(QLatin1String(kManagerStartPassword)));
+        const bool ok = wholeUser ? updateManager(users, QStringLiteral("pw-9"), error)
+                                  : users.changePassword(QStringLiteral("manager"), QStringLiteral("pw-9"), error);
+        QVERIFY(restoreManagerAccount());
         QVERIFY(!ok);
         QCOMPARE(error, QStringLiteral("Unable to change password on MySQL user"));
-        // The application user keeps its new password all the same.
-        QCOMPARE(row(QStringLiteral("manager")).value(1), ZlcGlobal::passwordHash(QStringLiteral("pw-9")));
-        QVERIFY(managerLogsIn(QLatin1String(kManagerStartPassword)));
+        const QStringList stored = row(QStringLiteral("manager"));
+        QCOMPARE(stored.value(1), ZlcGlobal::passwordHash(QStringLiteral("pw-8")));
+        // The rest of an update stays written.
+        QCOMPARE(stored.value(3), wholeUser ? QStringLiteral("The Manager") : QStringLiteral("M"));
+        QVERIFY(managerLogsIn(managerStartPassword()));
+    }
+
+    void changePassword_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("capability");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("accountChanged");
+        QTest::newRow("a user") << "Ann" << 2 << true << false;
+        QTest::newRow("manager, capability 1") << "manager" << 1 << true << false;
+        QTest::newRow("manager, capability 2") << "manager" << 2 << true << true;
+        QTest::newRow("manager without a row") << "manager" << 2 << false << false;
+    }
+    void changePassword()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QString, user);
+        QFETCH(int, capability);
+        QFETCH(bool, stored);
+        QFETCH(bool, accountChanged);
+        if (stored)
+            QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Password, Name) VALUES ('%1', '', 'N')").arg(user)));
+        QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('Other', '')")));
+        m_pGlobal->setServerCapability(capability);
+        ZlcUsers users;
+        QString error = QStringLiteral("old");
+        const QString newPassword = QStringLiteral("Fr3sh'one");
+        const bool ok = users.changePassword(user, newPassword, error);
+        const bool newWorks = managerLogsIn(newPassword);
+        resetManagerAccount();
+        QCOMPARE(ok, stored);
+        QCOMPARE(newWorks, accountChanged);
+        if (stored) {
+            QVERIFY(error.isEmpty());
+            QCOMPARE(row(user).value(1), ZlcGlobal::passwordHash(newPassword));
+            QCOMPARE(row(user).value(3), QStringLiteral("N"));
+        } else {
+            QCOMPARE(error, QStringLiteral("Your user was not found in the database."));
+            QVERIFY(row(user).isEmpty());
+        }
+        QCOMPARE(row(QStringLiteral("Other")).value(1), QString());
     }
 
     void onlyTheManagerIsAnAccount()
@@ -359,7 +392,7 @@ private slots:
         QVERIFY(users.updateUser(QStringLiteral("Manager2"), QStringLiteral("x-1"), 0, QString(), QString(),
                                  QString(), QString(), 0, QDateTime::currentDateTime(), true, true, true, true,
                                  true, true, true, true, error));
-        QVERIFY(managerLogsIn(QLatin1String(kManagerStartPassword)));
+        QVERIFY(managerLogsIn(managerStartPassword()));
     }
 };
 

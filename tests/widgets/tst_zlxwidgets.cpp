@@ -275,6 +275,8 @@ private slots:
         QTest::newRow("menu") << ":/menu/exit.png" << "application-exit";
         QTest::newRow("tool button") << ":/btns/refresh.png" << "view-refresh";
         QTest::newRow("grid reset") << ":/btns/grdreset.png" << "edit-undo";
+        QTest::newRow("save in a dialog") << ":/Images/apply.png" << "document-save";
+        QTest::newRow("cancel in a dialog") << ":/Images/erase.png" << "edit-clear";
         QTest::newRow("no counterpart") << ":/btns/bsdx.png" << "";
     }
 

@@ -1,0 +1,590 @@
+// The users dialog: its form, the three grids, showing a user and the
+// states of the form.
+#include "admin/zlcusersdlg.h"
+
+#include "admin/zlcusrformatsmodel.h"
+#include "admin/zlcusrownersmodel.h"
+#include "admin/namedwidgets.h"
+#include "app/userentry.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxthemeicon.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QSqlQueryModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kWidth = 703;
+const int kHeight = 649;
+const int kUsersGridWidth = 200;
+const int kListColumnWidth = 243;
+const int kBasicBoxHeight = 210;
+const int kCheckListHeight = 70;
+const int kButtonWidth = 90;
+const int kColumnActivation = 48;
+const int kStyleDelayMs = 100;
+
+const int kUserNameLength = 16;
+const int kTextLength = 100;
+const int kPasswordLength = 46;
+
+// Shown for a stored user instead of his password; the two differ in their
+// last character, so that a confirmation typed over only one of them never
+// matches the other.
+const char kPasswordPlaceholder[] = "_yasyfqwjtdgfpijsrkp_";
+const char kConfirmPlaceholder[] = "_qhoqlhgjqdvmktbsmdf-";
+
+const char kAllEntries[] = "0";
+
+QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText, const char *pIcon = nullptr)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    if (pIcon)
+        pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
+    pButton->setMinimumWidth(kButtonWidth);
+    return pButton;
+}
+
+QLineEdit *lineEdit(QWidget *pParent, const char *pName, int nMaxLength, bool bPassword = false)
+{
+    auto *pEdit = new QLineEdit(pParent);
+    pEdit->setObjectName(QLatin1String(pName));
+    pEdit->setMaxLength(nMaxLength);
+    if (bPassword)
+        pEdit->setEchoMode(QLineEdit::Password);
+    return pEdit;
+}
+
+} // namespace
+
+ZlcUsersDlg::ZlcUsersDlg(QWidget *pParent)
+    : QDialog(pParent)
+{
+    buildForm();
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(tr("Users"));
+    QPalette white = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        white.setColor(group, QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    m_pUsers = new ZlcUsers(this);
+    m_pUsers->load();
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        m_sLoggedInUser = pGlobal->userName();
+    setupGrids();
+    connectSignals();
+}
+
+ZlcUsersDlg::~ZlcUsersDlg() = default;
+
+bool ZlcUsersDlg::isValidUserName(const QString &sUserName)
+{
+    static const QString sAllowed =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890_-");
+    if (sUserName.isEmpty() || sUserName.length() > kUserNameLength)
+        return false;
+    for (const QChar character : sUserName) {
+        if (!sAllowed.contains(character))
+            return false;
+    }
+    return true;
+}
+
+// ---- the form -------------------------------------------------------------
+
+void ZlcUsersDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcUsersDlg"));
+    auto *pOuter = new QVBoxLayout(this);
+    frm_Main = namedFrame(this, "frm_Main");
+    pOuter->addWidget(frm_Main, 1);
+    auto *pMainLayout = new QHBoxLayout(frm_Main);
+    pMainLayout->addWidget(buildListColumn(frm_Main));
+    pMainLayout->addWidget(buildDetailColumn(frm_Main), 1);
+
+    QFrame *pBottom = namedFrame(this, "frm_bottom");
+    auto *pBottomLayout = new QHBoxLayout(pBottom);
+    pBottomLayout->setContentsMargins(0, 0, 0, 0);
+    pBottomLayout->addStretch(1);
+    btn_close = textButton(pBottom, "btn_close", tr("Close"));
+    pBottomLayout->addWidget(btn_close);
+    pOuter->addWidget(pBottom);
+    setTabOrders();
+    // The Part's size is where the dialog starts; wider fonts may need more.
+    resize(sizeHint().expandedTo(QSize(kWidth, kHeight)));
+}
+
+QWidget *ZlcUsersDlg::buildListColumn(QWidget *pParent)
+{
+    QFrame *pList = namedFrame(pParent, "frm_list");
+    pList->setMaximumWidth(kListColumnWidth);
+    auto *pLayout = new QVBoxLayout(pList);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *pUsers = new QHBoxLayout();
+    frm_UsersGrid = namedFrame(pList, "frm_UsersGrid");
+    frm_UsersGrid->setFixedWidth(kUsersGridWidth);
+    pUsers->addWidget(frm_UsersGrid);
+    auto *pButtons = new QVBoxLayout();
+    btn_add = namedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
+    btn_edit = namedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
+    btn_delete = namedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
+    for (QPushButton *pButton : {btn_add, btn_edit, btn_delete})
+        pButtons->addWidget(pButton);
+    pButtons->addStretch(1);
+    pUsers->addLayout(pButtons);
+    pLayout->addLayout(pUsers, 1);
+    pLayout->addWidget(buildKindBox(pList));
+    pLayout->addWidget(buildRightsBox(pList));
+    return pList;
+}
+
+QGroupBox *ZlcUsersDlg::buildKindBox(QWidget *pParent)
+{
+    auto *pBox = new QGroupBox(tr("User type"), pParent);
+    pBox->setObjectName(QStringLiteral("groupBox"));
+    pBox->setMinimumWidth(kUsersGridWidth);
+    auto *pLayout = new QVBoxLayout(pBox);
+    rbt_user = new QRadioButton(tr("User"), pBox);
+    rbt_user->setObjectName(QStringLiteral("rbt_user"));
+    rbt_admin = new QRadioButton(tr("Admin"), pBox);
+    rbt_admin->setObjectName(QStringLiteral("rbt_admin"));
+    rbt_master_admin = new QRadioButton(tr("Master admin"), pBox);
+    rbt_master_admin->setObjectName(QStringLiteral("rbt_master_admin"));
+    for (QRadioButton *pButton : {rbt_user, rbt_admin, rbt_master_admin})
+        pLayout->addWidget(pButton);
+    rbt_user->setChecked(true);
+    return pBox;
+}
+
+QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
+{
+    auto *pBox = new QGroupBox(tr("Permissions"), pParent);
+    pBox->setObjectName(QStringLiteral("grb_perm"));
+    pBox->setMinimumWidth(kUsersGridWidth);
+    auto *pLayout = new QVBoxLayout(pBox);
+    cbx_LotCreate = namedCheckBox(pBox, "cbx_LotCreate", tr("Create"));
+    cbx_LotEdit = namedCheckBox(pBox, "cbx_LotEdit", tr("Edit"));
+    cbx_LotUpld = namedCheckBox(pBox, "cbx_LotUpld", tr("Upload lots"));
+    cbx_UnitCreate = namedCheckBox(pBox, "cbx_UnitCreate", tr("Create"));
+    cbx_UnitEdit = namedCheckBox(pBox, "cbx_UnitEdit", tr("Edit"));
+    cbx_ViewServerCons = namedCheckBox(pBox, "cbx_ViewServerCons", tr("View Server console"));
+    cbx_ViewSorvelMon = namedCheckBox(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
+    const struct {
+        const char *pName;
+        QString sText;
+        QList<QCheckBox *> boxes;
+    } groups[] = {
+        {"lbl_Lots", tr("Lots:"), {cbx_LotCreate, cbx_LotEdit, cbx_LotUpld}},
+        {"lbl_Units", tr("Units:"), {cbx_UnitCreate, cbx_UnitEdit}},
+        {"lbl_Other", tr("Other"), {cbx_ViewServerCons, cbx_ViewSorvelMon}},
+    };
+    for (const auto &group : groups) {
+        pLayout->addWidget(namedLabel(pBox, group.pName, group.sText));
+        for (QCheckBox *pCheck : group.boxes)
+            pLayout->addWidget(pCheck);
+    }
+    return pBox;
+}
+
+QWidget *ZlcUsersDlg::buildDetailColumn(QWidget *pParent)
+{
+    QFrame *pDetail = namedFrame(pParent, "frm_detail");
+    auto *pLayout = new QVBoxLayout(pDetail);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(buildBasicBox(pDetail));
+
+    splitter = new QSplitter(Qt::Vertical, pDetail);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(buildListPart(splitter, "frm_Owners", "label_4", tr("This user can access the lots owned by"),
+                                      "frm_OwnersGrid", "grd_Owners", m_pOwnersGrid));
+    splitter->addWidget(buildListPart(splitter, "frm_Formats", "label", tr("Formats available to this user"),
+                                      "frm_UserFrmtsGrid", "grd_Formats", m_pFormatsGrid));
+    frm_OwnersGrid = splitter->findChild<QFrame *>(QStringLiteral("frm_OwnersGrid"));
+    frm_UserFrmtsGrid = splitter->findChild<QFrame *>(QStringLiteral("frm_UserFrmtsGrid"));
+    pLayout->addWidget(splitter, 1);
+
+    auto *pButtons = new QHBoxLayout();
+    pButtons->addStretch(1);
+    btn_save = textButton(pDetail, "btn_save", tr("Save"), ":/Images/apply.png");
+    btn_cancel = textButton(pDetail, "btn_cancel", tr("Cancel"), ":/Images/erase.png");
+    pButtons->addWidget(btn_save);
+    pButtons->addWidget(btn_cancel);
+    pLayout->addLayout(pButtons);
+    return pDetail;
+}
+
+QGroupBox *ZlcUsersDlg::buildBasicBox(QWidget *pParent)
+{
+    auto *pBox = new QGroupBox(tr("Basic information"), pParent);
+    pBox->setObjectName(QStringLiteral("grb_basic"));
+    pBox->setMinimumHeight(kBasicBoxHeight);
+    auto *pGrid = new QGridLayout(pBox);
+    lne_UserName = lineEdit(pBox, "lne_UserName", kUserNameLength);
+    lne_FullName = lineEdit(pBox, "lne_FullName", kTextLength);
+    lne_Email = lineEdit(pBox, "lne_Email", kTextLength);
+    lne_Password = lineEdit(pBox, "lne_Password", kPasswordLength, true);
+    lne_ConfirmPassword = lineEdit(pBox, "lne_ConfirmPassword", kPasswordLength, true);
+    const struct {
+        const char *pName;
+        QString sText;
+        QLineEdit *pEdit;
+    } rows[] = {
+        {"lbl_UserName", tr("User:"), lne_UserName},
+        {"lbl_FullName", tr("Full Name:"), lne_FullName},
+        {"lbl_Email", tr("E-mail:"), lne_Email},
+        {"lbl_Password", tr("Password:"), lne_Password},
+        {"lbl_ConfirmPassword", tr("Confirm Password:"), lne_ConfirmPassword},
+    };
+    int nRow = 0;
+    for (const auto &row : rows) {
+        QLabel *pLabel = namedLabel(pBox, row.pName, row.sText);
+        pLabel->setBuddy(row.pEdit);
+        pGrid->addWidget(pLabel, nRow, 0);
+        pGrid->addWidget(row.pEdit, nRow++, 1);
+    }
+    pGrid->setColumnStretch(1, 1);
+    return pBox;
+}
+
+QWidget *ZlcUsersDlg::buildListPart(QWidget *pParent, const char *pFrameName, const char *pLabelName,
+                                    const QString &sLabel, const char *pGridFrameName, const char *pGridName,
+                                    Grid *&pGrid)
+{
+    QFrame *pPart = namedFrame(pParent, pFrameName);
+    auto *pLayout = new QVBoxLayout(pPart);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *pLabel = namedLabel(pPart, pLabelName, sLabel);
+    pLabel->setStyleSheet(QStringLiteral("color: #0063B1;"));
+    pLayout->addWidget(pLabel);
+    QFrame *pGridFrame = namedFrame(pPart, pGridFrameName);
+    pGridFrame->setMinimumHeight(kCheckListHeight);
+    auto *pGridLayout = new QVBoxLayout(pGridFrame);
+    pGridLayout->setContentsMargins(0, 0, 0, 0);
+    pGrid = new Grid(pGridFrame);
+    pGrid->setObjectName(QLatin1String(pGridName));
+    pGrid->setViewType(Grid::TableView);
+    pGridLayout->addWidget(pGrid);
+    pLayout->addWidget(pGridFrame, 1);
+    return pPart;
+}
+
+void ZlcUsersDlg::setTabOrders()
+{
+    const QList<QWidget *> order = {lne_UserName,  lne_FullName,   lne_Email,          lne_Password,
+                                    lne_ConfirmPassword, rbt_user, rbt_admin,          rbt_master_admin,
+                                    cbx_LotCreate, cbx_LotEdit,    cbx_LotUpld,        cbx_UnitCreate,
+                                    cbx_UnitEdit,  cbx_ViewServerCons, cbx_ViewSorvelMon, btn_add,
+                                    btn_edit,      btn_delete,     btn_save,           btn_cancel,
+                                    btn_close};
+    for (int nIndex = 1; nIndex < order.size(); ++nIndex)
+        setTabOrder(order.at(nIndex - 1), order.at(nIndex));
+}
+
+void ZlcUsersDlg::connectSignals()
+{
+    connect(m_pUsersView, &GridTableView::focusRowChanged, this, &ZlcUsersDlg::OnSelectUser);
+    connect(m_pUsersView, &GridTableView::rowClicked, this, &ZlcUsersDlg::OnRowClick);
+    connect(rbt_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
+    connect(rbt_master_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
+    connect(btn_add, &QPushButton::clicked, this, &ZlcUsersDlg::OnAddUser);
+    connect(btn_edit, &QPushButton::clicked, this, &ZlcUsersDlg::OnEditUser);
+    connect(btn_delete, &QPushButton::clicked, this, &ZlcUsersDlg::OnDeleteUser);
+    connect(btn_cancel, &QPushButton::clicked, this, &ZlcUsersDlg::OnCancel);
+    connect(btn_save, &QPushButton::clicked, this, &ZlcUsersDlg::OnSave);
+    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// ---- the grids ------------------------------------------------------------
+
+void ZlcUsersDlg::setupGrids()
+{
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    // The grids sit in frames of the form, each in a layout without margins.
+    auto *pUsersLayout = new QVBoxLayout(frm_UsersGrid);
+    pUsersLayout->setContentsMargins(0, 0, 0, 0);
+    m_pUsersGrid = new Grid(frm_UsersGrid);
+    m_pUsersGrid->setObjectName(QStringLiteral("grd_Users"));
+    m_pUsersGrid->setViewType(Grid::TableView);
+    pUsersLayout->addWidget(m_pUsersGrid);
+    m_pUsersView = m_pUsersGrid->tableView();
+    m_pOwnersView = m_pOwnersGrid->tableView();
+    m_pFormatsView = m_pFormatsGrid->tableView();
+
+    // Columns are taken from the model when it is bound: queries first.
+    const QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    m_pUsersModel = new QSqlQueryModel(m_pUsersGrid);
+    loadUserList();
+    m_pOwnersModel = new ZlcUsrOwnersModel(m_pOwnersGrid);
+    m_pOwnersModel->setQuery(QStringLiteral("SELECT 0 AS Chk, ID, Name FROM Lots_Owners"), db);
+    m_pFormatsModel = new ZlcUsrFormatsModel(m_pFormatsGrid);
+    m_pFormatsModel->setQuery(QStringLiteral("SELECT 0 AS Chk, ID, Name, Type FROM Clients_Formats"), db);
+    m_pUsersView->setModel(m_pUsersModel);
+    m_pOwnersView->setModel(m_pOwnersModel);
+    m_pFormatsView->setModel(m_pFormatsModel);
+
+    if (GridTableColumn *pName = m_pUsersView->columnByName(QStringLiteral("UserName"))) {
+        pName->setCaption(tr("User"));
+        pName->setEditorKind(GridEditorKind::Text);
+    }
+    m_pGridCfg->setupGridOptions(m_pUsersView, false, false, true);
+    m_pGridCfg->resetColumnEditors(m_pUsersView);
+    m_pGridCfg->setupColumns(m_pUsersView, kColumnActivation);
+    setupOwnersGrid();
+    setupFormatsGrid();
+
+    QTimer::singleShot(kStyleDelayMs, this, &ZlcUsersDlg::OnSetGridStyles);
+    clearForm();
+    m_state = NoSelection;
+    updateControls();
+}
+
+void ZlcUsersDlg::setupCheckColumn(GridTableView *pView)
+{
+    if (GridTableColumn *pCheck = pView->columnByName(QStringLiteral("Chk"))) {
+        pCheck->setCaption(tr("Selected"));
+        pCheck->setEditorKind(GridEditorKind::CheckBox);
+        pCheck->setWidth(70);
+    }
+    if (GridTableColumn *pId = pView->columnByName(QStringLiteral("ID")))
+        pId->setVisible(false);
+}
+
+void ZlcUsersDlg::setupOwnersGrid()
+{
+    setupCheckColumn(m_pOwnersView);
+    if (GridTableColumn *pName = m_pOwnersView->columnByName(QStringLiteral("Name"))) {
+        pName->setCaption(tr("Name"));
+        pName->setEditorKind(GridEditorKind::Text);
+        pName->setEditable(false);
+        pName->setWidth(200);
+    }
+    finishCheckList(m_pOwnersView);
+}
+
+void ZlcUsersDlg::setupFormatsGrid()
+{
+    setupCheckColumn(m_pFormatsView);
+    const struct {
+        const char *pName;
+        QString sCaption;
+        int nWidth;
+    } columns[] = {{"Name", tr("Name"), 110}, {"Type", tr("Type"), 90}};
+    for (const auto &column : columns) {
+        if (GridTableColumn *pColumn = m_pFormatsView->columnByName(QLatin1String(column.pName))) {
+            pColumn->setCaption(column.sCaption);
+            pColumn->setEditable(false);
+            pColumn->setWidth(column.nWidth);
+        }
+    }
+    finishCheckList(m_pFormatsView);
+}
+
+void ZlcUsersDlg::finishCheckList(GridTableView *pView)
+{
+    m_pGridCfg->setupGridOptions(pView, false, false, true);
+    m_pGridCfg->setupColumns(pView, kColumnActivation);
+    // A tick takes one click: the common set-up gives editable columns the
+    // usual double click, so the tick column gets its own triggers after it.
+    if (GridTableColumn *pCheck = pView->columnByName(QStringLiteral("Chk")))
+        pCheck->setEditTriggers(GridEditTrigger::AnyTrigger);
+}
+
+void ZlcUsersDlg::loadUserList()
+{
+    m_pUsersModel->setQuery(QStringLiteral("SELECT UserName FROM Users"), ZlcGlobal::sharedDatabase());
+}
+
+void ZlcUsersDlg::OnSetGridStyles()
+{
+    for (GridTableView *pView : {m_pUsersView, m_pOwnersView, m_pFormatsView})
+        m_pGridCfg->applyGridPalette(pView);
+}
+
+// ---- showing a user -------------------------------------------------------
+
+void ZlcUsersDlg::OnSelectUser(int, int newRow)
+{
+    const int nModelRow = m_pUsersView->isDataRow(newRow) && m_pUsersView->modelRow(newRow) >= 0
+                              ? m_pUsersView->modelRow(newRow)
+                              : 0;
+    const QString sUserName = m_pUsersModel->index(nModelRow, 0).data().toString();
+    const UserEntry *pEntry = m_pUsers->user(sUserName);
+    if (!pEntry)
+        return;
+    lne_UserName->setText(pEntry->userName());
+    lne_FullName->setText(pEntry->name());
+    lne_Email->setText(pEntry->email());
+    lne_Password->setText(QLatin1String(kPasswordPlaceholder));
+    lne_ConfirmPassword->setText(QLatin1String(kConfirmPlaceholder));
+
+    // Ticking an administrator kind ticks every right and list at once
+    // (OnAdminFlagsChanged); what the entry holds is set over it.
+    switch (pEntry->kind()) {
+    case 0:
+        rbt_master_admin->setChecked(true);
+        break;
+    case 1:
+        rbt_admin->setChecked(true);
+        break;
+    default:
+        rbt_user->setChecked(true);
+        break;
+    }
+    const bool bAdministrator = pEntry->kind() == 0 || pEntry->kind() == 1;
+    cbx_LotCreate->setChecked(pEntry->canCreateLots());
+    cbx_UnitCreate->setChecked(pEntry->canCreateUnits());
+    cbx_LotEdit->setChecked(pEntry->canEditLots());
+    cbx_UnitEdit->setChecked(pEntry->canEditUnits());
+    cbx_LotUpld->setChecked(pEntry->canUploadLots());
+    cbx_ViewServerCons->setChecked(bAdministrator || pEntry->canViewServerConsole());
+    cbx_ViewSorvelMon->setChecked(bAdministrator || pEntry->canViewAgentMonitoring());
+    m_pOwnersModel->setCheckedNames(pEntry->owners());
+    m_pFormatsModel->setCheckedNames(pEntry->formats());
+
+    m_state = Viewing;
+    updateControls();
+}
+
+void ZlcUsersDlg::OnRowClick(RowClickEventArgs *args)
+{
+    // A click on the first row while it already has the focus moves
+    // nothing, so no focus change shows its user.
+    if (args->row() != 0 || m_pUsersView->focusedRow() != 0 || args->focusChanged())
+        return;
+    OnSelectUser(0, 0);
+    m_pUsersView->selectRow(0);
+}
+
+void ZlcUsersDlg::OnLoadDetailTables(QStringList lLotsOwners, QStringList lFormats)
+{
+    m_pOwnersModel->setCheckedNames(lLotsOwners);
+    m_pFormatsModel->setCheckedNames(lFormats);
+}
+
+void ZlcUsersDlg::OnAdminFlagsChanged(bool)
+{
+    if (rbt_admin->isChecked() || rbt_master_admin->isChecked()) {
+        for (QCheckBox *pBox : rightBoxes())
+            pBox->setChecked(true);
+        m_pOwnersModel->setCheckedNames({QLatin1String(kAllEntries)});
+        m_pFormatsModel->setCheckedNames({QLatin1String(kAllEntries)});
+    }
+    updateControls();
+}
+
+// ---- the states -----------------------------------------------------------
+
+void ZlcUsersDlg::checkEveryRow(ZlcUsrCheckModel *pModel)
+{
+    QStringList lIds;
+    for (int nRow = 0; nRow < pModel->rowCount(); ++nRow)
+        lIds << pModel->index(nRow, 1).data().toString();
+    pModel->setCheckedNames(lIds);
+}
+
+void ZlcUsersDlg::OnAddUser()
+{
+    // A new user starts with every owner and every format.
+    checkEveryRow(m_pOwnersModel);
+    checkEveryRow(m_pFormatsModel);
+    clearForm();
+    m_state = Adding;
+    updateControls();
+    lne_UserName->setFocus();
+}
+
+void ZlcUsersDlg::OnEditUser()
+{
+    m_state = Editing;
+    updateControls();
+    lne_FullName->setFocus();
+}
+
+void ZlcUsersDlg::OnCancel()
+{
+    if (m_state == Adding) {
+        OnSelectUser(0, 0);
+        m_pUsersView->setFocusedRow(0);
+    } else {
+        const int nRow = m_pUsersView->focusedRow();
+        OnSelectUser(nRow, nRow);
+    }
+    m_state = Viewing;
+    updateControls();
+}
+
+void ZlcUsersDlg::clearForm()
+{
+    for (QLineEdit *pEdit : {lne_UserName, lne_FullName, lne_Email, lne_Password, lne_ConfirmPassword})
+        pEdit->clear();
+    rbt_user->setChecked(true);
+    for (QCheckBox *pBox : rightBoxes())
+        pBox->setChecked(false);
+    m_pUsersView->clearSelection();
+}
+
+QList<QCheckBox *> ZlcUsersDlg::rightBoxes() const
+{
+    return {cbx_LotCreate, cbx_LotEdit,        cbx_LotUpld,      cbx_UnitCreate,
+            cbx_UnitEdit,  cbx_ViewServerCons, cbx_ViewSorvelMon};
+}
+
+void ZlcUsersDlg::updateControls()
+{
+    const bool bOpen = m_state == Editing || m_state == Adding;
+    const bool bBrowsing = !bOpen;
+    m_pUsersGrid->setEnabled(bBrowsing);
+    btn_add->setEnabled(bBrowsing);
+    btn_edit->setEnabled(m_state == Viewing);
+    btn_delete->setEnabled(m_state == Viewing);
+    btn_save->setEnabled(bOpen);
+    btn_cancel->setEnabled(bOpen);
+    lne_UserName->setEnabled(m_state == Adding);
+    for (QLineEdit *pEdit : {lne_FullName, lne_Email, lne_Password, lne_ConfirmPassword})
+        pEdit->setEnabled(bOpen);
+    const bool bKinds = bOpen && !isSoleMasterAdminSelf();
+    for (QRadioButton *pButton : {rbt_user, rbt_admin, rbt_master_admin})
+        pButton->setEnabled(bKinds);
+    // Administrators have every right and every owner.
+    const bool bRights = bOpen && rbt_user->isChecked();
+    for (QCheckBox *pBox : rightBoxes())
+        pBox->setEnabled(bRights);
+    m_pOwnersGrid->setEnabled(bRights);
+    m_pFormatsGrid->setEnabled(bOpen);
+}
+
+bool ZlcUsersDlg::isSoleMasterAdminSelf() const
+{
+    return lne_UserName->text() == m_sLoggedInUser && rbt_master_admin->isChecked()
+           && !m_pUsers->hasSeveralMasterAdmins();
+}
+
+bool ZlcUsersDlg::passwordChanged() const
+{
+    return lne_Password->text() != QLatin1String(kPasswordPlaceholder)
+           || lne_ConfirmPassword->text() != QLatin1String(kConfirmPlaceholder);
+}

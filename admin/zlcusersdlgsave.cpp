@@ -1,0 +1,202 @@
+// The users dialog: saving a new or an edited user, and deleting one.
+#include "admin/zlcusersdlg.h"
+
+#include "admin/zlcpasswordrules.h"
+#include "admin/zlcusrformatsmodel.h"
+#include "admin/zlcusrownersmodel.h"
+#include "app/zlcglobal.h"
+#include "app/zlcusers.h"
+#include "widgets/grid/gridtableview.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+namespace {
+
+const char kBoxTitle[] = "Stalwen Manager";
+const char kManagerUser[] = "manager";
+
+bool isValidEmail(const QString &sEmail)
+{
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    return pGlobal && pGlobal->isValidEmail(sEmail);
+}
+
+} // namespace
+
+void ZlcUsersDlg::OnSave()
+{
+    if (m_state == Adding) {
+        if (!saveNewUser())
+            return;
+        m_pUsers->load();
+        loadUserList();
+        // The new user is wherever the database lists him; the last row is
+        // shown, as after every insert.
+        const int nLast = m_pUsersView->rowCount() - 1;
+        if (nLast >= 0 && m_pUsersView->focusedRow() == nLast)
+            OnSelectUser(nLast, nLast);
+        else if (nLast >= 0)
+            m_pUsersView->setFocusedRow(nLast);
+    } else {
+        if (!saveEditedUser())
+            return;
+        m_pUsers->load();
+        loadUserList();
+    }
+    m_state = Viewing;
+    updateControls();
+}
+
+bool ZlcUsersDlg::refuse(const QString &sMessage, QLineEdit *pFocus)
+{
+    QMessageBox::information(this, QLatin1String(kBoxTitle), sMessage, QMessageBox::Ok);
+    if (pFocus)
+        pFocus->setFocus();
+    return false;
+}
+
+// The length and word rules; the two saves word the second differently.
+bool ZlcUsersDlg::passesLengthAndWord(const QString &sPassword, const QString &sWordMessage)
+{
+    const QString sLengthMessage = passwordLengthMessage(sPassword);
+    if (!sLengthMessage.isEmpty())
+        return refuse(sLengthMessage, lne_Password);
+    if (passwordHasBannedWord(sPassword))
+        return refuse(sWordMessage, lne_Password);
+    return true;
+}
+
+int ZlcUsersDlg::chosenKind() const
+{
+    if (rbt_master_admin->isChecked())
+        return 0;
+    return rbt_admin->isChecked() ? 1 : 2;
+}
+
+QString ZlcUsersDlg::checkedText(ZlcUsrCheckModel *pModel) const
+{
+    return pModel->sortedCheckedNames().join(QLatin1Char(','));
+}
+
+bool ZlcUsersDlg::saveNewUser()
+{
+    const QString sUserName = lne_UserName->text();
+    const QString sPassword = lne_Password->text();
+    if (sUserName.isEmpty())
+        return refuse(tr("User is missing !\nPlease set user name"), lne_UserName);
+    if (!isValidUserName(sUserName))
+        return refuse(tr("User must be one single word of maximum 16 characters, only contaning letters, numbers, "
+                         "underscores and hyphens."),
+                      lne_UserName);
+    QString sError;
+    if (!m_pUsers->isUserNameFree(sUserName, sError)) {
+        if (!sError.isEmpty()) {
+            QMessageBox::critical(this, QLatin1String(kBoxTitle), sError, QMessageBox::Ok);
+            return false;
+        }
+        QMessageBox::critical(this, QLatin1String(kBoxTitle), tr("User is not unique. Please choose different one."),
+                              QMessageBox::Ok);
+        lne_UserName->setFocus();
+        return false;
+    }
+    if (lne_FullName->text().isEmpty())
+        return refuse(tr("Full Name is missing !\nPlease enter full name"), lne_FullName);
+    if (lne_Email->text().isEmpty())
+        return refuse(tr("E-Mail is missing !\nPlease set e-mail"), lne_Email);
+    if (!isValidEmail(lne_Email->text()))
+        return refuse(tr("E-Mail is in invalid e-mail format !\nPlease use proper e-mail format"), lne_Email);
+    if (sPassword.isEmpty())
+        return refuse(tr("Password is missing !\nPlease set Password"), lne_Password);
+    if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
+                                           "Please Type a different password")))
+        return false;
+    if (lne_ConfirmPassword->text() != sPassword)
+        return refuse(tr("Passwords do not match\nPlease re-enter"), lne_ConfirmPassword);
+    if (passwordTakenByOther(sPassword, sUserName))
+        return refuse(tr("This password is not available, please choose another."), lne_Password);
+
+    if (!m_pUsers->addUser(sUserName, sPassword, chosenKind(), lne_FullName->text(), lne_Email->text(),
+                           checkedText(m_pOwnersModel), checkedText(m_pFormatsModel), 0,
+                           QDateTime::currentDateTime(), cbx_LotCreate->isChecked(), cbx_UnitCreate->isChecked(),
+                           cbx_LotEdit->isChecked(), cbx_UnitEdit->isChecked(), cbx_LotUpld->isChecked(),
+                           cbx_ViewServerCons->isChecked(), cbx_ViewSorvelMon->isChecked(), sError)) {
+        QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Error creating user: %1").arg(sError),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    emit OnAddRemUser(sUserName, false);
+    QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Successfully created user: %1").arg(sUserName),
+                             QMessageBox::Ok);
+    return true;
+}
+
+bool ZlcUsersDlg::saveEditedUser()
+{
+    const QString sUserName = lne_UserName->text();
+    const QString sPassword = lne_Password->text();
+    if (!isValidEmail(lne_Email->text()))
+        return refuse(tr("E-Mail is in ivalid e-mail format !\nPlease use correct e-mail format"), lne_Email);
+    // The rules judge a new password only: the placeholders left in place
+    // keep the stored one, whatever the rules have become since.
+    const bool bChanged = passwordChanged();
+    if (bChanged) {
+        if (sPassword.isEmpty())
+            return refuse(tr("Password is empty"), lne_Password);
+        if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
+                                               "Please type a different password")))
+            return false;
+        if (passwordTakenByOther(sPassword, sUserName))
+            return refuse(tr("This password is not available, please choose another."), lne_Password);
+        if (lne_ConfirmPassword->text() != sPassword)
+            return refuse(tr("Passwords do not match\nPlease re-enter"), lne_ConfirmPassword);
+    }
+
+    QString sError;
+    if (!m_pUsers->updateUser(sUserName, sPassword, chosenKind(), lne_FullName->text(), lne_Email->text(),
+                              checkedText(m_pOwnersModel), checkedText(m_pFormatsModel), 0,
+                              QDateTime::currentDateTime(), cbx_LotCreate->isChecked(), cbx_UnitCreate->isChecked(),
+                              cbx_LotEdit->isChecked(), cbx_UnitEdit->isChecked(), cbx_LotUpld->isChecked(),
+                              cbx_ViewServerCons->isChecked(), cbx_ViewSorvelMon->isChecked(), bChanged, sError)) {
+        QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Error updating user: %1").arg(sError),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Successfully updated user: %1").arg(sUserName),
+                             QMessageBox::Ok);
+    return true;
+}
+
+void ZlcUsersDlg::OnDeleteUser()
+{
+    const QString sUserName = lne_UserName->text();
+    if (sUserName == m_sLoggedInUser) {
+        refuse(tr("You cannot delete the current user."), nullptr);
+        return;
+    }
+    if (sUserName == QLatin1String(kManagerUser)) {
+        refuse(tr("You cannot delete the manager user."), nullptr);
+        return;
+    }
+    if (QMessageBox::question(this, QLatin1String(kBoxTitle), tr("Delete user %1, are you sure?").arg(sUserName),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    QString sError;
+    if (!m_pUsers->deleteUser(sUserName, sError)) {
+        QMessageBox::critical(this, QLatin1String(kBoxTitle), sError, QMessageBox::Ok);
+        return;
+    }
+    // Also when another administrator removed him first: the server hears
+    // of the removal all the same.
+    emit OnAddRemUser(sUserName, true);
+    m_pUsersView->clearSelection();
+    m_pUsers->load();
+    loadUserList();
+    clearForm();
+    m_state = NoSelection;
+    updateControls();
+}
