@@ -9,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     ZlcStartup::installSilentMessageHandler();
+    ZlcStartup::applyTimeZoneSetting();
     ZlcStartup::applyHighDpiSetting();
     QApplication app(argc, argv);
     ZlcStartup::configureApplication(app);

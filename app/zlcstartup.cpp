@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QSettings>
 
+#include <ctime>
+
 namespace {
 void discardMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
@@ -26,6 +28,14 @@ bool applyHighDpiSetting()
     if (enabled)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     return enabled;
+}
+
+void applyTimeZoneSetting()
+{
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
 }
 
 void configureApplication(QApplication &app)

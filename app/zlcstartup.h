@@ -14,6 +14,10 @@ void installSilentMessageHandler();
 // Reads "Display/HighDpiScaling" (default true) and applies it; must run
 // before the application object exists. Returns the value read.
 bool applyHighDpiSetting();
+// Sets TZ to the system zone file when the environment leaves it unset:
+// the same local time, without glibc reading /etc/localtime again for every
+// conversion of a date (exports convert one per cell).
+void applyTimeZoneSetting();
 // Names the settings scope and installs the program's style.
 void configureApplication(QApplication &app);
 

@@ -9,9 +9,10 @@
 #include "net/blowfishcipher.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace {
 
@@ -309,9 +310,18 @@ double ZlcExportColumns::valuesTotal(const QSqlRecord &record, const ZlcExportIt
 
 QString ZlcExportColumns::stripControlCharacters(const QString &sText)
 {
-    static const QRegularExpression controls(QStringLiteral("[\\x{0000}-\\x{001F}]"));
-    if (!sText.contains(controls))
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20; };
+    const QChar *pBegin = sText.constData();
+    const QChar *pEnd = pBegin + sText.size();
+    const QChar *pFirst = std::find_if(pBegin, pEnd, isControl);
+    if (pFirst == pEnd)
         return sText;
-    QString sStripped = sText;
-    return sStripped.remove(controls);
+    QString sStripped;
+    sStripped.reserve(sText.size() - 1);
+    sStripped.append(pBegin, int(pFirst - pBegin));
+    for (const QChar *p = pFirst + 1; p != pEnd; ++p) {
+        if (!isControl(*p))
+            sStripped.append(*p);
+    }
+    return sStripped;
 }

@@ -62,7 +62,9 @@ void Pagrex::runReportToPdf(const QString &filename)
     }
     auto *out = new PagrexPdfOutput(m_printerResolutionMode, m_printerDpi, kPdfFormat);
     replaceOutput(out);
-    out->printer()->setFontEmbeddingEnabled(false);
+    // Embedded subsets: without them Qt on this platform draws every glyph
+    // as an outline, hundreds of times larger and slower.
+    out->printer()->setFontEmbeddingEnabled(true);
     out->setFileName(filename);
     runAndRelease();
 }

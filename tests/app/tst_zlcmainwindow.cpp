@@ -59,6 +59,28 @@ private slots:
         QVERIFY(g_highDpi.attributeWhenAbsent);
     }
 
+    // Local times stay what they were; only an unset TZ is set.
+    void timeZoneSetting()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        const bool wasSet = qEnvironmentVariableIsSet("TZ");
+        const QDateTime utc(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
+        qunsetenv("TZ");
+        tzset();
+        const QString before = utc.toLocalTime().toString(Qt::ISODate);
+        ZlcStartup::applyTimeZoneSetting();
+        QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        QCOMPARE(utc.toLocalTime().toString(Qt::ISODate), before);
+        qputenv("TZ", "Europe/Berlin");
+        ZlcStartup::applyTimeZoneSetting();
+        QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Berlin"));
+        if (wasSet)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
     void applicationScopeAndStyle()
     {
         QApplication &app = *qApp;

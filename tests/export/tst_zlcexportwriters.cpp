@@ -68,6 +68,8 @@ private slots:
     void cleanupTestCase();
 
     void xlsxColumns();
+    void controlCharactersStripped_data();
+    void controlCharactersStripped();
     void xlsxLogoAndNoRows();
     void spreadsheetMl();
     void csv();
@@ -415,4 +417,24 @@ void tst_ZlcExportWriters::clientKinds()
 }
 
 QTEST_MAIN(tst_ZlcExportWriters)
+void tst_ZlcExportWriters::controlCharactersStripped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringLiteral("Grade A – ok") << QStringLiteral("Grade A – ok");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("line breaks and tab") << QStringLiteral("a\r\nb\tc") << QStringLiteral("abc");
+    QTest::newRow("only controls") << QString::fromUtf16(u"\u0001\u001f\u0000", 3) << QString();
+    QTest::newRow("first and last") << QStringLiteral("\x1b[1mbold\x7f\x1f") << QStringLiteral("[1mbold\x7f");
+    QTest::newRow("space stays") << QStringLiteral(" \x01 ") << QStringLiteral("  ");
+    QTest::newRow("beyond Latin") << QStringLiteral("Zürich\x02日本") << QStringLiteral("Zürich日本");
+}
+
+void tst_ZlcExportWriters::controlCharactersStripped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ZlcExportColumns::stripControlCharacters(text), expected);
+}
+
 #include "tst_zlcexportwriters.moc"

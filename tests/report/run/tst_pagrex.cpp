@@ -29,6 +29,8 @@ using namespace RunSupport;
 namespace {
 
 const QString kConnection = QStringLiteral("run");
+// Rows of the serials source: 20 pages of a 13 mm detail on A4.
+constexpr int kSerialRows = 400;
 
 QString sqlSource()
 {
@@ -131,6 +133,10 @@ private slots:
         qRegisterMetaType<PagrexDef *>();
         PagrexTestTextItem::registerKind();
         PagrexTestDataSource::registerSource(QStringLiteral("ds"), {QStringLiteral("n")}, {{1}, {2}, {3}});
+        PagrexTestDataSource::Rows serials;
+        for (int n = 1; n <= kSerialRows; ++n)
+            serials.append({QStringLiteral("SN-%1").arg(n, 5, 10, QLatin1Char('0'))});
+        PagrexTestDataSource::registerSource(QStringLiteral("serials"), {QStringLiteral("sn")}, serials);
         if (!TestDb::available())
             return;
         m_database = TestDb::createDatabase({QStringLiteral("tests/report/run/data/units.sql")});
@@ -193,6 +199,34 @@ private slots:
         QCOMPARE(inOrder(text, {"SN-A1001", "SN-B1002", "SN-C1003", "SN-X2001"}),
                  (QStringList{"SN-A1001", "SN-B1002", "SN-C1003"}));
         QCOMPARE(inOrder(text, pageWords), pageWords);
+    }
+
+    // The PDF holds its text as text in an embedded font subset, not as
+    // outlines: every serial reads back, and pages stay small.
+    void runToPdfWritesTextAsText()
+    {
+        Page page;
+        page.size = QStringLiteral("<pagesize>A4</pagesize>");
+        page.margin = 10;
+        Pagrex pagrex;
+        // 267 mm of page body under the footer: 20 rows of 13 mm a page.
+        // A row as full as a unit list's: three lines of text.
+        const QString row = text(QStringLiteral("sn"), QStringLiteral("$D{serials.sn} Latitude 5490"), 0, 4)
+                            + text(QStringLiteral("cpu"), QStringLiteral("Core i5-8350U 16 GB 512 GB SSD"), 4, 4)
+                            + text(QStringLiteral("grade"), QStringLiteral("Grade A, erased and tested"), 8, 4);
+        pagrex.setReportXml(report(customSource(QStringLiteral("serials")), row, 13, page)
+                                .replace(QStringLiteral("datasource=\"ds\""), QStringLiteral("datasource=\"serials\"")));
+        const QString file = path(QStringLiteral("text-as-text.pdf"));
+        pagrex.runReportToPdf(file);
+        QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+        const int pages = pdfPages(file);
+        QCOMPARE(pages, kSerialRows / 20);
+        const QString content = pdfText(file);
+        for (int n = 1; n <= kSerialRows; ++n) {
+            const QString serial = QStringLiteral("SN-%1").arg(n, 5, 10, QLatin1Char('0'));
+            QVERIFY2(content.contains(serial), qPrintable(serial));
+        }
+        QVERIFY2(QFileInfo(file).size() < qint64(pages) * 100 * 1024, qPrintable(QString::number(QFileInfo(file).size())));
     }
 
     void runToPdfRefusesUnwritableFile()
