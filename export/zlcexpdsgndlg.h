@@ -143,6 +143,7 @@ private:
     // column lists
     void refillExpandedCodeChoices();
     bool buildExpandedCodeItem(const QString &sChoice, ZlcExportItem &item) const;
+    void moveSelected(int nStep);
     QList<ZlcExportItem *> selectedItems() const;
     QList<ZlcExportItem *> availableItems() const;
     bool inEitherList(const QString &sName) const;

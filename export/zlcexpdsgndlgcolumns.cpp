@@ -305,28 +305,30 @@ void ZlcExpDsgnDlg::OnUnSelectField()
 
 void ZlcExpDsgnDlg::OnMoveSelectedUp()
 {
-    const int row = m_pSelView->focusedRow();
-    if (row < 0) {
-        inform(tr("Please select a field to move."));
-        return;
-    }
-    if (row > 0) {
-        m_pSelModel->moveItemUp(m_pSelView->modelRow(row));
-        m_pSelView->setFocusedRow(row - 1);
-    }
-    OnUpdateCtrlStates();
+    moveSelected(-1);
 }
 
 void ZlcExpDsgnDlg::OnMoveSelectedDown()
+{
+    moveSelected(1);
+}
+
+// The focused entry swaps with its neighbour and the focus goes with it;
+// nothing moves past either end.
+void ZlcExpDsgnDlg::moveSelected(int nStep)
 {
     const int row = m_pSelView->focusedRow();
     if (row < 0) {
         inform(tr("Please select a field to move."));
         return;
     }
-    if (row < m_pSelView->rowCount() - 1) {
-        m_pSelModel->moveItemDown(m_pSelView->modelRow(row));
-        m_pSelView->setFocusedRow(row + 1);
+    const int target = row + nStep;
+    if (target >= 0 && target < m_pSelView->rowCount()) {
+        if (nStep < 0)
+            m_pSelModel->moveItemUp(m_pSelView->modelRow(row));
+        else
+            m_pSelModel->moveItemDown(m_pSelView->modelRow(row));
+        m_pSelView->setFocusedRow(target);
     }
     OnUpdateCtrlStates();
 }

@@ -19,6 +19,8 @@
 #include "app/zlcglobal.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "devices/zlceraseddlg.h"
+#include "export/zlcexpdsgndlg.h"
+#include "export/zlcexpersseldlg.h"
 #include "export/zlcexpseldlg.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcaddpackagedlg.h"
@@ -149,6 +151,8 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("server notice") << DialogFactory([] { return new ZlcSrvNotifDlg(); });
     QTest::newRow("erased devices") << DialogFactory([] { return new ZlcErasedDlg(nullptr, {}); });
     QTest::newRow("export selection") << DialogFactory([] { return new ZlcExpSelDlg(nullptr); });
+    QTest::newRow("export designer") << DialogFactory([] { return new ZlcExpDsgnDlg(nullptr); });
+    QTest::newRow("erasure columns") << DialogFactory([] { return new ZlcExpErsSelDlg(nullptr); });
     QTest::newRow("new lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 0); });
     QTest::newRow("edit lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 1001); });
     QTest::newRow("new package") << DialogFactory([] { return new ZlcAddPackageDlg(nullptr, 0); });
