@@ -14,7 +14,7 @@
 #include "admin/zlccustfieldsview.h"
 #include "app/mainwindow/zlcdetacheddevsview.h"
 #include "lots/zlcerasabledevsview.h"
-#include "app/mainwindow/zlcexpdsgndlg.h"
+#include "export/zlcexpdsgndlg.h"
 #include "app/zlcglobal.h"
 #include "app/mainwindow/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"

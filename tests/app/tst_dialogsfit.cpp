@@ -22,6 +22,8 @@
 #include "app/zlcsrvnotifdlg.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "devices/zlceraseddlg.h"
+#include "export/zlcexpdsgndlg.h"
+#include "export/zlcexpersseldlg.h"
 #include "export/zlcexpseldlg.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcaddpackagedlg.h"
@@ -155,6 +157,8 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("devices of a unit") << DialogFactory([] { return new ZlcDevicesDlg(nullptr, 1, true); });
     QTest::newRow("new defect code") << DialogFactory([] { return new ZlcAddDefectCodeDlg(nullptr, QString()); });
     QTest::newRow("export selection") << DialogFactory([] { return new ZlcExpSelDlg(nullptr); });
+    QTest::newRow("export designer") << DialogFactory([] { return new ZlcExpDsgnDlg(nullptr); });
+    QTest::newRow("erasure columns") << DialogFactory([] { return new ZlcExpErsSelDlg(nullptr); });
     QTest::newRow("new lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 0); });
     QTest::newRow("edit lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 1001); });
     QTest::newRow("new package") << DialogFactory([] { return new ZlcAddPackageDlg(nullptr, 0); });

@@ -1,0 +1,571 @@
+#include "export/zlcexpdsgndlg.h"
+
+#include "app/exportformatdata.h"
+#include "app/sqlerrortext.h"
+#include "app/zlcglobal.h"
+#include "export/exportformatxml.h"
+#include "export/zlcexportitem.h"
+#include "export/zlcexportitemmodel.h"
+#include "export/zlcexportxmlreader.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QXmlStreamWriter>
+
+#include <iterator>
+
+namespace {
+
+const char kBoxTitle[] = "Stalwen Manager";
+const char kUsageTexts[][17] = {"Lots", "Units", "Selected units", "Erasable devices", "Packages", "Options menu"};
+const int kUsageCodes[] = {0, 1, 2, 3, 4, 6};
+constexpr int kFormatType = 2;
+
+QSqlDatabase sharedDatabase()
+{
+    return ZlcGlobal::sharedDatabase();
+}
+
+QString startFolder()
+{
+    const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    return ZlcGlobal::settingValue(QStringLiteral("LastExpDir/Location"), sDocuments).toString();
+}
+
+} // namespace
+
+ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent) : QDialog(pParent)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    buildForm();
+    setWindowTitle(tr("Export designer"));
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    m_nCurrentId = 0;
+    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    createGrids();
+    fillTransformLists();
+    loadFormatList();
+    m_pAvailModel = new ZlcExportItemModel(false, this);
+    setupAvailableFieldsGrid();
+    m_pSelModel = new ZlcExportItemModel(true, this);
+    OnInitializeSelectedFieldsGrid();
+    connectSignals();
+    // The list's focus sits on its first row, but nothing is shown until the
+    // focus moves or a row is clicked.
+    m_pFormatsView->clearSelection();
+    setMode(0);
+    OnUpdateCtrlStates();
+}
+
+ZlcExpDsgnDlg::~ZlcExpDsgnDlg() = default;
+
+// ---- helpers ---------------------------------------------------------------
+
+void ZlcExpDsgnDlg::inform(const QString &sText)
+{
+    QMessageBox::information(this, QLatin1String(kBoxTitle), sText);
+}
+
+void ZlcExpDsgnDlg::critical(const QString &sText)
+{
+    QMessageBox::critical(this, QLatin1String(kBoxTitle), sText);
+}
+
+void ZlcExpDsgnDlg::setMode(int nMode)
+{
+    m_nMode = nMode;
+}
+
+int ZlcExpDsgnDlg::usageCode(const QString &sUsage)
+{
+    for (int i = 0; i < int(std::size(kUsageTexts)); ++i) {
+        if (sUsage == QLatin1String(kUsageTexts[i]))
+            return kUsageCodes[i];
+    }
+    return 0;
+}
+
+// ---- the format list -------------------------------------------------------
+
+void ZlcExpDsgnDlg::loadFormatList()
+{
+    QSqlQueryModel *pOld = m_pFormatsModel;
+    m_pFormatsModel = new QSqlQueryModel(this);
+    m_pFormatsModel->setQuery(QStringLiteral("SELECT ID, Name FROM Clients_Formats WHERE Type = 2 ORDER BY Name"),
+                              sharedDatabase());
+    {
+        // A new model moves the grid's focus; which format is shown is up
+        // to the caller.
+        const QSignalBlocker blocker(m_pFormatsView);
+        m_pFormatsView->setModel(m_pFormatsModel);
+    }
+    delete pOld;
+    if (GridTableColumn *pId = m_pFormatsView->columnByName(QStringLiteral("ID")))
+        pId->setVisible(false);
+    m_pFormatsView->setReadOnly(true);
+    ZlxQtitanGridCfg::setupGridOptions(m_pFormatsView, false, false, false);
+    ZlxQtitanGridCfg::applyGridPalette(m_pFormatsView);
+    setMode(m_pFormatsModel->rowCount() > 0 ? 1 : 0);
+    OnUpdateCtrlStates();
+}
+
+uint ZlcExpDsgnDlg::formatIdAt(int row) const
+{
+    if (!m_pFormatsModel || row < 0 || row >= m_pFormatsView->rowCount())
+        return 0;
+    return m_pFormatsModel->index(m_pFormatsView->modelRow(row), 0).data().toUInt();
+}
+
+QString ZlcExpDsgnDlg::formatNameAt(int row) const
+{
+    if (!m_pFormatsModel || row < 0 || row >= m_pFormatsView->rowCount())
+        return QString();
+    return m_pFormatsModel->index(m_pFormatsView->modelRow(row), 1).data().toString();
+}
+
+int ZlcExpDsgnDlg::rowOfFormat(uint nId) const
+{
+    for (int row = 0; row < m_pFormatsView->rowCount(); ++row) {
+        if (formatIdAt(row) == nId)
+            return row;
+    }
+    return -1;
+}
+
+void ZlcExpDsgnDlg::focusFormatRow(int row)
+{
+    const QSignalBlocker blocker(m_pFormatsView);
+    if (row < 0)
+        m_pFormatsView->clearFocusedRow();
+    else
+        m_pFormatsView->setFocusedRow(row);
+}
+
+void ZlcExpDsgnDlg::showFirstFormat()
+{
+    m_nCurrentId = 0;
+    focusFormatRow(0);
+    OnFormatFocusRowChanged(0, 0);
+}
+
+void ZlcExpDsgnDlg::OnFormatFocusRowChanged(int /*oldRow*/, int newRow)
+{
+    const uint nId = formatIdAt(newRow);
+    if (nId != 0 && nId == m_nCurrentId)
+        return;
+    m_nCurrentId = nId;
+    loadCurrentFormat();
+    refillExpandedCodeChoices();
+    setMode(1);
+    OnUpdateCtrlStates();
+}
+
+void ZlcExpDsgnDlg::OnRowClick(RowClickEventArgs *pArgs)
+{
+    // A click that moved the focus has been announced by the focus change;
+    // one that did not (the first row, focused from the start) shows the
+    // row now. The format already shown is not read again.
+    if (!pArgs || !pArgs->isDataRow() || pArgs->focusChanged())
+        return;
+    OnFormatFocusRowChanged(pArgs->row(), pArgs->row());
+}
+
+// ---- showing a format ------------------------------------------------------
+
+void ZlcExpDsgnDlg::loadCurrentFormat()
+{
+    QSqlQuery query(sharedDatabase());
+    if (!query.exec(QStringLiteral("SELECT Data, Params FROM Clients_Formats WHERE ID = %1 ").arg(m_nCurrentId))
+        || query.size() != 1 || !query.next()) {
+        clearForm();
+        return;
+    }
+    if (!m_bImporting)
+        m_sCurrentDefinition = unpackExportFormatData(QByteArray::fromHex(query.value(0).toByteArray()));
+    const QByteArray params = QByteArray::fromHex(query.value(1).toByteArray());
+    const int nUsage = int(exportFormatUsageKind(params));
+    for (int i = 0; i < int(std::size(kUsageCodes)); ++i) {
+        if (kUsageCodes[i] == nUsage)
+            cmb_Usage->setCurrentIndex(i);
+    }
+    fillForm(m_sCurrentDefinition);
+}
+
+void ZlcExpDsgnDlg::fillForm(const QString &sDefinition)
+{
+    ZlcExportXMLReader reader;
+    reader.read(nullptr, sDefinition);
+    lne_FormatName->setText(reader.name());
+    edt_SqlQuery->setPlainText(reader.query());
+    chk_HeaderVisible->setChecked(reader.headerVisible());
+    lne_BackgroundColor->setText(reader.headerColor());
+    chk_CompanyLogo->setChecked(reader.showCompanyLogo());
+    const QList<ZlcExportItem *> items = reader.items();
+    m_pSelModel->setItems(items);
+    m_pAvailModel->setItems(availableFields(reader.query(), items));
+}
+
+void ZlcExpDsgnDlg::clearForm()
+{
+    lne_FormatName->clear();
+    edt_SqlQuery->clear();
+    lne_BackgroundColor->clear();
+    chk_HeaderVisible->setChecked(false);
+    m_pSelModel->setItems({});
+    m_pAvailModel->setItems({});
+}
+
+// ---- add, edit, cancel -----------------------------------------------------
+
+void ZlcExpDsgnDlg::OnAddFormat()
+{
+    setMode(3);
+    m_pFormatsView->clearSelection();
+    focusFormatRow(-1);
+    lne_FormatName->clear();
+    edt_SqlQuery->clear();
+    chk_HeaderVisible->setChecked(true);
+    lne_BackgroundColor->setText(QStringLiteral("#fffb7b"));
+    cmb_Usage->setCurrentIndex(0);
+    m_pSelModel->setItems({});
+    m_pAvailModel->setItems({});
+    OnUpdateCtrlStates();
+    lne_FormatName->setFocus();
+}
+
+void ZlcExpDsgnDlg::OnEditFormat()
+{
+    setMode(2);
+    refillExpandedCodeChoices();
+    OnUpdateCtrlStates();
+    lne_FormatName->setFocus();
+}
+
+void ZlcExpDsgnDlg::OnCancelChanges()
+{
+    loadCurrentFormat();
+    // Add cleared the list's focus; the shown format's row takes it back.
+    if (m_pFormatsView->focusedRow() < 0 && m_nCurrentId != 0)
+        focusFormatRow(rowOfFormat(m_nCurrentId));
+    setMode(1);
+    OnUpdateCtrlStates();
+}
+
+// ---- saving ----------------------------------------------------------------
+
+void ZlcExpDsgnDlg::OnSaveChanges()
+{
+    if (!checkQueryForSave() || !checkUnitIdForSave())
+        return;
+    if (m_nMode == 3)
+        insertFormat();
+    else
+        updateFormat();
+}
+
+QString ZlcExpDsgnDlg::formDefinition() const
+{
+    QString sText;
+    QXmlStreamWriter writer(&sText);
+    writeExportFormatXml(writer, QStringLiteral("1.0"), lne_FormatName->text(), edt_SqlQuery->toPlainText(),
+                         chk_HeaderVisible->isChecked(), lne_BackgroundColor->text(), chk_CompanyLogo->isChecked(),
+                         m_pSelModel->items());
+    return sText;
+}
+
+bool ZlcExpDsgnDlg::packForm(QString &sParams, QString &sData)
+{
+    QByteArray data;
+    if (!packExportFormatData(formDefinition(), data)) {
+        critical(exportFormatTooLargeText());
+        return false;
+    }
+    const auto usage = kUsageType(usageCode(cmb_Usage->currentText()));
+    sParams = QString::fromLatin1(packExportFormatParams(usage).toHex());
+    sData = QString::fromLatin1(data.toHex());
+    return true;
+}
+
+bool ZlcExpDsgnDlg::insertFormat()
+{
+    // A new format always starts with a visible header on white.
+    chk_HeaderVisible->setChecked(true);
+    lne_BackgroundColor->setText(QStringLiteral("#ffffff"));
+    QString sParams;
+    QString sData;
+    if (!packForm(sParams, sData))
+        return false;
+    QSqlQuery query(sharedDatabase());
+    query.prepare(QStringLiteral("INSERT INTO Clients_Formats ( ID, Name, Type, Params, Data ) "
+                                 "VALUES ( :ID, :Name, :Type, :Params, :Data )"));
+    query.bindValue(QStringLiteral(":ID"), 0);
+    query.bindValue(QStringLiteral(":Name"), lne_FormatName->text());
+    query.bindValue(QStringLiteral(":Type"), kFormatType);
+    query.bindValue(QStringLiteral(":Params"), sParams);
+    query.bindValue(QStringLiteral(":Data"), sData);
+    if (!query.exec()) {
+        critical(sqlErrorText(query.lastError()));
+        return false;
+    }
+    const uint nNewId = query.lastInsertId().toUInt();
+    loadFormatList();
+    m_nCurrentId = 0;
+    int row = rowOfFormat(nNewId);
+    if (row < 0)
+        row = 0;
+    focusFormatRow(row);
+    OnFormatFocusRowChanged(0, row);
+    OnUpdateCtrlStates();
+    return true;
+}
+
+bool ZlcExpDsgnDlg::formatRowExists(uint nId) const
+{
+    QSqlQuery query(sharedDatabase());
+    query.prepare(QStringLiteral("SELECT ID FROM Clients_Formats WHERE ID = :ID"));
+    query.bindValue(QStringLiteral(":ID"), nId);
+    return query.exec() && query.next();
+}
+
+bool ZlcExpDsgnDlg::updateFormat()
+{
+    QString sParams;
+    QString sData;
+    if (!packForm(sParams, sData))
+        return false;
+    QSqlQuery query(sharedDatabase());
+    query.prepare(QStringLiteral("UPDATE Clients_Formats SET Name =:Name, Params =:Params, Data =:Data WHERE ID=:ID"));
+    query.bindValue(QStringLiteral(":Name"), lne_FormatName->text());
+    query.bindValue(QStringLiteral(":Params"), sParams);
+    query.bindValue(QStringLiteral(":Data"), sData);
+    query.bindValue(QStringLiteral(":ID"), m_nCurrentId);
+    if (!query.exec()) {
+        critical(sqlErrorText(query.lastError()));
+        return false;
+    }
+    // An unchanged row counts as no affected row too; only a missing one
+    // means the edits went nowhere.
+    if (query.numRowsAffected() <= 0 && !formatRowExists(m_nCurrentId)) {
+        critical(tr("The format no longer exists in the database."));
+        return false;
+    }
+    inform(tr("Format updated."));
+    if (formatNameAt(m_pFormatsView->focusedRow()) == lne_FormatName->text()) {
+        loadCurrentFormat();
+    } else {
+        loadFormatList();
+        showFirstFormat();
+    }
+    setMode(1);
+    OnUpdateCtrlStates();
+    return true;
+}
+
+// ---- copy and delete -------------------------------------------------------
+
+void ZlcExpDsgnDlg::OnCopyFormat()
+{
+    if (m_nCurrentId == 0) {
+        inform(tr("Please select a format to copy."));
+        return;
+    }
+    const QString sName = formatNameAt(m_pFormatsView->focusedRow());
+    if (QMessageBox::question(this, QLatin1String(kBoxTitle), tr("Do you want to make a copy of %1").arg(sName),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    QSqlQuery copy(sharedDatabase());
+    copy.prepare(QStringLiteral("INSERT INTO Clients_Formats (Name, Type, Params, Data)  SELECT CONCAT('Copy of ', "
+                                "Name), Type, Params, Data  FROM Clients_Formats WHERE ID =:ID;"));
+    copy.bindValue(QStringLiteral(":ID"), m_nCurrentId);
+    if (!copy.exec()) {
+        critical(sqlErrorText(copy.lastError()));
+        return;
+    }
+    const uint nNewId = copy.lastInsertId().toUInt();
+    QSqlQuery read(sharedDatabase());
+    QString sDefinition;
+    if (read.exec(QStringLiteral("SELECT Data, Params FROM Clients_Formats WHERE ID = %1 ").arg(nNewId)) && read.next())
+        sDefinition = unpackExportFormatData(QByteArray::fromHex(read.value(0).toByteArray()));
+
+    // Only the definition's name changes; the query keeps every word, the
+    // old name included.
+    ZlcExportXMLReader reader;
+    reader.read(nullptr, sDefinition);
+    const QList<ZlcExportItem *> items = reader.items();
+    QString sCopy;
+    QXmlStreamWriter writer(&sCopy);
+    writeExportFormatXml(writer, QStringLiteral("1.0"), QStringLiteral("Copy of %1").arg(sName), reader.query(),
+                         reader.headerVisible(), reader.headerColor(), reader.showCompanyLogo(), items);
+    qDeleteAll(items);
+    QByteArray data;
+    if (!packExportFormatData(sCopy, data)) {
+        critical(exportFormatTooLargeText());
+        return;
+    }
+    QSqlQuery update(sharedDatabase());
+    update.prepare(QStringLiteral("UPDATE Clients_Formats SET Data =:Data WHERE ID=:ID"));
+    update.bindValue(QStringLiteral(":Data"), QString::fromLatin1(data.toHex()));
+    update.bindValue(QStringLiteral(":ID"), nNewId);
+    if (!update.exec()) {
+        critical(sqlErrorText(update.lastError()));
+        return;
+    }
+    inform(tr("Copy created successfully"));
+    loadFormatList();
+    showFirstFormat();
+}
+
+void ZlcExpDsgnDlg::OnRemoveFormat()
+{
+    const QString sName = formatNameAt(m_pFormatsView->focusedRow());
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setText(tr("Delete format."));
+    box.setInformativeText(tr("Permamently delete %1?").arg(sName));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    QSqlQuery query(sharedDatabase());
+    query.prepare(QStringLiteral("DELETE FROM Clients_Formats WHERE ID =:ID"));
+    query.bindValue(QStringLiteral(":ID"), m_nCurrentId);
+    if (!query.exec()) {
+        critical(tr("Error, unable to delete format."));
+        return;
+    }
+    inform(tr("Format deleted."));
+    loadFormatList();
+    showFirstFormat();
+}
+
+// ---- files -----------------------------------------------------------------
+
+void ZlcExpDsgnDlg::OnExpShortcutActivated()
+{
+    const QString sFile =
+        QFileDialog::getSaveFileName(this, tr("Save to xml file"), startFolder(), QStringLiteral("xml (*.xml)"));
+    if (sFile.isEmpty())
+        return;
+    QFile file(sFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream << m_sCurrentDefinition;
+}
+
+void ZlcExpDsgnDlg::OnImpShortcutActivated()
+{
+    const QString sFile =
+        QFileDialog::getOpenFileName(this, tr("Open xml file"), startFolder(), QStringLiteral("Xml file (*.xml)"));
+    if (sFile.isEmpty())
+        return;
+    QFile file(sFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        inform(tr("Unable to open file"));
+        return;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    m_sCurrentDefinition = stream.readAll();
+    file.close();
+    if (m_nMode == 0 || m_nMode == 3 || m_nCurrentId == 0) {
+        startImportedFormat();
+        return;
+    }
+    m_bImporting = true;
+    loadCurrentFormat();
+    m_bImporting = false;
+    setMode(2);
+    OnUpdateCtrlStates();
+}
+
+// With no stored format shown there is no row to take the imported
+// definition: it becomes a new format, saved by an insert.
+void ZlcExpDsgnDlg::startImportedFormat()
+{
+    if (m_nMode != 3) {
+        m_pFormatsView->clearSelection();
+        focusFormatRow(-1);
+    }
+    fillForm(m_sCurrentDefinition);
+    setMode(3);
+    refillExpandedCodeChoices();
+    OnUpdateCtrlStates();
+}
+
+// ---- header colour ---------------------------------------------------------
+
+void ZlcExpDsgnDlg::OnBtnColorClicked()
+{
+    const QString sText = lne_BackgroundColor->text();
+    const auto component = [&sText](int nFrom) { return sText.mid(nFrom, 2).toInt(nullptr, 16); };
+    const QColor initial(component(1), component(3), component(5), 255);
+    const QColor chosen = QColorDialog::getColor(initial, this, tr("Choose header color"));
+    if (!chosen.isValid())
+        return;
+    lne_BackgroundColor->setText(QStringLiteral("#%1%2%3")
+                                     .arg(chosen.red(), 2, 16, QLatin1Char('0'))
+                                     .arg(chosen.green(), 2, 16, QLatin1Char('0'))
+                                     .arg(chosen.blue(), 2, 16, QLatin1Char('0')));
+}
+
+void ZlcExpDsgnDlg::OnShowColorExample()
+{
+    lbl_ColorSample->setStyleSheet(
+        QStringLiteral("QLabel {background-color:%1%2").arg(lne_BackgroundColor->text(), QStringLiteral(";margin:2px;}")));
+}
+
+// ---- control states --------------------------------------------------------
+
+void ZlcExpDsgnDlg::OnUpdateCtrlStates()
+{
+    if (!m_pSelModel || !m_pAvailModel)
+        return;
+    const bool bBrowsing = m_nMode == 0 || m_nMode == 1;
+    const bool bEditing = m_nMode == 2 || m_nMode == 3;
+    // Edit, copy and delete need a shown format: with none (an empty list)
+    // they would act on ID 0.
+    const bool bShown = m_nMode == 1 && m_nCurrentId != 0;
+    m_pFormatsGrid->setEnabled(bBrowsing);
+    btn_AddFrmt->setEnabled(bBrowsing);
+    for (QWidget *pWidget : {static_cast<QWidget *>(btn_EdtFrmt), static_cast<QWidget *>(btn_CopyFrmt),
+                             static_cast<QWidget *>(btn_RemFrmt)})
+        pWidget->setEnabled(bShown);
+    for (QWidget *pWidget :
+         {static_cast<QWidget *>(lne_FormatName), static_cast<QWidget *>(cmb_Usage),
+          static_cast<QWidget *>(chk_HeaderVisible), static_cast<QWidget *>(lne_BackgroundColor),
+          static_cast<QWidget *>(btn_ColorSample), static_cast<QWidget *>(chk_CompanyLogo),
+          static_cast<QWidget *>(btn_EditSql), static_cast<QWidget *>(btn_InsertExpCodeField),
+          static_cast<QWidget *>(btn_InsertTests), static_cast<QWidget *>(btn_InsertErasure),
+          static_cast<QWidget *>(btn_Save), static_cast<QWidget *>(btn_Cancel)})
+        pWidget->setEnabled(bEditing);
+    cmb_InsertExpCodeField->setEnabled(m_nMode == 2);
+    edt_SqlQuery->setEnabled(false);
+    const int nSelected = m_pSelModel->rowCount();
+    btn_MoveFieldUp->setEnabled(bEditing && nSelected >= 2);
+    btn_MoveFieldDown->setEnabled(bEditing && nSelected >= 2);
+    btn_SelectField->setEnabled(bEditing && m_pAvailModel->rowCount() >= 1);
+    btn_UnselectField->setEnabled(bEditing && nSelected >= 1);
+    setSelectedColumnsEditable(bEditing);
+}

@@ -1,0 +1,441 @@
+// The designer's form: the widgets with their names, captions and tooltips,
+// the three grids and the connections.
+#include "export/zlcexpdsgndlg.h"
+
+#include "app/zlcglobal.h"
+#include "export/zlcexportitemmodel.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
+{
+    auto *pButton = new QPushButton(pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumSize(30, 22);
+    pButton->setIcon(QIcon(QLatin1String(pIcon)));
+    if (!sToolTip.isEmpty())
+        pButton->setToolTip(sToolTip);
+    return pButton;
+}
+
+QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText, int nMinWidth = 0)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    if (nMinWidth > 0)
+        pButton->setMinimumWidth(nMinWidth);
+    pButton->setAutoDefault(false);
+    return pButton;
+}
+
+QLabel *namedLabel(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setObjectName(QLatin1String(pName));
+    return pLabel;
+}
+
+QFrame *namedFrame(QWidget *pParent, const char *pName)
+{
+    auto *pFrame = new QFrame(pParent);
+    pFrame->setObjectName(QLatin1String(pName));
+    return pFrame;
+}
+
+// A grid filling its frame.
+Grid *gridIn(QFrame *pFrame, const char *pName)
+{
+    auto *pLayout = new QVBoxLayout(pFrame);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pGrid = new Grid(pFrame);
+    pGrid->setObjectName(QLatin1String(pName));
+    pGrid->setViewType(Grid::TableView);
+    pLayout->addWidget(pGrid);
+    return pGrid;
+}
+
+// The combo boxes whose text the user picks but never types.
+QComboBox *choiceCombo(QWidget *pParent, const char *pName)
+{
+    auto *pCombo = new QComboBox(pParent);
+    pCombo->setObjectName(QLatin1String(pName));
+    pCombo->setEditable(true);
+    pCombo->lineEdit()->setReadOnly(true);
+    return pCombo;
+}
+
+// A one-column list headed with the attribute's name, as the grid's
+// choice editors read them.
+QStandardItemModel *choiceList(QObject *pParent, const QString &sHeader)
+{
+    auto *pList = new QStandardItemModel(0, 1, pParent);
+    pList->setHorizontalHeaderLabels({sHeader});
+    return pList;
+}
+
+void setChoices(QStandardItemModel *pList, const QStringList &lValues)
+{
+    pList->removeRows(0, pList->rowCount());
+    for (const QString &sValue : lValues)
+        pList->appendRow(new QStandardItem(sValue));
+}
+
+} // namespace
+
+void ZlcExpDsgnDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcExpDsgnDlg"));
+    resize(940, 665);
+    frm_Main = namedFrame(this, "frm_Main");
+    auto *pMain = new QVBoxLayout(frm_Main);
+    pMain->addWidget(buildFormatsFrame());
+    pMain->addWidget(buildDetailsBox(), 1);
+    pMain->addWidget(buildButtonsFrame());
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(frm_Main);
+
+    setTabOrder(btn_SelectField, btn_UnselectField);
+    setTabOrder(btn_UnselectField, btn_MoveFieldDown);
+    setTabOrder(btn_MoveFieldDown, btn_MoveFieldUp);
+    setTabOrder(btn_MoveFieldUp, cmb_InsertExpCodeField);
+    setTabOrder(cmb_InsertExpCodeField, btn_InsertExpCodeField);
+    setTabOrder(btn_InsertExpCodeField, btn_Save);
+    setTabOrder(btn_Save, btn_Cancel);
+    setTabOrder(btn_Cancel, btn_Close);
+}
+
+QFrame *ZlcExpDsgnDlg::buildFormatsFrame()
+{
+    QFrame *frm_Formats = namedFrame(frm_Main, "frm_Formats");
+    frm_Formats->setMinimumHeight(240);
+    auto *pLayout = new QHBoxLayout(frm_Formats);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *pList = new QVBoxLayout();
+    QLabel *pListLabel = namedLabel(frm_Formats, "label", tr("Available formats:"));
+    pListLabel->setMinimumHeight(23);
+    pList->addWidget(pListLabel);
+    auto *pListRow = new QHBoxLayout();
+    frm_GridFormats = namedFrame(frm_Formats, "frm_GridFormats");
+    frm_GridFormats->setMinimumWidth(250);
+    pListRow->addWidget(frm_GridFormats, 1);
+    auto *pListButtons = new QVBoxLayout();
+    btn_RemFrmt = iconButton(frm_Formats, "btn_RemFrmt", ":/btns/rem.png", tr("Delete the selected format"));
+    btn_EdtFrmt = iconButton(frm_Formats, "btn_EdtFrmt", ":/btns/modify.png", tr("Edit the selected format"));
+    btn_AddFrmt = iconButton(frm_Formats, "btn_AddFrmt", ":/btns/add.png", tr("Add a new format"));
+    btn_CopyFrmt = iconButton(frm_Formats, "btn_CopyFrmt", ":/btns/copy20x20.png",
+                              tr("Create a copy of the selected format"));
+    for (QPushButton *pButton : {btn_AddFrmt, btn_EdtFrmt, btn_CopyFrmt, btn_RemFrmt})
+        pListButtons->addWidget(pButton);
+    pListButtons->addStretch(1);
+    pListRow->addLayout(pListButtons);
+    pList->addLayout(pListRow, 1);
+    pLayout->addLayout(pList, 1);
+
+    auto *pParams = new QVBoxLayout();
+    QLabel *pParamsLabel = namedLabel(frm_Formats, "label_2", tr("Parameters:"));
+    pParamsLabel->setMinimumHeight(23);
+    pParams->addWidget(pParamsLabel);
+    pParams->addWidget(buildParamsFrame(frm_Formats), 1);
+    pLayout->addLayout(pParams, 2);
+    return frm_Formats;
+}
+
+QWidget *ZlcExpDsgnDlg::buildParamsFrame(QWidget *pParent)
+{
+    grb_Params = namedFrame(pParent, "grb_Params");
+    grb_Params->setMinimumWidth(568);
+    auto *pGrid = new QGridLayout(grb_Params);
+
+    lne_FormatName = new QLineEdit(grb_Params);
+    lne_FormatName->setObjectName(QStringLiteral("lne_FormatName"));
+    cmb_Usage = choiceCombo(grb_Params, "cmb_Usage");
+    cmb_Usage->addItems({tr("Lots"), tr("Units"), tr("Selected units"), tr("Erasable devices"), tr("Packages"),
+                         tr("Options menu")});
+    pGrid->addWidget(namedLabel(grb_Params, "lbl_FormatName", tr("Format name:")), 0, 0);
+    pGrid->addWidget(lne_FormatName, 0, 1, 1, 3);
+    pGrid->addWidget(namedLabel(grb_Params, "lbl_Usage", tr("Usage:")), 1, 0);
+    pGrid->addWidget(cmb_Usage, 1, 1, 1, 3);
+
+    edt_SqlQuery = new QPlainTextEdit(grb_Params);
+    edt_SqlQuery->setObjectName(QStringLiteral("edt_SqlQuery"));
+    edt_SqlQuery->setMaximumWidth(600);
+    edt_SqlQuery->setMinimumHeight(49);
+    edt_SqlQuery->setReadOnly(true);
+    btn_EditSql = textButton(grb_Params, "btn_EditSql", QStringLiteral("..."));
+    btn_EditSql->setMaximumWidth(50);
+    btn_EditSql->setToolTip(tr("Edit the SQL Query"));
+    pGrid->addWidget(namedLabel(grb_Params, "lbl_SqlQuery", tr("SQL query:")), 2, 0, Qt::AlignTop);
+    pGrid->addWidget(edt_SqlQuery, 2, 1, 1, 2);
+    pGrid->addWidget(btn_EditSql, 2, 3, Qt::AlignTop);
+
+    chk_HeaderVisible = new QCheckBox(tr("Visible"), grb_Params);
+    chk_HeaderVisible->setObjectName(QStringLiteral("chk_HeaderVisible"));
+    pGrid->addWidget(namedLabel(grb_Params, "lbl_Headerline", tr("Header line:")), 3, 0);
+    pGrid->addWidget(chk_HeaderVisible, 3, 1, 1, 3);
+
+    auto *pColour = new QHBoxLayout();
+    lne_BackgroundColor = new QLineEdit(grb_Params);
+    lne_BackgroundColor->setObjectName(QStringLiteral("lne_BackgroundColor"));
+    lne_BackgroundColor->setMaximumWidth(100);
+    btn_ColorSample = iconButton(grb_Params, "btn_ColorSample", ":/btns/brush.png", QString());
+    lbl_ColorSample = namedLabel(grb_Params, "lbl_ColorSample", tr("SAMPLE"));
+    lbl_ColorSample->setMinimumSize(85, 23);
+    lbl_ColorSample->setAlignment(Qt::AlignCenter);
+    pColour->addWidget(lne_BackgroundColor);
+    pColour->addWidget(btn_ColorSample);
+    pColour->addWidget(lbl_ColorSample);
+    pColour->addStretch(1);
+    pGrid->addWidget(namedLabel(grb_Params, "lbl_BackgroundColor", tr("Background color #:")), 4, 0);
+    pGrid->addLayout(pColour, 4, 1, 1, 3);
+
+    chk_CompanyLogo = new QCheckBox(tr("Show company logo"), grb_Params);
+    chk_CompanyLogo->setObjectName(QStringLiteral("chk_CompanyLogo"));
+    chk_CompanyLogo->setToolTip(tr("Insert a company logo in the top left corner of the Excel sheet. The logo is "
+                                   "chosen in Options -> Configurations"));
+    pGrid->addWidget(chk_CompanyLogo, 5, 1, 1, 3);
+    pGrid->setColumnStretch(2, 1);
+    pGrid->setRowStretch(6, 1);
+    return grb_Params;
+}
+
+QGroupBox *ZlcExpDsgnDlg::buildDetailsBox()
+{
+    grb_Details = new QGroupBox(tr("Column details"), frm_Main);
+    grb_Details->setObjectName(QStringLiteral("grb_Details"));
+    auto *pLayout = new QVBoxLayout(grb_Details);
+    auto *pLists = new QGridLayout();
+
+    pLists->addWidget(namedLabel(grb_Details, "lbl_AvailFields", tr("Available fields:")), 0, 0);
+    frm_GridAvailFields = namedFrame(grb_Details, "frm_GridAvailFields");
+    frm_GridAvailFields->setMinimumWidth(180);
+    pLists->addWidget(frm_GridAvailFields, 1, 0);
+
+    QFrame *frm_SelectBtns = namedFrame(grb_Details, "frm_SelectBtns");
+    frm_SelectBtns->setMaximumWidth(50);
+    auto *pSelect = new QVBoxLayout(frm_SelectBtns);
+    pSelect->setContentsMargins(2, 0, 2, 0);
+    btn_SelectField = iconButton(frm_SelectBtns, "btn_SelectField", ":/btns/arrow-right.png", tr("Select field"));
+    btn_UnselectField =
+        iconButton(frm_SelectBtns, "btn_UnselectField", ":/btns/arrow-left.png", tr("Unselect field"));
+    pSelect->addStretch(1);
+    pSelect->addWidget(btn_SelectField);
+    pSelect->addWidget(btn_UnselectField);
+    pSelect->addStretch(1);
+    pLists->addWidget(frm_SelectBtns, 1, 1);
+
+    pLists->addWidget(namedLabel(grb_Details, "lbl_SelFields", tr("Selected fields:")), 0, 2);
+    frm_GridSelFields = namedFrame(grb_Details, "frm_GridSelFields");
+    pLists->addWidget(frm_GridSelFields, 1, 2);
+    auto *pMove = new QVBoxLayout();
+    btn_MoveFieldUp = iconButton(grb_Details, "btn_MoveFieldUp", ":/btns/moveoneup.png", tr("Move one up"));
+    btn_MoveFieldDown = iconButton(grb_Details, "btn_MoveFieldDown", ":/btns/moveonedown.png", tr("Move one down"));
+    for (QPushButton *pButton : {btn_MoveFieldUp, btn_MoveFieldDown})
+        pButton->setMinimumSize(22, 22);
+    pMove->addStretch(1);
+    pMove->addWidget(btn_MoveFieldUp);
+    pMove->addWidget(btn_MoveFieldDown);
+    pMove->addStretch(1);
+    pLists->addLayout(pMove, 1, 3);
+    pLists->setColumnStretch(2, 1);
+    pLayout->addLayout(pLists, 1);
+
+    auto *pInsert = new QHBoxLayout();
+    pInsert->addWidget(namedLabel(grb_Details, "lbl_InsertExpField", tr("Insert an \"Expanded codes\" field using:")));
+    cmb_InsertExpCodeField = choiceCombo(grb_Details, "cmb_InsertExpCodeField");
+    cmb_InsertExpCodeField->setMinimumWidth(150);
+    pInsert->addWidget(cmb_InsertExpCodeField);
+    btn_InsertExpCodeField = textButton(grb_Details, "btn_InsertExpCodeField", tr("Insert"));
+    pInsert->addWidget(btn_InsertExpCodeField);
+    pInsert->addStretch(1);
+    btn_InsertTests = textButton(grb_Details, "btn_InsertTests", tr("Insert test results"));
+    btn_InsertErasure = textButton(grb_Details, "btn_InsertErasure", tr("Insert storage erasure results"));
+    pInsert->addWidget(btn_InsertTests);
+    pInsert->addWidget(btn_InsertErasure);
+    pLayout->addLayout(pInsert);
+    return grb_Details;
+}
+
+QFrame *ZlcExpDsgnDlg::buildButtonsFrame()
+{
+    QFrame *frm_Btns = namedFrame(frm_Main, "frm_Btns");
+    auto *pLayout = new QHBoxLayout(frm_Btns);
+    pLayout->setContentsMargins(2, 4, 2, 4);
+    btn_Save = textButton(frm_Btns, "btn_Save", tr("Save"), 90);
+    btn_Cancel = textButton(frm_Btns, "btn_Cancel", tr("Cancel"), 90);
+    btn_Close = textButton(frm_Btns, "btn_Close", tr("Close"), 90);
+    pLayout->addStretch(1);
+    pLayout->addWidget(btn_Save);
+    pLayout->addWidget(btn_Cancel);
+    pLayout->addWidget(btn_Close);
+    return frm_Btns;
+}
+
+void ZlcExpDsgnDlg::createGrids()
+{
+    m_pFormatsGrid = gridIn(frm_GridFormats, "grd_Formats");
+    m_pAvailGrid = gridIn(frm_GridAvailFields, "grd_AvailFields");
+    m_pSelGrid = gridIn(frm_GridSelFields, "grd_SelFields");
+    m_pFormatsView = m_pFormatsGrid->tableView();
+    m_pAvailView = m_pAvailGrid->tableView();
+    m_pSelView = m_pSelGrid->tableView();
+    m_pSelResetBtn = m_pGridCfg->addResetButton(m_pSelGrid);
+}
+
+void ZlcExpDsgnDlg::setupAvailableFieldsGrid()
+{
+    m_pAvailView->setModel(m_pAvailModel);
+    ZlxQtitanGridCfg::setupGridOptions(m_pAvailView, false, false, false);
+    ZlxQtitanGridCfg::applyGridPalette(m_pAvailView);
+    m_pAvailView->setReadOnly(true);
+    m_pAvailView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    const QList<GridTableColumn *> columns = m_pAvailView->columns();
+    for (GridTableColumn *pColumn : columns)
+        pColumn->setVisible(pColumn->modelColumn() == 0);
+    if (GridTableColumn *pName = m_pAvailView->column(0)) {
+        pName->setCaption(tr("Name"));
+        pName->setWidth(150);
+        pName->setEditable(false);
+    }
+    if (GridTableColumn *pDecimals = m_pAvailView->column(5))
+        pDecimals->setCaption(tr("Decimals"));
+}
+
+void ZlcExpDsgnDlg::fillTransformLists()
+{
+    m_pAlignmentList = choiceList(this, QStringLiteral("Alignment"));
+    setChoices(m_pAlignmentList, {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    m_pDecimalsList = choiceList(this, QStringLiteral("HasDecimals"));
+    setChoices(m_pDecimalsList, {QStringLiteral("Yes"), QStringLiteral("No")});
+    m_pTransformList = choiceList(this, QStringLiteral("Transform"));
+    QStringList lTransforms{QString()};
+    for (int n = 1; n <= 10; ++n)
+        lTransforms << QString::number(n);
+    lTransforms << QStringLiteral("Value") << QStringLiteral("Values total");
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    if (pGlobal && pGlobal->doubleAuditing()) {
+        for (int n = 1; n <= 10; ++n)
+            lTransforms << QStringLiteral("%1 2nd audit").arg(n);
+        lTransforms << QStringLiteral("Value 2nd audit") << QStringLiteral("Values total 2nd audit");
+    }
+    setChoices(m_pTransformList, lTransforms);
+}
+
+void ZlcExpDsgnDlg::OnInitializeSelectedFieldsGrid()
+{
+    m_pSelView->setModel(nullptr);
+    m_pSelView->setModel(m_pSelModel);
+    m_pSelView->setSelectionPolicy(GridSelectionPolicy::SingleRow);
+    struct Column {
+        int nModelColumn;
+        const char *pCaption;
+        int nWidth;
+        GridEditorKind kind;
+        QStandardItemModel *pList;
+        const char *pListColumn;
+    };
+    const Column columns[] = {
+        {0, QT_TR_NOOP("Name"), 130, GridEditorKind::Text, nullptr, nullptr},
+        {1, QT_TR_NOOP("Description"), 150, GridEditorKind::Text, nullptr, nullptr},
+        {3, QT_TR_NOOP("Width"), 70, GridEditorKind::Numeric, nullptr, nullptr},
+        {4, QT_TR_NOOP("Alignment"), 80, GridEditorKind::ComboBox, m_pAlignmentList, "Alignment"},
+        {5, QT_TR_NOOP("Decimals"), 80, GridEditorKind::ComboBox, m_pDecimalsList, "HasDecimals"},
+        {6, QT_TR_NOOP("Transform"), 80, GridEditorKind::ComboBox, m_pTransformList, "Transform"},
+    };
+    for (const Column &column : columns) {
+        GridTableColumn *pColumn = m_pSelView->column(column.nModelColumn);
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(tr(column.pCaption));
+        pColumn->setWidth(column.nWidth);
+        pColumn->setEditorKind(column.kind);
+        if (column.kind == GridEditorKind::Numeric)
+            pColumn->setNumericRange(0, 9999, 0);
+        if (column.pList)
+            pColumn->setComboList(column.pList, QLatin1String(column.pListColumn));
+    }
+    if (GridTableColumn *pType = m_pSelView->column(2))
+        pType->setVisible(false);
+    ZlxQtitanGridCfg::setupGridOptions(m_pSelView, false, false, false);
+    ZlxQtitanGridCfg::applyGridPalette(m_pSelView);
+    ZlxQtitanGridCfg::loadLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
+    setSelectedColumnsEditable(m_nMode == 2 || m_nMode == 3);
+}
+
+void ZlcExpDsgnDlg::OnSaveSelFieldsGridSettings()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
+}
+
+void ZlcExpDsgnDlg::OnRestoreSelFieldsDefaultGridSettings()
+{
+    ZlxQtitanGridCfg::removeLayout(QStringLiteral("exportcfg_tbl_selected"));
+    OnInitializeSelectedFieldsGrid();
+}
+
+void ZlcExpDsgnDlg::setSelectedColumnsEditable(bool bEditable)
+{
+    const QList<GridTableColumn *> columns = m_pSelView->columns();
+    for (GridTableColumn *pColumn : columns)
+        pColumn->setEditable(bEditable && pColumn->modelColumn() != 0 && pColumn->modelColumn() != 2);
+}
+
+void ZlcExpDsgnDlg::connectSignals()
+{
+    connect(m_pFormatsView, &GridTableView::focusRowChanged, this, &ZlcExpDsgnDlg::OnFormatFocusRowChanged);
+    connect(m_pFormatsView, &GridTableView::rowClicked, this, &ZlcExpDsgnDlg::OnRowClick);
+    const struct {
+        QPushButton *pButton;
+        void (ZlcExpDsgnDlg::*pSlot)();
+    } buttons[] = {
+        {btn_AddFrmt, &ZlcExpDsgnDlg::OnAddFormat},
+        {btn_EdtFrmt, &ZlcExpDsgnDlg::OnEditFormat},
+        {btn_CopyFrmt, &ZlcExpDsgnDlg::OnCopyFormat},
+        {btn_RemFrmt, &ZlcExpDsgnDlg::OnRemoveFormat},
+        {btn_Save, &ZlcExpDsgnDlg::OnSaveChanges},
+        {btn_Cancel, &ZlcExpDsgnDlg::OnCancelChanges},
+        {btn_ColorSample, &ZlcExpDsgnDlg::OnBtnColorClicked},
+        {btn_EditSql, &ZlcExpDsgnDlg::OnEditSqlQuery},
+        {btn_SelectField, &ZlcExpDsgnDlg::OnSelectField},
+        {btn_UnselectField, &ZlcExpDsgnDlg::OnUnSelectField},
+        {btn_MoveFieldUp, &ZlcExpDsgnDlg::OnMoveSelectedUp},
+        {btn_MoveFieldDown, &ZlcExpDsgnDlg::OnMoveSelectedDown},
+        {btn_InsertExpCodeField, &ZlcExpDsgnDlg::OnInsertExpandedCode},
+        {btn_InsertTests, &ZlcExpDsgnDlg::OnInsertTests},
+        {btn_InsertErasure, &ZlcExpDsgnDlg::OnInsertErasureFields},
+    };
+    for (const auto &button : buttons)
+        connect(button.pButton, &QPushButton::clicked, this, button.pSlot);
+    connect(btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lne_BackgroundColor, &QLineEdit::textChanged, this, &ZlcExpDsgnDlg::OnShowColorExample);
+    connect(m_pSelResetBtn, &ZlxGridResetBtn::clicked, this, &ZlcExpDsgnDlg::OnInitializeSelectedFieldsGrid);
+    connect(m_pSelResetBtn, &ZlxGridResetBtn::saveMySettings, this, &ZlcExpDsgnDlg::OnSaveSelFieldsGridSettings);
+    connect(m_pSelResetBtn, &ZlxGridResetBtn::restoreDefaults, this,
+            &ZlcExpDsgnDlg::OnRestoreSelFieldsDefaultGridSettings);
+
+    m_pImpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this);
+    m_pExpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
+    m_pImpShortcut->setContext(Qt::WindowShortcut);
+    m_pExpShortcut->setContext(Qt::WindowShortcut);
+    connect(m_pImpShortcut, &QShortcut::activated, this, &ZlcExpDsgnDlg::OnImpShortcutActivated);
+    connect(m_pExpShortcut, &QShortcut::activated, this, &ZlcExpDsgnDlg::OnExpShortcutActivated);
+}
