@@ -17,6 +17,7 @@
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
+#include "app/zlcoptionsdlg.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "devices/zlceraseddlg.h"
 #include "export/zlcexpseldlg.h"
@@ -30,6 +31,8 @@
 #include "net/unsvclient.h"
 #include "plugins/itad/zlbtoitaddlg.h"
 #include "plugins/itad/zlbtoitadwarndlg.h"
+#include "report/program/zlbnewreportdlg.h"
+#include "report/program/zlbreportdbdlg.h"
 #include "report/program/zlcprintdlg.h"
 
 #include "mainwindowfixture.h"
@@ -161,6 +164,9 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("print, lots") << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::Lots); });
     QTest::newRow("print, new units")
         << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::NewUnits); });
+    QTest::newRow("configuration") << DialogFactory([] { return new ZlcOptionsDlg(nullptr); });
+    QTest::newRow("new report") << DialogFactory([] { return new ZlbNewReportDlg(); });
+    QTest::newRow("report database") << DialogFactory([] { return new ZlbReportDbDlg(); });
     QTest::newRow("ITAD upload") << DialogFactory([] { return new ZlbToITADDlg(); });
     QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
 }
