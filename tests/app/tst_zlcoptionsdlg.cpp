@@ -3,6 +3,8 @@
 #include "app/zlcglobal.h"
 #include "modalscript.h"
 #include "shareddbfixture.h"
+#include "support/filepickeranswerer.h"
+#include "support/namedchild.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,14 +65,6 @@ class tst_ZlcOptionsDlg : public QObject, private SharedDbFixture
 private:
     QTemporaryDir m_home;
 
-    template <class T>
-    static T *child(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("missing widget %s", name);
-        return widget;
-    }
 
     static std::unique_ptr<ZlcOptionsDlg> shown()
     {
@@ -128,35 +122,35 @@ void tst_ZlcOptionsDlg::freshDefaults()
     auto dialog = shown();
     QCOMPARE(dialog->windowTitle(), QString("Configuration"));
     QVERIFY(!(dialog->windowFlags() & Qt::WindowContextHelpButtonHint));
-    QVERIFY(child<QFrame>(dialog.get(), "frm_Main")->styleSheet().contains(QLatin1String("#3AACEF")));
-    QCOMPARE(child<QLineEdit>(dialog.get(), "lne_CompanyName")->text(), QString("Your Company Name"));
-    QCOMPARE(child<QLineEdit>(dialog.get(), "lne_CompanyLogo")->text(), QString());
-    QCOMPARE(child<QLineEdit>(dialog.get(), "lne_DefaultPictureEditor")->text(), QString("xdg-open"));
-    QCOMPARE(child<QLineEdit>(dialog.get(), "lne_DefaultPicExpFolder")->text(), QString());
-    QVERIFY(child<QCheckBox>(dialog.get(), "cbx_EnableHighDpiScaling")->isChecked());
-    QVERIFY(!child<QCheckBox>(dialog.get(), "cbx_RestoreTabs")->isChecked());
-    QVERIFY(child<QRadioButton>(dialog.get(), "rbt_TranslDesc")->isChecked());
-    QVERIFY(!child<QRadioButton>(dialog.get(), "rbt_TranslParam")->isChecked());
+    QVERIFY(namedChild<QFrame>(dialog.get(), "frm_Main")->styleSheet().contains(QLatin1String("#3AACEF")));
+    QCOMPARE(namedChild<QLineEdit>(dialog.get(), "lne_CompanyName")->text(), QString("Your Company Name"));
+    QCOMPARE(namedChild<QLineEdit>(dialog.get(), "lne_CompanyLogo")->text(), QString());
+    QCOMPARE(namedChild<QLineEdit>(dialog.get(), "lne_DefaultPictureEditor")->text(), QString("xdg-open"));
+    QCOMPARE(namedChild<QLineEdit>(dialog.get(), "lne_DefaultPicExpFolder")->text(), QString());
+    QVERIFY(namedChild<QCheckBox>(dialog.get(), "cbx_EnableHighDpiScaling")->isChecked());
+    QVERIFY(!namedChild<QCheckBox>(dialog.get(), "cbx_RestoreTabs")->isChecked());
+    QVERIFY(namedChild<QRadioButton>(dialog.get(), "rbt_TranslDesc")->isChecked());
+    QVERIFY(!namedChild<QRadioButton>(dialog.get(), "rbt_TranslParam")->isChecked());
     for (const char *name : {"cmb_PrintersNames", "cmb_PrintersNamesLbl", "cmb_FormatsLbl"}) {
-        auto *combo = child<QComboBox>(dialog.get(), name);
+        auto *combo = namedChild<QComboBox>(dialog.get(), name);
         QVERIFY(combo->lineEdit()->isReadOnly());
         QCOMPARE(combo->currentText(), QString());
     }
     TESTDB_REQUIRE();
-    QCOMPARE(itemsOf(child<QComboBox>(dialog.get(), "cmb_FormatsLbl")),
+    QCOMPARE(itemsOf(namedChild<QComboBox>(dialog.get(), "cmb_FormatsLbl")),
              QStringList({"", "Alpha export", "Beta label"}));
 }
 
 void tst_ZlcOptionsDlg::okWithoutEditorStoresNothing()
 {
     auto dialog = shown();
-    auto *editor = child<QLineEdit>(dialog.get(), "lne_DefaultPictureEditor");
+    auto *editor = namedChild<QLineEdit>(dialog.get(), "lne_DefaultPictureEditor");
     editor->clear();
-    child<QLineEdit>(dialog.get(), "lne_CompanyName")->setText(QStringLiteral("Kept back"));
-    child<QPushButton>(dialog.get(), "btn_Ok")->setFocus();
+    namedChild<QLineEdit>(dialog.get(), "lne_CompanyName")->setText(QStringLiteral("Kept back"));
+    namedChild<QPushButton>(dialog.get(), "btn_Ok")->setFocus();
     ModalScript script;
     script.answer(QMessageBox::Ok);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(script.seen.at(0).title, QString("Stalwen Manager"));
@@ -170,13 +164,13 @@ void tst_ZlcOptionsDlg::okWithoutEditorStoresNothing()
 void tst_ZlcOptionsDlg::okStoresEveryControl()
 {
     auto dialog = shown();
-    QTest::keyClicks(child<QLineEdit>(dialog.get(), "lne_CompanyName"), QStringLiteral(" Ltd"));
-    child<QLineEdit>(dialog.get(), "lne_CompanyLogo")->setText(QStringLiteral("/srv/logo.png"));
-    child<QLineEdit>(dialog.get(), "lne_DefaultPicExpFolder")->setText(QStringLiteral("/srv/pictures"));
-    clickBox(child<QCheckBox>(dialog.get(), "cbx_EnableHighDpiScaling"));
-    clickBox(child<QCheckBox>(dialog.get(), "cbx_RestoreTabs"));
-    clickBox(child<QRadioButton>(dialog.get(), "rbt_TranslParam"));
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
+    QTest::keyClicks(namedChild<QLineEdit>(dialog.get(), "lne_CompanyName"), QStringLiteral(" Ltd"));
+    namedChild<QLineEdit>(dialog.get(), "lne_CompanyLogo")->setText(QStringLiteral("/srv/logo.png"));
+    namedChild<QLineEdit>(dialog.get(), "lne_DefaultPicExpFolder")->setText(QStringLiteral("/srv/pictures"));
+    clickBox(namedChild<QCheckBox>(dialog.get(), "cbx_EnableHighDpiScaling"));
+    clickBox(namedChild<QCheckBox>(dialog.get(), "cbx_RestoreTabs"));
+    clickBox(namedChild<QRadioButton>(dialog.get(), "rbt_TranslParam"));
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(stored("parameters/CompanyName").toString(), QString("Your Company Name Ltd"));
     QCOMPARE(stored("parameters/CompanyLogo").toString(), QString("/srv/logo.png"));
@@ -192,10 +186,10 @@ void tst_ZlcOptionsDlg::okStoresEveryControl()
 
     // Shown again as stored.
     auto again = shown();
-    QCOMPARE(child<QLineEdit>(again.get(), "lne_CompanyName")->text(), QString("Your Company Name Ltd"));
-    QVERIFY(!child<QCheckBox>(again.get(), "cbx_EnableHighDpiScaling")->isChecked());
-    QVERIFY(child<QRadioButton>(again.get(), "rbt_TranslParam")->isChecked());
-    QVERIFY(!child<QRadioButton>(again.get(), "rbt_TranslDesc")->isChecked());
+    QCOMPARE(namedChild<QLineEdit>(again.get(), "lne_CompanyName")->text(), QString("Your Company Name Ltd"));
+    QVERIFY(!namedChild<QCheckBox>(again.get(), "cbx_EnableHighDpiScaling")->isChecked());
+    QVERIFY(namedChild<QRadioButton>(again.get(), "rbt_TranslParam")->isChecked());
+    QVERIFY(!namedChild<QRadioButton>(again.get(), "rbt_TranslDesc")->isChecked());
 }
 
 void tst_ZlcOptionsDlg::storedChoicesShown_data()
@@ -224,11 +218,11 @@ void tst_ZlcOptionsDlg::storedChoicesShown()
     ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
     ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), labelPrinter);
     auto dialog = shown();
-    auto *formats = child<QComboBox>(dialog.get(), "cmb_FormatsLbl");
+    auto *formats = namedChild<QComboBox>(dialog.get(), "cmb_FormatsLbl");
     QCOMPARE(formats->currentText(), shownFormat);
     QCOMPARE(formats->currentIndex(), formatIndex);
-    QCOMPARE(child<QComboBox>(dialog.get(), "cmb_PrintersNamesLbl")->currentText(), shownPrinter);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
+    QCOMPARE(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNamesLbl")->currentText(), shownPrinter);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
     QCOMPARE(stored("LabelFormat/Name").toString(), shownFormat);
     QCOMPARE(stored("LabelPrinter/Name").toString(), shownPrinter);
 }
@@ -243,9 +237,9 @@ void tst_ZlcOptionsDlg::printersInReverse()
     QVERIFY(expected.contains(QStringLiteral("stalwen-test")) && expected.contains(QStringLiteral("stalwen-label")));
     ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
     auto dialog = shown();
-    QCOMPARE(itemsOf(child<QComboBox>(dialog.get(), "cmb_PrintersNames")), expected);
-    QCOMPARE(itemsOf(child<QComboBox>(dialog.get(), "cmb_PrintersNamesLbl")), expected);
-    QCOMPARE(child<QComboBox>(dialog.get(), "cmb_PrintersNames")->currentText(), QString("stalwen-test"));
+    QCOMPARE(itemsOf(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNames")), expected);
+    QCOMPARE(itemsOf(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNamesLbl")), expected);
+    QCOMPARE(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNames")->currentText(), QString("stalwen-test"));
 }
 
 void tst_ZlcOptionsDlg::setPrinter_data()
@@ -265,14 +259,14 @@ void tst_ZlcOptionsDlg::setPrinter()
     QCOMPARE(cupsDefault(), QString("stalwen-test"));
     ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
     auto dialog = shown();
-    auto *combo = child<QComboBox>(dialog.get(), "cmb_PrintersNames");
+    auto *combo = namedChild<QComboBox>(dialog.get(), "cmb_PrintersNames");
     combo->setCurrentIndex(combo->findText(printer));
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_SetPrinterName"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_SetPrinterName"), Qt::LeftButton);
     QCOMPARE(cupsDefault(), cupsAfter);
     QCOMPARE(stored("Printer/Name").toString(), printer);
     QVERIFY(ZlcGlobal::containsSetting(QStringLiteral("Printer/Name")));
     // Set stores at once: Cancel keeps it.
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(stored("Printer/Name").toString(), printer);
 }
@@ -311,33 +305,14 @@ void tst_ZlcOptionsDlg::pickersStoreAtOnce()
         QVERIFY(out.open(QIODevice::WriteOnly));
     }
     auto dialog = shown();
-    QString seenCaption;
-    QStringList seenFilters;
-    // Accepted on every tick while it stays open: the picker may take a
-    // first accept to enter the folder it lists.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&]() {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            auto *picker = qobject_cast<QFileDialog *>(widget);
-            if (!picker || !picker->isVisible())
-                continue;
-            seenCaption = picker->windowTitle();
-            seenFilters = picker->nameFilters();
-            picker->setDirectory(folder);
-            picker->selectFile(target);
-            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
-        }
-    });
-    poll.start(20);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
-    poll.stop();
-    QCOMPARE(seenCaption, caption);
+    FilePickerAnswerer picker(folder, target);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(picker.caption, caption);
     if (!filter.isEmpty())
-        QCOMPARE(seenFilters.value(0), filter);
-    QCOMPARE(child<QLineEdit>(dialog.get(), edit.toLatin1().constData())->text(), target);
+        QCOMPARE(picker.filters.value(0), filter);
+    QCOMPARE(namedChild<QLineEdit>(dialog.get(), edit.toLatin1().constData())->text(), target);
     QCOMPARE(ZlcGlobal::settingValue(key).toString(), target);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
     QCOMPARE(ZlcGlobal::settingValue(key).toString(), target);
     QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("parameters/CompanyName")));
 }
@@ -362,13 +337,13 @@ void tst_ZlcOptionsDlg::labelAudit()
     m_pGlobal->setDoubleAuditing(doubleAuditing);
     ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Audit"), doubleAuditing ? 2 : 7);
     auto dialog = shown();
-    auto *row = child<QFrame>(dialog.get(), "frm_labels_audit");
+    auto *row = namedChild<QFrame>(dialog.get(), "frm_labels_audit");
     QCOMPARE(row->isVisible(), doubleAuditing);
     if (doubleAuditing) {
-        QVERIFY(child<QRadioButton>(dialog.get(), "rbt_label_2ndAudit")->isChecked());
-        clickBox(child<QRadioButton>(dialog.get(), chosen.toLatin1().constData()));
+        QVERIFY(namedChild<QRadioButton>(dialog.get(), "rbt_label_2ndAudit")->isChecked());
+        clickBox(namedChild<QRadioButton>(dialog.get(), chosen.toLatin1().constData()));
     }
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(stored("LabelPrinter/Audit").toUInt(), audit.toUInt());
 }

@@ -1,6 +1,7 @@
 #include "report/program/zlbnewreportdlg.h"
 
 #include "app/modalscript.h"
+#include "support/namedchild.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,14 +15,6 @@ class tst_ZlbNewReportDlg : public QObject
     Q_OBJECT
 
 private:
-    template <class T>
-    static T *child(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("missing widget %s", name);
-        return widget;
-    }
 
     static std::unique_ptr<ZlbNewReportDlg> shown()
     {
@@ -38,12 +31,12 @@ private slots:
         QVERIFY(dialog->width() >= 588);
         QVERIFY(dialog->height() >= 248);
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-        QCOMPARE(dialog->focusWidget(), child<QLineEdit>(dialog.get(), "lne_Name"));
-        auto *kinds = child<QComboBox>(dialog.get(), "cmb_GridType");
+        QCOMPARE(dialog->focusWidget(), namedChild<QLineEdit>(dialog.get(), "lne_Name"));
+        auto *kinds = namedChild<QComboBox>(dialog.get(), "cmb_GridType");
         QCOMPARE(kinds->count(), 6);
         QCOMPARE(kinds->itemText(3), QString("Erasable device"));
         QVERIFY(kinds->lineEdit()->isReadOnly());
-        auto *transforms = child<QComboBox>(dialog.get(), "cmb_ErrorCodes");
+        auto *transforms = namedChild<QComboBox>(dialog.get(), "cmb_ErrorCodes");
         QCOMPARE(transforms->count(), 11);
         QCOMPARE(transforms->itemText(0), QString("Description"));
         QCOMPARE(transforms->itemText(10), QString("Transform10"));
@@ -52,11 +45,11 @@ private slots:
     void emptyNameWarns()
     {
         auto dialog = shown();
-        auto *name = child<QLineEdit>(dialog.get(), "lne_Name");
-        child<QPushButton>(dialog.get(), "btn_Cancel")->setFocus();
+        auto *name = namedChild<QLineEdit>(dialog.get(), "lne_Name");
+        namedChild<QPushButton>(dialog.get(), "btn_Cancel")->setFocus();
         ModalScript script;
         script.answer(QMessageBox::Ok);
-        QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen.at(0).title, QString("New report"));
@@ -70,10 +63,10 @@ private slots:
     void blanksAreAName()
     {
         auto dialog = shown();
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "lne_Name"), QStringLiteral("   "));
-        child<QComboBox>(dialog.get(), "cmb_GridType")->setCurrentIndex(5);
-        child<QComboBox>(dialog.get(), "cmb_ErrorCodes")->setCurrentIndex(10);
-        QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
+        QTest::keyClicks(namedChild<QLineEdit>(dialog.get(), "lne_Name"), QStringLiteral("   "));
+        namedChild<QComboBox>(dialog.get(), "cmb_GridType")->setCurrentIndex(5);
+        namedChild<QComboBox>(dialog.get(), "cmb_ErrorCodes")->setCurrentIndex(10);
+        QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(dialog->reportName(), QString("   "));
         QCOMPARE(dialog->showInKind(), 5);
@@ -83,7 +76,7 @@ private slots:
     void returnKeepsDialogOpen()
     {
         auto dialog = shown();
-        auto *name = child<QLineEdit>(dialog.get(), "lne_Name");
+        auto *name = namedChild<QLineEdit>(dialog.get(), "lne_Name");
         QTest::keyClicks(name, QStringLiteral("Label"));
         QTest::keyClick(name, Qt::Key_Return);
         QTest::keyClick(name, Qt::Key_Enter);
@@ -96,10 +89,10 @@ private slots:
     {
         auto dialog = shown();
         dialog->prepareCopy(QStringLiteral("Label"), 3, 4);
-        QCOMPARE(child<QLineEdit>(dialog.get(), "lne_Name")->text(), QString("Copy of Label"));
-        QCOMPARE(child<QComboBox>(dialog.get(), "cmb_GridType")->currentText(), QString("Erasable device"));
-        QCOMPARE(child<QComboBox>(dialog.get(), "cmb_ErrorCodes")->currentText(), QString("Transform4"));
-        QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
+        QCOMPARE(namedChild<QLineEdit>(dialog.get(), "lne_Name")->text(), QString("Copy of Label"));
+        QCOMPARE(namedChild<QComboBox>(dialog.get(), "cmb_GridType")->currentText(), QString("Erasable device"));
+        QCOMPARE(namedChild<QComboBox>(dialog.get(), "cmb_ErrorCodes")->currentText(), QString("Transform4"));
+        QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(dialog->reportName(), QString("Copy of Label"));
         QCOMPARE(dialog->showInKind(), 3);
@@ -109,8 +102,8 @@ private slots:
     void cancelChoosesNothing()
     {
         auto dialog = shown();
-        QTest::keyClicks(child<QLineEdit>(dialog.get(), "lne_Name"), QStringLiteral("Label"));
-        QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
+        QTest::keyClicks(namedChild<QLineEdit>(dialog.get(), "lne_Name"), QStringLiteral("Label"));
+        QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->reportName(), QString());

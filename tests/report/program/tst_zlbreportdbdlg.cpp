@@ -8,6 +8,7 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"
+#include "support/namedchild.h"
 #include "support/report/pagrextestdatasource.h"
 
 #include <QAbstractItemView>
@@ -86,20 +87,12 @@ class tst_ZlbReportDbDlg : public QObject, private SharedDbFixture
     Q_OBJECT
 
 private:
-    template <class T>
-    static T *child(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("missing widget %s", name);
-        return widget;
-    }
 
     std::unique_ptr<ZlbReportDbDlg> filled(QWidget *parent = nullptr)
     {
         std::unique_ptr<ZlbReportDbDlg> dialog(new ZlbReportDbDlg(parent));
         dialog->show();
-        auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+        auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
         if (!QTest::qWaitFor([table] { return table->rowCount() == 6; }))
             qWarning() << "table not filled:" << table->rowCount();
         return dialog;
@@ -211,7 +204,7 @@ void tst_ZlbReportDbDlg::listFollowsWindow()
 {
     std::unique_ptr<ZlbReportDbDlg> dialog(new ZlbReportDbDlg);
     dialog->show();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     QCOMPARE(dialog->windowTitle(), QString("Report database"));
     QCOMPARE(table->rowCount(), 0);
     QTRY_COMPARE(table->rowCount(), 6);
@@ -254,7 +247,7 @@ void tst_ZlbReportDbDlg::renameInPlace()
     QFETCH(QStringList, stored);
     QFETCH(QString, message);
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     const int row = rowOf(table, from, nth);
     QVERIFY(row >= 0);
     QTableWidgetItem *item = table->item(row, 0);
@@ -273,7 +266,7 @@ void tst_ZlbReportDbDlg::renameInPlace()
 void tst_ZlbReportDbDlg::showInColumnKeepsWidth()
 {
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     const int showIn = dialog->fontMetrics().horizontalAdvance(QStringLiteral("=Erasable=devices="));
     QTRY_COMPARE(table->columnWidth(1), showIn);
     dialog->resize(dialog->width() + 300, dialog->height());
@@ -296,11 +289,11 @@ void tst_ZlbReportDbDlg::nothingChosen()
     QFETCH(QString, button);
     QFETCH(QString, text);
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     for (int attempt = 0; attempt < 2; ++attempt) {
         ModalScript script;
         script.answer(QMessageBox::Ok);
-        QTest::mouseClick(child<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen.at(0).title, QString("No selection"));
@@ -335,7 +328,7 @@ void tst_ZlbReportDbDlg::deleteChosenRowOnly()
     QFETCH(int, answer);
     QFETCH(QStringList, stored);
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, clicked));
     for (int n = 0; n < keyDowns; ++n)
         QTest::keyClick(table, Qt::Key_Down);
@@ -347,7 +340,7 @@ void tst_ZlbReportDbDlg::deleteChosenRowOnly()
                       && box->escapeButton() == box->button(QMessageBox::No);
         box->button(QMessageBox::StandardButton(answer))->click();
     });
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(script.seen.at(0).title, QString("Delete report"));
@@ -365,12 +358,12 @@ void tst_ZlbReportDbDlg::failedDeleteShowsError()
                               TestDb::databaseName(), &error),
              qPrintable(error));
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
     ModalScript script;
     script.answer(QMessageBox::Yes);
     script.answer(QMessageBox::Ok);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(script.seen.size(), 2);
     QCOMPARE(script.seen.at(1).title, QString("Error"));
@@ -404,9 +397,9 @@ void tst_ZlbReportDbDlg::editHandsDefinition()
     QFETCH(int, kind);
     QFETCH(int, transform);
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, name, label == QLatin1String("twin two") ? 1 : 0));
-    QTest::mouseClick(child<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     const PagrexSource source = dialog->reportSource();
     QCOMPARE(source.sourceType(), int(PagrexSource::XmlTextSource));
@@ -420,7 +413,7 @@ void tst_ZlbReportDbDlg::editHandsDefinition()
 void tst_ZlbReportDbDlg::previewInModalWindow()
 {
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
     ModalScript script;
     int pages = -1;
@@ -430,7 +423,7 @@ void tst_ZlbReportDbDlg::previewInModalWindow()
         pages = window->output() ? window->output()->pageCount() : -1;
         window->close();
     });
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Preview"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Preview"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(pages, 1);
@@ -441,11 +434,11 @@ void tst_ZlbReportDbDlg::previewInModalWindow()
 void tst_ZlbReportDbDlg::failingTemplateShowsMessage()
 {
     auto dialog = filled();
-    auto *table = child<QTableWidget>(dialog.get(), "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Gamma")));
     ModalScript script;
     script.answer(QMessageBox::Ok);
-    QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_Preview"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Preview"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(script.seen.at(0).title, QString("Stalwen Manager"));
@@ -465,12 +458,12 @@ void tst_ZlbReportDbDlg::previewContext()
     std::unique_ptr<QWidget> parent(designer ? new ContextWindow : new QWidget);
     ZlbReportDbDlg *dialog = new ZlbReportDbDlg(parent.get());
     dialog->show();
-    auto *table = child<QTableWidget>(dialog, "tbl_Reports");
+    auto *table = namedChild<QTableWidget>(dialog, "tbl_Reports");
     QTRY_COMPARE(table->rowCount(), 6);
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
     ModalScript script;
     script.then<PagrexPreviewWindow>([](PagrexPreviewWindow *window) { window->close(); });
-    QTest::mouseClick(child<QPushButton>(dialog, "btn_Preview"), Qt::LeftButton);
+    QTest::mouseClick(namedChild<QPushButton>(dialog, "btn_Preview"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     if (designer) {
         QCOMPARE(g_seen.serverId, QString("designer-server"));
