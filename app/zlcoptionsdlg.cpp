@@ -111,6 +111,12 @@ ZlcOptionsDlg::ZlcOptionsDlg(QWidget *parent)
     if (const ZlcGlobal *global = ZlcGlobal::instance())
         frm_Main->setStyleSheet(global->frameStyleSheet(frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Configuration"));
+    // The designed sizes are minimums: wider fonts and the frame's border
+    // widen the dialog, never cut a text.
+    ensurePolished();
+    frm_Main->ensurePolished();
+    setMinimumSize(QSize(482, 397).expandedTo(minimumSizeHint() + QSize(4, 4)));
+    resize(QSize(491, 748).expandedTo(minimumSize()));
     connectSignals();
     fillControls();
 }
@@ -122,8 +128,6 @@ ZlcOptionsDlg::~ZlcOptionsDlg() = default;
 void ZlcOptionsDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcOptionsDlg"));
-    resize(491, 748);
-    setMinimumSize(482, 397);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     frm_Main = new QFrame(this);
