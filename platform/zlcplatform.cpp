@@ -10,6 +10,7 @@ namespace {
 // The codes the shell answers with: "file not found" and a plain success.
 constexpr int kShellFileNotFound = 2;
 constexpr int kShellOk = 42;
+constexpr int kPrinterToolTimeoutMs = 10000;
 
 ZlcPlatform *g_override = nullptr;
 }
@@ -43,6 +44,11 @@ QString ZlcPlatform::defaultPrinterName()
     return current()->doDefaultPrinterName();
 }
 
+bool ZlcPlatform::setDefaultPrinter(const QString &sPrinterName)
+{
+    return current()->doSetDefaultPrinter(sPrinterName);
+}
+
 int ZlcPlatform::doOpenFile(const QString &sPath)
 {
     if (sPath.isEmpty())
@@ -62,4 +68,19 @@ int ZlcPlatform::doStartDetached(const QString &sProgram, const QStringList &arg
 QString ZlcPlatform::doDefaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
+}
+
+// The name goes to the tool as one argument of its own, never through a shell.
+bool ZlcPlatform::doSetDefaultPrinter(const QString &sPrinterName)
+{
+    if (sPrinterName.isEmpty())
+        return false;
+    QProcess tool;
+    tool.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), sPrinterName});
+    if (!tool.waitForFinished(kPrinterToolTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }

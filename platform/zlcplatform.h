@@ -24,6 +24,9 @@ public:
                              const QString &sWorkingDir = QString());
     // The name of the system's default printer, empty when there is none.
     static QString defaultPrinterName();
+    // Makes the printer the user's default (CUPS, through lpoptions -d);
+    // false when that failed.
+    static bool setDefaultPrinter(const QString &sPrinterName);
 
     // Replaces the implementation (not owned); nullptr restores the system's.
     static void setImplementation(ZlcPlatform *pImpl);
@@ -33,6 +36,7 @@ protected:
     virtual int doStartDetached(const QString &sProgram, const QStringList &args,
                                 const QString &sWorkingDir);
     virtual QString doDefaultPrinterName();
+    virtual bool doSetDefaultPrinter(const QString &sPrinterName);
 
 private:
     static ZlcPlatform *current();

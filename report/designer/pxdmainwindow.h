@@ -5,6 +5,7 @@
 #include "report/designer/pxdsqlconnection.h"
 
 #include "report/engine/pagrexdef.h"
+#include "report/program/zlbreportcontext.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -41,7 +42,7 @@ class PxdPropertyManager;
 // Settings (the program's INI) are read once while the window is built and
 // written when its close is accepted; connection passwords go to the
 // platform's credential store, never into the settings.
-class PxdMainWindow : public PxdBaseWindow
+class PxdMainWindow : public PxdBaseWindow, public ZlbReportContext
 {
     Q_OBJECT
 
@@ -70,7 +71,7 @@ public:
 
     // Read by documents, dialogs and the report library's preview.
     PagrexDef *reportDef() const { return m_pReportDef; }
-    const QVariantMap &reportParameters() const { return m_pReportDef->parameters(); }
+    const QVariantMap &reportParameters() const override { return m_pReportDef->parameters(); }
     QStringList parameterNames() const { return m_pReportDef->parameterNames(); }
     // Names removed in a parameter editor since the window opened; their
     // keys are dropped from the settings at close.
@@ -80,9 +81,9 @@ public:
     PagrexDef::ObjectTable itemRenderers() const { return m_pReportDef->itemRenderers(); }
     PagrexDef::ItemModelTable itemModels() const { return m_pReportDef->itemModels(); }
     QString zintPath() const { return m_pReportDef->zintPath(); }
-    QString connectionName() const { return m_sConnectionName; }
-    QString serverId() const { return m_sServerId; }
-    QByteArray codecKey() const { return m_baCodecKey; }
+    QString connectionName() const override { return m_sConnectionName; }
+    QString serverId() const override { return m_sServerId; }
+    QByteArray codecKey() const override { return m_baCodecKey; }
     QHash<QString, PxdSqlConnection> &sqlConnections() { return m_sqlConnections; }
 
     // The manager under "pmtxt" or "pmshape"; null for any other key.

@@ -6,6 +6,7 @@
 #include "report/engine/pagrexdirectorinterface.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexfielditeminterface.h"
+#include "report/engine/pagrexgraphiteminterface.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -825,6 +826,35 @@ bool PagrexEvaluator::evaluateBarcodeItem(PagrexItem *item)
     data->setValue(value, data->dataType());
     if (auto *barcode = dynamic_cast<PagrexBarcodeItemInterface *>(item))
         barcode->updateBarcode();
+    return true;
+}
+
+// The reference stays the item's text: only the content follows the row.
+bool PagrexEvaluator::evaluateGraphItem(PagrexItem *item)
+{
+    PagrexItemData *data = item->itemData();
+    QVariant value = data->value();
+    switch (data->resource) {
+    case PagrexDataSourceResource:
+        dataSourceValue(data->text, value);
+        break;
+    case PagrexParameterResource:
+        parameterValue(data->text, value);
+        break;
+    case PagrexVariableResource:
+        variableValue(data->text, value);
+        break;
+    case PagrexSystemVariableResource:
+        systemVariableValue(data->text, value);
+        break;
+    default:
+        return true;
+    }
+    data->setValue(value, data->dataType());
+    if (data->resource == PagrexDataSourceResource) {
+        if (auto *graph = dynamic_cast<PagrexGraphItemInterface *>(item))
+            graph->setContent(value.toString());
+    }
     return true;
 }
 

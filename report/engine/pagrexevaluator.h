@@ -57,6 +57,9 @@ public:
     virtual bool fieldValue(const QString &reference, QVariant &out, PagrexItem *item);
     // Value of a barcode item by its resource kind; a changed value is encoded anew.
     virtual bool evaluateBarcodeItem(PagrexItem *item);
+    // Value of a graph item by its resource kind; a data-source value's text
+    // also becomes the content its renderer draws.
+    virtual bool evaluateGraphItem(PagrexItem *item);
 
     bool parameterValue(const QString &name, QVariant &out) const;
     bool variableValue(const QString &name, QVariant &out) const;

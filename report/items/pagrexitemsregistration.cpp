@@ -4,6 +4,7 @@
 #include "report/items/pagrexbarcodeitem.h"
 #include "report/items/pagrexellipseitem.h"
 #include "report/items/pagrexfielditem.h"
+#include "report/items/pagrexgraphitem.h"
 #include "report/items/pagrexlabelitem.h"
 #include "report/items/pagrexlineitem.h"
 #include "report/items/pagrexrectitem.h"
@@ -26,4 +27,5 @@ void registerPagrexItems()
     registerKind<PagrexRectItem>();
     registerKind<PagrexEllipseItem>();
     registerKind<PagrexBarcodeItem>();
+    registerKind<PagrexGraphItem>();
 }

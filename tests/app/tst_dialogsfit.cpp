@@ -19,6 +19,7 @@
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
+#include "app/zlcoptionsdlg.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "devices/zlceraseddlg.h"
@@ -36,6 +37,8 @@
 #include "net/unsvclient.h"
 #include "plugins/itad/zlbtoitaddlg.h"
 #include "plugins/itad/zlbtoitadwarndlg.h"
+#include "report/program/zlbnewreportdlg.h"
+#include "report/program/zlbreportdbdlg.h"
 #include "report/program/zlcprintdlg.h"
 
 #include "mainwindowfixture.h"
@@ -171,6 +174,9 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("print, lots") << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::Lots); });
     QTest::newRow("print, new units")
         << DialogFactory([] { return new ZlcPrintDlg(nullptr, kUsageType::NewUnits); });
+    QTest::newRow("configuration") << DialogFactory([] { return new ZlcOptionsDlg(nullptr); });
+    QTest::newRow("new report") << DialogFactory([] { return new ZlbNewReportDlg(); });
+    QTest::newRow("report database") << DialogFactory([] { return new ZlbReportDbDlg(); });
     QTest::newRow("ITAD upload") << DialogFactory([] { return new ZlbToITADDlg(); });
     QTest::newRow("users") << DialogFactory([] { return new ZlcUsersDlg(nullptr); });
     QTest::newRow("change password") << DialogFactory([] { return new ZlcPwdDlg(nullptr); });

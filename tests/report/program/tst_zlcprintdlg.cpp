@@ -5,6 +5,7 @@
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "app/shareddbfixture.h"
+#include "support/filepickeranswerer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,25 +374,9 @@ void tst_ZlcPrintDlg::folderButtonKeepsSlashes()
     auto dialog = makeDialog(kUsageType::Lots);
     clickBox(child<QCheckBox>(dialog.get(), "cbx_print_per_unit"));
     clickBox(child<QRadioButton>(dialog.get(), "rbt_pdf"));
-    QString caption;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&]() {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            auto *picker = qobject_cast<QFileDialog *>(widget);
-            // Accept on every tick while it stays open: in folder mode a first
-            // accept may only enter the selected folder.
-            if (!picker || !picker->isVisible())
-                continue;
-            caption = picker->windowTitle();
-            picker->setDirectory(target);
-            picker->selectFile(target);
-            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
-        }
-    });
-    poll.start(20);
+    FilePickerAnswerer picker(target, target);
     QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_dest_folder"), Qt::LeftButton);
-    QCOMPARE(caption, QString("PDF destination folder"));
+    QCOMPARE(picker.caption, QString("PDF destination folder"));
     QCOMPARE(child<QLineEdit>(dialog.get(), "lne_dest_folder")->text(), target);
 }
 

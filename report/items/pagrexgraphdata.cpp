@@ -1,0 +1,8 @@
+#include "report/items/pagrexgraphdata.h"
+
+PagrexGraphData::PagrexGraphData(PagrexDef *reportDef)
+    : PagrexItemData(PagrexGraphItemType, reportDef)
+{
+}
+
+PagrexGraphData::~PagrexGraphData() = default;

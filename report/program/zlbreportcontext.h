@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+// What a window that opens the report library hands its previews: the
+// program context of the program's own data sources and the test values of
+// the report parameters. The designer's main window is one; under any
+// other parent the library takes the program's own context.
+class ZlbReportContext
+{
+public:
+    virtual ~ZlbReportContext() = default;
+
+    virtual QString serverId() const = 0;
+    // Only passed on to the report run, never shown.
+    virtual QByteArray codecKey() const = 0;
+    virtual QString connectionName() const = 0;
+    virtual const QVariantMap &reportParameters() const = 0;
+};

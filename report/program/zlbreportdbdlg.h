@@ -1,0 +1,83 @@
+#pragma once
+
+#include "report/engine/pagrexsource.h"
+
+#include <QDialog>
+#include <QString>
+
+class QFrame;
+class Pagrex;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class ZlbReportContext;
+
+// "Report database": the modal list of every report template stored in
+// Clients_Formats (Type 1) with its show-in kind, through which the designer
+// opens one. A template is renamed in place (double-click on its name),
+// deleted, previewed, or handed back for "Edit" or "Edit a copy".
+//
+// Every button acts on the chosen row (by mouse or keyboard), and every
+// statement on that row's ID: names are not unique, so a name would reach
+// every template that carries it. A rename to another template's exact
+// name is refused for the same reason.
+class ZlbReportDbDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ZlbReportDbDlg(QWidget *parent = nullptr);
+    ~ZlbReportDbDlg() override;
+
+    // After an accepted exec(): the definition as XML text (type 5) with
+    // the template's name as its file name.
+    PagrexSource reportSource() const;
+    bool isEditCopy() const { return m_bEditCopy; }
+    int showInKind() const { return m_nShowInKind; }
+    int descriptionTransform() const { return m_nDescriptionTransform; }
+    QString selectedName() const { return m_sSelectedName; }
+
+    // The "Show in" text of a Params blob; empty for a kind outside 0 to 5.
+    static QString showInText(const QByteArray &params);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void OnInitializeItems();
+    void OnTblReportsResize();
+    void OnTblReportsItemChanged(QTableWidgetItem *item);
+    void OnTblReportsCellChanged(int row, int column);
+    void OnClose();
+    void OnDelete();
+    void OnEdit();
+    void OnEditCopy();
+    void OnPreview();
+
+private:
+    void buildForm();
+    QPushButton *addButton(const char *name, const QString &text);
+    // The chosen row's template into the members; false when none is chosen.
+    bool takeChosenRow();
+    void informNoSelection(const QString &text);
+    bool loadSelectedReport();
+    bool renameTemplate(int id, const QString &newName);
+    bool nameTakenByOther(int id, const QString &name, bool &taken) const;
+    void previewContext(Pagrex &report) const;
+
+    QFrame *frm_Main = nullptr;
+    QTableWidget *tbl_Reports = nullptr;
+    QPushButton *btn_Delete = nullptr;
+    QPushButton *btn_Edit = nullptr;
+    QPushButton *btn_EditCopy = nullptr;
+    QPushButton *btn_Preview = nullptr;
+    QPushButton *btn_Close = nullptr;
+
+    int m_nSelectedId = 0;
+    QString m_sSelectedName;
+    QString m_sDefinitionXml;
+    int m_nShowInKind = 0;
+    int m_nDescriptionTransform = 0;
+    bool m_bLoading = false;
+    bool m_bEditCopy = false;
+};
