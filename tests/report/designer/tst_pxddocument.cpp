@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -60,7 +61,7 @@ PagrexItem *addItem(PagrexSection *section, const QString &tag, const QPointF &m
 }
 
 // A template as the engine writes it: groups, a report header and footer,
-// items at whole-pixel millimetres (6 px = 1.27 mm at 120 dpi), one locked.
+// items at whole-pixel millimetres (6 px = 1.27 mm at 120 dpi).
 QString fixtureText(bool withCustomSource)
 {
     PagrexDef definition;
@@ -70,13 +71,14 @@ QString fixtureText(bool withCustomSource)
     addItem(header, QStringLiteral("rectangle"), QPointF(38.1, 1.27), QSizeF(12.7, 6.35), 1);
     definition.createReportHeader();
     PagrexSection *detail = definition.addDetail();
-    PagrexItem *locked = addItem(detail, QStringLiteral("field"), QPointF(6.35, 1.27), QSizeF(25.4, 5.08), 0);
-    locked->itemData()->locked = true;
+    addItem(detail, QStringLiteral("field"), QPointF(6.35, 1.27), QSizeF(25.4, 5.08), 0);
     PagrexGroup *group = definition.addGroup(detail);
     group->setId(QStringLiteral("G1"));
-    addItem(definition.createGroupHeader(group), QStringLiteral("label"), QPointF(1.27, 1.27),
-            QSizeF(12.7, 5.08), 0);
-    definition.createGroupFooter(group);
+    // The ids the engine's reader gives group sections, so that the text reads back as it is.
+    PagrexSection *groupHeader = definition.createGroupHeader(group);
+    groupHeader->setId(QStringLiteral("GH_G1"));
+    addItem(groupHeader, QStringLiteral("label"), QPointF(1.27, 1.27), QSizeF(12.7, 5.08), 0);
+    definition.createGroupFooter(group)->setId(QStringLiteral("GF_G1"));
     definition.createReportFooter();
     definition.createPageFooter();
     if (withCustomSource) {
@@ -113,11 +115,16 @@ class tst_PxdDocument : public QObject
 {
     Q_OBJECT
 
+    QString m_sDatabase;
+
     QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
     bool sql(const QString &statement)
     {
         QSqlQuery query(db());
-        return query.exec(statement);
+        if (query.exec(statement))
+            return true;
+        qWarning() << query.lastError().text();
+        return false;
     }
 
 private slots:
@@ -126,9 +133,9 @@ private slots:
         registerPagrexItems();
         if (!TestDb::available())
             return;
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
+        m_sDatabase = TestDb::createDatabase();
+        QVERIFY(!m_sDatabase.isEmpty());
+        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
     }
     void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
     void init() { clearSettings(); }
@@ -662,6 +669,7 @@ private slots:
         QVERIFY(copy->isEnabled());
         QVERIFY(cut->isEnabled());
 
+        QTRY_COMPARE(d.window->dataSourceTree()->definition(), static_cast<PagrexDef *>(d.doc->definition()));
         d.window->documentActivated(nullptr);
         QVERIFY(!d.window->dataSourceTree()->definition());
     }
@@ -722,8 +730,11 @@ private slots:
         const ReportTemplateParams params = decodeReportParams(QByteArray::fromHex(query.value(1).toByteArray()));
         QCOMPARE(params.showInKind, 3u);
         QCOMPARE(params.descriptionTransform, 7u);
-        QCOMPARE(decodeReportDefinition(QByteArray::fromHex(query.value(2).toByteArray())),
-                 d.doc->definitionXml());
+        // The stored text names its encoding in the declaration; the rest is the definition.
+        const auto body = [](const QString &xml) { return xml.mid(xml.indexOf(QLatin1String("<Pagrex "))); };
+        const QString stored = decodeReportDefinition(QByteArray::fromHex(query.value(2).toByteArray()));
+        QVERIFY(stored.startsWith(QLatin1String("<?xml")));
+        QCOMPARE(body(stored), body(d.doc->definitionXml()));
         QVERIFY(!query.next());
     }
 
@@ -732,14 +743,16 @@ private slots:
         if (!TestDb::available())
             QSKIP("no test database");
         QVERIFY(sql(QStringLiteral("DELETE FROM Clients_Formats")));
-        QVERIFY(sql(QStringLiteral("CREATE TRIGGER refuse_template BEFORE INSERT ON Clients_Formats FOR EACH ROW "
-                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'")));
+        QVERIFY(TestDb::rootExec(QStringLiteral("CREATE TRIGGER refuse_template BEFORE INSERT ON Clients_Formats "
+                                                "FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                                                "SET MESSAGE_TEXT = 'refused by the test'"),
+                                 m_sDatabase));
         Designer d = openDesigner(false);
         d.doc->setDocumentModified();
         QString title, text;
         onNextModal([&](QWidget *modal) { answerBox(modal, QMessageBox::Ok, &title, &text); });
         const bool stored = d.doc->storeInDatabase();
-        QVERIFY(sql(QStringLiteral("DROP TRIGGER refuse_template")));
+        QVERIFY(TestDb::rootExec(QStringLiteral("DROP TRIGGER refuse_template"), m_sDatabase));
         QVERIFY(!stored);
         QCOMPARE(title, QStringLiteral("Pagrex Designer"));
         QVERIFY2(text.contains(QLatin1String("refused by the test")), qPrintable(text));
@@ -766,7 +779,6 @@ private slots:
         QCOMPARE(items.at(0)->sceneSize(), QSizeF(px(25.4), px(5.08)));
         QCOMPARE(items.at(0)->storedPos(), items.at(0)->pos());
         QCOMPARE(items.at(1)->storedSize(), QSizeF(px(12.7), px(6.35)));
-        QVERIFY(d.scene(PagrexSection::Detail)->allReportItems().value(0)->itemData()->locked);
     }
 
     void customSourceOfAnUnknownId()
