@@ -11,6 +11,10 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdsectionscene.h"
 
+#include "report/designer/pxddef.h"
+#include "report/engine/pagrexitem.h"
+#include "report/engine/pagrexitemcreators.h"
+
 #include <QContextMenuEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -45,6 +49,18 @@ struct Designer
         return nullptr;
     }
     PxdSectionScene *scene(int type) const { return section(type)->sectionScene(); }
+    // A new item of the kind at its designer size, placed as the scene places
+    // items, its geometry stored.
+    PagrexItem *place(int type, const QString &tag, const QPointF &pos, bool select = true) const
+    {
+        PagrexItem *item = PagrexItemCreators::create(tag, doc->definition());
+        item->setDefaultForEditor();
+        item->setPos(pos);
+        scene(type)->addSceneItem(item, true);
+        item->setSelected(select);
+        item->storeGeometry();
+        return item;
+    }
     QWidget *viewport(int type) const { return section(type)->designArea()->viewport(); }
 };
 

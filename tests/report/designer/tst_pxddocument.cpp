@@ -40,16 +40,6 @@ namespace {
 
 const char kConnection[] = "ZQM";
 
-QAction *findAction(QWidget *window, const QString &text)
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *a : actions) {
-        if (a->text() == text)
-            return a;
-    }
-    return nullptr;
-}
-
 PagrexItem *addItem(PagrexSection *section, const QString &tag, const QPointF &mm, const QSizeF &size, int z)
 {
     PagrexItem *item = PagrexItemCreators::create(tag, nullptr);
@@ -103,6 +93,17 @@ QString writeFixture(const QTemporaryDir &dir, const QString &text)
     file.write(text.toUtf8());
     return path;
 }
+
+// A kind that details refuse, standing for the table tool's item.
+class DetailShyItem : public PagrexItem
+{
+public:
+    DetailShyItem() : PagrexItem(new PagrexItemData(PagrexTableItemType)) {}
+    void paintToOutput(PagrexOutput *, const QPointF &) override {}
+    void setDefaultForEditor() override { setSceneSize(QSizeF(220, 100)); }
+    bool isSupportedInSection(int sectionType) const override { return sectionType != PagrexSection::Detail; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
 
 int px(double mm)
 {
@@ -265,6 +266,45 @@ private slots:
             QCOMPARE(items.first()->text(), QStringLiteral("Text label"));
     }
 
+    void refusedKind_data()
+    {
+        QTest::addColumn<int>("sectionType");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("detail") << int(PagrexSection::Detail) << true;
+        QTest::newRow("page header") << int(PagrexSection::PageHeader) << false;
+    }
+
+    void refusedKind()
+    {
+        QFETCH(int, sectionType);
+        QFETCH(bool, refused);
+        const QString tag = QStringLiteral("table");
+        QVERIFY(!PagrexItemCreators::hasCreator(tag)); // its own kind would replace the stand-in
+        PagrexItemCreators::registerCreator(tag, [](PagrexDef *) -> PagrexItem * { return new DetailShyItem; });
+        Designer d = openDesigner(false);
+        d.window->activate_Table();
+        QString title, text, opened;
+        onNextModal([&](QWidget *modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            if (qobject_cast<QMessageBox *>(modal))
+                answerBox(modal, QMessageBox::Ok, &title, &text);
+            else
+                modal->close();
+        });
+        click(d.viewport(sectionType), QPoint(20, 5));
+        PagrexItemCreators::unregisterCreator(tag);
+        const int count = d.scene(sectionType)->allReportItems().size();
+        if (refused) {
+            QCOMPARE(title, QStringLiteral("Insert error"));
+            QCOMPARE(text, QStringLiteral("This report item is not supported in this section."));
+            QCOMPARE(count, 0);
+        } else {
+            QCOMPARE(opened, QStringLiteral("PxdTableItemDialog"));
+            QCOMPARE(count, 1);
+        }
+        QCOMPARE(d.window->currentTool(), int(PxdMainWindow::SelectionTool));
+    }
+
     void fieldDefaultSize()
     {
         Designer d = openDesigner(false);
@@ -299,13 +339,7 @@ private slots:
         QFETCH(bool, snap);
         QFETCH(int, moved);
         Designer d = openDesigner(snap);
-        PxdSectionScene *scene = d.scene(PagrexSection::Detail);
-        PagrexItem *item = PagrexItemCreators::create(QStringLiteral("label"), d.doc->definition());
-        item->setDefaultForEditor();
-        item->setPos(12, 6);
-        scene->addSceneItem(item, true);
-        item->setSelected(true);
-        item->storeGeometry();
+        PagrexItem *item = d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(12, 6));
         QTest::keyClick(d.section(PagrexSection::Detail)->designArea(), Qt::Key_Right, Qt::ControlModifier);
         QCOMPARE(item->pos(), QPointF(12 + moved, 6));
         QCOMPARE(d.doc->undoStack()->count(), 1);
@@ -318,14 +352,8 @@ private slots:
         Designer d = openDesigner(false);
         QList<PagrexItem *> made;
         for (int type : {int(PagrexSection::PageHeader), int(PagrexSection::Detail)}) {
-            for (int i = 0; i < 2; ++i) {
-                PagrexItem *item = PagrexItemCreators::create(QStringLiteral("label"), d.doc->definition());
-                item->setDefaultForEditor();
-                item->setPos(10 + 130 * i, 5);
-                d.scene(type)->addSceneItem(item, true);
-                item->setSelected(true);
-                made << item;
-            }
+            for (int i = 0; i < 2; ++i)
+                made << d.place(type, QStringLiteral("label"), QPointF(10 + 130 * i, 5));
         }
         made.at(3)->itemData()->locked = true;
         QSignalSpy pushed(d.doc->undoStack(), &QUndoStack::indexChanged);
@@ -350,10 +378,7 @@ private slots:
     void returnOpensTheDialog()
     {
         Designer d = openDesigner(false);
-        PagrexItem *item = PagrexItemCreators::create(QStringLiteral("barcode"), d.doc->definition());
-        item->setDefaultForEditor();
-        d.scene(PagrexSection::Detail)->addSceneItem(item, true);
-        item->setSelected(true);
+        d.place(PagrexSection::Detail, QStringLiteral("barcode"), QPointF(0, 0));
         QString opened;
         onNextModal([&opened](QWidget *modal) {
             opened = QString::fromLatin1(modal->metaObject()->className());
@@ -384,19 +409,9 @@ private slots:
     void dragOfTwoItemsIsOneStep()
     {
         Designer d = openDesigner(false);
-        PxdSectionScene *scene = d.scene(PagrexSection::Detail);
         QList<PagrexItem *> items;
-        for (int i = 0; i < 2; ++i) {
-            PagrexItem *item = PagrexItemCreators::create(QStringLiteral("label"), d.doc->definition());
-            item->setDefaultForEditor();
-            item->setPos(10, 5 + 20 * i);
-            scene->addSceneItem(item, true);
-            items << item;
-        }
-        items[0]->setSelected(true);
-        items[1]->setSelected(true);
-        for (PagrexItem *item : items)
-            item->storeGeometry();
+        for (int i = 0; i < 2; ++i)
+            items << d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(10, 5 + 20 * i));
         QWidget *vp = d.viewport(PagrexSection::Detail);
         mouse(vp, QEvent::MouseButtonPress, {60, 12}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
         mouse(vp, QEvent::MouseMove, {70, 14}, Qt::NoButton, Qt::LeftButton);
@@ -417,13 +432,8 @@ private slots:
         Designer d = openDesigner(false);
         PxdSectionScene *scene = d.scene(PagrexSection::Detail);
         QList<PagrexItem *> items;
-        for (int i = 0; i < 2; ++i) {
-            PagrexItem *item = PagrexItemCreators::create(QStringLiteral("label"), d.doc->definition());
-            item->setDefaultForEditor();
-            scene->addSceneItem(item, true);
-            item->storeGeometry();
-            items << item;
-        }
+        for (int i = 0; i < 2; ++i)
+            items << d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(0, 0), false);
         items[1]->setPos(30, 30);
         scene->moveItems(items[0], false);
         QCOMPARE(d.doc->undoStack()->count(), 0);
@@ -435,13 +445,7 @@ private slots:
     void resizeByHandleIsOneStep()
     {
         Designer d = openDesigner(false);
-        PxdSectionScene *scene = d.scene(PagrexSection::Detail);
-        PagrexItem *item = PagrexItemCreators::create(QStringLiteral("rectangle"), d.doc->definition());
-        item->setDefaultForEditor(); // 36 x 36
-        item->setPos(10, 5);
-        scene->addSceneItem(item, true);
-        item->setSelected(true);
-        item->storeGeometry();
+        PagrexItem *item = d.place(PagrexSection::Detail, QStringLiteral("rectangle"), QPointF(10, 5)); // 36 x 36
         QWidget *vp = d.viewport(PagrexSection::Detail);
         hover(vp, {46, 41}); // over the bottom-right handle
         QCOMPARE(item->activeHandle(), 4);
