@@ -8,6 +8,18 @@
 #include <QTreeWidget>
 
 class PagrexDef;
+class PagrexError;
+class PxdSectionScene;
+
+// What a tree entry stands for when it is dropped or inserted.
+struct PxdItemExpression
+{
+    int sourceKind = 0; // 0 static, 1 data source, 4 parameter, 8 variable, 9 system variable
+    int itemType = 0;   // the report item to create: 0x20002 field, 0x20001 label, 0 none
+    QString text;
+    QString title;
+    int hint = 0;
+};
 
 class PxdDataSourceTree : public QTreeWidget
 {
@@ -24,6 +36,15 @@ public:
     void clearVariables() {}
     void clearParameters() {}
     void addSystemVariable(const QString &name) { Q_UNUSED(name) }
+    void setErrorObject(PagrexError *error) { Q_UNUSED(error) }
+    PxdItemExpression itemExpression(QTreeWidgetItem *item, PxdSectionScene *scene) const
+    {
+        Q_UNUSED(scene)
+        PxdItemExpression expression;
+        if (item)
+            expression.text = item->text(0);
+        return expression;
+    }
 
 private:
     PagrexDef *m_pDefinition = nullptr;

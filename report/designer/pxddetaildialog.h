@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class PagrexSection;
 class PxdDocument;
 
 class PxdDetailDialog : public QDialog
@@ -13,5 +14,10 @@ class PxdDetailDialog : public QDialog
     Q_OBJECT
 public:
     PxdDetailDialog(PxdDocument *document, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(document) }
+    PxdDetailDialog(PxdDocument *document, PagrexSection *detail, QWidget *parent = nullptr) : QDialog(parent)
+    {
+        Q_UNUSED(document)
+        Q_UNUSED(detail)
+    }
     void applyChanges() {}
 };

@@ -1,54 +1,154 @@
 #pragma once
 
-// Placeholder of the designer document until "Edit templates on the canvas"
-// builds it: the class and the operations the main window calls; it holds
-// and edits nothing yet.
-
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QScrollArea>
+#include <QSize>
 #include <QString>
-#include <QUndoStack>
-#include <QWidget>
+#include <QStringList>
 
+class QKeyEvent;
 class QMdiSubWindow;
-class PagrexDef;
+class QUndoStack;
+class PagrexDataSource;
 class PagrexItem;
+class PagrexSection;
+class PagrexSource;
+class PxdDataSourceTree;
+class PxdDef;
+class PxdDesignSection;
+class PxdMainWindow;
+class PxdRuler;
+class PxdSectionScene;
 
-class PxdDocument : public QWidget
+// One report template open in the designer, the widget of one MDI
+// sub-window: a millimetre ruler on top and one design section per report
+// section below it, stacked by layout order. It owns the template's
+// definition (whose sections are editable scenes), its source and an undo
+// stack for every geometry change, insertion and removal. It makes new
+// reports, opens them from a file or a library source, stores them as
+// templates in the program database, opens the item and section dialogs,
+// arranges and zooms, and keeps the modified flag (the title's "[*]" and
+// the main window's Save action follow it).
+class PxdDocument : public QScrollArea
 {
     Q_OBJECT
-public:
-    explicit PxdDocument(QWidget *parent = nullptr) : QWidget(parent) {}
 
-    QUndoStack *undoStack() { return &m_undoStack; }
-    PagrexDef *definition() const { return nullptr; }
-    void setSubWindow(QMdiSubWindow *subWindow) { Q_UNUSED(subWindow) }
-    void setModified(bool modified) { Q_UNUSED(modified) }
-    bool isModified() const { return false; }
-    QString documentTitle() const { return QString(); }
-    void applyCurrentTool() {}
-    void applyGridOptions() {}
-    void updateDataSourceTree() {}
-    void showInPropertyEditor() {}
-    QString definitionXml() const { return QString(); }
-    PagrexItem *firstSelectedItem() const { return nullptr; }
-    void itemEdit(PagrexItem *item) { Q_UNUSED(item) }
-    void editSection() {}
-    void setLanguage(const QString &language) { Q_UNUSED(language) }
-    void cut() {}
+public:
+    explicit PxdDocument(QWidget *parent = nullptr);
+    ~PxdDocument() override;
+
+    QUndoStack *undoStack() const { return m_undoStack; }
+    PagrexItem *firstSelectedItem() const { return m_firstSelectedItem; }
+    PxdDef *definition() const { return m_definition; }
+    PagrexSource *source() const { return m_source; }
+    PxdRuler *ruler() const { return m_ruler; }
+    QString documentTitle() const;
+    QString currentLanguage() const;
+    QMdiSubWindow *subWindow() const { return m_subWindow; }
+    void setSubWindow(QMdiSubWindow *subWindow);
+    bool isModified() const { return m_modified; }
+    double zoomScale() const { return m_zoomScale; }
+
+    // Sections.
+    void arrangeSections();
+    // The section's layout order (-1 for null).
+    int showSection(PagrexSection *section);
+    void fitDesignSection(PxdDesignSection *designSection);
+    void applyPageSize();
+    void removeDesignSection(PagrexSection *section);
+    void removeGroupSections(PagrexSection *detail);
+    void adjustContainerSize();
+    void applyGridOptions();
+    void applyCurrentTool();
+    const QList<PxdDesignSection *> &designSections() const { return m_designSections; }
+    PxdDesignSection *designSectionOf(const PagrexSection *section) const;
+    PxdDesignSection *currentDesignSection() const { return m_currentDesignSection; }
+    PxdSectionScene *currentScene() const { return m_currentScene; }
+    void setCurrentScene(PxdSectionScene *scene) { m_currentScene = scene; }
+
+    // Files, database and text.
+    void newReport(const QString &name);
+    bool openFile(const QString &fileName);
+    bool openFromSource(PagrexSource *from);
+    // Stores the template under the source's name; false (after a warning)
+    // when the definition could not be written or the database refused it.
+    bool storeInDatabase(PagrexSource *source);
+    bool storeInDatabase();
+    bool saveToDatabase(const QString &unused);
+    void setReportFileName(const QString &name);
+    QString definitionXml() const;
+    void setLanguage(const QString &code);
+
+    // Editing.
+    void editSection(PxdSectionScene *scene = nullptr);
+    // The designer's clipboard of items comes with its copy writer and reader.
     void copy() {}
+    void cut() {}
     void paste() {}
-    void zoom(int step) { Q_UNUSED(step) }
-    void setSelectedItemsLocked(bool locked) { Q_UNUSED(locked) }
-    void bringToFront() {}
-    void sendToBack() {}
-    void alignLeft() {}
-    void alignRight() {}
-    void alignHCenter() {}
-    void alignTop() {}
-    void alignBottom() {}
-    void alignVCenter() {}
-    void alignSameWidth() {}
-    void alignSameHeight() {}
+    void bringToFront();
+    void sendToBack();
+    void alignLeft();
+    void alignRight();
+    void alignHCenter();
+    void alignVCenter();
+    void alignTop();
+    void alignBottom();
+    void alignSameWidth();
+    void alignSameHeight();
+    void setSelectedItemsLocked(bool locked);
+    void setZoneOfSelectedItems(int zoneId);
+    void handleKeyPress(QKeyEvent *event);
+    void refreshSelection();
+    void showInPropertyEditor();
+    void setCurrentDesignSection(PxdDesignSection *designSection);
+    // 0 in, 1 out, 2 one (100 %), 3 full, 4 fit.
+    void zoom(int step);
+    QStringList completionList(int kind) const;
+    // The source's completion names, or those of every source when null.
+    void collectColumnNames(QStringList &list, PagrexDataSource *source) const;
+    void updateDataSourceTree(PxdDataSourceTree *tree, bool dataSources, bool variables, bool parameters,
+                              bool force);
+
+public slots:
+    void setDocumentModified();
+    void sceneContentModified(const QList<QRectF> &region);
+    void setModified(bool modified);
+    void slotSectionResized(const QSize &size);
+    void itemEdit(PagrexItem *item);
+    void actionManagerChanged(int property);
+    void slotSectionClickFocus();
+    void slotSectionFirstItemSelected(PagrexItem *item);
+    void slotHorizontalScroll(int value);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QUndoStack m_undoStack;
+    void takeSharedTables();
+    bool loadThrough(const QString &fileName);
+    void finishLoad(const QString &title);
+    void resizeRuler();
+    QList<PagrexItem *> selectedItemsInOrder() const;
+    // Runs one align step for every selected item but the reference.
+    template <typename Step>
+    void arrange(Step step);
+    void stack(int sign);
+    void markUnmodified();
+
+    bool m_modified = false;
+    double m_zoomScale = 1.0;
+    PxdMainWindow *m_mainWindow = nullptr;
+    PxdDef *m_definition = nullptr;
+    PxdDesignSection *m_currentDesignSection = nullptr;
+    PxdRuler *m_ruler = nullptr;
+    QWidget *m_container = nullptr;
+    PxdSectionScene *m_currentScene = nullptr;
+    QUndoStack *m_undoStack = nullptr;
+    PagrexItem *m_firstSelectedItem = nullptr;
+    QMdiSubWindow *m_subWindow = nullptr;
+    PagrexSource *m_source = nullptr;
+    QList<PxdDesignSection *> m_designSections;
 };

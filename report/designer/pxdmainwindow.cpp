@@ -4,7 +4,10 @@
 #include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
 #include "report/designer/pxddetaildialog.h"
+#include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdgroupdialog.h"
+#include "report/designer/pxdsectionscene.h"
 #include "report/designer/pxdpagedialog.h"
 #include "report/designer/pxdparametereditor.h"
 #include "report/designer/pxdpreferencesdialog.h"
@@ -18,6 +21,7 @@
 #include "app/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexgroup.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,7 +79,12 @@ PxdMainWindow::PxdMainWindow(QWidget *parent)
         arrowAct->setChecked(true);
 }
 
-PxdMainWindow::~PxdMainWindow() = default;
+PxdMainWindow::~PxdMainWindow()
+{
+    // Documents detach from the property managers as they go: they must go
+    // while the managers' table still exists.
+    qDeleteAll(mdiArea->subWindowList());
+}
 
 void PxdMainWindow::setConnectionInfo(const QString &serverId, const QByteArray &codecKey,
                                       const QString &connectionName)
@@ -276,7 +285,7 @@ void PxdMainWindow::documentActivated(QMdiSubWindow *subWindow)
     }
     if (PxdDocument *doc = qobject_cast<PxdDocument *>(subWindow->widget())) {
         updateActions();
-        doc->updateDataSourceTree();
+        doc->updateDataSourceTree(dataSourceTree(), true, true, false, false);
     }
 }
 
@@ -288,7 +297,9 @@ void PxdMainWindow::documentClosed()
 
 PxdDocument *PxdMainWindow::createDocument()
 {
-    return new PxdDocument(this);
+    auto *doc = new PxdDocument(this);
+    doc->definition()->setContextText(m_options.templatedir);
+    return doc;
 }
 
 Pagrex *PxdMainWindow::createReport()
@@ -304,6 +315,11 @@ void PxdMainWindow::addDocument(PxdDocument *doc)
     doc->setModified(false);
     window->resize(700, 500);
     updateEditActions();
+}
+
+void PxdMainWindow::detachUndoStack(QUndoStack *stack)
+{
+    undoGroup->removeStack(stack);
 }
 
 void PxdMainWindow::deleteDocument(PxdDocument *doc)
@@ -418,7 +434,11 @@ void PxdMainWindow::editItem()
         doc->itemEdit(doc->firstSelectedItem());
 }
 
-void PxdMainWindow::editSection() { onDocument(&PxdDocument::editSection); }
+void PxdMainWindow::editSection()
+{
+    if (PxdDocument *doc = activeDocument())
+        doc->editSection(doc->currentScene());
+}
 
 void PxdMainWindow::languageChangeByAction(QAction *action)
 {
@@ -517,6 +537,29 @@ void PxdMainWindow::dataSourcesDialog()
         [](PxdDataSourceDialog &dialog) { dialog.deleteTemporarySources(); });
 }
 
+void PxdMainWindow::openDetailDialog(PxdDocument *doc, PxdSectionScene *detail)
+{
+    if (!doc)
+        return;
+    PxdDetailDialog dialog(doc, detail, this);
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyChanges();
+}
+
+void PxdMainWindow::openGroupDialog(PxdDocument *doc, PxdSectionScene *groupSection)
+{
+    if (!doc || !groupSection || !groupSection->group())
+        return;
+    PxdGroupDialog dialog(doc, groupSection->group()->detail(), this);
+    dialog.selectGroup(groupSection->group());
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyChanges();
+    else
+        dialog.deleteTemporaryGroups();
+}
+
 void PxdMainWindow::optionsDialog()
 {
     PxdPreferencesDialog dialog(this);
@@ -600,7 +643,8 @@ void PxdMainWindow::dataSourceTreeDoubleClick(QTreeWidgetItem *item, int column)
 void PxdMainWindow::closeEvent(QCloseEvent *event)
 {
     mdiArea->closeAllSubWindows();
-    if (mdiArea->activeSubWindow()) {
+    // A document whose close was refused keeps the window open.
+    if (!mdiArea->subWindowList().isEmpty()) {
         event->ignore();
         return;
     }

@@ -29,6 +29,8 @@ class PxdDataSourceTreeDockWidget;
 class PxdDocument;
 class PxdPropertyEditor;
 class PxdPropertyManager;
+class PxdSectionScene;
+class QUndoStack;
 
 // The report designer's top-level window. Around its documents (one MDI
 // sub-window per report template) it owns the geometry editor and the
@@ -117,6 +119,11 @@ public:
     void addDocument(PxdDocument *doc);
     void deleteDocument(PxdDocument *doc);
     void updateSaveAction(PxdDocument *doc);
+    // A closing document's stack leaves the undo group.
+    void detachUndoStack(QUndoStack *stack);
+    // The detail dialog for one detail; the group dialog for the detail of a group section.
+    void openDetailDialog(PxdDocument *doc, PxdSectionScene *detail);
+    void openGroupDialog(PxdDocument *doc, PxdSectionScene *groupSection);
     void documentClosed();
     void updateEditActions();
     void applyOptionsToDocuments();

@@ -5,6 +5,10 @@
 
 #include <QDockWidget>
 
+class PagrexItem;
+class PxdDesignSection;
+class PxdDocument;
+
 class PxdPropertyEditor : public QDockWidget
 {
     Q_OBJECT
@@ -13,4 +17,7 @@ public:
     {
         setObjectName(QStringLiteral("PxdPropertyEditor"));
     }
+    void setDocument(PxdDocument *document) { Q_UNUSED(document) }
+    void setSection(PxdDesignSection *section) { Q_UNUSED(section) }
+    void setItem(PagrexItem *item) { Q_UNUSED(item) }
 };

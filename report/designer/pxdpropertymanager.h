@@ -9,7 +9,9 @@
 
 class QMenu;
 class QToolBar;
+class PagrexItem;
 class PxdDocument;
+class PxdSectionScene;
 
 class PxdPropertyManager : public QObject
 {
@@ -23,6 +25,9 @@ public:
     void setEnabled(bool enabled) { Q_UNUSED(enabled) }
     void addToMenu(QMenu *menu) { Q_UNUSED(menu) }
     void buildToolBar(QToolBar *toolBar) { Q_UNUSED(toolBar) }
+    void setScene(PxdSectionScene *scene) { Q_UNUSED(scene) }
+    void applyToItem(PagrexItem *item, int property) { Q_UNUSED(item) Q_UNUSED(property) }
+    void loadFromItem(PagrexItem *item) { Q_UNUSED(item) }
 
 private:
     QPointer<PxdDocument> m_pDocument;

@@ -5,9 +5,12 @@
 
 #include "report/designer/pxdpropertymanager.h"
 
+#include <QPen>
+
 class PxdShapePropertyManager : public PxdPropertyManager
 {
     Q_OBJECT
 public:
     explicit PxdShapePropertyManager(QObject *parent = nullptr) : PxdPropertyManager(parent) {}
+    QPen pen() const { return QPen(); }
 };

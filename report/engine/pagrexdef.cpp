@@ -38,6 +38,7 @@ public:
     QString defaultConnectionId;
     QString defaultDataSourceId;
     QString zintPath;
+    QString contextText;
     QString serverId;
     QByteArray codecKey;
     QString connectionName;
@@ -606,6 +607,16 @@ int PagrexDef::descriptionTransform() const
 void PagrexDef::setDescriptionTransform(int transform)
 {
     d->descriptionTransform = transform;
+}
+
+QString PagrexDef::contextText() const
+{
+    return d->contextText;
+}
+
+void PagrexDef::setContextText(const QString &text)
+{
+    d->contextText = text;
 }
 
 QString PagrexDef::zintPath() const

@@ -146,6 +146,9 @@ public:
     void setShowInKind(int kind);
     int descriptionTransform() const;
     void setDescriptionTransform(int transform);
+    // A text the caller keeps with the definition (the designer: its template folder).
+    QString contextText() const;
+    void setContextText(const QString &text);
     // The barcode library is linked in, so this stays empty unless set.
     QString zintPath() const;
     void setZintPath(const QString &path);

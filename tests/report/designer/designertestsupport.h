@@ -8,6 +8,7 @@
 #include "report/designer/pxdmainwindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -36,6 +37,17 @@ inline void clearSettings()
     QSettings settings(settingsPath(), QSettings::IniFormat);
     settings.clear();
     settings.sync();
+}
+
+// The window's action of that text, null when none has it.
+inline QAction *findAction(QWidget *window, const QString &text)
+{
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
 }
 
 // Runs `step` on the next modal widget that opens (a dialog or a box).

@@ -41,16 +41,6 @@ QStringList entries(const QList<QAction *> &actions)
     return texts;
 }
 
-QAction *findAction(QWidget *window, const QString &text)
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *a : actions) {
-        if (a->text() == text)
-            return a;
-    }
-    return nullptr;
-}
-
 QMenu *findMenu(QMainWindow *window, const QString &title)
 {
     const QList<QAction *> actions = window->menuBar()->actions();

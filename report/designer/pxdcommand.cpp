@@ -1,0 +1,7 @@
+#include "report/designer/pxdcommand.h"
+
+PxdCommand::PxdCommand(PxdSectionScene *scene, PagrexItem *item)
+    : m_scene(scene)
+    , m_item(item)
+{
+}

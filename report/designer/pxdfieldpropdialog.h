@@ -1,0 +1,15 @@
+#pragma once
+
+// Placeholder of the field property dialog until "Edit labels, fields and rich text" builds it: the dialog and the steps the
+// document calls; it edits nothing yet.
+
+#include <QDialog>
+
+class PagrexItem;
+
+class PxdFieldPropDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PxdFieldPropDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+};

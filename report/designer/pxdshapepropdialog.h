@@ -1,0 +1,15 @@
+#pragma once
+
+// Placeholder of the shape property dialog until "Edit shapes, cross tables and table items" builds it: the dialog and the steps the
+// document calls; it edits nothing yet.
+
+#include <QDialog>
+
+class PagrexItem;
+
+class PxdShapePropDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PxdShapePropDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+};
