@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 // Answers every file or folder picker that opens while it lives with the
-// target in the folder given, and keeps the picker's caption and filters.
-// It accepts on every tick while a picker stays open: in folder mode a
-// first accept may only enter the selected folder.
+// target, typed as an absolute path into the picker's name field, and keeps
+// the picker's caption and filters. The path does not depend on what the
+// picker's folder model has loaded yet. A warning the picker raises (a name
+// it cannot find) is closed, so the next tick tries again.
 class FilePickerAnswerer : public QObject
 {
 public:
@@ -27,6 +30,12 @@ public:
 private:
     void answer()
     {
+        if (auto *pBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (qobject_cast<QFileDialog *>(pBox->parentWidget())) {
+                pBox->reject();
+                return;
+            }
+        }
         const QWidgetList widgets = QApplication::topLevelWidgets();
         for (QWidget *pWidget : widgets) {
             auto *pPicker = qobject_cast<QFileDialog *>(pWidget);
@@ -34,8 +43,11 @@ private:
                 continue;
             caption = pPicker->windowTitle();
             filters = pPicker->nameFilters();
+            auto *pName = pPicker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!pName)
+                continue;
             pPicker->setDirectory(m_sFolder);
-            pPicker->selectFile(m_sTarget);
+            pName->setText(m_sTarget);
             QMetaObject::invokeMethod(pPicker, "accept", Qt::QueuedConnection);
         }
     }
