@@ -52,13 +52,11 @@ const char kDevices[] =
 const char kPictureUnits[] =
     "select u.UnitID from Units u inner join Units_Devices d ON u.UnitID = d.UnitID  where d.Category = 'STORAGE' "
     "and d.Refurbished = %1  and u.LotID = %2 %3";
-const char kSecuredCount[] =
-    "SELECT COUNT(*) FROM Units u INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' "
-    "AND d.Refurbished = %1  AND u.LotID = %2 AND (Erased = 3 OR Erased = 5 OR Erased = 6 OR Erased = 7 OR "
-    "Erased = 8)";
-const char kNotSecuredCount[] =
-    "SELECT COUNT(*) FROM Units u INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' "
-    "AND d.Refurbished = %1  AND u.LotID = %2 AND (Erased = 0  OR Erased = 1 OR Erased = 2 OR Erased = 4) ";
+// Both captions' counts in one read; a NULL state counts in neither.
+const char kStateCounts[] =
+    "SELECT COALESCE(SUM(d.Erased IN (3, 5, 6, 7, 8)), 0), COALESCE(SUM(d.Erased IN (0, 1, 2, 4)), 0) FROM Units u "
+    "INNER JOIN Units_Devices d ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' AND d.Refurbished = %1  AND "
+    "u.LotID = %2";
 
 struct ColumnSpec {
     int column;
@@ -94,12 +92,13 @@ QSqlDatabase database()
     return QSqlDatabase::database(global() ? global()->connectionName() : QString(), false);
 }
 
-int countOf(const QString &sStatement)
+// The secured and not secured counts of a statement's first row; 0 and 0 when it fails.
+QPair<int, int> countsOf(const QString &sStatement)
 {
     QSqlQuery query(database());
     if (!query.exec(sStatement) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+        return {0, 0};
+    return {query.value(0).toInt(), query.value(1).toInt()};
 }
 
 } // namespace
@@ -349,16 +348,41 @@ void ZlcErasableDevsView::OnLoadDevs()
         m_bHasRows = false;
         updateButtons();
     }
-    OnSetCbCaps();
+    // With every state shown the rows just read are the rows the captions
+    // count, so the counts come from them and not from the server again.
+    if (m_pChkShowSecured->isChecked() && m_pChkShowNotSecured->isChecked())
+        setCaptions(loadedStateCounts());
+    else
+        OnSetCbCaps();
+}
+
+QPair<int, int> ZlcErasableDevsView::loadedStateCounts() const
+{
+    QPair<int, int> counts{0, 0};
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        const QVariant erased = m_pModel->index(row, ZlcErasablesModel::ColErased).data(Qt::EditRole);
+        if (erased.isNull())
+            continue;
+        const int state = erased.toInt();
+        if (ZlcErasablesModel::isSecured(state))
+            ++counts.first;
+        else if (ZlcErasablesModel::isNotSecured(state))
+            ++counts.second;
+    }
+    return counts;
+}
+
+void ZlcErasableDevsView::setCaptions(const QPair<int, int> &counts)
+{
+    m_pChkShowSecured->setText(tr("Secured (%1)").arg(counts.first));
+    m_pChkShowNotSecured->setText(tr("Not secured (%1)").arg(counts.second));
 }
 
 void ZlcErasableDevsView::OnSetCbCaps()
 {
     const QString sAudit = QString::number(shownAudit());
     const QString sLot = QString::number(m_nLotId);
-    m_pChkShowSecured->setText(tr("Secured (%1)").arg(countOf(QString::fromLatin1(kSecuredCount).arg(sAudit, sLot))));
-    m_pChkShowNotSecured->setText(
-        tr("Not secured (%1)").arg(countOf(QString::fromLatin1(kNotSecuredCount).arg(sAudit, sLot))));
+    setCaptions(countsOf(QString::fromLatin1(kStateCounts).arg(sAudit, sLot)));
 }
 
 void ZlcErasableDevsView::OnLotsComboChanged(int selectedIndex)

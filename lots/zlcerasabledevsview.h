@@ -89,6 +89,9 @@ private:
     void updateButtons();
     int shownAudit() const;
     QString filterCondition() const;
+    // The secured and not secured drives among the loaded rows.
+    QPair<int, int> loadedStateCounts() const;
+    void setCaptions(const QPair<int, int> &counts);
     bool codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
     bool selectionHasSecured();
     QList<quint32> selectedDeviceIds();

@@ -19,6 +19,11 @@ bool ZlcErasablesModel::isSecured(int erased)
     return erased == 3 || erased == 5 || erased == 6 || erased == 7 || erased == 8;
 }
 
+bool ZlcErasablesModel::isNotSecured(int erased)
+{
+    return erased == 0 || erased == 1 || erased == 2 || erased == 4;
+}
+
 void ZlcErasablesModel::setDefectPictureKeys(const QStringList &lKeys, int nAudit)
 {
     m_keys = QSet<QString>(lKeys.cbegin(), lKeys.cend());
@@ -31,8 +36,7 @@ QVariant ZlcErasablesModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::ForegroundRole && index.column() == ColErased) {
         const int erased = QSqlQueryModel::data(index, Qt::EditRole).toInt();
-        const bool bNotSecured = erased == 0 || erased == 1 || erased == 2 || erased == 4;
-        return QBrush(bNotSecured ? kNotSecuredColour : kSecuredColour);
+        return QBrush(isNotSecured(erased) ? kNotSecuredColour : kSecuredColour);
     }
     if (role == Qt::DisplayRole && index.column() == ColObservCodes) {
         const QString sCodes = QSqlQueryModel::data(index, role).toString();

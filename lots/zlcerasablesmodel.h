@@ -24,6 +24,9 @@ public:
 
     // Erased 3, 5, 6, 7 and 8: erased, degaussed, destroyed, absent, erased outside.
     static bool isSecured(int erased);
+    // Erased 0, 1, 2 and 4: none, not erased, failed, removed. Any other
+    // state is neither secured nor not secured.
+    static bool isNotSecured(int erased);
 
     // The picture keys (ObsCodeLinks::pictureKey) of the rows about to be
     // loaded and the audit they are shown for; painting only looks them up.
