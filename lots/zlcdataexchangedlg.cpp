@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -200,17 +201,21 @@ void ZlcDataExchangeDlg::OnExportLot()
     if (sFile.isEmpty())
         return;
 
-    QByteArray baDocument;
-    {
-        QJsonObject root;
-        setBusy(true);
-        const bool bBuilt = buildLotDocument(root);
-        setBusy(false);
-        if (!bBuilt)
-            return;
-        baDocument = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // The document goes to a private temporary file first and the archive
+    // deflates it from there, so a large lot is never held in memory whole.
+    QTemporaryFile document;
+    if (!document.open()) {
+        QMessageBox::warning(this, boxTitle(),
+                             tr("The export file could not be created. Please try exporting to another location, "
+                                "or contact Kelvaro support."));
+        return;
     }
-    if (!ZlcLotExchangeFile::write(sFile, baDocument)) {
+    setBusy(true);
+    const bool bBuilt = writeLotDocument(document);
+    setBusy(false);
+    if (!bBuilt)
+        return;
+    if (!document.flush() || !ZlcLotExchangeFile::writeFromFile(sFile, document.fileName())) {
         QMessageBox::warning(this, boxTitle(),
                              tr("The export file could not be created. Please try exporting to another location, "
                                 "or contact Kelvaro support."));

@@ -8,6 +8,7 @@
 #include "lots/zlclotexchangefile.h"
 
 class QGroupBox;
+class QIODevice;
 class QJsonArray;
 class QJsonObject;
 class QLabel;
@@ -55,8 +56,9 @@ private:
     QString lastFolder() const;
 
     // export
-    bool buildLotDocument(QJsonObject &root);
-    bool addUnits(QJsonObject &lot);
+    // The whole "Lot.json" text, written to out as the rows are read.
+    bool writeLotDocument(QIODevice &out);
+    bool writeUnits(QIODevice &out);
     bool addUnitDevices(quint32 nUnitId, QJsonObject &unit);
     bool addUnitPictures(quint32 nUnitId, QJsonObject &unit);
     // One of the unit's tables as the array pKey of the unit object.

@@ -1,10 +1,12 @@
 // The export's document: the lot row, its units in the order the database
 // returns them, and each unit's devices and pictures, read on the shared
-// connection. The first query that fails ends the export, and nothing is
-// written.
+// connection and written out as they are read. The first query or write
+// that fails ends the export, and no archive is written.
 #include "lots/zlcdataexchangedlg.h"
 
 #include <QDateTime>
+#include <QIODevice>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProgressBar>
@@ -26,9 +28,24 @@ bool runForId(QSqlQuery &query, const char *pSql, quint32 nId)
     return query.exec(QString::fromLatin1(pSql).arg(nId));
 }
 
+bool writeAll(QIODevice &out, const QByteArray &baText)
+{
+    return out.write(baText) == baText.size();
+}
+
+// An object in the indented form, its lines after the first moved in to
+// nesting depth nDepth, without a final line end. A line end inside a value
+// is written escaped, so each one in the text ends a line.
+QByteArray indentedAt(const QJsonObject &object, int nDepth)
+{
+    QByteArray baText = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    baText.chop(1);
+    return baText.replace('\n', QByteArray("\n") + QByteArray(4 * nDepth, ' '));
+}
+
 } // namespace
 
-bool ZlcDataExchangeDlg::buildLotDocument(QJsonObject &root)
+bool ZlcDataExchangeDlg::writeLotDocument(QIODevice &out)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     // A lot deleted since the pane showed it has no row to read either.
@@ -37,7 +54,14 @@ bool ZlcDataExchangeDlg::buildLotDocument(QJsonObject &root)
     QJsonObject lot = ZlcLotExchangeFile::encodeRow(query.record(), ZlcLotExchangeFile::lotColumns());
     lot.insert(QStringLiteral("LotID"), QString::number(m_nLotId));
     query.finish();
-    if (!addUnits(lot))
+
+    // The lot's own members, then "Units", written a unit at a time so that
+    // only one unit's rows are held at once, whatever the lot's size. The
+    // text is the indented form of the whole document.
+    QByteArray baLot = indentedAt(lot, 1);
+    baLot.chop(6); // the line "    }": "Units" and the brace follow the units
+    if (!writeAll(out, "{\n    \"Lot\": ") || !writeAll(out, baLot) || !writeAll(out, ",\n        \"Units\": [")
+        || !writeUnits(out) || !writeAll(out, "\n        ]\n    },\n    \"Metadata\": "))
         return false;
 
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
@@ -48,28 +72,27 @@ bool ZlcDataExchangeDlg::buildLotDocument(QJsonObject &root)
     metadata.insert(QStringLiteral("User"), pGlobal ? pGlobal->userName() : QString());
     metadata.insert(QStringLiteral("ServerID"), pGlobal ? pGlobal->mainServerId() : QString());
     metadata.insert(QStringLiteral("DoubleAuditing"), pGlobal && pGlobal->doubleAuditing());
-    root.insert(QStringLiteral("Lot"), lot);
-    root.insert(QStringLiteral("Metadata"), metadata);
-    return true;
+    return writeAll(out, indentedAt(metadata, 1)) && writeAll(out, "\n}\n");
 }
 
-bool ZlcDataExchangeDlg::addUnits(QJsonObject &lot)
+bool ZlcDataExchangeDlg::writeUnits(QIODevice &out)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!runForId(query, "SELECT * FROM Units WHERE LotID = %1 ", m_nLotId))
         return false;
     pgb_Progress->setMaximum(qMax(0, query.size()));
     pgb_Progress->setValue(0);
-    QJsonArray units;
+    const char *pSeparator = "\n            ";
     while (query.next()) {
         QJsonObject unit = ZlcLotExchangeFile::encodeRow(query.record(), ZlcLotExchangeFile::unitColumns());
         const quint32 nUnitId = query.value(QStringLiteral("UnitID")).toUInt();
         if (!addUnitDevices(nUnitId, unit) || !addUnitPictures(nUnitId, unit))
             return false;
-        units.append(unit);
+        if (!writeAll(out, pSeparator) || !writeAll(out, indentedAt(unit, 3)))
+            return false;
+        pSeparator = ",\n            ";
         pgb_Progress->setValue(pgb_Progress->value() + 1);
     }
-    lot.insert(QStringLiteral("Units"), units);
     return true;
 }
 

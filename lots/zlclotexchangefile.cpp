@@ -168,10 +168,10 @@ QVariant ZlcLotExchangeFile::bindValue(const QJsonObject &object, const Column &
 
 // ---- the container --------------------------------------------------------
 
-bool ZlcLotExchangeFile::write(const QString &sPath, const QByteArray &baDocument)
+bool ZlcLotExchangeFile::writeFromFile(const QString &sPath, const QString &sDocumentPath)
 {
     ZipArchive archive;
-    return archive.open(sPath, ZipArchive::New) && archive.addData(QLatin1String(kEntryName), baDocument)
+    return archive.open(sPath, ZipArchive::New) && archive.addFile(QLatin1String(kEntryName), sDocumentPath)
            && archive.close();
 }
 

@@ -60,9 +60,11 @@ public:
 
     // ---- the container --------------------------------------------------
 
-    // A new archive at sPath (replacing a file of that name) with the
-    // document as its one entry; false when it cannot be written.
-    static bool write(const QString &sPath, const QByteArray &baDocument);
+    // A new archive at sPath (replacing a file of that name) whose one entry
+    // is the document in the file at sDocumentPath, read while the archive is
+    // written so that it never needs to be in memory; false when it cannot be
+    // written.
+    static bool writeFromFile(const QString &sPath, const QString &sDocumentPath);
 
     enum ReadResult {
         Read,

@@ -3,6 +3,7 @@
 # document is indented, the path and type of every value that is not a
 # string, and the document itself.
 import json
+import re
 import sys
 import zipfile
 
@@ -25,11 +26,15 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
     text = archive.read("Lot.json").decode("utf-8")
 
 document = json.loads(text)
+# The indented form, four spaces a level, as Python writes it too; empty
+# arrays and objects may be split over two lines.
+empty = re.compile(r"([\[{])\s+([\]}])")
+indented = empty.sub(r"\1\2", text.rstrip("\n")) == json.dumps(document, indent=4, ensure_ascii=False)
 found = set()
 non_strings(document, "", found)
 print(json.dumps({
     "names": names,
-    "indented": text.startswith("{\n") and "\n    " in text,
+    "indented": indented,
     "nonStrings": sorted(found),
     "document": document,
 }))
