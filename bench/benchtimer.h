@@ -19,6 +19,14 @@ public:
         QTextStream(stdout) << sName << ": " << QString::number(value, 'f', 3) << ' ' << sUnit << '\n';
     }
 
+    // A ratio and whether it stays at or below its target.
+    static void reportRatio(const QString &sName, double ratio, double target)
+    {
+        QTextStream(stdout) << sName << ": " << QString::number(ratio, 'f', 3) << " ratio\n"
+                            << "target " << sName << " <= " << target << ": " << (ratio <= target ? "met" : "missed")
+                            << '\n';
+    }
+
 private:
     QElapsedTimer m_timer;
 };

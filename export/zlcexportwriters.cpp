@@ -50,16 +50,6 @@ QVector<XlsxFormat> xlsxColumnFormats(const QList<ZlcExportItem *> &items)
     return formats;
 }
 
-QVariant dateCell(const QVariant &value, bool bDateOnly)
-{
-    if (bDateOnly) {
-        const QDate date = value.toDate();
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    const QDateTime dateTime = value.toDateTime();
-    return dateTime.isValid() ? QVariant(dateTime) : QVariant();
-}
-
 } // namespace
 
 ZlcExportWriters::ZlcExportWriters(ZlcExportRun &run)
@@ -117,11 +107,14 @@ void ZlcExportWriters::prepareFields(const QSqlQuery &query, const Items &items)
     m_nPackGroupField = m_record.indexOf(QStringLiteral("PackGroupNumber"));
 }
 
-const QSqlRecord &ZlcExportWriters::nextRecord(const QSqlQuery &query)
+const QSqlRecord &ZlcExportWriters::nextRecord(const QSqlQuery &query, bool bFillRecord)
 {
-    for (int c = 0; c < m_record.count(); ++c)
-        m_record.setValue(c, query.value(c));
-    m_nUnitId = m_nUnitIdField >= 0 ? m_record.value(m_nUnitIdField).toUInt() : 0;
+    if (bFillRecord) {
+        for (int c = 0; c < m_record.count(); ++c)
+            m_record.setValue(c, query.value(c));
+    }
+    m_nUnitId = m_nUnitIdField >= 0 ? query.value(m_nUnitIdField).toUInt() : 0;
+    m_nPackGroupNumber = m_nPackGroupField >= 0 ? query.value(m_nPackGroupField).toUInt() : 0;
     m_erasureCache = ZlcExportColumns::ErasureCache(m_run.maxErasureIndex);
     return m_record;
 }
@@ -169,8 +162,8 @@ double ZlcExportWriters::doubleValue(const QSqlRecord &record, const ZlcExportIt
     return value.toDouble();
 }
 
-void ZlcExportWriters::addRowPictures(const QSqlRecord &record, bool bZip, kUsageType usage,
-                                      XlsxDocument *pDocument, int nRow, int nNextColumn, ExcelXmlWriter *pWriter)
+void ZlcExportWriters::addRowPictures(bool bZip, kUsageType usage, XlsxDocument *pDocument, int nRow,
+                                      int nNextColumn, ExcelXmlWriter *pWriter)
 {
     if (!bZip)
         return;
@@ -181,9 +174,8 @@ void ZlcExportWriters::addRowPictures(const QSqlRecord &record, bool bZip, kUsag
             m_pictures.addDefectPictureLinksXml(m_nUnitId, *pWriter);
         return;
     }
-    const uint nPackGroupNumber = m_nPackGroupField >= 0 ? record.value(m_nPackGroupField).toUInt() : 0;
-    if (usage == kUsageType::Packages && nPackGroupNumber != 0)
-        m_pictures.exportPackagePictures(nPackGroupNumber);
+    if (usage == kUsageType::Packages && m_nPackGroupNumber != 0)
+        m_pictures.exportPackagePictures(m_nPackGroupNumber);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,10 +203,10 @@ bool ZlcExportWriters::exportXlsx(const ZlcExportXMLReader &reader, const QStrin
         || m_run.exportFile.isEmpty())
         return false;
 
-    const QVector<XlsxFormat> formats = xlsxColumnFormats(items);
     prepareFields(query, items);
+    const QVector<XlsxColumn> columns = xlsxColumns(document, items);
     for (int k = 0; query.next(); ++k)
-        writeXlsxRow(document, nLogoRows + 2 + k, nextRecord(query), items, formats, sOwner, bZip, usage);
+        writeXlsxRow(document, nLogoRows + 2 + k, query, columns, sOwner, bZip, usage);
 
     if (!document.save(m_run.exportFile)) {
         showFileError(m_run.exportFile);
@@ -244,31 +236,92 @@ void ZlcExportWriters::writeXlsxHeader(XlsxDocument &document, const ZlcExportXM
     }
 }
 
-void ZlcExportWriters::writeXlsxRow(XlsxDocument &document, int nRow, const QSqlRecord &record, const Items &items,
-                                    const QVector<XlsxFormat> &formats, const QString &sOwner, bool bZip,
-                                    kUsageType usage)
+QVector<ZlcExportWriters::XlsxColumn> ZlcExportWriters::xlsxColumns(XlsxDocument &document, const Items &items)
 {
+    const QVector<XlsxFormat> formats = xlsxColumnFormats(items);
+    QVector<XlsxColumn> columns(items.size());
+    m_bXlsxReadsRecord = false;
     for (int i = 0; i < items.size(); ++i) {
         const ZlcExportItem &item = *items.at(i);
+        XlsxColumn &column = columns[i];
+        column.pItem = &item;
+        column.nField = m_fieldIndex.value(i, -1);
+        if (!isValidColumn(i, item))
+            continue;
+        const QString sType = item.type();
+        const bool bDate = sType == QLatin1String("Date");
+        if (sType == QLatin1String("String"))
+            column.kind = isCodeColumn(item) || item.isTest() || item.isErasure() ? XlsxColumn::ComputedText
+                                                                                 : XlsxColumn::Text;
+        else if (sType == QLatin1String("Int"))
+            column.kind = XlsxColumn::Integer;
+        else if (sType == QLatin1String("Double"))
+            column.kind = XlsxColumn::Number;
+        else if (bDate || sType == QLatin1String("Datetime"))
+            column.kind = bDate ? XlsxColumn::Date : XlsxColumn::DateTime;
+        else
+            column.kind = XlsxColumn::Unwritten;
+        column.nFormat = column.kind == XlsxColumn::Date || column.kind == XlsxColumn::DateTime
+                             ? document.dateFormatId(formats.at(i), bDate ? QMetaType::QDate : QMetaType::QDateTime)
+                             : document.formatId(formats.at(i));
+        column.nBlankFormat = document.formatId(formats.at(i));
+        // Only code columns and values totals read other fields of the row.
+        m_bXlsxReadsRecord = m_bXlsxReadsRecord || (column.kind == XlsxColumn::ComputedText && isCodeColumn(item))
+                             || (column.kind == XlsxColumn::Number && isValuesTotalColumn(item));
+    }
+    return columns;
+}
+
+void ZlcExportWriters::writeXlsxRow(XlsxDocument &document, int nRow, const QSqlQuery &query,
+                                    const QVector<XlsxColumn> &columns, const QString &sOwner, bool bZip,
+                                    kUsageType usage)
+{
+    const QSqlRecord &record = nextRecord(query, m_bXlsxReadsRecord);
+    for (int i = 0; i < columns.size(); ++i) {
+        const XlsxColumn &column = columns.at(i);
         const int nColumn = i + 1;
-        if (!isValidColumn(i, item)) {
+        const QVariant value = column.nField >= 0 ? query.value(column.nField) : QVariant();
+        switch (column.kind) {
+        case XlsxColumn::Invalid:
             if (nRow < 3)
                 QMessageBox::information(nullptr, QStringLiteral("Excel export"),
-                                         QStringLiteral("Field %1 not valid").arg(item.name()));
-            continue;
+                                         QStringLiteral("Field %1 not valid").arg(column.pItem->name()));
+            break;
+        case XlsxColumn::Unwritten:
+            break;
+        case XlsxColumn::Text:
+            document.writeText(nRow, nColumn, ZlcExportColumns::stripControlCharacters(value.toString()),
+                               column.nFormat);
+            break;
+        case XlsxColumn::ComputedText:
+            document.writeText(nRow, nColumn, stringText(record, *column.pItem, value, sOwner, QString()),
+                               column.nFormat);
+            break;
+        case XlsxColumn::Integer:
+            document.writeNumber(nRow, nColumn, double(value.toLongLong()), column.nFormat);
+            break;
+        case XlsxColumn::Number:
+            document.writeNumber(nRow, nColumn, doubleValue(record, *column.pItem, value, sOwner), column.nFormat);
+            break;
+        case XlsxColumn::Date: {
+            const QDate date = value.toDate();
+            if (date.isValid())
+                document.writeDate(nRow, nColumn, date, column.nFormat);
+            else
+                document.writeBlank(nRow, nColumn, column.nBlankFormat);
+            break;
         }
-        const QString sType = item.type();
-        const QVariant value = fieldValue(record, i);
-        if (sType == QLatin1String("String"))
-            document.write(nRow, nColumn, stringText(record, item, value, sOwner, QString()), formats.at(i));
-        else if (sType == QLatin1String("Int"))
-            document.write(nRow, nColumn, value.toLongLong(), formats.at(i));
-        else if (sType == QLatin1String("Double"))
-            document.write(nRow, nColumn, doubleValue(record, item, value, sOwner), formats.at(i));
-        else if (sType == QLatin1String("Datetime") || sType == QLatin1String("Date"))
-            document.write(nRow, nColumn, dateCell(value, sType == QLatin1String("Date")), formats.at(i));
+        case XlsxColumn::DateTime: {
+            const QDateTime dateTime = value.toDateTime();
+            if (dateTime.isValid())
+                document.writeDateTime(nRow, nColumn, dateTime, column.nFormat);
+            else
+                document.writeBlank(nRow, nColumn, column.nBlankFormat);
+            break;
+        }
+        }
     }
-    addRowPictures(record, bZip, usage, &document, nRow, items.size() + 1, nullptr);
+    addRowPictures(bZip, usage, &document, nRow, columns.size() + 1, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,7 +402,7 @@ void ZlcExportWriters::writeExcelXmlRow(const QSqlRecord &record, ExcelXmlWriter
         else if (sType == QLatin1String("Date"))
             writer.addDateCell(value.toDate(), -1);
     }
-    addRowPictures(record, bZip, usage, nullptr, 0, 0, &writer);
+    addRowPictures(bZip, usage, nullptr, 0, 0, &writer);
     writer.endRow();
 }
 

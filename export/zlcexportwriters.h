@@ -13,7 +13,6 @@ class CsvFileWriter;
 class ExcelXmlWriter;
 class QSqlQuery;
 class XlsxDocument;
-class XlsxFormat;
 class ZlcExportItem;
 class ZlcExportRun;
 class ZlcExportXMLReader;
@@ -42,14 +41,25 @@ private:
     void computeMaxErasureIndex(const Items &items);
     int writeXlsxLogo(XlsxDocument &document, const ZlcExportXMLReader &reader);
     void writeXlsxHeader(XlsxDocument &document, const ZlcExportXMLReader &reader, int nRow);
-    void writeXlsxRow(XlsxDocument &document, int nRow, const QSqlRecord &record, const Items &items,
-                      const QVector<XlsxFormat> &formats, const QString &sOwner, bool bZip, kUsageType usage);
+    // An XLSX column as every row writes it, worked out once per export.
+    struct XlsxColumn {
+        enum Kind { Invalid, Unwritten, Text, ComputedText, Integer, Number, Date, DateTime };
+        Kind kind = Invalid;
+        const ZlcExportItem *pItem = nullptr;
+        int nField = -1;
+        int nFormat = -1;
+        // Dates: the format of a cell without a date.
+        int nBlankFormat = -1;
+    };
+    QVector<XlsxColumn> xlsxColumns(XlsxDocument &document, const Items &items);
+    void writeXlsxRow(XlsxDocument &document, int nRow, const QSqlQuery &query, const QVector<XlsxColumn> &columns,
+                      const QString &sOwner, bool bZip, kUsageType usage);
     void writeExcelXmlHead(ExcelXmlWriter &writer, const ZlcExportXMLReader &reader, bool bZip);
     void writeExcelXmlRow(const QSqlRecord &record, ExcelXmlWriter &writer, const Items &items,
                           const QString &sOwner, bool bZip, kUsageType usage);
     void writeCsvRow(const QSqlRecord &record, CsvFileWriter &writer, const Items &items, const QString &sOwner);
-    void addRowPictures(const QSqlRecord &record, bool bZip, kUsageType usage, XlsxDocument *pDocument,
-                        int nRow, int nNextColumn, ExcelXmlWriter *pWriter);
+    void addRowPictures(bool bZip, kUsageType usage, XlsxDocument *pDocument, int nRow, int nNextColumn,
+                        ExcelXmlWriter *pWriter);
 
     // The text of a String column: codes, test, erasure or the field itself
     // (or sFixedText in its place when that is not empty).
@@ -58,9 +68,11 @@ private:
     double doubleValue(const QSqlRecord &record, const ZlcExportItem &item, const QVariant &value,
                        const QString &sOwner) const;
     bool isValidColumn(int nItem, const ZlcExportItem &item) const;
-    // The query's fields by item, and the current record filled from the query.
+    // The query's fields by item, and the current row taken from the query:
+    // its unit and package, and the record filled when bFillRecord is set
+    // (computed columns read other fields of the row through it).
     void prepareFields(const QSqlQuery &query, const Items &items);
-    const QSqlRecord &nextRecord(const QSqlQuery &query);
+    const QSqlRecord &nextRecord(const QSqlQuery &query, bool bFillRecord = true);
     QVariant fieldValue(const QSqlRecord &record, int nItem) const;
     static bool isValuesTotalColumn(const ZlcExportItem &item);
     static bool isCodeColumn(const ZlcExportItem &item);
@@ -73,7 +85,10 @@ private:
     QVector<int> m_fieldIndex;
     int m_nUnitIdField = -1;
     int m_nPackGroupField = -1;
-    // Per row: the unit and the erasure records read so far.
+    // Per row: the unit, the package group and the erasure records read so far.
     uint m_nUnitId = 0;
+    uint m_nPackGroupNumber = 0;
+    // Whether the XLSX rows need the record filled (see xlsxColumns).
+    bool m_bXlsxReadsRecord = false;
     ZlcExportColumns::ErasureCache m_erasureCache;
 };

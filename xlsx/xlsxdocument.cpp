@@ -3,6 +3,7 @@
 #include "xlsx/xlsxserialdate.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVector>
 
 #include <xlsxwriter.h>
 
@@ -57,11 +59,16 @@ public:
 
     bool fail(const QString &sError);
     bool result(lxw_error error, int row, int column);
+    bool failEarlyDate(int row, int column);
     bool checkOpen();
     bool checkCell(int row, int column);
     bool checkColumn(int column);
     bool formatFor(const XlsxFormat &format, lxw_format **ppFormat);
+    bool formatById(int nFormatId, lxw_format **ppFormat);
     bool writeNumber(int row, int column, double value, const XlsxFormat &format);
+    bool writeNumber(int row, int column, double value, lxw_format *pFormat);
+    bool writeText(int row, int column, const QString &sText, lxw_format *pFormat);
+    bool writeBlank(int row, int column, lxw_format *pFormat);
     bool writeDate(int row, int column, const QVariant &value, const XlsxFormat &format);
     bool writeText(int row, int column, const QString &sText, const XlsxFormat &format);
     bool writeLink(int row, int column, const QByteArray &url, const QString &sText, const XlsxFormat &format);
@@ -79,6 +86,8 @@ public:
     QString sError;
     int lastRow = 0;
     QHash<XlsxFormat, lxw_format *> formats;
+    // The formats handed out by number; null for the empty format.
+    QVector<lxw_format *> formatsById;
     // libxlsxwriter may read image buffers only when the workbook is written.
     QList<QByteArray> images;
 };
@@ -126,6 +135,11 @@ bool XlsxDocument::Private::result(lxw_error error, int row, int column)
                     .arg(row)
                     .arg(column)
                     .arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+bool XlsxDocument::Private::failEarlyDate(int row, int column)
+{
+    return fail(QStringLiteral("Cell (%1, %2): dates before 1900 cannot be stored in a workbook").arg(row).arg(column));
 }
 
 bool XlsxDocument::Private::checkOpen()
@@ -193,6 +207,14 @@ bool XlsxDocument::Private::formatFor(const XlsxFormat &format, lxw_format **ppF
     return true;
 }
 
+bool XlsxDocument::Private::formatById(int nFormatId, lxw_format **ppFormat)
+{
+    if (nFormatId < 0 || nFormatId >= formatsById.size())
+        return fail(QStringLiteral("No cell format %1").arg(nFormatId));
+    *ppFormat = formatsById.at(nFormatId);
+    return true;
+}
+
 bool XlsxDocument::Private::writeNumber(int row, int column, double value, const XlsxFormat &format)
 {
     if (!std::isfinite(value))
@@ -200,6 +222,13 @@ bool XlsxDocument::Private::writeNumber(int row, int column, double value, const
     lxw_format *pFormat = nullptr;
     if (!formatFor(format, &pFormat))
         return false;
+    return writeNumber(row, column, value, pFormat);
+}
+
+bool XlsxDocument::Private::writeNumber(int row, int column, double value, lxw_format *pFormat)
+{
+    if (!std::isfinite(value))
+        return fail(QStringLiteral("Cell (%1, %2): %3 cannot be stored in a workbook").arg(row).arg(column).arg(value));
     return result(worksheet_write_number(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), value, pFormat),
                   row, column);
 }
@@ -219,7 +248,7 @@ bool XlsxDocument::Private::writeDate(int row, int column, const QVariant &value
         serial = XlsxSerialDate::fromTime(value.toTime());
     }
     if (!ok)
-        return fail(QStringLiteral("Cell (%1, %2): dates before 1900 cannot be stored in a workbook").arg(row).arg(column));
+        return failEarlyDate(row, column);
     XlsxFormat dateFormat = format;
     if (dateFormat.numberFormat().isEmpty())
         dateFormat.setNumberFormat(QString::fromLatin1(pDefaultFormat));
@@ -231,9 +260,21 @@ bool XlsxDocument::Private::writeText(int row, int column, const QString &sText,
     lxw_format *pFormat = nullptr;
     if (!formatFor(format, &pFormat))
         return false;
+    return writeText(row, column, sText, pFormat);
+}
+
+bool XlsxDocument::Private::writeText(int row, int column, const QString &sText, lxw_format *pFormat)
+{
     return result(worksheet_write_string(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
                                          sText.toUtf8().constData(), pFormat),
                   row, column);
+}
+
+bool XlsxDocument::Private::writeBlank(int row, int column, lxw_format *pFormat)
+{
+    if (!pFormat)
+        return true;
+    return result(worksheet_write_blank(pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), pFormat), row, column);
 }
 
 bool XlsxDocument::Private::writeLink(int row, int column, const QByteArray &url, const QString &sText,
@@ -260,6 +301,7 @@ bool XlsxDocument::Private::closeWorkbook()
     pWorkbook = nullptr;
     pSheet = nullptr;
     formats.clear();
+    formatsById.clear();
     images.clear();
     bClosed = true;
     if (error != LXW_NO_ERROR)
@@ -310,13 +352,8 @@ bool XlsxDocument::write(int row, int column, const QVariant &value, const XlsxF
     if (!d->checkCell(row, column))
         return false;
     if (value.isNull()) {
-        if (format.isEmpty())
-            return true;
         lxw_format *pFormat = nullptr;
-        if (!d->formatFor(format, &pFormat))
-            return false;
-        return d->result(worksheet_write_blank(d->pSheet, lxw_row_t(row - 1), lxw_col_t(column - 1), pFormat),
-                         row, column);
+        return d->formatFor(format, &pFormat) && d->writeBlank(row, column, pFormat);
     }
     switch (value.userType()) {
     case QMetaType::Bool: {
@@ -351,6 +388,67 @@ bool XlsxDocument::write(int row, int column, const QVariant &value, const XlsxF
                            .arg(column)
                            .arg(QString::fromLatin1(value.typeName())));
     return d->writeText(row, column, value.toString(), format);
+}
+
+int XlsxDocument::formatId(const XlsxFormat &format)
+{
+    if (!d->checkOpen())
+        return -1;
+    lxw_format *pFormat = nullptr;
+    if (!d->formatFor(format, &pFormat))
+        return -1;
+    const int nFound = d->formatsById.indexOf(pFormat);
+    if (nFound >= 0)
+        return nFound;
+    d->formatsById.append(pFormat);
+    return d->formatsById.size() - 1;
+}
+
+int XlsxDocument::dateFormatId(const XlsxFormat &format, QMetaType::Type dateType)
+{
+    if (!format.numberFormat().isEmpty())
+        return formatId(format);
+    XlsxFormat dateFormat = format;
+    dateFormat.setNumberFormat(QString::fromLatin1(dateType == QMetaType::QDate       ? kDateFormat
+                                                   : dateType == QMetaType::QDateTime ? kDateTimeFormat
+                                                                                      : kTimeFormat));
+    return formatId(dateFormat);
+}
+
+bool XlsxDocument::writeNumber(int row, int column, double value, int nFormatId)
+{
+    lxw_format *pFormat = nullptr;
+    return d->checkCell(row, column) && d->formatById(nFormatId, &pFormat) && d->writeNumber(row, column, value, pFormat);
+}
+
+bool XlsxDocument::writeText(int row, int column, const QString &sText, int nFormatId)
+{
+    lxw_format *pFormat = nullptr;
+    if (!d->checkCell(row, column) || !d->formatById(nFormatId, &pFormat))
+        return false;
+    return sText.isNull() ? d->writeBlank(row, column, pFormat) : d->writeText(row, column, sText, pFormat);
+}
+
+bool XlsxDocument::writeDate(int row, int column, const QDate &date, int nFormatId)
+{
+    double serial = 0.0;
+    if (!XlsxSerialDate::fromDate(date, &serial))
+        return d->failEarlyDate(row, column);
+    return writeNumber(row, column, serial, nFormatId);
+}
+
+bool XlsxDocument::writeDateTime(int row, int column, const QDateTime &dateTime, int nFormatId)
+{
+    double serial = 0.0;
+    if (!XlsxSerialDate::fromDateTime(dateTime, &serial))
+        return d->failEarlyDate(row, column);
+    return writeNumber(row, column, serial, nFormatId);
+}
+
+bool XlsxDocument::writeBlank(int row, int column, int nFormatId)
+{
+    lxw_format *pFormat = nullptr;
+    return d->checkCell(row, column) && d->formatById(nFormatId, &pFormat) && d->writeBlank(row, column, pFormat);
 }
 
 bool XlsxDocument::writeHyperlink(int row, int column, const QUrl &url, const QString &sText,

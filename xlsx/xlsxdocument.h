@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QDate;
+class QDateTime;
 class QImage;
 class QUrl;
 
@@ -49,6 +51,22 @@ public:
     // format of its own). A null value writes a blank cell when the format
     // is not empty, else nothing.
     bool write(int row, int column, const QVariant &value, const XlsxFormat &format = XlsxFormat());
+
+    // For columns of cells written in bulk: a column's format is looked up
+    // once (formatId; -1 when it cannot be made) and the writes below take
+    // its number. Each does what write() does for a value of its type; a
+    // null text writes a blank cell like a null value. dateFormatId adds the
+    // default number format of dateType (QDate, QDateTime or QTime) when the
+    // format has none, as write() does per cell. A number is valid until
+    // save().
+    int formatId(const XlsxFormat &format);
+    int dateFormatId(const XlsxFormat &format, QMetaType::Type dateType);
+    bool writeNumber(int row, int column, double value, int nFormatId);
+    bool writeText(int row, int column, const QString &sText, int nFormatId);
+    bool writeDate(int row, int column, const QDate &date, int nFormatId);
+    bool writeDateTime(int row, int column, const QDateTime &dateTime, int nFormatId);
+    // A blank cell with the format; nothing when the format is empty.
+    bool writeBlank(int row, int column, int nFormatId);
 
     // A link to a web or mail address (http, https, ftp, mailto), showing
     // sText (the address itself when empty). An empty format gives Excel's

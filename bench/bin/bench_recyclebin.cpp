@@ -123,7 +123,7 @@ int benchmark()
                         << ", picture rows: " << kUnits * 2 << '\n';
     BenchTimer::report(QStringLiteral("remove lot with recycle bin"), binBest, QStringLiteral("ms"));
     BenchTimer::report(QStringLiteral("remove lot without recycle bin"), plainBest, QStringLiteral("ms"));
-    LotsBench::reportRatio(QStringLiteral("bin/no bin"), binBest / plainBest, kTarget);
+    BenchTimer::reportRatio(QStringLiteral("bin/no bin"), binBest / plainBest, kTarget);
     return 0;
 }
 

@@ -1,12 +1,17 @@
 // Exports 100,000 rows x 20 columns (5 Int, 5 Double, 8 String, 2 Datetime)
 // from a MariaDB table through the program's XLSX writer, against a plain
 // baseline: one forward-only query written cell by cell with libxlsxwriter
-// in constant-memory mode. Each side runs in a child process of its own so
-// that peak memory (ru_maxrss) is measured apart.
+// in constant-memory mode (targets: time at most 1.1 x, peak memory at most
+// 1.2 x). A second baseline feeds libxlsxwriter the same values from plain C
+// arrays built before its clock starts; it has no target and shows what
+// reading the rows through Qt costs. Each side runs in a child process of
+// its own so that peak memory (ru_maxrss) is measured apart, three rounds
+// in turn; the best round of each side counts.
 //
-//   bench_exportxlsx            runs both sides and prints the figures
+//   bench_exportxlsx            runs the sides and prints the figures
 
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -19,6 +24,9 @@
 #include <QTimer>
 
 #include <xlsxwriter.h>
+
+#include <string>
+#include <vector>
 
 #include "app/zlcglobal.h"
 #include "benchchild.h"
@@ -33,6 +41,7 @@
 namespace {
 
 constexpr int kRows = 100000;
+constexpr int kRounds = 3;
 const char kConnection[] = "ZQM";
 const QString kQuery = QStringLiteral("SELECT * FROM BenchRows ORDER BY ID");
 
@@ -93,6 +102,27 @@ QString definitionXml()
         .arg(sItems);
 }
 
+// A constant-memory workbook with the two number formats the rows need.
+struct PlainBook {
+    explicit PlainBook(const QString &sPath)
+    {
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        pBook = workbook_new_opt(QFile::encodeName(sPath).constData(), &options);
+        pSheet = workbook_add_worksheet(pBook, nullptr);
+        pNumber = workbook_add_format(pBook);
+        format_set_num_format(pNumber, "#,##0.00");
+        pDate = workbook_add_format(pBook);
+        format_set_num_format(pDate, "yyyy-mm-dd hh:mm:ss");
+    }
+    bool close() const { return workbook_close(pBook) == LXW_NO_ERROR; }
+
+    lxw_workbook *pBook = nullptr;
+    lxw_worksheet *pSheet = nullptr;
+    lxw_format *pNumber = nullptr;
+    lxw_format *pDate = nullptr;
+};
+
 // The baseline: what any program would do with the same library.
 bool writeBaseline(const QString &sPath)
 {
@@ -100,14 +130,10 @@ bool writeBaseline(const QString &sPath)
     query.setForwardOnly(true);
     if (!query.exec(kQuery))
         return false;
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *pBook = workbook_new_opt(QFile::encodeName(sPath).constData(), &options);
-    lxw_worksheet *pSheet = workbook_add_worksheet(pBook, nullptr);
-    lxw_format *pNumber = workbook_add_format(pBook);
-    format_set_num_format(pNumber, "#,##0.00");
-    lxw_format *pDate = workbook_add_format(pBook);
-    format_set_num_format(pDate, "yyyy-mm-dd hh:mm:ss");
+    const PlainBook book(sPath);
+    lxw_worksheet *pSheet = book.pSheet;
+    lxw_format *pNumber = book.pNumber;
+    lxw_format *pDate = book.pDate;
     const QSqlRecord header = query.record();
     for (int c = 0; c < header.count(); ++c)
         worksheet_write_string(pSheet, 0, lxw_col_t(c), header.fieldName(c).toUtf8().constData(), nullptr);
@@ -127,7 +153,62 @@ bool writeBaseline(const QString &sPath)
             }
         }
     }
-    return workbook_close(pBook) == LXW_NO_ERROR;
+    return book.close();
+}
+
+// The second baseline: the same values, computed into arrays first.
+struct ArrayRows {
+    std::vector<long long> ints;
+    std::vector<double> doubles;
+    std::vector<std::string> texts;
+    std::vector<double> dates;
+};
+
+ArrayRows arrayRows()
+{
+    ArrayRows rows;
+    rows.ints.reserve(size_t(kRows) * 5);
+    rows.doubles.reserve(size_t(kRows) * 5);
+    rows.texts.reserve(size_t(kRows) * 8);
+    rows.dates.reserve(size_t(kRows) * 2);
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    for (long long n = 1; n <= kRows; ++n) {
+        rows.ints.push_back(n);
+        for (int i = 1; i <= 4; ++i)
+            rows.ints.push_back(n * i);
+        for (int i = 1; i <= 5; ++i)
+            rows.doubles.push_back(double(n) / (i + 2));
+        for (int i = 1; i <= 8; ++i)
+            rows.texts.push_back("text " + std::to_string(i) + " of row " + std::to_string(n));
+        for (int i = 1; i <= 2; ++i) {
+            double serial = 0;
+            XlsxSerialDate::fromDateTime(start.addSecs(60 * n * i), &serial);
+            rows.dates.push_back(serial);
+        }
+    }
+    return rows;
+}
+
+bool writeArrays(const ArrayRows &rows, const QString &sPath)
+{
+    const PlainBook book(sPath);
+    lxw_worksheet *pSheet = book.pSheet;
+    lxw_format *pNumber = book.pNumber;
+    lxw_format *pDate = book.pDate;
+    for (lxw_col_t c = 0; c < 20; ++c)
+        worksheet_write_string(pSheet, 0, c, "column", nullptr);
+    for (size_t r = 0; r < size_t(kRows); ++r) {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        for (lxw_col_t c = 0; c < 5; ++c)
+            worksheet_write_number(pSheet, row, c, double(rows.ints[r * 5 + c]), nullptr);
+        for (lxw_col_t c = 0; c < 5; ++c)
+            worksheet_write_number(pSheet, row, 5 + c, rows.doubles[r * 5 + c], pNumber);
+        for (lxw_col_t c = 0; c < 8; ++c)
+            worksheet_write_string(pSheet, row, 10 + c, rows.texts[r * 8 + c].c_str(), nullptr);
+        for (lxw_col_t c = 0; c < 2; ++c)
+            worksheet_write_number(pSheet, row, 18 + c, rows.dates[r * 2 + c], pDate);
+    }
+    return book.close();
 }
 
 bool writeThroughExport(const QString &sPath)
@@ -166,6 +247,13 @@ int runChild(int argc, char **argv)
     ZlcGlobal global;
     if (!BenchDb::openConnection(QLatin1String(kConnection), nPort, BenchDb::Names::DriverDefault))
         return 1;
+    if (sSide == QLatin1String("arrays")) {
+        const ArrayRows rows = arrayRows();
+        BenchTimer timer;
+        const bool bOk = writeArrays(rows, sPath);
+        printChildFigures(timer.elapsedMs());
+        return bOk ? 0 : 1;
+    }
     BenchTimer timer;
     const bool bOk = sSide == QLatin1String("baseline") ? writeBaseline(sPath) : writeThroughExport(sPath);
     printChildFigures(timer.elapsedMs());
@@ -188,18 +276,35 @@ int main(int argc, char **argv)
                         << QString::number(setup.elapsedMs() / 1000.0, 'f', 1) << " s\n";
 
     const QString sProgram = QCoreApplication::applicationFilePath();
-    double baselineMs = 0, baselineKib = 0, exportMs = 0, exportKib = 0;
-    if (!runChildSide(sProgram, QStringLiteral("baseline"), server.port(),
-                      server.filePath(QStringLiteral("baseline.xlsx")), &baselineMs, &baselineKib)
-        || !runChildSide(sProgram, QStringLiteral("export"), server.port(),
-                         server.filePath(QStringLiteral("export.xlsx")), &exportMs, &exportKib))
-        return 1;
+    const QStringList sides{QStringLiteral("baseline"), QStringLiteral("export"), QStringLiteral("arrays")};
+    QVector<double> bestMs(sides.size(), 0), bestKib(sides.size(), 0);
+    for (int round = 1; round <= kRounds; ++round) {
+        QTextStream out(stdout);
+        out << "round " << round << ':';
+        for (int side = 0; side < sides.size(); ++side) {
+            double ms = 0, kib = 0;
+            if (!runChildSide(sProgram, sides.at(side), server.port(),
+                              server.filePath(sides.at(side) + QStringLiteral(".xlsx")), &ms, &kib))
+                return 1;
+            out << ' ' << sides.at(side) << ' ' << QString::number(ms, 'f', 0) << " ms";
+            bestMs[side] = round == 1 ? ms : qMin(bestMs.at(side), ms);
+            bestKib[side] = round == 1 ? kib : qMin(bestKib.at(side), kib);
+        }
+        out << '\n';
+    }
 
-    BenchTimer::report(QStringLiteral("baseline time"), baselineMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("baseline peak memory"), baselineKib / 1024.0, QStringLiteral("MiB"));
-    BenchTimer::report(QStringLiteral("exportXlsx time"), exportMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("exportXlsx peak memory"), exportKib / 1024.0, QStringLiteral("MiB"));
-    BenchTimer::report(QStringLiteral("time ratio"), exportMs / baselineMs, QStringLiteral("x (target <= 1.5)"));
-    BenchTimer::report(QStringLiteral("memory ratio"), exportKib / baselineKib, QStringLiteral("x (target <= 1.5)"));
+    const QStringList names{QStringLiteral("baseline (QSqlQuery + libxlsxwriter)"), QStringLiteral("exportXlsx"),
+                            QStringLiteral("libxlsxwriter from C arrays")};
+    for (int side = 0; side < sides.size(); ++side) {
+        BenchTimer::report(names.at(side) + QStringLiteral(" time"), bestMs.at(side), QStringLiteral("ms"));
+        BenchTimer::report(names.at(side) + QStringLiteral(" peak memory"), bestKib.at(side) / 1024.0,
+                           QStringLiteral("MiB"));
+    }
+    const double timeRatio = bestMs.at(1) / bestMs.at(0);
+    const double memoryRatio = bestKib.at(1) / bestKib.at(0);
+    BenchTimer::reportRatio(QStringLiteral("time"), timeRatio, 1.1);
+    BenchTimer::reportRatio(QStringLiteral("peak memory"), memoryRatio, 1.2);
+    BenchTimer::report(QStringLiteral("baseline / C arrays"), bestMs.at(0) / bestMs.at(2),
+                       QStringLiteral("x (reading the rows through Qt)"));
     return 0;
 }

@@ -80,7 +80,7 @@ public:
     {
         BenchTimer::report(sPane + QStringLiteral(" reload"), m_paneBest, QStringLiteral("ms"));
         BenchTimer::report(QStringLiteral("raw QSqlQuery read"), m_rawBest, QStringLiteral("ms"));
-        reportRatio(QStringLiteral("reload/raw"), m_paneBest / m_rawBest, target);
+        BenchTimer::reportRatio(QStringLiteral("reload/raw"), m_paneBest / m_rawBest, target);
         // For information: the raw read without taking the values.
         BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), m_stepBest, QStringLiteral("ms"));
         BenchTimer::report(QStringLiteral("reload/raw rows only"), m_paneBest / m_stepBest, QStringLiteral("ratio"));

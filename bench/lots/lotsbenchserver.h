@@ -66,11 +66,4 @@ inline int readRaw(const QString &sStatement, double *pMs, bool bValues = true)
     return sink >= 0 ? rows : -1;
 }
 
-inline void reportRatio(const QString &sName, double ratio, double target)
-{
-    QTextStream(stdout) << sName << ": " << QString::number(ratio, 'f', 3) << " ratio\n"
-                        << "target " << sName << " <= " << target << ": " << (ratio <= target ? "met" : "missed")
-                        << '\n';
-}
-
 } // namespace LotsBench

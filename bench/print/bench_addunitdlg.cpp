@@ -128,7 +128,7 @@ int run()
     const double rawMs = median(rawTimes);
     BenchTimer::report(QStringLiteral("1,000 blank units through OnAccept (median of %1)").arg(kRounds), dialogMs, QStringLiteral("ms"));
     BenchTimer::report(QStringLiteral("1,000 prepared inserts (median of %1)").arg(kRounds), rawMs, QStringLiteral("ms"));
-    LotsBench::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, kTarget);
+    BenchTimer::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, kTarget);
     return 0;
 }
 

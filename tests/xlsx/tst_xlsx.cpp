@@ -172,6 +172,8 @@ private slots:
     void writeThenReadBack_data();
     void writeThenReadBack();
     void formatsMapToDistinctStyles();
+    void columnWritesMatchCellWrites_data();
+    void columnWritesMatchCellWrites();
     void readsWorkbookWrittenByOpenpyxl_data();
     void readsWorkbookWrittenByOpenpyxl();
     void damagedWorkbooksFailCleanly_data();
@@ -320,6 +322,88 @@ void tst_Xlsx::writeThenReadBack()
     QCOMPARE(range.firstColumn, 3);
     QCOMPARE(range.lastRow, 20);
     QCOMPARE(range.lastColumn, 5);
+}
+
+void tst_Xlsx::columnWritesMatchCellWrites_data()
+{
+    writtenFileAsOpenpyxlSeesIt_data();
+}
+
+// A column written with formats looked up once gives the very sheet and
+// styles that the same cells written one by one give: blanks, default date
+// formats and the empty format included.
+void tst_Xlsx::columnWritesMatchCellWrites()
+{
+    QFETCH(XlsxDocument::Mode, mode);
+    XlsxFormat right;
+    right.setHorizontalAlignment(XlsxFormat::AlignRight);
+    XlsxFormat decimals = right;
+    decimals.setNumberFormat(QStringLiteral("#,##0.00"));
+    XlsxFormat ownDate;
+    ownDate.setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    const QDate date(2024, 3, 5);
+    const QDateTime dateTime(date, QTime(13, 45, 30));
+
+    const QString byCell = outputFile(QStringLiteral("cells-%1.xlsx").arg(QTest::currentDataTag()));
+    {
+        XlsxDocument doc(mode);
+        for (int row = 1; row <= 3; ++row) {
+            QVERIFY(doc.write(row, 1, QStringLiteral("unit %1").arg(row), right));
+            QVERIFY(doc.write(row, 2, QVariant(QVariant::String), right));
+            QVERIFY(doc.write(row, 3, QString()));
+            QVERIFY(doc.write(row, 4, 1234.5 * row, decimals));
+            QVERIFY(doc.write(row, 5, row, XlsxFormat()));
+            QVERIFY(doc.write(row, 6, date.addDays(row), right));
+            QVERIFY(doc.write(row, 7, dateTime.addDays(row), right));
+            QVERIFY(doc.write(row, 8, date, ownDate));
+            QVERIFY(doc.write(row, 9, QVariant(), right));
+        }
+        QVERIFY2(doc.save(byCell), qPrintable(doc.errorString()));
+    }
+    const QString byColumn = outputFile(QStringLiteral("columns-%1.xlsx").arg(QTest::currentDataTag()));
+    {
+        XlsxDocument doc(mode);
+        const int nRight = doc.formatId(right);
+        const int nDecimals = doc.formatId(decimals);
+        const int nPlain = doc.formatId(XlsxFormat());
+        const int nDate = doc.dateFormatId(right, QMetaType::QDate);
+        const int nDateTime = doc.dateFormatId(right, QMetaType::QDateTime);
+        const int nOwnDate = doc.dateFormatId(ownDate, QMetaType::QDate);
+        QCOMPARE(doc.formatId(right), nRight);
+        for (int id : {nRight, nDecimals, nPlain, nDate, nDateTime, nOwnDate})
+            QVERIFY2(id >= 0, qPrintable(doc.errorString()));
+        for (int row = 1; row <= 3; ++row) {
+            QVERIFY(doc.writeText(row, 1, QStringLiteral("unit %1").arg(row), nRight));
+            QVERIFY(doc.writeText(row, 2, QString(), nRight));
+            QVERIFY(doc.writeText(row, 3, QString(), nPlain));
+            QVERIFY(doc.writeNumber(row, 4, 1234.5 * row, nDecimals));
+            QVERIFY(doc.writeNumber(row, 5, row, nPlain));
+            QVERIFY(doc.writeDate(row, 6, date.addDays(row), nDate));
+            QVERIFY(doc.writeDateTime(row, 7, dateTime.addDays(row), nDateTime));
+            QVERIFY(doc.writeDate(row, 8, date, nOwnDate));
+            QVERIFY(doc.writeBlank(row, 9, nRight));
+        }
+        QVERIFY(!doc.writeNumber(4, 1, 1, nOwnDate + 1));
+        QVERIFY(!doc.writeDate(4, 2, QDate(1899, 12, 1), nDate));
+        QVERIFY(doc.errorString().contains(QLatin1String("1900")));
+        if (mode == XlsxDocument::ConstantMemory)
+            QVERIFY(!doc.writeText(2, 1, QStringLiteral("late"), nRight));
+        QVERIFY2(doc.save(byColumn), qPrintable(doc.errorString()));
+        QVERIFY(!doc.writeText(5, 1, QStringLiteral("after save"), nRight));
+    }
+    QString sError;
+    const QByteArray parts =
+        runPython("import sys, zipfile\n"
+                  "for f in sys.argv[1:]:\n"
+                  "    z = zipfile.ZipFile(f)\n"
+                  "    print(len(z.read('xl/worksheets/sheet1.xml') + z.read('xl/styles.xml')))\n"
+                  "    print(z.read('xl/worksheets/sheet1.xml') == zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml') "
+                  "and z.read('xl/styles.xml') == zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml'))\n",
+                  {byCell, byColumn}, &sError);
+    QVERIFY2(!parts.isEmpty(), qPrintable(sError));
+    const QList<QByteArray> lines = parts.trimmed().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(3).trimmed(), QByteArray("True"));
 }
 
 // Formats made afresh per cell, as an export does, must map onto one style
