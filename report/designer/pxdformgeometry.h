@@ -1,27 +1,38 @@
 #pragma once
 
-// Placeholder of the dialog-geometry helper until "Lay the designer's editing
-// foundations" builds it: the object and its save/restore slots; it keeps
-// nothing yet.
-
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QSplitter;
+class QWidget;
 
+// Makes a designer dialog come back where and as large as it was last
+// closed, with the position of its main splitter. Created as a child of the
+// dialog at the end of its constructor; the dialog connects finished() to
+// save() and calls restore() at once. Values live in the program settings
+// under "geometry/<name>" and "geometry/splitter/<name>"; every instance of a
+// dialog class shares them through the common name.
 class PxdFormGeometry : public QObject
 {
     Q_OBJECT
+
 public:
-    PxdFormGeometry(QWidget *form, QSplitter *splitter, const QString &name)
-        : QObject(form)
-    {
-        Q_UNUSED(splitter)
-        Q_UNUSED(name)
-    }
+    // A null name stands for the widget's object name at this moment; an
+    // empty, non-null name is used as it is.
+    PxdFormGeometry(QWidget *widget, QSplitter *splitter, const QString &name);
+
+    QString geometryKey() const;
+    QString splitterKey() const;
 
 public slots:
-    void save() {}
-    void restore() {}
+    void save();
+    // Without a stored splitter state the panes start at 150 and 400 pixels;
+    // stored bytes the widget refuses leave it as it is.
+    void restore();
+
+private:
+    QWidget *m_pWidget;
+    QPointer<QSplitter> m_pSplitter;
+    QString m_sName;
 };

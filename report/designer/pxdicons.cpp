@@ -38,6 +38,10 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("alignhcenter"), QStringLiteral("format-justify-center")},
         {QStringLiteral("add"), QStringLiteral("list-add")},
         {QStringLiteral("delete"), QStringLiteral("list-remove")},
+        {QStringLiteral("up"), QStringLiteral("go-up")},
+        {QStringLiteral("down"), QStringLiteral("go-down")},
+        {QStringLiteral("view"), QStringLiteral("document-print-preview")},
+        {QStringLiteral("table"), QStringLiteral("x-office-spreadsheet")},
         {QStringLiteral("database_connected"), QStringLiteral("network-server")},
     };
     return names;

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddatasourcedialog.h"
+#include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
 #include "report/designer/pxddetaildialog.h"
 #include "report/designer/pxddef.h"
@@ -278,7 +279,7 @@ void PxdMainWindow::updateSaveAction(PxdDocument *doc)
 void PxdMainWindow::documentActivated(QMdiSubWindow *subWindow)
 {
     if (!subWindow) {
-        resetDataSourceFlags(m_pReportDef);
+        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
         dataSourceTree()->setDefinition(nullptr);
         updateActions();
         return;
@@ -292,7 +293,7 @@ void PxdMainWindow::documentActivated(QMdiSubWindow *subWindow)
 void PxdMainWindow::documentClosed()
 {
     if (mdiArea->subWindowList().isEmpty())
-        resetDataSourceFlags(m_pReportDef);
+        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
 }
 
 PxdDocument *PxdMainWindow::createDocument()

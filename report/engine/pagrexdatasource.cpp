@@ -16,6 +16,10 @@ public:
     bool enabled = true;
     QString briefDescription;
     QString description;
+    bool columnHintFlagA = false;
+    int columnHintValueA = -1;
+    bool columnHintFlagB = false;
+    int columnHintValueB = -1;
     QString spec;
     QString location;
     QString connectionId;
@@ -516,4 +520,36 @@ PagrexError *PagrexDataSource::errorSink() const
 void PagrexDataSource::setErrorSink(PagrexError *value)
 {
     d->errorSink = value;
+}
+
+bool PagrexDataSource::columnHintFlagA() const
+{
+    return d->columnHintFlagA;
+}
+
+int PagrexDataSource::columnHintValueA() const
+{
+    return d->columnHintValueA;
+}
+
+void PagrexDataSource::setColumnHintA(bool set, int value)
+{
+    d->columnHintFlagA = set;
+    d->columnHintValueA = value;
+}
+
+bool PagrexDataSource::columnHintFlagB() const
+{
+    return d->columnHintFlagB;
+}
+
+int PagrexDataSource::columnHintValueB() const
+{
+    return d->columnHintValueB;
+}
+
+void PagrexDataSource::setColumnHintB(bool set, int value)
+{
+    d->columnHintFlagB = set;
+    d->columnHintValueB = value;
 }

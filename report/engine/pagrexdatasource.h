@@ -95,6 +95,15 @@ public:
     void setBriefDescription(const QString &text);
     QString description() const;
     void setDescription(const QString &text);
+    // Two optional values a source may offer about its columns; the designer
+    // carries them to the items made from a column. Unset (false, -1) unless
+    // the source sets them; never written to the definition.
+    bool columnHintFlagA() const;
+    int columnHintValueA() const;
+    void setColumnHintA(bool set, int value);
+    bool columnHintFlagB() const;
+    int columnHintValueB() const;
+    void setColumnHintB(bool set, int value);
 
     QString spec() const;
     void setSpec(const QString &spec);
