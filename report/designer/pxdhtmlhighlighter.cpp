@@ -84,31 +84,27 @@ int PxdHtmlHighlighter::scanText(const QString &text, int &pos, int state)
 
 int PxdHtmlHighlighter::scanDocType(const QString &text, int &pos)
 {
-    const int start = pos;
-    const int end = text.indexOf(QLatin1Char('>'), pos);
-    int state = InDocType;
-    if (end < 0) {
-        pos = text.length();
-    } else {
-        pos = end + 1;
-        state = InText;
-    }
-    colour(start, pos, DocType);
-    return state;
+    return scanThrough(text, pos, QStringLiteral(">"), DocType, InDocType);
 }
 
 int PxdHtmlHighlighter::scanComment(const QString &text, int &pos)
 {
+    return scanThrough(text, pos, QStringLiteral("-->"), Comment, InComment);
+}
+
+int PxdHtmlHighlighter::scanThrough(const QString &text, int &pos, const QString &end, Construct construct,
+                                    int openState)
+{
     const int start = pos;
-    const int end = text.indexOf(QLatin1String("-->"), pos);
-    int state = InComment;
-    if (end < 0) {
+    const int found = text.indexOf(end, pos);
+    int state = openState;
+    if (found < 0) {
         pos = text.length();
     } else {
-        pos = end + 3;
+        pos = found + end.length();
         state = InText;
     }
-    colour(start, pos, Comment);
+    colour(start, pos, construct);
     return state;
 }
 

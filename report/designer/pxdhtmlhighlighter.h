@@ -37,6 +37,8 @@ private:
     int scanText(const QString &text, int &pos, int state);
     int scanDocType(const QString &text, int &pos);
     int scanComment(const QString &text, int &pos);
+    // Up to and including the end text (back to text), or to the block end (staying open).
+    int scanThrough(const QString &text, int &pos, const QString &end, Construct construct, int openState);
     int scanTagStart(const QString &text, int &pos);
     int scanTagName(const QString &text, int &pos);
     int scanInsideTag(const QString &text, int &pos);

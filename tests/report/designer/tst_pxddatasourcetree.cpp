@@ -1,5 +1,6 @@
 #include "documenttestsupport.h"
 #include "titledmodel.h"
+#include "treetestsupport.h"
 
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
@@ -21,30 +22,11 @@
 
 using namespace DesignerTest;
 using namespace DocumentTest;
+using TreeTest::itemAt;
 
 namespace {
 
 const QString kConnection = QStringLiteral("treesql");
-
-// "Data Sources/ds1/UnitID": the item reached through those texts.
-QTreeWidgetItem *itemAt(QTreeWidget *tree, const QString &path)
-{
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QTreeWidgetItem *current = nullptr;
-    for (const QString &part : parts) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = current ? current->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = current ? current->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        current = next;
-    }
-    return current;
-}
 
 QStringList childTexts(QTreeWidgetItem *branch)
 {

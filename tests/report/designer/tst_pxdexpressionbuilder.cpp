@@ -1,5 +1,6 @@
 #include "documenttestsupport.h"
 #include "titledmodel.h"
+#include "treetestsupport.h"
 
 #include "report/designer/pxdcodeeditdialog.h"
 #include "report/designer/pxdcondformatbutton.h"
@@ -33,6 +34,7 @@
 
 using namespace DesignerTest;
 using namespace DocumentTest;
+using TreeTest::itemAt;
 
 namespace {
 
@@ -43,24 +45,6 @@ T *child(QObject *parent, const QString &name)
     if (!found)
         qWarning("no child %s", qPrintable(name));
     return found;
-}
-
-QTreeWidgetItem *itemAt(QTreeWidget *tree, const QString &path)
-{
-    QTreeWidgetItem *current = nullptr;
-    for (const QString &part : path.split(QLatin1Char('/'))) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = current ? current->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *candidate = current ? current->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == part)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        current = next;
-    }
-    return current;
 }
 
 bool entryEnabled(QComboBox *combo, int row)
