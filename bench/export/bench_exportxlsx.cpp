@@ -282,9 +282,11 @@ int main(int argc, char **argv)
         QTextStream out(stdout);
         out << "round " << round << ':';
         for (int side = 0; side < sides.size(); ++side) {
+            // A new file each round: the export's dialog would ask before
+            // replacing one.
             double ms = 0, kib = 0;
             if (!runChildSide(sProgram, sides.at(side), server.port(),
-                              server.filePath(sides.at(side) + QStringLiteral(".xlsx")), &ms, &kib))
+                              server.filePath(QStringLiteral("%1-%2.xlsx").arg(sides.at(side)).arg(round)), &ms, &kib))
                 return 1;
             out << ' ' << sides.at(side) << ' ' << QString::number(ms, 'f', 0) << " ms";
             bestMs[side] = round == 1 ? ms : qMin(bestMs.at(side), ms);
