@@ -1,14 +1,22 @@
 // The console in the real main window on a link to the test peer: opened
 // from its menu entry, and closed with its sessions' slots freed both when
-// the server link is lost and when its tab is closed.
+// the server link is lost and when its tab is closed. Then the demo's
+// stand-in server as its own process, answering the console as ./run shows.
 
 #include "consolefixture.h"
 
 #include "../app/mainwindowfixture.h"
 #include "../app/peerwindowfixture.h"
 
+#include "demo/demodefaults.h"
+#include "widgets/zlxlinkbutton.h"
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTcpServer>
 #include <QPushButton>
 
 using namespace MainWindowFixture;
@@ -120,6 +128,43 @@ private slots:
             QVERIFY(consoleWithTwoSessions());
             QCOMPARE(takenSlots(), 2);
         }
+    }
+
+    void standinAnswersTheConsole()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess standin;
+        standin.setProcessChannelMode(QProcess::MergedChannels);
+        standin.start(QStringLiteral(NSVSTANDIN), {QStringLiteral("--port"), QString::number(port)});
+        QVERIFY(standin.waitForStarted());
+        QByteArray output;
+        QTRY_VERIFY((output += standin.readAll()).contains("listening") || standin.state() != QProcess::Running);
+        CNSVClient::setServerPortOverride(port);
+
+        openWindow(QStringLiteral("127.0.0.1:1"));
+        Answerer answerer;
+        QVERIFY(login(*m_window, m_sDatabase, QStringLiteral("boss")));
+        QAction *entry = action(*m_menuBar, "act_Server");
+        QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled(), 10000);
+        QCOMPARE(ZlcGlobal::instance()->serviceId(), QLatin1String(ZlcDemo::kImagingServer));
+        entry->trigger();
+        auto *console = m_window->findChild<ZlbMainsrvView *>();
+        QVERIFY(console);
+        auto *nfs = namedChild<QLabel>(console, "lbl_ServiceNfsVal");
+        QTRY_COMPARE(nfs->text(), QStringLiteral("Running"));
+        QVERIFY(namedChild<QRadioButton>(console, "rbtn_SelectPCX")->isChecked());
+        auto *support = namedChild<ZlxLinkButton>(console, "btn_RmtSuppt");
+        QTest::mouseClick(support, Qt::LeftButton);
+        QTRY_COMPARE(support->text(), QStringLiteral("Close Remote Support"));
+        QCOMPARE(namedChild<QLabel>(console, "lbl_RSuppInfo")->pixmap(Qt::ReturnByValue).size(), QSize(320, 200));
+        QVERIFY(answerer.boxes.isEmpty());
+
+        closeWindowAndPeer();
+        standin.terminate();
+        QVERIFY(standin.waitForFinished());
     }
 };
 
