@@ -1,9 +1,11 @@
 #include "server/zlbconsoleforms.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,6 +18,35 @@ QFont textFont(bool bBold)
     QFont font(QStringLiteral("Century Gothic"), 10);
     font.setBold(bBold);
     return font;
+}
+
+QFrame *frame(const QString &sName, const QString &sSheet, QWidget *pParent)
+{
+    auto *made = new QFrame(pParent);
+    made->setObjectName(sName);
+    made->setFrameShape(QFrame::NoFrame);
+    if (!sSheet.isEmpty())
+        made->setStyleSheet(sSheet);
+    return made;
+}
+
+QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent)
+{
+    auto *label = new QLabel(sText, pParent);
+    label->setObjectName(sName);
+    label->setFont(textFont());
+    return label;
+}
+
+QPushButton *pushButton(const QString &sName, const QString &sText, QWidget *pParent, const QString &sTip)
+{
+    auto *button = new QPushButton(sText, pParent);
+    button->setObjectName(sName);
+    button->setFont(textFont());
+    button->setAutoDefault(false);
+    if (!sTip.isEmpty())
+        button->setToolTip(QStringLiteral("<html><head/><body><p>%1</p></body></html>").arg(sTip));
+    return button;
 }
 
 QLabel *heading(const QString &sName, const QString &sText, QWidget *pParent)

@@ -8,13 +8,23 @@
 #include <QString>
 
 class QComboBox;
+class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace ZlbConsoleForms {
 
 // "Century Gothic" at 10 points (another family where it is missing).
 QFont textFont(bool bBold = false);
+// A plain frame with its own style sheet (none when empty).
+QFrame *frame(const QString &sName, const QString &sSheet, QWidget *pParent);
+// A label in the console's font.
+QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent);
+// A push button in the console's font that Enter in the page does not press;
+// the tip, when given, is shown as the forms give their tips.
+QPushButton *pushButton(const QString &sName, const QString &sText, QWidget *pParent,
+                        const QString &sTip = QString());
 // A bold heading in the console's blue.
 QLabel *heading(const QString &sName, const QString &sText, QWidget *pParent);
 // An editable combo whose line edit cannot be typed over.

@@ -16,40 +16,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace Forms = ZlbConsoleForms;
+
 namespace {
-
-QFrame *groupFrame(const QString &sName, QWidget *pParent)
-{
-    auto *frame = new QFrame(pParent);
-    frame->setObjectName(sName);
-    frame->setFrameShape(QFrame::NoFrame);
-    return frame;
-}
-
-QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent)
-{
-    auto *label = new QLabel(sText, pParent);
-    label->setObjectName(sName);
-    label->setFont(ZlbConsoleForms::textFont());
-    return label;
-}
 
 ZlxLinkButton *linkButton(const QString &sName, const QString &sText, QWidget *pParent)
 {
     auto *link = new ZlxLinkButton(pParent);
     link->setObjectName(sName);
     link->setText(sText);
-    link->setFont(ZlbConsoleForms::textFont());
+    link->setFont(Forms::textFont());
     return link;
-}
-
-QPushButton *pushButton(const QString &sName, const QString &sText, QWidget *pParent)
-{
-    auto *button = new QPushButton(sText, pParent);
-    button->setObjectName(sName);
-    button->setFont(ZlbConsoleForms::textFont());
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -63,7 +40,7 @@ void ZlbMaintabView::buildForm()
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
 
-    QFrame *panel = groupFrame(QStringLiteral("frm_MainControl"), this);
+    QFrame *panel = Forms::frame(QStringLiteral("frm_MainControl"), QString(), this);
     panel->setStyleSheet(
         QStringLiteral("QFrame#frm_MainControl { background-color: white; border: 1px solid #3AACEF;}"));
     // The panel's size is where it starts: wider fonts make it grow.
@@ -82,7 +59,7 @@ void ZlbMaintabView::buildForm()
     grid->addWidget(buildClients(panel), 0, 1, Qt::AlignTop);
     grid->addWidget(buildCommands(panel), 0, 2, Qt::AlignTop);
 
-    m_pLblRSuppInfo = textLabel(QStringLiteral("lbl_RSuppInfo"), QString(), panel);
+    m_pLblRSuppInfo = Forms::textLabel(QStringLiteral("lbl_RSuppInfo"), QString(), panel);
     m_pLblRSuppInfo->setAlignment(Qt::AlignCenter);
     grid->addWidget(m_pLblRSuppInfo, 1, 0, 1, 3);
     grid->setRowStretch(1, 1);
@@ -103,10 +80,9 @@ void ZlbMaintabView::buildForm()
 
 QWidget *ZlbMaintabView::buildServices(QWidget *pParent)
 {
-    QFrame *frame = groupFrame(QStringLiteral("frm_Services"), pParent);
+    QFrame *frame = Forms::frame(QStringLiteral("frm_Services"), QString(), pParent);
     auto *grid = new QGridLayout(frame);
-    grid->addWidget(ZlbConsoleForms::heading(QStringLiteral("lbl_Services"), QStringLiteral("SERVICES"), frame), 0,
-                    0, 1, 2);
+    grid->addWidget(Forms::heading(QStringLiteral("lbl_Services"), QStringLiteral("SERVICES"), frame), 0, 0, 1, 2);
     const struct {
         const char *name;
         const char *caption;
@@ -115,8 +91,8 @@ QWidget *ZlbMaintabView::buildServices(QWidget *pParent)
     int row = 1;
     for (const auto &service : services) {
         const QString name = QLatin1String(service.name);
-        grid->addWidget(textLabel(name, QLatin1String(service.caption), frame), row, 0);
-        QLabel *value = textLabel(name + QLatin1String("Val"), QStringLiteral("Unknown"), frame);
+        grid->addWidget(Forms::textLabel(name, QLatin1String(service.caption), frame), row, 0);
+        QLabel *value = Forms::textLabel(name + QLatin1String("Val"), QStringLiteral("Unknown"), frame);
         grid->addWidget(value, row++, 1);
         m_lServiceLabels << value;
     }
@@ -127,10 +103,10 @@ QWidget *ZlbMaintabView::buildServices(QWidget *pParent)
 
 QWidget *ZlbMaintabView::buildClients(QWidget *pParent)
 {
-    QFrame *frame = groupFrame(QStringLiteral("frm_Clients"), pParent);
+    QFrame *frame = Forms::frame(QStringLiteral("frm_Clients"), QString(), pParent);
     auto *layout = new QVBoxLayout(frame);
     layout->addWidget(
-        ZlbConsoleForms::heading(QStringLiteral("lbl_StartClients"), QStringLiteral("START CLIENTS IN:"), frame));
+        Forms::heading(QStringLiteral("lbl_StartClients"), QStringLiteral("START CLIENTS IN:"), frame));
     const struct {
         const char *name;
         const char *caption;
@@ -140,7 +116,7 @@ QWidget *ZlbMaintabView::buildClients(QWidget *pParent)
     for (const auto &client : clients) {
         auto *button = new QRadioButton(QLatin1String(client.caption), frame);
         button->setObjectName(QLatin1String(client.name));
-        button->setFont(ZlbConsoleForms::textFont());
+        button->setFont(Forms::textFont());
         button->setAutoExclusive(true);
         layout->addWidget(button);
         m_lClientButtons << button;
@@ -152,42 +128,42 @@ QWidget *ZlbMaintabView::buildClients(QWidget *pParent)
 
 QWidget *ZlbMaintabView::buildCommands(QWidget *pParent)
 {
-    QFrame *frame = groupFrame(QStringLiteral("frm_ClientsCommands"), pParent);
+    QFrame *frame = Forms::frame(QStringLiteral("frm_ClientsCommands"), QString(), pParent);
     auto *grid = new QGridLayout(frame);
-    grid->addWidget(ZlbConsoleForms::heading(QStringLiteral("lbl_SndCndToClients"),
+    grid->addWidget(Forms::heading(QStringLiteral("lbl_SndCndToClients"),
                                              QStringLiteral("SEND A COMMAND TO THE CLIENTS"), frame),
                     0, 0, 1, 2);
-    m_pBtnEraseAll = pushButton(QStringLiteral("btn_CmdEraseAll"), QStringLiteral("Erase all disks"), frame);
-    m_pCmbEraseMethod = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_CmdEraseMethod"), frame);
+    m_pBtnEraseAll = Forms::pushButton(QStringLiteral("btn_CmdEraseAll"), QStringLiteral("Erase all disks"), frame);
+    m_pCmbEraseMethod = Forms::readOnlyCombo(QStringLiteral("cmb_CmdEraseMethod"), frame);
     grid->addWidget(m_pBtnEraseAll, 1, 0);
     grid->addWidget(m_pCmbEraseMethod, 1, 1);
-    m_pBtnRebootAll = pushButton(QStringLiteral("btn_CmdRebootAll"), QStringLiteral("Reboot All"), frame);
+    m_pBtnRebootAll = Forms::pushButton(QStringLiteral("btn_CmdRebootAll"), QStringLiteral("Reboot All"), frame);
     grid->addWidget(m_pBtnRebootAll, 2, 0);
-    m_pBtnShutdownAll = pushButton(QStringLiteral("btn_CmdShutdownAll"), QStringLiteral("Shutdown All"), frame);
+    m_pBtnShutdownAll = Forms::pushButton(QStringLiteral("btn_CmdShutdownAll"), QStringLiteral("Shutdown All"), frame);
     grid->addWidget(m_pBtnShutdownAll, 3, 0);
     grid->addWidget(
-        textLabel(QStringLiteral("lbl_CmdFilterByUser"), QStringLiteral("Filter by logged-in user:"), frame), 4, 0,
-        1, 2);
-    m_pCmbUserFilter = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_CmdUserFilter"), frame);
+        Forms::textLabel(QStringLiteral("lbl_CmdFilterByUser"), QStringLiteral("Filter by logged-in user:"), frame), 4,
+        0, 1, 2);
+    m_pCmbUserFilter = Forms::readOnlyCombo(QStringLiteral("cmb_CmdUserFilter"), frame);
     grid->addWidget(m_pCmbUserFilter, 5, 0, 1, 2);
     return frame;
 }
 
 QWidget *ZlbMaintabView::buildImaging(QWidget *pParent)
 {
-    QFrame *frame = groupFrame(QStringLiteral("frm_Images"), pParent);
+    QFrame *frame = Forms::frame(QStringLiteral("frm_Images"), QString(), pParent);
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(ZlbConsoleForms::heading(QStringLiteral("lbl_Imaging"), QStringLiteral("IMAGING"), frame));
-    m_pBtnOpenImgs = pushButton(QStringLiteral("btn_OpenImgs"), QStringLiteral("Open Image Session"), frame);
+    layout->addWidget(Forms::heading(QStringLiteral("lbl_Imaging"), QStringLiteral("IMAGING"), frame));
+    m_pBtnOpenImgs = Forms::pushButton(QStringLiteral("btn_OpenImgs"), QStringLiteral("Open Image Session"), frame);
     layout->addWidget(m_pBtnOpenImgs);
     return frame;
 }
 
 QWidget *ZlbMaintabView::buildUtilities(QWidget *pParent)
 {
-    QFrame *frame = groupFrame(QStringLiteral("frm_Utils"), pParent);
+    QFrame *frame = Forms::frame(QStringLiteral("frm_Utils"), QString(), pParent);
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(ZlbConsoleForms::heading(QStringLiteral("lbl_Utilities"), QStringLiteral("UTILITIES"), frame));
+    layout->addWidget(Forms::heading(QStringLiteral("lbl_Utilities"), QStringLiteral("UTILITIES"), frame));
     m_pBtnRmtSuppt =
         linkButton(QStringLiteral("btn_RmtSuppt"), QStringLiteral("Activate Remote Support"), frame);
     layout->addWidget(m_pBtnRmtSuppt);

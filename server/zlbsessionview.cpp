@@ -222,8 +222,9 @@ void ZlbSessionView::OnTableImagesClicked(QModelIndex index)
         return;
     const QAbstractItemModel *model = index.model();
     m_nSelectedImage = model->index(index.row(), 0).data().toUInt();
-    m_pLblImageNameVal->setText(QStringLiteral("%1_%2").arg(model->index(index.row(), kNameColumn).data().toString(),
-                                                            model->index(index.row(), kVersionColumn).data().toString()));
+    m_pLblImageNameVal->setText(
+        QStringLiteral("%1_%2").arg(model->index(index.row(), kNameColumn).data().toString(),
+                                    model->index(index.row(), kVersionColumn).data().toString()));
 }
 
 // --- activation -------------------------------------------------------------

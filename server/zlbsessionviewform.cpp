@@ -17,33 +17,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Forms = ZlbConsoleForms;
+
 namespace {
 
 QFrame *sheetFrame(const QString &sName, const char *pColour, QWidget *pParent)
 {
-    auto *frame = new QFrame(pParent);
-    frame->setObjectName(sName);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; }").arg(sName, QLatin1String(pColour)));
-    return frame;
-}
-
-QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent)
-{
-    auto *label = new QLabel(sText, pParent);
-    label->setObjectName(sName);
-    label->setFont(ZlbConsoleForms::textFont());
-    return label;
-}
-
-QPushButton *pushButton(const QString &sName, const QString &sText, const QString &sTip, QWidget *pParent)
-{
-    auto *button = new QPushButton(sText, pParent);
-    button->setObjectName(sName);
-    button->setFont(ZlbConsoleForms::textFont());
-    button->setToolTip(QStringLiteral("<html><head/><body><p>%1</p></body></html>").arg(sTip));
-    button->setAutoDefault(false);
-    return button;
+    return Forms::frame(
+        sName, QStringLiteral("QFrame#%1 { background-color: %2; }").arg(sName, QLatin1String(pColour)), pParent);
 }
 
 } // namespace
@@ -67,9 +48,9 @@ QWidget *ZlbSessionView::buildFilterBar()
     bar->setMinimumHeight(34);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(10, 4, 10, 4);
-    m_pCmbCategory = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_Category"), bar);
-    m_pCmbManuf = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_Manuf"), bar);
-    m_pCmbModel = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_Model"), bar);
+    m_pCmbCategory = Forms::readOnlyCombo(QStringLiteral("cmb_Category"), bar);
+    m_pCmbManuf = Forms::readOnlyCombo(QStringLiteral("cmb_Manuf"), bar);
+    m_pCmbModel = Forms::readOnlyCombo(QStringLiteral("cmb_Model"), bar);
     const struct {
         const char *label;
         const char *text;
@@ -78,7 +59,7 @@ QWidget *ZlbSessionView::buildFilterBar()
                    {"lbl_Manufacturer", "Manufacturer:", m_pCmbManuf},
                    {"lbl_Model", "Model:", m_pCmbModel}};
     for (const auto &filter : filters) {
-        layout->addWidget(textLabel(QLatin1String(filter.label), QLatin1String(filter.text), bar));
+        layout->addWidget(Forms::textLabel(QLatin1String(filter.label), QLatin1String(filter.text), bar));
         filter.combo->setMinimumWidth(160);
         layout->addWidget(filter.combo);
         layout->addSpacing(12);
@@ -99,7 +80,7 @@ QWidget *ZlbSessionView::buildImages()
 
 void ZlbSessionView::setUpTable()
 {
-    m_pTblImages->setFont(ZlbConsoleForms::textFont());
+    m_pTblImages->setFont(Forms::textFont());
     m_pTblImages->setShowGrid(false);
     m_pTblImages->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTblImages->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,15 +108,14 @@ QWidget *ZlbSessionView::buildCommands()
     auto *restore = new QFrame(frame);
     restore->setObjectName(QStringLiteral("frm_Restore"));
     auto *restoreLayout = new QVBoxLayout(restore);
-    restoreLayout->addWidget(ZlbConsoleForms::heading(QStringLiteral("lbl_SImage"), QStringLiteral("SELECTED IMAGE"),
-                                                      restore));
-    m_pLblImageNameVal = textLabel(QStringLiteral("lbl_ImageNameVal"), QStringLiteral("None"), restore);
+    restoreLayout->addWidget(Forms::heading(QStringLiteral("lbl_SImage"), QStringLiteral("SELECTED IMAGE"), restore));
+    m_pLblImageNameVal = Forms::textLabel(QStringLiteral("lbl_ImageNameVal"), QStringLiteral("None"), restore);
     restoreLayout->addWidget(m_pLblImageNameVal);
     auto *buttons = new QHBoxLayout;
-    m_pBtnActivate = pushButton(QStringLiteral("btn_Activate"), QStringLiteral("Activate"),
-                                QStringLiteral("Activate / Deactivate selected image for current session"), restore);
-    m_pBtnDelete = pushButton(QStringLiteral("btn_Delete"), QStringLiteral("Delete  "),
-                              QStringLiteral("Delete selected image"), restore);
+    m_pBtnActivate = Forms::pushButton(QStringLiteral("btn_Activate"), QStringLiteral("Activate"), restore,
+                                       QStringLiteral("Activate / Deactivate selected image for current session"));
+    m_pBtnDelete = Forms::pushButton(QStringLiteral("btn_Delete"), QStringLiteral("Delete  "), restore,
+                                     QStringLiteral("Delete selected image"));
     buttons->addWidget(m_pBtnActivate);
     buttons->addWidget(m_pBtnDelete);
     buttons->addStretch();
@@ -146,27 +126,27 @@ QWidget *ZlbSessionView::buildCommands()
     auto *command = new QFrame(frame);
     command->setObjectName(QStringLiteral("frm_Command"));
     auto *grid = new QGridLayout(command);
-    grid->addWidget(ZlbConsoleForms::heading(QStringLiteral("label"),
-                                             QStringLiteral("SEND RESTORE COMMAND TO THE CLIENTS"), command),
-                    0, 0, 1, 2);
-    grid->addWidget(textLabel(QStringLiteral("lbl_EraseDrivesFirst"), QStringLiteral("Erase the drives before restoring:"),
-                              command),
+    grid->addWidget(
+        Forms::heading(QStringLiteral("label"), QStringLiteral("SEND RESTORE COMMAND TO THE CLIENTS"), command), 0, 0,
+        1, 2);
+    grid->addWidget(Forms::textLabel(QStringLiteral("lbl_EraseDrivesFirst"),
+                                     QStringLiteral("Erase the drives before restoring:"), command),
                     1, 0);
-    m_pCmbEraseFilter = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_EraseFilter"), command);
+    m_pCmbEraseFilter = Forms::readOnlyCombo(QStringLiteral("cmb_EraseFilter"), command);
     grid->addWidget(m_pCmbEraseFilter, 1, 1);
-    grid->addWidget(textLabel(QStringLiteral("lbl_FilterByUser"), QStringLiteral("Send only if this user is logged-in:"),
-                              command),
+    grid->addWidget(Forms::textLabel(QStringLiteral("lbl_FilterByUser"),
+                                     QStringLiteral("Send only if this user is logged-in:"), command),
                     2, 0);
-    m_pCmbUserFilter = ZlbConsoleForms::readOnlyCombo(QStringLiteral("cmb_UserFilter"), command);
+    m_pCmbUserFilter = Forms::readOnlyCombo(QStringLiteral("cmb_UserFilter"), command);
     grid->addWidget(m_pCmbUserFilter, 2, 1);
-    m_pLblName = textLabel(QStringLiteral("lbl_Name"), QString(), command);
+    m_pLblName = Forms::textLabel(QStringLiteral("lbl_Name"), QString(), command);
     grid->addWidget(m_pLblName, 3, 0);
     m_pChkNameFilter = new QCheckBox(command);
     m_pChkNameFilter->setObjectName(QStringLiteral("chk_NameFilter"));
     m_pChkNameFilter->setStyleSheet(QStringLiteral("QCheckBox#chk_NameFilter { color: gray; }"));
     grid->addWidget(m_pChkNameFilter, 3, 1);
-    m_pBtnRestore = pushButton(QStringLiteral("btn_Restore"), QStringLiteral("Restore"),
-                               QStringLiteral("Restore selected image to all connected clients"), command);
+    m_pBtnRestore = Forms::pushButton(QStringLiteral("btn_Restore"), QStringLiteral("Restore"), command,
+                                      QStringLiteral("Restore selected image to all connected clients"));
     grid->addWidget(m_pBtnRestore, 4, 1, Qt::AlignRight);
     layout->addWidget(command, 1);
     return frame;
@@ -179,8 +159,8 @@ QWidget *ZlbSessionView::buildBottom()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(10, 2, 10, 2);
     layout->addStretch();
-    m_pBtnClose = pushButton(QStringLiteral("btn_Close"), QStringLiteral("Close"), QStringLiteral("Close image session"),
-                             bar);
+    m_pBtnClose = Forms::pushButton(QStringLiteral("btn_Close"), QStringLiteral("Close"), bar,
+                                    QStringLiteral("Close image session"));
     layout->addWidget(m_pBtnClose);
     return bar;
 }

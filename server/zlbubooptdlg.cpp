@@ -53,15 +53,6 @@ const BootPage kPages[] = {
     {"Clients", "Clients boot options"},
 };
 
-QFrame *styledFrame(const QString &sName, const QString &sSheet, QWidget *pParent)
-{
-    auto *frame = new QFrame(pParent);
-    frame->setObjectName(sName);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setStyleSheet(sSheet);
-    return frame;
-}
-
 } // namespace
 
 ZlbUbooptDlg::ZlbUbooptDlg(const QByteArray &baBlock, QWidget *parent)
@@ -88,13 +79,13 @@ void ZlbUbooptDlg::buildForm()
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
-    QFrame *main = styledFrame(QStringLiteral("frm_Main"), QString(), this);
+    QFrame *main = ZlbConsoleForms::frame(QStringLiteral("frm_Main"), QString(), this);
     main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(main->objectName(), 2, QString()));
     outer->addWidget(main);
 
     auto *grid = new QGridLayout(main);
-    QFrame *header = styledFrame(QStringLiteral("frm_Header"),
-                                 QStringLiteral("QFrame#frm_Header { background-color: #CCE0EF; }"), main);
+    QFrame *header = ZlbConsoleForms::frame(QStringLiteral("frm_Header"),
+                                            QStringLiteral("QFrame#frm_Header { background-color: #CCE0EF; }"), main);
     header->setFixedHeight(34);
     auto *headerLayout = new QHBoxLayout(header);
     m_pLblPageName = new QLabel(header);
@@ -120,8 +111,8 @@ void ZlbUbooptDlg::buildForm()
     m_pWgtOptions->addWidget(buildPage(QStringLiteral("wgt_PageClients"), {0, 1}));
     grid->addWidget(m_pWgtOptions, 1, 1);
 
-    QFrame *footer = styledFrame(QStringLiteral("frm_Footer"),
-                                 QStringLiteral("QFrame#frm_Footer { background-color: #E6E6E6; }"), main);
+    QFrame *footer = ZlbConsoleForms::frame(QStringLiteral("frm_Footer"),
+                                            QStringLiteral("QFrame#frm_Footer { background-color: #E6E6E6; }"), main);
     footer->setMinimumHeight(44);
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->addStretch();
