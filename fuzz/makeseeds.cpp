@@ -18,12 +18,11 @@
 #include "report/program/zlbreporttemplate.h"
 #include "server/zlbconsolemessages.h"
 #include "tests/peer/nsvtestpeer.h"
+#include "tests/support/testpictures.h"
 #include "xlsx/xlsxdocument.h"
 #include "zip/ziparchive.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -280,12 +279,7 @@ void linkSeeds()
 // picks the reader (0 status, 1 function).
 void consoleSeeds()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = TestPictures::encodedImage(Qt::darkCyan, "PNG", 8, 8);
     QByteArray full = packUInt32(1) + packString32(QStringLiteral("srv")) + packString32(QStringLiteral("2.1"));
     for (const char *state : {"Running", "Stopped", "Running", "Not running"})
         full += packString32(QLatin1String(state));

@@ -8,11 +8,10 @@
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "peer/nsvtestpeer.h"
+#include "support/testpictures.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QImage>
 
 #include <cstdio>
 
@@ -41,17 +40,7 @@ QByteArray serviceStates()
 
 QByteArray testCard()
 {
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(QColor(11, 116, 202));
-    for (int y = 40; y < 160; ++y) {
-        for (int x = 40; x < 280; ++x)
-            image.setPixel(x, y, qRgb(204, 224, 239));
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return qCompress(png);
+    return qCompress(TestPictures::encodedImage(QColor(11, 116, 202), "PNG", 320, 200));
 }
 
 void answerConsole(NsvTestPeer &peer, quint32 nCode, QByteArray body, ConsoleState &state)

@@ -16,10 +16,9 @@
 
 #include "support/namedchild.h"
 #include "support/testdb.h"
+#include "support/testpictures.h"
 
 #include <QAbstractItemView>
-#include <QBuffer>
-#include <QImage>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QComboBox>
@@ -54,13 +53,7 @@ inline QByteArray fullStatus(const QStringList &lStates, quint32 nKind, const QB
 // A small PNG in the form the server sends it.
 inline QByteArray packedPicture(const QColor &colour = Qt::red)
 {
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return qCompress(png);
+    return qCompress(TestPictures::encodedImage(colour, "PNG", 24, 16));
 }
 
 // Chooses the entry as a user does: opens the popup and clicks it.
