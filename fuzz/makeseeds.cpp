@@ -16,7 +16,9 @@
 #include "net/hiddenblob.h"
 #include "platform/zlcsecrets.h"
 #include "report/program/zlbreporttemplate.h"
+#include "server/zlbconsolemessages.h"
 #include "tests/peer/nsvtestpeer.h"
+#include "tests/support/testpictures.h"
 #include "xlsx/xlsxdocument.h"
 #include "zip/ziparchive.h"
 
@@ -273,6 +275,23 @@ void linkSeeds()
     seed("linkframes", "packets", packets);
 }
 
+// The console's packets as the server sends them, behind the byte that
+// picks the reader (0 status, 1 function).
+void consoleSeeds()
+{
+    const QByteArray png = TestPictures::encodedImage(Qt::darkCyan, "PNG", 8, 8);
+    QByteArray full = packUInt32(1) + packString32(QStringLiteral("srv")) + packString32(QStringLiteral("2.1"));
+    for (const char *state : {"Running", "Stopped", "Running", "Not running"})
+        full += packString32(QLatin1String(state));
+    full += packUInt32(3) + packBytes32(qCompress(png)) + QByteArray(16, '\x01') + QByteArray(3, '\x00');
+    seed("consolepackets", "fullstatus", QByteArray(1, '\0') + full);
+    seed("consolepackets", "services", QByteArray(1, '\0') + packUInt32(3) + packString32(QStringLiteral("Running"))
+                                           + packString32(QStringLiteral("Running")) + packString32(QStringLiteral("x"))
+                                           + packString32(QStringLiteral("y")));
+    seed("consolepackets", "picture", QByteArray(1, '\0') + packUInt32(5) + packBytes32(qCompress(png)));
+    seed("consolepackets", "imagechanged", QByteArray(1, '\1') + packUInt32(2) + packUInt32(4));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -293,5 +312,6 @@ int main(int argc, char **argv)
     formatSeeds();
     archiveSeeds(scratch.path());
     linkSeeds();
+    consoleSeeds();
     return g_bOk ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/mainwindow/zlcmainwindow_p.h"
 
-#include "app/mainwindow/zlbmainsrvview.h"
+#include "server/zlbmainsrvview.h"
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcsrvnotifdlg.h"

@@ -9,7 +9,7 @@
 #include "app/databasehastable.h"
 #include "report/designer/pxdmainwindow.h"
 #include "app/userentry.h"
-#include "app/mainwindow/zlbmainsrvview.h"
+#include "server/zlbmainsrvview.h"
 #include "lots/zlcclientview.h"
 #include "admin/zlccustfieldsview.h"
 #include "app/mainwindow/zlcdetacheddevsview.h"

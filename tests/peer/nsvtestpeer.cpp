@@ -201,6 +201,16 @@ bool NsvTestPeer::sendNotification(const QString &sTopic, const QString &sMessag
                       packString32(sTopic) + packString32(sMessage) + packUInt32(nType));
 }
 
+bool NsvTestPeer::sendUstat(const QByteArray &baPayload)
+{
+    return sendPacket(CNSVClient::FamilyConsole, CNSVClient::CodeUstat, baPayload);
+}
+
+bool NsvTestPeer::sendUfunc(const QByteArray &baPayload)
+{
+    return sendPacket(CNSVClient::FamilyConsole, CNSVClient::CodeUfunc, baPayload);
+}
+
 bool NsvTestPeer::waitForPacket(int nTimeoutMs)
 {
     return QTest::qWaitFor([&] { return !m_lPackets.isEmpty(); }, nTimeoutMs);

@@ -73,6 +73,10 @@ public:
     bool sendProbe(const QString &sAddress, quint32 nKind);
     bool sendInUseAnswer(quint32 nKind, quint32 nId);
     bool sendNotification(const QString &sTopic, const QString &sMessage, quint32 nType);
+    // The server console's status and function packets; the payload starts
+    // with its sub-code.
+    bool sendUstat(const QByteArray &baPayload);
+    bool sendUfunc(const QByteArray &baPayload);
 
     // Waits until a packet from the client is queued; false on time-out.
     bool waitForPacket(int nTimeoutMs = 5000);
