@@ -26,16 +26,6 @@ const int kResizeDelay = 50;
 const int kCommentsLength = 255;
 const int kRowHeight = 23;
 
-QListWidget *codeList(QWidget *pParent, const char *pName, int nMinWidth)
-{
-    auto *pList = new QListWidget(pParent);
-    pList->setObjectName(QLatin1String(pName));
-    pList->setMinimumSize(nMinWidth, 192);
-    pList->setSelectionMode(QAbstractItemView::SingleSelection);
-    pList->setSortingEnabled(false);
-    return pList;
-}
-
 QLabel *caption(QWidget *pParent, const char *pName, const QString &sText)
 {
     auto *pLabel = new QLabel(sText, pParent);
@@ -49,14 +39,6 @@ QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
     pButton->setObjectName(QLatin1String(pName));
     pButton->setAutoDefault(false);
     return pButton;
-}
-
-void fillChoices(QListWidget *pList, const ObsCodes::Choices &choices)
-{
-    for (const auto &choice : choices) {
-        auto *pItem = new QListWidgetItem(QStringLiteral("%1 - %2").arg(choice.first, choice.second), pList);
-        pItem->setData(Qt::UserRole, choice.first);
-    }
 }
 
 } // namespace
@@ -148,10 +130,10 @@ void ZlcObsCodesDetachedDlg::buildCodesPart(QWidget *pParent)
     pMain->addLayout(pEntry);
 
     auto *pLists = new QGridLayout;
-    lst_Area = codeList(pParent, "lst_Area", 181);
-    lst_Type = codeList(pParent, "lst_Type", 121);
-    lst_Desc = codeList(pParent, "lst_Desc", 313);
-    lst_Codes = codeList(pParent, "lst_Codes", 121);
+    lst_Area = ObsCodeLists::newList(pParent, "lst_Area", 181);
+    lst_Type = ObsCodeLists::newList(pParent, "lst_Type", 121);
+    lst_Desc = ObsCodeLists::newList(pParent, "lst_Desc", 313);
+    lst_Codes = ObsCodeLists::newList(pParent, "lst_Codes", 121);
     pLists->addWidget(caption(pParent, "label", tr("Area:")), 0, 0);
     pLists->addWidget(caption(pParent, "lbl_Type", tr("Type:")), 0, 1);
     pLists->addWidget(caption(pParent, "lbl_Desc", tr("Description:")), 0, 2);
@@ -268,16 +250,10 @@ void ZlcObsCodesDetachedDlg::init()
     void (ZlcObsCodesDetachedDlg::*const clicked[kSlots])() = {&ZlcObsCodesDetachedDlg::OnPicture1Clicked,
                                                                &ZlcObsCodesDetachedDlg::OnPicture2Clicked,
                                                                &ZlcObsCodesDetachedDlg::OnPicture3Clicked};
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pictures[nSlot].clear();
-        auto *pThumb = new ZlxQLabel(m_pPlaceholders[nSlot]);
-        pThumb->setObjectName(QStringLiteral("thumb_Picture%1").arg(nSlot + 1));
-        pThumb->setAlignment(Qt::AlignCenter);
-        pThumb->setGeometry(0, 0, m_pPlaceholders[nSlot]->width(), m_pPlaceholders[nSlot]->height());
-        pThumb->setSelectable(true);
-        connect(pThumb, &ZlxQLabel::clicked, this, clicked[nSlot]);
-        m_pThumbnails[nSlot] = pThumb;
-    }
+    m_pictures.create(m_pPlaceholders);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
+        connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
+    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
     m_bCapturing = false;
     m_pPollTimer = new QTimer(this);
     m_pPollTimer->setInterval(kPollInterval);
@@ -287,10 +263,8 @@ void ZlcObsCodesDetachedDlg::init()
     loadOwnerTable();
     loadInitialValues();
     OnModuleChanged(0);
-    m_sRemovePicLink = QStringLiteral(
-        "<a href=\"remove_pic\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove picture</a>");
-    m_sRemoveAllLink = QStringLiteral(
-        "<a href=\"remove_all\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove all</a>");
+    m_sRemovePicLink = ObsCodeLists::linkTemplate("remove_pic", tr("Remove picture"));
+    m_sRemoveAllLink = ObsCodeLists::linkTemplate("remove_all", tr("Remove all"));
     lne_ManObsCode->setFocus();
     updateControls();
 }
@@ -318,38 +292,23 @@ void ZlcObsCodesDetachedDlg::loadInitialValues()
 
 void ZlcObsCodesDetachedDlg::OnModuleChanged(int)
 {
-    lst_Area->clear();
-    lst_Type->clear();
-    lst_Desc->clear();
-    fillChoices(lst_Area, ObsCodes::areaChoices(codeTable(), m_sModule));
+    m_pCascade->showAreas(codeTable(), m_sModule);
 }
 
 void ZlcObsCodesDetachedDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    lst_Type->clear();
-    lst_Desc->clear();
-    m_sArea = pCurrent->data(Qt::UserRole).toString();
-    fillChoices(lst_Type, ObsCodes::typeChoices(codeTable(), m_sModule, m_sArea));
+    m_pCascade->showTypes(pCurrent, codeTable(), m_sModule);
 }
 
 void ZlcObsCodesDetachedDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    lst_Desc->clear();
-    m_sType = pCurrent->data(Qt::UserRole).toString();
-    fillChoices(lst_Desc,
-                ObsCodes::gradeChoices(codeTable(), m_sModule, m_sArea, m_sType, ObsCodes::textColumn()));
+    m_pCascade->showGrades(pCurrent, codeTable(), m_sModule);
 }
 
 void ZlcObsCodesDetachedDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    const QString sCode = m_sArea + m_sType + pCurrent->data(Qt::UserRole).toString();
-    if (listedCodes().contains(sCode))
+    const QString sCode = m_pCascade->codeOf(pCurrent);
+    if (sCode.isEmpty() || listedCodes().contains(sCode))
         return;
     new QListWidgetItem(sCode, lst_Codes);
     updateControls();
@@ -378,10 +337,7 @@ void ZlcObsCodesDetachedDlg::OnRemoveAllCodes()
 
 QStringList ZlcObsCodesDetachedDlg::listedCodes() const
 {
-    QStringList lCodes;
-    for (int nRow = 0; nRow < lst_Codes->count(); ++nRow)
-        lCodes << lst_Codes->item(nRow)->text();
-    return lCodes;
+    return ObsCodeLists::texts(lst_Codes);
 }
 
 // ---- typed codes ----------------------------------------------------------
@@ -432,7 +388,8 @@ void ZlcObsCodesDetachedDlg::OnNoObservationsToggle(bool bToggleOn)
         lst_Type->clear();
         lst_Desc->clear();
         deleteCodePictures();
-        clearPictures();
+        m_pictures.clear();
+        m_pictures.clearSelection();
         loadPictures();
         lst_Codes->clear();
     } else {

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "defects/obscodelists.h"
+#include "defects/obscodepictures.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,7 +34,7 @@ class ZlcObsCodesDetachedDlg : public QDialog
 public:
     static constexpr int kPollInterval = 2000;
     static constexpr int kErrorShown = 3000;
-    static constexpr int kSlots = 3;
+    static constexpr int kSlots = ObsCodePictures::kSlots;
 
     ZlcObsCodesDetachedDlg(QWidget *pParent, const QString &sHwId, quint32 nLotID, const QString &sCodes,
                            const QString &sComments);
@@ -96,9 +101,7 @@ private:
     void savePicture1() { savePicture(0); }
     void savePicture2() { savePicture(1); }
     void savePicture3() { savePicture(2); }
-    void markOnly(int nSlot);
     void stopCapture();
-    void clearPictures();
     bool deletePicturesOfRemovedCodes();
     void discardPending();
 
@@ -112,16 +115,14 @@ private:
     bool m_bNoObservations = false;
     QString m_sTableSuffix;
     QString m_sModule;
-    QString m_sArea;
-    QString m_sType;
+    std::unique_ptr<ObsCodeLists::Cascade> m_pCascade;
     QString m_sSelectedCode;
     bool m_bCapturing = false;
     // Codes whose pending row this run inserted: what Cancel takes back.
     QStringList m_lCreatedRows;
     QTimer *m_pPollTimer = nullptr;
     QTimer *m_pResizeTimer = nullptr;
-    QByteArray m_pictures[kSlots];
-    ZlxQLabel *m_pThumbnails[kSlots] = {};
+    ObsCodePictures m_pictures;
     QLabel *m_pPlaceholders[kSlots] = {};
     QString m_sRemovePicLink;
     QString m_sRemoveAllLink;

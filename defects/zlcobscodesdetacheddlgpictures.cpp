@@ -12,59 +12,37 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/sqlerrortext.h"
-#include "app/storedpicture.h"
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
-#include "defects/pixmapfromdata.h"
 #include "widgets/zlxqlabel.h"
 
 QByteArray ZlcObsCodesDetachedDlg::storedPicture(int nSlot) const
 {
-    return nSlot >= 1 && nSlot <= kSlots ? m_pictures[nSlot - 1] : QByteArray();
+    return m_pictures.picture(nSlot - 1);
 }
 
 ZlxQLabel *ZlcObsCodesDetachedDlg::thumbnail(int nSlot) const
 {
-    return nSlot >= 1 && nSlot <= kSlots ? m_pThumbnails[nSlot - 1] : nullptr;
+    return m_pictures.thumbnail(nSlot - 1);
 }
 
 // ---- thumbnails -----------------------------------------------------------
 
-void ZlcObsCodesDetachedDlg::markOnly(int nSlot)
-{
-    for (int nOther = 0; nOther < kSlots; ++nOther)
-        if (nOther != nSlot)
-            m_pThumbnails[nOther]->clearSelection();
-}
-
-void ZlcObsCodesDetachedDlg::OnPicture1Clicked() { markOnly(0); }
-void ZlcObsCodesDetachedDlg::OnPicture2Clicked() { markOnly(1); }
-void ZlcObsCodesDetachedDlg::OnPicture3Clicked() { markOnly(2); }
+void ZlcObsCodesDetachedDlg::OnPicture1Clicked() { m_pictures.markOnly(0); }
+void ZlcObsCodesDetachedDlg::OnPicture2Clicked() { m_pictures.markOnly(1); }
+void ZlcObsCodesDetachedDlg::OnPicture3Clicked() { m_pictures.markOnly(2); }
 
 void ZlcObsCodesDetachedDlg::OnResizeEnds()
 {
     m_pResizeTimer->stop();
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        m_pThumbnails[nSlot]->setGeometry(0, 0, m_pPlaceholders[nSlot]->width(), m_pPlaceholders[nSlot]->height());
+    m_pictures.fitFrames();
     showPictures();
-}
-
-void ZlcObsCodesDetachedDlg::clearPictures()
-{
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pictures[nSlot].clear();
-        m_pThumbnails[nSlot]->clearSelection();
-    }
 }
 
 void ZlcObsCodesDetachedDlg::loadPictures()
 {
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pThumbnails[nSlot]->clear();
-        m_pictures[nSlot].clear();
-    }
+    m_pictures.clear();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral("SELECT P1Data, P2Data, P3Data FROM Units_Pictures WHERE HwID = :HwID "
                                  "AND ObservCode = :Code")
@@ -72,22 +50,13 @@ void ZlcObsCodesDetachedDlg::loadPictures()
     query.bindValue(QStringLiteral(":HwID"), m_sHwId);
     query.bindValue(QStringLiteral(":Code"), m_sSelectedCode);
     if (query.exec())
-        while (query.next())
-            for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-                m_pictures[nSlot] = query.value(nSlot).toByteArray();
+        m_pictures.read(query);
     showPictures();
 }
 
 void ZlcObsCodesDetachedDlg::showPictures()
 {
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        const QPixmap picture = pixmapFromData(unpackStoredPicture(m_pictures[nSlot]));
-        if (picture.isNull())
-            continue;
-        ZlxQLabel *pThumb = m_pThumbnails[nSlot];
-        pThumb->setPixmap(picture.scaled(pThumb->width() - 2, pThumb->height() - 2, Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
-    }
+    m_pictures.show();
 }
 
 void ZlcObsCodesDetachedDlg::deleteCodePictures()
@@ -107,7 +76,7 @@ void ZlcObsCodesDetachedDlg::savePicture(int nSlot)
                                  ":ObservCode")
                       .arg(nSlot + 1)
                   + ObsCodes::auditCondition(m_bDoubleAuditing, false));
-    query.bindValue(QStringLiteral(":Data"), QString::fromLatin1(m_pictures[nSlot]));
+    query.bindValue(QStringLiteral(":Data"), QString::fromLatin1(m_pictures.picture(nSlot)));
     query.bindValue(QStringLiteral(":HwID"), m_sHwId);
     query.bindValue(QStringLiteral(":ObservCode"), m_sSelectedCode);
     query.exec();
@@ -116,27 +85,22 @@ void ZlcObsCodesDetachedDlg::savePicture(int nSlot)
 
 void ZlcObsCodesDetachedDlg::OnRemovePic()
 {
-    int nChosen = -1;
-    for (int nSlot = 0; nSlot < kSlots && nChosen < 0; ++nSlot)
-        if (m_pThumbnails[nSlot]->isSelected() && !m_pictures[nSlot].isEmpty())
-            nChosen = nSlot;
+    const int nChosen = m_pictures.selectedWithPicture();
     if (nChosen < 0) {
         QMessageBox::information(this, tr("Stalwen Manager"), tr("Please select a valid picture"));
         return;
     }
-    m_pictures[nChosen].clear();
+    m_pictures.setPicture(nChosen, QByteArray());
     savePicture(nChosen);
-    bool bAllEmpty = true;
-    for (const QByteArray &baPicture : m_pictures)
-        bAllEmpty = bAllEmpty && baPicture.isEmpty();
-    if (bAllEmpty)
+    if (m_pictures.isEmpty())
         deleteCodePictures();
 }
 
 void ZlcObsCodesDetachedDlg::OnRemoveAllPics()
 {
     deleteCodePictures();
-    clearPictures();
+    m_pictures.clear();
+    m_pictures.clearSelection();
     loadPictures();
 }
 
@@ -190,12 +154,9 @@ void ZlcObsCodesDetachedDlg::OnPicsTimerTimeout()
     void (ZlcObsCodesDetachedDlg::*const save[kSlots])() = {&ZlcObsCodesDetachedDlg::savePicture1,
                                                             &ZlcObsCodesDetachedDlg::savePicture2,
                                                             &ZlcObsCodesDetachedDlg::savePicture3};
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        if (read[nSlot].isEmpty() || read[nSlot] == m_pictures[nSlot])
-            continue;
-        m_pictures[nSlot] = read[nSlot];
-        (this->*save[nSlot])();
-    }
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
+        if (m_pictures.takeCapture(nSlot, read[nSlot]))
+            (this->*save[nSlot])();
 }
 
 void ZlcObsCodesDetachedDlg::stopCapture()
@@ -213,46 +174,24 @@ bool ZlcObsCodesDetachedDlg::deletePicturesOfRemovedCodes()
 {
     if (m_sInitialCodes.isEmpty())
         return true;
-    QStringList lRemoved = ObsCodes::splitCodes(m_sInitialCodes);
-    for (const QString &sCode : listedCodes())
-        lRemoved.removeOne(sCode);
+    const QStringList lRemoved = ObsCodeLists::removedCodes(m_sInitialCodes, listedCodes());
     if (lRemoved.isEmpty())
         return true;
-    QStringList lMarks;
-    for (int n = 0; n < lRemoved.size(); ++n)
-        lMarks << QStringLiteral(":Code%1").arg(n);
     const QString sCondition =
-        QStringLiteral("WHERE ObservCode IN (%1) AND UnitID = 0 AND HwID = :HwID").arg(lMarks.join(QStringLiteral(", ")))
+        QStringLiteral("WHERE ObservCode IN (%1) AND UnitID = 0 AND HwID = :HwID")
+            .arg(ObsCodeLists::codePlaceholders(lRemoved))
         + ObsCodes::auditCondition(m_bDoubleAuditing, false);
     auto bindAll = [&](QSqlQuery &query) {
         query.bindValue(QStringLiteral(":HwID"), m_sHwId);
-        for (int n = 0; n < lRemoved.size(); ++n)
-            query.bindValue(lMarks.at(n), lRemoved.at(n));
+        ObsCodeLists::bindCodes(query, lRemoved);
     };
-    const QString sTitle = tr("Stalwen Manager");
     QSqlQuery count(ZlcGlobal::sharedDatabase());
     count.prepare(QStringLiteral("SELECT Count(*) FROM Units_Pictures ") + sCondition);
     bindAll(count);
-    if (!count.exec() || !count.next()) {
-        QMessageBox::information(this, sTitle, sqlErrorText(count.lastError()));
-        return false;
-    }
-    if (count.value(0).toInt() == 0)
-        return true;
-    if (QMessageBox::question(this, sTitle,
-                              tr("There are pictures in the database linked to the code(s) that have been removed. "
-                                 "They will be deleted. Do you want to proceed?"),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return false;
     QSqlQuery remove(ZlcGlobal::sharedDatabase());
     remove.prepare(QStringLiteral("DELETE FROM Units_Pictures ") + sCondition);
     bindAll(remove);
-    if (!remove.exec()) {
-        QMessageBox::information(this, sTitle, sqlErrorText(remove.lastError()));
-        return false;
-    }
-    return true;
+    return ObsCodeLists::confirmRemovedCodePictures(this, count, remove);
 }
 
 // Only the rows this run inserted go: an earlier accepted run's pictures of
@@ -261,14 +200,10 @@ void ZlcObsCodesDetachedDlg::discardPending()
 {
     if (m_lCreatedRows.isEmpty())
         return;
-    QStringList lMarks;
-    for (int n = 0; n < m_lCreatedRows.size(); ++n)
-        lMarks << QStringLiteral(":Code%1").arg(n);
     QSqlQuery discard(ZlcGlobal::sharedDatabase());
     discard.prepare(QStringLiteral("DELETE FROM Units_Pictures WHERE HwID = :HwID AND UnitID = 0 AND ObservCode IN (%1)")
-                        .arg(lMarks.join(QStringLiteral(", "))));
+                        .arg(ObsCodeLists::codePlaceholders(m_lCreatedRows)));
     discard.bindValue(QStringLiteral(":HwID"), m_sHwId);
-    for (int n = 0; n < m_lCreatedRows.size(); ++n)
-        discard.bindValue(lMarks.at(n), m_lCreatedRows.at(n));
+    ObsCodeLists::bindCodes(discard, m_lCreatedRows);
     discard.exec();
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <memory>
 
 #include "app/zlcglobal.h"
@@ -59,6 +60,7 @@ private slots:
     void saveWithRemovedCode_data();
     void saveWithRemovedCode();
     void cancelledRunKeepsEarlierPictures();
+    void secondAuditRowsUntouched();
 
 private:
     std::unique_ptr<ZlcObsCodesDetachedDlg> open(quint32 nLotID, const QString &sCodes = QString(),
@@ -67,6 +69,7 @@ private:
 
     std::unique_ptr<ZlcGlobal> m_pGlobal;
     QString m_sDatabase;
+    QString m_sDoubleDatabase;
 };
 
 void tst_ZlcObsCodesDetachedDlg::initTestCase()
@@ -75,6 +78,9 @@ void tst_ZlcObsCodesDetachedDlg::initTestCase()
     m_sDatabase = TestDb::createDatabase();
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(fillDatabase(m_sDatabase, false));
+    m_sDoubleDatabase = TestDb::createDatabase({}, QStringLiteral("_da"));
+    QVERIFY(!m_sDoubleDatabase.isEmpty());
+    QVERIFY(fillDatabase(m_sDoubleDatabase, true));
     m_pGlobal = std::make_unique<ZlcGlobal>();
     QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
     QVERIFY(TestDb::open(QLatin1String(kPhone), m_sDatabase).isOpen());
@@ -329,6 +335,51 @@ void tst_ZlcObsCodesDetachedDlg::cancelledRunKeepsEarlierPictures()
     click(button(pSecond.get(), "btn_Cancel"));
     QCOMPARE(pSecond->result(), int(QDialog::Rejected));
     QCOMPARE(pendingRows(), QStringLiteral("0|%1|DZ1|%2").arg(QLatin1String(kHwId), sRed));
+}
+
+// With double auditing the editor sees only the 1st audit's rows; Cancel and
+// the clean-up of empty rows do not look at the audit.
+void tst_ZlcObsCodesDetachedDlg::secondAuditRowsUntouched()
+{
+    QVERIFY(resetData(m_sDoubleDatabase));
+    TestDb::close(QLatin1String(kConnection));
+    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDoubleDatabase).isOpen());
+    m_pGlobal->setDoubleAuditing(true);
+    auto restore = qScopeGuard([this] {
+        m_pGlobal->setDoubleAuditing(false);
+        TestDb::close(QLatin1String(kConnection));
+        TestDb::open(QLatin1String(kConnection), m_sDatabase);
+    });
+    const QString sRed = storedJpeg(Qt::red);
+    const QString sBlue = storedJpeg(Qt::blue);
+    QVERIFY(exec(QStringLiteral("INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data, "
+                                "Refurbished) VALUES (0, '%1', 'DZ1', '%2', '', '', 1), (0, '%1', 'DZ1', '%3', '', '', 0),"
+                                " (0, '%1', 'GENQ1', '', '', '', 1)")
+                     .arg(QLatin1String(kHwId), sRed, sBlue)));
+    auto pDialog = open(2, QStringLiteral("DZ1"));
+    QVERIFY(pDialog);
+    QVERIFY(clickEntry(list(pDialog.get(), "lst_Codes"), QStringLiteral("DZ1")));
+    QCOMPARE(pDialog->storedPicture(1), sBlue.toLatin1());
+    clickLink(label(pDialog.get(), "lbl_RemAll"));
+    QCOMPARE(pDialog->storedPicture(1), QByteArray());
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', ObservCode, Refurbished) ORDER BY ObservCode) "
+                                   "FROM Units_Pictures"))
+                 .toString(),
+             QStringLiteral("DZ1|1,GENQ1|1"));
+    // A capture row of this run gets the column's default, the 1st audit.
+    click(button(pDialog.get(), "btn_Capture"));
+    click(button(pDialog.get(), "btn_Capture"));
+    QCOMPARE(scalar(QStringLiteral("SELECT Refurbished FROM Units_Pictures WHERE ObservCode = 'DZ1' AND P1Data = ''"))
+                 .toInt(),
+             0);
+    click(button(pDialog.get(), "btn_Save"));
+    QCOMPARE(pDialog->result(), int(QDialog::Accepted));
+    // The empty rows go whatever their audit; the 2nd audit's picture stays.
+    QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', ObservCode, Refurbished, P1Data = '%1')) "
+                                   "FROM Units_Pictures")
+                        .arg(sRed))
+                 .toString(),
+             QStringLiteral("DZ1|1|1"));
 }
 
 QTEST_MAIN(tst_ZlcObsCodesDetachedDlg)

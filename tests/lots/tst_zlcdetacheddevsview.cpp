@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,12 +27,17 @@
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
 #include "widgets/zlxcmbboxtableview.h"
+#include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxqtitangridcfg.h"
 
 #include "support/dialoganswerer.h"
 #include "support/namedchild.h"
 
 #include "detachedfixture.h"
+#include "widgets/resetmenu.h"
 
 using namespace DetachedFixture;
 
@@ -138,6 +144,7 @@ private slots:
     void lotPopup();
     void choiceLists();
     void unitsList();
+    void gridColumnsAndSettings();
     void filter_data();
     void filter();
     void copyNeedsASelection();
@@ -311,6 +318,36 @@ void tst_ZlcDetachedDevsView::unitsList()
     QCOMPARE(tab.listedUnits(), newest);
 }
 
+void tst_ZlcDetachedDevsView::gridColumnsAndSettings()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("detached_tbl_units_zoomf"), 1.5);
+    Tab tab;
+    const QList<QPair<QString, int>> columns = {{"Unit ID", 100},      {"Lot ID", 100},        {"Product type", 200},
+                                                {"Manufacturer", 200}, {"Model", 200},         {"Part number", 150},
+                                                {"Serial number", 150}, {"Audited", 150}};
+    for (int n = 0; n < columns.size(); ++n) {
+        GridTableColumn *pColumn = tab.view()->column(n);
+        QVERIFY(pColumn);
+        QCOMPARE(pColumn->caption(), columns.at(n).first);
+        QVERIFY(pColumn->width() >= columns.at(n).second);
+    }
+    QCOMPARE(tab.view()->column(7)->editorKind(), GridEditorKind::DateTime);
+    QCOMPARE(tab.view()->zoomFactor(), 1.5);
+    auto *pReset = tab.pTab->unitsGrid()->findChild<ZlxGridResetBtn *>();
+    QVERIFY(pReset);
+    QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Toggle pinning")));
+    QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Save my settings")));
+    QVERIFY(ZlxQtitanGridCfg::layoutExists(QStringLiteral("detached_tbl_units")));
+    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("detached_tbl_units_pin")).toBool(), true);
+    QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Restore defaults")));
+    QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("detached_tbl_units")));
+    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("detached_tbl_units_zoomf")).toDouble(), 1.0);
+    QCOMPARE(tab.view()->zoomFactor(), 1.0);
+    QVERIFY(!ZlxQtitanGridCfg::isPinned(tab.view()));
+    QCOMPARE(tab.view()->column(0)->caption(), QStringLiteral("Unit ID"));
+    QCOMPARE(tab.listedUnits().size(), ZlcDetachedDevsView::kListLimit);
+}
+
 void tst_ZlcDetachedDevsView::filter_data()
 {
     QTest::addColumn<QString>("productType");
@@ -481,10 +518,30 @@ void tst_ZlcDetachedDevsView::customFieldsKeepValues()
 void tst_ZlcDetachedDevsView::copyCustomFields()
 {
     Tab tab;
-    tab.selectUnit(kCopySource);
-    click(tab.button("btn_CopyData"));
-    QVERIFY(tab.pTab->customFieldsForm());
     const QList<ZlcCustomField *> &fields = tab.pTab->customFields();
+    // A form that was opened counts as entered data: the copy asks first and
+    // starts from a fresh form.
+    {
+        DialogAnswerer answerer(QMessageBox::Ok, "ZlcCustFieldsDlg", [&fields](QDialog *pDialog) {
+            auto *pSealed = qobject_cast<QCheckBox *>(fields.at(2)->input());
+            if (pSealed)
+                pSealed->setChecked(false);
+            if (auto *pBin = qobject_cast<QLineEdit *>(fields.at(4)->input()))
+                pBin->setText(QStringLiteral("typed"));
+            pDialog->accept();
+        });
+        click(tab.button("btn_CustomFields"));
+        QTRY_COMPARE(answerer.dialogsClosed, 1);
+    }
+    QPointer<ZlcCustFieldsDlg> pOpened = tab.pTab->customFieldsForm();
+    QCOMPARE(customFieldValue(fields.at(4)), QStringLiteral("typed"));
+    tab.selectUnit(kCopySource);
+    DialogAnswerer answerer(QMessageBox::Yes);
+    click(tab.button("btn_CopyData"));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(tab.pTab->customFieldsForm());
+    QVERIFY(tab.pTab->customFieldsForm() != pOpened);
+    QTRY_VERIFY(!pOpened);
     // Of two rows the last wins.
     QCOMPARE(customFieldValue(fields.at(0)), QStringLiteral("B-2"));
     // A label that differs from its value selects by value.
