@@ -163,6 +163,7 @@ inline bool fillDatabase(const QString &sName)
             "INSERT INTO Clients_Grade (Name) VALUES ('A'), ('B'), ('C');"
             "INSERT INTO Clients_Errors (Clients, Area, AreaName, Type, TypeName, Grade, Description) VALUES"
             " ('HWX-DET', 'D', 'Detached', 'Z', 'Zed', 1, 'detached one'),"
+            " ('HWX-DET', 'B', 'Base', 'Y', 'Why', 3, 'base three'),"
             " ('PCX', 'A', 'Alpha', 'X', 'Ex', 1, 'pc one');"
             "CREATE TABLE Clients_Errors_ACME LIKE Clients_Errors;"
             "INSERT INTO Clients_Errors_ACME (Clients, Area, AreaName, Type, TypeName, Grade, Description)"

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,18 +109,23 @@ void click(QWidget *pWidget)
     QTest::mouseClick(pWidget, Qt::LeftButton, {}, pWidget->rect().center());
 }
 
-// Runs the codes editor that the tab opens: types sCode and saves, or
-// cancels when sCode is empty.
-DialogAnswerer::Handler codesAnswer(const QString &sCode)
+// Runs the codes editor that the tab opens: types the codes and the
+// comment and saves, or cancels when there are no codes.
+DialogAnswerer::Handler codesAnswer(const QStringList &lCodes, const QString &sComment = QString())
 {
-    return [sCode](QDialog *pDialog) {
-        if (sCode.isEmpty()) {
+    return [lCodes, sComment](QDialog *pDialog) {
+        if (lCodes.isEmpty()) {
             pDialog->reject();
             return;
         }
         auto *pField = pDialog->findChild<QLineEdit *>(QStringLiteral("lne_ManObsCode"));
-        QTest::keyClicks(pField, sCode);
-        QTest::keyClick(pField, Qt::Key_Return);
+        for (const QString &sCode : lCodes) {
+            QTest::keyClicks(pField, sCode);
+            QTest::keyClick(pField, Qt::Key_Return);
+        }
+        auto *pComments = pDialog->findChild<QLineEdit *>(QStringLiteral("lne_Comments"));
+        pComments->selectAll();
+        QTest::keyClicks(pComments, sComment);
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save"))->click();
     };
 }
@@ -614,6 +620,20 @@ void tst_ZlcDetachedDevsView::codesEditorAndHwId()
         QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
         QCOMPARE(answerer.dialogsClosed, 0);
     }
+    // The editor reads the codes of the chosen lot's owner.
+    QVERIFY(tab.chooseLot(1010));
+    QStringList lAreas;
+    {
+        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", [&lAreas](QDialog *pDialog) {
+            const auto *pList = pDialog->findChild<QListWidget *>(QStringLiteral("lst_Area"));
+            for (int n = 0; n < pList->count(); ++n)
+                lAreas << pList->item(n)->text();
+            pDialog->reject();
+        });
+        click(tab.button("btn_ObservCodes"));
+        QTRY_COMPARE(answerer.dialogsClosed, 1);
+    }
+    QCOMPARE(lAreas, QStringList{"K - Acme"});
     QVERIFY(tab.chooseLot(1003));
     QCOMPARE(tab.status()->text(), QStringLiteral("Required"));
     const QString sHwId = tab.pTab->hwId();
@@ -623,7 +643,7 @@ void tst_ZlcDetachedDevsView::codesEditorAndHwId()
     {
         DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", [&sEditorHwId](QDialog *pDialog) {
             sEditorHwId = static_cast<ZlcObsCodesDetachedDlg *>(pDialog)->hwId();
-            codesAnswer(QString())(pDialog);
+            codesAnswer({})(pDialog);
         });
         click(tab.button("btn_ObservCodes"));
         QTRY_COMPARE(answerer.dialogsClosed, 1);
@@ -633,12 +653,14 @@ void tst_ZlcDetachedDevsView::codesEditorAndHwId()
     QCOMPARE(tab.edit("lne_SelectedCodes")->text(), QString());
 
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", codesAnswer(QStringLiteral("dz1")));
+        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg",
+                                codesAnswer({"dz1", "by3"}, QStringLiteral("  bench check  ")));
         click(tab.button("btn_ObservCodes"));
         QTRY_COMPARE(answerer.dialogsClosed, 1);
     }
     QCOMPARE(tab.pTab->hwId(), sHwId);
-    QCOMPARE(tab.edit("lne_SelectedCodes")->text(), QStringLiteral("DZ1"));
+    QCOMPARE(tab.edit("lne_SelectedCodes")->text(), QStringLiteral("BY3 DZ1"));
+    QCOMPARE(tab.edit("lne_ObservNotes")->text(), QStringLiteral("bench check"));
     QVERIFY(tab.pTab->observationsDone());
     QCOMPARE(tab.status()->text(), QStringLiteral("Completed"));
     QCOMPARE(tab.status()->styleSheet(), QStringLiteral(" QLabel#lbl_ObservationStatus { Color: green; }"));
