@@ -25,25 +25,9 @@ namespace {
 
 const int kResizeDelay = 50;
 
-QListWidget *codeList(QWidget *pParent, const char *pName, int nMinWidth)
-{
-    auto *pList = new QListWidget(pParent);
-    pList->setObjectName(QLatin1String(pName));
-    pList->setMinimumSize(nMinWidth, 192);
-    return pList;
-}
-
 QLabel *caption(QWidget *pParent, const QString &sText)
 {
     return new QLabel(sText, pParent);
-}
-
-void fillChoices(QListWidget *pList, const ObsCodes::Choices &choices)
-{
-    for (const auto &choice : choices) {
-        auto *pItem = new QListWidgetItem(QStringLiteral("%1 - %2").arg(choice.first, choice.second), pList);
-        pItem->setData(Qt::UserRole, choice.first);
-    }
 }
 
 } // namespace
@@ -103,11 +87,10 @@ void ZlcEditObsCodesDlg::buildForm()
     pMain->addLayout(pModuleRow);
 
     auto *pLists = new QGridLayout;
-    lst_Area = codeList(frm_Main, "lst_Area", 181);
-    lst_Type = codeList(frm_Main, "lst_Type", 121);
-    lst_Desc = codeList(frm_Main, "lst_Desc", 313);
-    lst_Codes = codeList(frm_Main, "lst_Codes", 121);
-    lst_Codes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lst_Area = ObsCodeLists::newList(frm_Main, "lst_Area", 181);
+    lst_Type = ObsCodeLists::newList(frm_Main, "lst_Type", 121);
+    lst_Desc = ObsCodeLists::newList(frm_Main, "lst_Desc", 313);
+    lst_Codes = ObsCodeLists::newList(frm_Main, "lst_Codes", 121);
     pLists->addWidget(caption(frm_Main, tr("Area:")), 0, 0);
     pLists->addWidget(caption(frm_Main, tr("Type:")), 0, 1);
     pLists->addWidget(caption(frm_Main, tr("Description:")), 0, 2);
@@ -219,16 +202,10 @@ void ZlcEditObsCodesDlg::init()
     void (ZlcEditObsCodesDlg::*const clicked[kSlots])() = {&ZlcEditObsCodesDlg::OnPicture1Clicked,
                                                            &ZlcEditObsCodesDlg::OnPicture2Clicked,
                                                            &ZlcEditObsCodesDlg::OnPicture3Clicked};
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pictures[nSlot].clear();
-        auto *pThumb = new ZlxQLabel(m_pPlaceholders[nSlot]);
-        pThumb->setObjectName(QStringLiteral("thumb_Picture%1").arg(nSlot + 1));
-        pThumb->setAlignment(Qt::AlignCenter);
-        pThumb->setGeometry(0, 0, m_pPlaceholders[nSlot]->width(), m_pPlaceholders[nSlot]->height());
-        pThumb->setSelectable(true);
-        connect(pThumb, &ZlxQLabel::clicked, this, clicked[nSlot]);
-        m_pThumbnails[nSlot] = pThumb;
-    }
+    m_pictures.create(m_pPlaceholders);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
+        connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
+    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
     m_bCapturing = false;
     m_pPollTimer = new QTimer(this);
     m_pPollTimer->setInterval(kPollInterval);
@@ -248,10 +225,8 @@ void ZlcEditObsCodesDlg::init()
     fillModules();
     loadHwId();
     OnModuleChanged(0);
-    m_sRemovePicLink = QStringLiteral(
-        "<a href=\"remove_pic\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove picture</a>");
-    m_sRemoveAllLink = QStringLiteral(
-        "<a href=\"remove_all\" style=\"color:%1; text-decoration:none; font-size:12px\">Remove all</a>");
+    m_sRemovePicLink = ObsCodeLists::linkTemplate("remove_pic", tr("Remove picture"));
+    m_sRemoveAllLink = ObsCodeLists::linkTemplate("remove_all", tr("Remove all"));
     updateControls();
 }
 
@@ -308,39 +283,24 @@ void ZlcEditObsCodesDlg::loadHwId()
 
 void ZlcEditObsCodesDlg::OnModuleChanged(int index)
 {
-    lst_Area->clear();
-    lst_Type->clear();
-    lst_Desc->clear();
     m_sModule = cmb_Modules->itemData(index).toString();
-    fillChoices(lst_Area, ObsCodes::areaChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule));
+    m_pCascade->showAreas(ObsCodes::codeTable(m_sTableSuffix), m_sModule);
 }
 
 void ZlcEditObsCodesDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    lst_Type->clear();
-    lst_Desc->clear();
-    m_sArea = pCurrent->data(Qt::UserRole).toString();
-    fillChoices(lst_Type, ObsCodes::typeChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule, m_sArea));
+    m_pCascade->showTypes(pCurrent, ObsCodes::codeTable(m_sTableSuffix), m_sModule);
 }
 
 void ZlcEditObsCodesDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    lst_Desc->clear();
-    m_sType = pCurrent->data(Qt::UserRole).toString();
-    fillChoices(lst_Desc, ObsCodes::gradeChoices(ObsCodes::codeTable(m_sTableSuffix), m_sModule, m_sArea, m_sType,
-                                                 ObsCodes::textColumn()));
+    m_pCascade->showGrades(pCurrent, ObsCodes::codeTable(m_sTableSuffix), m_sModule);
 }
 
 void ZlcEditObsCodesDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
 {
-    if (!pCurrent || pCurrent->data(Qt::UserRole).toString().isEmpty())
-        return;
-    const QString sCode = m_sArea + m_sType + pCurrent->data(Qt::UserRole).toString();
-    if (listedCodes().contains(sCode))
+    const QString sCode = m_pCascade->codeOf(pCurrent);
+    if (sCode.isEmpty() || listedCodes().contains(sCode))
         return;
     new QListWidgetItem(sCode, lst_Codes);
     m_bCodeAdded = true;
@@ -370,10 +330,7 @@ void ZlcEditObsCodesDlg::OnRemoveAllCodes()
 
 QStringList ZlcEditObsCodesDlg::listedCodes() const
 {
-    QStringList lCodes;
-    for (int nRow = 0; nRow < lst_Codes->count(); ++nRow)
-        lCodes << lst_Codes->item(nRow)->text();
-    return lCodes;
+    return ObsCodeLists::texts(lst_Codes);
 }
 
 void ZlcEditObsCodesDlg::updateControls()
@@ -460,48 +417,26 @@ bool ZlcEditObsCodesDlg::deletePicturesOfRemovedCodes()
 {
     if (m_sStoredCodes.isEmpty())
         return true;
-    QStringList lRemoved = ObsCodes::splitCodes(m_sStoredCodes);
-    for (const QString &sCode : listedCodes())
-        lRemoved.removeOne(sCode);
+    const QStringList lRemoved = ObsCodeLists::removedCodes(m_sStoredCodes, listedCodes());
     if (lRemoved.isEmpty())
         return true;
-    QStringList lMarks;
-    for (int n = 0; n < lRemoved.size(); ++n)
-        lMarks << QStringLiteral(":Code%1").arg(n);
     const QString sCondition =
         QStringLiteral("WHERE UnitID = :UnitID AND ObservCode IN (%1) AND HwID = "
                        "(SELECT HwID FROM Units WHERE UnitID = :OwnUnitID)")
-            .arg(lMarks.join(QStringLiteral(", ")))
+            .arg(ObsCodeLists::codePlaceholders(lRemoved))
         + ObsCodes::auditCondition(m_bDoubleAuditing, m_bSecondAudit);
     auto bindAll = [&](QSqlQuery &query) {
         query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
         query.bindValue(QStringLiteral(":OwnUnitID"), m_nUnitId);
-        for (int n = 0; n < lRemoved.size(); ++n)
-            query.bindValue(lMarks.at(n), lRemoved.at(n));
+        ObsCodeLists::bindCodes(query, lRemoved);
     };
     QSqlQuery count(ZlcGlobal::sharedDatabase());
     count.prepare(QStringLiteral("SELECT Count(*) FROM Units_Pictures ") + sCondition);
     bindAll(count);
-    if (!count.exec() || !count.next()) {
-        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(count.lastError()));
-        return false;
-    }
-    if (count.value(0).toInt() == 0)
-        return true;
-    if (QMessageBox::question(this, tr("Stalwen Manager"),
-                              tr("There are pictures in the database linked to the code(s) that have been removed. "
-                                 "They will be deleted. Do you want to proceed?"),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return false;
     QSqlQuery remove(ZlcGlobal::sharedDatabase());
     remove.prepare(QStringLiteral("DELETE FROM Units_Pictures ") + sCondition);
     bindAll(remove);
-    if (!remove.exec()) {
-        QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(remove.lastError()));
-        return false;
-    }
-    return true;
+    return ObsCodeLists::confirmRemovedCodePictures(this, count, remove);
 }
 
 bool ZlcEditObsCodesDlg::bindPictures(bool bSave)

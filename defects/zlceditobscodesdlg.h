@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "defects/obscodelists.h"
+#include "defects/obscodepictures.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -23,7 +28,7 @@ class ZlcEditObsCodesDlg : public QDialog
     Q_OBJECT
 public:
     static constexpr int kPollInterval = 2000;
-    static constexpr int kSlots = 3;
+    static constexpr int kSlots = ObsCodePictures::kSlots;
 
     ZlcEditObsCodesDlg(QWidget *pParent, quint32 nUnitID, const QString &sCodes, bool bSecondAudit,
                        bool bChooserMode);
@@ -84,7 +89,6 @@ private:
     bool ensurePictureRow();
     void stopCapture();
     void savePicture(int nSlot);
-    void markOnly(int nSlot);
     bool rewriteUnitCodes(const QString &sOldCode, const QString &sNewCode, bool bRemoveOld, QString &sError);
 
     // Saving.
@@ -100,8 +104,7 @@ private:
     QString m_sResultCodes;
     QString m_sTableSuffix;
     QString m_sModule;
-    QString m_sArea;
-    QString m_sType;
+    std::unique_ptr<ObsCodeLists::Cascade> m_pCascade;
     QString m_sSelectedCode;
     bool m_bNoPictureRow = false;
     bool m_bCapturing = false;
@@ -109,8 +112,7 @@ private:
     bool m_bCodeAdded = false;
     QTimer *m_pPollTimer = nullptr;
     QTimer *m_pResizeTimer = nullptr;
-    QByteArray m_pictures[kSlots];
-    ZlxQLabel *m_pThumbnails[kSlots] = {};
+    ObsCodePictures m_pictures;
     QString m_sRemovePicLink;
     QString m_sRemoveAllLink;
 

@@ -16,47 +16,34 @@
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
-#include "defects/pixmapfromdata.h"
-#include "app/storedpicture.h"
 #include "widgets/zlxqlabel.h"
 
 QByteArray ZlcEditObsCodesDlg::storedPicture(int nSlot) const
 {
-    return nSlot >= 1 && nSlot <= kSlots ? m_pictures[nSlot - 1] : QByteArray();
+    return m_pictures.picture(nSlot - 1);
 }
 
 ZlxQLabel *ZlcEditObsCodesDlg::thumbnail(int nSlot) const
 {
-    return nSlot >= 1 && nSlot <= kSlots ? m_pThumbnails[nSlot - 1] : nullptr;
+    return m_pictures.thumbnail(nSlot - 1);
 }
 
 // ---- thumbnails -----------------------------------------------------------
 
-void ZlcEditObsCodesDlg::markOnly(int nSlot)
-{
-    for (int nOther = 0; nOther < kSlots; ++nOther)
-        if (nOther != nSlot)
-            m_pThumbnails[nOther]->clearSelection();
-}
-
-void ZlcEditObsCodesDlg::OnPicture1Clicked() { markOnly(0); }
-void ZlcEditObsCodesDlg::OnPicture2Clicked() { markOnly(1); }
-void ZlcEditObsCodesDlg::OnPicture3Clicked() { markOnly(2); }
+void ZlcEditObsCodesDlg::OnPicture1Clicked() { m_pictures.markOnly(0); }
+void ZlcEditObsCodesDlg::OnPicture2Clicked() { m_pictures.markOnly(1); }
+void ZlcEditObsCodesDlg::OnPicture3Clicked() { m_pictures.markOnly(2); }
 
 void ZlcEditObsCodesDlg::OnResizeEnds()
 {
     m_pResizeTimer->stop();
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        m_pThumbnails[nSlot]->setGeometry(0, 0, m_pPlaceholders[nSlot]->width(), m_pPlaceholders[nSlot]->height());
+    m_pictures.fitFrames();
     showPictures();
 }
 
 void ZlcEditObsCodesDlg::loadPictures()
 {
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pThumbnails[nSlot]->clear();
-        m_pictures[nSlot].clear();
-    }
+    m_pictures.clear();
     if (!m_sSelectedCode.isEmpty()) {
         QSqlQuery query(ZlcGlobal::sharedDatabase());
         query.prepare(QStringLiteral("SELECT P1Data, P2Data, P3Data FROM Units_Pictures WHERE %1 AND ObservCode = :Code")
@@ -66,23 +53,14 @@ void ZlcEditObsCodesDlg::loadPictures()
         query.bindValue(QStringLiteral(":HwID"), m_sHwId);
         query.bindValue(QStringLiteral(":Code"), m_sSelectedCode);
         if (query.exec())
-            while (query.next())
-                for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-                    m_pictures[nSlot] = query.value(nSlot).toByteArray();
+            m_pictures.read(query);
     }
     showPictures();
 }
 
 void ZlcEditObsCodesDlg::showPictures()
 {
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        const QPixmap picture = pixmapFromData(unpackStoredPicture(m_pictures[nSlot]));
-        if (picture.isNull())
-            continue;
-        ZlxQLabel *pThumb = m_pThumbnails[nSlot];
-        pThumb->setPixmap(picture.scaled(pThumb->width() - 2, pThumb->height() - 2, Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
-    }
+    m_pictures.show();
 }
 
 bool ZlcEditObsCodesDlg::codeHasPictures(const QString &sCode) const
@@ -111,7 +89,7 @@ void ZlcEditObsCodesDlg::savePicture(int nSlot)
                       .arg(nSlot + 1)
                       .arg(ObsCodes::unitRowsCondition())
                   + ObsCodes::auditCondition(m_bDoubleAuditing, m_bSecondAudit));
-    query.bindValue(QStringLiteral(":Data"), QString::fromLatin1(m_pictures[nSlot]));
+    query.bindValue(QStringLiteral(":Data"), QString::fromLatin1(m_pictures.picture(nSlot)));
     query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
     query.bindValue(QStringLiteral(":HwID"), m_sHwId);
     query.bindValue(QStringLiteral(":Code"), m_sSelectedCode);
@@ -121,30 +99,22 @@ void ZlcEditObsCodesDlg::savePicture(int nSlot)
 
 void ZlcEditObsCodesDlg::OnRemovePic()
 {
-    int nChosen = -1;
-    for (int nSlot = 0; nSlot < kSlots && nChosen < 0; ++nSlot)
-        if (m_pThumbnails[nSlot]->isSelected() && !m_pictures[nSlot].isEmpty())
-            nChosen = nSlot;
+    const int nChosen = m_pictures.selectedWithPicture();
     if (nChosen < 0) {
         QMessageBox::information(this, tr("Stalwen Manager"), tr("Please select a valid picture"));
         return;
     }
-    m_pictures[nChosen].clear();
+    m_pictures.setPicture(nChosen, QByteArray());
     savePicture(nChosen);
-    bool bAllEmpty = true;
-    for (const QByteArray &baPicture : m_pictures)
-        bAllEmpty = bAllEmpty && baPicture.isEmpty();
-    if (bAllEmpty)
+    if (m_pictures.isEmpty())
         deleteCodePictures();
 }
 
 void ZlcEditObsCodesDlg::OnRemoveAllPics()
 {
     deleteCodePictures();
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        m_pictures[nSlot].clear();
-        m_pThumbnails[nSlot]->clearSelection();
-    }
+    m_pictures.clear();
+    m_pictures.clearSelection();
     loadPictures();
 }
 
@@ -199,12 +169,9 @@ void ZlcEditObsCodesDlg::OnPicsTimerTimeout()
     QByteArray read[kSlots];
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
         read[nSlot] = PhoneCapture::picture(m_sCaptureKey, nSlot + 1);
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        if (read[nSlot].isEmpty() || read[nSlot] == m_pictures[nSlot])
-            continue;
-        m_pictures[nSlot] = read[nSlot];
-        savePicture(nSlot);
-    }
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
+        if (m_pictures.takeCapture(nSlot, read[nSlot]))
+            savePicture(nSlot);
 }
 
 void ZlcEditObsCodesDlg::stopCapture()

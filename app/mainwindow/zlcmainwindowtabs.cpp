@@ -12,7 +12,7 @@
 #include "server/zlbmainsrvview.h"
 #include "lots/zlcclientview.h"
 #include "admin/zlccustfieldsview.h"
-#include "app/mainwindow/zlcdetacheddevsview.h"
+#include "lots/zlcdetacheddevsview.h"
 #include "lots/zlcerasabledevsview.h"
 #include "export/zlcexpdsgndlg.h"
 #include "app/zlcglobal.h"

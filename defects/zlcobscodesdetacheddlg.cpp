@@ -1,0 +1,471 @@
+// The codes side of the detached device's codes editor: the form, the
+// choice lists, typed codes, the no-defects choice and saving.
+#include "defects/zlcobscodesdetacheddlg.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/zlcglobal.h"
+#include "defects/obscodes.h"
+#include "widgets/zlxqlabel.h"
+
+namespace {
+
+const int kResizeDelay = 50;
+const int kCommentsLength = 255;
+const int kRowHeight = 23;
+
+QLabel *caption(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setObjectName(QLatin1String(pName));
+    return pLabel;
+}
+
+QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setAutoDefault(false);
+    return pButton;
+}
+
+} // namespace
+
+ZlcObsCodesDetachedDlg::ZlcObsCodesDetachedDlg(QWidget *pParent, const QString &sHwId, quint32 nLotID,
+                                               const QString &sCodes, const QString &sComments)
+    : QDialog(pParent), m_sHwId(sHwId), m_nLotId(nLotID), m_sInitialCodes(sCodes), m_sInitialComments(sComments),
+      m_sModule(QLatin1String(ObsCodes::kDetachedModule))
+{
+    buildForm();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(tr("Edit observation codes for detached device"));
+    init();
+    connectSignals();
+}
+
+ZlcObsCodesDetachedDlg::~ZlcObsCodesDetachedDlg()
+{
+    // A dialog destroyed while capturing must not leave its capture row.
+    stopCapture();
+}
+
+// ---- form -----------------------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcObsCodesDetachedDlg"));
+    resize(1114, 669);
+    auto *pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(4, 4, 4, 4);
+    frm_Main = new QFrame(this);
+    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    frm_Main->setFrameShape(QFrame::Box);
+    pOuter->addWidget(frm_Main);
+    auto *pMain = new QVBoxLayout(frm_Main);
+    buildCodesPart(frm_Main);
+
+    auto *ln_Divider = new QFrame(frm_Main);
+    ln_Divider->setObjectName(QStringLiteral("ln_Divider"));
+    ln_Divider->setFrameShape(QFrame::HLine);
+    ln_Divider->setLineWidth(3);
+    ln_Divider->setStyleSheet(QStringLiteral("#ln_Divider{color: #CCE0EF;\n}\n"));
+    pMain->addWidget(ln_Divider);
+    buildPicturesPart(frm_Main);
+
+    auto *frm_Btns = new QFrame(frm_Main);
+    frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
+    frm_Btns->setMaximumHeight(37);
+    auto *pButtons = new QHBoxLayout(frm_Btns);
+    pButtons->addStretch();
+    btn_Save = button(frm_Btns, "btn_Save", tr("Save"));
+    btn_Cancel = button(frm_Btns, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {btn_Save, btn_Cancel}) {
+        pButton->setMinimumWidth(90);
+        pButtons->addWidget(pButton);
+    }
+    pMain->addWidget(frm_Btns);
+}
+
+void ZlcObsCodesDetachedDlg::buildCodesPart(QWidget *pParent)
+{
+    auto *pMain = static_cast<QVBoxLayout *>(pParent->layout());
+    auto *frm_Modules = new QFrame(pParent);
+    frm_Modules->setObjectName(QStringLiteral("frm_Modules"));
+    frm_Modules->setMaximumHeight(30);
+    auto *pTop = new QHBoxLayout(frm_Modules);
+    pTop->setContentsMargins(0, 0, 0, 0);
+    cbx_NoObservations = new QCheckBox(tr("This unit has been inspected and no defects were found"), frm_Modules);
+    cbx_NoObservations->setObjectName(QStringLiteral("cbx_NoObservations"));
+    cbx_NoObservations->setMinimumHeight(kRowHeight);
+    pTop->addWidget(cbx_NoObservations);
+    pTop->addStretch();
+    pMain->addWidget(frm_Modules);
+
+    auto *pEntry = new QHBoxLayout;
+    QLabel *lbl_EnterCode = caption(pParent, "lbl_EnterCode", tr("Enter a code or select below:"));
+    lbl_EnterCode->setMinimumSize(145, kRowHeight);
+    lne_ManObsCode = new QLineEdit(pParent);
+    lne_ManObsCode->setObjectName(QStringLiteral("lne_ManObsCode"));
+    lne_ManObsCode->setMinimumHeight(kRowHeight);
+    lne_ManObsCode->setMaximumWidth(100);
+    lbl_ManObsCodeError = caption(pParent, "lbl_ManObsCodeError", QString());
+    lbl_ManObsCodeError->setMinimumSize(119, kRowHeight);
+    lbl_ManObsCodeError->setStyleSheet(QStringLiteral("QLabel#lbl_ManObsCodeError { Color: #DF0101; }"));
+    pEntry->addWidget(lbl_EnterCode);
+    pEntry->addWidget(lne_ManObsCode);
+    pEntry->addWidget(lbl_ManObsCodeError);
+    pEntry->addStretch();
+    pMain->addLayout(pEntry);
+
+    auto *pLists = new QGridLayout;
+    lst_Area = ObsCodeLists::newList(pParent, "lst_Area", 181);
+    lst_Type = ObsCodeLists::newList(pParent, "lst_Type", 121);
+    lst_Desc = ObsCodeLists::newList(pParent, "lst_Desc", 313);
+    lst_Codes = ObsCodeLists::newList(pParent, "lst_Codes", 121);
+    pLists->addWidget(caption(pParent, "label", tr("Area:")), 0, 0);
+    pLists->addWidget(caption(pParent, "lbl_Type", tr("Type:")), 0, 1);
+    pLists->addWidget(caption(pParent, "lbl_Desc", tr("Description:")), 0, 2);
+    pLists->addWidget(caption(pParent, "lbl_Codes", tr("Codes:")), 0, 3);
+    const int stretches[] = {3, 2, 5, 2};
+    QListWidget *lists[] = {lst_Area, lst_Type, lst_Desc, lst_Codes};
+    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+        pLists->addWidget(lists[nColumn], 1, nColumn);
+        pLists->setColumnStretch(nColumn, stretches[nColumn]);
+    }
+    auto *pCodeButtons = new QVBoxLayout;
+    btn_RemCode = button(pParent, "btn_RemCode", tr("Remove code"));
+    btn_RemAll = button(pParent, "btn_RemAll", tr("Remove all"));
+    for (QPushButton *pButton : {btn_RemCode, btn_RemAll}) {
+        pButton->setMinimumSize(105, kRowHeight);
+        pCodeButtons->addWidget(pButton);
+    }
+    pCodeButtons->addStretch();
+    pLists->addLayout(pCodeButtons, 1, 4);
+    pMain->addLayout(pLists, 1);
+
+    auto *pComments = new QHBoxLayout;
+    QLabel *lbl_Comments = caption(pParent, "lbl_Comments", tr("Comments:"));
+    lbl_Comments->setMinimumSize(63, kRowHeight);
+    lne_Comments = new QLineEdit(pParent);
+    lne_Comments->setObjectName(QStringLiteral("lne_Comments"));
+    lne_Comments->setMaxLength(kCommentsLength);
+    pComments->addWidget(lbl_Comments);
+    pComments->addWidget(lne_Comments, 1);
+    pMain->addLayout(pComments);
+}
+
+void ZlcObsCodesDetachedDlg::buildPicturesPart(QWidget *pParent)
+{
+    auto *pMain = static_cast<QVBoxLayout *>(pParent->layout());
+    auto *pPhotos = new QGridLayout;
+    auto *pLeft = new QVBoxLayout;
+    QLabel *lbl_PicturesFor = caption(pParent, "lbl_PicturesFor", tr("PICTURES FOR SELECTED CODE:"));
+    lbl_PicturesFor->setStyleSheet(QStringLiteral("#lbl_PicturesFor {\ncolor:#298FCC;\n}"));
+    lbl_PicturesFor->setMinimumSize(200, kRowHeight);
+    lbl_SelectedCode = caption(pParent, "lbl_SelectedCode", QString());
+    lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
+    lbl_SelectedCode->setMinimumSize(105, kRowHeight);
+    btn_Capture = button(pParent, "btn_Capture", tr("Capture with Android device"));
+    lbl_CaptID = caption(pParent, "lbl_CaptID", tr("CaptureID:"));
+    lbl_CaptIDVal = caption(pParent, "lbl_CaptIDVal", QString());
+    lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
+    for (QLabel *pLabel : {lbl_CaptID, lbl_CaptIDVal}) {
+        pLabel->setMinimumHeight(40);
+        pLabel->setAlignment(Qt::AlignCenter);
+    }
+    pLeft->addWidget(lbl_PicturesFor);
+    pLeft->addWidget(lbl_SelectedCode);
+    pLeft->addStretch();
+    pLeft->addWidget(btn_Capture);
+    auto *pCapture = new QHBoxLayout;
+    pCapture->addWidget(lbl_CaptID);
+    pCapture->addWidget(lbl_CaptIDVal);
+    pCapture->addStretch();
+    pLeft->addLayout(pCapture);
+    pPhotos->addLayout(pLeft, 0, 0, 2, 1);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
+        auto *pLabel = new QLabel(tr("Picture %1").arg(nSlot + 1), pParent);
+        pLabel->setObjectName(QStringLiteral("lbl_Picture%1").arg(nSlot + 1));
+        pLabel->setFrameShape(QFrame::Box);
+        pLabel->setAlignment(Qt::AlignCenter);
+        pLabel->setMinimumSize(200, 200);
+        pPhotos->addWidget(pLabel, 0, nSlot + 1);
+        pPhotos->setColumnStretch(nSlot + 1, 1);
+        m_pPlaceholders[nSlot] = pLabel;
+    }
+    auto *pLinks = new QHBoxLayout;
+    pLinks->addStretch();
+    lbl_RemPic = caption(pParent, "lbl_RemPic", QString());
+    lbl_RemPic->setMinimumSize(111, kRowHeight);
+    lbl_RemAll = caption(pParent, "lbl_RemAll", QString());
+    lbl_RemAll->setMinimumSize(81, kRowHeight);
+    for (QLabel *pLink : {lbl_RemPic, lbl_RemAll}) {
+        pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pLink->setTextFormat(Qt::RichText);
+        pLinks->addWidget(pLink);
+    }
+    pPhotos->addLayout(pLinks, 1, 1, 1, kSlots);
+    pMain->addLayout(pPhotos, 1);
+}
+
+void ZlcObsCodesDetachedDlg::connectSignals()
+{
+    connect(cbx_NoObservations, &QCheckBox::toggled, this, &ZlcObsCodesDetachedDlg::OnNoObservationsToggle);
+    connect(lne_ManObsCode, &QLineEdit::textEdited, this, &ZlcObsCodesDetachedDlg::OnManualCodeEdited);
+    connect(lne_ManObsCode, &QLineEdit::returnPressed, this, &ZlcObsCodesDetachedDlg::OnManualCodeEnterPressed);
+    connect(lst_Area, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnAreaChanged);
+    connect(lst_Type, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnTypeChanged);
+    connect(lst_Desc, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnDescChanged);
+    connect(lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcObsCodesDetachedDlg::OnCodesSelChanged);
+    connect(btn_RemCode, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnRemoveSelectedCode);
+    connect(btn_RemAll, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnRemoveAllCodes);
+    connect(lbl_RemPic, &QLabel::linkActivated, this, &ZlcObsCodesDetachedDlg::OnRemovePic);
+    connect(lbl_RemAll, &QLabel::linkActivated, this, &ZlcObsCodesDetachedDlg::OnRemoveAllPics);
+    connect(btn_Capture, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnCaptureToggle);
+    connect(btn_Save, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnSave);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnCancel);
+}
+
+// ---- construction ---------------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::init()
+{
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
+        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+        m_bDoubleAuditing = pGlobal->doubleAuditing();
+    }
+    lbl_SelectedCode->setText(tr("No code selected"));
+    void (ZlcObsCodesDetachedDlg::*const clicked[kSlots])() = {&ZlcObsCodesDetachedDlg::OnPicture1Clicked,
+                                                               &ZlcObsCodesDetachedDlg::OnPicture2Clicked,
+                                                               &ZlcObsCodesDetachedDlg::OnPicture3Clicked};
+    m_pictures.create(m_pPlaceholders);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
+        connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
+    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
+    m_bCapturing = false;
+    m_pPollTimer = new QTimer(this);
+    m_pPollTimer->setInterval(kPollInterval);
+    m_pResizeTimer = new QTimer(this);
+    connect(m_pPollTimer, &QTimer::timeout, this, &ZlcObsCodesDetachedDlg::OnPicsTimerTimeout);
+    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcObsCodesDetachedDlg::OnResizeEnds);
+    loadOwnerTable();
+    loadInitialValues();
+    OnModuleChanged(0);
+    m_sRemovePicLink = ObsCodeLists::linkTemplate("remove_pic", tr("Remove picture"));
+    m_sRemoveAllLink = ObsCodeLists::linkTemplate("remove_all", tr("Remove all"));
+    lne_ManObsCode->setFocus();
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::loadOwnerTable()
+{
+    m_sTableSuffix = ObsCodes::codeTableSuffixOfLot(m_nLotId);
+}
+
+QString ZlcObsCodesDetachedDlg::codeTable() const
+{
+    return ObsCodes::codeTable(m_sTableSuffix);
+}
+
+// Empty pieces of the codes text are skipped: an empty entry would be a
+// selectable code whose pictures would be kept under the code "".
+void ZlcObsCodesDetachedDlg::loadInitialValues()
+{
+    for (const QString &sCode : ObsCodes::splitCodes(m_sInitialCodes))
+        new QListWidgetItem(sCode, lst_Codes);
+    lne_Comments->setText(m_sInitialComments);
+}
+
+// ---- choosing -------------------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::OnModuleChanged(int)
+{
+    m_pCascade->showAreas(codeTable(), m_sModule);
+}
+
+void ZlcObsCodesDetachedDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    m_pCascade->showTypes(pCurrent, codeTable(), m_sModule);
+}
+
+void ZlcObsCodesDetachedDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    m_pCascade->showGrades(pCurrent, codeTable(), m_sModule);
+}
+
+void ZlcObsCodesDetachedDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
+{
+    const QString sCode = m_pCascade->codeOf(pCurrent);
+    if (sCode.isEmpty() || listedCodes().contains(sCode))
+        return;
+    new QListWidgetItem(sCode, lst_Codes);
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::OnCodesSelChanged()
+{
+    const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
+    m_sSelectedCode = selected.isEmpty() ? QString() : selected.first()->text();
+    lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
+    loadPictures();
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::OnRemoveSelectedCode()
+{
+    delete lst_Codes->currentItem();
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::OnRemoveAllCodes()
+{
+    lst_Codes->clear();
+    updateControls();
+}
+
+QStringList ZlcObsCodesDetachedDlg::listedCodes() const
+{
+    return ObsCodeLists::texts(lst_Codes);
+}
+
+// ---- typed codes ----------------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::OnManualCodeEdited(const QString &sValue)
+{
+    const int nCursor = lne_ManObsCode->cursorPosition();
+    lne_ManObsCode->setText(sValue.toUpper());
+    lne_ManObsCode->setCursorPosition(nCursor);
+}
+
+void ZlcObsCodesDetachedDlg::OnManualCodeEnterPressed()
+{
+    const QString sCode = lne_ManObsCode->text().trimmed().toUpper();
+    QSqlQuery check(ZlcGlobal::sharedDatabase());
+    check.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Clients LIKE :ModulePattern AND "
+                                 "CONCAT(Area, Type, Grade) = :Code")
+                      .arg(codeTable()));
+    check.bindValue(QStringLiteral(":ModulePattern"), QLatin1Char('%') + m_sModule + QLatin1Char('%'));
+    check.bindValue(QStringLiteral(":Code"), sCode);
+    if (!check.exec() || !check.next())
+        return;
+    if (check.value(0).toInt() == 0) {
+        lbl_ManObsCodeError->setText(tr("Wrong code"));
+        QTimer::singleShot(kErrorShown, this, &ZlcObsCodesDetachedDlg::OnHideErrorLbl);
+        return;
+    }
+    if (listedCodes().contains(sCode))
+        return;
+    new QListWidgetItem(sCode, lst_Codes);
+    lne_ManObsCode->clear();
+    lne_ManObsCode->setFocus();
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::OnHideErrorLbl()
+{
+    lbl_ManObsCodeError->clear();
+}
+
+// ---- no defects -----------------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::OnNoObservationsToggle(bool bToggleOn)
+{
+    if (bToggleOn) {
+        lne_ManObsCode->clear();
+        lst_Area->clear();
+        lst_Type->clear();
+        lst_Desc->clear();
+        deleteCodePictures();
+        m_pictures.clear();
+        m_pictures.clearSelection();
+        loadPictures();
+        lst_Codes->clear();
+    } else {
+        OnModuleChanged(0);
+    }
+    updateControls();
+}
+
+void ZlcObsCodesDetachedDlg::updateControls()
+{
+    const bool bChecked = cbx_NoObservations->isChecked();
+    const bool bIdle = !m_bCapturing;
+    const bool bOpen = !bChecked && bIdle;
+    cbx_NoObservations->setEnabled(bIdle);
+    for (QWidget *pWidget : {static_cast<QWidget *>(lne_ManObsCode), static_cast<QWidget *>(lst_Area),
+                             static_cast<QWidget *>(lst_Type), static_cast<QWidget *>(lst_Desc),
+                             static_cast<QWidget *>(lst_Codes)})
+        pWidget->setEnabled(bOpen);
+    btn_RemCode->setEnabled(bOpen && !lst_Codes->selectedItems().isEmpty());
+    btn_RemAll->setEnabled(bOpen && lst_Codes->count() > 0);
+    const bool bCodeSelected = !m_sSelectedCode.isEmpty();
+    btn_Capture->setEnabled(!bChecked && bCodeSelected);
+    btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
+    lbl_CaptID->setVisible(m_bCapturing);
+    lbl_CaptIDVal->setVisible(m_bCapturing);
+    const bool bLinks = bOpen && bCodeSelected;
+    const QString sColour = bLinks ? QStringLiteral("#0063B1") : QStringLiteral("#999999");
+    lbl_RemPic->setEnabled(bLinks);
+    lbl_RemAll->setEnabled(bLinks);
+    lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
+    lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
+}
+
+// ---- saving and leaving ---------------------------------------------------
+
+void ZlcObsCodesDetachedDlg::OnSave()
+{
+    stopCapture();
+    updateControls();
+    m_sResultCodes = ObsCodes::joinCodes(listedCodes());
+    m_sResultComments = lne_Comments->text().trimmed();
+    m_bNoObservations = cbx_NoObservations->isChecked();
+
+    QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    if (!db.transaction())
+        return;
+    if (!deletePicturesOfRemovedCodes()) {
+        db.rollback();
+        return;
+    }
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM Units_Pictures WHERE UnitID = 0 AND HwID = :HwID AND "
+                                "LENGTH(P1Data) = 0 AND LENGTH(P2Data) = 0 AND LENGTH(P3Data) = 0"));
+    drop.bindValue(QStringLiteral(":HwID"), m_sHwId);
+    if (!drop.exec() || !db.commit()) {
+        db.rollback();
+        return;
+    }
+    accept();
+}
+
+void ZlcObsCodesDetachedDlg::OnCancel()
+{
+    reject();
+}
+
+void ZlcObsCodesDetachedDlg::reject()
+{
+    stopCapture();
+    discardPending();
+    QDialog::reject();
+}
+
+void ZlcObsCodesDetachedDlg::resizeEvent(QResizeEvent *pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (m_pResizeTimer)
+        m_pResizeTimer->start(kResizeDelay);
+}
