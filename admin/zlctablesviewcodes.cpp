@@ -194,8 +194,8 @@ bool ZlcTablesView::importErrorCodes()
                                       QMessageBox::Ok);
                 bFailed = true;
             }
+            // A window-modal dialog processes the pending events itself here.
             m_pProgress->setValue(row + 1 > lastRow ? lastRow : row + 1);
-            QApplication::processEvents();
         }
         if (m_pProgress->wasCanceled())
             bFailed = true;

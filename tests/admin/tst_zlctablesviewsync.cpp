@@ -45,6 +45,7 @@ private slots:
 
     void siteWithoutDatabase();
     void unreachableServer();
+    void silentServerTimesOut();
     void versions_data();
     void versions();
     void replaced_data();
@@ -137,6 +138,23 @@ void tst_ZlcTablesViewSync::unreachableServer()
     QVERIFY2(texts.at(0).contains(QStringLiteral("connect"), Qt::CaseInsensitive), qPrintable(texts.at(0)));
     QCOMPARE(texts.at(1), QStringLiteral("Unable to connect to Kelvaro Orvane server"));
     QCOMPARE(codes(QLatin1String(kOwnerTable)), before);
+}
+
+// A peer that takes the connection and never greets: the run gives up after
+// the connect time-out instead of holding the window.
+void tst_ZlcTablesViewSync::silentServerTimesOut()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    m_pGlobal->setItadHost(QStringLiteral("127.0.0.1"));
+    m_pGlobal->setItadPort(QString::number(silent.serverPort()));
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList texts = runSync({QMessageBox::Ok, QMessageBox::Ok});
+    const qint64 elapsed = timer.elapsed();
+    QCOMPARE(texts.value(1), QStringLiteral("Unable to connect to Kelvaro Orvane server"));
+    QVERIFY2(elapsed >= 9000 && elapsed < 25000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(storedVersion(QStringLiteral("LEASE_S")), 7u);
 }
 
 void tst_ZlcTablesViewSync::versions_data()
