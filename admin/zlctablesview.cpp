@@ -5,6 +5,7 @@
 
 #include "admin/namedwidgets.h"
 #include "app/zlcglobal.h"
+#include "defects/clientkindsmodel.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -60,23 +61,6 @@ const ShownTable kTables[] = {
     {"Display size & resolution", "Clients_Display", false},
     {"Clients_Mbxpis", "Clients_Mbxpis", true},
     {"Custom product types", "Clients_Type", false},
-};
-
-struct ClientKind {
-    const char *pCode;
-    const char *pCaption;
-};
-
-const ClientKind kClients[] = {
-    {"", ""},
-    {"PCX", "PC Vettor"},
-    {"MBX", "Mobile Vettor"},
-    {"HWX-USB", "HW Vettor \u2013 USB devices"},
-    {"HWX-MON", "HW Vettor \u2013 Monitors"},
-    {"HWX-PRN", "HW Vettor \u2013 Printers"},
-    {"HWX-HDD", "HW Vettor \u2013 Hard drives"},
-    {"HWX-FSD", "HW Vettor \u2013 Flash devices"},
-    {"HWX-DET", "HW Vettor \u2013 Detached devices"},
 };
 
 // Columns of the fixed tables: name, editor, editable, visible, and for
@@ -301,10 +285,7 @@ void ZlcTablesView::addCustomTables()
 
 void ZlcTablesView::buildFilterModels()
 {
-    m_pClientsModel = new QStandardItemModel(0, 2, this);
-    for (const ClientKind &kind : kClients)
-        m_pClientsModel->appendRow({new QStandardItem(QString::fromUtf8(kind.pCode)),
-                                    new QStandardItem(QString::fromUtf8(kind.pCaption))});
+    m_pClientsModel = createClientKindsModel(this);
     cmb_Client->clear();
     cmb_Client->setModel(m_pClientsModel);
     cmb_Client->setModelColumn(1);

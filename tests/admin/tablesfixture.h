@@ -13,6 +13,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 
+#include "app/modalscript.h"
 #include "app/shareddbfixture.h"
 
 #include <QComboBox>
@@ -127,6 +128,23 @@ protected:
         QVERIFY2(index >= 0, qPrintable(sText));
         pBox->setCurrentIndex(index);
     }
+    // Clicks a button while the boxes it opens are answered in turn; the
+    // texts they showed (a last "<unanswered>" when one was still waited for).
+    QStringList clickAnswering(const char *pButton, const QList<QMessageBox::StandardButton> &answers) const
+    {
+        ModalScript script;
+        for (QMessageBox::StandardButton answer : answers)
+            script.answer(answer);
+        click(pButton);
+        QStringList texts;
+        const bool bFinished = QTest::qWaitFor([&] { return script.finished(); }, 30000);
+        for (const ModalScript::Seen &seen : script.seen)
+            texts << seen.text;
+        if (!bFinished)
+            texts << QStringLiteral("<unanswered>");
+        return texts;
+    }
+
     GridTableView *view() const { return m_pView->gridView(); }
     QWidget *viewport() const { return m_pView->findChild<Grid *>()->findChild<QTableView *>()->viewport(); }
     QPoint cellPoint(int nRow, const QString &sColumn) const

@@ -448,14 +448,10 @@ QString tst_ZlcTablesView::exportTo(const QString &sPath)
 {
     QFile::remove(sPath);
     FilePickerAnswerer picker(m_folder.path(), sPath);
-    ModalScript script;
-    script.answer();
-    click("btn_ExpErrCodes");
-    if (!QTest::qWaitFor([&] { return script.finished(); }, 20000))
-        return QStringLiteral("<no message>");
+    const QStringList texts = clickAnswering("btn_ExpErrCodes", {QMessageBox::Ok});
     if (picker.caption != QLatin1String("Save Excel Workbook"))
         return QStringLiteral("<caption %1>").arg(picker.caption);
-    return script.seen.value(0).text;
+    return texts.join(QLatin1Char('\n'));
 }
 
 void tst_ZlcTablesView::exportWorkbook_data()
@@ -508,17 +504,10 @@ void tst_ZlcTablesView::exportWorkbook()
 QStringList tst_ZlcTablesView::importFrom(const QString &sPath, int nExtraBoxes)
 {
     FilePickerAnswerer picker(m_folder.path(), sPath);
-    ModalScript script;
-    script.answer(QMessageBox::Yes);
+    QList<QMessageBox::StandardButton> answers = {QMessageBox::Yes};
     for (int i = 0; i < nExtraBoxes; ++i)
-        script.answer();
-    click("btn_ImpErrCodes");
-    QStringList texts;
-    if (!QTest::qWaitFor([&] { return script.finished(); }, 30000))
-        texts << QStringLiteral("<unanswered>");
-    for (const ModalScript::Seen &seen : script.seen)
-        texts << seen.text;
-    return texts;
+        answers << QMessageBox::Ok;
+    return clickAnswering("btn_ImpErrCodes", answers);
 }
 
 void tst_ZlcTablesView::exportThenImport()

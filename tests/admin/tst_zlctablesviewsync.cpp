@@ -76,16 +76,7 @@ private:
     {
         choose("cmb_TableName", QStringLiteral("Defect codes"));
         choose("cmb_Owners", QStringLiteral("LEASE_S"));
-        ModalScript script;
-        for (QMessageBox::StandardButton answer : answers)
-            script.answer(answer);
-        click("btn_SyncOrvane");
-        QStringList texts;
-        if (!QTest::qWaitFor([&] { return script.finished(); }, 30000))
-            texts << QStringLiteral("<unanswered>");
-        for (const ModalScript::Seen &seen : script.seen)
-            texts << seen.text;
-        return texts;
+        return clickAnswering("btn_SyncOrvane", answers);
     }
 };
 
