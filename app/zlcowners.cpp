@@ -1,6 +1,7 @@
 #include "app/zlcowners.h"
 
 #include "app/ownerentry.h"
+#include "app/sqlerrortext.h"
 #include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
 #include "net/blowfishcipher.h"
@@ -9,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -200,7 +202,7 @@ bool ZlcOwners::addOwner(const QString &sName, int nCommon, int nItad, const QSt
                          const QString &sPort, const QString &sUser, const QString &sPassword,
                          const QString &sDatabase, const QString &sPluginName)
 {
-    if (!isValidOwnerName(sName))
+    if (refuseName(sName))
         return false;
     const QString data = buildRecord(nItad, sHost, sPort, sUser, sPassword, sDatabase, sPluginName, 0);
     QSqlDatabase db = ZlcGlobal::sharedDatabase();
@@ -211,7 +213,7 @@ bool ZlcOwners::addOwner(const QString &sName, int nCommon, int nItad, const QSt
     query.bindValue(QStringLiteral(":Common"), nCommon);
     query.bindValue(QStringLiteral(":Itad"), nItad);
     query.bindValue(QStringLiteral(":Data"), data);
-    if (!prepared || !query.exec())
+    if (!runStatement(query, prepared))
         return false;
     return nCommon != 0 || createOwnTable(db, sName);
 }
@@ -221,7 +223,7 @@ bool ZlcOwners::updateOwner(int nId, const QString &sName, int nCommon, int nIta
                             const QString &sDatabase, const QString &sPluginName, bool bRename,
                             bool bCommonChanged, quint32 nUploadId)
 {
-    if (!isValidOwnerName(sName))
+    if (refuseName(sName))
         return false;
     QSqlDatabase db = ZlcGlobal::sharedDatabase();
     if (bRename && !renameOwner(db, nId, sName))
@@ -236,7 +238,7 @@ bool ZlcOwners::updateOwner(int nId, const QString &sName, int nCommon, int nIta
     query.bindValue(QStringLiteral(":Data"), buildRecord(nItad, sHost, sPort, sUser, sPassword,
                                                          sDatabase, sPluginName, nUploadId));
     query.bindValue(QStringLiteral(":ID"), nId);
-    if (!prepared || !query.exec())
+    if (!runStatement(query, prepared))
         return false;
     emit OnOwnerChange();
     return true;
@@ -249,7 +251,7 @@ bool ZlcOwners::renameOwner(QSqlDatabase &db, int nId, const QString &sName)
     const bool prepared = query.prepare(QStringLiteral("UPDATE Lots_Owners SET Name = :Name WHERE ID = :ID "));
     query.bindValue(QStringLiteral(":Name"), sName);
     query.bindValue(QStringLiteral(":ID"), nId);
-    return prepared && query.exec();
+    return runStatement(query, prepared);
 }
 
 bool ZlcOwners::changeCommon(QSqlDatabase &db, int nId, const QString &sName, int nCommon)
@@ -259,7 +261,7 @@ bool ZlcOwners::changeCommon(QSqlDatabase &db, int nId, const QString &sName, in
         query.prepare(QStringLiteral("UPDATE Lots_Owners SET Common = :Common WHERE ID = :ID "));
     query.bindValue(QStringLiteral(":Common"), nCommon);
     query.bindValue(QStringLiteral(":ID"), nId);
-    if (!prepared || !query.exec())
+    if (!runStatement(query, prepared))
         return false;
     if (nCommon == 0)
         return createOwnTable(db, sName);
@@ -273,28 +275,60 @@ bool ZlcOwners::createOwnTable(QSqlDatabase &db, const QString &sName)
     // Two statements: the copy never depends on multi-statement execution.
     const QString table = ownTableName(sName);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("CREATE TABLE %1 LIKE Clients_Errors").arg(table)))
+    if (!runStatement(query, QStringLiteral("CREATE TABLE %1 LIKE Clients_Errors").arg(table)))
         return false;
-    return query.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM Clients_Errors").arg(table));
+    return runStatement(query, QStringLiteral("INSERT INTO %1 SELECT * FROM Clients_Errors").arg(table));
 }
 
 bool ZlcOwners::dropOwnTable(QSqlDatabase &db, const QString &sName)
 {
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ownTableName(sName)));
+    return runStatement(query, QStringLiteral("DROP TABLE IF EXISTS %1").arg(ownTableName(sName)));
+}
+
+bool ZlcOwners::runStatement(QSqlQuery &query, bool bPrepared)
+{
+    // The server reports some faults (an unknown table) when preparing.
+    const bool ran = bPrepared && query.exec();
+    if (!ran)
+        m_sLastError = sqlErrorText(query.lastError());
+    return ran;
+}
+
+bool ZlcOwners::runStatement(QSqlQuery &query, const QString &sSql)
+{
+    const bool ran = query.exec(sSql);
+    if (!ran)
+        m_sLastError = sqlErrorText(query.lastError());
+    return ran;
+}
+
+bool ZlcOwners::refuseName(const QString &sName)
+{
+    m_sLastError.clear();
+    if (isValidOwnerName(sName))
+        return false;
+    m_sLastError = QStringLiteral("Owner name should consist only of upper-case letters, numbers and underscores.");
+    return true;
 }
 
 bool ZlcOwners::deleteOwner(const QString &sName)
 {
-    if (!isValidOwnerName(sName))
+    if (refuseName(sName))
         return false;
     QSqlDatabase db = ZlcGlobal::sharedDatabase();
     SqlTransaction transaction(db);
-    if (!transaction.begin())
+    if (!transaction.begin()) {
+        m_sLastError = sqlErrorText(transaction.lastError());
         return false;
+    }
     QSqlQuery query(db);
     const bool prepared = query.prepare(QStringLiteral("DELETE FROM Lots_Owners WHERE Name = :Name"));
     query.bindValue(QStringLiteral(":Name"), sName);
     // The drop commits on its own: a failed drop leaves the row deleted.
-    return prepared && transaction.exec(query) && dropOwnTable(db, sName) && transaction.commit();
+    if (prepared && transaction.exec(query) && dropOwnTable(db, sName) && transaction.commit())
+        return true;
+    if (m_sLastError.isEmpty())
+        m_sLastError = sqlErrorText(prepared ? transaction.lastError() : query.lastError());
+    return false;
 }

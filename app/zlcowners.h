@@ -8,6 +8,7 @@
 
 class OwnerEntry;
 class QSqlDatabase;
+class QSqlQuery;
 
 // The lot owners of Lots_Owners with their upload settings. Keeps each
 // owner's own defect-code table (Clients_Errors_<name>) in step with its
@@ -42,6 +43,9 @@ public:
                      const QString &sDatabase, const QString &sPluginName, bool bRename,
                      bool bCommonChanged, quint32 nUploadId);
     bool deleteOwner(const QString &sName);
+    // Why the last add, update or delete returned false: the database's
+    // text, or a word on a refused name; empty after a success.
+    QString lastError() const { return m_sLastError; }
 
     static bool isValidOwnerName(const QString &sName);
 
@@ -65,7 +69,11 @@ private:
     bool changeCommon(QSqlDatabase &db, int nId, const QString &sName, int nCommon);
     bool createOwnTable(QSqlDatabase &db, const QString &sName);
     bool dropOwnTable(QSqlDatabase &db, const QString &sName);
+    bool runStatement(QSqlQuery &query, bool bPrepared);
+    bool runStatement(QSqlQuery &query, const QString &sSql);
+    bool refuseName(const QString &sName);
 
     QList<OwnerEntry *> m_lOwners;
     int m_nRowCount = 0;
+    QString m_sLastError;
 };

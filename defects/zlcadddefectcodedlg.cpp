@@ -17,26 +17,10 @@
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "app/zlcowners.h"
+#include "defects/clientkindsmodel.h"
 #include "defects/obscodes.h"
 
 namespace {
-
-struct ClientKind {
-    const char *pCode;
-    const char *pCaption;
-};
-
-const ClientKind kClients[] = {
-    {"", ""},
-    {"PCX", "PC Vettor"},
-    {"MBX", "Mobile Vettor"},
-    {"HWX-USB", "HW Vettor \u2013 USB devices"},
-    {"HWX-MON", "HW Vettor \u2013 Monitors"},
-    {"HWX-PRN", "HW Vettor \u2013 Printers"},
-    {"HWX-HDD", "HW Vettor \u2013 Hard drives"},
-    {"HWX-FSD", "HW Vettor \u2013 Flash devices"},
-    {"HWX-DET", "HW Vettor \u2013 Detached devices"},
-};
 
 const char kAreas[] = "SELECT '' AS Area, '' AS AreaName UNION SELECT DISTINCT Area, AreaName FROM %1 WHERE %2 "
                       "ORDER BY AreaName";
@@ -184,10 +168,7 @@ void ZlcAddDefectCodeDlg::init()
 
 void ZlcAddDefectCodeDlg::loadClients()
 {
-    m_pClients = new QStandardItemModel(0, 2, this);
-    for (const ClientKind &kind : kClients)
-        m_pClients->appendRow({new QStandardItem(QLatin1String(kind.pCode)),
-                               new QStandardItem(QString::fromUtf8(kind.pCaption))});
+    m_pClients = createClientKindsModel(this);
     cmb_Client->clear();
     cmb_Client->setModel(m_pClients);
     cmb_Client->setModelColumn(1);

@@ -25,7 +25,7 @@
 #include "app/mainwindow/zlcpicturesview.h"
 #include "admin/zlcpwddlg.h"
 #include "app/mainwindow/zlcselunitsview.h"
-#include "app/mainwindow/zlctablesview.h"
+#include "admin/zlctablesview.h"
 #include "app/zlcusers.h"
 #include "admin/zlcusersdlg.h"
 

@@ -20,6 +20,7 @@
 #include "app/zlcexportdlg.h"
 #include "app/zlcglobal.h"
 #include "app/zlcoptionsdlg.h"
+#include "app/zlcownersdlg.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "devices/zlceraseddlg.h"
@@ -179,6 +180,7 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("report database") << DialogFactory([] { return new ZlbReportDbDlg(); });
     QTest::newRow("ITAD upload") << DialogFactory([] { return new ZlbToITADDlg(); });
     QTest::newRow("users") << DialogFactory([] { return new ZlcUsersDlg(nullptr); });
+    QTest::newRow("owners") << DialogFactory([] { return new ZlcOwnersDlg(nullptr); });
     QTest::newRow("change password") << DialogFactory([] { return new ZlcPwdDlg(nullptr); });
     QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
 }
