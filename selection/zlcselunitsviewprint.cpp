@@ -2,23 +2,11 @@
 // choices become requests for the main window; labels print here.
 #include "selection/zlcselunitsview.h"
 
-#include <QMessageBox>
-
 #include "app/zlcexportdlg.h"
-#include "app/zlcglobal.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsmodel.h"
 #include "report/program/zlcprintdlg.h"
-
-namespace {
-
-void inform(QWidget *pParent, const QString &sText)
-{
-    QMessageBox::information(pParent, QStringLiteral("Stalwen Manager"), sText);
-}
-
-} // namespace
 
 QStringList ZlcSelUnitsView::modelUnitIds() const
 {
@@ -61,30 +49,6 @@ void ZlcSelUnitsView::OnPrtLabels()
 {
     if (lUnitIds.isEmpty())
         return;
-    const QString sFormat = ZlcGlobal::settingValue(QStringLiteral("LabelFormat/Name"), QString()).toString();
-    const QString sPrinter = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Name"), QString()).toString();
-    if (sFormat.isEmpty()) {
-        inform(this, tr("No default label format selected"));
-        return;
-    }
-    QString sXml;
-    quint32 nTransform = 0;
-    loadReportFormat(sFormat, sXml, nTransform);
-    if (sXml.isEmpty()) {
-        inform(this, tr("The report datasource is missing"));
-        return;
-    }
-    if (selectedUnitIds().isEmpty()) {
-        inform(this, tr("No selected units\nPlease select a units)"));
-        return;
-    }
-    const quint32 nAudit = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();
     // Every unit of the tab, in list order: the selection only has to exist.
-    QString sError;
-    for (const QString &sUnit : qAsConst(lUnitIds)) {
-        if (printUnitLabel(this, sPrinter, sXml, sUnit, nTransform, nAudit, sError))
-            break;
-    }
-    if (!sError.isEmpty())
-        inform(this, sError);
+    printUnitLabels(this, selectedUnitIds(), lUnitIds);
 }
