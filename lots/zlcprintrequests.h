@@ -19,10 +19,11 @@ public:
     // One report for sParams (a LotID, UnitID or PackageID) of the usage.
     // A PDF goes to the file the user picks in "Save Pdf file as", offered
     // as "<sParams>.pdf" in the folder of the last such file ("LastIndvPdfFolder",
-    // else Documents); the folder of the chosen file is remembered.
+    // else Documents); the folder of the chosen file is remembered. A
+    // non-empty sPdfName is offered in place of sParams.
     template <class Pane>
     static void single(Pane *pPane, const ZlcPrintDlg &dialog, kUsageType usage, const QString &sParams,
-                       QWidget *pFileDialogParent)
+                       QWidget *pFileDialogParent, const QString &sPdfName = QString())
     {
         const QString sFormat = dialog.formatName();
         const bool b1st = dialog.isOnly1stAudit();
@@ -32,7 +33,7 @@ public:
             emit pPane->OnPrint(sFormat, usage, sParams, dialog.destination(), b1st, b2nd);
             break;
         case kPrintAction::Pdf: {
-            const QString sFile = askPdfFile(pFileDialogParent, sParams);
+            const QString sFile = askPdfFile(pFileDialogParent, sPdfName.isEmpty() ? sParams : sPdfName);
             if (sFile.isEmpty())
                 return;
             emit pPane->OnPrintPdf(sFormat, usage, sParams, sFile, b1st, b2nd);

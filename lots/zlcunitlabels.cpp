@@ -1,5 +1,6 @@
 #include "lots/zlcunitlabels.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,6 +9,49 @@
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"
+
+namespace {
+
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, QStringLiteral("Stalwen Manager"), sText, QMessageBox::Ok);
+}
+
+QString labelText(const char *pText)
+{
+    return QCoreApplication::translate("ZlcUnitLabels", pText);
+}
+
+} // namespace
+
+void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStringList &lUnits)
+{
+    const QString sFormat = ZlcGlobal::settingValue(QStringLiteral("LabelFormat/Name"), QString()).toString();
+    const QString sPrinter = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Name"), QString()).toString();
+    if (sFormat.isEmpty()) {
+        inform(pParent, labelText("No default label format selected"));
+        return;
+    }
+    QString sXml;
+    quint32 nTransform = 0;
+    loadReportFormat(sFormat, sXml, nTransform);
+    if (sXml.isEmpty()) {
+        inform(pParent, labelText("The report datasource is missing"));
+        return;
+    }
+    if (lSelected.isEmpty()) {
+        inform(pParent, labelText("No selected units\nPlease select a units)"));
+        return;
+    }
+    const quint32 nAudit = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();
+    QString sError;
+    for (const QString &sUnit : lUnits) {
+        if (printUnitLabel(pParent, sPrinter, sXml, sUnit, nTransform, nAudit, sError))
+            break;
+    }
+    if (!sError.isEmpty())
+        inform(pParent, sError);
+}
 
 bool printUnitLabel(QWidget *pParent, const QString &sPrinterName, const QString &sXml, const QString &sUnitId,
                     quint32 nTransform, quint32 nAudit, QString &sError)

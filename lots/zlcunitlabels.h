@@ -4,6 +4,7 @@
 // the units pane and the "Selected units" tab print their labels this way.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,3 +20,10 @@ void loadReportFormat(const QString &sFormatName, QString &sXml, quint32 &nTrans
 // devices the report views join: 1 first, 2 second, anything else the
 // unit's latest. Without double auditing nothing is set.
 void setAuditSelection(quint32 nUnitID, quint32 nAudit);
+
+// A pane's label run with the label format and printer of the local
+// options: refused with a message (titled "Stalwen Manager") when no format
+// is chosen, its template is gone or nothing is selected; otherwise one run
+// per unit of lUnits, in order, until the first failing run, whose text is
+// then shown once.
+void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStringList &lUnits);

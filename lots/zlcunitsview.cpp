@@ -14,6 +14,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/obscodelinks.h"
+#include "lots/unitsgridsql.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
@@ -38,11 +39,6 @@ const char kExpandedKey[] = "UnitsExpanded";
 const int kColumnActivation = 48;
 // From this many units on, a sort would keep the station busy for too long.
 const int kSortingLimit = 5000;
-
-const char kUnitsColumns[] =
-    " SELECT UnitID, LotID, ProductType, upper(Manufacturer) as Manufacturer, Model, PartNumber, SerialNumber, "
-    " Chassis, Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
-    "RObservNotes,  WarehLocation, PackGroupType, PackGroupNumber, User, RUser, HwID, Created, Audited, RAudited, ";
 
 ZlcGlobal *global()
 {
@@ -106,10 +102,7 @@ void ZlcUnitsView::createUnitsGrid()
     m_pGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pView = m_pGrid->tableView();
     m_pModel = new ZlcUnitsModel(m_pGrid, m_bDoubleAuditing);
-    m_pModel->setQuery(QLatin1String(kUnitsColumns)
-                           + QStringLiteral(" '' AS DiskSize, '' AS RAM, '' AS Optical, '' AS Processor, "
-                                            "'' AS Videocard1, '' AS Videocard2, '' as IMEI FROM Units WHERE UnitID = 0"),
-                       database());
+    m_pModel->setQuery(UnitsGridSql::emptyUnitsStatement(), database());
     m_pFrmUnits->layout()->addWidget(m_pGrid);
     OnInitializeUnitsGrid();
     QTimer::singleShot(100, this, &ZlcUnitsView::OnSetStyles);
@@ -185,29 +178,11 @@ QStringList ZlcUnitsView::readDefectPictureKeys(const QString &sCondition) const
 
 QString ZlcUnitsView::unitsQuery(const QString &sCondition) const
 {
-    // The device columns come from the unit's latest audit.
-    const QString sAudit = QStringLiteral("and Refurbished = if(%3.RAudited = '2001-01-01 00:00:00', 0, 1) limit 1)");
-    const QString sDevices =
-        QStringLiteral(" (SELECT Size FROM %4 WHERE UnitID = %3.UnitID AND Category = 'STORAGE' AND Didx = '0' ")
-        + sAudit + QStringLiteral(" AS DiskSize, ")
-        + QStringLiteral(" (SELECT Size FROM %4 WHERE UnitID = %3.UnitID AND Category = 'BOARD' AND Didx = '0' ") + sAudit
-        + QStringLiteral(" AS RAM, ")
-        + QStringLiteral(" (SELECT Info1 FROM %4 WHERE UnitID = %3.UnitID AND Category = 'OPTICAL' AND Didx = '0' ")
-        + sAudit + QStringLiteral(" AS Optical, ")
-        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'CPU' AND Didx = '0' ") + sAudit
-        + QStringLiteral(" AS Processor, ")
-        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'VIDEO' AND Didx = '0' ")
-        + sAudit + QStringLiteral(" AS Videocard1, ")
-        + QStringLiteral(" (SELECT Model FROM %4 WHERE UnitID = %3.UnitID AND Category = 'VIDEO' AND Didx = '1' ")
-        + sAudit + QStringLiteral(" AS Videocard2, ")
-        + QStringLiteral(" (SELECT Info2 FROM %4 WHERE UnitID = %3.UnitID AND %3.ProductType in ('SMARTPHONE', "
-                         "'TABLET') AND Category = 'BOARD' AND Didx = '0' ")
-        + sAudit + QStringLiteral(" AS IMEI  FROM %3 WHERE LotID = %1 %2");
     const bool bBin = recycleBinMode();
-    // The condition is one of the fixed texts above; the tables are ours.
-    return (QLatin1String(kUnitsColumns) + sDevices)
-        .arg(QString::number(m_nLotId), sCondition, bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
-             bBin ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices"));
+    // The condition is one of the fixed texts above.
+    return UnitsGridSql::unitsStatement(QStringLiteral("LotID = %1 %2").arg(QString::number(m_nLotId), sCondition),
+                                        bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
+                                        bBin ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices"));
 }
 
 void ZlcUnitsView::OnFilterUnits()

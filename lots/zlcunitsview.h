@@ -32,6 +32,7 @@ class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
 class ZlcPaneCollapser;
+class ZlcUnitsLookupLists;
 class ZlcUnitsModel;
 class ZlcUsers;
 class ZlxQtitanGridCfg;
@@ -161,9 +162,6 @@ private:
     void initColumns();
     void setupLookupEditors();
     void applyEditRights();
-    void setComboColumn(const char *pName, QAbstractItemModel *pList, const QString &sListColumn);
-    QSqlQueryModel *makeListModel(const QString &sQuery);
-    QStandardItemModel *makeFixedList(const QString &sHeader, const QStringList &lItems);
     void loadList(QSqlQueryModel *pList, const QString &sQuery) const;
     void setLotList();
     QString focusedCell(int column) const;
@@ -204,9 +202,7 @@ private:
     QSqlQueryModel *m_pGradeList = nullptr;
     QSqlQueryModel *m_pUserList = nullptr;
     QSqlQueryModel *m_pPackNumberList = nullptr;
-    QStandardItemModel *m_pChassisList = nullptr;
-    QStandardItemModel *m_pExportedList = nullptr;
-    QStandardItemModel *m_pPackTypeList = nullptr;
+    ZlcUnitsLookupLists *m_pLists = nullptr;
     QString m_sLotListQuery;
 
     // form

@@ -18,6 +18,8 @@
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "lots/obscodelinks.h"
+#include "lots/unitsgridsql.h"
+#include "lots/zlcunitslookuplists.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -29,57 +31,15 @@
 
 namespace {
 
-QSqlDatabase database()
-{
-    ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    return QSqlDatabase::database(pGlobal ? pGlobal->connectionName() : QString(), false);
-}
-
 QString userName()
 {
     return ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
 }
 
-const char kOpenLotsList[] = "SELECT LotID FROM Lots WHERE Status = 0 OR Status = 2 ORDER BY LotID";
-const char kProductList[] =
-    "SELECT Name FROM Clients_Products union select distinct ProductType as Name from Units ORDER BY Name";
-const char kManufacturerList[] =
-    "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as Name from Units ORDER BY Name";
-const char kPictureList[] = "SELECT ID FROM Clients_Pictures ORDER BY ID";
-const char kGradeRestingList[] =
-    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade  union select distinct binary(Grade) as Name from Units "
-    " union select distinct binary(RGrade) as Name from Units ORDER BY Name ";
-const char kGradeEditingList[] = "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade";
-const char kUserStartList[] =
-    "select UserName from Users union select distinct binary(User) as UserName from Units  union select distinct "
-    "binary(RUser) from Units as UserName ORDER BY UserName";
-const char kUserRestingList[] =
-    "select UserName from Users union select distinct binary(User) from Units as UserName  union select distinct "
-    "binary(RUser) from Units as UserName ORDER BY UserName";
-const char kUserEditingList[] = "SELECT UserName FROM Users ORDER BY UserName";
-const char kAllPackagesList[] = "SELECT PackGroupNumber FROM Units_Packaging ORDER BY PackGroupNumber";
-const char kOpenPackagesList[] =
-    "SELECT PackGroupNumber FROM Units_Packaging WHERE Status = 'Open' ORDER BY PackGroupNumber";
-
-struct ColumnSpec {
-    const char *pName;
-    const char *pCaption;
-    int width;
-};
-
-const ColumnSpec kColumns[] = {
-    {"UnitID", "Unit ID", 70}, {"LotID", "Lot ID", 70}, {"ProductType", "Product type", 130},
-    {"Manufacturer", "Manufacturer", 130}, {"Model", "Model", 130}, {"PartNumber", "Part number", 80},
-    {"SerialNumber", "Serial number", 100}, {"Chassis", "Chassis", 80}, {"Exported", "Exported", 80},
-    {"PictureID", "Picture ID", 80}, {"AssetTag", "Asset tag", 80}, {"Grade", "Grade", 80},
-    {"ObservCodes", "Observations", 120}, {"ObservNotes", "Comments", 120}, {"OSRestored", "OS installed", 80},
-    {"RGrade", "Ref. Grade", 80}, {"RObservCodes", "Ref. Observations", 120}, {"RObservNotes", "Ref. Comments", 120},
-    {"WarehLocation", "Warehouse loc.", 80}, {"PackGroupType", "Pack type", 80}, {"PackGroupNumber", "Pack #", 80},
-    {"User", "User", 80}, {"RUser", "Ref. User", 80}, {"HwID", "Hw ID", 80}, {"Created", "Created", 100},
-    {"Audited", "Audited", 100}, {"RAudited", "Ref. Audited", 100}, {"DiskSize", "Disk Size", 100},
-    {"RAM", "RAM", 100}, {"Optical", "Optical", 100}, {"Processor", "Processor", 120},
-    {"Videocard1", "Videocard 1", 120}, {"Videocard2", "Videocard 2", 120}, {"IMEI", "IMEI", 100},
-};
+using namespace UnitsGridSql;
+const char *const kUserStartList = kUserShowingList;
+const char *const kUserRestingList = kUserShowingList;
+const char *const kGradeRestingList = kGradeShowingList;
 
 } // namespace
 
@@ -100,7 +60,7 @@ QString ZlcUnitsView::focusedCell(int modelColumn) const
 
 void ZlcUnitsView::initColumns()
 {
-    for (const ColumnSpec &spec : kColumns) {
+    for (const UnitsGridSql::ColumnSpec &spec : UnitsGridSql::kColumns) {
         if (GridTableColumn *pColumn = column(spec.pName)) {
             pColumn->setCaption(tr(spec.pCaption));
             pColumn->setWidth(spec.width);
@@ -139,72 +99,26 @@ void ZlcUnitsView::initColumns()
     m_pView->setFooterVisible(true);
 }
 
-QSqlQueryModel *ZlcUnitsView::makeListModel(const QString &sQuery)
-{
-    auto *pList = new QSqlQueryModel(this);
-    loadList(pList, sQuery);
-    return pList;
-}
-
 void ZlcUnitsView::loadList(QSqlQueryModel *pList, const QString &sQuery) const
 {
-    // A failing list leaves its combo empty.
-    pList->setQuery(sQuery, database());
-    if (pList->lastError().isValid())
-        pList->clear();
-}
-
-QStandardItemModel *ZlcUnitsView::makeFixedList(const QString &sHeader, const QStringList &lItems)
-{
-    auto *pList = new QStandardItemModel(0, 1, this);
-    pList->setHeaderData(0, Qt::Horizontal, sHeader, Qt::EditRole);
-    for (const QString &sItem : lItems)
-        pList->appendRow(new QStandardItem(sItem));
-    return pList;
-}
-
-void ZlcUnitsView::setComboColumn(const char *pName, QAbstractItemModel *pList, const QString &sListColumn)
-{
-    GridTableColumn *pColumn = column(pName);
-    if (!pColumn)
-        return;
-    pColumn->setEditorKind(GridEditorKind::ComboBox);
-    pColumn->setComboList(pList, sListColumn);
+    ZlcUnitsLookupLists::load(pList, sQuery);
 }
 
 void ZlcUnitsView::setupLookupEditors()
 {
     // The lists outlive a grid initialisation; only the first one makes them.
-    if (!m_pLotList) {
-        m_sLotListQuery = QStringLiteral("SELECT LotID FROM Lots WHERE LotID IS NULL");
-        m_pLotList = makeListModel(m_sLotListQuery);
-        m_pProductList = makeListModel(QLatin1String(kProductList));
-        m_pManufacturerList = makeListModel(QLatin1String(kManufacturerList));
-        m_pPictureList = makeListModel(QLatin1String(kPictureList));
-        m_pGradeList = makeListModel(QLatin1String(kGradeRestingList));
-        m_pUserList = makeListModel(QLatin1String(kUserStartList));
-        m_pPackNumberList = makeListModel(QLatin1String(kAllPackagesList));
-        m_pChassisList = makeFixedList(QStringLiteral("Chassis"),
-                                       {"ALL IN ONE", "BLADE", "DESKTOP", "HANDHELD", "LAPTOP", "MIDI TOWER",
-                                        "MINI TOWER", "RACK", "SERVER", "SFF", "TABLET", "TABLET PC", "TINY", "TOWER",
-                                        "USDT"});
-        m_pExportedList = makeFixedList(QStringLiteral("Exported"), {"0", "1", "2", "3"});
-        m_pPackTypeList = makeFixedList(QStringLiteral("PackType"), {"Box", "Pallet", "Other"});
+    if (!m_pLists) {
+        m_pLists = new ZlcUnitsLookupLists(this);
+        m_pLotList = m_pLists->lots();
+        m_pProductList = m_pLists->products();
+        m_pManufacturerList = m_pLists->manufacturers();
+        m_pPictureList = m_pLists->pictures();
+        m_pGradeList = m_pLists->grades();
+        m_pUserList = m_pLists->users();
+        m_pPackNumberList = m_pLists->packages();
+        loadList(m_pLotList, QStringLiteral("SELECT LotID FROM Lots WHERE LotID IS NULL"));
     }
-    setComboColumn("LotID", m_pLotList, QStringLiteral("LotID"));
-    setComboColumn("ProductType", m_pProductList, QStringLiteral("Name"));
-    setComboColumn("Manufacturer", m_pManufacturerList, QStringLiteral("Name"));
-    setComboColumn("Chassis", m_pChassisList, QStringLiteral("Chassis"));
-    setComboColumn("Exported", m_pExportedList, QStringLiteral("Exported"));
-    setComboColumn("PictureID", m_pPictureList, QStringLiteral("ID"));
-    setComboColumn("Grade", m_pGradeList, QStringLiteral("Name"));
-    setComboColumn("RGrade", m_pGradeList, QStringLiteral("Name"));
-    setComboColumn("PackGroupType", m_pPackTypeList, QStringLiteral("PackType"));
-    setComboColumn("PackGroupNumber", m_pPackNumberList, QStringLiteral("PackGroupNumber"));
-    setComboColumn("User", m_pUserList, QStringLiteral("UserName"));
-    setComboColumn("RUser", m_pUserList, QStringLiteral("UserName"));
-    if (GridTableColumn *pChassis = column("Chassis"))
-        pChassis->setComboTyping(true);
+    m_pLists->bind(m_pView, false, true);
 }
 
 void ZlcUnitsView::setLotList()
@@ -238,16 +152,7 @@ bool ZlcUnitsView::isFocusedUnitAuditedByUser() const
 
 bool ZlcUnitsView::isFocusedUnitPackageOpen() const
 {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT Status FROM Units_Packaging INNER JOIN Units ON "
-                                 "Units_Packaging.PackGroupNumber = Units.PackGroupNumber WHERE Units.UnitID = :unit"));
-    query.bindValue(QStringLiteral(":unit"), m_nFocusedUnitId);
-    // A failure must not open an editor the rule would refuse.
-    if (!query.exec())
-        return false;
-    if (!query.next())
-        return true;
-    return query.value(0).toString() == QLatin1String("Open");
+    return UnitsGridSql::isUnitPackageOpen(m_nFocusedUnitId);
 }
 
 bool ZlcUnitsView::hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const

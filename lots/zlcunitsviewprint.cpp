@@ -11,15 +11,6 @@
 #include "lots/zlcunitlabels.h"
 #include "report/program/zlcprintdlg.h"
 
-namespace {
-
-void inform(QWidget *pParent, const QString &sText)
-{
-    QMessageBox::information(pParent, QStringLiteral("Stalwen Manager"), sText, QMessageBox::Ok);
-}
-
-} // namespace
-
 void ZlcUnitsView::OnPrtUnit()
 {
     if (m_nFocusedUnitId == 0)
@@ -33,32 +24,8 @@ void ZlcUnitsView::OnPrtUnit()
 
 void ZlcUnitsView::OnPrtLabel()
 {
-    const QString sFormat = ZlcGlobal::settingValue(QStringLiteral("LabelFormat/Name"), QString()).toString();
-    const QString sPrinter = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Name"), QString()).toString();
-    if (sFormat.isEmpty()) {
-        inform(this, tr("No default label format selected"));
-        return;
-    }
-    QString sXml;
-    quint32 nTransform = 0;
-    loadReportFormat(sFormat, sXml, nTransform);
-    if (sXml.isEmpty()) {
-        inform(this, tr("The report datasource is missing"));
-        return;
-    }
     const QStringList ids = selectedUnitIds();
-    if (ids.isEmpty()) {
-        inform(this, tr("No selected units\nPlease select a units)"));
-        return;
-    }
-    const quint32 nAudit = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();
-    QString sError;
-    for (const QString &id : ids) {
-        if (printUnitLabel(this, sPrinter, sXml, id, nTransform, nAudit, sError))
-            break;
-    }
-    if (!sError.isEmpty())
-        inform(this, sError);
+    printUnitLabels(this, ids, ids);
 }
 
 void ZlcUnitsView::OnAddBlankUnits()

@@ -24,7 +24,7 @@
 #include "lots/zlcpackagesview.h"
 #include "app/mainwindow/zlcpicturesview.h"
 #include "admin/zlcpwddlg.h"
-#include "app/mainwindow/zlcselunitsview.h"
+#include "selection/zlcselunitsview.h"
 #include "admin/zlctablesview.h"
 #include "app/zlcusers.h"
 #include "admin/zlcusersdlg.h"

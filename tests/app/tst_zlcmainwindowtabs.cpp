@@ -372,13 +372,14 @@ private slots:
         auto *lots = window.findChild<ZlcClientView *>();
         // A list of units joins the tab without leaving the tab that sent it.
         emit lots->OnAddUnitsToSelectedUnits({QStringLiteral("100001")});
-        QCOMPARE(tabTexts(window), (QStringList{kLots, kUnits}));
+        QCOMPARE(tabTexts(window), (QStringList{kLots, kUnits + " (1)"}));
         QCOMPARE(currentTitle(window), kLots);
         QCOMPARE(tabBar(window)->currentIndex(), 0);
         // A whole lot switches to it.
         emit lots->OnAddLotToSelectedUnits(1000);
-        QCOMPARE(tabTexts(window), (QStringList{kLots, kUnits}));
-        QCOMPARE(currentTitle(window), kUnits);
+        QCOMPARE(tabTexts(window).size(), 2);
+        QVERIFY(tabTexts(window).at(1).startsWith(kUnits + " ("));
+        QCOMPARE(currentTitle(window), tabTexts(window).at(1));
         QCOMPARE(tabBar(window)->currentIndex(), 1);
     }
 

@@ -1,0 +1,66 @@
+#include "lots/unitsgridsql.h"
+
+#include <QSqlQuery>
+
+#include "app/zlcglobal.h"
+
+namespace {
+
+const char kUnitsColumns[] =
+    " SELECT UnitID, LotID, ProductType, upper(Manufacturer) as Manufacturer, Model, PartNumber, SerialNumber, "
+    " Chassis, Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
+    "RObservNotes,  WarehLocation, PackGroupType, PackGroupNumber, User, RUser, HwID, Created, Audited, RAudited, ";
+
+} // namespace
+
+namespace UnitsGridSql {
+
+QString unitsStatement(const QString &sWhere, const QString &sUnitsTable, const QString &sDevicesTable)
+{
+    const QString sAudit = QStringLiteral("and Refurbished = if(%1.RAudited = '2001-01-01 00:00:00', 0, 1) limit 1)");
+    const QString sDevices =
+        QStringLiteral(" (SELECT Size FROM %2 WHERE UnitID = %1.UnitID AND Category = 'STORAGE' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS DiskSize, ")
+        + QStringLiteral(" (SELECT Size FROM %2 WHERE UnitID = %1.UnitID AND Category = 'BOARD' AND Didx = '0' ") + sAudit
+        + QStringLiteral(" AS RAM, ")
+        + QStringLiteral(" (SELECT Info1 FROM %2 WHERE UnitID = %1.UnitID AND Category = 'OPTICAL' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS Optical, ")
+        + QStringLiteral(" (SELECT Model FROM %2 WHERE UnitID = %1.UnitID AND Category = 'CPU' AND Didx = '0' ") + sAudit
+        + QStringLiteral(" AS Processor, ")
+        + QStringLiteral(" (SELECT Model FROM %2 WHERE UnitID = %1.UnitID AND Category = 'VIDEO' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS Videocard1, ")
+        + QStringLiteral(" (SELECT Model FROM %2 WHERE UnitID = %1.UnitID AND Category = 'VIDEO' AND Didx = '1' ")
+        + sAudit + QStringLiteral(" AS Videocard2, ")
+        + QStringLiteral(" (SELECT Info2 FROM %2 WHERE UnitID = %1.UnitID AND %1.ProductType in ('SMARTPHONE', "
+                         "'TABLET') AND Category = 'BOARD' AND Didx = '0' ")
+        + sAudit + QStringLiteral(" AS IMEI  FROM %1 WHERE ");
+    // The tables are ours; the condition is the caller's own text.
+    return (QLatin1String(kUnitsColumns) + sDevices).arg(sUnitsTable, sDevicesTable) + sWhere;
+}
+
+QString emptyUnitsStatement()
+{
+    return QLatin1String(kUnitsColumns)
+           + QStringLiteral(" '' AS DiskSize, '' AS RAM, '' AS Optical, '' AS Processor, "
+                            "'' AS Videocard1, '' AS Videocard2, '' as IMEI FROM Units WHERE UnitID IS NULL");
+}
+
+bool isUnitPackageOpen(quint32 nUnitID)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Status FROM Units_Packaging INNER JOIN Units ON "
+                                 "Units_Packaging.PackGroupNumber = Units.PackGroupNumber WHERE Units.UnitID = :unit"));
+    query.bindValue(QStringLiteral(":unit"), nUnitID);
+    if (!query.exec())
+        return false;
+    QString sStatus;
+    bool bFound = false;
+    // Should several packages carry the number, the last one read counts.
+    while (query.next()) {
+        bFound = true;
+        sStatus = query.value(0).toString();
+    }
+    return !bFound || sStatus == QLatin1String("Open");
+}
+
+} // namespace UnitsGridSql

@@ -1,0 +1,50 @@
+#include "selection/zlcquicksearch.h"
+
+#include <QRegularExpression>
+
+#include "selection/zlcconditioncheck.h"
+
+ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const ZlcOwnerLimit &limit)
+{
+    QString sCondition;
+    if (sText.toLower().contains(QLatin1String("sql:"))) {
+        QString sUser = sText;
+        sUser.remove(QRegularExpression(QStringLiteral("sql:"), QRegularExpression::CaseInsensitiveOption));
+        if (!ZlcConditionCheck::holdsNoneOf(sUser, {QStringLiteral("insert into"), QStringLiteral("update "),
+                                                    QStringLiteral("delete from"), QStringLiteral("alter table")})) {
+            m_outcome = RefusedWords;
+            return;
+        }
+        if (!ZlcConditionCheck::isSingleTerm(sUser)) {
+            m_outcome = RefusedShape;
+            return;
+        }
+        sCondition = QStringLiteral("(%1)").arg(sUser);
+    } else if (!sText.contains(QLatin1Char(','))) {
+        sCondition = valueCondition({sText.toUpper().trimmed()});
+    } else {
+        QStringList terms;
+        for (const QString &sPart : sText.toUpper().split(QLatin1Char(',')))
+            terms << sPart.trimmed();
+        sCondition = valueCondition(terms);
+    }
+    if (bDeviceSerials) {
+        const QString sPattern = QStringLiteral("%%1%").arg(sText.trimmed().toUpper());
+        sCondition += QStringLiteral(" OR UnitID IN (SELECT UnitID FROM Units_Devices WHERE upper(Serial) LIKE ? "
+                                     "OR (Category = 'BOARD' AND Info2 LIKE ?))");
+        m_lValues << sPattern << sPattern;
+    }
+    m_sStatement = QStringLiteral("SELECT UnitID FROM Units WHERE ") + limit.unitsCondition(sCondition);
+}
+
+QString ZlcQuickSearch::valueCondition(const QStringList &lTerms)
+{
+    QStringList alternatives;
+    for (const QString &sTerm : lTerms) {
+        const QString sPattern = QStringLiteral("%%1%").arg(sTerm);
+        alternatives << QStringLiteral("CAST(UnitID AS CHAR) LIKE ? OR upper(SerialNumber) LIKE ? "
+                                       "OR upper(AssetTag) LIKE ? OR upper(Model) LIKE ?");
+        m_lValues << sPattern << sPattern << sPattern << sPattern;
+    }
+    return QStringLiteral("(%1)").arg(alternatives.join(QStringLiteral(" OR ")));
+}

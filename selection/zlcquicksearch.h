@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "lots/zlcownerlimit.h"
+
+// The statement of the "Selected units" tab's quick search for one line
+// of text: a value (or a comma list of values) looked for in the UnitID,
+// serial, asset tag and model, optionally in the devices' serials, or a
+// condition the user wrote after "sql:". The owner limit stands outside
+// the user's condition, which is one checked term in parentheses, so that
+// nothing the user writes can widen it.
+class ZlcQuickSearch
+{
+public:
+    enum Outcome { Ready, RefusedWords, RefusedShape };
+
+    ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const ZlcOwnerLimit &limit);
+
+    Outcome outcome() const { return m_outcome; }
+    // "SELECT UnitID FROM Units WHERE ..." with "?" for each value, in order.
+    QString statement() const { return m_sStatement; }
+    QVariantList values() const { return m_lValues; }
+
+private:
+    QString valueCondition(const QStringList &lTerms);
+
+    Outcome m_outcome = Ready;
+    QString m_sStatement;
+    QVariantList m_lValues;
+};

@@ -1,0 +1,385 @@
+// The "Selected units" tab's reports, exports and labels: the real print
+// and export dialogs driven offscreen, the requests the tab sends, PDF
+// files moved aside on disk, and labels run on the real report engine into
+// the harness's CUPS label queue.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/zlcexportdlg.h"
+#include "net/fieldcodec.h"
+#include "report/items/pagrexitemsregistration.h"
+#include "report/program/zlbreporttemplate.h"
+#include "report/program/zlcprintdlg.h"
+#include "support/dialoganswerer.h"
+#include "support/testenv.h"
+
+#include "lots/print/dialogdriver.h"
+#include "selunitsfixture.h"
+
+using namespace SelUnitsFixture;
+
+namespace {
+
+const char kQueue[] = "stalwen-label";
+
+QString labelXml(const QString &sQuery)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<Pagrex version=\"2.20.1\" name=\"label\" type=\"report\">"
+               "<options><orientation>portrait</orientation><pagesize width=\"60\" height=\"30\">CUSTOM</pagesize>"
+               "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
+               "<rightmargin>2</rightmargin></options>"
+               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">%1</datasource></datasources>"
+               "<details><detail datasource=\"ds\" height=\"10\"><items>"
+               "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
+               "</items></detail></details></Pagrex>")
+        .arg(sQuery);
+}
+
+// Export formats: version, usage kind, one more word; a definition record.
+QString exportParams(quint32 nUsage)
+{
+    return QString::fromLatin1((packUInt32(0) + packUInt32(nUsage) + packUInt32(0)).toHex());
+}
+
+QString exportData()
+{
+    return QString::fromLatin1((packUInt32(1) + packString16(QStringLiteral("COMMON")) + packUInt32(2)
+                                + packBytes16(qCompress(QByteArray("<Export/>"))))
+                                   .toHex());
+}
+
+void chooseFormat(ZlcPrintDlg *pDialog, const QString &sFormat)
+{
+    auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+    pFormats->setCurrentIndex(pFormats->findText(sFormat));
+}
+
+} // namespace
+
+class tst_ZlcSelUnitsViewPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void perUnitPdfMovesOlderFilesAside();
+    void perUnitPreviewShowsTheFirstUnit();
+    void allUnitsInOneJob();
+    void allUnitsToOnePdf_data();
+    void allUnitsToOnePdf();
+    void exportWithoutRows();
+    void labelStops_data();
+    void labelStops();
+    void labelsForEveryUnitInListOrder();
+    void failingLabelStopsTheLoop();
+
+private:
+    QStringList jobs() const
+    {
+        return QDir(m_sJobs).entryList({QLatin1String(kQueue) + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
+    }
+    QString sharedValue(const QString &sSql) const
+    {
+        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        return query.exec(sSql) && query.next() ? query.value(0).toString() : QStringLiteral("failed");
+    }
+    Session m_session;
+    QString m_sJobs;
+};
+
+void tst_ZlcSelUnitsViewPrint::initTestCase()
+{
+    TESTDB_REQUIRE();
+    qputenv("HOME", TestEnv::outputPath(QStringLiteral("home")).toUtf8());
+    QVERIFY(QDir().mkpath(QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0)));
+    Grid::initResources();
+    registerPagrexItems();
+    qRegisterMetaType<kUsageType>();
+    qRegisterMetaType<kExpFileType>();
+    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
+    const QString folder = state.value(QStringLiteral("dir")).toString();
+    if (folder.isEmpty())
+        QSKIP("no test CUPS server (run the test through ctest)");
+    m_sJobs = folder + QStringLiteral("/out");
+    QVERIFY(m_session.start());
+    QVERIFY(TestDb::rootExec(
+        QStringLiteral("INSERT INTO Units (UnitID, LotID, Audited) VALUES (1234, 1000, NOW()), (1235, 1000, NOW());"
+                       "CREATE TABLE L (UnitID INT, Name VARCHAR(20));"
+                       "INSERT INTO L VALUES (1001, 'a'), (1002, 'b'), (1002, 'twice'), (1003, 'c');"
+                       "INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES ('Unit list', 2, '%1', '%2');")
+            .arg(exportParams(2), exportData()),
+        m_session.sDatabase));
+    QString sError;
+    const QString sConnection = QLatin1String(kConnection);
+    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Units report"), 2, 0, QStringLiteral("<Pagrex/>"),
+                                 &sError),
+             qPrintable(sError));
+    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Unit report"), 1, 0, QStringLiteral("<Pagrex/>"),
+                                 &sError),
+             qPrintable(sError));
+    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Label log"), 5, 0,
+                                 labelXml(QStringLiteral("SELECT @labelLog := CONCAT_WS(';', @labelLog, "
+                                                         "'$P{UnitID}') AS L")),
+                                 &sError),
+             qPrintable(sError));
+    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Label"), 5, 0,
+                                 labelXml(QStringLiteral("SELECT (SELECT Name FROM L WHERE UnitID = $P{UnitID}) AS L")),
+                                 &sError),
+             qPrintable(sError));
+}
+
+void tst_ZlcSelUnitsViewPrint::init()
+{
+    for (const char *pKey : {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "LastIndvPdfFolder"})
+        ZlcGlobal::removeSetting(QLatin1String(pKey));
+    Session::forgetSettings();
+    m_session.login("admin");
+}
+
+void tst_ZlcSelUnitsViewPrint::cleanupTestCase()
+{
+    m_session.pGlobal.reset();
+    TestDb::close(QLatin1String(kConnection));
+}
+
+// ---- reports ----------------------------------------------------------------
+
+void tst_ZlcSelUnitsViewPrint::perUnitPdfMovesOlderFilesAside()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile older(dir.filePath(QStringLiteral("1234.pdf")));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    Tab tab;
+    tab.add({"1234", "1235"});
+    QSignalSpy pdf(tab.pView.get(), &ZlcSelUnitsView::OnPrintPdf);
+    DialogDriver driver;
+    const QString sFolder = dir.path();
+    driver.on<ZlcPrintDlg>([sFolder](ZlcPrintDlg *pDialog) {
+        // One job per unit offers the unit reports.
+        pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
+        chooseFormat(pDialog, QStringLiteral("Unit report"));
+        pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
+        pDialog->findChild<QLineEdit *>(QStringLiteral("lne_dest_folder"))->setText(sFolder);
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    DialogAnswerer boxes(QMessageBox::Ok);
+    QTest::mouseClick(tab.button("btn_PrtUnits"), Qt::LeftButton);
+    QTRY_VERIFY(driver.done());
+    QTRY_COMPARE(boxes.texts, QStringList{"Process completed."});
+    QCOMPARE(pdf.count(), 2);
+    QStringList sent;
+    for (const QList<QVariant> &args : qAsConst(pdf)) {
+        QCOMPARE(args.at(0).toString(), QStringLiteral("Unit report"));
+        QCOMPARE(args.at(1).value<kUsageType>(), kUsageType::Units);
+        sent << args.at(2).toString() + QLatin1Char('=') + args.at(3).toString();
+    }
+    QCOMPARE(sent, (QStringList{QStringLiteral("1234=%1/1234.pdf").arg(sFolder),
+                                QStringLiteral("1235=%1/1235.pdf").arg(sFolder)}));
+    QFile moved(dir.filePath(QStringLiteral("1234_1.pdf")));
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), QByteArray("older"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("1234.pdf"))));
+}
+
+void tst_ZlcSelUnitsViewPrint::perUnitPreviewShowsTheFirstUnit()
+{
+    Tab tab;
+    tab.add({"1001", "1002", "1003"});
+    QSignalSpy preview(tab.pView.get(), &ZlcSelUnitsView::OnPreview);
+    DialogDriver driver;
+    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+        // One job per unit offers the unit reports.
+        pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
+        chooseFormat(pDialog, QStringLiteral("Unit report"));
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_Preview"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    DialogAnswerer boxes(QMessageBox::Ok);
+    tab.pView->OnPrtUnit();
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(preview.count(), 1);
+    QCOMPARE(preview.first().at(0).toString(), QStringLiteral("Unit report"));
+    QCOMPARE(preview.first().at(1).value<kUsageType>(), kUsageType::Units);
+    QCOMPARE(preview.first().at(2).toString(), tab.shownUnits().first());
+}
+
+void tst_ZlcSelUnitsViewPrint::allUnitsInOneJob()
+{
+    Tab tab;
+    tab.add({"1003", "1001", "1002"});
+    QSignalSpy printed(tab.pView.get(), &ZlcSelUnitsView::OnPrint);
+    QString sPrinter;
+    DialogDriver driver;
+    driver.on<ZlcPrintDlg>([&](ZlcPrintDlg *pDialog) {
+        chooseFormat(pDialog, QStringLiteral("Units report"));
+        pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_printer"))->click();
+        sPrinter = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_printers"))->currentText();
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    DialogAnswerer boxes(QMessageBox::Ok);
+    tab.pView->OnPrtUnit();
+    QTRY_VERIFY(driver.done());
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(printed.count(), 1);
+    QCOMPARE(printed.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
+    QCOMPARE(printed.first().at(2).toString(), QStringLiteral("1001,1002,1003"));
+    QCOMPARE(printed.first().at(3).toString(), sPrinter);
+}
+
+void tst_ZlcSelUnitsViewPrint::allUnitsToOnePdf_data()
+{
+    QTest::addColumn<bool>("lastFolder");
+    QTest::newRow("documents") << false;
+    QTest::newRow("last folder") << true;
+}
+
+void tst_ZlcSelUnitsViewPrint::allUnitsToOnePdf()
+{
+    QFETCH(bool, lastFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sLast = dir.filePath(QStringLiteral("last"));
+    QVERIFY(QDir().mkpath(sLast));
+    if (lastFolder)
+        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), sLast);
+    const QString sChosenFolder = dir.filePath(QStringLiteral("chosen"));
+    QVERIFY(QDir().mkpath(sChosenFolder));
+    Tab tab;
+    tab.add({"1001", "1002"});
+    QSignalSpy pdf(tab.pView.get(), &ZlcSelUnitsView::OnPrintPdf);
+    DialogDriver driver;
+    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+        chooseFormat(pDialog, QStringLiteral("Units report"));
+        pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    driver.fileDialog(QStringLiteral("Save Pdf file as"), sChosenFolder + QStringLiteral("/all.pdf"));
+    tab.pView->OnPrtUnit();
+    QTRY_VERIFY(driver.done());
+    const QString sStart = lastFolder ? sLast : QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    QCOMPARE(driver.proposals, QStringList{sStart + QStringLiteral("/SelectedUnits.pdf")});
+    QCOMPARE(pdf.count(), 1);
+    QCOMPARE(pdf.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
+    QCOMPARE(pdf.first().at(2).toString(), QStringLiteral("1001,1002"));
+    QCOMPARE(pdf.first().at(3).toString(), sChosenFolder + QStringLiteral("/all.pdf"));
+    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder")).toString(), sChosenFolder);
+}
+
+void tst_ZlcSelUnitsViewPrint::exportWithoutRows()
+{
+    Tab tab;
+    QSignalSpy exported(tab.pView.get(), &ZlcSelUnitsView::OnExport);
+    DialogDriver driver;
+    driver.on<ZlcExportDlg>([](ZlcExportDlg *pDialog) {
+        auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+        pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Unit list")));
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_export"))->click();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    tab.pView->OnExpUnit();
+    QTRY_VERIFY(driver.done());
+    QCOMPARE(exported.count(), 1);
+    QCOMPARE(exported.first().at(0).toString(), QStringLiteral("Unit list"));
+    QCOMPARE(exported.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
+    QCOMPARE(exported.first().at(2).toString(), QString());
+}
+
+// ---- labels -----------------------------------------------------------------
+
+void tst_ZlcSelUnitsViewPrint::labelStops_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no label format") << QString() << true << "No default label format selected";
+    QTest::newRow("no such format") << "Nothing" << true << "The report datasource is missing";
+    QTest::newRow("no selected row") << "Label log" << false << "No selected units\nPlease select a units)";
+}
+
+void tst_ZlcSelUnitsViewPrint::labelStops()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, selection);
+    QFETCH(QString, message);
+    if (!format.isEmpty())
+        ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    Tab tab;
+    tab.add({"1001", "1002"});
+    tab.pGrid->clearSelection();
+    if (selection)
+        tab.pGrid->selectRow(tab.rowOf(1002), GridSelectMode::Replace);
+    const int before = jobs().size();
+    DialogAnswerer boxes(QMessageBox::Ok);
+    QTest::mouseClick(tab.button("btn_PrtLabels"), Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(boxes.titles, QStringList{"Stalwen Manager"});
+    QTest::qWait(300);
+    QCOMPARE(jobs().size(), before);
+}
+
+void tst_ZlcSelUnitsViewPrint::labelsForEveryUnitInListOrder()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    Tab tab;
+    // 99999 has no row in the grid and still gets its label.
+    tab.add({"1003", "1001", "99999", "1002"});
+    tab.pGrid->selectRow(tab.rowOf(1001), GridSelectMode::Replace);
+    QCOMPARE(tab.pView->selectedUnitIds(), QStringList{"1001"});
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog := NULL")), QString());
+    const int before = jobs().size();
+    DialogAnswerer boxes(QMessageBox::Ok);
+    tab.pView->OnPrtLabels();
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog")), QStringLiteral("1003;1001;99999;1002"));
+    QTRY_COMPARE(jobs().size(), before + 4);
+}
+
+void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
+    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    Tab tab;
+    tab.add({"1001", "1002", "1003"});
+    tab.pGrid->selectRow(tab.rowOf(1003), GridSelectMode::Replace);
+    const int before = jobs().size();
+    DialogAnswerer boxes(QMessageBox::Ok);
+    tab.pView->OnPrtLabels();
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(QStringLiteral("more than 1 row")), qPrintable(boxes.texts.first()));
+    QTRY_COMPARE(jobs().size(), before + 1);
+    QTest::qWait(500);
+    QCOMPARE(jobs().size(), before + 1);
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+QTEST_MAIN(tst_ZlcSelUnitsViewPrint)
+#include "tst_zlcselunitsviewprint.moc"
