@@ -5,6 +5,7 @@
 #include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexsection.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -207,6 +208,36 @@ void PagrexHtmlOutput::writeImage(PagrexItem *item, const PagrexMarkupContent &c
 void PagrexHtmlOutput::writeBarcode(PagrexItem *, const PagrexMarkupContent &content)
 {
     document() << imageTag(content.picture);
+}
+
+// Texts are escaped like every other text the document gets: a cell must
+// not be able to add markup of its own.
+void PagrexHtmlOutput::writeTable(PagrexItem *item, const PagrexMarkupContent &content)
+{
+    QTextStream &doc = document();
+    doc << kLineEnd << "<table class=\"" << escaped(item->itemData()->id()) << "\">" << kLineEnd;
+    const QAbstractItemModel *model = content.model;
+    const int rows = model ? model->rowCount() : 0;
+    const int columns = model ? model->columnCount() : 0;
+    if (model && content.showHeader) {
+        doc << "<tr>" << kLineEnd;
+        for (int column = 0; column < columns; ++column) {
+            if (!content.hiddenColumns.contains(column))
+                doc << "<th>" << escaped(model->headerData(column, Qt::Horizontal).toString()) << "</th>" << kLineEnd;
+        }
+        doc << "</tr>" << kLineEnd;
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (content.hiddenRows.contains(row))
+            continue;
+        doc << "<tr>" << kLineEnd;
+        for (int column = 0; column < columns; ++column) {
+            if (!content.hiddenColumns.contains(column))
+                doc << "<td>" << escaped(model->index(row, column).data().toString()) << "</td>" << kLineEnd;
+        }
+        doc << "</tr>" << kLineEnd;
+    }
+    doc << "</table> <!-- END TABLE ITEM -->" << kLineEnd;
 }
 
 QString PagrexHtmlOutput::imageTag(const QPixmap &picture, const QSize &size)

@@ -28,6 +28,8 @@ protected:
     void writeLabel(PagrexItem *item, const PagrexMarkupContent &content, PagrexStyleStream &style) override;
     void writeImage(PagrexItem *item, const PagrexMarkupContent &content) override;
     void writeBarcode(PagrexItem *item, const PagrexMarkupContent &content) override;
+    // The model's header row and cells, as a table of their own.
+    void writeTable(PagrexItem *item, const PagrexMarkupContent &content) override;
     void writeDocumentBegin() override;
     void writeDocumentEnd() override;
     void writeSectionBlockBegin(PagrexSection *section) override;

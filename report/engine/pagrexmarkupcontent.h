@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
+
+class QAbstractItemModel;
 
 // What a markup output writes into an item's cell. The item kinds live in
 // the items library, which the engine never includes, so each kind
@@ -12,7 +15,7 @@
 // the description into their markup.
 struct PagrexMarkupContent
 {
-    enum Kind { NoContent = 0, TextContent, PictureContent };
+    enum Kind { NoContent = 0, TextContent, PictureContent, TableContent };
 
     Kind kind = NoContent;
 
@@ -37,4 +40,11 @@ struct PagrexMarkupContent
     QPixmap picture;
     // The tag names the picture's size (image items); barcodes leave it out.
     bool sizedPicture = false;
+
+    // Table items: the model, whether its header row is written, and the
+    // 0-based rows and columns left out.
+    const QAbstractItemModel *model = nullptr;
+    bool showHeader = true;
+    QList<int> hiddenRows;
+    QList<int> hiddenColumns;
 };

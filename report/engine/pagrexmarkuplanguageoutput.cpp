@@ -214,6 +214,9 @@ void PagrexMarkupLanguageOutput::writeItem(PagrexItem *item)
         else
             writeBarcode(item, content);
         break;
+    case PagrexMarkupContent::TableContent:
+        writeTable(item, content);
+        break;
     default:
         break;
     }
@@ -229,5 +232,9 @@ void PagrexMarkupLanguageOutput::writeImage(PagrexItem *, const PagrexMarkupCont
 }
 
 void PagrexMarkupLanguageOutput::writeBarcode(PagrexItem *, const PagrexMarkupContent &)
+{
+}
+
+void PagrexMarkupLanguageOutput::writeTable(PagrexItem *, const PagrexMarkupContent &)
 {
 }

@@ -83,6 +83,7 @@ protected:
     virtual void writeLabel(PagrexItem *item, const PagrexMarkupContent &content, PagrexStyleStream &style);
     virtual void writeImage(PagrexItem *item, const PagrexMarkupContent &content);
     virtual void writeBarcode(PagrexItem *item, const PagrexMarkupContent &content);
+    virtual void writeTable(PagrexItem *item, const PagrexMarkupContent &content);
     virtual void writeDocumentBegin() = 0;
     virtual void writeDocumentEnd() = 0;
     virtual void writeSectionBlockBegin(PagrexSection *section) = 0;

@@ -2,12 +2,14 @@
 
 #include "report/engine/pagrexitemcreators.h"
 #include "report/items/pagrexbarcodeitem.h"
+#include "report/items/pagrexcrosstabitem.h"
 #include "report/items/pagrexellipseitem.h"
 #include "report/items/pagrexfielditem.h"
 #include "report/items/pagrexgraphitem.h"
 #include "report/items/pagrexlabelitem.h"
 #include "report/items/pagrexlineitem.h"
 #include "report/items/pagrexrectitem.h"
+#include "report/items/pagrextableitem.h"
 
 namespace {
 template <typename Item>
@@ -28,4 +30,6 @@ void registerPagrexItems()
     registerKind<PagrexEllipseItem>();
     registerKind<PagrexBarcodeItem>();
     registerKind<PagrexGraphItem>();
+    registerKind<PagrexCrossTabItem>();
+    registerKind<PagrexTableItem>();
 }

@@ -11,7 +11,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,46 @@ inline QStringList pdfWords(const QString &file)
 {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
         .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// One word pdftotext found, with its box in millimetres and its page (from 1).
+struct PdfWord {
+    QString text;
+    QRectF box;
+    int page = 0;
+};
+
+// Every word of the file with its box, as pdftotext -bbox reads them.
+inline QList<PdfWord> pdfBoxes(const QString &file)
+{
+    static const QRegularExpression kElement(QStringLiteral(
+        "<page\\b|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double mm = 25.4 / 72;
+    QList<PdfWord> words;
+    int page = 0;
+    QRegularExpressionMatchIterator it =
+        kElement.globalMatch(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PdfWord word;
+        word.text = match.captured(5);
+        word.box = QRectF(QPointF(match.captured(1).toDouble() * mm, match.captured(2).toDouble() * mm),
+                          QPointF(match.captured(3).toDouble() * mm, match.captured(4).toDouble() * mm));
+        word.page = page;
+        words << word;
+    }
+    return words;
+}
+
+// The number of pages pdfinfo counts.
+inline int pdfPageCount(const QString &file)
+{
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(run(QStringLiteral("pdfinfo"), {file})).captured(1).toInt();
 }
 
 // First page rendered at the given dpi by pdftoppm.
