@@ -1,4 +1,5 @@
 #include "report/engine/pagrex.h"
+#include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexexcelhtmloutput.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/items/pagrexitemsregistration.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -361,6 +364,73 @@ private slots:
             QVERIFY(onWhite(picture).save(onPage));
             QCOMPARE(decodedBarcode(onPage), codes.at(i));
         }
+    }
+
+    // A table item writes its model as a table of its own, without the
+    // hidden columns, with the header row in th cells; cell texts are
+    // escaped like every other text.
+    void tableItemsBecomeTables_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::newRow("html") << false;
+        QTest::newRow("excel html") << true;
+    }
+    void tableItemsBecomeTables()
+    {
+        QFETCH(bool, excel);
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("Serial"), QStringLiteral("Grade"), QStringLiteral("Price")});
+        const QStringList cells{"SN-1", "A", "10", "SN-2", "<b>B&C</b>", "20"};
+        for (int i = 0; i < cells.size(); ++i)
+            model.setData(model.index(i / 3, i % 3), cells.at(i));
+        QTableView view;
+        view.setModel(&model);
+        QString xml = fixture(QStringLiteral("markup.xml"));
+        const int start = xml.indexOf(QLatin1String("<label id=\"title\""));
+        const int end = xml.indexOf(QLatin1String("</items></detail>"));
+        xml.replace(start, end - start,
+                    QStringLiteral("<table id=\"grid\" posX=\"0\" posY=\"0\" width=\"100\" height=\"10\" "
+                                   "model=\"units\" tableView=\"view\" hiddenCols=\"1\"/>"));
+        xml.replace(QLatin1String("datasource=\"units\" height"), QLatin1String("datasource=\"one\" height"));
+        xml.replace(QLatin1String("<datasource id=\"units\" type=\"custom\"/>"),
+                    QLatin1String("<datasource id=\"one\" type=\"custom\"/>"));
+        PagrexTestDataSource::registerSource(QStringLiteral("one"), {QStringLiteral("n")}, {{1}});
+        const QString file = m_dir.filePath(excel ? QStringLiteral("grid.xls") : QStringLiteral("grid.html"));
+        Pagrex pagrex;
+        pagrex.reportDef()->addItemModel(QStringLiteral("units"), &model);
+        pagrex.reportDef()->tableViews().insert(QStringLiteral("view"), &view);
+        pagrex.setReportXml(xml);
+        if (excel)
+            pagrex.runReportToExcelHtml(file);
+        else
+            pagrex.runReportToHtml(file);
+        QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+        QVERIFY(bytes(file).contains("</table> <!-- END TABLE ITEM -->\n"));
+        const HtmlDocument doc(file);
+        QVERIFY(doc.isValid());
+        QVERIFY(doc.comments().contains(QStringLiteral(" END TABLE ITEM ")));
+        const QList<int> tables = doc.withClass(QStringLiteral("table"), QStringLiteral("grid"));
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(doc.tag(doc.parent(tables.first())), QStringLiteral("td"));
+        const QList<int> rows = doc.children(tables.first(), QStringLiteral("tr"));
+        QCOMPARE(rows.size(), 3);
+        QStringList headers;
+        for (int th : doc.children(rows.first(), QStringLiteral("th")))
+            headers << doc.text(th);
+        QCOMPARE(headers, (QStringList{"Serial", "Price"}));
+        QCOMPARE(doc.cellTexts(rows.at(1)), (QStringList{"SN-1", "10"}));
+        QCOMPARE(doc.cellTexts(rows.at(2)), (QStringList{"SN-2", "20"}));
+        // Hiding the header row and a row.
+        xml.replace(QLatin1String("hiddenCols=\"1\""), QLatin1String("hiddenRows=\"0\" showHeaderH=\"0\""));
+        pagrex.setReportXml(xml);
+        pagrex.runReportToHtml(file + QStringLiteral(".2.html"));
+        QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+        const HtmlDocument second(file + QStringLiteral(".2.html"));
+        const QList<int> only = second.children(second.withClass(QStringLiteral("table"), QStringLiteral("grid")).value(0),
+                                                QStringLiteral("tr"));
+        QCOMPARE(only.size(), 1);
+        QCOMPARE(second.cellTexts(only.first()), (QStringList{"SN-2", "<b>B&C</b>", "20"}));
+        QVERIFY(second.all(QStringLiteral("b")).isEmpty());
     }
 };
 
