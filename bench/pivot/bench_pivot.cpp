@@ -1,0 +1,123 @@
+// Builds the pivot of 200,000 records with 2,000 distinct row values and 20
+// column values (sum) through a cross table, read from an in-memory source.
+// The baseline reads the same records from the same source and groups them
+// into a QHash keyed by the pair of texts. Prints both times, their ratio
+// and whether the pivot stays within twice the baseline, then the time to
+// print the resulting cross table into the null output. An optional first
+// argument sets the record count.
+#include <QApplication>
+#include <QHash>
+#include <QPair>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include "benchtimer.h"
+#include "report/engine/pagrex.h"
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexnulloutput.h"
+#include "report/engine/pagrexsection.h"
+#include "report/items/pagrexcrosstabdata.h"
+#include "report/items/pagrexcrosstabitem.h"
+#include "report/items/pagrexitemsregistration.h"
+#include "report/items/pagrexpivottablemodel.h"
+#include "support/report/pagrextestdatasource.h"
+
+namespace {
+
+const int kDefaultRecords = 200000;
+const int kRowValues = 2000;
+const int kColumnValues = 20;
+const int kRounds = 3;
+
+const char kDefinition[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Pagrex version="2.20.1" name="pivot" type="report">
+<options><pagesize width="210" height="297">CUSTOM</pagesize><topmargin>10</topmargin>
+<bottommargin>10</bottommargin><leftmargin>10</leftmargin><rightmargin>10</rightmargin></options>
+<datasources><datasource id="one" type="custom"/><datasource id="records" type="custom"/></datasources>
+<details><detail datasource="one" height="10"><items>
+<crosstab id="pivot" posX="0" posY="0" width="190" height="10" datasource="records" colWidth="18" rowHeight="5"
+ isPivot="1" ptRow="r" ptColumn="c" ptValue="v" ptAgg="1"/>
+</items></detail></details></Pagrex>)";
+
+PagrexTestDataSource::Rows makeRecords(int count)
+{
+    PagrexTestDataSource::Rows rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append(QVariantList{QStringLiteral("row%1").arg(i % kRowValues),
+                                 QStringLiteral("col%1").arg((i / kRowValues) % kColumnValues), double(i % 100)});
+    return rows;
+}
+
+double baseline(PagrexTestDataSource &source, double *check)
+{
+    BenchTimer timer;
+    QHash<QPair<QString, QString>, double> groups;
+    if (source.first()) {
+        do {
+            groups[qMakePair(source.value(QStringLiteral("r")).toString(),
+                             source.value(QStringLiteral("c")).toString())] += source.value(QStringLiteral("v")).toDouble();
+        } while (source.next());
+    }
+    const double ms = timer.elapsedMs();
+    *check = groups.size();
+    return ms;
+}
+
+double pivot(PagrexCrossTabItem &item, PagrexTestDataSource &source, double *check)
+{
+    BenchTimer timer;
+    item.buildPivot(&source);
+    const double ms = timer.elapsedMs();
+    const PagrexPivotTableModel *model = item.crossTabData()->pivotModel;
+    *check = model ? double(model->rowCount()) * model->columnCount() : 0;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : kDefaultRecords;
+    registerPagrexItems();
+    const PagrexTestDataSource::Rows records = makeRecords(count);
+    PagrexTestDataSource::registerSource(QStringLiteral("one"), {QStringLiteral("n")}, {{1}});
+    PagrexTestDataSource::registerSource(QStringLiteral("records"),
+                                         {QStringLiteral("r"), QStringLiteral("c"), QStringLiteral("v")}, records);
+
+    PagrexDef definition;
+    PagrexTestDataSource source({QStringLiteral("r"), QStringLiteral("c"), QStringLiteral("v")}, records);
+    source.setErrorSink(&definition.error());
+    source.open();
+    PagrexCrossTabItem item(&definition);
+    PagrexCrossTabItemData *data = item.crossTabData();
+    data->isPivot = true;
+    data->ptRow = QStringLiteral("r");
+    data->ptColumn = QStringLiteral("c");
+    data->ptValue = QStringLiteral("v");
+
+    double best = 1e18, bestPivot = 1e18, groups = 0, cells = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        best = std::min(best, baseline(source, &groups));
+        bestPivot = std::min(bestPivot, pivot(item, source, &cells));
+    }
+    BenchTimer::report(QStringLiteral("records"), count, QStringLiteral(""));
+    BenchTimer::report(QStringLiteral("baseline QHash grouping"), best, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("pivot build"), bestPivot, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("ratio pivot/baseline"), bestPivot / best, QStringLiteral(""));
+    QTextStream(stdout) << "groups " << groups << ", pivot cells " << cells << '\n';
+    QTextStream(stdout) << "within 2x baseline: " << (bestPivot <= 2 * best ? "yes" : "no") << '\n';
+
+    Pagrex pagrex;
+    auto *output = new PagrexNullOutput(nullptr);
+    pagrex.setOutput(output, true);
+    pagrex.setReportXml(QString::fromLatin1(kDefinition));
+    BenchTimer timer;
+    const bool ok = pagrex.runReport();
+    BenchTimer::report(QStringLiteral("cross table into null output"), timer.elapsedMs(), QStringLiteral("ms"));
+    if (!ok)
+        QTextStream(stdout) << "run failed: " << pagrex.lastErrorMessage() << '\n';
+    return ok ? 0 : 1;
+}
