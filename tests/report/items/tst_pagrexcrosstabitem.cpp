@@ -12,6 +12,7 @@
 #include "support/testenv.h"
 
 #include <QImage>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,10 +120,12 @@ private:
     int m_runs = 0;
     QString m_database;
 
-    QString runToPdf(const QString &xml, QString *error = nullptr)
+    QString runToPdf(const QString &xml, QString *error = nullptr, QAbstractItemModel *model = nullptr)
     {
         const QString file = m_dir.filePath(QStringLiteral("ct%1.pdf").arg(++m_runs));
         Pagrex pagrex;
+        if (model)
+            pagrex.reportDef()->addItemModel(QStringLiteral("grid"), model);
         pagrex.setProgramContext(QString(), QByteArray(), kConnection);
         pagrex.setReportXml(xml);
         pagrex.runReportToPdf(file);
@@ -378,6 +381,9 @@ private slots:
     {
         QTest::addColumn<QString>("attributes");
         QTest::addColumn<QStringList>("rows");
+        QTest::newRow("item-model source")
+            << "columnTitleSource=\"title\" datasource=\"grid\""
+            << QStringList{"Corner|T1|T2|T3|Total", "a|1|2|3|6", "b|10|20|30|60", "Sum|11|22|33|66"};
         QTest::newRow("everything on")
             << "columnTitleSource=\"title\""
             << QStringList{"Corner|T1|T2|T3|Total", "a|1|2|3|6", "b|10|20|30|60", "Sum|11|22|33|66"};
@@ -394,7 +400,18 @@ private slots:
     {
         QFETCH(QString, attributes);
         QFETCH(QStringList, rows);
-        const QString file = runToPdf(report(crossTab(attributes), 200, 100));
+        QStandardItemModel model(3, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("title"), QStringLiteral("a"), QStringLiteral("b")});
+        for (int r = 0; r < 3; ++r) {
+            model.setData(model.index(r, 0), QStringLiteral("T%1").arg(r + 1));
+            model.setData(model.index(r, 1), r + 1);
+            model.setData(model.index(r, 2), 10 * (r + 1));
+        }
+        const QString file = runToPdf(
+            report(crossTab(attributes), 200, 100, QString(),
+                   QStringLiteral("<datasource id=\"ct\" type=\"custom\"/>"
+                                  "<datasource id=\"grid\" type=\"model\" modelID=\"grid\"/>")),
+            nullptr, &model);
         QVERIFY(!file.isEmpty());
         const QList<PdfWord> words = pdfBoxes(file);
         for (int r = 0; r < rows.size(); ++r)
