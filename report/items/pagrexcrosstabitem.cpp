@@ -8,8 +8,8 @@
 #include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexcrosstabdata.h"
 #include "report/items/pagrexpivottablemodel.h"
+#include "report/items/pagrextablelayout.h"
 
-#include <QMap>
 #include <QPainter>
 #include <QSet>
 
@@ -24,8 +24,6 @@ constexpr double kDefaultColWidth = 24;
 constexpr double kDefaultRowHeight = 7;
 constexpr double kEditorWidth = 220;
 constexpr double kEditorHeight = 100;
-constexpr int kGridX = 60;
-constexpr int kGridY = 20;
 
 const char *const kSizeNames[PagrexCrossTabItem::SectionSizeCount] = {
     "headerColumnWidth", "dataColumnWidth", "totalColumnWidth",
@@ -57,15 +55,6 @@ const BoolAttribute kSwitches[] = {
     {"showSideSummary", &PagrexCrossTabItemData::showSideSummary},
     {"breakTable", &PagrexCrossTabItemData::breakTable},
 };
-
-// Grid lines every 60 by 20 scene pixels, as the designer draws tables.
-void paintDesignerGrid(QPainter *painter, const QSizeF &size)
-{
-    for (int x = kGridX; x < size.width(); x += kGridX)
-        painter->drawLine(QPointF(x, 0), QPointF(x, size.height()));
-    for (int y = kGridY; y < size.height(); y += kGridY)
-        painter->drawLine(QPointF(0, y), QPointF(size.width(), y));
-}
 } // namespace
 
 PagrexCrossTabItem::PagrexCrossTabItem(PagrexDef *definition, QGraphicsItem *parent)
@@ -218,7 +207,7 @@ void PagrexCrossTabItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect);
-    paintDesignerGrid(painter, size);
+    PagrexTableLayout::paintDesignerGrid(painter, size);
     painter->drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignCenter, tr("CROSS TABLE"));
     painter->restore();
     paintSelection(painter);

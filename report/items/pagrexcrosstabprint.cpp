@@ -12,21 +12,8 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 #include "report/items/pagrexcrosstabdata.h"
+#include "report/items/pagrextablelayout.h"
 
-namespace {
-bool laysOutTables(const PagrexOutput *output)
-{
-    const int type = output->outputType();
-    return (type >= PagrexOutput::PreviewOutput && type <= PagrexOutput::ImageOutput)
-        || type == PagrexOutput::NullOutput || type == PagrexOutput::PdfWriterOutput;
-}
-
-double footerHeight(const PagrexDef *definition)
-{
-    const PagrexSection *footer = definition->pageFooter();
-    return footer ? footer->height() : 0;
-}
-} // namespace
 
 void PagrexCrossTabItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
 {
@@ -50,10 +37,7 @@ double PagrexCrossTabItem::roomLeftOnPage(const QRectF &rect) const
     const PagrexDef *definition = crossTabData()->reportDef;
     if (!definition)
         return rect.height();
-    const PagrexReportOptions &options = definition->options();
-    return m_output->unitConverter().mmToPixel(options.pageHeight() - options.bottomMargin()
-                                               - footerHeight(definition))
-        - rect.top();
+    return m_output->unitConverter().mmToPixel(PagrexTableLayout::roomBottomMm(definition)) - rect.top();
 }
 
 void PagrexCrossTabItem::applyCellSize(int rowSize, int columnSize, QRectF &rect) const
@@ -275,7 +259,7 @@ void PagrexCrossTabItem::paintBottomSummaryRow(int previous)
 
 void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
 {
-    if (!laysOutTables(output))
+    if (!PagrexTableLayout::laysOutRows(output))
         return;
     PagrexCrossTabItemData *data = crossTabData();
     PagrexDataSource *designed = data->dataSource;

@@ -12,6 +12,7 @@
 #include "report/engine/pagrexxmlwriter.h"
 #include "report/items/pagrexattributereading.h"
 #include "report/items/pagrextabledata.h"
+#include "report/items/pagrextablelayout.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -34,8 +35,6 @@ const QString PagrexTableItem::kTag = QStringLiteral("table");
 namespace {
 constexpr double kEditorWidth = 220;
 constexpr double kEditorHeight = 100;
-constexpr int kGridX = 60;
-constexpr int kGridY = 20;
 constexpr double kIconPixels = 16;
 constexpr double kIconGap = 1.1;
 constexpr double kFontHeightShare = 0.88;
@@ -67,13 +66,6 @@ const BoolAttribute kSwitches[] = {
     {"showHeaderH", &PagrexTableItemData::showHeaderH},
     {"showHeaderV", &PagrexTableItemData::showHeaderV},
 };
-
-bool laysOutTables(const PagrexOutput *output)
-{
-    const int type = output->outputType();
-    return (type >= PagrexOutput::PreviewOutput && type <= PagrexOutput::ImageOutput)
-        || type == PagrexOutput::NullOutput || type == PagrexOutput::PdfWriterOutput;
-}
 
 // Only these kinds of value print a text.
 bool isPrintable(const QVariant &value)
@@ -238,7 +230,7 @@ void PagrexTableItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
         return;
     m_outputRect = outputRect(output, origin);
     m_tableWidth = m_outputRect.width();
-    if (laysOutTables(output)) {
+    if (PagrexTableLayout::laysOutRows(output)) {
         double naturalWidth = 0;
         for (int column = 0; column < model->columnCount(); ++column) {
             if (!isColumnHidden(column))
@@ -337,10 +329,7 @@ void PagrexTableItem::paintRow(PagrexOutput *output, QPointF &position, bool hea
 
     const PagrexUnitConverter &converter = output->unitConverter();
     if (allowBreak && data->reportDef && data->director) {
-        const PagrexReportOptions &options = data->reportDef->options();
-        const PagrexSection *footer = data->reportDef->pageFooter();
-        const double limit = converter.mmToPixel(options.pageHeight() - options.bottomMargin()
-                                                 - (footer ? footer->height() : 0));
+        const double limit = converter.mmToPixel(PagrexTableLayout::roomBottomMm(data->reportDef));
         if (rowPixels > limit - position.y()) {
             data->director->pageBreak(false, false);
             if (directorFinished())
@@ -528,10 +517,7 @@ void PagrexTableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
     painter->setPen(QPen(Qt::darkGray, 0, Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect);
-    for (int x = kGridX; x < size.width(); x += kGridX)
-        painter->drawLine(QPointF(x, 0), QPointF(x, size.height()));
-    for (int y = kGridY; y < size.height(); y += kGridY)
-        painter->drawLine(QPointF(0, y), QPointF(size.width(), y));
+    PagrexTableLayout::paintDesignerGrid(painter, size);
     painter->drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignCenter,
                       tr("TABLE\nModel: %1 View: %2").arg(modelID(), tableViewID()));
     painter->restore();
