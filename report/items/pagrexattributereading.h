@@ -32,4 +32,19 @@ inline void readIfPresent(const PagrexXMLReader *reader, const QString &name, QS
         target = reader->attributeString(name);
 }
 
+// Moves to the next child start tag of the element the reader stands in;
+// false at that element's end tag, at the end of the stream or on an
+// error. A caller reads or passes over each child before asking again.
+inline bool nextChildElement(QXmlStreamReader *reader)
+{
+    while (!reader->atEnd() && !reader->hasError()) {
+        const QXmlStreamReader::TokenType token = reader->readNext();
+        if (token == QXmlStreamReader::EndElement)
+            return false;
+        if (token == QXmlStreamReader::StartElement)
+            return true;
+    }
+    return false;
+}
+
 } // namespace PagrexAttributeReading

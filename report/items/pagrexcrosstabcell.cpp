@@ -78,12 +78,7 @@ void PagrexCrossTabCell::read(PagrexXMLReader *reader)
     readIfPresent(reader, QStringLiteral("blankIfZero"), blankIfZero);
     readIfPresent(reader, QStringLiteral("bgMode"), bgMode);
     readIfPresent(reader, QStringLiteral("rotation"), rotation);
-    while (!reader->atEnd() && !reader->hasError()) {
-        const QXmlStreamReader::TokenType token = reader->readNext();
-        if (token == QXmlStreamReader::EndElement)
-            break;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
+    while (PagrexAttributeReading::nextChildElement(reader)) {
         if (reader->name() == QLatin1String("border"))
             readBorder(reader);
         else if (reader->name() == QLatin1String("text"))

@@ -243,12 +243,7 @@ bool PagrexCrossTabItem::read(PagrexXMLReader *reader)
     readIfPresent(reader, QStringLiteral("ptValue"), data->ptValue);
     for (int index = 0; index < SectionSizeCount; ++index)
         readIfPresent(reader, QString::fromLatin1(kSizeNames[index]), m_sizes[index]);
-    while (!reader->atEnd() && !reader->hasError()) {
-        const QXmlStreamReader::TokenType token = reader->readNext();
-        if (token == QXmlStreamReader::EndElement)
-            break;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
+    while (PagrexAttributeReading::nextChildElement(reader)) {
         const int kind = reader->attributeInt(QStringLiteral("ct"));
         if (reader->name() == QLatin1String("cell") && kind >= 0 && kind < PagrexCrossTabCell::KindCount) {
             m_cells[kind].read(reader);

@@ -80,7 +80,9 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
         m_cellRect.moveTopLeft(QPointF(m_itemRect.left(), top.y()));
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
-    cell.paint(m_output, m_cellRect, converter.mmToPixelF(data->cellPadding));
+    // Pages outside the output's range are laid out, never painted.
+    if (!data->director || !data->director->pageSkipped())
+        cell.paint(m_output, m_cellRect, converter.mmToPixelF(data->cellPadding));
     if (kind != PagrexCrossTabCell::CornerHeader && kind != PagrexCrossTabCell::RowHeader
         && kind != PagrexCrossTabCell::BottomSummaryHeader)
         m_bandProgress = true;

@@ -553,13 +553,8 @@ bool PagrexTableItem::read(PagrexXMLReader *reader)
     readIfPresent(reader, QStringLiteral("defaultPixelRowHeight"), data->defaultPixelRowHeight);
     readIfPresent(reader, QStringLiteral("forcedAspectRatio"), data->forcedAspectRatio);
     // Whatever else the element holds is passed over, with its contents.
-    while (!reader->atEnd() && !reader->hasError()) {
-        const QXmlStreamReader::TokenType token = reader->readNext();
-        if (token == QXmlStreamReader::EndElement)
-            break;
-        if (token == QXmlStreamReader::StartElement)
-            skipUnknownElement(reader);
-    }
+    while (PagrexAttributeReading::nextChildElement(reader))
+        skipUnknownElement(reader);
     return true;
 }
 

@@ -120,10 +120,12 @@ private:
     int m_runs = 0;
     QString m_database;
 
-    QString runToPdf(const QString &xml, QString *error = nullptr, QAbstractItemModel *model = nullptr)
+    QString runToPdf(const QString &xml, QString *error = nullptr, QAbstractItemModel *model = nullptr,
+                     const QString &range = QString())
     {
         const QString file = m_dir.filePath(QStringLiteral("ct%1.pdf").arg(++m_runs));
         Pagrex pagrex;
+        pagrex.setPageRange(range);
         if (model)
             pagrex.reportDef()->addItemModel(QStringLiteral("grid"), model);
         pagrex.setProgramContext(QString(), QByteArray(), kConnection);
@@ -466,7 +468,7 @@ private slots:
         // where two of its rows fit.
         const QString xml = report(crossTab(QStringLiteral("columnTitleSource=\"title\" ") + attributes, 0, 55),
                                    200, 92, sections);
-        const QString file = runToPdf(xml);
+        QString file = runToPdf(xml);
         QVERIFY(!file.isEmpty());
         const QList<PdfWord> words = pdfBoxes(file);
         QStringList first;
@@ -486,6 +488,18 @@ private slots:
         QCOMPARE(pdfPageCount(file), 2);
         QVERIFY(find(words, QStringLiteral("P2/2")));
         QVERIFY(find(words, QStringLiteral("Sum")));
+
+        // Only the second page output: the first is laid out, not painted.
+        file = runToPdf(xml, nullptr, nullptr, QStringLiteral("2"));
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(pdfPageCount(file), 1);
+        QStringList only;
+        for (const PdfWord &word : pdfBoxes(file)) {
+            if (word.text != QLatin1String("head") && !word.text.startsWith('P'))
+                only << word.text;
+        }
+        QCOMPARE(only.value(0), secondPageTop);
+        QCOMPARE(only.count(QStringLiteral("Corner")), firstPage.isEmpty() ? 1 : 0);
     }
 
     // A cell wider than the page beside the row titles ends the table.
