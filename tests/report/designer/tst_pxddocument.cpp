@@ -279,7 +279,8 @@ private slots:
         QFETCH(int, sectionType);
         QFETCH(bool, refused);
         const QString tag = QStringLiteral("table");
-        QVERIFY(!PagrexItemCreators::hasCreator(tag)); // its own kind would replace the stand-in
+        // The stand-in takes the real kind's place for this test only.
+        PagrexItemCreators::unregisterCreator(tag);
         PagrexItemCreators::registerCreator(tag, [](PagrexDef *) -> PagrexItem * { return new DetailShyItem; });
         Designer d = openDesigner(false);
         d.window->activate_Table();
@@ -293,6 +294,7 @@ private slots:
         });
         click(d.viewport(sectionType), QPoint(20, 5));
         PagrexItemCreators::unregisterCreator(tag);
+        registerPagrexItems();
         const int count = d.scene(sectionType)->allReportItems().size();
         if (refused) {
             QCOMPARE(title, QStringLiteral("Insert error"));
