@@ -128,7 +128,7 @@ int run()
     QTextStream(stdout) << "units searched: " << kUnits << ", found: " << kMatches << '\n';
     BenchTimer::report(QStringLiteral("quick search"), searchBest, QStringLiteral("ms"));
     BenchTimer::report(QStringLiteral("raw search statement"), rawBest, QStringLiteral("ms"));
-    LotsBench::reportRatio(QStringLiteral("search/raw"), searchBest / rawBest, 1.2);
+    BenchTimer::reportRatio(QStringLiteral("search/raw"), searchBest / rawBest, 1.2);
     return 0;
 }
 

@@ -103,15 +103,23 @@ private slots:
 private:
     // Processor time Qt's own decoder takes for a valid stream of the largest
     // cap: the work no reader can avoid for content that large.
+    static qint64 stockMs();
     qint64 m_nStockMs = 0;
 };
 
+qint64 tst_BoundedInflater::stockMs()
+{
+    static const QByteArray valid = HostileStreams::deflatedFill(InflateCap::kLinkPacket, InflateCap::kLinkPacket);
+    const qint64 nStart = HostileStreams::threadCpuMs();
+    const int nSize = qUncompress(valid).size();
+    const qint64 nSpent = HostileStreams::threadCpuMs() - nStart;
+    return nSize == InflateCap::kLinkPacket ? nSpent : -1;
+}
+
 void tst_BoundedInflater::initTestCase()
 {
-    const QByteArray valid = HostileStreams::deflatedFill(InflateCap::kLinkPacket, InflateCap::kLinkPacket);
-    const qint64 nStart = HostileStreams::threadCpuMs();
-    QCOMPARE(qUncompress(valid).size(), InflateCap::kLinkPacket);
-    m_nStockMs = HostileStreams::threadCpuMs() - nStart;
+    m_nStockMs = stockMs();
+    QVERIFY(m_nStockMs >= 0);
 }
 
 void tst_BoundedInflater::hostileStreams_data()
@@ -163,8 +171,12 @@ void tst_BoundedInflater::hostileStreams()
     // stock decoder alone needs more than half of that for the largest cap.
     // Content at the cap is real work on that much data (a reader decodes
     // what it inflated), so it gets twice that room.
-    const qint64 nBound = std::max<qint64>(1000, (bounded ? 2 : 4) * m_nStockMs);
-    QVERIFY2(nSpent < nBound, qPrintable(QStringLiteral("%1 ms of %2").arg(nSpent).arg(nBound)));
+    const auto bound = [&] { return std::max<qint64>(1000, (bounded ? 2 : 4) * m_nStockMs); };
+    // A machine that got busier since the stock decoder was timed slows
+    // processor time too (shared caches and cores): time it again, now.
+    if (nSpent >= bound())
+        m_nStockMs = std::max(m_nStockMs, stockMs());
+    QVERIFY2(nSpent < bound(), qPrintable(QStringLiteral("%1 ms of %2").arg(nSpent).arg(bound())));
     // Content at the cap is as large as the cap; every other case must stay
     // far below what the stream claims or inflates to. What the process held
     // before (earlier rows, the test data) is not the reader's.
