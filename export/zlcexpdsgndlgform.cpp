@@ -101,8 +101,16 @@ void setChoices(QStandardItemModel *pList, const QStringList &lValues)
 
 } // namespace
 
+// The copy and colour buttons' pictures live in this library; a static
+// library's resources are linked only when something names them.
+static void initExportResources()
+{
+    Q_INIT_RESOURCE(zlcexport);
+}
+
 void ZlcExpDsgnDlg::buildForm()
 {
+    initExportResources();
     setObjectName(QStringLiteral("ZlcExpDsgnDlg"));
     resize(940, 665);
     frm_Main = namedFrame(this, "frm_Main");

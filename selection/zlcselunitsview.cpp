@@ -34,8 +34,17 @@ ZlcGlobal *global()
 
 } // namespace
 
+// The buttons' pictures live in this library and the lots library; a static
+// library's resources are linked only when something names them.
+static void initSelectionResources()
+{
+    Q_INIT_RESOURCE(zlclots);
+    Q_INIT_RESOURCE(zlcselection);
+}
+
 ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
 {
+    initSelectionResources();
     buildForm();
     setWindowTitle(tr("Selected units"));
     if (global())

@@ -189,6 +189,18 @@ private slots:
         ZlxQtitanGridCfg::removeLayout(QStringLiteral("exportcfg_tbl_selected"));
     }
 
+    // The copy and colour buttons have no text and show this library's own
+    // pictures.
+    void pictureButtonsShowPictures()
+    {
+        ZlcExpDsgnDlg dialog(nullptr);
+        for (const char *pName : {"btn_CopyFrmt", "btn_ColorSample"}) {
+            auto *pButton = dialog.findChild<QPushButton *>(QLatin1String(pName));
+            QVERIFY2(pButton && pButton->text().isEmpty(), pName);
+            QVERIFY2(!pButton->icon().pixmap(16, 16).isNull(), pName);
+        }
+    }
+
     // ---- list and show --------------------------------------------------
 
     void listShowsExportFormatsAndReadsOnlyWhenAsked()

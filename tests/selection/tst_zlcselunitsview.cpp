@@ -91,6 +91,7 @@ private slots:
     void runningASavedSearch();
     void deletingASavedSearch();
     void missingSearchColumnsAreAdded();
+    void pictureButtonsShowPictures();
 
 private:
     Session m_session;
@@ -870,6 +871,21 @@ void tst_ZlcSelUnitsView::missingSearchColumnsAreAdded()
                                      "DATABASE() AND TABLE_NAME = 'Clients_Advs' AND COLUMN_NAME = 'SType'")
                  .toString(),
              QStringLiteral("1"));
+}
+
+// The buttons without text show a picture each, so none of them is blank.
+void tst_ZlcSelUnitsView::pictureButtonsShowPictures()
+{
+    Tab tab;
+    for (const char *pName : {"btn_RunAdvSearch", "btn_EditAdvSearch", "btn_NewAdvSearch", "btn_DelAdvSearch",
+                              "btn_Devices", "btn_RemUnit", "btn_RemAll", "btn_ImpList", "btn_ImpExcel",
+                              "btn_MoveToLot", "btn_PrtUnits", "btn_PrtLabels", "btn_ExpUnits", "btn_EditClosedLots",
+                              "btn_UVKFile"}) {
+        QPushButton *pButton = tab.button(pName);
+        QVERIFY2(pButton && pButton->text().isEmpty(), pName);
+        QVERIFY2(!pButton->icon().isNull(), pName);
+        QVERIFY2(!pButton->icon().pixmap(16, 16).isNull(), pName);
+    }
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsView)
