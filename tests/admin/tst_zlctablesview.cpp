@@ -258,6 +258,10 @@ void tst_ZlcTablesView::filters()
     GridTableColumn *pColumn = view()->columnByName(QStringLiteral("Description"));
     for (int row = 0; row < view()->rowCount(); ++row)
         shown << view()->modelIndex(row, pColumn->modelColumn()).data().toString();
+    // The table is shown in the order the server reads it, which depends on
+    // its plan (an index on Area or the whole table): compare the rows only.
+    shown.sort();
+    descriptions.sort();
     QCOMPARE(shown, descriptions);
 }
 
