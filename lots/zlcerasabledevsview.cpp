@@ -205,7 +205,6 @@ void ZlcErasableDevsView::connectSignals()
     connect(m_pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
     connect(m_pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
     connect(m_pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
-    connect(m_pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnSetCbCaps);
     connect(m_pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
 }
 
@@ -388,7 +387,7 @@ void ZlcErasableDevsView::OnSetCbCaps()
 void ZlcErasableDevsView::OnLotsComboChanged(int selectedIndex)
 {
     m_nLotId = selectedIndex > 0 ? m_pLotsModel->index(selectedIndex, 0).data().toUInt() : 0;
-    OnSetCbCaps();
+    // The load sets the captions' counts too.
     OnLoadDevs();
 }
 
