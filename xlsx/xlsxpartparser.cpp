@@ -161,9 +161,9 @@ bool XlsxPartParser::parseWorkbook(const QByteArray &data, XlsxWorkbookInfo *pOu
     return finish(xml, pError);
 }
 
-bool XlsxPartParser::parseSharedStrings(const QByteArray &data, QStringList *pOut, QString *pError)
+bool XlsxPartParser::parseSharedStrings(QIODevice *pData, QStringList *pOut, QString *pError)
 {
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(pData);
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("si"))

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+class QIODevice;
 class QXmlStreamReader;
 
 struct XlsxRelationship
@@ -47,7 +48,9 @@ public:
 
     static bool parseRelationships(const QByteArray &xml, QList<XlsxRelationship> *pOut, QString *pError);
     static bool parseWorkbook(const QByteArray &xml, XlsxWorkbookInfo *pOut, QString *pError);
-    static bool parseSharedStrings(const QByteArray &xml, QStringList *pOut, QString *pError);
+    // Read from a device: the table can be large, and a reader fed piece by
+    // piece never holds the whole part.
+    static bool parseSharedStrings(QIODevice *pXml, QStringList *pOut, QString *pError);
     // One kind per cell style (cellXfs) in style order.
     static bool parseStyles(const QByteArray &xml, QVector<XlsxSerialDate::Kind> *pOut, QString *pError);
 

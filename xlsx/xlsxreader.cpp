@@ -23,6 +23,8 @@ public:
 
     bool fail(const QString &sError);
     bool readPart(const QString &sPart, QByteArray *pData);
+    std::unique_ptr<ZipEntryDevice> openPart(const QString &sPart);
+    bool failedPart(const ZipEntryDevice &part, const QString &sDamaged);
     bool readRelationships(const QString &sPart, QList<XlsxRelationship> *pOut);
     bool locateWorkbook(QString *pWorkbookPart);
     bool readWorkbook(const QString &sWorkbookPart, int *pActiveTab);
@@ -39,7 +41,7 @@ public:
     bool bDate1904 = false;
     QStringList sharedStrings;
     QVector<XlsxSerialDate::Kind> styleKinds;
-    QHash<quint64, QVariant> cells;
+    XlsxSheetParser::Cells cells;
     Range range;
 };
 
@@ -56,6 +58,23 @@ bool XlsxReader::Private::readPart(const QString &sPart, QByteArray *pData)
     if (!ok)
         return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, zip.errorString()));
     return true;
+}
+
+std::unique_ptr<ZipEntryDevice> XlsxReader::Private::openPart(const QString &sPart)
+{
+    std::unique_ptr<ZipEntryDevice> pPart = zip.openEntry(sPart);
+    if (!pPart)
+        fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, zip.errorString()));
+    return pPart;
+}
+
+// A part that could not be read whole is reported as the archive's fault,
+// one whose XML breaks off as damaged.
+bool XlsxReader::Private::failedPart(const ZipEntryDevice &part, const QString &sDamaged)
+{
+    if (part.hasFailed())
+        return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, part.errorString()));
+    return fail(sDamaged);
 }
 
 bool XlsxReader::Private::readRelationships(const QString &sPart, QList<XlsxRelationship> *pOut)
@@ -120,10 +139,11 @@ bool XlsxReader::Private::readSharedParts(const QString &sWorkbookPart, const QL
     QByteArray data;
     QString error;
     if (!stringsPart.isEmpty()) {
-        if (!readPart(stringsPart, &data))
+        const std::unique_ptr<ZipEntryDevice> pStrings = openPart(stringsPart);
+        if (!pStrings)
             return false;
-        if (!XlsxPartParser::parseSharedStrings(data, &sharedStrings, &error))
-            return fail(QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, stringsPart, error));
+        if (!XlsxPartParser::parseSharedStrings(pStrings.get(), &sharedStrings, &error) || pStrings->hasFailed())
+            return failedPart(*pStrings, QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, stringsPart, error));
     }
     if (!stylesPart.isEmpty()) {
         if (!readPart(stylesPart, &data))
@@ -139,12 +159,13 @@ bool XlsxReader::Private::loadSheet(int index)
     const Sheet &sheet = sheets.at(index);
     XlsxSheetParser parser(sharedStrings, styleKinds, bDate1904);
     if (!sheet.sPart.isEmpty()) {
-        QByteArray data;
-        if (!readPart(sheet.sPart, &data))
+        const std::unique_ptr<ZipEntryDevice> pSheet = openPart(sheet.sPart);
+        if (!pSheet)
             return false;
         QString error;
-        if (!parser.parse(data, &error))
-            return fail(QStringLiteral("%1: sheet %2 is damaged: %3").arg(sFileName, sheet.sName, error));
+        if (!parser.parse(pSheet.get(), &error) || pSheet->hasFailed())
+            return failedPart(*pSheet,
+                              QStringLiteral("%1: sheet %2 is damaged: %3").arg(sFileName, sheet.sName, error));
     }
     cells = parser.cells();
     range = Range();
@@ -242,7 +263,7 @@ bool XlsxReader::selectSheet(const QString &sName)
 
 QVariant XlsxReader::read(int row, int column) const
 {
-    return d->cells.value(XlsxSheetParser::key(row, column));
+    return XlsxSheetParser::find(d->cells, XlsxSheetParser::key(row, column));
 }
 
 XlsxReader::Range XlsxReader::dimension() const

@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxRow = 1048576;
@@ -19,11 +21,12 @@ XlsxSheetParser::XlsxSheetParser(const QStringList &sharedStrings,
 {
 }
 
-bool XlsxSheetParser::parse(const QByteArray &data, QString *pError)
+bool XlsxSheetParser::parse(QIODevice *pData, QString *pError)
 {
     m_cells.clear();
+    m_bInKeyOrder = true;
     m_firstRow = m_lastRow = m_firstColumn = m_lastColumn = 0;
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(pData);
     int previousRow = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -36,7 +39,34 @@ bool XlsxSheetParser::parse(const QByteArray &data, QString *pError)
         m_firstRow = m_lastRow = m_firstColumn = m_lastColumn = 0;
         return false;
     }
+    putInKeyOrder();
     return true;
+}
+
+QVariant XlsxSheetParser::find(const Cells &cells, quint64 key)
+{
+    const auto it =
+        std::lower_bound(cells.cbegin(), cells.cend(), key, [](const Cell &cell, quint64 k) { return cell.key < k; });
+    return it != cells.cend() && it->key == key ? it->value : QVariant();
+}
+
+// Workbooks write their cells row by row, left to right, so the store is
+// usually in order already; otherwise sort it, keeping the last of equal keys.
+void XlsxSheetParser::putInKeyOrder()
+{
+    if (m_bInKeyOrder)
+        return;
+    std::stable_sort(m_cells.begin(), m_cells.end(), [](const Cell &a, const Cell &b) { return a.key < b.key; });
+    Cells unique;
+    unique.reserve(m_cells.size());
+    for (Cell &cell : m_cells) {
+        if (!unique.isEmpty() && unique.last().key == cell.key)
+            unique.last().value = std::move(cell.value);
+        else
+            unique.append(std::move(cell));
+    }
+    m_cells = std::move(unique);
+    m_bInKeyOrder = true;
 }
 
 bool XlsxSheetParser::parseReference(const QStringRef &reference, int *pRow, int *pColumn)
@@ -90,15 +120,26 @@ void XlsxSheetParser::readRow(QXmlStreamReader &xml, int *pPreviousRow)
 
 void XlsxSheetParser::readCell(QXmlStreamReader &xml, int row, int *pPreviousColumn)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
     int column = *pPreviousColumn + 1;
     bool bPlaced = true;
-    if (attributes.hasAttribute(QLatin1String("r")))
-        bPlaced = parseReference(attributes.value(QLatin1String("r")), &row, &column);
+    Type type = Type::Number;
+    int style = 0;
+    {
+        // Taken out before reading on: a copy of the attributes still held
+        // would make the reader copy its own at the next token.
+        const QXmlStreamAttributes attributes = xml.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const QStringRef name = attribute.qualifiedName();
+            if (name == QLatin1String("r"))
+                bPlaced = parseReference(attribute.value(), &row, &column);
+            else if (name == QLatin1String("t"))
+                type = cellType(attribute.value());
+            else if (name == QLatin1String("s"))
+                style = attribute.value().toInt();
+        }
+    }
     if (bPlaced)
         *pPreviousColumn = column;
-    const QStringRef type = attributes.value(QLatin1String("t"));
-    const int style = attributes.value(QLatin1String("s")).toInt();
 
     QString sValue;
     QString sInline;
@@ -122,28 +163,50 @@ void XlsxSheetParser::readCell(QXmlStreamReader &xml, int row, int *pPreviousCol
         store(row, column, value);
 }
 
-QVariant XlsxSheetParser::cellValue(const QStringRef &type, int style, const QString &sValue,
-                                    const QString &sInline, bool bHasInline) const
+XlsxSheetParser::Type XlsxSheetParser::cellType(const QStringRef &type)
 {
-    if (type == QLatin1String("s")) {
+    if (type.isEmpty() || type == QLatin1String("n"))
+        return Type::Number;
+    if (type == QLatin1String("s"))
+        return Type::Shared;
+    if (type == QLatin1String("inlineStr"))
+        return Type::Inline;
+    if (type == QLatin1String("str") || type == QLatin1String("e"))
+        return Type::Text;
+    if (type == QLatin1String("b"))
+        return Type::Boolean;
+    if (type == QLatin1String("d"))
+        return Type::Date;
+    return Type::Unknown;
+}
+
+QVariant XlsxSheetParser::cellValue(Type type, int style, const QString &sValue, const QString &sInline,
+                                    bool bHasInline) const
+{
+    switch (type) {
+    case Type::Shared: {
         bool ok = false;
         const int index = sValue.trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= m_sharedStrings.size())
             return QVariant();
         return m_sharedStrings.at(index);
     }
-    if (type == QLatin1String("inlineStr"))
+    case Type::Inline:
         return bHasInline ? QVariant(sInline) : QVariant(XlsxPartParser::decodeEscapes(sValue));
-    if (type == QLatin1String("str") || type == QLatin1String("e"))
+    case Type::Text:
         return XlsxPartParser::decodeEscapes(sValue);
-    if (type == QLatin1String("b"))
+    case Type::Boolean:
         return QVariant(sValue.trimmed() == QLatin1String("1") || sValue.trimmed() == QLatin1String("true"));
-    if (type == QLatin1String("d")) {
+    case Type::Date: {
         const QDateTime dateTime = QDateTime::fromString(sValue.trimmed(), Qt::ISODateWithMs);
         if (dateTime.isValid())
             return dateTime;
         const QDate date = QDate::fromString(sValue.trimmed(), Qt::ISODate);
         return date.isValid() ? QVariant(date) : QVariant(sValue);
+    }
+    case Type::Number:
+    case Type::Unknown:
+        break;
     }
     return numberValue(sValue, style);
 }
@@ -175,5 +238,13 @@ void XlsxSheetParser::store(int row, int column, const QVariant &value)
         m_firstColumn = qMin(m_firstColumn, column);
         m_lastColumn = qMax(m_lastColumn, column);
     }
-    m_cells.insert(key(row, column), value);
+    const quint64 cellKey = key(row, column);
+    if (!m_cells.isEmpty() && m_cells.constLast().key >= cellKey) {
+        if (m_cells.constLast().key == cellKey) {
+            m_cells.last().value = value;
+            return;
+        }
+        m_bInKeyOrder = false;
+    }
+    m_cells.append({cellKey, value});
 }

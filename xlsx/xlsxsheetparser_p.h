@@ -5,11 +5,11 @@
 #include "xlsx/xlsxserialdate.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+class QIODevice;
 class QXmlStreamReader;
 
 // Turns a worksheet's XML into values keyed by row and column (from 1).
@@ -21,9 +21,21 @@ public:
     XlsxSheetParser(const QStringList &sharedStrings, const QVector<XlsxSerialDate::Kind> &styleKinds,
                     bool bDate1904);
 
-    bool parse(const QByteArray &xml, QString *pError);
+    struct Cell
+    {
+        quint64 key;
+        QVariant value;
+    };
+    // Cells in key order, one per reference (the last one in the XML when
+    // a reference repeats).
+    using Cells = QVector<Cell>;
 
-    const QHash<quint64, QVariant> &cells() const { return m_cells; }
+    // Reads the part from a device piece by piece, so that a large sheet is
+    // never held whole.
+    bool parse(QIODevice *pXml, QString *pError);
+
+    const Cells &cells() const { return m_cells; }
+    static QVariant find(const Cells &cells, quint64 key);
     int firstRow() const { return m_firstRow; }
     int lastRow() const { return m_lastRow; }
     int firstColumn() const { return m_firstColumn; }
@@ -35,16 +47,20 @@ public:
 
 private:
     void readRow(QXmlStreamReader &xml, int *pPreviousRow);
+    enum class Type { Number, Shared, Inline, Text, Boolean, Date, Unknown };
+
     void readCell(QXmlStreamReader &xml, int row, int *pPreviousColumn);
-    QVariant cellValue(const QStringRef &type, int style, const QString &sValue, const QString &sInline,
-                       bool bHasInline) const;
+    static Type cellType(const QStringRef &type);
+    QVariant cellValue(Type type, int style, const QString &sValue, const QString &sInline, bool bHasInline) const;
     QVariant numberValue(const QString &sValue, int style) const;
     void store(int row, int column, const QVariant &value);
+    void putInKeyOrder();
 
     const QStringList &m_sharedStrings;
     const QVector<XlsxSerialDate::Kind> &m_styleKinds;
     bool m_bDate1904;
-    QHash<quint64, QVariant> m_cells;
+    Cells m_cells;
+    bool m_bInKeyOrder = true;
     int m_firstRow = 0;
     int m_lastRow = 0;
     int m_firstColumn = 0;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSaveFile>
 
 #include <zip.h>
@@ -11,8 +12,7 @@
 
 namespace {
 
-// Bytes kept ready before the first read; an entry's declared size is not
-// trusted for a larger allocation.
+// Bytes kept ready before the first read of a whole entry.
 constexpr qint64 kInitialReserve = 16 * 1024 * 1024;
 constexpr qint64 kReadChunk = 256 * 1024;
 
@@ -26,6 +26,69 @@ QString openErrorText(int code)
 }
 
 } // namespace
+
+// An entry is read through libzip up to the archive's size bound, whatever
+// the directory said: a forged size field must not let an entry inflate past
+// it.
+ZipEntryDevice::ZipEntryDevice(ZipArchive *pArchive, zip_file_t *pFile)
+    : m_pArchive(pArchive)
+    , m_pFile(pFile)
+    , m_sArchivePath(pArchive->m_sPath)
+    , m_maxSize(pArchive->m_maxEntrySize)
+{
+    m_pArchive->m_openDevices.append(this);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+ZipEntryDevice::~ZipEntryDevice()
+{
+    release();
+}
+
+bool ZipEntryDevice::atEnd() const
+{
+    return (m_bAtEnd || !m_pFile) && QIODevice::atEnd();
+}
+
+void ZipEntryDevice::release()
+{
+    if (m_pFile)
+        zip_fclose(m_pFile);
+    m_pFile = nullptr;
+    if (m_pArchive)
+        m_pArchive->m_openDevices.removeOne(this);
+    m_pArchive = nullptr;
+}
+
+qint64 ZipEntryDevice::failWith(const QString &sError)
+{
+    m_bFailed = true;
+    setErrorString(sError);
+    release();
+    return -1;
+}
+
+qint64 ZipEntryDevice::readData(char *pData, qint64 maxSize)
+{
+    if (m_bAtEnd)
+        return 0;
+    if (!m_pFile)
+        return m_bFailed ? -1 : failWith(QStringLiteral("The archive %1 was closed").arg(m_sArchivePath));
+    const zip_int64_t n = zip_fread(m_pFile, pData, zip_uint64_t(maxSize));
+    if (n < 0) {
+        zip_error_t *pError = zip_file_get_error(m_pFile);
+        return failWith(QStringLiteral("Entry of %1 is damaged: %2")
+                            .arg(m_sArchivePath, QString::fromUtf8(zip_error_strerror(pError))));
+    }
+    if (m_read + n > m_maxSize)
+        return failWith(QStringLiteral("Entry of %1 is larger than %2 bytes").arg(m_sArchivePath).arg(m_maxSize));
+    m_read += n;
+    if (n == 0) {
+        m_bAtEnd = true;
+        release();
+    }
+    return qint64(n);
+}
 
 ZipArchive::ZipArchive() = default;
 
@@ -69,63 +132,63 @@ bool ZipArchive::hasEntry(const QString &sName) const
     return m_pZip && zip_name_locate(m_pZip, sName.toUtf8().constData(), 0) >= 0;
 }
 
-QByteArray ZipArchive::readEntry(const QString &sName, bool *pOk)
+std::unique_ptr<ZipEntryDevice> ZipArchive::openEntry(const QString &sName, qint64 *pDeclaredSize)
 {
-    if (pOk)
-        *pOk = false;
-    QByteArray data;
+    if (pDeclaredSize)
+        *pDeclaredSize = 0;
     if (!m_pZip) {
         fail(QStringLiteral("No archive is open"));
-        return data;
+        return nullptr;
     }
     const QByteArray name = sName.toUtf8();
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(m_pZip, name.constData(), 0, &stat) != 0) {
         fail(QStringLiteral("Archive %1 has no entry %2").arg(m_sPath, sName));
-        return data;
+        return nullptr;
     }
     const bool sizeKnown = (stat.valid & ZIP_STAT_SIZE) != 0;
     if (sizeKnown && stat.size > zip_uint64_t(m_maxEntrySize)) {
         fail(QStringLiteral("Entry %1 of %2 is larger than %3 bytes").arg(sName, m_sPath).arg(m_maxEntrySize));
-        return data;
+        return nullptr;
     }
     zip_file_t *pFile = zip_fopen(m_pZip, name.constData(), 0);
     if (!pFile) {
         fail(QStringLiteral("Cannot read entry %1 of %2: %3").arg(sName, m_sPath, zipError()));
-        return data;
+        return nullptr;
     }
-    const bool ok = readOpenEntry(pFile, sizeKnown ? qint64(stat.size) : 0, data);
-    zip_fclose(pFile);
-    if (!ok) {
-        data.clear();
+    if (sizeKnown && pDeclaredSize)
+        *pDeclaredSize = qint64(stat.size);
+    m_sError.clear();
+    return std::unique_ptr<ZipEntryDevice>(new ZipEntryDevice(this, pFile));
+}
+
+QByteArray ZipArchive::readEntry(const QString &sName, bool *pOk)
+{
+    if (pOk)
+        *pOk = false;
+    QByteArray data;
+    qint64 declaredSize = 0;
+    const std::unique_ptr<ZipEntryDevice> pEntry = openEntry(sName, &declaredSize);
+    if (!pEntry)
         return data;
+    // The declared size is not trusted for a larger allocation.
+    data.reserve(int(qBound<qint64>(0, declaredSize, kInitialReserve)));
+    QByteArray chunk(int(kReadChunk), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = pEntry->read(chunk.data(), chunk.size());
+        if (pEntry->hasFailed()) {
+            fail(pEntry->errorString());
+            return QByteArray();
+        }
+        if (n <= 0)
+            break;
+        data.append(chunk.constData(), int(n));
     }
     m_sError.clear();
     if (pOk)
         *pOk = true;
     return data;
-}
-
-// Reads in chunks and stops at the size limit, whatever the directory said:
-// a forged size field must not let an entry inflate past the bound.
-bool ZipArchive::readOpenEntry(zip_file_t *pFile, qint64 declaredSize, QByteArray &data)
-{
-    data.reserve(int(qBound<qint64>(0, declaredSize, kInitialReserve)));
-    QByteArray chunk(int(kReadChunk), Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t n = zip_fread(pFile, chunk.data(), zip_uint64_t(chunk.size()));
-        if (n < 0) {
-            zip_error_t *pError = zip_file_get_error(pFile);
-            return fail(QStringLiteral("Entry of %1 is damaged: %2")
-                            .arg(m_sPath, QString::fromUtf8(zip_error_strerror(pError))));
-        }
-        if (n == 0)
-            return true;
-        if (qint64(data.size()) + n > m_maxEntrySize)
-            return fail(QStringLiteral("Entry of %1 is larger than %2 bytes").arg(m_sPath).arg(m_maxEntrySize));
-        data.append(chunk.constData(), int(n));
-    }
 }
 
 bool ZipArchive::addFile(const QString &sEntryName, const QString &sFilePath)
@@ -190,6 +253,8 @@ bool ZipArchive::close()
         discard();
         return writeEmptyArchive();
     }
+    while (!m_openDevices.isEmpty())
+        m_openDevices.first()->release();
     if (zip_close(m_pZip) != 0) {
         const QString error = zipError();
         discard();
@@ -215,6 +280,8 @@ bool ZipArchive::writeEmptyArchive()
 
 void ZipArchive::discard()
 {
+    while (!m_openDevices.isEmpty())
+        m_openDevices.first()->release();
     if (m_pZip) {
         zip_discard(m_pZip);
         m_pZip = nullptr;

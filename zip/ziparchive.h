@@ -1,10 +1,48 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ZipArchive;
 typedef struct zip zip_t;
+typedef struct zip_file zip_file_t;
+
+// One entry of an archive opened for reading, as a sequential read-only
+// device (see ZipArchive::openEntry).
+class ZipEntryDevice : public QIODevice
+{
+public:
+    ~ZipEntryDevice() override;
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override;
+    // True once a read met damaged data or passed the size bound; the
+    // reason is in errorString().
+    bool hasFailed() const { return m_bFailed; }
+
+protected:
+    qint64 readData(char *pData, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    friend class ZipArchive;
+    ZipEntryDevice(ZipArchive *pArchive, zip_file_t *pFile);
+    void release();
+    qint64 failWith(const QString &sError);
+
+    ZipArchive *m_pArchive;
+    zip_file_t *m_pFile;
+    QString m_sArchivePath;
+    qint64 m_maxSize;
+    qint64 m_read = 0;
+    bool m_bAtEnd = false;
+    bool m_bFailed = false;
+};
 
 // A ZIP archive on disk, opened either to read its entries or as a new
 // archive that replaces the file when it is closed. Every failure comes back
@@ -44,6 +82,13 @@ public:
     // The whole uncompressed entry. Empty (and *pOk false) when the entry is
     // missing, damaged or larger than maxEntrySize().
     QByteArray readEntry(const QString &sName, bool *pOk = nullptr);
+    // The entry as a device, for readers that take their input piece by
+    // piece instead of holding it whole. A read that would pass
+    // maxEntrySize() or meets damaged data fails (read() gives -1,
+    // hasFailed() is set). Null when the entry is missing or declared too
+    // large, the reason in errorString(). Discarding the archive ends the
+    // devices still open.
+    std::unique_ptr<ZipEntryDevice> openEntry(const QString &sName, qint64 *pDeclaredSize = nullptr);
     qint64 maxEntrySize() const { return m_maxEntrySize; }
     void setMaxEntrySize(qint64 maxBytes) { m_maxEntrySize = maxBytes; }
 
@@ -62,7 +107,7 @@ public:
 private:
     bool checkWritable(const QString &sEntryName);
     bool addSource(const QString &sEntryName, struct zip_source *pSource);
-    bool readOpenEntry(struct zip_file *pFile, qint64 declaredSize, QByteArray &data);
+    friend class ZipEntryDevice;
     bool writeEmptyArchive();
     bool fail(const QString &sError);
     QString zipError() const;
@@ -73,4 +118,5 @@ private:
     QString m_sError;
     qint64 m_maxEntrySize = kDefaultMaxEntrySize;
     int m_nAdded = 0;
+    QList<ZipEntryDevice *> m_openDevices;
 };

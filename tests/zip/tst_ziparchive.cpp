@@ -76,6 +76,20 @@ QString writeSingleEntryArchive(const QString &sName, const QByteArray &data)
     return path;
 }
 
+// Makes the single entry's local header and directory record claim an
+// uncompressed size of 10 bytes.
+bool claimTenBytes(const QString &sPath)
+{
+    QByteArray bytes = readFile(sPath);
+    const int central = bytes.indexOf("PK\x01\x02");
+    if (!bytes.startsWith("PK\x03\x04") || central <= 0)
+        return false;
+    for (int offset : {22, central + 24})
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((10u >> (8 * i)) & 0xff);
+    return writeFile(sPath, bytes);
+}
+
 } // namespace
 
 class tst_ZipArchive : public QObject
@@ -95,6 +109,10 @@ private slots:
     void entrySizeIsBounded_data();
     void entrySizeIsBounded();
     void forgedSizeCannotExceedBound();
+    void entryDeviceReadsWhatReadEntryReads();
+    void entryDeviceStopsAtBound_data();
+    void entryDeviceStopsAtBound();
+    void entryDeviceEndsWithItsArchive();
     void writeFailures();
 };
 
@@ -326,18 +344,7 @@ void tst_ZipArchive::forgedSizeCannotExceedBound()
 {
     const QString path = writeSingleEntryArchive(QStringLiteral("forged.zip"), QByteArray(100000, 'z'));
     QVERIFY(!path.isEmpty());
-    QByteArray bytes = readFile(path);
-    auto patchSize = [&bytes](int offset) {
-        const quint32 forged = 10;
-        for (int i = 0; i < 4; ++i)
-            bytes[offset + i] = char((forged >> (8 * i)) & 0xff);
-    };
-    QVERIFY(bytes.startsWith("PK\x03\x04"));
-    patchSize(22);  // local header, uncompressed size
-    const int central = bytes.indexOf("PK\x01\x02");
-    QVERIFY(central > 0);
-    patchSize(central + 24);  // central directory, uncompressed size
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(claimTenBytes(path));
 
     ZipArchive zip;
     zip.setMaxEntrySize(1000);
@@ -348,6 +355,95 @@ void tst_ZipArchive::forgedSizeCannotExceedBound()
     QVERIFY(data.size() <= 1000);
     if (!ok)
         QVERIFY(!zip.errorString().isEmpty());
+}
+
+// Read in pieces much smaller than the entry, as a streaming parser does.
+static QByteArray readInPieces(QIODevice &device, qint64 *pLastResult)
+{
+    QByteArray data;
+    char buffer[777];
+    for (;;) {
+        const qint64 n = device.read(buffer, sizeof buffer);
+        *pLastResult = n;
+        if (n <= 0)
+            return data;
+        data.append(buffer, int(n));
+    }
+}
+
+void tst_ZipArchive::entryDeviceReadsWhatReadEntryReads()
+{
+    const QByteArray original = sampleBytes(300000);
+    const QString path = writeSingleEntryArchive(QStringLiteral("stream.zip"), original);
+    QVERIFY(!path.isEmpty());
+    ZipArchive zip;
+    QVERIFY(zip.open(path, ZipArchive::ReadOnly));
+    qint64 declared = 0;
+    std::unique_ptr<ZipEntryDevice> pEntry = zip.openEntry(QStringLiteral("Lot.json"), &declared);
+    QVERIFY2(pEntry, qPrintable(zip.errorString()));
+    QCOMPARE(declared, qint64(original.size()));
+    QVERIFY(pEntry->isSequential());
+    qint64 last = -2;
+    QCOMPARE(readInPieces(*pEntry, &last), original);
+    QCOMPARE(last, qint64(0));
+    QVERIFY(pEntry->atEnd());
+    QVERIFY(!pEntry->hasFailed());
+    QCOMPARE(zip.readEntry(QStringLiteral("Lot.json")), original);
+
+    QVERIFY(!zip.openEntry(QStringLiteral("lot.json")));
+    QVERIFY(zip.errorString().contains(QLatin1String("lot.json")));
+}
+
+// The bound holds for a streamed entry too, also when the directory lies
+// about the size.
+void tst_ZipArchive::entryDeviceStopsAtBound_data()
+{
+    QTest::addColumn<bool>("forged");
+    QTest::newRow("declared size too large") << false;
+    QTest::newRow("forged small size") << true;
+}
+
+void tst_ZipArchive::entryDeviceStopsAtBound()
+{
+    QFETCH(bool, forged);
+    const QString path = writeSingleEntryArchive(QStringLiteral("stream-bound.zip"), QByteArray(100000, 'z'));
+    QVERIFY(!path.isEmpty());
+    if (forged)
+        QVERIFY(claimTenBytes(path));
+    ZipArchive zip;
+    zip.setMaxEntrySize(1000);
+    if (!zip.open(path, ZipArchive::ReadOnly))
+        return;  // refusing the whole archive is also safe
+    std::unique_ptr<ZipEntryDevice> pEntry = zip.openEntry(QStringLiteral("Lot.json"));
+    if (!forged) {
+        QVERIFY(!pEntry);
+        QVERIFY(zip.errorString().contains(QLatin1String("larger than 1000")));
+        return;
+    }
+    if (!pEntry)
+        return;  // libzip may see through the lie
+    qint64 last = 0;
+    const QByteArray data = readInPieces(*pEntry, &last);
+    QVERIFY(data.size() <= 1000);
+    QCOMPARE(last, qint64(-1));
+    QVERIFY(pEntry->hasFailed());
+    QVERIFY(!pEntry->errorString().isEmpty());
+}
+
+void tst_ZipArchive::entryDeviceEndsWithItsArchive()
+{
+    const QString path = writeSingleEntryArchive(QStringLiteral("stream-closed.zip"), sampleBytes(300000));
+    QVERIFY(!path.isEmpty());
+    auto pZip = std::make_unique<ZipArchive>();
+    QVERIFY(pZip->open(path, ZipArchive::ReadOnly));
+    std::unique_ptr<ZipEntryDevice> pEntry = pZip->openEntry(QStringLiteral("Lot.json"));
+    QVERIFY(pEntry);
+    char buffer[100];
+    QCOMPARE(pEntry->read(buffer, sizeof buffer), qint64(sizeof buffer));
+    pZip.reset();
+    QCOMPARE(pEntry->read(buffer, sizeof buffer), qint64(-1));
+    QVERIFY(pEntry->hasFailed());
+    QVERIFY(pEntry->errorString().contains(QLatin1String("closed")));
 }
 
 void tst_ZipArchive::writeFailures()
