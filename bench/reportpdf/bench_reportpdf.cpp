@@ -1,16 +1,20 @@
-// Runs a 10,000-row report to PDF: an SQL source over generated Units rows
-// on a private MariaDB server, a detail of four column fields, a page
-// header and a page footer with template fields, on the PDF output at its high resolution.
-// The baseline reads the same rows with one QSqlQuery and paints the same
-// strings at the same positions with the same page breaks with a QPainter on
-// a QPdfWriter at the same resolution. Each side runs in a child process of
-// its own (this binary started again with --engine or --baseline), so each
-// peak memory (VmHWM) is its own. Prints pages per second and peak memory of
-// both, the faster of two interleaved rounds each, and whether the engine
-// keeps at least half the baseline's rate within 1.5 times its peak memory.
-// A third side, for information, runs the same report on the same output
-// with the printer's font embedding on (see runEngine).
+// Runs a list report to PDF through the program's own runReportToPdf: an
+// SQL source over generated Units rows on a private MariaDB server, a detail
+// of four column fields, a page header and a page footer with template
+// fields. The baseline reads the same rows with one forward-only QSqlQuery
+// and paints the same strings at the same positions with the same page
+// breaks with a QPainter on a QPdfWriter at the same resolution. Each side
+// runs in a child process of its own (this binary started again with
+// --engine or --baseline), so each peak memory (VmHWM) is its own.
+//
+// At 10,000 rows it prints pages per second, peak memory and file size of
+// both, the best of interleaved rounds, against the targets: at least 0.75
+// times the baseline's rate, at most 1.4 times its peak and 1.05 times its
+// file, the same text by pdftotext. At 100,000 rows it prints the peaks,
+// target at most 1.5 times the baseline's, and for information the engine
+// with the template asking for forward-only reading itself.
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
@@ -22,24 +26,30 @@
 #include <QTextStream>
 
 #include <cmath>
-#include <memory>
 
 #include "benchapp.h"
 #include "benchdbserver.h"
 #include "benchmemory.h"
 #include "benchtimer.h"
 #include "report/engine/pagrex.h"
-#include "report/engine/pagrexpdfoutput.h"
 #include "report/items/pagrexitemsregistration.h"
 
 namespace {
 
-const int kRows = 10000;
-const int kLotId = 7;
-const int kRounds = 2;
+// Two lots: the timed list and the large one for the memory figures.
+struct Lot {
+    int lotId;
+    int rows;
+    int firstUnit;
+};
+const Lot kTimedLot = {7, 10000, 100000};
+const Lot kLargeLot = {8, 100000, 200000};
+const int kRounds = 3;
 const char kConnection[] = "bench";
-const double kRateTarget = 0.5; // engine pages/s against the baseline's, at least
-const double kPeakTarget = 1.5; // engine peak against the baseline's, at most
+const double kRateTarget = 0.75;       // engine pages/s against the baseline's, at least
+const double kPeakTarget = 1.4;        // engine peak against the baseline's, at most
+const double kFileTarget = 1.05;       // engine file size against the baseline's, at most
+const double kLargePeakTarget = 1.5;   // the same at 100,000 rows
 
 // Page layout in millimetres, shared by the template and the baseline so
 // both place every string in the same spot.
@@ -89,7 +99,7 @@ QString field(const QString &id, double x, double width, const QString &fieldTyp
         .arg(content.toHtmlEscaped());
 }
 
-QString reportXml()
+QString reportXml(bool bForwardOnly)
 {
     QString items;
     for (const Column &column : kColumns)
@@ -101,7 +111,7 @@ QString reportXml()
                "<options><orientation>portrait</orientation><pagesize>A4</pagesize>"
                "<topmargin>%1</topmargin><bottommargin>%1</bottommargin>"
                "<leftmargin>%1</leftmargin><rightmargin>%1</rightmargin></options>"
-               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">%2</datasource></datasources>"
+               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\"%9>%2</datasource></datasources>"
                "<pageheader height=\"%3\">%4</pageheader>"
                "<pagefooter height=\"%5\">%6</pagefooter>"
                "<details><detail datasource=\"ds\" height=\"%7\"><items>%8</items></detail></details>"
@@ -113,7 +123,7 @@ QString reportXml()
         .arg(kFooterHeight)
         .arg(field(QStringLiteral("pf"), 0, kHeaderWidth, QStringLiteral("tpl"), QStringLiteral("Page $V{pageno}")))
         .arg(kRowHeight)
-        .arg(items);
+        .arg(items, bForwardOnly ? QStringLiteral(" fwOnly=\"true\"") : QString());
 }
 
 // Child side.
@@ -124,11 +134,7 @@ void printChildResult(int pages, double ms, int dpi)
                         << "\ndpi=" << dpi << '\n';
 }
 
-// The program's way, runReportToPdf, turns the printer's font embedding
-// off, which makes the toolkit draw every glyph as an outline. With
-// embedFonts the same output runs with embedding on, so the figures show
-// how much of the cost is the engine's and how much that setting's.
-int runEngine(int port, const QString &file, bool embedFonts)
+int runEngine(int port, const QString &file, int lotId, bool bForwardOnly)
 {
     registerPagrexItems();
     if (!BenchDb::openConnection(QLatin1String(kConnection), port))
@@ -139,22 +145,11 @@ int runEngine(int port, const QString &file, bool embedFonts)
         Pagrex pagrex;
         QObject::connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress),
                          [&pages](int page) { pages = qMax(pages, page); });
-        pagrex.setReportXml(reportXml());
+        pagrex.setReportXml(reportXml(bForwardOnly));
         pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), QLatin1String(kConnection));
-        pagrex.addParameter(QStringLiteral("LotID"), kLotId);
-        std::unique_ptr<PagrexPdfOutput> output;
+        pagrex.addParameter(QStringLiteral("LotID"), lotId);
         timer.restart();
-        if (embedFonts) {
-            output.reset(new PagrexPdfOutput(pagrex.printerResolutionMode(), pagrex.printerDpi(),
-                                             QPrinter::PdfFormat));
-            output->setAutoDelete(false);
-            output->setFileName(file);
-            pagrex.setOutput(output.get());
-            pagrex.runReport();
-        } else {
-            pagrex.runReportToPdf(file);
-        }
-        output.reset();
+        pagrex.runReportToPdf(file);
         if (!pagrex.lastRunSucceeded()) {
             QTextStream(stderr) << "report run failed: " << pagrex.lastErrorMessage() << '\n';
             return 1;
@@ -202,7 +197,7 @@ private:
     int m_dpi;
 };
 
-int runBaseline(int port, const QString &file, int dpi)
+int runBaseline(int port, const QString &file, int lotId, int dpi)
 {
     if (!BenchDb::openConnection(QLatin1String(kConnection), port))
         return 1;
@@ -220,7 +215,7 @@ int runBaseline(int port, const QString &file, int dpi)
         QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
         query.setForwardOnly(true);
         query.prepare(selectFor(QStringLiteral(":lotId")));
-        query.bindValue(QStringLiteral(":lotId"), kLotId);
+        query.bindValue(QStringLiteral(":lotId"), lotId);
         if (!query.exec()) {
             QTextStream(stderr) << "baseline query failed: " << query.lastError().text() << '\n';
             return 1;
@@ -255,16 +250,20 @@ int runBaseline(int port, const QString &file, int dpi)
 
 using BenchDb::runProgram;
 
-// The bench's rows: kRows units of one lot.
+// The bench's rows: the units of both lots.
 QString unitRowsSql()
 {
-    return QStringLiteral(
-               "INSERT INTO Units (UnitID, LotID, SerialNumber, Manufacturer, Model) "
-               "SELECT 100000 + seq, %1, CONCAT('SN-', LPAD(seq, 6, '0')), "
-               "ELT(1 + seq MOD 4, 'Dell', 'HP', 'Lenovo', 'Fujitsu'), CONCAT('Model ', seq MOD 97) "
-               "FROM seq_1_to_%2;")
-        .arg(kLotId)
-        .arg(kRows);
+    QString sql;
+    for (const Lot &lot : {kTimedLot, kLargeLot})
+        sql += QStringLiteral(
+                   "INSERT INTO Units (UnitID, LotID, SerialNumber, Manufacturer, Model) "
+                   "SELECT %1 + seq, %2, CONCAT('SN-', LPAD(seq, 6, '0')), "
+                   "ELT(1 + seq MOD 4, 'Dell', 'HP', 'Lenovo', 'Fujitsu'), CONCAT('Model ', seq MOD 97) "
+                   "FROM seq_1_to_%3;")
+                   .arg(lot.firstUnit)
+                   .arg(lot.lotId)
+                   .arg(lot.rows);
+    return sql;
 }
 
 struct SideResult {
@@ -272,11 +271,14 @@ struct SideResult {
     double bestMs = 0;
     qint64 peakKb = 0;
     int dpi = 0;
+    qint64 fileBytes = 0;
     bool ok = true;
 
     double pagesPerSecond() const { return bestMs > 0 ? pages * 1000.0 / bestMs : 0; }
 };
 
+// The best time and the lowest peak of the rounds count: both are what
+// the side needs at least, the rest is the machine's noise.
 bool runChild(const QStringList &arguments, SideResult &side)
 {
     QByteArray output;
@@ -295,7 +297,9 @@ bool runChild(const QStringList &arguments, SideResult &side)
     side.dpi = values.value(QStringLiteral("dpi")).toInt();
     if (side.bestMs == 0 || ms < side.bestMs)
         side.bestMs = ms;
-    side.peakKb = qMax(side.peakKb, values.value(QStringLiteral("peak")).toLongLong());
+    const qint64 peak = values.value(QStringLiteral("peak")).toLongLong();
+    side.peakKb = side.peakKb == 0 ? peak : qMin(side.peakKb, peak);
+    side.fileBytes = QFileInfo(arguments.value(2)).size();
     QTextStream(stdout) << arguments.value(0).mid(2) << " round: " << side.pages << " pages in "
                         << QString::number(ms, 'f', 1) << " ms, peak " << values.value(QStringLiteral("peak"))
                         << " kB\n";
@@ -305,14 +309,14 @@ bool runChild(const QStringList &arguments, SideResult &side)
 // The laid-out text of both files must agree, so the baseline drew the same
 // strings in the same places as the report; the first and the last serial
 // show that the rows are there at all.
-QString sameText(const QString &engineFile, const QString &baselineFile)
+QString sameText(const QString &engineFile, const QString &baselineFile, int rows)
 {
     QByteArray a, b;
     const QString layout = QStringLiteral("-layout");
     if (!runProgram(QStringLiteral("pdftotext"), {layout, engineFile, QStringLiteral("-")}, QByteArray(), &a)
         || !runProgram(QStringLiteral("pdftotext"), {layout, baselineFile, QStringLiteral("-")}, QByteArray(), &b))
         return QStringLiteral("not checked (pdftotext failed)");
-    const QByteArray last = QStringLiteral("SN-%1").arg(kRows, 6, 10, QLatin1Char('0')).toLatin1();
+    const QByteArray last = QStringLiteral("SN-%1").arg(rows, 6, 10, QLatin1Char('0')).toLatin1();
     return a == b && a.contains("SN-000001") && a.contains(last) ? QStringLiteral("yes") : QStringLiteral("NO");
 }
 
@@ -320,6 +324,18 @@ void printSide(const QString &name, const SideResult &side)
 {
     BenchTimer::report(name + QStringLiteral(" pages/s"), side.pagesPerSecond(), QStringLiteral("pages/s"));
     BenchTimer::report(name + QStringLiteral(" peak memory"), side.peakKb / 1024.0, QStringLiteral("MiB"));
+    BenchTimer::report(name + QStringLiteral(" file size"), side.fileBytes / 1024.0, QStringLiteral("KiB"));
+}
+
+QStringList engineArguments(const QString &port, const QString &file, const Lot &lot, bool bForwardOnly = false)
+{
+    return {bForwardOnly ? QStringLiteral("--engine-fwonly") : QStringLiteral("--engine"), port, file,
+            QString::number(lot.lotId)};
+}
+
+QStringList baselineArguments(const QString &port, const QString &file, const Lot &lot, int dpi)
+{
+    return {QStringLiteral("--baseline"), port, file, QString::number(lot.lotId), QString::number(dpi)};
 }
 
 int runParent()
@@ -329,38 +345,48 @@ int runParent()
         QTextStream(stderr) << "the bench database did not start\n";
         return 1;
     }
+    const QString port = QString::number(server.port());
     const QString engineFile = server.filePath(QStringLiteral("engine.pdf"));
     const QString baselineFile = server.filePath(QStringLiteral("baseline.pdf"));
-    const QString port = QString::number(server.port());
-    const QString embeddedFile = server.filePath(QStringLiteral("engine-embedded.pdf"));
-    SideResult engine, baseline, embedded;
+    SideResult engine, baseline;
     for (int round = 0; round < kRounds; ++round) {
-        if (!runChild({QStringLiteral("--engine"), port, engineFile}, engine)
-            || !runChild({QStringLiteral("--baseline"), port, baselineFile, QString::number(engine.dpi)}, baseline)
-            || !runChild({QStringLiteral("--engine-embedded"), port, embeddedFile}, embedded))
+        if (!runChild(engineArguments(port, engineFile, kTimedLot), engine)
+            || !runChild(baselineArguments(port, baselineFile, kTimedLot, engine.dpi), baseline))
             return 1;
     }
-    QTextStream(stdout) << "rows: " << kRows << ", resolution: " << engine.dpi << " dpi\n";
+    QTextStream out(stdout);
+    out << "rows: " << kTimedLot.rows << ", resolution: " << engine.dpi << " dpi\n";
+    out.flush();
     printSide(QStringLiteral("engine"), engine);
     printSide(QStringLiteral("baseline"), baseline);
-    const double rate = engine.pagesPerSecond() / baseline.pagesPerSecond();
-    const double peak = double(engine.peakKb) / double(baseline.peakKb);
-    QTextStream out(stdout);
     out << "same pages: " << (engine.pages == baseline.pages ? "yes" : "NO") << " (" << engine.pages << " / "
         << baseline.pages << ")\n";
-    out << "same text: " << sameText(engineFile, baselineFile) << '\n';
-    out << "rate engine/baseline: " << QString::number(rate, 'f', 3) << " (target >= " << kRateTarget
-        << "): " << (rate >= kRateTarget ? "met" : "NOT met") << '\n';
-    out << "peak engine/baseline: " << QString::number(peak, 'f', 3) << " (target <= " << kPeakTarget
-        << "): " << (peak <= kPeakTarget ? "met" : "NOT met") << '\n';
+    out << "same text: " << sameText(engineFile, baselineFile, kTimedLot.rows) << '\n';
     out.flush();
-    // For information only: the same engine run with font embedding on.
-    printSide(QStringLiteral("engine, fonts embedded"), embedded);
-    out << "same text, fonts embedded: " << sameText(embeddedFile, baselineFile) << '\n';
-    out << "rate fonts embedded/baseline: "
-        << QString::number(embedded.pagesPerSecond() / baseline.pagesPerSecond(), 'f', 3) << '\n';
-    out << "peak fonts embedded/baseline: " << QString::number(double(embedded.peakKb) / double(baseline.peakKb), 'f', 3)
-        << '\n';
+    // The rate is the one figure where higher is better.
+    const double rate = engine.pagesPerSecond() / baseline.pagesPerSecond();
+    out << "rate engine/baseline: " << QString::number(rate, 'f', 3) << " ratio\ntarget rate engine/baseline >= "
+        << kRateTarget << ": " << (rate >= kRateTarget ? "met" : "missed") << '\n';
+    out.flush();
+    BenchTimer::reportRatio(QStringLiteral("peak engine/baseline"), double(engine.peakKb) / baseline.peakKb,
+                            kPeakTarget);
+    BenchTimer::reportRatio(QStringLiteral("file engine/baseline"), double(engine.fileBytes) / baseline.fileBytes,
+                            kFileTarget);
+
+    SideResult large, largeForwardOnly, largeBaseline;
+    for (int round = 0; round < 2; ++round) {
+        if (!runChild(engineArguments(port, engineFile, kLargeLot), large)
+            || !runChild(engineArguments(port, engineFile, kLargeLot, true), largeForwardOnly)
+            || !runChild(baselineArguments(port, baselineFile, kLargeLot, large.dpi), largeBaseline))
+            return 1;
+    }
+    out << "rows: " << kLargeLot.rows << '\n';
+    out.flush();
+    printSide(QStringLiteral("engine"), large);
+    printSide(QStringLiteral("engine, template asks for forward-only"), largeForwardOnly);
+    printSide(QStringLiteral("baseline"), largeBaseline);
+    BenchTimer::reportRatio(QStringLiteral("peak engine/baseline at 100000 rows"),
+                            double(large.peakKb) / largeBaseline.peakKb, kLargePeakTarget);
     return 0;
 }
 
@@ -370,17 +396,17 @@ int main(int argc, char *argv[])
 {
     preferOffscreen();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if ((mode == QLatin1String("--engine") || mode == QLatin1String("--engine-embedded")) && argc > 3) {
+    if ((mode == QLatin1String("--engine") || mode == QLatin1String("--engine-fwonly")) && argc > 4) {
         QApplication app(argc, argv);
         return runEngine(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
-                         mode == QLatin1String("--engine-embedded"));
+                         QString::fromLocal8Bit(argv[4]).toInt(), mode == QLatin1String("--engine-fwonly"));
     }
-    if (mode == QLatin1String("--baseline") && argc > 4) {
+    if (mode == QLatin1String("--baseline") && argc > 5) {
         // The same application object as the engine side, so the peaks
         // compare the work and not the libraries' start-up.
         QApplication app(argc, argv);
         return runBaseline(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]).toInt());
+                           QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]).toInt());
     }
     QCoreApplication app(argc, argv);
     return runParent();
