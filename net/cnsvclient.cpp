@@ -259,24 +259,36 @@ bool CNSVClient::readFrame()
     const qint64 available = m_pSocket->bytesAvailable();
     if (available <= 0)
         return false;
-    const QByteArray part = m_pSocket->read(qMin(m_nPendingLength, available));
-    if (part.isEmpty())
+    // The socket reads straight into the frame. Its room grows by doubling
+    // as bytes arrive, never by the claimed length alone, and is kept for
+    // the next frame: fresh memory costs more than the copy into it.
+    const int gathered = m_baReceive.size();
+    const qint64 wanted = qMin(m_nPendingLength, available);
+    if (gathered + wanted > m_baReceive.capacity())
+        m_baReceive.reserve(int(qMin(gathered + m_nPendingLength, qMax<qint64>(gathered + wanted,
+                                                                                2 * qint64(m_baReceive.capacity())))));
+    m_baReceive.resize(gathered + int(wanted));
+    const qint64 got = m_pSocket->read(m_baReceive.data() + gathered, wanted);
+    m_baReceive.resize(gathered + int(qMax<qint64>(got, 0)));
+    if (got <= 0)
         return false;
-    m_baReceive.append(part);
-    m_nPendingLength -= part.size();
+    m_nPendingLength -= got;
     if (m_nPendingLength > 0)
         return false;
 
     // The reader is clean before any listener runs, so that reading again
     // from inside a handler starts at the next frame.
-    const QByteArray payload = m_baReceive;
-    m_baReceive.clear();
+    QByteArray packet = decodePayload(m_baReceive);
+    if (m_baReceive.capacity() > kKeptReceiveCapacity)
+        m_baReceive = QByteArray();
+    else
+        m_baReceive.resize(0);
     // Frames already taken in by the socket bring no further readyRead; if
     // a handler runs a modal loop, this hands them to that loop.
     if (m_pSocket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &CNSVClient::OnSocketChannelReadyRead);
     ++m_nDispatchDepth;
-    dispatchPacket(decodePayload(payload));
+    dispatchPacket(std::move(packet));
     --m_nDispatchDepth;
     return true;
 }
@@ -289,10 +301,12 @@ void CNSVClient::dropLink()
 
 void CNSVClient::dispatchPacket(QByteArray baPacket)
 {
-    if (baPacket.isEmpty())
+    // Family and code come off the front in one move, not one each.
+    if (baPacket.size() < 8)
         return;
-    const quint32 family = takeUInt32(baPacket);
-    const quint32 code = takeUInt32(baPacket);
+    const quint32 family = qFromBigEndian<quint32>(baPacket.constData());
+    const quint32 code = qFromBigEndian<quint32>(baPacket.constData() + 4);
+    baPacket.remove(0, 8);
     switch (family) {
     case FamilyLink:
         handleLinkPacket(code, baPacket);

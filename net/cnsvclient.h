@@ -23,6 +23,8 @@ public:
     static constexpr quint16 kServerPort = 47007;
     // Longest payload taken from the server; a longer frame drops the link.
     static constexpr qint64 kMaxFrameLength = 64 * 1024 * 1024;
+    // Room of the frame reader kept between frames; a larger one goes.
+    static constexpr int kKeptReceiveCapacity = 4 * 1024 * 1024;
     // Largest packet a payload may uncompress to.
     static constexpr qint64 kMaxPacketLength = InflateCap::kLinkPacket;
 
