@@ -1,8 +1,10 @@
 // Opening a large template in the designer against reading it with the
 // engine alone, and one mouse-move step of dragging many items.
 //
-//   bench_designer   prints the open time, the read time, their ratio and
-//                    the time of one drag step of 200 items.
+//   bench_designer   prints the open time, the read time, their ratio
+//                    (target at most 3; the best of three interleaved
+//                    rounds each) and the time of one drag step of 200
+//                    items.
 
 #include "benchapp.h"
 #include "benchtimer.h"
@@ -32,6 +34,7 @@ namespace {
 
 constexpr int kSections = 10;
 constexpr int kDraggedItems = 200;
+constexpr int kRounds = 3;
 
 // Ten details, 1000 labels and fields in all: 200 in the first (the ones
 // dragged), 100 in eight others, and one empty.
@@ -95,25 +98,39 @@ int main(int argc, char *argv[])
         const QString path = writeTemplate(dir.filePath(QStringLiteral("large.xml")));
         if (path.isEmpty())
             return 1;
-        const double read = engineReadMs(path);
-
         PxdMainWindow window;
         window.designerOptions().snaptogrid = false;
         for (QDockWidget *dock : window.findChildren<QDockWidget *>())
             dock->hide(); // the geometry dock stays out of the drag
         window.show();
-        BenchTimer timer;
-        auto *doc = new PxdDocument(&window);
-        window.addDocument(doc);
-        if (!doc->openFile(path))
-            return 1;
-        doc->subWindow()->showMaximized();
-        QApplication::processEvents();
-        const double open = timer.elapsedMs();
+        QApplication::processEvents(); // the window's own first paint is not the document's
+
+        // Interleaved rounds in one process, the faster of each side
+        // counting: both then read with the same heap and font state.
+        double read = 0;
+        double open = 0;
+        PxdDocument *doc = nullptr;
+        for (int round = 0; round < kRounds; ++round) {
+            if (doc) {
+                doc->subWindow()->close();
+                QApplication::processEvents();
+            }
+            const double roundRead = engineReadMs(path);
+            BenchTimer timer;
+            doc = new PxdDocument(&window);
+            window.addDocument(doc);
+            if (!doc->openFile(path))
+                return 1;
+            doc->subWindow()->showMaximized();
+            QApplication::processEvents();
+            const double roundOpen = timer.elapsedMs();
+            read = round == 0 ? roundRead : qMin(read, roundRead);
+            open = round == 0 ? roundOpen : qMin(open, roundOpen);
+        }
 
         BenchTimer::report(QStringLiteral("designer open, 1000 items in 10 sections"), open, QStringLiteral("ms"));
         BenchTimer::report(QStringLiteral("engine read of the same file"), read, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("ratio"), read > 0 ? open / read : 0, QStringLiteral("x"));
+        BenchTimer::reportRatio(QStringLiteral("open / read"), read > 0 ? open / read : 0, 3);
 
         // Every item of the first detail selected, the press on one's body.
         PxdDesignSection *ds = nullptr;
