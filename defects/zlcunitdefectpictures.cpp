@@ -21,6 +21,7 @@
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxzoomsteps.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QPushButton *toolButton(QWidget *pParent, const char *pName, const char *pIcon, 
 {
     auto *pButton = new QPushButton(pParent);
     pButton->setObjectName(QLatin1String(pName));
-    pButton->setIcon(QIcon(QLatin1String(pIcon)));
+    pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
     pButton->setToolTip(sTip);
     pButton->setMinimumSize(30, 22);
     return pButton;

@@ -9,6 +9,7 @@
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxthemeicon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, 
     auto *pButton = new QPushButton(pParent);
     pButton->setObjectName(QLatin1String(pName));
     pButton->setMinimumSize(30, 22);
-    pButton->setIcon(QIcon(QLatin1String(pIcon)));
+    pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
     if (!sToolTip.isEmpty())
         pButton->setToolTip(sToolTip);
     return pButton;

@@ -5,6 +5,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+// The add, change, remove, move and select pictures that views of every
+// library share. The library is static: they are only there once registered.
+static void registerSharedButtonPictures()
+{
+    Q_INIT_RESOURCE(zlxbuttons);
+}
+
 namespace {
 
 // Picture (file name without its folder) -> freedesktop icon name.
@@ -87,6 +94,8 @@ QString themeName(const QString &sResource)
 
 QIcon icon(const QString &sResource)
 {
+    static const bool bRegistered = (registerSharedButtonPictures(), true);
+    Q_UNUSED(bRegistered)
     useInstalledTheme();
     const QString sName = themeName(sResource);
     if (sName.isEmpty() || !QIcon::hasThemeIcon(sName))

@@ -189,12 +189,14 @@ private slots:
         ZlxQtitanGridCfg::removeLayout(QStringLiteral("exportcfg_tbl_selected"));
     }
 
-    // The copy and colour buttons have no text and show this library's own
-    // pictures.
+    // The picture buttons have no text and show a picture each, this
+    // library's own or the ones every view shares, with the dialog opened
+    // alone.
     void pictureButtonsShowPictures()
     {
         ZlcExpDsgnDlg dialog(nullptr);
-        for (const char *pName : {"btn_CopyFrmt", "btn_ColorSample"}) {
+        for (const char *pName : {"btn_CopyFrmt", "btn_ColorSample", "btn_AddFrmt", "btn_EdtFrmt", "btn_RemFrmt",
+                                  "btn_SelectField", "btn_UnselectField", "btn_MoveFieldUp", "btn_MoveFieldDown"}) {
             auto *pButton = dialog.findChild<QPushButton *>(QLatin1String(pName));
             QVERIFY2(pButton && pButton->text().isEmpty(), pName);
             QVERIFY2(!pButton->icon().pixmap(16, 16).isNull(), pName);
