@@ -53,11 +53,6 @@ const char kTestedDevicesStatement[] =
     "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
     "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Tested <> 0";
 
-QString member(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 } // namespace
 
 NvxTestDataDs::NvxTestDataDs(PagrexDef *definition)
@@ -77,14 +72,7 @@ QString NvxTestDataDs::emptyResultMessage() const
 
 bool NvxTestDataDs::loadUnit(const UnitRow &unit, QString *error)
 {
-    Row row = emptyRow();
-    row[ColGSID] = serverId();
-    row[ColGLotID] = unit.lotId;
-    row[ColGUnitID] = unit.unitId;
-    row[ColGAssetTag] = unit.assetTag;
-    row[ColGType] = unit.productType;
-    row[ColGManuf] = unit.manufacturer;
-    row[ColGModel] = unit.model;
+    Row row = jsonUnitRow(unit);
     row[ColGIndex] = 0;
     row[ColDIndex] = 0;
     row[ColDMobile] = false;
@@ -126,12 +114,9 @@ bool NvxTestDataDs::readTestRecord(const UnitDeviceRow &device, Row row)
     row[ColDInfo3] = device.info3;
     row[ColDRefurb] = device.refurbished;
     row[ColTResult] = testedStateName(device.tested);
+    readJsonHost(test, "ftr", row);
     readTest(test, row);
-    QString name, email;
-    if (lookupUser(row.at(ColUUser).toString(), &name, &email)) {
-        row[ColUName] = name;
-        row[ColUEmail] = email;
-    }
+    readOperator(row, ColUUser);
     appendRow(row);
     return true;
 }
@@ -140,28 +125,23 @@ void NvxTestDataDs::readTest(const QJsonObject &test, Row &row)
 {
     // Where the record is silent the unit's or the device row's value stays.
     const auto orKept = [&](int column, const char *key) {
-        row[column] = textOrFallback(member(test, key), row.at(column).toString());
+        row[column] = textOrFallback(jsonMember(test, key), row.at(column).toString());
     };
-    row[ColGVer] = member(test, "ftrGVer");
-    orKept(ColGType, "ftrGType");
-    orKept(ColGManuf, "ftrGManuf");
-    orKept(ColGModel, "ftrGModel");
-    orKept(ColGSerial, "ftrGSerial");
     row[ColDIndex] = test.value(QLatin1String("ftrDIndex")).toInt();
     orKept(ColDCategory, "ftrDCategory");
-    row[ColDManuf] = member(test, "ftrDManuf");
-    row[ColDModel] = member(test, "ftrDModel");
-    row[ColDSerial] = member(test, "ftrDSerial");
-    row[ColDType] = member(test, "ftrDType");
+    row[ColDManuf] = jsonMember(test, "ftrDManuf");
+    row[ColDModel] = jsonMember(test, "ftrDModel");
+    row[ColDSerial] = jsonMember(test, "ftrDSerial");
+    row[ColDType] = jsonMember(test, "ftrDType");
     orKept(ColDSize, "ftrDSize");
     orKept(ColDSpeed, "ftrDSpeed");
     orKept(ColDInfo1, "ftrDInfo1");
     orKept(ColDInfo2, "ftrDInfo2");
     orKept(ColDInfo3, "ftrDInfo3");
     row[ColDMobile] = test.value(QLatin1String("ftrDMobile")).toBool();
-    row[ColTComment] = member(test, "ftrTComment");
-    row[ColTExtra] = member(test, "ftrTExtra");
-    row[ColTTime] = member(test, "ftrTTime");
+    row[ColTComment] = jsonMember(test, "ftrTComment");
+    row[ColTExtra] = jsonMember(test, "ftrTExtra");
+    row[ColTTime] = jsonMember(test, "ftrTTime");
     orKept(ColTResult, "ftrTResult");
-    row[ColUUser] = member(test, "ftrUUser");
+    row[ColUUser] = jsonMember(test, "ftrUUser");
 }

@@ -63,11 +63,6 @@ const char *const kStorageTexts[] = {"fwrSManuf", "fwrSModel", "fwrSSerial", "fw
 const char *const kErasureTexts[] = {"fwrWUUID", "fwrWMethod", "fwrWFunction", "fwrWPasses", "fwrWStart",
                                      "fwrWEnd", "fwrWDuration", "fwrWSize", "fwrWResult", "fwrUUser"};
 
-QString member(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 } // namespace
 
 NvxWipeDataDs::NvxWipeDataDs(PagrexDef *definition)
@@ -87,14 +82,7 @@ QString NvxWipeDataDs::emptyResultMessage() const
 
 bool NvxWipeDataDs::loadUnit(const UnitRow &unit, QString *error)
 {
-    Row unitRow = emptyRow();
-    unitRow[ColGSID] = serverId();
-    unitRow[ColGLotID] = unit.lotId;
-    unitRow[ColGUnitID] = unit.unitId;
-    unitRow[ColGAssetTag] = unit.assetTag;
-    unitRow[ColGType] = unit.productType;
-    unitRow[ColGManuf] = unit.manufacturer;
-    unitRow[ColGModel] = unit.model;
+    Row unitRow = jsonUnitRow(unit);
     unitRow[ColSIndex] = 0;
     unitRow[ColSSolid] = false;
 
@@ -126,27 +114,19 @@ bool NvxWipeDataDs::readWipeRecord(int recordType, const QByteArray &payload, Ro
         envelopePart(codecKey(), payload, ZlcDeviceCodes::kPartErasure, ZlcDeviceCodes::kKeyWipe);
     if (wipe.isEmpty())
         return false;
+    readJsonHost(wipe, "fwr", row);
     readWipe(wipe, row);
-    QString name, email;
-    if (lookupUser(row.at(ColUUser).toString(), &name, &email)) {
-        row[ColUName] = name;
-        row[ColUEmail] = email;
-    }
+    readOperator(row, ColUUser);
     appendRow(row);
     return true;
 }
 
 void NvxWipeDataDs::readWipe(const QJsonObject &wipe, Row &row)
 {
-    row[ColGVer] = member(wipe, "fwrGVer");
-    // Where the record is silent the unit's value stays.
-    const char *const hostKeys[] = {"fwrGType", "fwrGManuf", "fwrGModel", "fwrGSerial"};
-    for (int i = 0; i < 4; ++i)
-        row[ColGType + i] = textOrFallback(member(wipe, hostKeys[i]), row.at(ColGType + i).toString());
     row[ColSIndex] = wipe.value(QLatin1String("fwrSIndex")).toInt();
     for (int i = 0; i < int(std::size(kStorageTexts)); ++i)
-        row[ColSManuf + i] = member(wipe, kStorageTexts[i]);
+        row[ColSManuf + i] = jsonMember(wipe, kStorageTexts[i]);
     row[ColSSolid] = wipe.value(QLatin1String("fwrSSolid")).toBool();
     for (int i = 0; i < int(std::size(kErasureTexts)); ++i)
-        row[ColWUUID + i] = member(wipe, kErasureTexts[i]);
+        row[ColWUUID + i] = jsonMember(wipe, kErasureTexts[i]);
 }

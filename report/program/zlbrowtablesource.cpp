@@ -1,5 +1,9 @@
 #include "report/program/zlbrowtablesource.h"
 
+#include "report/program/zlbsourcehelpers.h"
+
+#include <QJsonObject>
+
 ZlbRowTableSource::ZlbRowTableSource(PagrexDef *definition)
     : ZlbProgramDataSource(definition)
 {
@@ -35,4 +39,35 @@ void ZlbRowTableSource::clearRows()
 ZlbRowTableSource::Row ZlbRowTableSource::emptyRow() const
 {
     return Row(columnCount(), QVariant(QString()));
+}
+
+ZlbRowTableSource::Row ZlbRowTableSource::jsonUnitRow(const UnitRow &unit) const
+{
+    Row row = emptyRow();
+    row[JsonServerId] = serverId();
+    row[JsonLotId] = unit.lotId;
+    row[JsonUnitId] = unit.unitId;
+    row[JsonAssetTag] = unit.assetTag;
+    row[JsonType] = unit.productType;
+    row[JsonType + 1] = unit.manufacturer;
+    row[JsonType + 2] = unit.model;
+    return row;
+}
+
+void ZlbRowTableSource::readJsonHost(const QJsonObject &object, const char *prefix, Row &row)
+{
+    const QByteArray key(prefix);
+    row[JsonVersion] = jsonMember(object, key + "GVer");
+    const char *const members[] = {"GType", "GManuf", "GModel", "GSerial"};
+    for (int i = 0; i < 4; ++i)
+        row[JsonType + i] = textOrFallback(jsonMember(object, key + members[i]), row.at(JsonType + i).toString());
+}
+
+void ZlbRowTableSource::readOperator(Row &row, int userColumn)
+{
+    QString name, email;
+    if (lookupUser(row.at(userColumn).toString(), &name, &email)) {
+        row[userColumn + 1] = name;
+        row[userColumn + 2] = email;
+    }
 }

@@ -145,3 +145,8 @@ QJsonObject envelopePart(const QByteArray &key, const QByteArray &payload, int w
         return QJsonObject();
     return root.value(QLatin1String(objectKey)).toObject();
 }
+
+QString jsonMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}

@@ -61,6 +61,9 @@ struct UnitDeviceRow
     static UnitDeviceRow read(const QSqlQuery &query);
 };
 
+// A text member of a record's JSON object; other kinds of value are empty.
+QString jsonMember(const QJsonObject &object, const char *key);
+
 // The "wipe" or "test" object of a Type 9 payload: deciphered, parsed, and
 // taken only when "vers" is the number 1 and "type" is the wanted part or
 // both parts. Anything else gives an empty object.

@@ -9,6 +9,7 @@
 
 #include "devices/fixtures.h"
 #include "erasurefixture.h"
+#include "support/testdb.h"
 
 #include <QStringList>
 
@@ -73,4 +74,15 @@ QList<QStringList> columnTable()
         extras << info.extra();
     }
     return {names, descriptions, extras};
+}
+
+// A database of the test's own under the connection, with the audit
+// function and the operator, set to the first audit.
+inline bool openSourceDatabase(const QString &connection)
+{
+    const QString name = TestDb::createDatabase();
+    if (name.isEmpty() || !TestDb::open(connection, name).isOpen())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    return ErasureFixture::prepareDatabase(db) && ErasureFixture::exec(db, QStringLiteral("SET @pRefurb=0"));
 }

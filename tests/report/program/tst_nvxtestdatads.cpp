@@ -49,11 +49,7 @@ void tst_NvxTestDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(db()));
-    QVERIFY(exec(db(), QStringLiteral("SET @pRefurb=0")));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
     for (uint unit : {kTested, kUntested})
         QVERIFY(insertRow(db(), "Units", {{"UnitID", unit}, {"LotID", kLot}, {"ProductType", "LAPTOP"},
                                           {"Manufacturer", "ACME"}, {"Model", "Book 13"}}));

@@ -46,11 +46,7 @@ void tst_NvxWipeDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(db()));
-    QVERIFY(exec(db(), QStringLiteral("SET @pRefurb=0")));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
     QVERIFY(insertRow(db(), "Units", {{"UnitID", kWiped}, {"LotID", kLot}, {"ProductType", "LAPTOP"},
                                       {"Manufacturer", "ACME"}, {"Model", "Book 13"}, {"AssetTag", "AT-9001"}}));
     const QJsonObject first{{"fwrGVer", "3.1"},   {"fwrGManuf", ""},      {"fwrGType", "SERVER"},

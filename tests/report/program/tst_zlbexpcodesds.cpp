@@ -97,10 +97,7 @@ void tst_ZLBExpCodesDs::initTestCase()
     registerProgramDataSources();
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(db()));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
     QVERIFY(exec(db(), QStringLiteral("CREATE TABLE Clients_Errors_ACME LIKE Clients_Errors")));
     QVERIFY(insertRow(db(), "Lots", {{"LotID", kOwnLot}, {"Owner", "ACME"}}));
     QVERIFY(insertRow(db(), "Lots", {{"LotID", kSharedLot}, {"Owner", "BETA"}}));

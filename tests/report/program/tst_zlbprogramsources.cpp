@@ -86,10 +86,7 @@ void tst_ZlbProgramSources::initTestCase()
     registerProgramDataSources();
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(QSqlDatabase::database(QLatin1String(kConnection))));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
 }
 
 void tst_ZlbProgramSources::readerCreatesSource_data()

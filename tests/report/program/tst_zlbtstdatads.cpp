@@ -73,11 +73,7 @@ void tst_ZLBTstDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(db()));
-    QVERIFY(exec(db(), QStringLiteral("SET @pRefurb=0")));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
     using Fixture::packedPart;
     using Fixture::testRecord;
     QVERIFY(unit(kPhone, "SMARTPHONE"));

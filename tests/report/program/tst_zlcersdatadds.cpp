@@ -60,11 +60,7 @@ void tst_ZLCErsDatadDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
-    QVERIFY(prepareDatabase(db()));
-    QVERIFY(exec(db(), QStringLiteral("SET @pRefurb=0")));
+    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
     QVERIFY(insertRow(db(), "Units", {{"UnitID", kWiped}, {"LotID", kLot}, {"ProductType", "LAPTOP"}}));
     const QJsonObject hardware{{"AssetTag", 123}, {"ChassisType", "Laptop"}, {"ComputerSerial", "H-1"}};
     const QJsonArray jobs{
