@@ -90,8 +90,6 @@ bool ZlbProgramDataSource::open()
 bool ZlbProgramDataSource::loadRows(QString *error)
 {
     clearRows();
-    m_unitQueries.clear();
-    m_users.clear();
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
     bool ran = query.prepare(m_preparedSpec);
@@ -101,11 +99,13 @@ bool ZlbProgramDataSource::loadRows(QString *error)
         *error = sqlErrorText(query.lastError());
         return false;
     }
-    while (query.next()) {
-        if (!loadUnit(unitRowOf(query.record()), error))
-            return false;
-    }
-    return true;
+    bool loaded = true;
+    while (loaded && query.next())
+        loaded = loadUnit(unitRowOf(query.record()), error);
+    // The per-unit statements and remembered operators serve one load only.
+    m_unitQueries.clear();
+    m_users.clear();
+    return loaded;
 }
 
 ZlbProgramDataSource::UnitRow ZlbProgramDataSource::unitRowOf(const QSqlRecord &record)

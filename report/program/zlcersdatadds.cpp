@@ -117,7 +117,8 @@ bool ZLCErsDatadDs::loadUnit(const UnitRow &unit, QString *error)
             continue;
         QString driveSerial;
         QByteArray report;
-        if (!readRecord(ZlcDeviceCodes::payloadFromText(type, query.value(2).toByteArray()), &driveSerial, &report))
+        const QByteArray payload = ZlcDeviceCodes::payloadFromText(type, query.value(2).toByteArray());
+        if (payload.isEmpty() || !readPlainRecord(decipherDeviceBlob(codecKey(), payload, true), &driveSerial, &report))
             continue;
         // Each record starts from the unit's own columns, so that a report
         // without an operation for its drive never shows another drive's.
@@ -132,11 +133,8 @@ bool ZLCErsDatadDs::loadUnit(const UnitRow &unit, QString *error)
 
 // Version, a skipped text, the drive serial, a text, two numbers, a text, a
 // number, then the report; the codec never reads past the record's end.
-bool ZLCErsDatadDs::readRecord(const QByteArray &payload, QString *driveSerial, QByteArray *report) const
+bool ZLCErsDatadDs::readPlainRecord(QByteArray record, QString *driveSerial, QByteArray *report)
 {
-    if (payload.isEmpty())
-        return false;
-    QByteArray record = decipherDeviceBlob(codecKey(), payload, true);
     if (record.isEmpty() || takeUInt32(record) != kRecordVersion)
         return false;
     takeBytes16(record);

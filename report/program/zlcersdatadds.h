@@ -30,6 +30,13 @@ public:
     // and "No", numbers with six significant digits, anything else empty.
     static QString jsonText(const QJsonObject &object, const QString &key);
 
+    // A deciphered Type 8 record: its drive serial and the eraser's report;
+    // false unless it is of version 1. Never reads past the record's end.
+    static bool readPlainRecord(QByteArray record, QString *driveSerial, QByteArray *report);
+    // Sets the report's product and host columns and, from the first
+    // operation on the drive, the operation columns; false without one.
+    static bool readWipeDriveReport(const QByteArray &report, const QString &driveSerial, Row &row);
+
 protected:
     const ColumnInfo *columnTable() const override;
     bool loadUnit(const UnitRow &unit, QString *error) override;
@@ -38,9 +45,5 @@ protected:
     PagrexBoundQuery::Tokens boundTokens() const override { return PagrexBoundQuery::ParameterTokens; }
 
 private:
-    // The record's drive serial and WipeDrive report; false for a record
-    // that does not decipher or is not of version 1.
-    bool readRecord(const QByteArray &payload, QString *driveSerial, QByteArray *report) const;
-    static bool readWipeDriveReport(const QByteArray &report, const QString &driveSerial, Row &row);
     static bool readMatchingOperation(const QJsonObject &job, const QString &driveSerial, Row &row);
 };
