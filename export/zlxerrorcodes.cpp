@@ -3,6 +3,8 @@
 #include "app/zlcglobal.h"
 #include "export/exportnumbers.h"
 
+#include <QSqlDatabase>
+
 ZlxErrorCodes::ZlxErrorCodes(QObject *parent)
     : QObject(parent)
 {
