@@ -7,8 +7,12 @@
 
 bool databaseHasTable(const QString &sTable)
 {
+    return databaseHasTable(ZlcGlobal::sharedDatabase(), sTable);
+}
+
+bool databaseHasTable(const QSqlDatabase &db, const QString &sTable)
+{
     // Never open the connection from here: a closed one simply has no tables.
-    const QSqlDatabase db = ZlcGlobal::sharedDatabase();
     if (!db.isOpen())
         return false;
     // QStringList::contains compares case-sensitively, unlike the server.

@@ -181,7 +181,7 @@ ZlcTestInfo decodeTestData(int nType, const QByteArray &plain, bool bMobile, int
     case 2: {
         const quint32 nCode = takeUInt32(bytes);
         info.testName = testNameV2(nCode, bMobile, nDeviceIndex);
-        info.result = lookUp(kTestedNames, takeUInt32(bytes));
+        info.result = testedStateName(takeUInt32(bytes));
         readTestTail(bytes, false, info);
         break;
     }
@@ -215,6 +215,11 @@ QString pcTestName(quint32 nCode)
 QString mobileTestName(quint32 nCode)
 {
     return lookUp(kMobileTestNames, nCode);
+}
+
+QString testedStateName(quint32 nCode)
+{
+    return lookUp(kTestedNames, nCode);
 }
 
 QString testNameV2(quint32 nCode, bool bMobile, int nDeviceIndex)

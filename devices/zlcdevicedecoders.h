@@ -34,6 +34,8 @@ QString storageKindName(quint32 nCode);
 QString pcTestName(quint32 nCode);
 QString mobileTestName(quint32 nCode);
 QString testNameV2(quint32 nCode, bool bMobile, int nDeviceIndex);
+// The name of a Tested state, also the result of a version-2 test record.
+QString testedStateName(quint32 nCode);
 
 // CRC-32 (zlib, IEEE 802.3) of the bytes up to the first zero byte.
 quint32 erasureIdChecksum(const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include "export/zlcexportcolumns.h"
 
 #include "app/zlcglobal.h"
+#include "defects/obscodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "export/exportnumbers.h"
 #include "export/zlcexportitem.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const QString kDetachedKind = QStringLiteral("HWX-DET");
-constexpr int kHwIdLength = 19;
 
 bool isMobileProduct(const QString &sProductType)
 {
@@ -63,16 +63,6 @@ const QHash<QString, QString> &testConditions()
     return conditions;
 }
 
-QString kindOfHwId(const QString &sHwId)
-{
-    static const QHash<QString, QString> kinds = {
-        {QStringLiteral("DT"), QStringLiteral("HWX-DET")}, {QStringLiteral("FL"), QStringLiteral("HWX-FSD")},
-        {QStringLiteral("ST"), QStringLiteral("HWX-HDD")}, {QStringLiteral("MN"), QStringLiteral("HWX-MON")},
-        {QStringLiteral("PR"), QStringLiteral("HWX-PRN")}, {QStringLiteral("UD"), QStringLiteral("HWX-USB")},
-    };
-    return sHwId.size() == kHwIdLength ? kinds.value(sHwId.left(2)) : QString();
-}
-
 } // namespace
 
 ZlcExportColumns::ZlcExportColumns(ZlcExportRun &run)
@@ -90,20 +80,17 @@ QString ZlcExportColumns::clientKindOfUnit(uint nUnitId) const
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     QString sHwId;
     QString sProductType;
-    bool bFound = false;
     if (query.exec(QStringLiteral("SELECT HwID, ProductType FROM Units WHERE UnitID = %1").arg(nUnitId))) {
         while (query.next()) {
             sHwId = query.value(0).toString();
             sProductType = query.value(1).toString();
+            // The export's own rule: a unit without HwID is a detached device.
             if (sHwId.isEmpty())
                 return kDetachedKind;
-            bFound = true;
         }
     }
-    const QString sKind = bFound ? kindOfHwId(sHwId) : QString();
-    if (!sKind.isEmpty())
-        return sKind;
-    return isMobileProduct(sProductType) ? QStringLiteral("MBX") : QStringLiteral("PCX");
+    // No such unit reads as a PC, as moduleForUnit gives for empty texts.
+    return ObsCodes::moduleForUnit(sHwId, sProductType);
 }
 
 uint ZlcExportColumns::lotOfUnit(uint nUnitId) const

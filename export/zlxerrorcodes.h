@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
+#include "defects/ownercodetables.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 // The defect codes of the owners an export has met so far, loaded once per
 // owner from the owner's own table or else from Clients_Errors, and looked
@@ -23,26 +23,5 @@ public:
     QString value(const QString &sClient, const QString &sCode, const QString &sOwner) const;
 
 private:
-    struct Record
-    {
-        int id = 0;
-        QString clients;
-        QString area;
-        QString areaName;
-        QString type;
-        QString typeName;
-        quint32 grade = 0;
-        QString description;
-        QString code;
-        QStringList transforms;
-        double value = 0.0;
-        QString owner;
-    };
-
-    static QString tableFor(const QString &sOwner);
-    const Record *find(const QString &sClient, const QString &sCode, const QString &sOwner) const;
-
-    QList<Record> m_records;
-    QStringList m_loadedOwners;
-    int m_nLastRowCount = 0;
+    OwnerCodeTables m_tables;
 };

@@ -4,9 +4,10 @@
 
 namespace {
 
-bool isTokenStart(const QString &text, int at)
+bool isTokenStart(const QString &text, int at, PagrexBoundQuery::Tokens tokens)
 {
-    return text.midRef(at, 3) == QLatin1String("$P{") || text.midRef(at, 3) == QLatin1String("$D{");
+    return text.midRef(at, 3) == QLatin1String("$P{")
+        || (tokens == PagrexBoundQuery::AllTokens && text.midRef(at, 3) == QLatin1String("$D{"));
 }
 
 bool isQuote(QChar c)
@@ -16,13 +17,13 @@ bool isQuote(QChar c)
 
 } // namespace
 
-PagrexBoundQuery PagrexBoundQuery::bind(const QString &query, PagrexEvaluator *evaluator)
+PagrexBoundQuery PagrexBoundQuery::bind(const QString &query, PagrexEvaluator *evaluator, Tokens tokens)
 {
     PagrexBoundQuery bound;
     QString &statement = bound.statement;
     int at = 0;
     while (at < query.size()) {
-        if (!isTokenStart(query, at)) {
+        if (!isTokenStart(query, at, tokens)) {
             statement += query.at(at++);
             continue;
         }

@@ -23,7 +23,11 @@ struct PagrexBoundQuery
     QString statement;
     QVariantList values;
 
-    static PagrexBoundQuery bind(const QString &query, PagrexEvaluator *evaluator);
+    // Which tokens become values; with ParameterTokens a $D{} token stays
+    // in the statement as written.
+    enum Tokens { AllTokens, ParameterTokens };
+
+    static PagrexBoundQuery bind(const QString &query, PagrexEvaluator *evaluator, Tokens tokens = AllTokens);
     // The statement with "?" for each marker, as prepare() takes it.
     QString placeholderStatement() const;
 

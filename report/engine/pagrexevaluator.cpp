@@ -950,10 +950,14 @@ void PagrexEvaluator::escapeQuotes(QString &text)
     text.replace(QLatin1Char('\''), QLatin1String("\\'"));
 }
 
+// Line ends go as escapes too: a raw one would end the script's string
+// literal, and an escaped one reads back as the break the value holds.
 void PagrexEvaluator::escapeScriptValue(QString &text)
 {
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     escapeQuotes(text);
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 // Name tables.

@@ -76,7 +76,8 @@ public:
     static void protectQuotes(QString &text);
     static void restoreQuotes(QString &text);
     static void escapeQuotes(QString &text);
-    // Makes a value safe inside a script string: backslashes, then quotes.
+    // Makes a value safe inside a script string: backslashes, then quotes,
+    // then carriage returns and line feeds as \r and \n.
     static void escapeScriptValue(QString &text);
 
     // Name tables for the designer's expression builder.

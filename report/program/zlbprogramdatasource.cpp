@@ -66,7 +66,7 @@ int ZlbProgramDataSource::columnCount() const
 bool ZlbProgramDataSource::open()
 {
     if (m_preparedSpec.isEmpty()) {
-        fail(QCoreApplication::translate(metaObject()->className(), kEmptySpecMessage));
+        fail(translated(QLatin1String(kEmptySpecMessage)));
         return false;
     }
     currentRefurbishedNumber(m_connectionName, &m_auditNumber);
@@ -99,11 +99,13 @@ bool ZlbProgramDataSource::loadRows(QString *error)
         *error = sqlErrorText(query.lastError());
         return false;
     }
-    while (query.next()) {
-        if (!loadUnit(unitRowOf(query.record()), error))
-            return false;
-    }
-    return true;
+    bool loaded = true;
+    while (loaded && query.next())
+        loaded = loadUnit(unitRowOf(query.record()), error);
+    // The per-unit statements and remembered operators serve one load only.
+    m_unitQueries.clear();
+    m_users.clear();
+    return loaded;
 }
 
 ZlbProgramDataSource::UnitRow ZlbProgramDataSource::unitRowOf(const QSqlRecord &record)
@@ -116,7 +118,53 @@ ZlbProgramDataSource::UnitRow ZlbProgramDataSource::unitRowOf(const QSqlRecord &
     unit.manufacturer = textOf(record, "Manufacturer");
     unit.model = textOf(record, "Model");
     unit.serialNumber = textOf(record, "SerialNumber");
+    unit.hwId = textOf(record, "HwID");
+    unit.observCodes = textOf(record, "ObservCodes");
+    unit.rObservCodes = textOf(record, "RObservCodes");
     return unit;
+}
+
+QSqlQuery &ZlbProgramDataSource::unitQuery(const char *statement)
+{
+    std::shared_ptr<QSqlQuery> &query = m_unitQueries[statement];
+    if (!query) {
+        query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName));
+        query->setForwardOnly(true);
+        query->prepare(QLatin1String(statement));
+    }
+    return *query;
+}
+
+bool ZlbProgramDataSource::lookupUser(const QString &userName, QString *fullName, QString *email)
+{
+    if (userName.isEmpty())
+        return false;
+    if (fullName)
+        fullName->clear();
+    if (email)
+        email->clear();
+    const auto known = m_users.constFind(userName);
+    if (known != m_users.constEnd()) {
+        if (fullName)
+            *fullName = known->first;
+        if (email)
+            *email = known->second;
+        return true;
+    }
+    QString name, mail;
+    if (!lookupUserNameAndEmail(m_connectionName, userName, &name, &mail))
+        return false;
+    m_users.insert(userName, qMakePair(name, mail));
+    if (fullName)
+        *fullName = name;
+    if (email)
+        *email = mail;
+    return true;
+}
+
+QString ZlbProgramDataSource::translated(const QString &message) const
+{
+    return QCoreApplication::translate(metaObject()->className(), message.toUtf8().constData());
 }
 
 void ZlbProgramDataSource::fail(const QString &message)
@@ -226,8 +274,9 @@ void ZlbProgramDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
     // Values from parameters and other sources (user names, the server's
     // id, what stations wrote) are bound, never pasted into the SQL text.
-    const QString stripped = stripCustomSpecOptions(resolveOptionTokens(spec(), evaluator), &m_optionValue, false);
-    const PagrexBoundQuery bound = PagrexBoundQuery::bind(stripped, evaluator);
+    const QString stripped =
+        stripCustomSpecOptions(resolveOptionTokens(spec(), evaluator), &m_optionValue, takesTransformOption());
+    const PagrexBoundQuery bound = PagrexBoundQuery::bind(stripped, evaluator, boundTokens());
     m_preparedSpec = bound.placeholderStatement();
     m_boundValues = bound.values;
 }

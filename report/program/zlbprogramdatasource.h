@@ -1,13 +1,19 @@
 #pragma once
 
+#include "report/engine/pagrexboundquery.h"
 #include "report/engine/pagrexdatasource.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
 
+#include <memory>
+
 class PagrexDef;
+class QSqlQuery;
 class QSqlRecord;
 
 // What every program source shares: the program context taken from the
@@ -37,6 +43,9 @@ public:
         QString manufacturer;
         QString model;
         QString serialNumber;
+        QString hwId;
+        QString observCodes;
+        QString rObservCodes;
     };
 
     static constexpr char kDefaultConnection[] = "ZQM";
@@ -82,6 +91,20 @@ protected:
     // The message of an open that found nothing where nothing is refused.
     virtual QString emptyResultMessage() const = 0;
     virtual bool honoursAllowEmpty() const { return true; }
+    // The option the source query may carry: PrintNotTested, or Transform.
+    virtual bool takesTransformOption() const { return false; }
+    // Which tokens of the source query become bound values; the others stay
+    // in the SQL text as written.
+    virtual PagrexBoundQuery::Tokens boundTokens() const { return PagrexBoundQuery::AllTokens; }
+
+    // A per-unit statement, prepared once for the whole load and bound
+    // anew by the caller for each unit.
+    QSqlQuery &unitQuery(const char *statement);
+    // lookupUserNameAndEmail, remembered for the load: the stations name a
+    // handful of operators over thousands of records.
+    bool lookupUser(const QString &userName, QString *fullName, QString *email);
+    // A message in the source class's translation context.
+    QString translated(const QString &message) const;
 
     // The option number the source query carried (PrintNotTested flag).
     int optionValue() const { return m_optionValue; }
@@ -104,4 +127,6 @@ private:
     QVariantList m_boundValues;
     int m_auditNumber = 0;
     int m_optionValue = 0;
+    QHash<const char *, std::shared_ptr<QSqlQuery>> m_unitQueries;
+    QHash<QString, QPair<QString, QString>> m_users;
 };

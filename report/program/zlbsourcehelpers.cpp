@@ -5,6 +5,7 @@
 #include "net/hiddenblob.h"
 #include "report/engine/pagrexevaluator.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -111,4 +112,41 @@ bool lookupUserNameAndEmail(const QString &connectionName, const QString &userNa
 QString textOrFallback(const QString &text, const QString &fallback)
 {
     return text.isEmpty() ? fallback : text;
+}
+
+UnitDeviceRow UnitDeviceRow::read(const QSqlQuery &query)
+{
+    UnitDeviceRow row;
+    row.category = query.value(0).toString();
+    row.size = query.value(1).toString();
+    row.speed = query.value(2).toString();
+    row.info1 = query.value(3).toString();
+    row.info2 = query.value(4).toString();
+    row.info3 = query.value(5).toString();
+    row.tested = query.value(6).toUInt();
+    row.didx = query.value(7).toInt();
+    row.refurbished = query.value(8).toInt();
+    row.type = query.value(9).toInt();
+    row.payload = ZlcDeviceCodes::payloadFromText(row.type, query.value(10).toByteArray());
+    return row;
+}
+
+QJsonObject envelopePart(const QByteArray &key, const QByteArray &payload, int wantedPart, const char *objectKey)
+{
+    using namespace ZlcDeviceCodes;
+    if (payload.isEmpty())
+        return QJsonObject();
+    const QJsonObject root = QJsonDocument::fromJson(decipherDeviceBlob(key, payload, false)).object();
+    // A "vers" of "1" (a string) is no version 1: toInt only takes numbers.
+    if (root.isEmpty() || root.value(QLatin1String(kKeyVersion)).toInt(0) != 1)
+        return QJsonObject();
+    const int parts = root.value(QLatin1String(kKeyObjects)).toInt(0);
+    if (parts != wantedPart && parts != kPartBoth)
+        return QJsonObject();
+    return root.value(QLatin1String(objectKey)).toObject();
+}
+
+QString jsonMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
 }

@@ -5,9 +5,11 @@
 // a stored device blob and the name of a program user.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 class PagrexEvaluator;
+class QSqlQuery;
 
 // The source query without its options, simplified. *value receives the
 // number of the PrintNotTested option, or of the Transform option when
@@ -38,3 +40,31 @@ bool lookupUserNameAndEmail(const QString &connectionName, const QString &userNa
                             QString *fullName, QString *email);
 
 QString textOrFallback(const QString &text, const QString &fallback);
+
+// One Units_Devices row as the test sources select it: "SELECT Category,
+// Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data".
+struct UnitDeviceRow
+{
+    QString category;
+    QString size;
+    QString speed;
+    QString info1;
+    QString info2;
+    QString info3;
+    uint tested = 0;
+    int didx = 0;
+    int refurbished = 0;
+    int type = 0;
+    // Data decoded from its text form (Base64 for Type 9, else hexadecimal).
+    QByteArray payload;
+
+    static UnitDeviceRow read(const QSqlQuery &query);
+};
+
+// A text member of a record's JSON object; other kinds of value are empty.
+QString jsonMember(const QJsonObject &object, const char *key);
+
+// The "wipe" or "test" object of a Type 9 payload: deciphered, parsed, and
+// taken only when "vers" is the number 1 and "type" is the wanted part or
+// both parts. Anything else gives an empty object.
+QJsonObject envelopePart(const QByteArray &key, const QByteArray &payload, int wantedPart, const char *objectKey);

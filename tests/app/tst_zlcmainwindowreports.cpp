@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlError>
@@ -35,6 +36,7 @@ const char kUser[] = "clerk";
 const char kParamsTemplate[] = "Run parameters";
 const char kCertificate[] = "Lot certificate";
 const char kFailing[] = "Broken template";
+const char kTestCertificate[] = "Lot test certificate";
 const char kOldLayout[] = "Layout two";
 constexpr uint kLot = 1234;
 
@@ -80,6 +82,24 @@ QString certificateXml()
         "<details><detail datasource=\"ErasureData\" height=\"6\"><items>"
         "<field id=\"row\" posX=\"0\" posY=\"0\" width=\"180\" height=\"5\" ftype=\"tpl\" "
         "fontName=\"Liberation Sans\" fontSize=\"8\">| $D{ErasureData.UnitID} | $D{ErasureData.ecStorSerial} |</field>"
+        "</items></detail></details></Pagrex>");
+}
+
+// The test certificate of a lot: one row per device with a test record.
+QString testCertificateXml()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<Pagrex version=\"2.20.1\" name=\"tests\" type=\"report\">"
+        "<options><pagesize>A4</pagesize></options>"
+        "<datasources><datasource id=\"TestDataNew\" type=\"custom\">"
+        "SELECT * FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID</datasource></datasources>"
+        "<pageheader height=\"12\"><label id=\"title\" posX=\"0\" posY=\"0\" width=\"150\" height=\"8\" "
+        "fontName=\"Liberation Sans\" fontSize=\"14\">Certificate of testing</label></pageheader>"
+        "<details><detail datasource=\"TestDataNew\" height=\"6\"><items>"
+        "<field id=\"row\" posX=\"0\" posY=\"0\" width=\"180\" height=\"5\" ftype=\"tpl\" "
+        "fontName=\"Liberation Sans\" fontSize=\"8\">| $D{TestDataNew.ftrGUnitID} | $D{TestDataNew.ftrDSerial} | "
+        "$D{TestDataNew.ftrTResult} |</field>"
         "</items></detail></details></Pagrex>");
 }
 
@@ -165,6 +185,27 @@ private:
         return query.lastError().type() == QSqlError::NoError;
     }
 
+    // A JSON test record of a device; without a result of its own the
+    // certificate shows the name of the Tested state.
+    bool insertTest(uint unit, int didx, int refurbished, int tested, const QString &serial, const QString &result)
+    {
+        QJsonObject test{{"ftrDSerial", serial}};
+        if (!result.isEmpty())
+            test.insert(QStringLiteral("ftrTResult"), result);
+        const QJsonObject envelope{{"vers", 1}, {"type", 1}, {"test", test}};
+        QSqlQuery query(shared());
+        query.prepare(QStringLiteral("INSERT INTO Units_Devices (UnitID, Category, Didx, Refurbished, Tested, "
+                                     "Type, Data) VALUES (:u, 'BATTERY', :d, :r, :t, 9, :data)"));
+        query.bindValue(QStringLiteral(":u"), unit);
+        query.bindValue(QStringLiteral(":d"), didx);
+        query.bindValue(QStringLiteral(":r"), refurbished);
+        query.bindValue(QStringLiteral(":t"), tested);
+        query.bindValue(QStringLiteral(":data"), QString::fromLatin1(Fixture::envelopeText(envelope)));
+        if (!query.exec())
+            qWarning() << query.lastError().text();
+        return query.lastError().type() == QSqlError::NoError;
+    }
+
     QString output(const QString &sName) const
     {
         const QString file = TestEnv::outputPath(sName);
@@ -205,6 +246,8 @@ private slots:
     void certificateFromLotsPane_data();
     void certificateFromLotsPane();
     void previewReRunKeepsAudit();
+    void testCertificateOfLot_data();
+    void testCertificateOfLot();
 };
 
 void tst_ZlcMainWindowReports::initTestCase()
@@ -247,6 +290,10 @@ void tst_ZlcMainWindowReports::insertFixtureRows()
     QVERIFY(storeTemplate("Run parameters T7", 7, parametersXml()));
     QVERIFY(storeTemplate(kCertificate, 0, certificateXml()));
     QVERIFY(storeTemplate(kFailing, 0, failingXml()));
+    QVERIFY(storeTemplate(kTestCertificate, 0, testCertificateXml()));
+    QVERIFY(insertTest(5001, 1, 0, 2, QStringLiteral("T-FIRST-1"), QStringLiteral("Pass")));
+    QVERIFY(insertTest(5002, 1, 0, 3, QStringLiteral("T-FIRST-2"), QString()));
+    QVERIFY(insertTest(5002, 2, 1, 2, QStringLiteral("T-SECOND-2"), QStringLiteral("Good")));
     QByteArray layoutTwo = encodeReportDefinition(parametersXml());
     layoutTwo.replace(0, 4, packUInt32(2));
     QSqlQuery query(shared());
@@ -497,6 +544,33 @@ void tst_ZlcMainWindowReports::previewReRunKeepsAudit()
     QVERIFY(QFile::exists(file));
     QCOMPARE(printedSerials(file), (QStringList{"SECOND-1", "SECOND-2"}));
     QCOMPARE(sessionAudit(), QStringLiteral("0"));
+}
+
+void tst_ZlcMainWindowReports::testCertificateOfLot_data()
+{
+    QTest::addColumn<bool>("doubleAuditing");
+    QTest::addColumn<bool>("only1stAudit");
+    QTest::addColumn<QList<QStringList>>("rows");
+    const QList<QStringList> first{{"5001", "T-FIRST-1", "Pass"}, {"5002", "T-FIRST-2", "Fail"}};
+    QTest::newRow("single audit") << false << false << first;
+    QTest::newRow("double auditing, 1st audit") << true << true << first;
+    QTest::newRow("double auditing, 2nd audit") << true << false << QList<QStringList>{{"5002", "T-SECOND-2", "Good"}};
+}
+
+// The stored test certificate printed for a lot lists every tested device
+// of the audit chosen, with its serial and result.
+void tst_ZlcMainWindowReports::testCertificateOfLot()
+{
+    QFETCH(bool, doubleAuditing);
+    QFETCH(bool, only1stAudit);
+    ZlcGlobal::instance()->setDoubleAuditing(doubleAuditing);
+    const QString file = output(QStringLiteral("tests-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
+    MessageBoxWatcher boxes;
+    run(PdfSlot, QLatin1String(kTestCertificate), file, only1stAudit);
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+    const QString text = RunSupport::pdfText(file);
+    QVERIFY2(text.contains(QLatin1String("Certificate of testing")), qPrintable(text));
+    QTEST(RunSupport::barredRows(text), "rows");
 }
 
 QTEST_MAIN(tst_ZlcMainWindowReports)

@@ -77,6 +77,7 @@ private slots:
         QTest::newRow("trailing backslash in a block") << e << "<%'$D{ds.path}' + 'x'%>" << "C:\\x";
         QTest::newRow("template backslash stays code") << e << "<%'a\\tb' == 'a\\tb' ? 'y' : 'n'%>" << "y";
         QTest::newRow("block output not rerun") << e << "<%'<' + '%1+1%' + '>'%>" << "<%1+1%>";
+        QTest::newRow("line feed in a block") << e << "<%'$D{ds.notes}' == 'line1\\nline2' ? 'y' : 'n'%>" << "y";
         QTest::newRow("MLTXT") << e << "$D{MLTXT(ds.notes)}" << "line1\\nline2";
         QTest::newRow("MLTXT in a block") << e << "<%\"$D{MLTXT(ds.notes)}\".length%>" << "11";
         QTest::newRow("scan") << e << "<$SCAN{ds}[$D{ds.name}:$D{ds.qty}]$ENDSCAN{}>"

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QJsonObject>
+#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,6 +104,48 @@ inline bool insertOtherLotUnit(const QSqlDatabase &db)
            && insertDevice(db, kOtherLotUnit, 0, 0, 3, 5,
                            Fixture::packedPart(Fixture::erasureRecord(
                                1, 3, 1u, 1, 1, strings("OTHER-LOT", "2024-01-01 00:00:00", "x"))));
+}
+
+// A row of the given columns; the names are the tests' own, the values bound.
+inline bool insertRow(const QSqlDatabase &db, const QString &table, const QVariantMap &columns)
+{
+    QStringList names, marks;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << it.key();
+        marks << QLatin1Char(':') + it.key();
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")));
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        qWarning() << table << query.lastError().text();
+    return query.lastError().type() == QSqlError::NoError;
+}
+
+// A Type 9 Data text with the JSON parts the newer sources read: "type"
+// says which of "wipe" and "test" it carries.
+inline QByteArray jsonEnvelope(const QJsonValue &type, const QJsonObject &wipe, const QJsonObject &test,
+                               const QJsonValue &vers = 1)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("vers"), vers);
+    object.insert(QStringLiteral("type"), type);
+    if (!wipe.isEmpty())
+        object.insert(QStringLiteral("wipe"), wipe);
+    if (!test.isEmpty())
+        object.insert(QStringLiteral("test"), test);
+    return Fixture::envelopeText(object);
+}
+
+// A Type 8 Data text: the station's record around an outside eraser's
+// report, packed and enciphered as the stations store it.
+inline QByteArray wipeDriveRecord(quint32 version, const QString &driveSerial, const QByteArray &report)
+{
+    const QByteArray plain = packUInt32(version) + packBytes16("station") + packBytes16(driveSerial.toUtf8())
+                             + packBytes16("model") + packUInt32(1) + packUInt32(2) + packBytes16("x")
+                             + packUInt32(3) + packBytes16(report);
+    return Fixture::packedPart(plain);
 }
 
 } // namespace ErasureFixture
