@@ -871,6 +871,8 @@ bool PagrexEvaluator::evaluateTextItem(PagrexItem *item, QString *out)
     QString content;
     QString error;
     if (!textItemContent(item, content, error)) {
+        // Printed in place of the content, so the item is not empty.
+        textItem->setSourceText(error);
         textItem->setDocumentContent(error);
         return false;
     }

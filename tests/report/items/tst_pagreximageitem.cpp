@@ -14,6 +14,8 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,7 +50,7 @@ QString logoReport()
                           "<topmargin>0</topmargin><bottommargin>0</bottommargin>"
                           "<leftmargin>0</leftmargin><rightmargin>0</rightmargin></options>"
                           "<datasources><datasource id=\"ds\" type=\"custom\"/></datasources>"
-                          "<pageheader height=\"30\"><items>%1%2</items></pageheader>"
+                          "<pageheader height=\"30\">%1%2</pageheader>"
                           "<details><detail datasource=\"ds\" height=\"10\"><items/></detail></details>"
                           "</Pagrex>")
         .arg(QStringLiteral("<image id=\"param\" posX=\"0\" posY=\"0\" width=\"20\" height=\"20\" aspectRatio=\"ignore\" "

@@ -328,8 +328,7 @@ private slots:
         QVERIFY(item);
         PagrexPreviewOutput preview;
         preview.setAutoDelete(false);
-        // Offscreen screens have 96 dpi: the ratio is 1.25.
-        preview.unitConverter().setDpi(120);
+        preview.unitConverter().setDpi(1.25 * PagrexUnitConverter::screenDpi());
         preview.begin();
         for (int paint = 0; paint < 3; ++paint) {
             item->adjustSize(&preview);
@@ -339,7 +338,7 @@ private slots:
         }
         preview.end();
 
-        PagrexPdfOutput pdf;
+        PagrexPdfOutput pdf(0, 300, 1);
         item->setDocumentContent(html);
         item->scaleHtmlFontSizes(&pdf);
         QVERIFY(item->document()->toHtml().contains("font-size:" + QString::number(size.toDouble()) + "pt"));
@@ -349,7 +348,7 @@ private slots:
 
     void textDocumentTakesTheFirstTextItemsPlace()
     {
-        const QString header = QStringLiteral("<reportheader height=\"10\"><items>%1</items></reportheader>")
+        const QString header = QStringLiteral("<reportheader height=\"10\">%1</reportheader>")
                                    .arg(textElement(QString(), QStringLiteral("<p>Heading words here</p>"), 25, 0, 50));
         const QString items = textElement(QString(), QStringLiteral("<p>Body text in the detail</p>"), 60, 0, 20)
             + QStringLiteral("<image id=\"pic\" posX=\"0\" posY=\"0\" width=\"10\" height=\"10\">%1</image>")
@@ -365,7 +364,7 @@ private slots:
             left = std::min(left, word.box.left());
             right = std::max(right, word.box.right());
         }
-        QCOMPARE(texts, (QStringList{"Heading", "words", "here", "Body", "text", "in", "the", "detail"}));
+        QCOMPARE(texts.join(' '), QStringLiteral("Heading words here Body text in the detail"));
         QVERIFY2(left >= 25 && left < 28, qPrintable(QString::number(left)));
         QVERIFY2(right <= 75.5, qPrintable(QString::number(right)));
         const QRect picture = colourBox(pdfPageImage(file, 1, 100), Qt::green);
