@@ -7,6 +7,7 @@
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexgroup.h"
+#include "report/engine/pagreximageiteminterface.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexnulloutput.h"
@@ -15,6 +16,7 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsectionrenderer.h"
+#include "report/engine/pagrextextiteminterface.h"
 #include "report/engine/pagrexvariable.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,9 +25,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 // Contexts of a variable hold: report header, group header, stepped-back page change.
@@ -703,6 +708,24 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
 
 void PagrexDirector::clearImageCaches()
 {
+    QList<PagrexSection *> sections = {m_definition->pageHeader(), m_definition->pageFooter(),
+                                       m_definition->reportHeader(), m_definition->reportFooter()};
+    for (PagrexSection *detail : m_definition->details()) {
+        for (PagrexGroup *group : detail->groups())
+            sections << group->header() << group->footer();
+    }
+    for (PagrexSection *section : qAsConst(sections)) {
+        if (!section)
+            continue;
+        for (PagrexItem *item : section->reportItems()) {
+            PagrexItemData *data = item->itemData();
+            if (data->itemType != PagrexImageItemType)
+                continue;
+            if (data->resource != PagrexStaticResource)
+                data->setValue(QVariant(), data->dataType());
+            break;
+        }
+    }
 }
 
 void PagrexDirector::addTocEntry(PagrexSection *section, PagrexGroup *group)
@@ -962,15 +985,14 @@ bool PagrexDirector::renderTextDocument()
         m_definition->error().setError(tr("The current report does not support this output type."));
         return false;
     }
-    QTextDocument document;
-    const QSizeF contentSize(contentWidth(),
-                             options.pageHeight() - options.bottomMargin() - footerHeight
-                                 - (options.topMargin() + headerHeight));
-    QString html;
+    TextDocumentState state;
+    state.width = contentWidth();
+    const double contentHeight =
+        options.pageHeight() - options.bottomMargin() - footerHeight - (options.topMargin() + headerHeight);
     if (m_definition->reportHeader())
-        appendSectionHtml(m_definition->reportHeader(), html, nullptr);
+        appendSectionHtml(m_definition->reportHeader(), state, nullptr);
     if (m_definition->reportFooter())
-        appendSectionHtml(m_definition->reportFooter(), html, nullptr);
+        appendSectionHtml(m_definition->reportFooter(), state, nullptr);
     for (int i = 0; i < details.size() && !isFinished(); ++i) {
         setCurrentDetailIndex(i);
         PagrexDataSource *source = m_currentSource;
@@ -979,27 +1001,29 @@ bool PagrexDirector::renderTextDocument()
         emit sectionProgress(m_currentDetail->id());
         letEventsRun();
         if (!source) {
-            appendSectionHtml(m_currentDetail, html, nullptr);
+            appendSectionHtml(m_currentDetail, state, nullptr);
             continue;
         }
         if (!m_relations || !m_relations->first(source))
             continue;
         do {
-            appendSectionHtml(m_currentDetail, html, source);
+            appendSectionHtml(m_currentDetail, state, source);
             if (m_rowCounter > kRecordGuard) {
                 stop(tr("Too much processed data records. Endless loop is probably happening."));
                 break;
             }
         } while (m_relations->next(source));
     }
-    document.setHtml(html);
+    // A child of the director while the pages are drawn.
+    std::unique_ptr<QTextDocument> document(new QTextDocument(this));
+    document->setHtml(state.html);
     const PagrexUnitConverter &converter = out->unitConverter();
-    const QSizeF pageSize = converter.mmToPixelSize(contentSize);
-    document.documentLayout()->setPaintDevice(painter->device());
-    document.setPageSize(pageSize);
-    m_pageCount = document.pageCount();
+    const QSizeF pageSize = converter.mmToPixelSize(QSizeF(state.width, contentHeight));
+    document->documentLayout()->setPaintDevice(painter->device());
+    document->setPageSize(pageSize);
+    m_pageCount = document->pageCount();
     QPointF origin = converter.mmToPixelPoint(
-        QPointF(options.leftMargin(), options.topMargin() + headerHeight));
+        QPointF(options.leftMargin() + state.offset, options.topMargin() + headerHeight));
     QRectF clip(QPointF(0, 0), pageSize);
     for (int page = 1; page <= m_pageCount; ++page) {
         emit pageProgress(page);
@@ -1007,7 +1031,7 @@ bool PagrexDirector::renderTextDocument()
         beginPage();
         painter->save();
         painter->translate(origin);
-        document.drawContents(painter, clip);
+        document->drawContents(painter, clip);
         painter->restore();
         endPage();
         clip.translate(0, pageSize.height());
@@ -1016,14 +1040,55 @@ bool PagrexDirector::renderTextDocument()
     return true;
 }
 
-// Text and image items contribute their HTML here once those kinds exist;
-// until then a section adds nothing but its row progress.
-void PagrexDirector::appendSectionHtml(PagrexSection *, QString &, PagrexDataSource *source)
+void PagrexDirector::appendSectionHtml(PagrexSection *section, TextDocumentState &state, PagrexDataSource *source)
 {
-    if (!source)
+    if (source) {
+        emitRowProgress(source);
+        ++m_rowCounter;
+    }
+    m_evaluator->setCurrentSection(section);
+    if (!section->printWhen().isEmpty() && !m_evaluator->evaluateCondition(section->printWhen()))
         return;
-    emitRowProgress(source);
-    ++m_rowCounter;
+    for (PagrexItem *item : section->reportItems()) {
+        const PagrexItemData *data = item->itemData();
+        if (!data->printWhen.isEmpty() && !m_evaluator->evaluateCondition(data->printWhen))
+            continue;
+        if (data->itemType == PagrexTextItemType) {
+            appendTextItemHtml(item, state);
+        } else if (data->itemType == PagrexImageItemType) {
+            auto *image = dynamic_cast<PagrexImageItemInterface *>(item);
+            if (!image)
+                continue;
+            if (item->hasDynamicContent())
+                m_evaluator->evaluateImageItem(item);
+            state.html += QString::fromLatin1(image->toHtml());
+        }
+    }
+}
+
+void PagrexDirector::appendTextItemHtml(PagrexItem *item, TextDocumentState &state)
+{
+    auto *text = dynamic_cast<PagrexTextItemInterface *>(item);
+    if (!text)
+        return;
+    const PagrexItemData *data = item->itemData();
+    if (!state.placed && !text->keepsPosAndSize()) {
+        state.offset = data->pos.x();
+        state.width = data->size.width();
+        state.placed = true;
+    }
+    QString html;
+    m_evaluator->evaluateTextItem(item, &html);
+    // Thick table borders are drawn thin on the screen.
+    if (output()->outputType() == PagrexOutput::PreviewOutput) {
+        static const QRegularExpression kThickBorder(QStringLiteral("BORDER=\"[2-9]\""));
+        html.replace(kThickBorder, QStringLiteral("BORDER=\"0.6\""));
+    }
+    if (html.isEmpty())
+        html = text->sourceText();
+    if (text->isPlainText())
+        html = PagrexTextItemInterface::plainTextToHtml(html);
+    state.html += html + QLatin1Char('\n');
 }
 
 // Table of contents.

@@ -17,6 +17,7 @@ class PagrexDataSource;
 class PagrexDef;
 class PagrexEvaluator;
 class PagrexGroup;
+class PagrexItem;
 class PagrexOutput;
 class PagrexRelationNode;
 class PagrexSection;
@@ -106,7 +107,10 @@ public:
 
     void pageBreak(bool stepBack, bool reprintHeaders);
     bool renderSection(PagrexSection *section, PagrexGroup *group);
-    // Drops cached pictures of image items; there are none to drop yet.
+    // Before each report of a batch: the first image item of the page and
+    // report headers and footers and of every group header and footer
+    // forgets the value it last loaded, so that its next row loads afresh.
+    // A stored picture has no value to reload from and stays.
     void clearImageCaches();
     void holdVariables(bool hold, int context);
 
@@ -166,8 +170,17 @@ private:
 
     // Labels and text documents.
     bool renderLabels();
+    // What the text-document path builds: the HTML, and where the first
+    // text item that does not keep its own place puts the document.
+    struct TextDocumentState {
+        QString html;
+        double offset = 0;
+        double width = 0;
+        bool placed = false;
+    };
     bool renderTextDocument();
-    void appendSectionHtml(PagrexSection *section, QString &html, PagrexDataSource *source);
+    void appendSectionHtml(PagrexSection *section, TextDocumentState &state, PagrexDataSource *source);
+    void appendTextItemHtml(PagrexItem *item, TextDocumentState &state);
 
     void writeTableOfContents();
     void letEventsRun();

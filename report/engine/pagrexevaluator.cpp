@@ -8,10 +8,13 @@
 #include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexgraphiteminterface.h"
 #include "report/engine/pagrexgroup.h"
+#include "report/engine/pagreximageiteminterface.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrextextiteminterface.h"
+#include "report/engine/pagrexutils.h"
 #include "report/engine/pagrexvariable.h"
 
 #include <QDate>
@@ -856,6 +859,124 @@ bool PagrexEvaluator::evaluateGraphItem(PagrexItem *item)
             graph->setContent(value.toString());
     }
     return true;
+}
+
+// Text items.
+
+bool PagrexEvaluator::evaluateTextItem(PagrexItem *item, QString *out)
+{
+    auto *textItem = dynamic_cast<PagrexTextItemInterface *>(item);
+    if (!textItem)
+        return false;
+    QString content;
+    QString error;
+    if (!textItemContent(item, content, error)) {
+        // Printed in place of the content, so the item is not empty.
+        textItem->setSourceText(error);
+        textItem->setDocumentContent(error);
+        return false;
+    }
+    if (out)
+        *out = content;
+    else
+        textItem->setDocumentContent(content);
+    return true;
+}
+
+// False with the message to show when a file or parameter is missing.
+bool PagrexEvaluator::textItemContent(PagrexItem *item, QString &content, QString &error)
+{
+    auto *textItem = dynamic_cast<PagrexTextItemInterface *>(item);
+    PagrexItemData *data = item->itemData();
+    content = textItem->sourceText();
+    QString fileName;
+    switch (data->resource) {
+    case PagrexDataSourceResource: {
+        QVariant value = data->value();
+        dataSourceValue(data->text, value);
+        content = value.toString();
+        textItem->setSourceText(content);
+        data->setValue(QVariant(), data->dataType());
+        break;
+    }
+    case PagrexFileResource:
+        if (!data->text.contains(QLatin1Char('$')))
+            break;
+        fileName = data->text;
+        for (int kind : {DataSourceToken, ParameterToken, VariableToken})
+            replaceTokens(fileName, kind);
+        break;
+    case PagrexFileFromDataSourceResource: {
+        QVariant value;
+        dataSourceValue(data->text, value);
+        fileName = value.toString();
+        break;
+    }
+    case PagrexParameterResource:
+        if (!m_reportDef || !m_reportDef->parameters().contains(data->text)) {
+            error = tr("Parameter not found: %1").arg(data->text.toHtmlEscaped());
+            return false;
+        }
+        content = m_reportDef->parameters().value(data->text).toString();
+        textItem->setSourceText(content);
+        break;
+    default:
+        break;
+    }
+    if (data->resource == PagrexFileFromDataSourceResource
+        || (data->resource == PagrexFileResource && !fileName.isEmpty())) {
+        PagrexUtils::expandFilePathPlaceholders(fileName);
+        // Names come from the data: shown, never interpreted as markup.
+        if (fileName.isEmpty() || !textItem->readSourceFile(fileName, content)) {
+            error = tr("File not found: <i>%1</i>").arg(fileName.toHtmlEscaped());
+            return false;
+        }
+        textItem->setSourceText(content);
+    }
+    if (data->isTemplate)
+        evaluate(content);
+    return true;
+}
+
+// Image items.
+
+bool PagrexEvaluator::evaluateImageItem(PagrexItem *item)
+{
+    auto *image = dynamic_cast<PagrexImageItemInterface *>(item);
+    if (!image)
+        return false;
+    PagrexItemData *data = item->itemData();
+    const QVariant previous = data->value();
+    QVariant value = previous;
+    imageSourceValue(item, value);
+    if (previous.isValid() && value == previous)
+        return true;
+    data->setValue(value, data->dataType());
+    return image->loadImage(this);
+}
+
+// What decides whether the picture changed: the column's or parameter's
+// value, or the file name once its tokens are replaced.
+bool PagrexEvaluator::imageSourceValue(PagrexItem *item, QVariant &value)
+{
+    const PagrexItemData *data = item->itemData();
+    switch (data->resource) {
+    case PagrexDataSourceResource:
+    case PagrexFileFromDataSourceResource:
+    case PagrexUrlFromDataSourceResource:
+        return dataSourceValue(data->text, value);
+    case PagrexParameterResource:
+        return parameterValue(data->text, value);
+    case PagrexFileResource: {
+        QString name = data->text;
+        const bool ok = evaluate(name);
+        value = name;
+        return ok;
+    }
+    default:
+        value = data->text;
+        return true;
+    }
 }
 
 // A parameter is read once, unless its value brings tokens of its own.

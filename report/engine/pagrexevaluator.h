@@ -60,6 +60,12 @@ public:
     // Value of a graph item by its resource kind; a data-source value's text
     // also becomes the content its renderer draws.
     virtual bool evaluateGraphItem(PagrexItem *item);
+    // Content of a rich-text item by its resource kind, into out when given,
+    // else into the item's document; a file or parameter that cannot be
+    // found gives a message, which always goes into the document.
+    virtual bool evaluateTextItem(PagrexItem *item, QString *out = nullptr);
+    // Looks an image item's source up; a new or changed value reloads the picture.
+    virtual bool evaluateImageItem(PagrexItem *item);
 
     bool parameterValue(const QString &name, QVariant &out) const;
     bool variableValue(const QString &name, QVariant &out) const;
@@ -104,6 +110,8 @@ private:
     bool parameterFieldValue(PagrexItem *item, QVariant &out);
     bool expressionFieldValue(const QString &expression, QVariant &out);
     bool templateText(const QString &text, QString &out);
+    bool textItemContent(PagrexItem *item, QString &content, QString &error);
+    bool imageSourceValue(PagrexItem *item, QVariant &value);
     QString runScriptBlock(const QString &body, bool &ok);
     bool expandScanBlock(QString &text, int start, int &resumeAt, bool &result);
     bool conditionKeyword(const QString &text, bool &result);

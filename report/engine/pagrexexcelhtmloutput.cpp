@@ -149,3 +149,11 @@ void PagrexExcelHtmlOutput::writeSpacer(PagrexSection *, int, int widthPixels)
 {
     document() << "<td width=\"" << widthPixels << "\">&nbsp;</td>" << kLineEnd;
 }
+
+void PagrexExcelHtmlOutput::writeText(PagrexItem *item, const PagrexMarkupContent &content)
+{
+    QString html = content.text;
+    stripDocumentWrapper(html);
+    document() << "<div width=\"" << item->paintRect().width() << "\">" << kLineEnd << html << kLineEnd << "</div>"
+               << kLineEnd;
+}

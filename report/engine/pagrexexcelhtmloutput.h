@@ -26,6 +26,7 @@ protected:
     void writeItemEnd(PagrexItem *item) override;
     void writeLabel(PagrexItem *item, const PagrexMarkupContent &content, PagrexStyleStream &style) override;
     void writeSpacer(PagrexSection *section, int row, int widthPixels) override;
+    void writeText(PagrexItem *item, const PagrexMarkupContent &content) override;
 
 private:
     static QString inlineStyle(const PagrexMarkupContent &content);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QRegularExpression>
 
 namespace {
 const QString kDefaultMarker = QStringLiteral("{DEFAULT}");
@@ -203,6 +204,36 @@ void PagrexHtmlOutput::writeLabel(PagrexItem *, const PagrexMarkupContent &conte
 void PagrexHtmlOutput::writeImage(PagrexItem *item, const PagrexMarkupContent &content)
 {
     document() << imageTag(content.picture, item->paintRect().size().toSize());
+}
+
+void PagrexHtmlOutput::writeText(PagrexItem *item, const PagrexMarkupContent &content)
+{
+    const QString cls = QStringLiteral("text") + cssName(item->itemData()->id());
+    PagrexStyleStream style;
+    attachStyleStream(style, QStringLiteral("div.") + cls);
+    style << QStringLiteral("width:") + QString::number(item->paintRect().width()) + QStringLiteral("px;");
+    if (content.foreColor != QColor(Qt::black))
+        style << QStringLiteral("color:") + content.foreColor.name() + QLatin1Char(';');
+    const QFont standard = reportOptions().defaultFont();
+    if (!content.useFont && content.font.family() != standard.family())
+        style << QStringLiteral("font-family:") + content.font.family() + QLatin1Char(';');
+    if (content.font.pointSizeF() != standard.pointSizeF())
+        style << QStringLiteral("font-size:") + QString::number(content.font.pointSizeF()) + QStringLiteral("pt;");
+    QString html = content.text;
+    stripDocumentWrapper(html);
+    document() << "<div class=\"" << escaped(cls) << "\">" << kLineEnd << html << kLineEnd << "</div>" << kLineEnd;
+}
+
+void PagrexHtmlOutput::stripDocumentWrapper(QString &html)
+{
+    static const QRegularExpression kDocType(
+        QStringLiteral("<!DOCTYPE\\s+HTML\\s+PUBLIC\\s+\"-//W3C//DTD HTML 4\\.0//EN\"(\\s+\"[^\"]*\")?\\s*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    html.remove(kDocType);
+    for (const char *tag : {"<html>", "</html>", "<head>", "</head>"})
+        html.remove(QLatin1String(tag), Qt::CaseInsensitive);
+    html.replace(QLatin1String("<body"), QLatin1String("<div"), Qt::CaseInsensitive);
+    html.replace(QLatin1String("</body>"), QLatin1String("</div>"), Qt::CaseInsensitive);
 }
 
 void PagrexHtmlOutput::writeBarcode(PagrexItem *, const PagrexMarkupContent &content)

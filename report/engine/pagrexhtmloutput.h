@@ -28,6 +28,8 @@ protected:
     void writeLabel(PagrexItem *item, const PagrexMarkupContent &content, PagrexStyleStream &style) override;
     void writeImage(PagrexItem *item, const PagrexMarkupContent &content) override;
     void writeBarcode(PagrexItem *item, const PagrexMarkupContent &content) override;
+    // A rich-text item's own HTML, in a division styled by a rule of its own.
+    void writeText(PagrexItem *item, const PagrexMarkupContent &content) override;
     // The model's header row and cells, as a table of their own.
     void writeTable(PagrexItem *item, const PagrexMarkupContent &content) override;
     void writeDocumentBegin() override;
@@ -44,6 +46,8 @@ protected:
     QString sectionName(PagrexSection *section) const;
     QString tableTag(PagrexSection *section) const;
     static QString escaped(const QString &text);
+    // A rich text's document type, html and head tags go; its body becomes a division.
+    static void stripDocumentWrapper(QString &html);
 
 private:
     void writeBodyRule();

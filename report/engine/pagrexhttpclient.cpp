@@ -50,7 +50,7 @@ void PagrexHttpClient::startRequest()
     QNetworkRequest request(m_url);
     // Redirects are followed here, one by one, so that each target is checked.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setTransferTimeout(m_transferTimeoutMs);
     m_reply = m_manager.get(request);
     connect(m_reply, &QNetworkReply::finished, this, &PagrexHttpClient::httpFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &PagrexHttpClient::httpReadyRead);

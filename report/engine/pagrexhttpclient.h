@@ -37,6 +37,9 @@ public:
     QByteArray data() const { return m_data; }
     void clearData();
 
+    // Tests only: a shorter stall time-out than kTransferTimeoutMs.
+    void setTransferTimeoutForTest(int ms) { m_transferTimeoutMs = ms; }
+
     QUrl url() const { return m_url; }
     bool isFinished() const { return m_finished; }
     QString errorString() const { return m_errorString; }
@@ -70,4 +73,5 @@ private:
     QString m_errorString;
     int m_errorCode = NoError;
     int m_redirects = 0;
+    int m_transferTimeoutMs = kTransferTimeoutMs;
 };

@@ -15,7 +15,7 @@ class QAbstractItemModel;
 // the description into their markup.
 struct PagrexMarkupContent
 {
-    enum Kind { NoContent = 0, TextContent, PictureContent, TableContent };
+    enum Kind { NoContent = 0, TextContent, PictureContent, TableContent, RichTextContent };
 
     Kind kind = NoContent;
 
@@ -35,6 +35,10 @@ struct PagrexMarkupContent
     bool fixedDecimals = false;
     int precision = 0;
     QVariant value;
+
+    // Rich-text items: their HTML in text, and whether the item's font and
+    // colour are the document's defaults.
+    bool useFont = true;
 
     // Pictures: a barcode drawn at its paint size, an image item's picture.
     QPixmap picture;

@@ -217,6 +217,9 @@ void PagrexMarkupLanguageOutput::writeItem(PagrexItem *item)
     case PagrexMarkupContent::TableContent:
         writeTable(item, content);
         break;
+    case PagrexMarkupContent::RichTextContent:
+        writeText(item, content);
+        break;
     default:
         break;
     }
@@ -228,6 +231,10 @@ void PagrexMarkupLanguageOutput::writeLabel(PagrexItem *, const PagrexMarkupCont
 }
 
 void PagrexMarkupLanguageOutput::writeImage(PagrexItem *, const PagrexMarkupContent &)
+{
+}
+
+void PagrexMarkupLanguageOutput::writeText(PagrexItem *, const PagrexMarkupContent &)
 {
 }
 

@@ -82,6 +82,7 @@ public:
 protected:
     virtual void writeLabel(PagrexItem *item, const PagrexMarkupContent &content, PagrexStyleStream &style);
     virtual void writeImage(PagrexItem *item, const PagrexMarkupContent &content);
+    virtual void writeText(PagrexItem *item, const PagrexMarkupContent &content);
     virtual void writeBarcode(PagrexItem *item, const PagrexMarkupContent &content);
     virtual void writeTable(PagrexItem *item, const PagrexMarkupContent &content);
     virtual void writeDocumentBegin() = 0;

@@ -97,8 +97,11 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     QElapsedTimer stopwatch;
     stopwatch.start();
     m_runTimeMs = 0;
-    if (result)
+    if (result) {
+        // Pictures remembered from the report before are loaded afresh.
+        m_director->clearImageCaches();
         result = renderCopies();
+    }
     // The output may be gone when the run let events reach its owner.
     if (PagrexOutput *still = output()) {
         still->cleanup();
