@@ -23,7 +23,7 @@
 #include "app/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/lotparams.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
