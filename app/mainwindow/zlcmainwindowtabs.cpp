@@ -22,7 +22,7 @@
 #include "app/zlcoptionsdlg.h"
 #include "app/zlcownersdlg.h"
 #include "lots/zlcpackagesview.h"
-#include "app/mainwindow/zlcpicturesview.h"
+#include "defects/zlcpicturesview.h"
 #include "admin/zlcpwddlg.h"
 #include "selection/zlcselunitsview.h"
 #include "admin/zlctablesview.h"
