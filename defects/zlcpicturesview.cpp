@@ -29,6 +29,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
+#include "widgets/zlxnamedwidget.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ const char *const kCaptions[] = {"ID", "Manufacturer", "Model", "Chassis", "Edit
 QString boxTitle()
 {
     return QStringLiteral("Stalwen Manager");
-}
-
-template <class T> T *named(QWidget *pParent, const QString &sName)
-{
-    T *pWidget = new T(pParent);
-    pWidget->setObjectName(sName);
-    return pWidget;
 }
 
 } // namespace
@@ -198,23 +192,23 @@ void ZlcPicturesView::buildForm()
     pOuter->setSpacing(2);
     pOuter->setContentsMargins(9, 9, 9, 9);
 
-    frm_TopOption = named<QFrame>(this, QStringLiteral("frm_TopOption"));
+    frm_TopOption = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_TopOption"));
     frm_TopOption->setMinimumHeight(28);
     frm_TopOption->setStyleSheet(QStringLiteral("QFrame#frm_TopOption { background-color: white; }"));
     auto *pTop = new QHBoxLayout(frm_TopOption);
     pTop->setSpacing(6);
     pTop->setContentsMargins(12, 6, 8, 0);
-    chk_Edited = named<QCheckBox>(frm_TopOption, QStringLiteral("chk_Edited"));
+    chk_Edited = zlxNamedWidget<QCheckBox>(frm_TopOption, QStringLiteral("chk_Edited"));
     chk_Edited->setText(tr("Edited"));
     chk_Edited->setMinimumSize(70, 22);
-    chk_Unedited = named<QCheckBox>(frm_TopOption, QStringLiteral("chk_Unedited"));
+    chk_Unedited = zlxNamedWidget<QCheckBox>(frm_TopOption, QStringLiteral("chk_Unedited"));
     chk_Unedited->setText(tr("Unedited"));
     chk_Unedited->setMinimumSize(90, 22);
     pTop->addWidget(chk_Edited);
     pTop->addWidget(chk_Unedited);
     pTop->addStretch();
     auto button = [this, pTop](const char *pName, const char *pIcon, const QString &sTip) {
-        auto *pButton = named<QPushButton>(frm_TopOption, QLatin1String(pName));
+        auto *pButton = zlxNamedWidget<QPushButton>(frm_TopOption, QLatin1String(pName));
         pButton->setMinimumSize(30, 22);
         pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
         pButton->setToolTip(sTip);
@@ -227,18 +221,18 @@ void ZlcPicturesView::buildForm()
     btn_ExportPictures = button("btn_ExportPictures", ":/btns/export.png", tr("Export "));
     pOuter->addWidget(frm_TopOption);
 
-    QFrame *frame = named<QFrame>(this, QStringLiteral("frame"));
+    QFrame *frame = zlxNamedWidget<QFrame>(this, QStringLiteral("frame"));
     auto *pFrame = new QGridLayout(frame);
     pFrame->setSpacing(6);
     pFrame->setContentsMargins(12, 1, 8, 8);
-    spl_Center = named<QSplitter>(frame, QStringLiteral("spl_Center"));
+    spl_Center = zlxNamedWidget<QSplitter>(frame, QStringLiteral("spl_Center"));
     spl_Center->setOrientation(Qt::Horizontal);
     spl_Center->setChildrenCollapsible(false);
-    frm_TblPictures = named<QFrame>(spl_Center, QStringLiteral("frm_TblPictures"));
+    frm_TblPictures = zlxNamedWidget<QFrame>(spl_Center, QStringLiteral("frm_TblPictures"));
     frm_TblPictures->setMinimumWidth(300);
     auto *pTable = new QVBoxLayout(frm_TblPictures);
     pTable->setContentsMargins(0, 0, 5, 0);
-    frm_PicturesView = named<QFrame>(spl_Center, QStringLiteral("frm_PicturesView"));
+    frm_PicturesView = zlxNamedWidget<QFrame>(spl_Center, QStringLiteral("frm_PicturesView"));
     frm_PicturesView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frm_PicturesView->setStyleSheet(QStringLiteral("QFrame#frm_PicturesView { background-color: white; }"));
     auto *pPictures = new QGridLayout(frm_PicturesView);
@@ -248,7 +242,7 @@ void ZlcPicturesView::buildForm()
     pPictures->setRowMinimumHeight(1, 10);
     const int places[kSlots][2] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}};
     for (int n = 0; n < kSlots; ++n) {
-        lbl_Picture[n] = named<QLabel>(frm_PicturesView, QStringLiteral("lbl_Picture%1").arg(n + 1));
+        lbl_Picture[n] = zlxNamedWidget<QLabel>(frm_PicturesView, QStringLiteral("lbl_Picture%1").arg(n + 1));
         lbl_Picture[n]->setText(tr("Picture %1").arg(n + 1));
         lbl_Picture[n]->setFrameShape(QFrame::Box);
         lbl_Picture[n]->setAlignment(Qt::AlignCenter);

@@ -17,6 +17,7 @@
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxnamedwidget.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ const char kPackages[] =
     "select 0 as PackGroupNumber, '' as Description union  select PackGroupNumber, if(Comments <> '', "
     "concat(PackGroupNumber, ' - ', Comments), PackGroupNumber) as Description  from Units_Packaging where "
     "Status = 'Open' order by PackGroupNumber ";
-
-template <class T> T *named(QWidget *pParent, const char *pName)
-{
-    T *pWidget = new T(pParent);
-    pWidget->setObjectName(QLatin1String(pName));
-    return pWidget;
-}
 
 QString boxTitle()
 {
@@ -63,41 +57,41 @@ void ZlcAuditSavedDlg::buildForm()
 {
     auto *pOuter = new QVBoxLayout(this);
     pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = named<QFrame>(this, "frm_Main");
+    frm_Main = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Main"));
     frm_Main->setFrameShape(QFrame::Box);
     frm_Main->setFrameShadow(QFrame::Sunken);
     pOuter->addWidget(frm_Main);
     auto *pMain = new QVBoxLayout(frm_Main);
     pMain->setContentsMargins(20, 20, 20, 20);
 
-    lbl_AuditSaved = named<QLabel>(frm_Main, "lbl_AuditSaved");
+    lbl_AuditSaved = zlxNamedWidget<QLabel>(frm_Main, QStringLiteral("lbl_AuditSaved"));
     lbl_AuditSaved->setText(tr("Audit saved"));
     lbl_AuditSaved->setMinimumHeight(30);
     lbl_AuditSaved->setStyleSheet(
         QStringLiteral("QLabel#lbl_AuditSaved{font-size: 25px; color: green; qproperty-alignment: 'AlignCenter'}"));
     pMain->addWidget(lbl_AuditSaved);
-    lbl_UnitID = named<QLabel>(frm_Main, "lbl_UnitID");
+    lbl_UnitID = zlxNamedWidget<QLabel>(frm_Main, QStringLiteral("lbl_UnitID"));
     lbl_UnitID->setMinimumHeight(30);
     lbl_UnitID->setStyleSheet(QStringLiteral("QLabel#lbl_UnitID{font-size: 20px; qproperty-alignment: 'AlignCenter'}"));
     pMain->addWidget(lbl_UnitID);
 
-    grb_Package = named<QFrame>(frm_Main, "grb_Package");
+    grb_Package = zlxNamedWidget<QFrame>(frm_Main, QStringLiteral("grb_Package"));
     grb_Package->setFrameShape(QFrame::Box);
     grb_Package->setFrameShadow(QFrame::Sunken);
     auto *pGrid = new QGridLayout(grb_Package);
     pGrid->setContentsMargins(15, 15, 15, 5);
-    rbt_PackageNumber = named<QRadioButton>(grb_Package, "rbt_PackageNumber");
+    rbt_PackageNumber = zlxNamedWidget<QRadioButton>(grb_Package, QStringLiteral("rbt_PackageNumber"));
     rbt_PackageNumber->setText(tr("Package number"));
     rbt_PackageNumber->setMinimumWidth(127);
-    cmb_PackageNumber = named<QComboBox>(grb_Package, "cmb_PackageNumber");
-    rbt_WarehouseLocation = named<QRadioButton>(grb_Package, "rbt_WarehouseLocation");
+    cmb_PackageNumber = zlxNamedWidget<QComboBox>(grb_Package, QStringLiteral("cmb_PackageNumber"));
+    rbt_WarehouseLocation = zlxNamedWidget<QRadioButton>(grb_Package, QStringLiteral("rbt_WarehouseLocation"));
     rbt_WarehouseLocation->setText(tr("Warehouse location"));
     rbt_WarehouseLocation->setMinimumWidth(127);
-    lne_WarehouseLocation = named<QLineEdit>(grb_Package, "lne_WarehouseLocation");
-    btn_Save = named<QPushButton>(grb_Package, "btn_Save");
+    lne_WarehouseLocation = zlxNamedWidget<QLineEdit>(grb_Package, QStringLiteral("lne_WarehouseLocation"));
+    btn_Save = zlxNamedWidget<QPushButton>(grb_Package, QStringLiteral("btn_Save"));
     btn_Save->setText(tr("Save"));
     btn_Save->setMinimumWidth(107);
-    lbl_Status = named<QLabel>(grb_Package, "lbl_Status");
+    lbl_Status = zlxNamedWidget<QLabel>(grb_Package, QStringLiteral("lbl_Status"));
     lbl_Status->setText(tr("Package or location is required"));
     lbl_Status->setStyleSheet(
         QStringLiteral("QLabel#lbl_Status{font-size: 13px; color: red; qproperty-alignment: 'AlignCenter'}"));
@@ -112,7 +106,7 @@ void ZlcAuditSavedDlg::buildForm()
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
-    btn_Close = named<QPushButton>(frm_Main, "btn_Close");
+    btn_Close = zlxNamedWidget<QPushButton>(frm_Main, QStringLiteral("btn_Close"));
     btn_Close->setText(tr("Close"));
     btn_Close->setMinimumWidth(100);
     pButtons->addWidget(btn_Close);

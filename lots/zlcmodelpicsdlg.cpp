@@ -30,6 +30,7 @@
 #include "net/blowfishcipher.h"
 #include "platform/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
+#include "widgets/zlxnamedwidget.h"
 
 namespace {
 
@@ -47,16 +48,9 @@ QString boxTitle()
     return QStringLiteral("Stalwen Manager");
 }
 
-template <class T> T *named(QWidget *pParent, const QString &sName)
-{
-    T *pWidget = new T(pParent);
-    pWidget->setObjectName(sName);
-    return pWidget;
-}
-
 QLabel *link(QWidget *pParent, const QString &sName, const QString &sText)
 {
-    QLabel *pLink = named<QLabel>(pParent, sName);
+    QLabel *pLink = zlxNamedWidget<QLabel>(pParent, sName);
     pLink->setTextFormat(Qt::RichText);
     pLink->setText(QString::fromLatin1(kLinkStyle).arg(sText.toHtmlEscaped()));
     pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -119,15 +113,15 @@ void ZlcModelPicsDlg::buildForm()
 {
     auto *pMain = new QVBoxLayout(this);
 
-    frm_SearchBar = named<QFrame>(this, QStringLiteral("frm_SearchBar"));
+    frm_SearchBar = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_SearchBar"));
     frm_SearchBar->setMinimumHeight(43);
     auto *pBar = new QHBoxLayout(frm_SearchBar);
-    QLabel *lbl_Search = named<QLabel>(frm_SearchBar, QStringLiteral("lbl_Search"));
+    QLabel *lbl_Search = zlxNamedWidget<QLabel>(frm_SearchBar, QStringLiteral("lbl_Search"));
     lbl_Search->setText(tr("Search for:"));
     lbl_Search->setMinimumSize(69, 23);
-    lne_SearchText = named<QLineEdit>(frm_SearchBar, QStringLiteral("lne_SearchText"));
+    lne_SearchText = zlxNamedWidget<QLineEdit>(frm_SearchBar, QStringLiteral("lne_SearchText"));
     lne_SearchText->setMinimumHeight(23);
-    btn_Search = named<QPushButton>(frm_SearchBar, QStringLiteral("btn_Search"));
+    btn_Search = zlxNamedWidget<QPushButton>(frm_SearchBar, QStringLiteral("btn_Search"));
     btn_Search->setText(tr("Search"));
     btn_Search->setMinimumSize(97, 23);
     pBar->addWidget(lbl_Search);
@@ -135,15 +129,15 @@ void ZlcModelPicsDlg::buildForm()
     pBar->addWidget(btn_Search);
     pMain->addWidget(frm_SearchBar);
 
-    sa_SearchResults = named<QScrollArea>(this, QStringLiteral("sa_SearchResults"));
+    sa_SearchResults = zlxNamedWidget<QScrollArea>(this, QStringLiteral("sa_SearchResults"));
     sa_SearchResults->setWidgetResizable(true);
-    scrollAreaWidgetContents = named<QWidget>(sa_SearchResults, QStringLiteral("scrollAreaWidgetContents"));
+    scrollAreaWidgetContents = zlxNamedWidget<QWidget>(sa_SearchResults, QStringLiteral("scrollAreaWidgetContents"));
     sa_SearchResults->setWidget(scrollAreaWidgetContents);
     pMain->addWidget(sa_SearchResults, 1);
 
-    QFrame *frm_Assign = named<QFrame>(this, QStringLiteral("frm_Assign"));
+    QFrame *frm_Assign = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Assign"));
     auto *pAssign = new QHBoxLayout(frm_Assign);
-    QLabel *lbl_SelectAs = named<QLabel>(frm_Assign, QStringLiteral("lbl_SelectAs"));
+    QLabel *lbl_SelectAs = zlxNamedWidget<QLabel>(frm_Assign, QStringLiteral("lbl_SelectAs"));
     lbl_SelectAs->setText(tr("Select as:"));
     pAssign->addWidget(lbl_SelectAs);
     for (int n = 0; n < 4; ++n) {
@@ -155,12 +149,12 @@ void ZlcModelPicsDlg::buildForm()
     pAssign->addStretch();
     pMain->addWidget(frm_Assign);
 
-    QFrame *frm_ModelPics = named<QFrame>(this, QStringLiteral("frm_ModelPics"));
+    QFrame *frm_ModelPics = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_ModelPics"));
     auto *pPics = new QHBoxLayout(frm_ModelPics);
     pPics->setSpacing(15);
     const QString texts[] = {tr("Picture 1 - Main"), tr("Picture 2"), tr("Picture 3"), tr("Picture 4")};
     for (int n = 0; n < 4; ++n) {
-        lbl_Picture[n] = named<QLabel>(frm_ModelPics, QStringLiteral("lbl_Picture%1").arg(n + 1));
+        lbl_Picture[n] = zlxNamedWidget<QLabel>(frm_ModelPics, QStringLiteral("lbl_Picture%1").arg(n + 1));
         lbl_Picture[n]->setFrameShape(QFrame::Box);
         lbl_Picture[n]->setAlignment(Qt::AlignCenter);
         lbl_Picture[n]->setMinimumSize(200, 200);
@@ -169,9 +163,9 @@ void ZlcModelPicsDlg::buildForm()
     }
     pMain->addWidget(frm_ModelPics);
 
-    QFrame *frm_Save = named<QFrame>(this, QStringLiteral("frm_Save"));
+    QFrame *frm_Save = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Save"));
     auto *pSave = new QHBoxLayout(frm_Save);
-    btn_Save = named<QPushButton>(frm_Save, QStringLiteral("btn_Save"));
+    btn_Save = zlxNamedWidget<QPushButton>(frm_Save, QStringLiteral("btn_Save"));
     btn_Save->setText(tr("Save"));
     lbl_RemoveSelected = link(frm_Save, QStringLiteral("lbl_RemoveSelected"), tr("Remove selected"));
     lbl_RemoveAll = link(frm_Save, QStringLiteral("lbl_RemoveAll"), tr("Remove all"));
@@ -181,11 +175,11 @@ void ZlcModelPicsDlg::buildForm()
     pSave->addStretch();
     pMain->addWidget(frm_Save);
 
-    QFrame *frame = named<QFrame>(this, QStringLiteral("frame"));
+    QFrame *frame = zlxNamedWidget<QFrame>(this, QStringLiteral("frame"));
     frame->setMinimumHeight(33);
     auto *pClose = new QHBoxLayout(frame);
     pClose->addStretch();
-    btn_Close = named<QPushButton>(frame, QStringLiteral("btn_Close"));
+    btn_Close = zlxNamedWidget<QPushButton>(frame, QStringLiteral("btn_Close"));
     btn_Close->setText(tr("Close"));
     btn_Close->setMinimumSize(97, 23);
     pClose->addWidget(btn_Close);

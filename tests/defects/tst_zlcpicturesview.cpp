@@ -27,6 +27,7 @@
 
 #include "../app/modalscript.h"
 #include "support/filepickeranswerer.h"
+#include "support/editorstandin.h"
 #include "support/namedchild.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
@@ -455,16 +456,8 @@ void tst_ZlcPicturesView::importPicture()
 void tst_ZlcPicturesView::editWritesBackToItsEntry()
 {
     QTemporaryDir folder;
-    const QString sSaved = folder.filePath(QStringLiteral("saved.jpg"));
     const QByteArray baSaved = encodedImage(Qt::yellow, "JPG", 80, 50);
-    {
-        QFile file(sSaved);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(baSaved);
-    }
-    qputenv("STALWEN_STANDIN_PICTURE", sSaved.toLocal8Bit());
-    ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"),
-                               TestEnv::sourcePath(QStringLiteral("tests/lots/picture-editor-standin")));
+    QVERIFY(useEditorStandIn(folder.path(), baSaved));
     const QString sOther = scalar(QStringLiteral("SELECT P1Data FROM Clients_Pictures WHERE ID = 12")).toString();
     Tab tab;
     QVERIFY(tab.focus(13));
