@@ -164,6 +164,7 @@ private slots:
     void rowsWritten();
     void unitIds_data();
     void unitIds();
+    void firstUnitOfAnEmptyTable();
     void duplicateSerial_data();
     void duplicateSerial();
     void afterCommit_data();
@@ -442,6 +443,28 @@ void tst_ZlcDetachedDevsViewSave::unitIds()
         QCOMPARE(column(QStringLiteral("SELECT UnitID FROM Units_Pictures WHERE ObservCode = 'DZ1'")),
                  QStringList{QString::number(nSaved)});
     }
+}
+
+void tst_ZlcDetachedDevsViewSave::firstUnitOfAnEmptyTable()
+{
+    QVERIFY(TestDb::rootExec(QStringLiteral("CREATE TABLE kept_units AS SELECT * FROM Units; DELETE FROM Units;"),
+                             m_sDatabase));
+    QVERIFY(exec(QStringLiteral("UPDATE Clients_Params SET Data = '1' WHERE Name = 'AutoCreateUnits'")));
+    {
+        Tab tab;
+        QVERIFY(tab.chooseLot(kPlainLot));
+        tab.fill({"cmb_ProductType=MONITOR"});
+        ModalScript script;
+        closeAfterSave(script);
+        tab.save();
+        QTRY_VERIFY(script.finished());
+        QCOMPARE(tab.pTab->savedUnitId(), 1000u);
+    }
+    QCOMPARE(column(QStringLiteral("SELECT CONCAT_WS('|', UnitID, LotID, ProductType) FROM Units")),
+             QStringList{"1000|1006|MONITOR"});
+    QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Units; INSERT INTO Units SELECT * FROM kept_units; "
+                                            "DROP TABLE kept_units;"),
+                             m_sDatabase));
 }
 
 // ---- the same serial ----------------------------------------------------------
