@@ -23,7 +23,7 @@
 #include "app/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/lotparams.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -149,8 +149,6 @@ void ZlcDetachedDevsView::initialize()
     m_nLotId = 0;
     m_sHwId.clear();
     m_bObservationsDone = false;
-    // Saving an audit is not built yet: the button stays off until it is.
-    btn_SaveAudit->setEnabled(false);
 
     connectSignals();
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDetachedDevsView::OnResetUnitsGrid,
@@ -165,6 +163,7 @@ void ZlcDetachedDevsView::initialize()
     m_pMainPicture->setAlignment(Qt::AlignCenter);
     m_pMainPicture->setSelectable(false);
     m_pMainPicture->setToolTip(tr("Click to select pictures"));
+    connect(m_pMainPicture, &ZlxQLabel::clicked, this, &ZlcDetachedDevsView::OnModelPictureClicked);
     QTimer::singleShot(100, this, &ZlcDetachedDevsView::OnSetStyles);
 }
 
@@ -221,6 +220,12 @@ void ZlcDetachedDevsView::connectSignals()
             &ZlcDetachedDevsView::OnSetStylesForProductType);
     connect(btn_ObservCodes, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnEditObservCodes);
     connect(btn_CustomFields, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnEditCustomFields);
+    connect(btn_SaveAudit, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnSaveAudit);
+    connect(cmb_Manufacturer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcDetachedDevsView::OnLoadPicture);
+    connect(cmb_Chassis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcDetachedDevsView::OnLoadPicture);
+    connect(lne_Model, &QLineEdit::editingFinished, this, &ZlcDetachedDevsView::OnLoadPicture);
 }
 
 void ZlcDetachedDevsView::OnSetStyles()
@@ -416,6 +421,8 @@ void ZlcDetachedDevsView::clearForm()
     m_bObservationsDone = false;
     m_sHwId.clear();
     m_nPictureId = 0;
+    lbl_Photo->setText(tr("Main picture"));
+    dropModelPicsDlg();
     dropCustomFieldsForm();
     updateObservationStatus();
 }
@@ -519,4 +526,5 @@ void ZlcDetachedDevsView::releaseAudit()
     dropCustomFieldsForm();
     qDeleteAll(m_lCustomFields);
     m_lCustomFields.clear();
+    dropModelPicsDlg();
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+#include "lots/zlcsafedeletewait.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -15,7 +19,11 @@ class QSortFilterProxyModel;
 class QSqlQueryModel;
 class Grid;
 class GridTableView;
+class QSqlError;
+class QSqlQuery;
+class SqlTransaction;
 class ZlcCustFieldsDlg;
+class ZlcModelPicsDlg;
 class ZlcCustomField;
 class ZlxQLabel;
 class ZlxQtitanGridCfg;
@@ -49,9 +57,18 @@ public:
     QSqlQueryModel *unitsModel() const { return m_pUnitsModel; }
     const QList<ZlcCustomField *> &customFields() const { return m_lCustomFields; }
     ZlcCustFieldsDlg *customFieldsForm() const { return m_pCustFieldsDlg; }
+    quint32 savedUnitId() const { return m_nSavedUnitId; }
+    quint32 pictureId() const { return m_nPictureId; }
+
+    // Test seam: runs between picking the lot's pending unit and taking it.
+    using PendingUnitHook = std::function<void(quint32 nUnitID)>;
+    static void setPendingUnitHook(const PendingUnitHook &hook);
 
 signals:
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
+    // Asks the server whether a unit about to be overwritten is in use; the
+    // answer comes back through OnUnitInUseAnswer.
+    void OnCheckDeleteUnit(quint32 nUnitID);
 
 public slots:
     void OnFilterUnits();
@@ -69,6 +86,13 @@ public slots:
     void OnEditObservCodes();
     void OnEditCustomFields();
     void OnSetStyles();
+    void OnSaveAudit();
+    void OnShowAuditSaveDlg();
+    // The server's in-use answer for the unit of a waiting overwrite: 0 when
+    // it is free.
+    void OnUnitInUseAnswer(quint32 nUnitID);
+    void OnLoadPicture();
+    void OnModelPictureClicked();
 
 private:
     // form (zlcdetacheddevsviewform.cpp)
@@ -94,6 +118,34 @@ private:
     void copyProductData(quint32 nUnitID);
     void releaseAudit();
 
+    // saving an audit (zlcdetacheddevsviewsave.cpp)
+    bool checkMandatoryFields();
+    int checkDuplicateSerial(quint32 &nExistingUnitId);
+    bool mayOverwrite(const QString &sAuditUser) const;
+    void startOverwriteCheck(quint32 nExistingUnitId);
+    void endOverwriteCheck();
+    void OnOverwriteCheckTick();
+    void saveAndClear(quint32 nExistingUnitId);
+    bool saveAudit(quint32 nExistingUnitId);
+    bool deleteExistingUnit(QWidget *pParent, quint32 nUnitID);
+    bool saveUnit();
+    quint32 nextUnitID(bool bAutoCreate);
+    bool saveDevices();
+    bool insertDevice(const QString &sCategory, const QString &sManufacturer, const QString &sModel,
+                      const QString &sSerial, const QString &sSize, const QString &sSpeed, const QString &sInfo1,
+                      const QString &sInfo2, const QString &sInfo3, quint32 nErased, quint32 nType,
+                      const QString &sData);
+    bool saveCustomFieldRows();
+    bool bindPictures();
+    bool execSaveStatement(QSqlQuery &query);
+    void reportFailure(const QSqlError &error);
+    bool isComputer() const;
+
+    // the model's main picture (zlcdetacheddevsviewpicture.cpp)
+    void insertModelPictureRow();
+    void updateModelPicture(const QByteArray &baData, const char *pColumn);
+    void dropModelPicsDlg();
+
     // custom fields and field styles (zlcdetacheddevsviewfields.cpp)
     void loadCustomFields();
     void ensureCustomFieldsForm();
@@ -118,6 +170,18 @@ private:
     ZlcCustFieldsDlg *m_pCustFieldsDlg = nullptr;
     QList<ZlcCustomField *> m_lCustomFields;
     ZlxQLabel *m_pMainPicture = nullptr;
+    ZlcModelPicsDlg *m_pModelPicsDlg = nullptr;
+    // configured mandatory fields, read again at every save
+    bool m_bProductTypeMandatory = false;
+    bool m_bManufacturerMandatory = false;
+    bool m_bModelMandatory = false;
+    bool m_bGradeMandatory = false;
+    // the open transaction and the device statement of a save that runs
+    SqlTransaction *m_pTransaction = nullptr;
+    QSqlQuery *m_pSaveStatement = nullptr;
+    // an overwrite waiting for the server's in-use answer
+    quint32 m_nCheckedUnitId = 0;
+    ZlcSafeDeleteWait m_overwriteWait;
 
     // form
     QFrame *frm_ListTable = nullptr;

@@ -14,7 +14,7 @@
 
 #include "app/zlcglobal.h"
 #include "lots/zlcdevicesmodel.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxerasedelegate.h"

@@ -21,7 +21,7 @@
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcimgviewerdlg.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"

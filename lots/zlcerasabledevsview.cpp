@@ -17,7 +17,7 @@
 #include "app/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/zlcerasablesmodel.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

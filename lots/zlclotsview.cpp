@@ -15,7 +15,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcownerlimit.h"
 #include "lots/zlcpanecollapser.h"

@@ -16,7 +16,7 @@
 #include "app/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"

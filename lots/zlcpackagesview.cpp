@@ -15,7 +15,7 @@
 
 #include "app/zlcglobal.h"
 #include "lots/obscodelinks.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"

@@ -5,7 +5,7 @@
 #include <QSqlQueryModel>
 
 #include "app/zlcglobal.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

@@ -69,14 +69,20 @@ void ZlcRecycleBin::report(const QString &sText) const
     QMessageBox::information(m_pParent, boxTitle(), sText);
 }
 
+SqlTransaction *ZlcRecycleBin::transaction() const
+{
+    return m_pCallerTransaction ? m_pCallerTransaction : m_pTransaction.get();
+}
+
 bool ZlcRecycleBin::exec(QSqlQuery &query)
 {
-    if (!m_pTransaction)
+    SqlTransaction *pTransaction = transaction();
+    if (!pTransaction)
         return false;
-    if (m_pTransaction->exec(query))
+    if (pTransaction->exec(query))
         return true;
     // The first failure: the statement's, or the lost session's before it.
-    report(sqlErrorText(m_pTransaction->lastError()));
+    report(sqlErrorText(pTransaction->lastError()));
     return false;
 }
 
@@ -238,10 +244,11 @@ bool ZlcRecycleBin::binCopyUnits(const QString &sList)
 {
     const QString sColumns = QStringLiteral("UnitID, ") + QLatin1String(kUnitColumnsAfterId);
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (m_pTransaction->exec(query, QStringLiteral("INSERT INTO Zap_Units (%1) SELECT %1 FROM Units WHERE UnitID IN (%2)")
-                                        .arg(sColumns, sList)))
+    SqlTransaction *pTransaction = transaction();
+    if (pTransaction->exec(query, QStringLiteral("INSERT INTO Zap_Units (%1) SELECT %1 FROM Units WHERE UnitID IN (%2)")
+                                      .arg(sColumns, sList)))
         return true;
-    const QSqlError error = m_pTransaction->lastError();
+    const QSqlError error = pTransaction->lastError();
     if (error.nativeErrorCode().toInt() == kDuplicateKey)
         report(QStringLiteral("One or more units with the same UnitID's already exist in in the Recycle bin.\n"
                               "Please open the Recycle Bin and delete them first."));
@@ -292,6 +299,17 @@ bool ZlcRecycleBin::removeUnits(const QString &sList)
     if (!isUnitIdList(sList) || !begin())
         return false;
     return finish(copyToRecycleBin(sList) && deleteLiveUnits(sList));
+}
+
+bool ZlcRecycleBin::removeUnitsWithin(SqlTransaction &transaction, const QString &sList)
+{
+    // Not while an operation of its own is open: its statements would mix.
+    if (!isUnitIdList(sList) || !transaction.active() || m_pTransaction)
+        return false;
+    m_pCallerTransaction = &transaction;
+    const bool bRemoved = copyToRecycleBin(sList) && deleteLiveUnits(sList);
+    m_pCallerTransaction = nullptr;
+    return bRemoved;
 }
 
 // ---- out of the bin for good ----------------------------------------------

@@ -38,6 +38,11 @@ public:
 
     bool removeLot();
     bool removeUnits(const QString &sList);
+    // The same removal of units as removeUnits, but as part of a transaction
+    // the caller has begun and will commit or roll back: nothing is begun,
+    // committed or rolled back here. The first failing statement is shown
+    // and fails the caller's transaction too.
+    bool removeUnitsWithin(SqlTransaction &transaction, const QString &sList);
     bool purgeLotFromBin();
     bool emptyBin();
     // The lot's row and all its bin units back into the live tables.
@@ -81,6 +86,12 @@ private:
 
     QWidget *m_pParent;
     quint32 m_nLotId;
+    // The transaction the statements run in: the caller's, or the
+    // operation's own.
+    SqlTransaction *transaction() const;
+
     // The open transaction of the operation that runs, if any.
     std::unique_ptr<SqlTransaction> m_pTransaction;
+    // The caller's transaction while removeUnitsWithin runs.
+    SqlTransaction *m_pCallerTransaction = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcclientview.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"

@@ -72,4 +72,12 @@ inline constexpr int kLinkReceiveKeyCompletionSize = 6;
 inline constexpr unsigned char kLinkReceiveKeyCompletion[kLinkReceiveKeyCompletionSize] = {
     0x53, 0x7a, 0x2e, 0xc9, 0xb3, 0x9c};
 
+// Subscription token of the web image search of the model pictures, kept
+// enciphered under the program's cipher key as 64 hexadecimal digits (32
+// bytes). The installation supplies it; the setting, when present, replaces
+// it with another enciphered value in the same form. The deciphered token
+// is only ever sent to the search host.
+inline constexpr char kImageSearchTokenKey[] = "ImageSearch/Token";
+inline constexpr char kImageSearchTokenDefault[] = "";
+
 } // namespace ZlcSecrets

@@ -13,7 +13,7 @@
 #include "app/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/columngroupargs.h"

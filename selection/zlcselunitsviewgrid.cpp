@@ -7,7 +7,7 @@
 
 #include "app/zlcglobal.h"
 #include "lots/unitsgridsql.h"
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 #include "lots/zlcunitslookuplists.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"

@@ -22,7 +22,7 @@
 #include "app/zlcoptionsdlg.h"
 #include "app/zlcownersdlg.h"
 #include "lots/zlcpackagesview.h"
-#include "app/mainwindow/zlcpicturesview.h"
+#include "defects/zlcpicturesview.h"
 #include "admin/zlcpwddlg.h"
 #include "selection/zlcselunitsview.h"
 #include "admin/zlctablesview.h"
@@ -329,6 +329,8 @@ void ZlcMainWindow::OnViewDetachedDevs()
         m_pDetachedDevsView = new ZlcDetachedDevsView(this);
         addViewTab(m_pDetachedDevsView);
         connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitCreated, this, &ZlcMainWindow::OnUnitCreated);
+        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnCheckDeleteUnit, this, &ZlcMainWindow::OnCheckUnitInUse);
+        connect(this, &ZlcMainWindow::OnUnitInUse, m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitInUseAnswer);
     }
     bringForward(m_pDetachedDevsView->windowTitle());
 }

@@ -11,6 +11,7 @@
 #include "net/cnsvclient.h"
 #include "peer/nsvtestpeer.h"
 
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QSize>
 #include <QtTest>
@@ -52,6 +53,21 @@ protected:
     }
 
     ZlcClientView *lotsTab() const { return m_window->findChild<ZlcClientView *>(); }
+
+    // The next packet of the given code; others sent meanwhile are passed by.
+    bool nextPacket(quint32 nCode, NsvPeerPacket &packet, int nTimeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < nTimeoutMs) {
+            if (!m_peer->pendingPackets() && !m_peer->waitForPacket(int(nTimeoutMs - timer.elapsed())))
+                return false;
+            packet = m_peer->takePacket();
+            if (packet.code == nCode)
+                return true;
+        }
+        return false;
+    }
 
     QString m_sDatabase;
     std::unique_ptr<NsvTestPeer> m_peer;

@@ -69,20 +69,6 @@ private:
                && lotsTab();
     }
 
-    // The next packet of the given code; others sent meanwhile are passed by.
-    bool nextPacket(quint32 nCode, NsvPeerPacket &packet, int nTimeoutMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < nTimeoutMs) {
-            if (!m_peer->pendingPackets() && !m_peer->waitForPacket(int(nTimeoutMs - timer.elapsed())))
-                return false;
-            packet = m_peer->takePacket();
-            if (packet.code == nCode)
-                return true;
-        }
-        return false;
-    }
 
 private slots:
     void initTestCase()

@@ -14,6 +14,7 @@
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "defectsfixture.h"
+#include "support/editorstandin.h"
 #include "support/testenv.h"
 #include "widgets/zlxqlabel.h"
 
@@ -278,16 +279,8 @@ void tst_ZlcUnitDefectPictures::externalEdit()
 {
     QFETCH(bool, junk);
     QTemporaryDir folder;
-    const QString sSaved = folder.filePath(QStringLiteral("saved.jpg"));
     const QByteArray baSaved = junk ? QByteArray("not a picture") : encodedImage(Qt::yellow, "JPG", 80, 50);
-    {
-        QFile file(sSaved);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(baSaved);
-    }
-    qputenv("STALWEN_STANDIN_PICTURE", sSaved.toLocal8Bit());
-    ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"),
-                               TestEnv::sourcePath(QStringLiteral("tests/lots/picture-editor-standin")));
+    QVERIFY(useEditorStandIn(folder.path(), baSaved));
     const QString sColumn = QStringLiteral("SELECT P1Data FROM Units_Pictures WHERE Refurbished = 0");
     const QString sBefore = scalar(sColumn).toString();
     const QString sOther = scalar(QStringLiteral("SELECT P1Data FROM Units_Pictures WHERE Refurbished = 1")).toString();

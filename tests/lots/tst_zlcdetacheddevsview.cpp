@@ -285,7 +285,7 @@ void tst_ZlcDetachedDevsView::choiceLists()
         QCOMPARE(pCombo->currentText(), QStringLiteral("TYPED %1").arg(QLatin1String(pName)));
     }
     QVERIFY(!tab.edit("lne_SelectedCodes")->isEnabled());
-    QVERIFY(!tab.button("btn_SaveAudit")->isEnabled());
+    QVERIFY(tab.button("btn_SaveAudit")->isEnabled());
     QCOMPARE(tab.child<QLabel>("lbl_Photo")->text(), QStringLiteral("Main picture"));
 }
 

@@ -28,6 +28,7 @@
 #include "lots/zlcpackagesview.h"
 #include "lots/zlcunitsmodel.h"
 #include "report/program/zlcprintdlg.h"
+#include "support/editorstandin.h"
 #include "support/testenv.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
@@ -790,16 +791,8 @@ void tst_ZlcPackagesView::editCycle()
     QFETCH(bool, junk);
     QFETCH(int, switchTo);
     QTemporaryDir folder;
-    const QString sSaved = folder.filePath(QStringLiteral("saved.jpg"));
     const QByteArray baSaved = junk ? QByteArray("not a picture") : PackagesFixture::encodedImage(Qt::blue, "JPG");
-    {
-        QFile file(sSaved);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(baSaved);
-    }
-    qputenv("STALWEN_STANDIN_PICTURE", sSaved.toLocal8Bit());
-    ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"),
-                               TestEnv::sourcePath(QStringLiteral("tests/lots/picture-editor-standin")));
+    QVERIFY(useEditorStandIn(folder.path(), baSaved));
     ZlcGlobal::setSettingValue(QStringLiteral("PackageShowPictures"), true);
 
     Tab tab;

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "app/sqltransaction.h"
+#include "lots/zlcrecyclebin.h"
+
 #include "binfixture.h"
 #include "lotsfixture.h"
 
@@ -28,6 +31,8 @@ private slots:
     void duplicateInBinChangesNothing();
     void failureHalfWayChangesNothing_data();
     void failureHalfWayChangesNothing();
+    void removeUnitsWithinCallerTransaction_data();
+    void removeUnitsWithinCallerTransaction();
     void purgeLot();
     void emptyBin();
     void emptyBinFailureRollsAllBack_data();
@@ -161,6 +166,70 @@ void tst_ZlcRecycleBin::failureHalfWayChangesNothing()
     QCOMPARE(answerer.texts.last(), QStringLiteral("refused by test"));
     QCOMPARE(rowCounts(), before);
     QCOMPARE(lotRows(3001, false), live);
+}
+
+void tst_ZlcRecycleBin::removeUnitsWithinCallerTransaction_data()
+{
+    QTest::addColumn<bool>("binOn");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<QString>("refusing"); // a table whose delete of unit 302 fails
+    QTest::newRow("bin, committed") << true << true << QString();
+    QTest::newRow("no bin, committed") << false << true << QString();
+    QTest::newRow("bin, the caller rolls back") << true << false << QString();
+    QTest::newRow("bin, the pictures refuse") << true << true << "Units_Pictures";
+    QTest::newRow("no bin, the unit refuses") << false << true << "Units";
+}
+
+void tst_ZlcRecycleBin::removeUnitsWithinCallerTransaction()
+{
+    QFETCH(bool, binOn);
+    QFETCH(bool, commit);
+    QFETCH(QString, refusing);
+    setParam(QStringLiteral("RecycleBin"), binOn ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!refusing.isEmpty())
+        QVERIFY(refuseDelete(m_sDatabase, refusing, QStringLiteral("OLD.UnitID = 302")));
+    const QStringList unit302 = rows(QStringLiteral("Units"), kUnitColumns, QStringLiteral("UnitID = 302"))
+                                + rows(QStringLiteral("Units_Devices"), kDeviceColumns, QStringLiteral("UnitID = 302"))
+                                + rows(QStringLiteral("Units_Pictures"), kPictureColumns, QStringLiteral("UnitID = 302"));
+    QCOMPARE(unit302.size(), 3);
+    const QStringList live = lotRows(3001, false);
+    const QList<int> before = rowCounts();
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    SqlTransaction transaction(db());
+    QVERIFY(transaction.begin());
+    // The caller's own statement, before the removal: it stands or falls with it.
+    QSqlQuery mark(db());
+    QVERIFY(transaction.exec(mark, QStringLiteral("UPDATE Lots SET Description = 'by the caller' WHERE LotID = 3002")));
+    ZlcRecycleBin bin(nullptr, 3001);
+    const bool bRemoved = bin.removeUnitsWithin(transaction, QStringLiteral("302"));
+    QCOMPARE(bRemoved, refusing.isEmpty());
+    // Nothing is committed until the caller says so.
+    QVERIFY(transaction.active());
+    if (commit)
+        QCOMPARE(transaction.commit(), bRemoved);
+    else
+        transaction.rollback();
+
+    const bool bDone = bRemoved && commit;
+    QCOMPARE(scalar(QStringLiteral("SELECT Description FROM Lots WHERE LotID = 3002")).toString() == "by the caller",
+             bDone);
+    if (!bDone) {
+        QCOMPARE(rowCounts(), before);
+        QCOMPARE(lotRows(3001, false), live);
+        QCOMPARE(answerer.texts, refusing.isEmpty() ? QStringList() : QStringList{QStringLiteral("refused by test")});
+        return;
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID = 302")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = 302")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Pictures WHERE UnitID = 302")).toInt(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = 3001")).toInt(), 2);
+    QCOMPARE(rows(QStringLiteral("Zap_Units"), kUnitColumns, QStringLiteral("UnitID = 302"))
+                 + rows(QStringLiteral("Zap_Units_Devices"), kDeviceColumns, QStringLiteral("UnitID = 302"))
+                 + rows(QStringLiteral("Zap_Units_Pictures"), kPictureColumns, QStringLiteral("UnitID = 302")),
+             binOn ? unit302 : QStringList());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Zap_Lots WHERE LotID = 3001")).toInt(), binOn ? 1 : 0);
+    QVERIFY(answerer.texts.isEmpty());
 }
 
 void tst_ZlcRecycleBin::purgeLot()

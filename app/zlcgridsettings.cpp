@@ -1,4 +1,4 @@
-#include "lots/zlcgridsettings.h"
+#include "app/zlcgridsettings.h"
 
 #include <QString>
 
