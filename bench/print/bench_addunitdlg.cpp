@@ -4,13 +4,9 @@
 // same run; target ratio at most 2.5. The two alternate over several rounds
 // and the medians are compared, since single runs of a thousand round trips
 // swing by half their time on a shared machine.
-#include <algorithm>
-
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "app/zlcglobal.h"
@@ -18,6 +14,7 @@
 
 #include "benchapp.h"
 #include "lots/lotsbenchserver.h"
+#include "print/unitcreationbench.h"
 
 namespace {
 
@@ -28,39 +25,10 @@ const quint32 kDialogStart = 100000;
 const quint32 kRawStart = 500000;
 const double kTarget = 2.5;
 
-int countUnits(quint32 nFrom, quint32 nTo)
-{
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
-    query.prepare(QStringLiteral("SELECT Count(*) FROM Units WHERE UnitID BETWEEN :f AND :t"));
-    query.bindValue(QStringLiteral(":f"), nFrom);
-    query.bindValue(QStringLiteral(":t"), nTo);
-    return query.exec() && query.next() ? query.value(0).toInt() : -1;
-}
-
-// The dialog asks before adding more than ten units: answered Yes at once,
-// and the polling stops there so that it does not run inside the timed
-// creation loop.
-void answerYesToQuestion(QTimer *pPoll)
-{
-    for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-        auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-        if (pBox && pBox->isVisible() && pBox->button(QMessageBox::Yes)) {
-            pPoll->stop();
-            pBox->button(QMessageBox::Yes)->click();
-        }
-    }
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 double createThroughDialog(quint32 nStart)
 {
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&answerer]() { answerYesToQuestion(&answerer); });
+    QObject::connect(&answerer, &QTimer::timeout, [&answerer]() { UnitCreationBench::answerBoxes(&answerer); });
     answerer.start(1);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(kLotId);
@@ -75,7 +43,7 @@ double createThroughDialog(quint32 nStart)
     BenchTimer timer;
     dialog.OnAccept();
     const double ms = timer.elapsedMs();
-    return countUnits(nStart, nStart + kUnits - 1) == kUnits ? ms : -1;
+    return UnitCreationBench::countUnits(nStart, nStart + kUnits - 1) == kUnits ? ms : -1;
 }
 
 // The dialog's insert, prepared once and run per unit with the same values.
@@ -124,8 +92,8 @@ int run()
         dialogTimes << dialogRound;
         rawTimes << rawRound;
     }
-    const double dialogMs = median(dialogTimes);
-    const double rawMs = median(rawTimes);
+    const double dialogMs = UnitCreationBench::median(dialogTimes);
+    const double rawMs = UnitCreationBench::median(rawTimes);
     BenchTimer::report(QStringLiteral("1,000 blank units through OnAccept (median of %1)").arg(kRounds), dialogMs, QStringLiteral("ms"));
     BenchTimer::report(QStringLiteral("1,000 prepared inserts (median of %1)").arg(kRounds), rawMs, QStringLiteral("ms"));
     BenchTimer::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, kTarget);
