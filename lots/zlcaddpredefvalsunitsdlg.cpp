@@ -79,45 +79,45 @@ void ZlcAddPredefValsUnitsDlg::buildForm()
 int ZlcAddPredefValsUnitsDlg::addValueRows(QGridLayout *pGrid, int nRow)
 {
     QWidget *c = frm_Controls;
-    auto addRow = [&](const char *pLabelName, const QString &sLabel, QWidget *pField) {
-        pGrid->addWidget(newFormLabel(c, pLabelName, sLabel), nRow, 0);
-        pGrid->addWidget(pField, nRow, 1, 1, 3);
-        ++nRow;
+    struct Row {
+        const char *pLabelName;
+        QString sLabel;
+        QWidget *pField;
     };
-    cmb_ProdType = newChoiceBox(c, "cmb_ProdType");
-    addRow("lbl_ProdType", tr("Product type:"), cmb_ProdType);
-    cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer");
-    addRow("lbl_Manufacturer", tr("Manufacturer:"), cmb_Manufacturer);
-    lne_Model = textEdit(c, "lne_Model");
-    addRow("lbl_Model", tr("Model:"), lne_Model);
-    lne_PartNumber = textEdit(c, "lne_PartNumber");
-    addRow("lbl_PartNumber", tr("Part number:"), lne_PartNumber);
-    cmb_Grade = newChoiceBox(c, "cmb_Grade");
-    addRow("lbl_Grade", tr("Grade:"), cmb_Grade);
-    cmb_Chassis = newChoiceBox(c, "cmb_Chassis");
-    addRow("lbl_Chassis", tr("Chassis:"), cmb_Chassis);
+    const Row rows[] = {
+        {"lbl_ProdType", tr("Product type:"), cmb_ProdType = newChoiceBox(c, "cmb_ProdType")},
+        {"lbl_Manufacturer", tr("Manufacturer:"), cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer")},
+        {"lbl_Model", tr("Model:"), lne_Model = textEdit(c, "lne_Model")},
+        {"lbl_PartNumber", tr("Part number:"), lne_PartNumber = textEdit(c, "lne_PartNumber")},
+        {"lbl_Grade", tr("Grade:"), cmb_Grade = newChoiceBox(c, "cmb_Grade")},
+        {"lbl_Chassis", tr("Chassis:"), cmb_Chassis = newChoiceBox(c, "cmb_Chassis")},
+        {"lbl_Observations", tr("Observations:"), newObservationsField(c)},
+        {"lbl_Comments", tr("Comments:"), lne_Comments = textEdit(c, "lne_Comments")},
+        {"lbl_AssetTag", tr("Asset tag:"), lne_AssetTag = textEdit(c, "lne_AssetTag")},
+        {"lbl_Package", tr("Package number:"), cmb_Package = newChoiceBox(c, "cmb_Package")},
+        {"lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc = textEdit(c, "lne_WhLoc")},
+    };
+    for (const Row &row : rows) {
+        pGrid->addWidget(newFormLabel(c, row.pLabelName, row.sLabel), nRow, 0);
+        pGrid->addWidget(row.pField, nRow, 1, 1, 3);
+        ++nRow;
+    }
+    return nRow;
+}
 
-    auto *pObservations = new QWidget(c);
-    auto *pObsLayout = new QHBoxLayout(pObservations);
-    pObsLayout->setContentsMargins(0, 0, 0, 0);
-    lne_Observations = textEdit(pObservations, "lne_Observations");
-    btn_Observations = new QToolButton(pObservations);
+QWidget *ZlcAddPredefValsUnitsDlg::newObservationsField(QWidget *pParent)
+{
+    auto *pField = new QWidget(pParent);
+    auto *pLayout = new QHBoxLayout(pField);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    lne_Observations = textEdit(pField, "lne_Observations");
+    btn_Observations = new QToolButton(pField);
     btn_Observations->setObjectName(QStringLiteral("btn_Observations"));
     btn_Observations->setText(QStringLiteral("..."));
     btn_Observations->setToolTip(tr("Edit observations"));
-    pObsLayout->addWidget(lne_Observations, 1);
-    pObsLayout->addWidget(btn_Observations);
-    addRow("lbl_Observations", tr("Observations:"), pObservations);
-
-    lne_Comments = textEdit(c, "lne_Comments");
-    addRow("lbl_Comments", tr("Comments:"), lne_Comments);
-    lne_AssetTag = textEdit(c, "lne_AssetTag");
-    addRow("lbl_AssetTag", tr("Asset tag:"), lne_AssetTag);
-    cmb_Package = newChoiceBox(c, "cmb_Package");
-    addRow("lbl_Package", tr("Package number:"), cmb_Package);
-    lne_WhLoc = textEdit(c, "lne_WhLoc");
-    addRow("lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc);
-    return nRow;
+    pLayout->addWidget(lne_Observations, 1);
+    pLayout->addWidget(btn_Observations);
+    return pField;
 }
 
 void ZlcAddPredefValsUnitsDlg::fillChoices()

@@ -36,6 +36,8 @@ protected:
 private:
     void buildForm();
     int addValueRows(QGridLayout *pGrid, int nRow);
+    // lne_Observations with its "..." button.
+    QWidget *newObservationsField(QWidget *pParent);
     void fillChoices();
     void connectControls();
     bool checkValues();

@@ -36,7 +36,6 @@
 #include "lots/zlcunitsview.h"
 
 using LotsFixture::BoxAnswerer;
-using UnitCreation::DuringCreation;
 using UnitCreation::PreviewCloser;
 using UnitCreation::rangesRecord;
 using UnitsFixture::kConnection;
@@ -484,21 +483,15 @@ void tst_ZlcAddPredefValsUnitsDlg::createsAuditedUnits()
 void tst_ZlcAddPredefValsUnitsDlg::unitTakenMeanwhileIsSkipped()
 {
     QVERIFY(reset(QString(), QString()));
-    const QString sOther = QStringLiteral("other station");
-    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
-    bool bInserted = false;
-    DuringCreation meanwhile([&]() {
-        QSqlQuery query(QSqlDatabase::database(sOther));
-        bInserted = query.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (801, 9)"));
-    });
+    UnitCreation::OtherStation other(m_sDatabase, 801);
+    QVERIFY(other.isOpen());
     const auto pDialog = openDialog();
     fillValues(pDialog.get());
     setBlock(pDialog.get(), QStringLiteral("800"), QStringLiteral("3"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
-    TestDb::close(sOther);
-    QVERIFY(bInserted);
+    QVERIFY(other.hasInserted());
     QCOMPARE(boxes.texts, QStringList{kSuccess});
     QCOMPARE(ourUnits(), (QList<uint>{800, 802, 803}));
     QCOMPARE(created.count(), 1);
@@ -517,15 +510,8 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     QFETCH(uint, first);
     QFETCH(uint, end);
     QVERIFY(reset(QString(), rangesRecord({{first, end, 1, 0}})));
-    const QString sOther = QStringLiteral("other station");
-    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
-    bool bInserted = false;
-    DuringCreation meanwhile([&]() {
-        QSqlQuery query(QSqlDatabase::database(sOther));
-        query.prepare(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (:id, 9)"));
-        query.bindValue(QStringLiteral(":id"), end);
-        bInserted = query.exec();
-    });
+    UnitCreation::OtherStation other(m_sDatabase, end);
+    QVERIFY(other.isOpen());
     const auto pDialog = openDialog();
     QCOMPARE(field(pDialog.get(), "lne_StartNumber")->text(), QString::number(first));
     fillValues(pDialog.get());
@@ -538,8 +524,7 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     PreviewCloser closer;
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
-    TestDb::close(sOther);
-    QVERIFY(bInserted);
+    QVERIFY(other.hasInserted());
     // Stopped at the range's end, never wrapping round to UnitID 0; then
     // the default range is full.
     QCOMPARE(boxes.texts, (QStringList{kInThisRange, kInDefaultRange}));

@@ -24,7 +24,6 @@
 #include "lots/print/unitcreation.h"
 
 using LotsFixture::BoxAnswerer;
-using UnitCreation::DuringCreation;
 using UnitCreation::listKeepingLabelXml;
 using UnitCreation::rangesRecord;
 
@@ -219,21 +218,15 @@ void tst_ZlcAddUnitDlg::manyUnitsAsk()
 void tst_ZlcAddUnitDlg::unitInsertedMeanwhileIsSkipped()
 {
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
-    const QString sOther = QStringLiteral("other station");
-    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
-    bool bInserted = false;
-    DuringCreation meanwhile([&]() {
-        QSqlQuery query(QSqlDatabase::database(sOther));
-        bInserted = query.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (801, 9)"));
-    });
+    UnitCreation::OtherStation other(m_sDatabase, 801);
+    QVERIFY(other.isOpen());
     BoxAnswerer answerer(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(100);
     pressAddUnits(dialog, QStringLiteral("800"), QStringLiteral("3"));
-    TestDb::close(sOther);
-    QVERIFY(bInserted);
+    QVERIFY(other.hasInserted());
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(unitsFrom(800), (QList<uint>{800, 801, 802, 803}));
@@ -269,13 +262,8 @@ void tst_ZlcAddUnitDlg::runStopsAtRangeEnd()
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;"
                                 "INSERT INTO Clients_Params (Name, Data) VALUES ('UnitIDRanges', '%1');")
                      .arg(rangesRecord({{950, 954, 1, 0}, {2000, 2999, 0, 0}}))));
-    const QString sOther = QStringLiteral("other station");
-    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
-    bool bInserted = false;
-    DuringCreation meanwhile([&]() {
-        QSqlQuery query(QSqlDatabase::database(sOther));
-        bInserted = query.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (954, 9)"));
-    });
+    UnitCreation::OtherStation other(m_sDatabase, 954);
+    QVERIFY(other.isOpen());
     BoxAnswerer answerer(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
@@ -283,8 +271,7 @@ void tst_ZlcAddUnitDlg::runStopsAtRangeEnd()
     auto *pStart = dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
     QTRY_COMPARE(pStart->text(), QStringLiteral("950"));
     pressAddUnits(dialog, QStringLiteral("952"), QStringLiteral("3"));
-    TestDb::close(sOther);
-    QVERIFY(bInserted);
+    QVERIFY(other.hasInserted());
     // The range ends at 954: the run keeps the two it made and goes no further.
     QCOMPARE(answerer.texts,
              QStringList{"There are no more available UnitID's in this range. Please choose another range."});

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 #include <QProgressDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +20,7 @@
 
 #include "net/fieldcodec.h"
 #include "report/engine/pagrexpreviewwindow.h"
+#include "support/testdb.h"
 
 namespace UnitCreation {
 
@@ -70,6 +73,31 @@ public:
 private:
     std::function<void()> m_fn;
     QTimer m_timer;
+};
+
+// Another station on the same database, taking one UnitID for a lot of
+// its own while a creation run is under way (after the run's first insert).
+class OtherStation
+{
+public:
+    OtherStation(const QString &sDatabase, quint32 nUnitId)
+        : m_bOpen(TestDb::open(name(), sDatabase).isOpen()), m_meanwhile([this, nUnitId]() {
+              QSqlQuery query(QSqlDatabase::database(name()));
+              query.prepare(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (:id, 9)"));
+              query.bindValue(QStringLiteral(":id"), nUnitId);
+              m_bInserted = query.exec();
+          })
+    {
+    }
+    ~OtherStation() { TestDb::close(name()); }
+    bool isOpen() const { return m_bOpen; }
+    bool hasInserted() const { return m_bInserted; }
+
+private:
+    static QString name() { return QStringLiteral("other station"); }
+    bool m_bOpen;
+    bool m_bInserted = false;
+    DuringCreation m_meanwhile;
 };
 
 // Closes every label preview window that opens while it lives, counting them.
