@@ -35,6 +35,7 @@ constexpr int kNewUnitsUsage = 5;
 constexpr int kConfirmAbove = 10;
 constexpr int kDuplicateKey = 1062;
 const char kNotAudited[] = "2001-01-01 00:00:00";
+const quint32 kTopUnitId = 4294967295u;
 
 QString boxTitle()
 {
@@ -44,14 +45,6 @@ QString boxTitle()
 void inform(QWidget *pParent, const QString &sText)
 {
     QMessageBox::information(pParent, boxTitle(), sText);
-}
-
-QLabel *formLabel(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pLabel = new QLabel(sText, pParent);
-    pLabel->setObjectName(QLatin1String(pName));
-    pLabel->setMinimumHeight(23);
-    return pLabel;
 }
 
 QLineEdit *numberEdit(QWidget *pParent, const char *pName, int nMin)
@@ -85,8 +78,35 @@ ZlcAddUnitDlg::~ZlcAddUnitDlg() = default;
 
 void ZlcAddUnitDlg::buildForm()
 {
-    setObjectName(QStringLiteral("ZlcAddUnitDlg"));
-    setWindowTitle(tr("Add blank units"));
+    QGridLayout *pGrid = buildControlsFrame("ZlcAddUnitDlg", tr("Add blank units"));
+    pGrid->setRowStretch(addBlockRows(pGrid), 1);
+    addButtonRow();
+    ZlxDialogSize::fitAtLeast(this, QSize(462, 296));
+}
+
+QLabel *ZlcAddUnitDlg::newFormLabel(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setObjectName(QLatin1String(pName));
+    pLabel->setMinimumHeight(23);
+    return pLabel;
+}
+
+QComboBox *ZlcAddUnitDlg::newChoiceBox(QWidget *pParent, const char *pName)
+{
+    auto *pBox = new QComboBox(pParent);
+    pBox->setObjectName(QLatin1String(pName));
+    pBox->setMinimumHeight(23);
+    pBox->setEditable(true);
+    pBox->setInsertPolicy(QComboBox::NoInsert);
+    pBox->lineEdit()->setReadOnly(true);
+    return pBox;
+}
+
+QGridLayout *ZlcAddUnitDlg::buildControlsFrame(const char *pName, const QString &sTitle)
+{
+    setObjectName(QLatin1String(pName));
+    setWindowTitle(sTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *pOuter = new QVBoxLayout(this);
     frm_Main = new QFrame(this);
@@ -99,15 +119,20 @@ void ZlcAddUnitDlg::buildForm()
     frm_Controls = new QFrame(frm_Main);
     frm_Controls->setObjectName(QStringLiteral("frm_Controls"));
     pMain->addWidget(frm_Controls, 1);
-
-    QWidget *c = frm_Controls;
-    auto *pGrid = new QGridLayout(c);
+    auto *pGrid = new QGridLayout(frm_Controls);
     pGrid->setHorizontalSpacing(12);
     pGrid->setVerticalSpacing(12);
-    pGrid->addWidget(formLabel(c, "lbl_SelectedLotId", tr("Selected Lot:")), 0, 0);
-    lbl_SelectedLotIDInfo = formLabel(c, "lbl_SelectedLotIDInfo", QString());
+    pGrid->setColumnStretch(2, 1);
+    return pGrid;
+}
+
+int ZlcAddUnitDlg::addBlockRows(QGridLayout *pGrid)
+{
+    QWidget *c = frm_Controls;
+    pGrid->addWidget(newFormLabel(c, "lbl_SelectedLotId", tr("Selected Lot:")), 0, 0);
+    lbl_SelectedLotIDInfo = newFormLabel(c, "lbl_SelectedLotIDInfo", QString());
     pGrid->addWidget(lbl_SelectedLotIDInfo, 0, 1);
-    pGrid->addWidget(formLabel(c, "lbl_StartNumber", tr("Initial number:")), 1, 0);
+    pGrid->addWidget(newFormLabel(c, "lbl_StartNumber", tr("Initial number:")), 1, 0);
     lne_StartNumber = numberEdit(c, "lne_StartNumber", 1);
     pGrid->addWidget(lne_StartNumber, 1, 1);
     btn_SelRange = new QPushButton(tr("Select a range"), c);
@@ -115,27 +140,25 @@ void ZlcAddUnitDlg::buildForm()
     btn_SelRange->setMinimumSize(101, 23);
     btn_SelRange->setToolTip(tr("Select a Unit ID Range"));
     pGrid->addWidget(btn_SelRange, 1, 3);
-    pGrid->addWidget(formLabel(c, "lbl_NumberOfUnits", tr("Units to add:")), 2, 0);
+    pGrid->addWidget(newFormLabel(c, "lbl_NumberOfUnits", tr("Units to add:")), 2, 0);
     lne_NumberOfUnits = numberEdit(c, "lne_NumberOfUnits", 0);
     pGrid->addWidget(lne_NumberOfUnits, 2, 1);
-    pGrid->addWidget(formLabel(c, "lbl_LasNumber", tr("Final number:")), 3, 0);
-    lne_LastNumber = formLabel(c, "lne_LastNumber", QString());
+    pGrid->addWidget(newFormLabel(c, "lbl_LasNumber", tr("Final number:")), 3, 0);
+    lne_LastNumber = newFormLabel(c, "lne_LastNumber", QString());
     pGrid->addWidget(lne_LastNumber, 3, 1);
     lbl_ErrMsg = new QLabel(c);
     lbl_ErrMsg->setObjectName(QStringLiteral("lbl_ErrMsg"));
     lbl_ErrMsg->setStyleSheet(QStringLiteral("color: red;\nfont-size: 13px;"));
     pGrid->addWidget(lbl_ErrMsg, 4, 1, 1, 3);
-    pGrid->addWidget(formLabel(c, "lbl_PrintLabels", tr("Print Labels:")), 5, 0);
-    cmb_Formats = new QComboBox(c);
-    cmb_Formats->setObjectName(QStringLiteral("cmb_Formats"));
-    cmb_Formats->setMinimumSize(317, 23);
-    cmb_Formats->setEditable(true);
-    cmb_Formats->setInsertPolicy(QComboBox::NoInsert);
-    cmb_Formats->lineEdit()->setReadOnly(true);
+    pGrid->addWidget(newFormLabel(c, "lbl_PrintLabels", tr("Print Labels:")), 5, 0);
+    cmb_Formats = newChoiceBox(c, "cmb_Formats");
+    cmb_Formats->setMinimumWidth(317);
     pGrid->addWidget(cmb_Formats, 5, 1, 1, 3);
-    pGrid->setColumnStretch(2, 1);
-    pGrid->setRowStretch(6, 1);
+    return 6;
+}
 
+void ZlcAddUnitDlg::addButtonRow()
+{
     frm_Btns = new QFrame(frm_Main);
     frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
     auto *pButtons = new QHBoxLayout(frm_Btns);
@@ -144,8 +167,7 @@ void ZlcAddUnitDlg::buildForm()
     btn_Cancel = ZlcPaneForm::dialogButton(frm_Btns, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Ok);
     pButtons->addWidget(btn_Cancel);
-    pMain->addWidget(frm_Btns);
-    ZlxDialogSize::fitAtLeast(this, QSize(462, 296));
+    frm_Main->layout()->addWidget(frm_Btns);
 }
 
 void ZlcAddUnitDlg::fillFormats()
@@ -292,7 +314,7 @@ void ZlcAddUnitDlg::refuse(const QString &sText, QWidget *pFocus)
     pFocus->setFocus();
 }
 
-bool ZlcAddUnitDlg::checkInputs(quint32 &nStart, int &nCount)
+bool ZlcAddUnitDlg::checkStartAndCount(quint32 &nStart, int &nCount)
 {
     if (lne_StartNumber->text().isEmpty()) {
         refuse(tr("Start Number is missing"), lne_StartNumber);
@@ -312,6 +334,11 @@ bool ZlcAddUnitDlg::checkInputs(quint32 &nStart, int &nCount)
         refuse(tr("Number of units must be greater that zero"), lne_NumberOfUnits);
         return false;
     }
+    return true;
+}
+
+bool ZlcAddUnitDlg::confirmBlock(quint32 nStart, int nCount)
+{
     if (nCount > kConfirmAbove
         && QMessageBox::question(nullptr, boxTitle(),
                                  tr("You are about to add %1 units. Are you sure?").arg(lne_NumberOfUnits->text()),
@@ -331,49 +358,30 @@ void ZlcAddUnitDlg::OnAccept()
 {
     quint32 nStart = 0;
     int nCount = 0;
-    if (!checkInputs(nStart, nCount))
+    if (!checkStartAndCount(nStart, nCount) || !confirmBlock(nStart, nCount))
         return;
     QStringList lCreated;
-    if (!createUnits(nStart, nCount, lCreated))
+    if (createUnits(nStart, nCount, lastAllowedUnitId(), lCreated) == RunEnd::Failed || lCreated.isEmpty())
         return;
     previewNewUnitLabels(lCreated);
     accept();
 }
 
-bool ZlcAddUnitDlg::createUnits(quint32 nStart, int nCount, QStringList &lCreated)
+quint32 ZlcAddUnitDlg::lastAllowedUnitId() const
+{
+    return m_bRangesInForce ? m_chosenRange.nEnd : kTopUnitId;
+}
+
+ZlcAddUnitDlg::RunEnd ZlcAddUnitDlg::createUnits(quint32 nStart, int nCount, quint32 nLastAllowed,
+                                                 QStringList &lCreated)
 {
     QProgressDialog progress(tr("Please wait while creating units ..."), QString(), 0, nCount, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setCancelButton(nullptr);
     progress.show();
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
     // Prepared once for the whole run: preparing per unit costs the server
     // a round trip per unit on top of the insert itself.
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    prepareBlankUnitInsert(query);
-    quint32 nUnitID = nStart;
-    bool bFailed = false;
-    while (lCreated.size() < nCount && !bFailed) {
-        const QString sCreated = pGlobal ? pGlobal->serverDateTime() : QString();
-        QString sError;
-        bool bDuplicate = false;
-        if (insertBlankUnit(query, nUnitID, sCreated, sError, bDuplicate)) {
-            progress.setValue(lCreated.size());
-            lCreated << QString::number(nUnitID);
-            QApplication::processEvents();
-        } else if (!bDuplicate) {
-            // Another station took this UnitID meanwhile: it is skipped.
-            QMessageBox::information(this, boxTitle(), tr("Units could not be created: %1").arg(sError));
-            bFailed = true;
-        }
-        ++nUnitID;
-    }
-    progress.close();
-    return !bFailed;
-}
-
-void ZlcAddUnitDlg::prepareBlankUnitInsert(QSqlQuery &query) const
-{
     query.prepare(QStringLiteral(
         "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Chassis, "
         "Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
@@ -382,6 +390,39 @@ void ZlcAddUnitDlg::prepareBlankUnitInsert(QSqlQuery &query) const
         ":Exported, :PictureID, :AssetTag, :Grade, :ObservCodes, :ObservNotes, :OSRestored, :RGrade, "
         ":RObservCodes, :RObservNotes, :WarehLocation, :PackGroupType, :PackGroupNumber, :User, :HwID, "
         ":Created, :Audited)"));
+    bindRunValues(query);
+    // 64 bits, so that a range ending at the highest UnitID ends the run
+    // instead of wrapping round to UnitID 0.
+    quint64 nUnitID = nStart;
+    RunEnd end = RunEnd::AllCreated;
+    while (lCreated.size() < nCount) {
+        if (nUnitID > nLastAllowed) {
+            end = RunEnd::OutOfUnitIds;
+            break;
+        }
+        QString sError;
+        bool bDuplicate = false;
+        if (insertUnit(query, quint32(nUnitID), sError, bDuplicate)) {
+            progress.setValue(lCreated.size());
+            lCreated << QString::number(nUnitID);
+            QApplication::processEvents();
+        } else if (!bDuplicate) {
+            // A duplicate is another station that took this UnitID
+            // meanwhile: it is skipped. Anything else ends the run.
+            QMessageBox::information(this, boxTitle(), tr("Units could not be created: %1").arg(sError));
+            end = RunEnd::Failed;
+            break;
+        }
+        ++nUnitID;
+    }
+    progress.close();
+    if (end == RunEnd::OutOfUnitIds)
+        inform(this, tr("There are no more available UnitID's in this range. Please choose another range."));
+    return end;
+}
+
+void ZlcAddUnitDlg::bindRunValues(QSqlQuery &query) const
+{
     query.bindValue(QStringLiteral(":LotID"), m_nLotId);
     for (const char *pEmpty : {":ProductType", ":Manufacturer", ":Model", ":PartNumber", ":SerialNumber", ":Chassis",
                                ":AssetTag", ":Grade", ":ObservCodes", ":ObservNotes", ":OSRestored", ":RGrade",
@@ -393,11 +434,16 @@ void ZlcAddUnitDlg::prepareBlankUnitInsert(QSqlQuery &query) const
     query.bindValue(QStringLiteral(":Audited"), QLatin1String(kNotAudited));
 }
 
-bool ZlcAddUnitDlg::insertBlankUnit(QSqlQuery &query, quint32 nUnitID, const QString &sCreated, QString &sError,
-                                    bool &bDuplicate)
+void ZlcAddUnitDlg::bindUnitValues(QSqlQuery &query)
+{
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+}
+
+bool ZlcAddUnitDlg::insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sError, bool &bDuplicate)
 {
     query.bindValue(QStringLiteral(":UnitID"), nUnitID);
-    query.bindValue(QStringLiteral(":Created"), sCreated);
+    bindUnitValues(query);
     if (query.exec())
         return true;
     const QSqlError error = query.lastError();

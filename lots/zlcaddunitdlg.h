@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,8 +53,40 @@ public slots:
     void OnAccept();
 
 protected:
+    // How a creation run ended.
+    enum class RunEnd { AllCreated, OutOfUnitIds, Failed };
+
     // For a dialog that builds its own form: members only, no widgets.
     ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm);
+
+    // The form's pieces both dialogs have: the framed grid of controls, the
+    // rows from "Selected Lot:" to "Print Labels:" (answers the next free
+    // grid row) and the button row.
+    QGridLayout *buildControlsFrame(const char *pName, const QString &sTitle);
+    int addBlockRows(QGridLayout *pGrid);
+    void addButtonRow();
+    void fillFormats();
+    // An editable choice box whose text can only be picked from its list.
+    static QComboBox *newChoiceBox(QWidget *pParent, const char *pName);
+    static QLabel *newFormLabel(QWidget *pParent, const char *pName, const QString &sText);
+
+    // The start and count checks, each refusal with its focus.
+    bool checkStartAndCount(quint32 &nStart, int &nCount);
+    // The question above ten units and the check that the block is free.
+    bool confirmBlock(quint32 nStart, int nCount);
+    // The last UnitID a run may take: the chosen range's end while ranges
+    // are in force, else the highest UnitID there is.
+    quint32 lastAllowedUnitId() const;
+    // Inserts nCount units from nStart on, skipping UnitIDs another station
+    // took, never past nLastAllowed; one prepared insert for the whole run.
+    // A run that reaches nLastAllowed says so and keeps what it made.
+    RunEnd createUnits(quint32 nStart, int nCount, quint32 nLastAllowed, QStringList &lCreated);
+    // The values of every unit of a run, bound once after the prepare: the
+    // blank unit's; a derived dialog binds its own over them.
+    virtual void bindRunValues(QSqlQuery &query) const;
+    // The values that change from unit to unit, UnitID aside.
+    virtual void bindUnitValues(QSqlQuery &query);
+    void refuse(const QString &sText, QWidget *pFocus);
 
     quint32 m_nLotId = 0;
     QString m_sUser;
@@ -81,12 +114,6 @@ protected:
 
 private:
     void buildForm();
-    void fillFormats();
     void connectControls();
-    bool checkInputs(quint32 &nStart, int &nCount);
-    void prepareBlankUnitInsert(QSqlQuery &query) const;
-    bool insertBlankUnit(QSqlQuery &query, quint32 nUnitID, const QString &sCreated, QString &sError,
-                         bool &bDuplicate);
-    bool createUnits(quint32 nStart, int nCount, QStringList &lCreated);
-    void refuse(const QString &sText, QWidget *pFocus);
+    bool insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sError, bool &bDuplicate);
 };

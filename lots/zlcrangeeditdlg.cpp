@@ -123,7 +123,9 @@ void ZlcRangeEditDlg::OnSave()
 {
     const quint32 nStart = lne_RangeStart->text().toUInt();
     const quint32 nEnd = lne_RangeEnd->text().toUInt();
-    if (nStart >= nEnd) {
+    // A range of one UnitID is a range: the detection makes them from
+    // isolated UnitIDs, and they must save unchanged.
+    if (nStart > nEnd) {
         QMessageBox::information(this, boxTitle(), tr("The range start must be less than the range end."));
         return;
     }

@@ -126,10 +126,11 @@ public slots:
     void OnSafeDeleteTimeout();
     void OnResetSafeDeleteTimer();
     void OnCheckDeleteUnitWithDelay(quint32 nUnitID);
-    // printing and blank units (zlcunitsviewprint.cpp)
+    // printing and creating units (zlcunitsviewprint.cpp)
     void OnPrtUnit();
     void OnPrtLabel();
     void OnAddBlankUnits();
+    void OnAddPredefValsUnits();
 
 private:
     // form (zlcunitsviewform.cpp)

@@ -96,6 +96,7 @@ void ZlcUnitsView::connectControls()
     connect(m_pChkShowAudited, &QCheckBox::clicked, this, &ZlcUnitsView::OnFilterUnits);
     connect(m_pChkShowPending, &QCheckBox::clicked, this, &ZlcUnitsView::OnFilterUnits);
     connect(m_pBtnAddBlankUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddBlankUnits);
+    connect(m_pBtnAddPredefUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddPredefValsUnits);
     connect(m_pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddToSelUnits);
     connect(m_pBtnPrtUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtUnit);
     connect(m_pBtnPrtLabel, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtLabel);

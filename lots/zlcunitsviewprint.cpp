@@ -1,11 +1,12 @@
 // The units pane's printing: a unit report asked of the main window through
 // the print dialog, labels of the selected units printed here, and the
-// blank-unit dialog.
+// dialogs that create blank units and units with predefined values.
 #include "lots/zlcunitsview.h"
 
 #include <QMessageBox>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcaddpredefvalsunitsdlg.h"
 #include "lots/zlcaddunitdlg.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcunitlabels.h"
@@ -35,5 +36,17 @@ void ZlcUnitsView::OnAddBlankUnits()
     pDialog->setLotId(m_nLotId);
     if (pDialog->exec() == QDialog::Accepted)
         emit OnUnitsAddRem();
+    pDialog->deleteLater();
+}
+
+void ZlcUnitsView::OnAddPredefValsUnits()
+{
+    auto *pDialog = new ZlcAddPredefValsUnitsDlg(this);
+    pDialog->setModal(true);
+    pDialog->setLotId(m_nLotId);
+    // It stays open for several runs; each finished one reloads the pane.
+    connect(pDialog, &ZlcAddPredefValsUnitsDlg::OnUnitsCreated, this, &ZlcUnitsView::OnUnitsCreated);
+    pDialog->exec();
+    disconnect(pDialog, &ZlcAddPredefValsUnitsDlg::OnUnitsCreated, this, &ZlcUnitsView::OnUnitsCreated);
     pDialog->deleteLater();
 }

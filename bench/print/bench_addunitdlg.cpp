@@ -2,15 +2,9 @@
 // blank-unit dialog's OnAccept (the server time read and one insert per
 // unit) against 1,000 executions of the same prepared insert alone, in the
 // same run; target ratio at most 2.5. The two alternate over several rounds
-// and the medians are compared, since single runs of a thousand round trips
-// swing by half their time on a shared machine.
-#include <algorithm>
-
-#include <QAbstractButton>
+// and the medians are compared.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "app/zlcglobal.h"
@@ -18,87 +12,37 @@
 
 #include "benchapp.h"
 #include "lots/lotsbenchserver.h"
+#include "print/unitcreationbench.h"
+
+using namespace UnitCreationBench;
 
 namespace {
 
-const int kLotId = 1001;
-const int kUnits = 1000;
-const int kRounds = 5;
-const quint32 kDialogStart = 100000;
-const quint32 kRawStart = 500000;
 const double kTarget = 2.5;
-
-int countUnits(quint32 nFrom, quint32 nTo)
-{
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
-    query.prepare(QStringLiteral("SELECT Count(*) FROM Units WHERE UnitID BETWEEN :f AND :t"));
-    query.bindValue(QStringLiteral(":f"), nFrom);
-    query.bindValue(QStringLiteral(":t"), nTo);
-    return query.exec() && query.next() ? query.value(0).toInt() : -1;
-}
-
-// The dialog asks before adding more than ten units: answered Yes at once,
-// and the polling stops there so that it does not run inside the timed
-// creation loop.
-void answerYesToQuestion(QTimer *pPoll)
-{
-    for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-        auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-        if (pBox && pBox->isVisible() && pBox->button(QMessageBox::Yes)) {
-            pPoll->stop();
-            pBox->button(QMessageBox::Yes)->click();
-        }
-    }
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double createThroughDialog(quint32 nStart)
 {
+    // The question before the run is answered; nothing polls while the
+    // units are made.
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&answerer]() { answerYesToQuestion(&answerer); });
+    QObject::connect(&answerer, &QTimer::timeout, [&answerer]() { answerBoxes(&answerer); });
     answerer.start(1);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(kLotId);
     dialog.show();
-    // The start proposal runs shortly after setLotId; it must not overwrite ours.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 100)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"))->setText(QString::number(nStart));
-    dialog.findChild<QLineEdit *>(QStringLiteral("lne_NumberOfUnits"))->setText(QString::number(kUnits));
-    BenchTimer timer;
-    dialog.OnAccept();
-    const double ms = timer.elapsedMs();
-    return countUnits(nStart, nStart + kUnits - 1) == kUnits ? ms : -1;
+    settleStartProposal();
+    return timeOnAccept(dialog, nStart);
 }
 
-// The dialog's insert, prepared once and run per unit with the same values.
+// The dialog's insert, with the same values.
 double createRaw(quint32 nStart)
 {
-    BenchTimer timer;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
-    query.prepare(QStringLiteral(
-        "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Chassis, "
-        "Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
-        "RObservNotes, WarehLocation, PackGroupType, PackGroupNumber, User, HwID, Created, Audited) VALUES "
-        "(:UnitID, :LotID, '', '', '', '', '', '', 0, 0, '', '', '', '', '', '', '', '', '', '', 0, :User, '', "
-        "NOW(), '2001-01-01 00:00:00')"));
-    for (int i = 0; i < kUnits; ++i) {
-        query.bindValue(QStringLiteral(":UnitID"), nStart + quint32(i));
-        query.bindValue(QStringLiteral(":LotID"), kLotId);
-        query.bindValue(QStringLiteral(":User"), QStringLiteral("bench"));
-        if (!query.exec()) {
-            QTextStream(stderr) << "raw insert failed: " << query.lastError().text() << '\n';
-            return -1;
-        }
-    }
-    return timer.elapsedMs();
+    return timeRawInserts(
+        unitsInsertColumns()
+            + QStringLiteral(
+                "(:UnitID, :LotID, '', '', '', '', '', '', 0, 0, '', '', '', '', '', '', '', '', '', '', 0, :User, '', "
+                "NOW(), '2001-01-01 00:00:00')"),
+        nStart);
 }
 
 int run()
@@ -111,25 +55,8 @@ int run()
     }
     ZlcGlobal global;
     global.setUserName(QStringLiteral("bench"));
-    QList<double> dialogTimes;
-    QList<double> rawTimes;
-    for (int round = 0; round < kRounds; ++round) {
-        const quint32 nOffset = quint32(round) * quint32(kUnits);
-        const double dialogRound = createThroughDialog(kDialogStart + nOffset);
-        const double rawRound = createRaw(kRawStart + nOffset);
-        if (dialogRound < 0 || rawRound <= 0) {
-            QTextStream(stderr) << "the units were not all created\n";
-            return 1;
-        }
-        dialogTimes << dialogRound;
-        rawTimes << rawRound;
-    }
-    const double dialogMs = median(dialogTimes);
-    const double rawMs = median(rawTimes);
-    BenchTimer::report(QStringLiteral("1,000 blank units through OnAccept (median of %1)").arg(kRounds), dialogMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("1,000 prepared inserts (median of %1)").arg(kRounds), rawMs, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, kTarget);
-    return 0;
+    return compareRounds(QStringLiteral("1,000 blank units through OnAccept"), createThroughDialog, createRaw,
+                         kTarget);
 }
 
 } // namespace

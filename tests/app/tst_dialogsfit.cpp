@@ -29,6 +29,7 @@
 #include "export/zlcexpseldlg.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcaddpackagedlg.h"
+#include "lots/zlcaddpredefvalsunitsdlg.h"
 #include "lots/zlcaddunitdlg.h"
 #include "lots/zlcdevicesdlg.h"
 #include "lots/zlcimgviewerdlg.h"
@@ -167,6 +168,8 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("edit lot") << DialogFactory([] { return new ZlcAddLotDlg(nullptr, 1001); });
     QTest::newRow("new package") << DialogFactory([] { return new ZlcAddPackageDlg(nullptr, 0); });
     QTest::newRow("blank units") << DialogFactory([] { return new ZlcAddUnitDlg(nullptr); });
+    QTest::newRow("units with predefined values")
+        << DialogFactory([] { return new ZlcAddPredefValsUnitsDlg(nullptr); });
     QTest::newRow("picture viewer") << DialogFactory([] { return new ZlcImgViewerDlg(jpegPicture()); });
     QTest::newRow("range editor") << DialogFactory([] { return new ZlcRangeEditDlg(1, 1000, nullptr); });
     QTest::newRow("range selector") << DialogFactory([] { return new ZlcRangeSelectDlg(nullptr, 5); });

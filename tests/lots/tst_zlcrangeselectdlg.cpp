@@ -103,6 +103,8 @@ private slots:
     void editorRefuses();
     void addThroughSelectorWritesList();
     void editWithoutBoundsChangeAsksNothing();
+    void oneUnitIdRangeSaves_data();
+    void oneUnitIdRangeSaves();
     void deleteSparesAuditedUnits_data();
     void deleteSparesAuditedUnits();
     void blankUnitDialogTakesChosenRange();
@@ -322,7 +324,8 @@ void tst_ZlcRangeSelectDlg::editorRefuses_data()
     QTest::addColumn<QString>("message");
     const QString overlap = QStringLiteral("The range is overlapping another range.");
     QTest::newRow("start above end") << "3000" << "2999" << "The range start must be less than the range end.";
-    QTest::newRow("start equals end") << "3000" << "3000" << "The range start must be less than the range end.";
+    // One UnitID is a range, refused here only for where it lies.
+    QTest::newRow("start equals end, inside another") << "1500" << "1500" << overlap;
     QTest::newRow("empty end") << "3000" << "" << "The range start must be less than the range end.";
     QTest::newRow("start inside another") << "1999" << "2500" << overlap;
     QTest::newRow("end inside another") << "50" << "100" << overlap;
@@ -396,6 +399,67 @@ void tst_ZlcRangeSelectDlg::editWithoutBoundsChangeAsksNothing()
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(describe(stored()), (QStringList{"low 100-199 --", "main site 1000-1999 --", "secret 5000-5099 dh"}));
+}
+
+void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves_data()
+{
+    QTest::addColumn<bool>("newRange");
+    QTest::addColumn<QString>("bound"); // start and end typed; empty: left as shown
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("ranges");
+    const QStringList detected{"Detected range 1-50 --", "Detected range 5000-5000 --",
+                               "Default range 7000-4294967295 d-"};
+    QTest::newRow("detected one-UnitID range, unchanged") << false << QString() << QStringList() << detected;
+    QTest::newRow("new one-UnitID range")
+        << true << "3000" << QStringList{"Your are about to create a range for a maximum of 1 units. Continue?"}
+        << QStringList{"Detected range 1-50 --", " 3000-3000 --", "Detected range 5000-5000 --",
+                       "Default range 7000-4294967295 d-"};
+}
+
+void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
+{
+    QFETCH(bool, newRange);
+    QFETCH(QString, bound);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, ranges);
+    QVERIFY(reset(QStringLiteral("(5000,'2001-01-01 00:00:00'),(7000,'2001-01-01 00:00:00'),"
+                                 "(7010,'2001-01-01 00:00:00'),(1,'2001-01-01 00:00:00'),"
+                                 "(50,'2001-01-01 00:00:00')"),
+                  QString()));
+    m_pGlobal->setUserName(QStringLiteral("master"));
+    ZlcRangeSelectDlg dialog(nullptr, 0);
+    dialog.show();
+    // The isolated UnitID 5000 was detected as a range of its own.
+    QCOMPARE(describe(stored()), (QStringList{"Detected range 1-50 --", "Detected range 5000-5000 --",
+                                              "Default range 7000-4294967295 d-"}));
+    DialogDriver driver;
+    QStringList shown;
+    driver.on<ZlcRangeEditDlg>([&](ZlcRangeEditDlg *pEditor) {
+        auto *pStart = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeStart"));
+        auto *pEnd = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeEnd"));
+        shown << pStart->text() << pEnd->text();
+        if (!bound.isEmpty()) {
+            pStart->setText(bound);
+            pEnd->setText(bound);
+        }
+        QTest::mouseClick(button(pEditor, "btn_Save"), Qt::LeftButton);
+        // A refused save leaves the editor open: closed here, so the test
+        // fails on the message instead of waiting.
+        if (pEditor->isVisible())
+            pEditor->reject();
+    });
+    BoxAnswerer boxes(QMessageBox::Yes);
+    if (newRange) {
+        QTest::mouseClick(button(&dialog, "btn_AddRange"), Qt::LeftButton);
+    } else {
+        rangesView(&dialog)->setFocusedRow(1);
+        QTest::mouseClick(button(&dialog, "btn_EditRange"), Qt::LeftButton);
+        QCOMPARE(shown, (QStringList{"5000", "5000"}));
+    }
+    QVERIFY(driver.done());
+    QCOMPARE(boxes.texts, questions);
+    QCOMPARE(describe(stored()), ranges);
+    QCOMPARE(listed(&dialog).size(), ranges.size());
 }
 
 void tst_ZlcRangeSelectDlg::deleteSparesAuditedUnits_data()

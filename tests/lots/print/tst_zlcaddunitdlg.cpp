@@ -21,63 +21,15 @@
 #include "support/testdb.h"
 
 #include "lots/lotsfixture.h"
+#include "lots/print/unitcreation.h"
 
 using LotsFixture::BoxAnswerer;
+using UnitCreation::listKeepingLabelXml;
+using UnitCreation::rangesRecord;
 
 namespace {
 
 const char kConnection[] = "ZQM";
-
-// name, start, end, default, hide
-QString rangesRecord(const QList<std::tuple<quint32, quint32, quint32, quint32>> &ranges)
-{
-    QByteArray record = packUInt32(quint32(ranges.size()));
-    for (const auto &range : ranges)
-        record += packString16(QStringLiteral("r")) + packUInt32(std::get<0>(range)) + packUInt32(std::get<1>(range))
-                  + packUInt32(std::get<2>(range)) + packUInt32(std::get<3>(range));
-    return QString::fromLatin1(record.toHex());
-}
-
-// The label preview's query keeps the list it was given in a session
-// variable of the shared connection, where the test reads it back.
-QString listKeepingLabelXml()
-{
-    return QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<Pagrex version=\"2.20.1\" name=\"new units\" type=\"report\">"
-        "<options><orientation>portrait</orientation><pagesize width=\"60\" height=\"30\">CUSTOM</pagesize>"
-        "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
-        "<rightmargin>2</rightmargin></options>"
-        "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
-        "SELECT @unitIdList := '$P{UnitIDList}' AS L</datasource></datasources>"
-        "<details><detail datasource=\"ds\" height=\"10\"><items>"
-        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
-        "</items></detail></details></Pagrex>");
-}
-
-// Runs a callback once, on the first event-loop pass that finds the
-// creation's progress dialog open: between two inserts of the run.
-class DuringCreation : public QObject
-{
-public:
-    explicit DuringCreation(std::function<void()> fn) : m_fn(std::move(fn))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            for (QWidget *pWidget : QApplication::allWidgets()) {
-                auto *pProgress = qobject_cast<QProgressDialog *>(pWidget);
-                if (pProgress && pProgress->isVisible() && pProgress->value() >= 0 && m_fn) {
-                    m_fn();
-                    m_fn = nullptr;
-                }
-            }
-        });
-        m_timer.start(0);
-    }
-
-private:
-    std::function<void()> m_fn;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -94,6 +46,7 @@ private slots:
     void manyUnitsAsk();
     void unitInsertedMeanwhileIsSkipped();
     void otherErrorStopsAndKeepsRows();
+    void runStopsAtRangeEnd();
     void labelPreviewGetsTheNewUnits();
 
 private:
@@ -265,21 +218,15 @@ void tst_ZlcAddUnitDlg::manyUnitsAsk()
 void tst_ZlcAddUnitDlg::unitInsertedMeanwhileIsSkipped()
 {
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
-    const QString sOther = QStringLiteral("other station");
-    QVERIFY(TestDb::open(sOther, m_sDatabase).isOpen());
-    bool bInserted = false;
-    DuringCreation meanwhile([&]() {
-        QSqlQuery query(QSqlDatabase::database(sOther));
-        bInserted = query.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (801, 9)"));
-    });
+    UnitCreation::OtherStation other(m_sDatabase, 801);
+    QVERIFY(other.isOpen());
     BoxAnswerer answerer(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(100);
     pressAddUnits(dialog, QStringLiteral("800"), QStringLiteral("3"));
-    TestDb::close(sOther);
-    QVERIFY(bInserted);
+    QVERIFY(other.hasInserted());
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(unitsFrom(800), (QList<uint>{800, 801, 802, 803}));
@@ -310,6 +257,28 @@ void tst_ZlcAddUnitDlg::otherErrorStopsAndKeepsRows()
     QVERIFY(dialog.result() != int(QDialog::Accepted));
 }
 
+void tst_ZlcAddUnitDlg::runStopsAtRangeEnd()
+{
+    QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;"
+                                "INSERT INTO Clients_Params (Name, Data) VALUES ('UnitIDRanges', '%1');")
+                     .arg(rangesRecord({{950, 954, 1, 0}, {2000, 2999, 0, 0}}))));
+    UnitCreation::OtherStation other(m_sDatabase, 954);
+    QVERIFY(other.isOpen());
+    BoxAnswerer answerer(QMessageBox::Ok);
+    ZlcAddUnitDlg dialog(nullptr);
+    dialog.setLotId(1001);
+    dialog.show();
+    auto *pStart = dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
+    QTRY_COMPARE(pStart->text(), QStringLiteral("950"));
+    pressAddUnits(dialog, QStringLiteral("952"), QStringLiteral("3"));
+    QVERIFY(other.hasInserted());
+    // The range ends at 954: the run keeps the two it made and goes no further.
+    QCOMPARE(answerer.texts,
+             QStringList{"There are no more available UnitID's in this range. Please choose another range."});
+    QCOMPARE(unitsFrom(950), (QList<uint>{952, 953, 954}));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
 void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
 {
     registerPagrexItems();
@@ -320,17 +289,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
              qPrintable(sError));
     QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
     QVERIFY(query.exec(QStringLiteral("SET @unitIdList = NULL")));
-    int nPreviews = 0;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&nPreviews]() {
-        for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<PagrexPreviewWindow *>(pWidget) && pWidget->isVisible()) {
-                ++nPreviews;
-                pWidget->close();
-            }
-        }
-    });
-    closer.start(20);
+    UnitCreation::PreviewCloser closer;
     BoxAnswerer answerer(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
@@ -342,7 +301,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
     QCOMPARE(pFormats->currentText(), QStringLiteral("New labels"));
     pressAddUnits(dialog, QStringLiteral("700"), QStringLiteral("3"));
     QCOMPARE(answerer.texts, QStringList());
-    QCOMPARE(nPreviews, 1);
+    QCOMPARE(closer.previews, 1);
     QCOMPARE(unitsFrom(700), (QList<uint>{700, 701, 702}));
     QVERIFY(query.exec(QStringLiteral("SELECT @unitIdList")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("700,701,702"));

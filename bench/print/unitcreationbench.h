@@ -1,0 +1,147 @@
+#pragma once
+
+// What the benchmarks of the two unit-creation dialogs share: the units
+// counted back, the dialog's boxes answered, the plain prepared inserts the
+// dialog is measured against, and the alternating rounds compared by their
+// medians (single runs of a thousand round trips swing by half their time
+// on a shared machine).
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVariant>
+
+#include "benchtimer.h"
+#include "lots/lotsbenchserver.h"
+
+namespace UnitCreationBench {
+
+const int kLotId = 1001;
+const int kUnits = 1000;
+const int kRounds = 5;
+const quint32 kDialogStart = 100000;
+const quint32 kRawStart = 500000;
+
+inline int countUnits(quint32 nFrom, quint32 nTo)
+{
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    query.prepare(QStringLiteral("SELECT Count(*) FROM Units WHERE UnitID BETWEEN :f AND :t"));
+    query.bindValue(QStringLiteral(":f"), nFrom);
+    query.bindValue(QStringLiteral(":t"), nTo);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Presses the first of the box's buttons that it has, Yes before Ok, in
+// every visible message box; the polling stops there so that it does not
+// run inside the timed creation loop.
+inline void answerBoxes(QTimer *pPoll)
+{
+    for (QWidget *pWidget : QApplication::topLevelWidgets()) {
+        auto *pBox = qobject_cast<QMessageBox *>(pWidget);
+        if (!pBox || !pBox->isVisible())
+            continue;
+        QAbstractButton *pButton = pBox->button(QMessageBox::Yes);
+        if (!pButton)
+            pButton = pBox->button(QMessageBox::Ok);
+        if (pButton) {
+            pPoll->stop();
+            pButton->click();
+        }
+    }
+}
+
+inline double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Lets the start proposal that setLotId schedules run first, so that it
+// does not overwrite the start the benchmark types.
+inline void settleStartProposal()
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The columns the dialogs' insert names, up to its VALUES.
+inline QString unitsInsertColumns()
+{
+    return QStringLiteral(
+        "INSERT INTO Units (UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Chassis, "
+        "Exported, PictureID, AssetTag, Grade, ObservCodes, ObservNotes, OSRestored, RGrade, RObservCodes, "
+        "RObservNotes, WarehLocation, PackGroupType, PackGroupNumber, User, HwID, Created, Audited) VALUES ");
+}
+
+// kUnits units from nStart on through the dialog's OnAccept, timed; -1
+// when not all of them were made.
+template <typename Dialog> double timeOnAccept(Dialog &dialog, quint32 nStart)
+{
+    dialog.template findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"))->setText(QString::number(nStart));
+    dialog.template findChild<QLineEdit *>(QStringLiteral("lne_NumberOfUnits"))->setText(QString::number(kUnits));
+    BenchTimer timer;
+    dialog.OnAccept();
+    const double ms = timer.elapsedMs();
+    return countUnits(nStart, nStart + kUnits - 1) == kUnits ? ms : -1;
+}
+
+// kUnits executions of one prepared insert, the UnitID bound anew each
+// time; sInsert takes :UnitID, :LotID and :User. -1 when one failed.
+inline double timeRawInserts(const QString &sInsert, quint32 nStart)
+{
+    BenchTimer timer;
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    query.prepare(sInsert);
+    for (int i = 0; i < kUnits; ++i) {
+        query.bindValue(QStringLiteral(":UnitID"), nStart + quint32(i));
+        query.bindValue(QStringLiteral(":LotID"), kLotId);
+        query.bindValue(QStringLiteral(":User"), QStringLiteral("bench"));
+        if (!query.exec()) {
+            QTextStream(stderr) << "raw insert failed: " << query.lastError().text() << '\n';
+            return -1;
+        }
+    }
+    return timer.elapsedMs();
+}
+
+// kRounds rounds of fDialog then fRaw (each given the first UnitID of its
+// block, answering its time or -1), then both medians and their ratio.
+inline int compareRounds(const QString &sDialogName, const std::function<double(quint32)> &fDialog,
+                         const std::function<double(quint32)> &fRaw, double target)
+{
+    QList<double> dialogTimes;
+    QList<double> rawTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        const quint32 nOffset = quint32(round) * quint32(kUnits);
+        const double dialogRound = fDialog(kDialogStart + nOffset);
+        const double rawRound = fRaw(kRawStart + nOffset);
+        if (dialogRound < 0 || rawRound <= 0) {
+            QTextStream(stderr) << "the units were not all created\n";
+            return 1;
+        }
+        dialogTimes << dialogRound;
+        rawTimes << rawRound;
+    }
+    const double dialogMs = median(dialogTimes);
+    const double rawMs = median(rawTimes);
+    BenchTimer::report(QStringLiteral("%1 (median of %2)").arg(sDialogName).arg(kRounds), dialogMs,
+                       QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("1,000 prepared inserts (median of %1)").arg(kRounds), rawMs,
+                       QStringLiteral("ms"));
+    BenchTimer::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, target);
+    return 0;
+}
+
+} // namespace UnitCreationBench

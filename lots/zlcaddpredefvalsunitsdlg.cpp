@@ -1,0 +1,253 @@
+#include "lots/zlcaddpredefvalsunitsdlg.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+
+#include "app/zlcglobal.h"
+#include "defects/zlceditobscodesdlg.h"
+#include "widgets/zlxdialogsize.h"
+
+namespace {
+
+const char *const kChassis[] = {"",      "ALL IN ONE", "BLADE",  "DESKTOP", "HANDHELD", "LAPTOP",
+                                "MIDI TOWER", "MINI TOWER", "RACK", "SERVER", "SFF",   "TABLET",
+                                "TABLET PC", "TINY", "TOWER", "USDT"};
+
+QString boxTitle()
+{
+    return QStringLiteral("Stalwen Manager");
+}
+
+// An empty first entry, then the first column of every row.
+void fillFromQuery(QComboBox *pBox, const QString &sQuery)
+{
+    pBox->addItem(QString());
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(sQuery))
+        return;
+    while (query.next())
+        pBox->addItem(query.value(0).toString());
+}
+
+// A value for a text column: an empty text binds as '', never as NULL.
+QString columnText(const QString &sText)
+{
+    return sText.isNull() ? QStringLiteral("") : sText;
+}
+
+QLineEdit *textEdit(QWidget *pParent, const char *pName)
+{
+    auto *pEdit = new QLineEdit(pParent);
+    pEdit->setObjectName(QLatin1String(pName));
+    pEdit->setMinimumHeight(23);
+    return pEdit;
+}
+
+} // namespace
+
+ZlcAddPredefValsUnitsDlg::ZlcAddPredefValsUnitsDlg(QWidget *pParent) : ZlcAddUnitDlg(pParent, false)
+{
+    buildForm();
+    fillFormats();
+    fillChoices();
+    lne_NumberOfUnits->setText(QStringLiteral("1"));
+    btn_Ok->setEnabled(false);
+    lbl_ErrMsg->hide();
+    connectControls();
+}
+
+void ZlcAddPredefValsUnitsDlg::buildForm()
+{
+    QGridLayout *pGrid = buildControlsFrame("ZlcAddPredefValsUnitsDlg", tr("Add units with predefined values"));
+    const int nRow = addValueRows(pGrid, addBlockRows(pGrid));
+    pGrid->setRowStretch(nRow, 1);
+    btn_SelRange->setObjectName(QStringLiteral("btn_SelectRange"));
+    addButtonRow();
+    setMinimumSize(462, 629);
+    ZlxDialogSize::fitAtLeast(this, QSize(462, 691));
+}
+
+int ZlcAddPredefValsUnitsDlg::addValueRows(QGridLayout *pGrid, int nRow)
+{
+    QWidget *c = frm_Controls;
+    struct Row {
+        const char *pLabelName;
+        QString sLabel;
+        QWidget *pField;
+    };
+    const Row rows[] = {
+        {"lbl_ProdType", tr("Product type:"), cmb_ProdType = newChoiceBox(c, "cmb_ProdType")},
+        {"lbl_Manufacturer", tr("Manufacturer:"), cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer")},
+        {"lbl_Model", tr("Model:"), lne_Model = textEdit(c, "lne_Model")},
+        {"lbl_PartNumber", tr("Part number:"), lne_PartNumber = textEdit(c, "lne_PartNumber")},
+        {"lbl_Grade", tr("Grade:"), cmb_Grade = newChoiceBox(c, "cmb_Grade")},
+        {"lbl_Chassis", tr("Chassis:"), cmb_Chassis = newChoiceBox(c, "cmb_Chassis")},
+        {"lbl_Observations", tr("Observations:"), newObservationsField(c)},
+        {"lbl_Comments", tr("Comments:"), lne_Comments = textEdit(c, "lne_Comments")},
+        {"lbl_AssetTag", tr("Asset tag:"), lne_AssetTag = textEdit(c, "lne_AssetTag")},
+        {"lbl_Package", tr("Package number:"), cmb_Package = newChoiceBox(c, "cmb_Package")},
+        {"lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc = textEdit(c, "lne_WhLoc")},
+    };
+    for (const Row &row : rows) {
+        pGrid->addWidget(newFormLabel(c, row.pLabelName, row.sLabel), nRow, 0);
+        pGrid->addWidget(row.pField, nRow, 1, 1, 3);
+        ++nRow;
+    }
+    return nRow;
+}
+
+QWidget *ZlcAddPredefValsUnitsDlg::newObservationsField(QWidget *pParent)
+{
+    auto *pField = new QWidget(pParent);
+    auto *pLayout = new QHBoxLayout(pField);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    lne_Observations = textEdit(pField, "lne_Observations");
+    btn_Observations = new QToolButton(pField);
+    btn_Observations->setObjectName(QStringLiteral("btn_Observations"));
+    btn_Observations->setText(QStringLiteral("..."));
+    btn_Observations->setToolTip(tr("Edit observations"));
+    pLayout->addWidget(lne_Observations, 1);
+    pLayout->addWidget(btn_Observations);
+    return pField;
+}
+
+void ZlcAddPredefValsUnitsDlg::fillChoices()
+{
+    fillFromQuery(cmb_ProdType, QStringLiteral("SELECT Name FROM Clients_Products ORDER BY Name"));
+    fillFromQuery(cmb_Manufacturer, QStringLiteral("SELECT Name FROM Clients_Manufacturers ORDER BY Name"));
+    fillFromQuery(cmb_Grade, QStringLiteral("SELECT Name FROM Clients_Grade ORDER BY Name"));
+    for (const char *pChassis : kChassis)
+        cmb_Chassis->addItem(QLatin1String(pChassis));
+    cmb_Package->addItem(QString());
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (query.exec(QStringLiteral("SELECT PackGroupNumber, PackGroupType FROM Units_Packaging "
+                                  "WHERE Status = 'Open' ORDER BY PackGroupNumber"))) {
+        while (query.next())
+            cmb_Package->addItem(QString::number(query.value(0).toUInt()), query.value(1).toString());
+    }
+}
+
+void ZlcAddPredefValsUnitsDlg::connectControls()
+{
+    connect(lne_NumberOfUnits, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(lne_StartNumber, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(btn_SelRange, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnSelectRange);
+    connect(btn_Observations, &QToolButton::clicked, this, &ZlcAddPredefValsUnitsDlg::OnEditObservations);
+    connect(cmb_Package, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcAddPredefValsUnitsDlg::OnPalletChanged);
+    connect(lne_WhLoc, &QLineEdit::editingFinished, this, &ZlcAddPredefValsUnitsDlg::OnWhLocChanged);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnCancel);
+    connect(btn_Ok, &QPushButton::clicked, this, &ZlcAddPredefValsUnitsDlg::OnAccept);
+}
+
+// ---- package, location and codes ------------------------------------------
+
+bool ZlcAddPredefValsUnitsDlg::isPackageChosen() const
+{
+    return cmb_Package->currentIndex() > 0;
+}
+
+void ZlcAddPredefValsUnitsDlg::OnPalletChanged(int nIndex)
+{
+    if (nIndex > 0)
+        lne_WhLoc->clear();
+}
+
+void ZlcAddPredefValsUnitsDlg::OnWhLocChanged()
+{
+    if (!lne_WhLoc->text().isEmpty())
+        cmb_Package->setCurrentIndex(0);
+}
+
+void ZlcAddPredefValsUnitsDlg::OnEditObservations()
+{
+    // UnitID 0: the editor works on the text alone and saves nothing.
+    auto *pEditor = new ZlcEditObsCodesDlg(this, 0, lne_Observations->text(), false, false);
+    if (pEditor->exec() == QDialog::Accepted)
+        lne_Observations->setText(pEditor->returnCodesField());
+    pEditor->deleteLater();
+}
+
+// ---- creating -------------------------------------------------------------
+
+bool ZlcAddPredefValsUnitsDlg::checkValues()
+{
+    if (cmb_ProdType->currentText().isEmpty()) {
+        refuse(tr("Please choose a Product type"), cmb_ProdType);
+        return false;
+    }
+    if (cmb_Manufacturer->currentText().isEmpty()) {
+        refuse(tr("Please choose a Manufacturer"), cmb_Manufacturer);
+        return false;
+    }
+    // Not trimmed: a model of blanks passes and is stored empty.
+    if (lne_Model->text().isEmpty()) {
+        refuse(tr("Please choose a Model"), lne_Model);
+        return false;
+    }
+    if (cmb_Grade->currentText().isEmpty()) {
+        refuse(tr("Please choose a Grade"), cmb_Grade);
+        return false;
+    }
+    return true;
+}
+
+void ZlcAddPredefValsUnitsDlg::OnAccept()
+{
+    quint32 nStart = 0;
+    int nCount = 0;
+    if (!checkStartAndCount(nStart, nCount) || !checkValues() || !confirmBlock(nStart, nCount))
+        return;
+    QStringList lCreated;
+    const RunEnd end = createUnits(nStart, nCount, lastAllowedUnitId(), lCreated);
+    // A run cut short at the range's end keeps and shows what it made.
+    if (end != RunEnd::Failed && !lCreated.isEmpty()) {
+        previewNewUnitLabels(lCreated);
+        emit OnUnitsCreated();
+        if (end == RunEnd::AllCreated)
+            QMessageBox::information(this, boxTitle(), tr("Units successfully added."));
+    }
+    OnCalculateRangeStart();
+}
+
+void ZlcAddPredefValsUnitsDlg::bindRunValues(QSqlQuery &query) const
+{
+    ZlcAddUnitDlg::bindRunValues(query);
+    const bool bPackage = isPackageChosen();
+    const QList<QPair<const char *, QString>> texts{
+        {":AssetTag", lne_AssetTag->text().trimmed()},
+        {":ProductType", cmb_ProdType->currentText()},
+        {":Manufacturer", cmb_Manufacturer->currentText()},
+        {":Model", lne_Model->text().trimmed()},
+        {":PartNumber", lne_PartNumber->text().trimmed()},
+        {":Chassis", cmb_Chassis->currentText()},
+        {":Grade", cmb_Grade->currentText()},
+        {":ObservCodes", lne_Observations->text().trimmed()},
+        {":ObservNotes", lne_Comments->text().trimmed()},
+        // A unit goes into a package or onto a warehouse location, never both.
+        {":WarehLocation", bPackage ? QString() : lne_WhLoc->text().trimmed()},
+        {":PackGroupType", bPackage ? cmb_Package->currentData().toString() : QString()},
+    };
+    for (const auto &text : texts)
+        query.bindValue(QLatin1String(text.first), columnText(text.second));
+    query.bindValue(QStringLiteral(":PackGroupNumber"), bPackage ? cmb_Package->currentText().toUInt() : 0u);
+}
+
+void ZlcAddPredefValsUnitsDlg::bindUnitValues(QSqlQuery &query)
+{
+    // The units are audited as they are made, by the server's clock.
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":Audited"), pGlobal ? pGlobal->serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":HwID"), QStringLiteral("ZQM%1").arg(QDateTime::currentDateTime().toString(
+                                                 QStringLiteral("yyyyMMddhhmmsszzz"))));
+}
