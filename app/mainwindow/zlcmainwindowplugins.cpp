@@ -41,14 +41,6 @@ struct ItadTarget {
     QString password;
 };
 
-QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const QByteArray &baKey)
-{
-    const QByteArray packed = unpackHiddenBlob(QByteArray::fromHex(baHexBlob), nBlobCount, InflateCap::kSettingsBlob);
-    if (packed.isEmpty())
-        return QByteArray();
-    return BlowfishCipher(baKey).decrypt(packed);
-}
-
 bool readItadAdmin(const ZlcGlobal *pGlobal, ItadAdmin &admin)
 {
     const QByteArray blob = ZlcGlobal::settingValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
@@ -108,6 +100,14 @@ bool fetchItadTarget(const ZlcGlobal *pGlobal, ItadTarget &target)
 }
 
 } // namespace
+
+QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const QByteArray &baKey)
+{
+    const QByteArray packed = unpackHiddenBlob(QByteArray::fromHex(baHexBlob), nBlobCount, InflateCap::kSettingsBlob);
+    if (packed.isEmpty())
+        return QByteArray();
+    return BlowfishCipher(baKey).decrypt(packed);
+}
 
 // No built-in connection: the record is enciphered with the key the server
 // sends, so each installation supplies its own under kItadAdminKey.
