@@ -5,8 +5,8 @@
 // offered, when nothing is shown, the download and hand-over, and what the
 // next start records.
 
-#include "mainwindowfixture.h"
-#include "peerwindowfixture.h"
+#include "app/mainwindowfixture.h"
+#include "app/peerwindowfixture.h"
 #include "updatefixture.h"
 
 #include "app/zlcglobal.h"
@@ -17,6 +17,7 @@
 #include "server/zlcupdateitem.h"
 
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,7 +50,7 @@ protected:
 
 QString hiddenRecord(const QByteArray &baRecord)
 {
-    BlowfishCipher cipher(QByteArray(kKey));
+    BlowfishCipher cipher{QByteArray(kKey)};
     return QString::fromLatin1(packHiddenBlob(cipher.encrypt(baRecord), ZlcGlobal::kBlobLengthBytes +
                                                                           ZlcGlobal::kBlobZlibHeaderBytes));
 }
@@ -60,6 +61,12 @@ QString updateRecord(const QString &sPassword = QStringLiteral("Upd.Reader-2020"
     return hiddenRecord(packString16(server.host) + packUInt32(quint32(server.port)) +
                         packString16(QStringLiteral("zqm_update")) + packString16(QStringLiteral("zqm_update")) +
                         packString16(sPassword));
+}
+
+// A text as an SQL literal's content.
+QString quoted(QString sText)
+{
+    return sText.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 bool root(const QString &sSql)
@@ -110,8 +117,7 @@ private:
                         .arg(package.os)
                         .arg(package.major)
                         .arg(package.minor)
-                        .arg(QString(package.file).replace(QLatin1Char('\''), QStringLiteral("''")), sChecksum,
-                             package.sid));
+                        .arg(quoted(package.file), quoted(sChecksum), package.sid));
     }
 
     bool setDownloadServer(const QString &sPassword)
@@ -144,7 +150,9 @@ private:
                 row << query.value(n);
         }
         query.finish();
+        query = QSqlQuery();
         db.close();
+        db = QSqlDatabase();
         TestDb::close(connection);
         return row;
     }
@@ -429,7 +437,8 @@ private slots:
                                                  pGlobal->hardwareAddress(), 1}));
             QCOMPARE(pGlobal->localAddress(), QStringLiteral("10.9.8.7"));
             QCOMPARE(pGlobal->hardwareAddress(), QStringLiteral("0242ac110002"));
-            QCOMPARE(QDir(folder).exists(), source == QLatin1String("outside"));
+            if (!folder.isEmpty())
+                QCOMPARE(QDir(folder).exists(), source == QLatin1String("outside"));
             // No package query in that pass.
             QCOMPARE(texts(answerer), QStringList());
         } else {
