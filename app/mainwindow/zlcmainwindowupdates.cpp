@@ -97,6 +97,18 @@ bool isInsideTempFolder(const QString &sFolder)
     return canonical.startsWith(temp) && canonical.size() > temp.size();
 }
 
+// The unpacked folder and then the update's private folder around it, once
+// that holds nothing else.
+void removeUnpackedFolder(const ZlcGlobal *pGlobal, const QString &sSource)
+{
+    if (sSource.isEmpty() || !isInsideTempFolder(sSource))
+        return;
+    const QString parent = QFileInfo(sSource).absolutePath();
+    pGlobal->removeFolder(sSource);
+    if (isInsideTempFolder(parent))
+        QDir().rmdir(parent);
+}
+
 } // namespace
 
 // No built-in connection: the record is enciphered with the key the server
@@ -124,8 +136,7 @@ bool ZlcMainWindow::startUpdateCheck(bool bManual)
     // The composite number joins two decimal texts, so only a change tells
     // that the updater ran: 22810 is a later version than 2290.
     if (recorded != compositeVersion()) {
-        if (!source.isEmpty() && isInsideTempFolder(source))
-            m_pGlobal->removeFolder(source);
+        removeUnpackedFolder(m_pGlobal, source);
         recordInstalledVersion();
         return true;
     }
@@ -292,8 +303,7 @@ bool ZlcMainWindow::handOverToUpdater()
         QMessageBox::critical(this, QLatin1String(kBoxTitle),
                               QStringLiteral("Unable to find zlbupdater\nPlease contact Kelvaro support"),
                               QMessageBox::Ok);
-        if (!source.isEmpty() && isInsideTempFolder(source))
-            m_pGlobal->removeFolder(source);
+        removeUnpackedFolder(m_pGlobal, source);
         return false;
     }
     // Unpacked files are 0644; the updater alone is made runnable by its owner.

@@ -413,8 +413,11 @@ private slots:
         QFETCH(bool, installed);
         QVERIFY(addPackage({229, 0, "a.zip", "COMMON", "ZQM", 2}));
         QString folder;
-        if (source == QLatin1String("temp"))
-            folder = makeTempFolder();
+        QString privateFolder;
+        if (source == QLatin1String("temp")) {
+            privateFolder = makeTempFolder();
+            folder = privateFolder + QStringLiteral("/stalwen-229");
+        }
         else if (source == QLatin1String("outside"))
             folder = TestEnv::outputPath(QStringLiteral("kept-folder"));
         if (!folder.isEmpty()) {
@@ -439,6 +442,9 @@ private slots:
             QCOMPARE(pGlobal->hardwareAddress(), QStringLiteral("0242ac110002"));
             if (!folder.isEmpty())
                 QCOMPARE(QDir(folder).exists(), source == QLatin1String("outside"));
+            // The emptied private folder goes with it.
+            if (!privateFolder.isEmpty())
+                QVERIFY(!QDir(privateFolder).exists());
             // No package query in that pass.
             QCOMPARE(texts(answerer), QStringList());
         } else {
@@ -447,6 +453,8 @@ private slots:
         }
         if (!folder.isEmpty())
             QDir(folder).removeRecursively();
+        if (!privateFolder.isEmpty())
+            QDir(privateFolder).removeRecursively();
     }
 
     void handOverFailures_data()
