@@ -3,12 +3,6 @@
 // Names the main window's source files share: view titles (tabs pair with
 // views by them), settings keys and timer delays.
 
-#include <QByteArray>
-
-// The record inside a stored hidden blob (hexadecimal text), deciphered
-// under the server's key; empty when either step fails.
-QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const QByteArray &baKey);
-
 namespace ZlcMainWindowNames {
 
 inline constexpr char kBoxTitle[] = "Stalwen Manager";

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/mainwindow/zlcmainwindow_p.h"
+#include "app/mainwindow/storedconnection.h"
 
 #include "app/zlcglobal.h"
 #include "net/fieldcodec.h"
@@ -34,45 +35,10 @@ const char kServerFolder[] = "COMMON";
 const char kUpdaterProgram[] = "zlbupdater";
 const char kUpdaterConfig[] = "zlbapp.conf";
 const int kQuitAfterUpdaterMs = 100;
-// Host, database, user and password with their 16-bit lengths and the
-// 32-bit port: a record shorter than this cannot hold the five fields.
-const int kShortestRecord = 4 * 2 + 4;
-
-struct UpdateDatabase {
-    QString host;
-    quint32 port = 0;
-    QString database;
-    QString user;
-    QString password;
-};
-
-bool readUpdateDatabase(const ZlcGlobal *pGlobal, UpdateDatabase &record)
+bool readUpdateRecord(const ZlcGlobal *pGlobal, StoredConnection &record)
 {
-    const QByteArray blob = ZlcGlobal::settingValue(QLatin1String(ZlcMainWindow::kUpdateDbKey),
-                                                    QLatin1String(ZlcMainWindow::kUpdateDbDefault))
-                                .toString()
-                                .toLatin1();
-    QByteArray fields = decipherHiddenBlob(blob, pGlobal->blobCount(), pGlobal->cipherKey());
-    if (fields.size() < kShortestRecord)
-        return false;
-    record.host = takeString16(fields);
-    record.port = takeUInt32(fields);
-    record.database = takeString16(fields);
-    record.user = takeString16(fields);
-    record.password = takeString16(fields);
-    return true;
-}
-
-QSqlDatabase openUpdateDatabase(const UpdateDatabase &record)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kUpdateConnection));
-    db.setHostName(record.host);
-    db.setPort(int(record.port));
-    db.setDatabaseName(record.database);
-    db.setUserName(record.user);
-    db.setPassword(record.password);
-    db.open();
-    return db;
+    return readStoredConnection(QLatin1String(ZlcMainWindow::kUpdateDbKey),
+                                QLatin1String(ZlcMainWindow::kUpdateDbDefault), pGlobal, record);
 }
 
 void removeUpdateConnection()
@@ -156,12 +122,12 @@ void ZlcMainWindow::OnViewUpdates()
 
 ZlcUpdateItem *ZlcMainWindow::findUpdatePackage()
 {
-    UpdateDatabase record;
-    if (!readUpdateDatabase(m_pGlobal, record))
+    StoredConnection record;
+    if (!readUpdateRecord(m_pGlobal, record))
         return nullptr;
     ZlcUpdateItem *pItem = nullptr;
     {
-        QSqlDatabase db = openUpdateDatabase(record);
+        QSqlDatabase db = openStoredConnection(record, QLatin1String(kUpdateConnection));
         if (db.isOpen()) {
             pItem = queryUpdatePackage(db);
             db.close();
@@ -254,9 +220,9 @@ void ZlcMainWindow::runUpdateDownload(ZlcUpdateItem *pItem)
 
 bool ZlcMainWindow::recordInstalledVersion()
 {
-    UpdateDatabase record;
-    if (readUpdateDatabase(m_pGlobal, record)) {
-        QSqlDatabase db = openUpdateDatabase(record);
+    StoredConnection record;
+    if (readUpdateRecord(m_pGlobal, record)) {
+        QSqlDatabase db = openStoredConnection(record, QLatin1String(kUpdateConnection));
         if (db.isOpen()) {
             QSqlQuery query(db);
             query.prepare(QStringLiteral("insert into UpdatesVersions (Sid, Cip, App, OS, Version, Rid, Date) "
