@@ -221,6 +221,17 @@ bool ZipArchive::addData(const QString &sEntryName, const QByteArray &data)
     return addSource(sEntryName, pSource);
 }
 
+bool ZipArchive::addFolder(const QString &sFolderName)
+{
+    if (!checkWritable(sFolderName))
+        return false;
+    if (zip_dir_add(m_pZip, sFolderName.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+        return fail(QStringLiteral("Cannot add folder %1: %2").arg(sFolderName, zipError()));
+    ++m_nAdded;
+    m_sError.clear();
+    return true;
+}
+
 bool ZipArchive::checkWritable(const QString &sEntryName)
 {
     if (!m_pZip || m_mode != New)

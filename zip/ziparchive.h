@@ -96,6 +96,8 @@ public:
     // is replaced. The file is read when the archive is closed.
     bool addFile(const QString &sEntryName, const QString &sFilePath);
     bool addData(const QString &sEntryName, const QByteArray &data);
+    // Adds a folder entry; its stored name ends in "/".
+    bool addFolder(const QString &sFolderName);
 
     // Writes a new archive (also when it holds no entry) and closes it.
     bool close();

@@ -349,13 +349,3 @@ void ZlcMainWindow::OnCheckPwChange()
     OnViewLogin();
 }
 
-// Placeholder of the update check.
-void ZlcMainWindow::startUpdateCheck(bool) {}
-// The check the server link starts after an accepted link; it runs nothing
-// until the update check is built.
-void ZlcMainWindow::OnCheckForUpdates() {}
-
-void ZlcMainWindow::OnViewUpdates()
-{
-    startUpdateCheck(true);
-}

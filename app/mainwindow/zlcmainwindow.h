@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QSqlDatabase;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
@@ -39,6 +40,7 @@ class ZlcPicturesView;
 class ZlcSelUnitsView;
 class ZlcSrvNotifDlg;
 class ZlcTablesView;
+class ZlcUpdateItem;
 class ZqmPluginInterface;
 
 // The widget that fills the frame: a tab bar in the blue header, the stacked
@@ -88,6 +90,19 @@ public:
     // an enciphered record); the built-in default is kItadAdminDefault.
     static const char kItadAdminKey[];
     static const char kItadAdminDefault[];
+    // Settings key of the update database's connection record (a hidden
+    // blob of an enciphered record, kept outside the "Update" group that
+    // each check clears); the built-in default is kUpdateDbDefault.
+    static const char kUpdateDbKey[];
+    static const char kUpdateDbDefault[];
+
+    // The update check: false when it does not run (no internet access, or
+    // the server refused the client). After an installed update it records
+    // the installation instead of looking for a package.
+    bool startUpdateCheck(bool bManual);
+    // Writes zlbapp.conf beside the unpacked updater, starts it and quits
+    // 100 ms later; false (after a message) when it cannot be found or started.
+    bool handOverToUpdater();
 
 signals:
     void OnUploadLotUpdated();
@@ -173,9 +188,12 @@ public slots:
     void OnCheckUnitInUse(quint32 nUnitID);
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
 
-    // The format exchange file, the update check (still a placeholder) and
-    // the export run (zlcmainwindowexport.cpp).
+    // The update check (zlcmainwindowupdates.cpp).
     void OnCheckForUpdates();
+    void OnCheckUpdates();
+    void OnCheckForOldVersion();
+
+    // The format exchange file and the export run (zlcmainwindowexport.cpp).
     void OnViewImport();
     void OnViewExport();
     void OnViewUpdates();
@@ -272,7 +290,13 @@ private:
     // Plug-in host.
     bool loadPlugins();
     QString buildStamp() const;
-    void startUpdateCheck(bool bManual);
+
+    // Software update (zlcmainwindowupdates.cpp).
+    quint32 compositeVersion() const;
+    ZlcUpdateItem *findUpdatePackage();
+    ZlcUpdateItem *queryUpdatePackage(const QSqlDatabase &db);
+    void runUpdateDownload(ZlcUpdateItem *pItem);
+    bool recordInstalledVersion();
 
     // The form.
     QVBoxLayout *m_pVerticalLayout = nullptr;
@@ -297,6 +321,7 @@ private:
     bool m_bPluginsLoaded = false;
     bool m_bLinkErrorShown = false;
     bool m_bLinkAccepted = true;
+    bool m_bManualUpdateCheck = false;
     QList<ZqmPluginInterface *> m_lPlugins;
 
     // One reference per single-instance view, null while it is not open.

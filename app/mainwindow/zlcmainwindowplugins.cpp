@@ -4,12 +4,12 @@
 
 #include "app/mainwindow/zlcmainwindow.h"
 #include "app/mainwindow/zlcmainwindow_p.h"
+#include "app/mainwindow/storedconnection.h"
 
 #include "app/zlcglobal.h"
 #include "app/zqmplugininterface.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
-#include "net/hiddenblob.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,15 +23,6 @@ namespace {
 
 const char kItadConnection[] = "ITAD";
 
-// The ITAD administration database's connection data.
-struct ItadAdmin {
-    QString host;
-    quint32 port = 0;
-    QString database;
-    QString user;
-    QString password;
-};
-
 // This server's ITAD target as ItadClients names it.
 struct ItadTarget {
     QString host;
@@ -40,31 +31,6 @@ struct ItadTarget {
     QString user;
     QString password;
 };
-
-QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const QByteArray &baKey)
-{
-    const QByteArray packed = unpackHiddenBlob(QByteArray::fromHex(baHexBlob), nBlobCount, InflateCap::kSettingsBlob);
-    if (packed.isEmpty())
-        return QByteArray();
-    return BlowfishCipher(baKey).decrypt(packed);
-}
-
-bool readItadAdmin(const ZlcGlobal *pGlobal, ItadAdmin &admin)
-{
-    const QByteArray blob = ZlcGlobal::settingValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
-                                                    QLatin1String(ZlcMainWindow::kItadAdminDefault))
-                                .toString()
-                                .toLatin1();
-    QByteArray record = decipherHiddenBlob(blob, pGlobal->blobCount(), pGlobal->cipherKey());
-    if (record.isEmpty())
-        return false;
-    admin.host = takeString16(record);
-    admin.port = takeUInt32(record);
-    admin.database = takeString16(record);
-    admin.user = takeString16(record);
-    admin.password = takeString16(record);
-    return true;
-}
 
 // Reads the last enabled row of this server; false when there is none.
 bool queryItadTarget(const QSqlDatabase &db, const ZlcGlobal *pGlobal, ItadTarget &target)
@@ -91,16 +57,12 @@ bool queryItadTarget(const QSqlDatabase &db, const ZlcGlobal *pGlobal, ItadTarge
 
 bool fetchItadTarget(const ZlcGlobal *pGlobal, ItadTarget &target)
 {
-    ItadAdmin admin;
-    if (!readItadAdmin(pGlobal, admin))
+    StoredConnection admin;
+    if (!readStoredConnection(QLatin1String(ZlcMainWindow::kItadAdminKey),
+                              QLatin1String(ZlcMainWindow::kItadAdminDefault), pGlobal, admin))
         return false;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(kItadConnection));
-    db.setHostName(admin.host);
-    db.setPort(static_cast<int>(admin.port));
-    db.setDatabaseName(admin.database);
-    db.setUserName(admin.user);
-    db.setPassword(admin.password);
-    if (!db.open())
+    QSqlDatabase db = openStoredConnection(admin, QLatin1String(kItadConnection));
+    if (!db.isOpen())
         return false;
     const bool found = queryItadTarget(db, pGlobal, target);
     db.close();

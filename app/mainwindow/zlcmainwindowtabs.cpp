@@ -18,7 +18,7 @@
 #include "app/zlcglobal.h"
 #include "app/mainwindow/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
-#include "app/mainwindow/zlcmonitoringview.h"
+#include "server/zlcmonitoringview.h"
 #include "app/zlcoptionsdlg.h"
 #include "app/zlcownersdlg.h"
 #include "lots/zlcpackagesview.h"

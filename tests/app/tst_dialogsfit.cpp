@@ -42,6 +42,8 @@
 #include "report/program/zlbnewreportdlg.h"
 #include "report/program/zlbreportdbdlg.h"
 #include "report/program/zlcprintdlg.h"
+#include "server/zlcupdatedlg.h"
+#include "server/zlcupdateitem.h"
 
 #include "mainwindowfixture.h"
 
@@ -186,6 +188,10 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("owners") << DialogFactory([] { return new ZlcOwnersDlg(nullptr); });
     QTest::newRow("change password") << DialogFactory([] { return new ZlcPwdDlg(nullptr); });
     QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
+    QTest::newRow("software download") << DialogFactory([] {
+        static ZlcUpdateItem item;
+        return new ZlcUpdateDlg(&item);
+    });
 }
 
 void tst_DialogsFit::textsFit()

@@ -114,6 +114,8 @@ private slots:
     void entryDeviceStopsAtBound();
     void entryDeviceEndsWithItsArchive();
     void writeFailures();
+    void folderEntries_data();
+    void folderEntries();
 };
 
 void tst_ZipArchive::roundTrip_data()
@@ -472,6 +474,43 @@ void tst_ZipArchive::writeFailures()
     }
     QVERIFY(!zip.errorString().isEmpty());
     QVERIFY(!QFile::exists(nowhere));
+}
+
+void tst_ZipArchive::folderEntries_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("without a slash") << "pkg" << "pkg/";
+    QTest::newRow("with a slash") << "pkg/bin/" << "pkg/bin/";
+}
+
+// A folder entry is stored with its trailing "/", as Python's zipfile sees
+// it too, and reads back as an empty entry beside the files.
+void tst_ZipArchive::folderEntries()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, stored);
+    const QByteArray data = sampleBytes(3000);
+    const QString path = TestEnv::outputPath(QStringLiteral("folders.zip"));
+    {
+        ZipArchive zip;
+        QVERIFY(zip.open(path, ZipArchive::New));
+        QVERIFY(zip.addFolder(folder));
+        QVERIFY(zip.addData(stored + QStringLiteral("tool"), data));
+        QVERIFY(zip.close());
+    }
+    QString error;
+    const QStringList listing = pythonListing(path, &error);
+    QVERIFY2(!listing.isEmpty(), qPrintable(error));
+    QCOMPARE(listing, QStringList({listingLine(stored, QByteArray()), listingLine(stored + "tool", data)}));
+
+    ZipArchive zip;
+    QVERIFY(zip.open(path, ZipArchive::ReadOnly));
+    QCOMPARE(zip.entryNames(), QStringList({stored, stored + "tool"}));
+    bool ok = false;
+    QCOMPARE(zip.readEntry(stored, &ok), QByteArray());
+    QVERIFY(ok);
+    QVERIFY(!zip.addFolder(QStringLiteral("more")));
 }
 
 QTEST_GUILESS_MAIN(tst_ZipArchive)

@@ -1,0 +1,318 @@
+#include "server/zlcmonitoringview.h"
+
+#include "app/zlcglobal.h"
+#include "lots/zlcgridsettings.h"
+#include "lots/zlcpaneform.h"
+#include "server/zlcmonitoringmodel.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kLayoutName[] = "monitoring_tbl_logs";
+const char kLastViewedKey[] = "UVKMonitoring/LastErrorViewed";
+const char kAutoOpenKey[] = "UVKMonitoring/AutoOpenTab";
+const char kIntervalKey[] = "UVKMonitoring/RefreshInterval";
+const char kTitle[] = "Sorvel";
+const int kColumnActivation = 48;
+const int kStylesDelayMs = 10;
+const int kAlertsDelayMs = 100;
+
+struct LogColumn {
+    const char *pName;
+    const char *pCaption;
+    int width;
+};
+
+const LogColumn kLogColumns[] = {
+    {"Time", "Time", 120},
+    {"Status", "Status", 100},
+    {"ErrorCode", "Error code", 100},
+    {"ErrorMessage", "Error message", 350},
+    {"UnitID", "Unit ID", 110},
+    {"LotID", "Lot ID", 110},
+    {"LotNumber", "Lot number", 100},
+    {"ProductType", "Product type", 150},
+    {"Manufacturer", "Manufacturer", 120},
+    {"Model", "Model", 120},
+    {"SerialNumber", "Serial number", 100},
+    {"User", "User", 100},
+};
+
+// Whole seconds from 1 to the largest period the timer holds; no leading
+// zero, so 0 cannot be typed at all. An empty text is left to the save.
+class IntervalValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &sInput, int &) const override
+    {
+        if (sInput.isEmpty())
+            return Intermediate;
+        if (sInput.startsWith(QLatin1Char('0')))
+            return Invalid;
+        for (const QChar c : qAsConst(sInput))
+            if (!c.isDigit() || c.unicode() > '9')
+                return Invalid;
+        bool ok = false;
+        const qint64 value = sInput.toLongLong(&ok);
+        return ok && value <= ZlcMonitoringView::kMaxInterval ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+static void initMonitoringResources()
+{
+    // The refresh picture is the lots library's.
+    Q_INIT_RESOURCE(zlclots);
+}
+
+ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
+{
+    initMonitoringResources();
+    buildForm();
+    setWindowTitle(QLatin1String(kTitle));
+
+    m_lastErrorViewed =
+        ZlcGlobal::settingValue(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
+
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(frm_Thdr->objectName(), 0, QString()));
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    m_pGrid = new Grid;
+    m_pGrid->setObjectName(QStringLiteral("grd_Logs"));
+    m_pGrid->setViewType(Grid::TableView);
+    m_pView = m_pGrid->tableView();
+    m_pModel = new ZlcMonitoringModel(this);
+
+    OnLoadData();
+    frm_Main->layout()->addWidget(m_pGrid);
+    OnResetLogGrid();
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcMonitoringView::OnSetStyles);
+
+    connect(btn_Refresh, &QPushButton::clicked, this, &ZlcMonitoringView::OnLoadData);
+    connect(btn_Save, &QPushButton::clicked, this, &ZlcMonitoringView::OnSaveSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcMonitoringView::OnResetLogGrid,
+                                    &ZlcMonitoringView::OnSaveGridSettings,
+                                    &ZlcMonitoringView::OnRestoreDefaultGridSettings);
+
+    cbx_AutoOpen->setChecked(ZlcGlobal::settingValue(QLatin1String(kAutoOpenKey), false).toBool());
+    const int stored = ZlcGlobal::settingValue(QLatin1String(kIntervalKey), m_nRefreshInterval).toInt();
+    // A stored value outside the range (written by hand, or by an older
+    // program that took 0) is brought into it.
+    m_nRefreshInterval = qBound(kMinInterval, stored, kMaxInterval);
+    lne_Interval->setText(QString::number(m_nRefreshInterval));
+    lne_Interval->setValidator(new IntervalValidator(lne_Interval));
+
+    m_pTimer = new QTimer;
+    connect(m_pTimer, &QTimer::timeout, this, &ZlcMonitoringView::OnLoadData);
+    m_pTimer->start(pollPeriodMs());
+}
+
+ZlcMonitoringView::~ZlcMonitoringView()
+{
+    m_pTimer->stop();
+    m_pTimer->deleteLater();
+    emit OnHideAlert();
+}
+
+void ZlcMonitoringView::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcMonitoringView"));
+    resize(1183, 583);
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->setObjectName(QStringLiteral("verticalLayout"));
+    pLayout->setContentsMargins(9, 9, 9, 9);
+
+    frm_Thdr = new QFrame(this);
+    frm_Thdr->setObjectName(QStringLiteral("frm_Thdr"));
+    frm_Thdr->setFixedHeight(31);
+    frm_Thdr->setFrameShape(QFrame::NoFrame);
+    frm_Thdr->setFrameShadow(QFrame::Plain);
+    auto *pHeader = new QHBoxLayout(frm_Thdr);
+    pHeader->setObjectName(QStringLiteral("horizontalLayout"));
+    pHeader->setSpacing(6);
+    pHeader->setContentsMargins(12, 6, 8, 0);
+
+    cbx_AutoOpen = new QCheckBox(QStringLiteral("Open this tab automatically when the application starts"), frm_Thdr);
+    cbx_AutoOpen->setObjectName(QStringLiteral("cbx_AutoOpen"));
+    cbx_AutoOpen->setFixedHeight(23);
+    pHeader->addWidget(cbx_AutoOpen);
+    pHeader->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    lbl_Interval = new QLabel(QStringLiteral("Refresh interval (seconds):"), frm_Thdr);
+    lbl_Interval->setObjectName(QStringLiteral("lbl_Interval"));
+    lbl_Interval->setFixedHeight(23);
+    pHeader->addWidget(lbl_Interval);
+    lne_Interval = new QLineEdit(frm_Thdr);
+    lne_Interval->setObjectName(QStringLiteral("lne_Interval"));
+    lne_Interval->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    lne_Interval->setFixedHeight(23);
+    lne_Interval->setMaximumWidth(90);
+    pHeader->addWidget(lne_Interval);
+    btn_Save = new QPushButton(QStringLiteral("Save settings"), frm_Thdr);
+    btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    pHeader->addWidget(btn_Save);
+    pHeader->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btn_Refresh = ZlcPaneForm::addIconButton(frm_Thdr, "btn_Refresh", QStringLiteral(":/btns/refresh.png"),
+                                             QStringLiteral("Refresh the list"));
+    pLayout->addWidget(frm_Thdr);
+
+    frm_Main = new QFrame(this);
+    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    frm_Main->setFrameShape(QFrame::NoFrame);
+    frm_Main->setFrameShadow(QFrame::Plain);
+    auto *pGridLayout = new QGridLayout(frm_Main);
+    pGridLayout->setObjectName(QStringLiteral("gridLayout"));
+    pGridLayout->setSpacing(6);
+    pGridLayout->setContentsMargins(12, 1, 8, 8);
+    pLayout->addWidget(frm_Main);
+}
+
+int ZlcMonitoringView::pollPeriodMs() const
+{
+    return m_nRefreshInterval * 1000;
+}
+
+void ZlcMonitoringView::OnLoadData()
+{
+    const QSqlDatabase db = ZlcGlobal::sharedDatabase();
+    m_pModel->setLastErrorViewed(m_lastErrorViewed);
+    m_pModel->setQuery(QStringLiteral("SELECT * FROM Cust_UVKLog ORDER BY Time DESC "), db);
+    if (m_bCounting)
+        countNewErrors();
+}
+
+void ZlcMonitoringView::countNewErrors()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Cust_UVKLog WHERE Status = 'ERROR' AND Time > :viewed"));
+    query.bindValue(QStringLiteral(":viewed"), m_lastErrorViewed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (!query.exec() || !query.next())
+        return;
+    const int count = query.value(0).toInt();
+    // The count only grows while the tab is hidden, also when rows go.
+    if (count > m_nNewErrors) {
+        m_nNewErrors = count;
+        QTimer::singleShot(kAlertsDelayMs, this, &ZlcMonitoringView::OnUpdateAlerts);
+    }
+}
+
+void ZlcMonitoringView::OnUpdateAlerts()
+{
+    updateTabTitle();
+    if (m_nNewErrors == 0)
+        emit OnHideAlert();
+    else
+        emit OnShowAlert(QStringLiteral("%1 new errors in Sorvel").arg(m_nNewErrors));
+}
+
+void ZlcMonitoringView::updateTabTitle()
+{
+    const QString oldTitle = windowTitle();
+    setWindowTitle(m_nNewErrors != 0 ? QStringLiteral("Sorvel (%1)").arg(m_nNewErrors) : QLatin1String(kTitle));
+    emit OnChangeTabTitle(oldTitle, windowTitle());
+}
+
+void ZlcMonitoringView::showEvent(QShowEvent *pEvent)
+{
+    QWidget::showEvent(pEvent);
+    m_bCounting = false;
+    if (m_nNewErrors > 0) {
+        m_nNewErrors = 0;
+        updateTabTitle();
+        emit OnHideAlert();
+    }
+}
+
+void ZlcMonitoringView::hideEvent(QHideEvent *pEvent)
+{
+    rememberLastErrorViewed();
+    m_bCounting = true;
+    QWidget::hideEvent(pEvent);
+}
+
+void ZlcMonitoringView::rememberLastErrorViewed()
+{
+    if (m_pModel->rowCount() > 0) {
+        m_lastErrorViewed = m_pModel->index(0, ZlcMonitoringModel::ColTime).data(Qt::EditRole).toDateTime();
+        m_pModel->setLastErrorViewed(m_lastErrorViewed);
+    } else {
+        m_lastErrorViewed = ZlcMonitoringModel::neverViewed();
+    }
+    ZlcGlobal::setSettingValue(QLatin1String(kLastViewedKey), m_lastErrorViewed);
+}
+
+void ZlcMonitoringView::OnSaveSettings()
+{
+    // An empty field keeps the period in use.
+    const QString text = lne_Interval->text().trimmed();
+    bool ok = false;
+    const int interval = text.toInt(&ok, 10);
+    if (ok && interval >= kMinInterval && interval <= kMaxInterval)
+        m_nRefreshInterval = interval;
+    ZlcGlobal::setSettingValue(QLatin1String(kAutoOpenKey), cbx_AutoOpen->isChecked());
+    ZlcGlobal::setSettingValue(QLatin1String(kIntervalKey), m_nRefreshInterval);
+    m_pTimer->stop();
+    m_pTimer->start(pollPeriodMs());
+}
+
+void ZlcMonitoringView::setupLogColumns()
+{
+    for (const char *pHidden : {"ID", "ErrorCode"})
+        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pHidden)))
+            pColumn->setVisible(false);
+    for (const LogColumn &spec : kLogColumns) {
+        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName));
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(QLatin1String(spec.pCaption));
+        pColumn->setWidth(spec.width);
+        pColumn->setEditorKind(qstrcmp(spec.pName, "Time") == 0 ? GridEditorKind::DateTime : GridEditorKind::Text);
+    }
+}
+
+void ZlcMonitoringView::OnResetLogGrid()
+{
+    m_pView->setModel(nullptr);
+    m_pView->setModel(m_pModel);
+    setupLogColumns();
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
+    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
+    ZlxQtitanGridCfg::resetGrid(m_pView);
+}
+
+void ZlcMonitoringView::OnSaveGridSettings()
+{
+    ZlcGridSettings::save(m_pGrid, kLayoutName);
+}
+
+void ZlcMonitoringView::OnRestoreDefaultGridSettings()
+{
+    ZlcGridSettings::restoreDefaults(kLayoutName);
+    OnResetLogGrid();
+}
+
+void ZlcMonitoringView::OnSetStyles()
+{
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+}

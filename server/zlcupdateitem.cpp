@@ -1,0 +1,3 @@
+#include "server/zlcupdateitem.h"
+
+ZlcUpdateItem::ZlcUpdateItem(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,242 @@
+// The "Software download" dialog against the run's private FTP server: the
+// steps it shows, the retries on a wrong digest, what it leaves in the
+// settings and on disk, and the unpacking of hostile archives.
+
+#include "server/zlcupdatedlg.h"
+
+#include "app/zlcglobal.h"
+#include "server/zlcupdateitem.h"
+#include "updatefixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace UpdateFixture;
+
+namespace {
+
+const char kFailedFirst[] = "Failed: Attemp 1 to download updater";
+
+} // namespace
+
+class tst_ZlcUpdateDlg : public QObject
+{
+    Q_OBJECT
+private:
+    FtpServer m_ftp;
+    ZlcGlobal *m_pGlobal = nullptr;
+    QStringList m_lWorkFolders;
+
+    ZlcUpdateItem *item(const QString &sFile, const QString &sChecksum, QObject *pParent) const
+    {
+        auto *pItem = new ZlcUpdateItem(pParent);
+        pItem->setHost(QStringLiteral("127.0.0.1"));
+        pItem->setPort(m_ftp.port);
+        pItem->setUser(m_ftp.user);
+        pItem->setPassword(m_ftp.password);
+        pItem->setServerFolder(QStringLiteral("COMMON"));
+        pItem->setFile(sFile);
+        pItem->setChecksum(sChecksum);
+        return pItem;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_ftp = ftpServer();
+        m_pGlobal = new ZlcGlobal(this);
+    }
+
+    void cleanup()
+    {
+        ZlcGlobal::removeSetting(QStringLiteral("Update"));
+        for (const QString &folder : qAsConst(m_lWorkFolders))
+            QDir(folder).removeRecursively();
+        m_lWorkFolders.clear();
+    }
+
+    void download_data()
+    {
+        QTest::addColumn<QString>("package");   // what the server holds: good, evil, garbage, none
+        QTest::addColumn<QString>("checksum");  // of: good, evil, good-upper
+        QTest::addColumn<bool>("goodOnRetry");
+        QTest::addColumn<bool>("clickOk");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList unpacked = {"Verifying...", "Uncompressing....", "Uncompressed"};
+        QTest::newRow("good archive") << "good" << "good" << false << false << "" << unpacked;
+        QTest::newRow("good archive, Ok pressed at once") << "good" << "good" << false << true << "" << unpacked;
+        QTest::newRow("right on the second try")
+            << "garbage" << "good" << true << false << ""
+            << (QStringList{"Verifying...", kFailedFirst, "", "Verifying..."} + unpacked.mid(1));
+        QTest::newRow("wrong three times")
+            << "garbage" << "good" << false << false << "Download"
+            << QStringList{"Verifying...", kFailedFirst, "", "Verifying...", "Failed: Attemp 2 to download updater",
+                           "", "Verifying...", "Failed: Attemp 3 to download updater"};
+        QTest::newRow("upper-case checksum")
+            << "good" << "good-upper" << false << false << "Download"
+            << QStringList{"Verifying...", kFailedFirst, "", "Verifying...", "Failed: Attemp 2 to download updater",
+                           "", "Verifying...", "Failed: Attemp 3 to download updater"};
+        QTest::newRow("missing remote file") << "none" << "good" << false << false << "Network"
+                                             << QStringList{"Network"};
+        QTest::newRow("archive leading outside")
+            << "evil" << "evil" << false << false << "Uncompress"
+            << QStringList{"Verifying...", "Uncompressing....", "Error uncompressing updater"};
+    }
+
+    void download()
+    {
+        FTP_REQUIRE(m_ftp);
+        QFETCH(QString, package);
+        QFETCH(QString, checksum);
+        QFETCH(bool, goodOnRetry);
+        QFETCH(bool, clickOk);
+        QFETCH(QString, error);
+        QFETCH(QStringList, steps);
+
+        // Nine characters: the unpacked folder is named after the first four.
+        const QString file = QStringLiteral("upd12.zip");
+        const QString folder = QStringLiteral("upd1");
+        const QString marker = QDir::temp().filePath(QStringLiteral("never-run"));
+        const QString archivePath = m_ftp.commonPath(file);
+        QVERIFY(writeArchive(archivePath, goodPackage(folder, marker)));
+        const QByteArray good = fileBytes(archivePath);
+        const QString evilPath = TestEnv::outputPath(QStringLiteral("evil.zip"));
+        QVERIFY(writeArchive(evilPath, {{folder + QStringLiteral("/"), QByteArray()},
+                                         {folder + QStringLiteral("/zlbupdater"), "x"},
+                                         {QStringLiteral("../evil-outside"), "y"}}));
+        const QByteArray evil = fileBytes(evilPath);
+        if (package == QLatin1String("garbage"))
+            QVERIFY(writeBytes(archivePath, QByteArray(40000, 'g')));
+        else if (package == QLatin1String("evil"))
+            QVERIFY(writeBytes(archivePath, evil));
+        else if (package == QLatin1String("none"))
+            QVERIFY(QFile::remove(archivePath));
+        QString digest = sha256Hex(checksum == QLatin1String("evil") ? evil : good);
+        if (checksum == QLatin1String("good-upper"))
+            digest = digest.toUpper();
+
+        QObject owner;
+        ZlcUpdateDlg dialog(item(file, digest, &owner));
+        m_lWorkFolders << dialog.workFolder();
+        QVERIFY(!dialog.workFolder().isEmpty());
+        QCOMPARE(QFileInfo(dialog.workFolder()).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(dialog.workFolder().startsWith(QDir::tempPath() + QLatin1Char('/')));
+        auto *pStatus = dialog.findChild<QLabel *>(QStringLiteral("lbl_Status"));
+        auto *pOk = dialog.findChild<QPushButton *>(QStringLiteral("btn_Accept"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Software download"));
+        QCOMPARE(pStatus->text(), QStringLiteral("About to download updater..."));
+        QVERIFY(!pOk->isEnabled());
+
+        QStringList shown;
+        bool okWasEnabled = false;
+        connect(&dialog, &ZlcUpdateDlg::statusShown, &owner, [&](const QString &sText) {
+            // Progress reports come and go with the transfer's timing.
+            if (!sText.startsWith(QLatin1String("Downloading: ")) && !sText.endsWith(QLatin1String("/sec")) &&
+                !sText.endsWith(QLatin1String("b/s")))
+                shown << sText;
+            if (goodOnRetry && sText == QLatin1String(kFailedFirst))
+                QVERIFY(writeBytes(archivePath, good));
+            if (clickOk && sText == QLatin1String("Uncompressed"))
+                QTimer::singleShot(0, &owner, [&]() {
+                    okWasEnabled = pOk->isEnabled();
+                    QTest::mouseClick(pOk, Qt::LeftButton);
+                });
+        });
+        QTimer::singleShot(60000, &dialog, &QDialog::reject);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+
+        QCOMPARE(shown.mid(1), steps);
+        QCOMPARE(shown.first(), QString());
+        QCOMPARE(dialog.errorText(), error);
+        QCOMPARE(dialog.success(), error.isEmpty());
+        QVERIFY(pOk->isEnabled());
+        QCOMPARE(okWasEnabled, clickOk);
+        const QString local = QDir(dialog.workFolder()).filePath(file);
+        QVERIFY(!QFile::exists(local));
+        QVERIFY(!QFile::exists(QDir(dialog.workFolder()).filePath(QStringLiteral("../evil-outside"))));
+        const QString source = QDir(dialog.workFolder()).filePath(folder);
+        if (error.isEmpty()) {
+            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Version")).toUInt(), 2282u);
+            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Source")).toString(), source);
+            const QString updater = QDir(source).filePath(QStringLiteral("zlbupdater"));
+            QCOMPARE(fileBytes(updater), updaterScript(marker));
+            QCOMPARE(fileBytes(QDir(source).filePath(QStringLiteral("lib/readme.txt"))),
+                     QByteArrayLiteral("new version\n"));
+            QCOMPARE(pStatus->text(), QStringLiteral("Uncompressed"));
+        } else {
+            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Version")));
+            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Source")));
+        }
+    }
+
+    void extract_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("extracted");
+        QTest::addColumn<QString>("outside");  // a file that must not appear, relative to the destination
+        QTest::newRow("folders before files") << QStringList{"pkg/", "pkg/bin/", "pkg/bin/tool", "pkg/notes"}
+                                              << true << "";
+        QTest::newRow("no folder entries") << QStringList{"pkg/bin/tool", "pkg/notes"} << true << "";
+        QTest::newRow("dot-dot element") << QStringList{"pkg/", "pkg/../../evil-dotdot"} << false
+                                         << "../evil-dotdot";
+        QTest::newRow("dot-dot first") << QStringList{"../evil-first"} << false << "../evil-first";
+        QTest::newRow("absolute name") << QStringList{"pkg/", "ABSOLUTE/evil-absolute"} << false
+                                       << "../evil-absolute";
+        QTest::newRow("drive letter") << QStringList{"C:/evil-drive"} << false << "";
+        QTest::newRow("backslash dot-dot") << QStringList{"pkg\\..\\..\\evil-back"} << false << "";
+    }
+
+    void extract()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, extracted);
+        QFETCH(QString, outside);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString destination = QDir(base.path()).filePath(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(destination));
+        Entries entries;
+        for (QString name : names) {
+            name.replace(QStringLiteral("ABSOLUTE/"), base.path() + QLatin1Char('/'));
+            entries << qMakePair(name, name.endsWith(QLatin1Char('/')) ? QByteArray() : name.toUtf8());
+        }
+        const QString archive = QDir(base.path()).filePath(QStringLiteral("package.zip"));
+        QVERIFY(writeArchive(archive, entries));
+
+        QCOMPARE(ZlcUpdateDlg::extractArchive(destination, archive), extracted);
+        if (!outside.isEmpty())
+            QVERIFY(!QFile::exists(QDir(destination).filePath(outside)));
+        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"dest", "package.zip"}));
+        if (!extracted)
+            return;
+        for (const QString &name : names) {
+            const QString path = QDir(destination).filePath(name);
+            if (name.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QFileInfo(path).isDir());
+                continue;
+            }
+            QCOMPARE(fileBytes(path), name.toUtf8());
+            QCOMPARE(QFile::permissions(path) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+    }
+
+    void damagedArchiveIsNotUnpacked()
+    {
+        QTemporaryDir base;
+        const QString archive = QDir(base.path()).filePath(QStringLiteral("package.zip"));
+        QVERIFY(writeBytes(archive, "PK\x03\x04 not really a zip archive"));
+        QVERIFY(!ZlcUpdateDlg::extractArchive(base.path(), archive));
+        QVERIFY(!ZlcUpdateDlg::extractArchive(base.path(), QDir(base.path()).filePath(QStringLiteral("none.zip"))));
+    }
+};
+
+QTEST_MAIN(tst_ZlcUpdateDlg)
+#include "tst_zlcupdatedlg.moc"
