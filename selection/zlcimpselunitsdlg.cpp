@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
 #include "selection/zlcimportcell.h"
 #include "widgets/zlxdialogsize.h"
 #include "xlsx/xlsxreader.h"
@@ -107,13 +108,9 @@ void ZlcImpSelUnitsDlg::buildForm()
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_Import = new QPushButton(tr("Start import"), this);
-    btn_Import->setObjectName(QStringLiteral("btn_Import"));
-    btn_Import->setMinimumWidth(90);
+    btn_Import = ZlcPaneForm::dialogButton(this, "btn_Import", tr("Start import"));
     pButtons->addWidget(btn_Import);
-    btn_Close = new QPushButton(tr("Close"), this);
-    btn_Close->setObjectName(QStringLiteral("btn_Close"));
-    btn_Close->setMinimumWidth(90);
+    btn_Close = ZlcPaneForm::dialogButton(this, "btn_Close", tr("Close"));
     pButtons->addWidget(btn_Close);
     pOuter->addLayout(pButtons);
 }

@@ -12,6 +12,7 @@
 
 #include "app/sqltransaction.h"
 #include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -59,8 +60,6 @@ ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
     buildForm();
     setWindowTitle(tr("Units Lists"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
     ZlxDialogSize::fitAtLeast(this, QSize(kWidth, kHeight));
     resize(ZlcGlobal::settingValue(QLatin1String(kWidthKey), width()).toInt(),
            ZlcGlobal::settingValue(QLatin1String(kHeightKey), height()).toInt());
@@ -84,12 +83,8 @@ ZlcUnitsListDlg::~ZlcUnitsListDlg()
 void ZlcUnitsListDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcUnitsListDlg"));
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QGridLayout(frm_Main);
+    auto *pMain = new QGridLayout;
+    ZlcPaneForm::createDialogFrame(this, &frm_Main)->addLayout(pMain);
 
     frm_TblLists = new QFrame(frm_Main);
     frm_TblLists->setObjectName(QStringLiteral("frm_TblLists"));
@@ -114,9 +109,7 @@ void ZlcUnitsListDlg::buildForm()
     btn_Load->setMinimumWidth(190);
     btn_Load->setDefault(true);
     pButtons->addWidget(btn_Load);
-    btn_Cancel = new QPushButton(tr("Cancel"), frm_Main);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    btn_Cancel->setMinimumWidth(90);
+    btn_Cancel = ZlcPaneForm::dialogButton(frm_Main, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Cancel);
     pMain->addLayout(pButtons, 1, 0, 1, 2);
     pMain->setRowStretch(0, 1);

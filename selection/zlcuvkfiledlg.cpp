@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
 #include "widgets/zlxdialogsize.h"
 
 namespace {
@@ -24,14 +24,6 @@ QRadioButton *radio(QWidget *pParent, const char *pName, const QString &sText)
     return pButton;
 }
 
-QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumWidth(90);
-    return pButton;
-}
-
 } // namespace
 
 ZlcUVKFileDlg::ZlcUVKFileDlg(QWidget *parent) : QDialog(parent)
@@ -43,8 +35,6 @@ ZlcUVKFileDlg::ZlcUVKFileDlg(QWidget *parent) : QDialog(parent)
     palette.setBrush(QPalette::All, QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
     // Fixed, at the form's size or what this platform's wider texts need.
@@ -55,12 +45,7 @@ ZlcUVKFileDlg::ZlcUVKFileDlg(QWidget *parent) : QDialog(parent)
 void ZlcUVKFileDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcUVKFileDlg"));
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
+    QVBoxLayout *pMain = ZlcPaneForm::createDialogFrame(this, &frm_Main);
 
     frm_Controls = new QFrame(frm_Main);
     frm_Controls->setObjectName(QStringLiteral("frm_Controls"));
@@ -84,8 +69,8 @@ void ZlcUVKFileDlg::buildForm()
     frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
     auto *pButtons = new QGridLayout(frm_Btns);
     pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
-    btn_Cancel = button(frm_Btns, "btn_Cancel", tr("Cancel"));
-    btn_Ok = button(frm_Btns, "btn_Ok", tr("OK"));
+    btn_Cancel = ZlcPaneForm::dialogButton(frm_Btns, "btn_Cancel", tr("Cancel"));
+    btn_Ok = ZlcPaneForm::dialogButton(frm_Btns, "btn_Ok", tr("OK"));
     btn_Ok->setDefault(true);
     pButtons->addWidget(btn_Cancel, 0, 1);
     pButtons->addWidget(btn_Ok, 0, 2);
