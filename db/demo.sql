@@ -4684,7 +4684,8 @@ INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES
 
 INSERT INTO Units_Lists (ListID, Description, DateCreated, UserName, IDorSerial) VALUES
   (1, 'Dock check, pallet 1', '2024-10-02 10:30:00', 'user', 1),
-  (2, 'Serials scanned at the gate', '2025-03-12 16:05:00', 'user', 2);
+  (2, 'Serials scanned at the gate', '2025-03-12 16:05:00', 'user', 2),
+  (3, 'Shelf B recount, nothing scanned yet', '2025-03-12 16:05:00', 'admin', 1);
 
 INSERT INTO Units_ListsData (ListID, UnitID) VALUES
   (1, 1000),

@@ -259,6 +259,7 @@ void ZlcSelUnitsView::updateActions()
     btn_EditClosedLots->setEnabled(!bEditClosedLots && (isAdministrator() || canEditUnits()) && bUnits);
     btn_PrtLabels->setEnabled(bUnits);
     btn_RemAll->setEnabled(bUnits);
+    btn_UVKFile->setEnabled(bUnits);
     btn_MoveToLot->setEnabled(isAdministrator() && bUnits);
     applyRowEditability();
 }

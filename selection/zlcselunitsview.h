@@ -27,11 +27,12 @@ class ZlxQtitanGridCfg;
 
 // A "Selected units" tab: a working set of units, kept as a list of
 // UnitIDs for the life of the tab and shown in the units grid. Units come
-// from the main window (whole lots, chosen units), the quick search and the
-// saved advanced searches; the tab edits them in place within the user's
-// rights, moves them to another lot, prints their labels and asks the main
-// window for reports and exports. Its title is "<name> (<count>)" once
-// units were added.
+// from the main window (whole lots, chosen units), the quick search, the
+// saved advanced searches, a stored unit list, a spreadsheet column or an
+// audit sheet; the tab edits them in place within the user's rights, moves
+// them to another lot, prints their labels, asks the main window for
+// reports and exports, and writes the agents' unit-list file. Its title is
+// "<name> (<count>)" once units were added.
 class ZlcSelUnitsView : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,12 @@ public:
     bool isFocusedPackageOpen() const;
     bool isFocusedUnitOwn() const;
     bool codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
+
+    // Replaces the tab's units by the UnitID column of an audit sheet: the
+    // first column of row 1 headed "Aud. UnitID", "External partner ID" or
+    // "Unique ID", read from row 2 to its first empty cell (row 65535 at
+    // most). Without such a header the tab stays as it was.
+    void importAuditSheet(const QString &sFileName);
 
 signals:
     void OnChangeTabTitle(QString sOldTitle, QString sNewTitle);
@@ -100,6 +107,7 @@ public slots:
     void OnAddUnits();
     void OnRemUnit();
     void OnRemAll();
+    void OnImportFromList();
     void OnExpUnit();
     void OnShowDevices();
     void OnRunAdvSearch();
@@ -107,7 +115,10 @@ public slots:
     void OnNewAdvSearch();
     void OnDelAdvSearch();
     void OnMoveToLot();
+    void OnUnitsFileForUVK();
+    void OnImportPCVett();
     void OnTempSetExp3();
+    void OnImportExcel();
 
 private:
     // form (zlcselunitsviewform.cpp)

@@ -153,9 +153,6 @@ void ZlcSelUnitsView::addButtons(QFrame *pHeader)
     btn_TempExpTo3 = new QPushButton(tr("Set Export = 3"), pHeader);
     btn_TempExpTo3->setObjectName(QStringLiteral("btn_TempExpTo3"));
     pRow->addWidget(btn_TempExpTo3);
-    // The imports and the agent's unit-list file come with their own dialogs.
-    for (QPushButton *pButton : {btn_ImpList, btn_ImpExcel, btn_UVKFile, btn_ImpPCVett})
-        pButton->setEnabled(false);
 }
 
 void ZlcSelUnitsView::connectControls()
@@ -168,11 +165,14 @@ void ZlcSelUnitsView::connectControls()
     connect(btn_Devices, &QPushButton::clicked, this, &ZlcSelUnitsView::OnShowDevices);
     connect(btn_RemUnit, &QPushButton::clicked, this, &ZlcSelUnitsView::OnRemUnit);
     connect(btn_RemAll, &QPushButton::clicked, this, &ZlcSelUnitsView::OnRemAll);
+    connect(btn_ImpList, &QPushButton::clicked, this, &ZlcSelUnitsView::OnImportFromList);
+    connect(btn_ImpExcel, &QPushButton::clicked, this, &ZlcSelUnitsView::OnImportExcel);
     connect(btn_MoveToLot, &QPushButton::clicked, this, &ZlcSelUnitsView::OnMoveToLot);
     connect(btn_PrtUnits, &QPushButton::clicked, this, &ZlcSelUnitsView::OnPrtUnit);
     connect(btn_PrtLabels, &QPushButton::clicked, this, &ZlcSelUnitsView::OnPrtLabels);
     connect(btn_ExpUnits, &QPushButton::clicked, this, &ZlcSelUnitsView::OnExpUnit);
     connect(btn_EditClosedLots, &QPushButton::clicked, this, &ZlcSelUnitsView::OnAskEditClosedLots);
+    connect(btn_UVKFile, &QPushButton::clicked, this, &ZlcSelUnitsView::OnUnitsFileForUVK);
 }
 
 void ZlcSelUnitsView::applySiteButtons()
@@ -181,6 +181,8 @@ void ZlcSelUnitsView::applySiteButtons()
     const bool bSite = sServerId.startsWith(QLatin1String("PCVETT")) || sServerId.startsWith(QLatin1String("PCXITA"));
     btn_ImpPCVett->setVisible(bSite);
     btn_TempExpTo3->setVisible(bSite);
-    if (bSite)
+    if (bSite) {
+        connect(btn_ImpPCVett, &QPushButton::clicked, this, &ZlcSelUnitsView::OnImportPCVett);
         connect(btn_TempExpTo3, &QPushButton::clicked, this, &ZlcSelUnitsView::OnTempSetExp3);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "lots/zlcclientview.h"
 #include "selection/zlcselunitsview.h"
+#include "selection/zlcunitslistdlg.h"
+#include "app/modalscript.h"
 #include "support/dialoganswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
@@ -119,6 +121,33 @@ private slots:
         DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg");
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
         QTRY_COMPARE(answerer.dialogsClosed, 1);
+    }
+
+    // A stored list loaded through the tab's list button grows the count in
+    // the tab bar.
+    void aListLoadedFromTheTab()
+    {
+        QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Units_ListsData; DELETE FROM Units_Lists;"
+                                                 "INSERT INTO Units_Lists (ListID, Description, DateCreated, "
+                                                 "UserName, IDorSerial) VALUES (7, 'Gate', NOW(), 'boss', 1);"
+                                                 "INSERT INTO Units_ListsData (ListID, UnitID) VALUES (7, 100002),"
+                                                 " (7, 100003), (7, 100001);")));
+        QMenuBar menuBar;
+        ZlcMainWindow window(&menuBar);
+        QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
+        emit window.findChild<ZlcClientView *>()->OnAddUnitsToSelectedUnits({"100001"});
+        ZlcSelUnitsView *pTab = tabTitled(window, QStringLiteral("Selected units (1)"));
+        QVERIFY(pTab);
+        QTRY_VERIFY(!pTab->isLoading());
+        ModalScript script;
+        script.then<ZlcUnitsListDlg>([](ZlcUnitsListDlg *pDialog) {
+            QCOMPARE(pDialog->listsTableView()->rowCount(), 1);
+            pDialog->listsTableView()->selectRow(0);
+            QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Load")), Qt::LeftButton);
+        });
+        QTest::mouseClick(pTab->findChild<QPushButton *>(QStringLiteral("btn_ImpList")), Qt::LeftButton);
+        QTRY_VERIFY(script.finished());
+        QCOMPARE(tabTexts(window), (QStringList{kLots, "Selected units (3)"}));
     }
 };
 

@@ -1,0 +1,259 @@
+#include "selection/zlcimpselunitsdlg.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
+#include "selection/zlcimportcell.h"
+#include "widgets/zlxdialogsize.h"
+#include "xlsx/xlsxreader.h"
+
+namespace {
+
+const int kWidth = 544;
+const int kHeight = 385;
+const char kTitle[] = "Stalwen Manager";
+const char kLocationKey[] = "ImpSelUnits/Location";
+// The server takes at most 65,535 placeholders in one statement; a full
+// sheet column would pass that with one statement for all its values.
+const int kValuesPerStatement = 1000;
+
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, QLatin1String(kTitle), sText);
+}
+
+QLabel *formLabel(QWidget *pParent, const QString &sText)
+{
+    auto *pLabel = new QLabel(sText, pParent);
+    pLabel->setMinimumHeight(23);
+    return pLabel;
+}
+
+bool isInteger(const QString &sText)
+{
+    bool bOk = false;
+    sText.toLongLong(&bOk);
+    return bOk;
+}
+
+} // namespace
+
+ZlcImpSelUnitsDlg::ZlcImpSelUnitsDlg(QWidget *parent) : QDialog(parent)
+{
+    buildForm();
+    fillChoices();
+    setWindowTitle(tr("Import to selected units"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ZlxDialogSize::fitAtLeast(this, QSize(kWidth, kHeight));
+    connect(btn_SelectFile, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnSelectFile);
+    connect(btn_Import, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnImport);
+    connect(btn_Close, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::reject);
+}
+
+void ZlcImpSelUnitsDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcImpSelUnitsDlg"));
+    auto *pOuter = new QVBoxLayout(this);
+    auto *pForm = new QGridLayout;
+    pForm->setColumnStretch(1, 1);
+    pOuter->addLayout(pForm);
+
+    pForm->addWidget(formLabel(this, tr("File:")), 0, 0);
+    auto *pFileRow = new QVBoxLayout;
+    btn_SelectFile = new QPushButton(tr("Select Excel file to import"), this);
+    btn_SelectFile->setObjectName(QStringLiteral("btn_SelectFile"));
+    pFileRow->addWidget(btn_SelectFile, 0, Qt::AlignLeft);
+    lbl_FileName = new QLabel(tr("No file selected"), this);
+    lbl_FileName->setObjectName(QStringLiteral("lbl_FileName"));
+    lbl_FileName->setWordWrap(true);
+    lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pFileRow->addWidget(lbl_FileName);
+    pForm->addLayout(pFileRow, 0, 1);
+
+    pForm->addWidget(formLabel(this, tr("Excel column:")), 1, 0);
+    cmb_ExcelCol = new QComboBox(this);
+    cmb_ExcelCol->setObjectName(QStringLiteral("cmb_ExcelCol"));
+    pForm->addWidget(cmb_ExcelCol, 1, 1, Qt::AlignLeft);
+
+    pForm->addWidget(formLabel(this, tr("Stalwen field:")), 2, 0);
+    cmb_WbField = new QComboBox(this);
+    cmb_WbField->setObjectName(QStringLiteral("cmb_WbField"));
+    pForm->addWidget(cmb_WbField, 2, 1, Qt::AlignLeft);
+
+    pForm->addWidget(formLabel(this, tr("Start at row:")), 3, 0);
+    cmb_StartRow = new QComboBox(this);
+    cmb_StartRow->setObjectName(QStringLiteral("cmb_StartRow"));
+    cmb_StartRow->setEditable(true);
+    pForm->addWidget(cmb_StartRow, 3, 1, Qt::AlignLeft);
+
+    pForm->addWidget(formLabel(this, tr("End at row:")), 4, 0);
+    lne_EndRow = new QLineEdit(this);
+    lne_EndRow->setObjectName(QStringLiteral("lne_EndRow"));
+    lne_EndRow->setPlaceholderText(tr("To end of file"));
+    pForm->addWidget(lne_EndRow, 4, 1, Qt::AlignLeft);
+    pOuter->addStretch(1);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btn_Import = ZlcPaneForm::dialogButton(this, "btn_Import", tr("Start import"));
+    pButtons->addWidget(btn_Import);
+    btn_Close = ZlcPaneForm::dialogButton(this, "btn_Close", tr("Close"));
+    pButtons->addWidget(btn_Close);
+    pOuter->addLayout(pButtons);
+}
+
+void ZlcImpSelUnitsDlg::fillChoices()
+{
+    cmb_ExcelCol->addItem(QString());
+    for (char column = 'A'; column <= 'Z'; ++column)
+        cmb_ExcelCol->addItem(QString(QLatin1Char(column)));
+    cmb_WbField->addItems({QString(), tr("Unit ID"), tr("Serial number"), tr("Asset tag")});
+    cmb_StartRow->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    cmb_StartRow->setCurrentIndex(1);
+}
+
+void ZlcImpSelUnitsDlg::OnSelectFile()
+{
+    m_sFileName.clear();
+    lbl_FileName->setText(tr("No file selected"));
+    const QString sFolder =
+        ZlcGlobal::settingValue(QLatin1String(kLocationKey),
+                                QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
+            .toString();
+    const QString sChosen =
+        QFileDialog::getOpenFileName(this, tr("Open Excel file"), sFolder, tr("Excel Workbook(*.xlsx)"));
+    if (sChosen.isEmpty())
+        return;
+    m_sFileName = sChosen;
+    ZlcGlobal::setSettingValue(QLatin1String(kLocationKey), QFileInfo(sChosen).absolutePath());
+    lbl_FileName->setText(QFileInfo(sChosen).absoluteFilePath());
+}
+
+bool ZlcImpSelUnitsDlg::checkInput()
+{
+    if (m_sFileName.isEmpty()) {
+        inform(this, tr("Please select a file"));
+        btn_SelectFile->setFocus();
+        return false;
+    }
+    if (cmb_ExcelCol->currentText().isEmpty()) {
+        inform(this, tr("Please choose an Excel source column"));
+        cmb_ExcelCol->setFocus();
+        return false;
+    }
+    if (cmb_WbField->currentText().isEmpty()) {
+        inform(this, tr("Please choose a Stalwen field"));
+        cmb_WbField->setFocus();
+        return false;
+    }
+    bool bOk = false;
+    const int nStartRow = cmb_StartRow->currentText().toInt(&bOk);
+    if (!bOk) {
+        inform(this, tr("Please select/enter a valice start row value."));
+        lne_EndRow->setFocus();
+        return false;
+    }
+    const QString sEndRow = lne_EndRow->text().trimmed();
+    int nEndRow = 0;
+    if (!sEndRow.isEmpty()) {
+        nEndRow = sEndRow.toInt(&bOk);
+        if (!bOk) {
+            inform(this, tr("Please enter a valid end row value (or leave blank for end of file)."));
+            lne_EndRow->setFocus();
+            return false;
+        }
+    }
+    m_nStartRow = nStartRow;
+    m_bToEndOfFile = sEndRow.isEmpty();
+    m_nEndRow = nEndRow;
+    m_nColumn = cmb_ExcelCol->currentIndex();
+    m_target = Target(cmb_WbField->currentIndex());
+    return true;
+}
+
+void ZlcImpSelUnitsDlg::OnImport()
+{
+    if (!checkInput())
+        return;
+    m_lValues.clear();
+    m_lUnitIds.clear();
+    if (!readColumn()) {
+        m_lValues.clear();
+        inform(this, tr("The column containing UnitID's must only contain numbers."));
+        return;
+    }
+    m_lUnitIds = m_target == UnitIdTarget ? m_lValues : lookUpUnitIds(m_target, m_lValues);
+    QDialog::accept();
+}
+
+bool ZlcImpSelUnitsDlg::readColumn()
+{
+    // A workbook that does not open reads as empty cells.
+    XlsxReader reader;
+    reader.open(m_sFileName);
+    // Below the sheet's last row every cell is empty and adds nothing, so an
+    // end row far beyond it need not be walked to.
+    const int nLastRow = reader.dimension().lastRow;
+    for (int row = m_nStartRow;; ++row) {
+        if (!m_bToEndOfFile && (row > m_nEndRow || row > nLastRow))
+            break;
+        const QString sText = ZlcImportCell::text(reader, row, m_nColumn, ZlcImportCell::Spacing::Trimmed);
+        if (sText.isEmpty()) {
+            if (m_bToEndOfFile)
+                break;
+            continue;
+        }
+        if (row == m_nStartRow && m_target == UnitIdTarget && !isInteger(sText))
+            return false;
+        m_lValues << sText;
+    }
+    return true;
+}
+
+QStringList ZlcImpSelUnitsDlg::lookUpUnitIds(Target target, const QStringList &lValues)
+{
+    // The column name comes only from this fixed mapping.
+    QString sColumn;
+    if (target == SerialNumberTarget)
+        sColumn = QStringLiteral("SerialNumber");
+    else if (target == AssetTagTarget)
+        sColumn = QStringLiteral("AssetTag");
+    if (sColumn.isEmpty() || lValues.isEmpty())
+        return QStringList();
+    // A value twice in the column is looked up once, so that statements of
+    // their own do not give its units twice.
+    QStringList distinct = lValues;
+    distinct.removeDuplicates();
+    QStringList found;
+    for (int first = 0; first < distinct.size(); first += kValuesPerStatement) {
+        const QStringList chunk = distinct.mid(first, kValuesPerStatement);
+        QStringList marks;
+        for (int i = 0; i < chunk.size(); ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery query(ZlcGlobal::sharedDatabase());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE %1 IN (%2)")
+                               .arg(sColumn, marks.join(QLatin1Char(',')))))
+            return QStringList();
+        for (const QString &sValue : chunk)
+            query.addBindValue(sValue);
+        if (!query.exec())
+            return QStringList();
+        while (query.next())
+            found << QString::number(query.value(0).toUInt());
+    }
+    return found;
+}

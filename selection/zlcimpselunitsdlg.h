@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class XlsxReader;
+
+// "Import to selected units": one column (A to Z) of an XLSX workbook, from
+// a start row to an end row or to the first empty cell, read as UnitIDs or
+// looked up in Units as serial numbers or asset tags. The dialog accepts
+// once an import ran to its end; unitIds() is then what it found. The
+// workbook's folder is remembered for the next file dialog.
+class ZlcImpSelUnitsDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The Stalwen fields, in the order cmb_WbField offers them after its
+    // empty entry.
+    enum Target { NoTarget = 0, UnitIdTarget = 1, SerialNumberTarget = 2, AssetTagTarget = 3 };
+
+    explicit ZlcImpSelUnitsDlg(QWidget *parent);
+
+    // The UnitIDs of the last completed import, as decimal texts.
+    QStringList unitIds() const { return m_lUnitIds; }
+
+    // The UnitIDs of the units whose serial number or asset tag is one of
+    // the values, in the order the server gives them. The values are bound,
+    // a bounded number per statement; no value runs no statement. A failing
+    // statement gives no UnitID at all.
+    static QStringList lookUpUnitIds(Target target, const QStringList &lValues);
+
+public slots:
+    void OnSelectFile();
+    void OnImport();
+
+private:
+    void buildForm();
+    void fillChoices();
+    // The checks before reading, each with its message and focus.
+    bool checkInput();
+    // False when the start row of a UnitID column holds no number.
+    bool readColumn();
+
+    QString m_sFileName;
+    QStringList m_lValues;
+    QStringList m_lUnitIds;
+    bool m_bToEndOfFile = true;
+    int m_nStartRow = 2;
+    int m_nEndRow = 0;
+    int m_nColumn = 0;
+    Target m_target = NoTarget;
+
+    QPushButton *btn_SelectFile = nullptr;
+    QLabel *lbl_FileName = nullptr;
+    QComboBox *cmb_ExcelCol = nullptr;
+    QComboBox *cmb_WbField = nullptr;
+    QComboBox *cmb_StartRow = nullptr;
+    QLineEdit *lne_EndRow = nullptr;
+    QPushButton *btn_Import = nullptr;
+    QPushButton *btn_Close = nullptr;
+};

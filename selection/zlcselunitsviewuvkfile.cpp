@@ -1,0 +1,97 @@
+// The unit-list file that feeds the stations' agents by hand: one line
+// "user,LotID,UnitID,audit" per unit of the tab.
+#include "selection/zlcselunitsview.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include "app/sqlerrortext.h"
+#include "app/zlcglobal.h"
+#include "selection/zlcuvkfiledlg.h"
+
+namespace {
+
+const char kTitle[] = "Stalwen Manager";
+const char kFolderKey[] = "LastUVKFileFolder";
+
+// The user, LotID, UnitID and audit number of each listed unit for the
+// audit choice; a unit without a second audit has RAudited at the
+// stations' "never" date.
+QString agentLinesStatement(int nAuditChoice, const QString &sUnitIdList)
+{
+    QString sColumns;
+    QString sCondition;
+    switch (nAuditChoice) {
+    case ZlcUVKFileDlg::FirstAudit:
+        sColumns = QStringLiteral("User, LotID, UnitID, 1");
+        break;
+    case ZlcUVKFileDlg::SecondAudit:
+        sColumns = QStringLiteral("RUser, LotID, UnitID, 2");
+        sCondition = QStringLiteral(" AND RAudited <> '2001-01-01 00:00:00'");
+        break;
+    default:
+        sColumns = QStringLiteral("IF(RAudited = '2001-01-01 00:00:00', User, RUser), LotID, UnitID, "
+                                  "IF(RAudited = '2001-01-01 00:00:00', 1, 2)");
+        break;
+    }
+    return QStringLiteral("SELECT %1 FROM Units WHERE UnitID IN (%2)%3").arg(sColumns, sUnitIdList, sCondition);
+}
+
+} // namespace
+
+void ZlcSelUnitsView::OnUnitsFileForUVK()
+{
+    int nAuditChoice = ZlcUVKFileDlg::FirstAudit;
+    if (ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing()) {
+        auto *pDialog = new ZlcUVKFileDlg(this);
+        pDialog->setModal(true);
+        const bool bAccepted = pDialog->exec() == QDialog::Accepted;
+        nAuditChoice = pDialog->auditChoice();
+        pDialog->deleteLater();
+        if (!bAccepted)
+            return;
+    }
+    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString();
+    if (sFolder.isEmpty())
+        sFolder = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+    const QString sFile = QFileDialog::getSaveFileName(this, tr("Save to text file"),
+                                                       QStringLiteral("%1/%2.txt").arg(sFolder, QStringLiteral("UnitList")),
+                                                       QStringLiteral("txt (*.txt)"));
+    if (sFile.isEmpty())
+        return;
+    // Written aside and put in place only when complete: a failed read
+    // leaves a file the user had there as it was.
+    QSaveFile file(sFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QMessageBox::information(this, QLatin1String(kTitle), tr("Unable to save file"));
+        return;
+    }
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.setForwardOnly(true);
+    if (!query.exec(agentLinesStatement(nAuditChoice, validUnitIdList()))) {
+        file.cancelWriting();
+        QMessageBox::information(this, QLatin1String(kTitle),
+                                 tr("Unable to save file") + QStringLiteral("\n\n") + sqlErrorText(query.lastError()));
+        return;
+    }
+    // The agents read Windows text in the stations' 8-bit encoding; the
+    // user names are plain ASCII.
+    QByteArray lines;
+    while (query.next())
+        lines += QStringLiteral("%1,%2,%3,%4")
+                     .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                          query.value(3).toString())
+                     .toLatin1()
+                 + "\r\n";
+    if (file.write(lines) != lines.size() || !file.commit()) {
+        QMessageBox::information(this, QLatin1String(kTitle), tr("Unable to save file"));
+        return;
+    }
+    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
+    QMessageBox::information(this, QLatin1String(kTitle), tr("File successfully saved."));
+}

@@ -1,0 +1,205 @@
+#include "selection/zlcunitslistdlg.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+#include "app/sqltransaction.h"
+#include "app/zlcglobal.h"
+#include "lots/zlcpaneform.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridselection.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxdialogsize.h"
+#include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxthemeicon.h"
+
+namespace {
+
+const int kWidth = 951;
+const int kHeight = 473;
+const char kWidthKey[] = "UnitsListDlg/width";
+const char kHeightKey[] = "UnitsListDlg/height";
+const char kLayoutName[] = "units_lists_tbllists";
+const int kColumnActivation = 48;
+const char kTitle[] = "Stalwen Manager";
+
+const char kListsStatement[] =
+    "SELECT ListID, Description, DateCreated, UserName, "
+    "IF(IDorSerial = 1, 'Unit ID', 'Serial Number') AS IDorSerial, "
+    "(SELECT COUNT(*) FROM Units_ListsData d WHERE d.ListID = l.ListID) AS CntUnits "
+    "FROM Units_Lists l ORDER BY DateCreated DESC, ListID DESC";
+
+struct ColumnSpec {
+    const char *pField;
+    const char *pCaption;
+    int width;
+    bool bCentred;
+};
+
+const ColumnSpec kColumns[] = {
+    {"ListID", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "List ID"), 100, false},
+    {"Description", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "Description"), 300, false},
+    {"DateCreated", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "Created"), 100, true},
+    {"UserName", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "User"), 120, false},
+    {"IDorSerial", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "Scan type"), 120, false},
+    {"CntUnits", QT_TRANSLATE_NOOP("ZlcUnitsListDlg", "Unit count"), 120, true},
+};
+
+} // namespace
+
+ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
+{
+    buildForm();
+    setWindowTitle(tr("Units Lists"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ZlxDialogSize::fitAtLeast(this, QSize(kWidth, kHeight));
+    resize(ZlcGlobal::settingValue(QLatin1String(kWidthKey), width()).toInt(),
+           ZlcGlobal::settingValue(QLatin1String(kHeightKey), height()).toInt());
+
+    m_pModel = new QSqlQueryModel(this);
+    loadLists();
+    setupGrid();
+
+    connect(btn_DelList, &QPushButton::clicked, this, &ZlcUnitsListDlg::OnDelList);
+    connect(btn_Load, &QPushButton::clicked, this, &ZlcUnitsListDlg::accept);
+    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcUnitsListDlg::reject);
+}
+
+ZlcUnitsListDlg::~ZlcUnitsListDlg()
+{
+    ZlcGlobal::setSettingValue(QLatin1String(kWidthKey), width());
+    ZlcGlobal::setSettingValue(QLatin1String(kHeightKey), height());
+    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+}
+
+void ZlcUnitsListDlg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcUnitsListDlg"));
+    auto *pMain = new QGridLayout;
+    ZlcPaneForm::createDialogFrame(this, &frm_Main)->addLayout(pMain);
+
+    frm_TblLists = new QFrame(frm_Main);
+    frm_TblLists->setObjectName(QStringLiteral("frm_TblLists"));
+    auto *pTable = new QGridLayout(frm_TblLists);
+    pTable->setContentsMargins(0, 0, 0, 0);
+    pMain->addWidget(frm_TblLists, 0, 0);
+
+    auto *pSide = new QVBoxLayout;
+    btn_DelList = new QPushButton(frm_Main);
+    btn_DelList->setObjectName(QStringLiteral("btn_DelList"));
+    btn_DelList->setFixedSize(30, 22);
+    btn_DelList->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/rem.png")));
+    btn_DelList->setToolTip(tr("Delete the selected list"));
+    pSide->addWidget(btn_DelList);
+    pSide->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    pMain->addLayout(pSide, 0, 1);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btn_Load = new QPushButton(tr("Load Units from selected list "), frm_Main);
+    btn_Load->setObjectName(QStringLiteral("btn_Load"));
+    btn_Load->setMinimumWidth(190);
+    btn_Load->setDefault(true);
+    pButtons->addWidget(btn_Load);
+    btn_Cancel = ZlcPaneForm::dialogButton(frm_Main, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(btn_Cancel);
+    pMain->addLayout(pButtons, 1, 0, 1, 2);
+    pMain->setRowStretch(0, 1);
+}
+
+void ZlcUnitsListDlg::setupGrid()
+{
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pView = m_pGrid->tableView();
+    frm_TblLists->layout()->addWidget(m_pGrid);
+    m_pView->setModel(m_pModel);
+    ZlxQtitanGridCfg::setupGridOptions(m_pView, false, true, true);
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+    setupListColumns();
+    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
+    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+    // The lists are only read here, whatever the column set-up allows.
+    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    // The column set-up aligns by editor kind; the table's own alignments win.
+    for (const ColumnSpec &spec : kColumns) {
+        if (!spec.bCentred)
+            continue;
+        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pField)))
+            pColumn->setAlignment(Qt::AlignCenter);
+    }
+}
+
+void ZlcUnitsListDlg::setupListColumns()
+{
+    for (const ColumnSpec &spec : kColumns) {
+        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pField));
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(tr(spec.pCaption));
+        pColumn->setWidth(spec.width);
+    }
+    if (GridTableColumn *pCreated = m_pView->columnByName(QStringLiteral("DateCreated")))
+        pCreated->setEditorKind(GridEditorKind::DateTime);
+}
+
+void ZlcUnitsListDlg::loadLists()
+{
+    m_pModel->setQuery(QLatin1String(kListsStatement), ZlcGlobal::sharedDatabase());
+}
+
+quint32 ZlcUnitsListDlg::selectedListId() const
+{
+    const QList<int> rows = m_pView->selection()->modelRows();
+    if (rows.isEmpty() || rows.first() < 0)
+        return 0;
+    return m_pModel->index(rows.first(), 0).data().toUInt();
+}
+
+void ZlcUnitsListDlg::accept()
+{
+    if (m_pView->selection()->modelRows().isEmpty()) {
+        QMessageBox::information(this, QLatin1String(kTitle), tr("Please select a List"));
+        return;
+    }
+    m_nListId = selectedListId();
+    QDialog::accept();
+}
+
+void ZlcUnitsListDlg::OnDelList()
+{
+    const quint32 nListId = selectedListId();
+    if (nListId == 0)
+        return;
+    if (QMessageBox::question(this, QLatin1String(kTitle), tr("Delete List with ListID %1, are you sure?").arg(nListId),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    deleteList(nListId);
+    loadLists();
+}
+
+bool ZlcUnitsListDlg::deleteList(quint32 nListId)
+{
+    // The units first, then the list: both go or neither.
+    SqlTransaction transaction(ZlcGlobal::sharedDatabase());
+    if (!transaction.begin())
+        return false;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("DELETE FROM Units_ListsData WHERE ListID = :ListID"));
+    query.bindValue(QStringLiteral(":ListID"), nListId);
+    if (!transaction.exec(query))
+        return false;
+    query.prepare(QStringLiteral("DELETE FROM Units_Lists WHERE ListID = :ListID"));
+    query.bindValue(QStringLiteral(":ListID"), nListId);
+    return transaction.exec(query) && transaction.commit();
+}

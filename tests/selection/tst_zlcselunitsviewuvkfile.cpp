@@ -1,0 +1,293 @@
+// The agents' unit-list file written from a "Selected units" tab: the audit
+// choice under double auditing, the save dialog, the file read back as
+// bytes and the folder read back from the settings file.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "selection/zlcuvkfiledlg.h"
+
+#include "app/modalscript.h"
+#include "support/testenv.h"
+#include "support/namedchild.h"
+#include "importfixture.h"
+
+using namespace SelUnitsFixture;
+using namespace ImportFixture;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Stalwen Manager");
+
+struct Proposal {
+    QString caption;
+    QString folder;
+    QString name;
+    QStringList filters;
+};
+
+// Answers the save dialog with sPath, keeping what it proposed.
+void saveAs(ModalScript &script, const QString &sPath, Proposal *pProposal)
+{
+    script.then<QFileDialog>([sPath, pProposal](QFileDialog *pPicker) {
+        auto *pName = pPicker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        pProposal->caption = pPicker->windowTitle();
+        pProposal->folder = pPicker->directory().absolutePath();
+        pProposal->name = pName->text();
+        pProposal->filters = pPicker->nameFilters();
+        pName->setText(sPath);
+        QMetaObject::invokeMethod(pPicker, "accept", Qt::QueuedConnection);
+    });
+}
+
+QByteArray readAll(const QString &sPath)
+{
+    QFile file(sPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The file's lines in order of UnitID (the server picks the order).
+QStringList linesOf(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    std::sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+        return a.section(QLatin1Char(','), 2, 2).toUInt() < b.section(QLatin1Char(','), 2, 2).toUInt();
+    });
+    return lines;
+}
+
+} // namespace
+
+class tst_ZlcSelUnitsViewUVKFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void withoutDoubleAuditing();
+    void auditChoice_data();
+    void auditChoice();
+    void cancelledChoiceWritesNothing();
+    void unopenablePath();
+    void failedReadKeepsTheFile();
+
+private:
+    QString folder(const char *pName) const;
+    Session m_session;
+};
+
+void tst_ZlcSelUnitsViewUVKFile::initTestCase()
+{
+    TESTDB_REQUIRE();
+    Grid::initResources();
+    const QString sHome = TestEnv::outputPath(QStringLiteral("home"));
+    QDir().mkpath(sHome + QStringLiteral("/Documents"));
+    qputenv("HOME", sHome.toUtf8());
+    QVERIFY(m_session.start());
+    QVERIFY(addRows(m_session.sDatabase));
+}
+
+void tst_ZlcSelUnitsViewUVKFile::init()
+{
+    Session::forgetSettings();
+    ZlcGlobal::removeSetting(QStringLiteral("LastUVKFileFolder"));
+    m_session.login("admin");
+}
+
+void tst_ZlcSelUnitsViewUVKFile::cleanupTestCase()
+{
+    m_session.pGlobal.reset();
+    TestDb::close(QLatin1String(kConnection));
+}
+
+QString tst_ZlcSelUnitsViewUVKFile::folder(const char *pName) const
+{
+    const QString sFolder = TestEnv::outputPath(QLatin1String(pName));
+    QDir().mkpath(sFolder);
+    return sFolder;
+}
+
+void tst_ZlcSelUnitsViewUVKFile::withoutDoubleAuditing()
+{
+    Tab tab;
+    QVERIFY(!tab.button("btn_UVKFile")->isEnabled());
+    tab.add({"1234", "1235", "1236", "99999"});
+    QVERIFY(tab.button("btn_UVKFile")->isEnabled());
+    const QString sPath = folder("plain") + QStringLiteral("/units.txt");
+    const QString sAgain = folder("plain") + QStringLiteral("/again.txt");
+    QFile::remove(sPath);
+    QFile::remove(sAgain);
+    Proposal proposal;
+    ModalScript script;
+    saveAs(script, sPath, &proposal);
+    script.answer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+
+    QCOMPARE(proposal.caption, QStringLiteral("Save to text file"));
+    QCOMPARE(proposal.folder, QDir(QDir::homePath()).filePath(QStringLiteral("Documents")));
+    QCOMPARE(proposal.name, QStringLiteral("UnitList.txt"));
+    QCOMPARE(proposal.filters, QStringList{"txt (*.txt)"});
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen.first().title, kTitle);
+    QCOMPARE(script.seen.first().text, QStringLiteral("File successfully saved."));
+
+    // Every line ends in CR LF; the first audit's user and 1 for every unit,
+    // also for one with a second audit; no line for a unit that is gone.
+    const QByteArray bytes = readAll(sPath);
+    QCOMPARE(bytes.count("\r\n"), 3);
+    QCOMPARE(bytes.count('\n'), 3);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(linesOf(bytes), (QStringList{"op1,1000,1234,1", "op2,1000,1235,1", "op2,1001,1236,1"}));
+    QCOMPARE(storedSetting(QStringLiteral("LastUVKFileFolder")).toString(), folder("plain"));
+
+    // The next file is proposed in the folder of the last one.
+    ModalScript next;
+    saveAs(next, sAgain, &proposal);
+    next.answer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(next.finished());
+    QCOMPARE(proposal.folder, folder("plain"));
+}
+
+void tst_ZlcSelUnitsViewUVKFile::auditChoice_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("latest, as proposed") << "" << 0
+                                         << QStringList{"op1,1000,1234,1", "op3,1000,1235,2", "op2,1001,1236,1"};
+    QTest::newRow("first") << "rbt_1stAudit" << 1
+                           << QStringList{"op1,1000,1234,1", "op2,1000,1235,1", "op2,1001,1236,1"};
+    QTest::newRow("second only") << "rbt_2ndAudit" << 2 << QStringList{"op3,1000,1235,2"};
+}
+
+void tst_ZlcSelUnitsViewUVKFile::auditChoice()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, choice);
+    QFETCH(QStringList, lines);
+
+    m_session.login("admin", true);
+    Tab tab;
+    tab.add({"1234", "1235", "1236"});
+    const QString sPath =
+        folder("audits") + QStringLiteral("/%1.txt").arg(QString::fromLatin1(QTest::currentDataTag()).left(5).trimmed());
+    QFile::remove(sPath);
+    QString sTitle;
+    QStringList texts;
+    QString sChecked;
+    int nChoice = -2;
+    Proposal proposal;
+    ModalScript script;
+    script.then<ZlcUVKFileDlg>([&, radio](ZlcUVKFileDlg *pDialog) {
+        sTitle = pDialog->windowTitle();
+        for (const char *pName : {"rbt_1stAudit", "rbt_LatestAudit", "rbt_2ndAudit"}) {
+            auto *pRadio = namedChild<QRadioButton>(pDialog, pName);
+            texts << pRadio->text();
+            if (pRadio->isChecked())
+                sChecked = QLatin1String(pName);
+            QVERIFY(pRadio->width() >= pRadio->sizeHint().width());
+        }
+        QVERIFY(pDialog->width() >= 499 && pDialog->height() >= 224);
+        if (!radio.isEmpty())
+        {
+            // On its indicator: the button is wider than its text.
+            auto *pRadio = namedChild<QRadioButton>(pDialog, qPrintable(radio));
+            QTest::mouseClick(pRadio, Qt::LeftButton, Qt::NoModifier, QPoint(6, pRadio->height() / 2));
+        }
+        nChoice = pDialog->auditChoice();
+        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Ok"), Qt::LeftButton);
+    });
+    saveAs(script, sPath, &proposal);
+    script.answer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+
+    QCOMPARE(sTitle, QStringLiteral("Units list for Sorvel/Pressak"));
+    QCOMPARE(texts, (QStringList{"1st audit", "Latest audit (2nd audit if it exists, otherwise 1st.)",
+                                 "2nd audit (will only generate entries for units that have a 2nd audit)"}));
+    QCOMPARE(sChecked, QStringLiteral("rbt_LatestAudit"));
+    QCOMPARE(nChoice, choice);
+    QCOMPARE(script.seen.last().text, QStringLiteral("File successfully saved."));
+    const QByteArray bytes = readAll(sPath);
+    QCOMPARE(bytes.count("\r\n"), lines.size());
+    QCOMPARE(bytes.count('\n'), lines.size());
+    QCOMPARE(linesOf(bytes), lines);
+}
+
+void tst_ZlcSelUnitsViewUVKFile::cancelledChoiceWritesNothing()
+{
+    m_session.login("admin", true);
+    Tab tab;
+    tab.add({"1234"});
+    ModalScript script;
+    script.then<ZlcUVKFileDlg>([](ZlcUVKFileDlg *pDialog) {
+        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+    // No save dialog follows.
+    QTest::qWait(100);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastUVKFileFolder")));
+}
+
+void tst_ZlcSelUnitsViewUVKFile::unopenablePath()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("LastUVKFileFolder"), folder("kept"));
+    // A file where the path needs a folder.
+    const QString sBlocker = folder("blocked") + QStringLiteral("/plain-file");
+    {
+        QFile file(sBlocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Tab tab;
+    tab.add({"1234"});
+    Proposal proposal;
+    ModalScript script;
+    saveAs(script, sBlocker + QStringLiteral("/UnitList.txt"), &proposal);
+    script.answer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+    QCOMPARE(proposal.folder, folder("kept"));
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen.first().text, QStringLiteral("Unable to save file"));
+    QCOMPARE(storedSetting(QStringLiteral("LastUVKFileFolder")).toString(), folder("kept"));
+}
+
+void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
+{
+    const QString sPath = folder("failed") + QStringLiteral("/UnitList.txt");
+    {
+        QFile file(sPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("earlier,1,2,1\r\n");
+    }
+    Tab tab;
+    tab.add({"1234"});
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units TO Units_away"), m_session.sDatabase));
+    Proposal proposal;
+    ModalScript script;
+    saveAs(script, sPath, &proposal);
+    script.answer(QMessageBox::Yes);  // the picker's "replace it?"
+    script.answer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units_away TO Units"), m_session.sDatabase));
+
+    QCOMPARE(script.seen.size(), 2);
+    QVERIFY2(script.seen.last().text.startsWith(QLatin1String("Unable to save file\n\n")),
+             qPrintable(script.seen.last().text));
+    QVERIFY2(script.seen.last().text.contains(QLatin1String("Units")), qPrintable(script.seen.last().text));
+    QCOMPARE(readAll(sPath), QByteArray("earlier,1,2,1\r\n"));
+    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastUVKFileFolder")));
+}
+
+QTEST_MAIN(tst_ZlcSelUnitsViewUVKFile)
+#include "tst_zlcselunitsviewuvkfile.moc"
