@@ -61,10 +61,11 @@ void pxdAppendTestDataRow(QStandardItemModel *model, const PxdTestDataTable &tab
 
 bool PxdTestDataReader::read(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    m_file.close();
+    m_file.setFileName(fileName);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text))
         return true;
-    setDevice(&file);
+    setDevice(&m_file);
     while (!atEnd()) {
         readNext();
         if (!isStartElement())
@@ -74,9 +75,8 @@ bool PxdTestDataReader::read(const QString &fileName)
         else
             raiseError(tr("The file is not an %1 version 1.0 test data file.").arg(rootTagName()));
     }
-    const bool ok = !hasError();
-    setDevice(nullptr);
-    return ok;
+    m_file.close();
+    return !hasError();
 }
 
 void PxdTestDataReader::readRoot()

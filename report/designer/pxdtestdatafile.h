@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -48,6 +49,9 @@ private:
     void skipElement();
 
     QStandardItemModel *m_pModel = nullptr;
+    // The stream reader keeps its errors after the read; the file stays
+    // with it.
+    QFile m_file;
 };
 
 // Writes a table model as a "PagrexTestData" file, indented by four spaces.
