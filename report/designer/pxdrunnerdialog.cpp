@@ -141,7 +141,7 @@ PxdRunnerDialog::PxdRunnerDialog(PxdMainWindow *window, PxdDocument *document, Q
     connect(f.buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(f.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    m_pParameterEditor = new PxdParameterEditor(window->reportDef(), &window->removedParameterNames(), f.tabWidget);
+    m_pParameterEditor = new PxdParameterEditor(window->reportDef(), &window->parameterValues(), f.tabWidget);
     paramsLayout->addWidget(m_pParameterEditor);
 
     f.buttonBox->button(QDialogButtonBox::Ok)->setText(text("Run"));
