@@ -359,10 +359,7 @@ private slots:
                 return;
             seen = true;
             QCOMPARE(builder->sourceType(), 1);
-            auto *types = namedChild<QComboBox>(builder, "comboSt");
-            auto *model = qobject_cast<QStandardItemModel *>(types->model());
-            for (int row = 0; row < types->count(); ++row)
-                QCOMPARE(model->item(row)->isEnabled(), row == 1);
+            QCOMPARE(offeredSourceTypes(builder), QList<int>{1});
             builder->setExpression(QStringLiteral("units.Grade"));
             namedChild<QDialogButtonBox>(builder, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });

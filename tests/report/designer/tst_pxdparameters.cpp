@@ -36,6 +36,15 @@ public:
     };
     QList<Run> runs;
 
+    // A new report of that title in its own sub-window.
+    PxdDocument *addReport(const QString &title)
+    {
+        auto *doc = new PxdDocument(this);
+        addDocument(doc);
+        doc->newReport(title);
+        return doc;
+    }
+
     void runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
                    const QString &pageRange) override
     {
@@ -260,9 +269,7 @@ private slots:
     {
         RecordingWindow window;
         window.show();
-        auto *doc = new PxdDocument(&window);
-        window.addDocument(doc);
-        doc->newReport(QStringLiteral("Only"));
+        PxdDocument *doc = window.addReport(QStringLiteral("Only"));
         PxdRunnerDialog dialog(&window, doc, &window);
         auto *batch = namedChild<QCheckBox>(&dialog, "cbBatchMode");
         auto *list = namedChild<QListWidget>(&dialog, "batchListWidget");
@@ -280,11 +287,8 @@ private slots:
     {
         RecordingWindow window;
         window.show();
-        for (const char *title : {"First", "Second", "Third"}) {
-            auto *doc = new PxdDocument(&window);
-            window.addDocument(doc);
-            doc->newReport(QLatin1String(title));
-        }
+        for (const char *title : {"First", "Second", "Third"})
+            window.addReport(QLatin1String(title));
         PxdDocument *second = window.documents().at(1);
         bool seen = false;
         onNextModal([&seen](QWidget *modal) {
@@ -333,9 +337,7 @@ private slots:
         QFETCH(int, code);
         RecordingWindow window;
         window.show();
-        auto *doc = new PxdDocument(&window);
-        window.addDocument(doc);
-        doc->newReport(QStringLiteral("Only"));
+        PxdDocument *doc = window.addReport(QStringLiteral("Only"));
         PxdRunnerDialog dialog(&window, doc, &window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -368,9 +370,7 @@ private slots:
         RecordingWindow window;
         window.show();
         window.reportDef()->addParameter(QStringLiteral("LotID"), QStringLiteral("1000"));
-        auto *doc = new PxdDocument(&window);
-        window.addDocument(doc);
-        doc->newReport(QStringLiteral("Only"));
+        PxdDocument *doc = window.addReport(QStringLiteral("Only"));
         QString valueAtRun;
         bool seen = false;
         onNextModal([&seen, run](QWidget *modal) {

@@ -255,10 +255,7 @@ private slots:
                 return;
             seen = true;
             QCOMPARE(builder->sourceType(), 10);
-            auto *types = namedChild<QComboBox>(builder, "comboSt");
-            auto *model = qobject_cast<QStandardItemModel *>(types->model());
-            for (int row = 0; row < types->count(); ++row)
-                QCOMPARE(model->item(row)->isEnabled(), row == 10);
+            QCOMPARE(offeredSourceTypes(builder), QList<int>{10});
             builder->setExpression(QStringLiteral("$P{LotID}"));
             namedChild<QDialogButtonBox>(builder, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
