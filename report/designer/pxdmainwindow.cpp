@@ -13,6 +13,7 @@
 #include "report/designer/pxdparametereditor.h"
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/designer/pxdpropertyeditor.h"
+#include "report/designer/pxdrunnerdialog.h"
 #include "report/designer/pxdscriptdialog.h"
 #include "report/designer/pxdshapepropertymanager.h"
 #include "report/designer/pxdtestdatawindow.h"
@@ -605,8 +606,31 @@ void PxdMainWindow::editScripts()
     if (!doc)
         return;
     PxdScriptDialog dialog(doc, this);
+    prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyChanges();
+}
+
+void PxdMainWindow::runReportDialog()
+{
+    PxdDocument *doc = activeDocument();
+    if (!doc)
+        return;
+    if (doc->isModified() && !save())
+        return;
+    PxdRunnerDialog dialog(this, doc, this);
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.readSelection();
+}
+
+void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
+                              const QString &pageRange)
+{
+    Q_UNUSED(outputKind)
+    Q_UNUSED(document)
+    Q_UNUSED(batchFiles)
+    Q_UNUSED(pageRange)
 }
 
 void PxdMainWindow::connectDB()

@@ -125,6 +125,13 @@ public:
     void openDetailDialog(PxdDocument *doc, PxdSectionScene *detail);
     void openGroupDialog(PxdDocument *doc, PxdSectionScene *groupSection);
     void documentClosed();
+    // The common run of every output kind (0 preview, 1 Qt preview,
+    // 2 printer, 3 PDF, 5 SVG, 6 images, 7 text, 9 HTML, 11 Excel HTML) for
+    // the document (the active one when null), the batch of report sources
+    // (empty for the document's own) and the page range. The runs
+    // themselves come with the designer's report routes.
+    virtual void runReport(int outputKind, PxdDocument *document = nullptr,
+                           const QStringList &batchFiles = QStringList(), const QString &pageRange = QString());
     void updateEditActions();
     void applyOptionsToDocuments();
 
@@ -198,6 +205,7 @@ public slots:
     void connectDatabase(bool open) override;
     void editParameters() override;
     void editScripts() override;
+    void runReportDialog() override;
     void dataSourceTreeDoubleClick(QTreeWidgetItem *item, int column);
 
 protected:

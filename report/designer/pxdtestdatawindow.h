@@ -3,6 +3,8 @@
 // Placeholder of the test-data editor until "Edit test data and preferences"
 // builds it: an empty top-level window.
 
+#include "report/designer/pxdtestdatafile.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,4 +17,8 @@ public:
         setWindowTitle(tr("Test data editor"));
     }
     static QString defaultFileName() { return QStringLiteral("defaulttestdata.xml"); }
+    static void addDataRow(QStandardItemModel *model, const PxdTestDataTable &table)
+    {
+        pxdAppendTestDataRow(model, table);
+    }
 };

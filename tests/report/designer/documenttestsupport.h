@@ -15,11 +15,13 @@
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemcreators.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +90,19 @@ inline Designer openDesigner(bool snap, const std::function<bool(PxdDocument *)>
     d.doc->subWindow()->showMaximized();
     QApplication::setActiveWindow(d.window.get());
     return d;
+}
+
+// The item source kinds an expression builder's type combo offers.
+inline QList<int> offeredSourceTypes(QWidget *builder)
+{
+    QList<int> offered;
+    auto *types = builder->findChild<QComboBox *>(QStringLiteral("comboSt"));
+    auto *model = types ? qobject_cast<QStandardItemModel *>(types->model()) : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->item(row)->isEnabled())
+            offered << row;
+    }
+    return offered;
 }
 
 inline void mouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
