@@ -18,21 +18,12 @@ namespace {
 
 const int kWidth = 428;
 const int kHeight = 407;
-const int kButtonWidth = 90;
 const char kBoxTitle[] = "Stalwen Manager";
 
 bool doubleAuditingOn()
 {
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
     return pGlobal && pGlobal->doubleAuditing();
-}
-
-QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumWidth(kButtonWidth);
-    return pButton;
 }
 
 } // namespace
@@ -60,8 +51,8 @@ void ZlcAdvCommandsDlg::buildForm()
     pLayout->addWidget(ted_Sql, 1);
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Run = textButton(pMain, "btn_Run", tr("Run"));
-    btn_Cancel = textButton(pMain, "btn_Cancel", tr("Cancel"));
+    btn_Run = namedTextButton(pMain, "btn_Run", tr("Run"));
+    btn_Cancel = namedTextButton(pMain, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Run);
     pButtons->addWidget(btn_Cancel);
     pLayout->addLayout(pButtons);

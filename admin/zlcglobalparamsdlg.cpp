@@ -26,7 +26,6 @@ namespace {
 
 const int kWidth = 865;
 const int kHeight = 524;
-const int kButtonWidth = 90;
 const int kColumnActivation = 48;
 const char kBoxTitle[] = "Stalwen Manager";
 
@@ -67,25 +66,6 @@ QLabel *colouredLabel(QWidget *pParent, const char *pName, const QString &sText,
     return pLabel;
 }
 
-QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sText)
-{
-    auto *pButton = new QPushButton(sText, pParent);
-    pButton->setObjectName(QLatin1String(pName));
-    pButton->setMinimumWidth(kButtonWidth);
-    return pButton;
-}
-
-Grid *gridIn(QFrame *pFrame, const char *pName)
-{
-    auto *pLayout = new QVBoxLayout(pFrame);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pGrid = new Grid(pFrame);
-    pGrid->setObjectName(QLatin1String(pName));
-    pGrid->setViewType(Grid::TableView);
-    pLayout->addWidget(pGrid);
-    return pGrid;
-}
-
 void hideColumns(GridTableView *pView, const QStringList &names)
 {
     for (const QString &sName : names) {
@@ -122,6 +102,9 @@ ZlcGlobalParamsDLg::ZlcGlobalParamsDLg(QWidget *pParent) : QDialog(pParent)
     setupParamsGrid();
     fillUserList();
     setupFieldsGrid();
+    // The editing boxes act on the focused row: start on the first one.
+    if (m_pParamsView->rowCount() > 0 && m_pParamsView->focusedRow() < 0)
+        m_pParamsView->setFocusedRow(0);
     OnLoadParam(0, 0);
 
     m_pAdvShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), this);
@@ -154,11 +137,12 @@ void ZlcGlobalParamsDLg::buildForm()
     pLayout->addWidget(buildFieldsPart(frm_Main), 2);
 
     auto *pButtons = new QHBoxLayout();
-    btn_DoubleAuditing = textButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
+    btn_DoubleAuditing =
+        namedTextButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
     pButtons->addWidget(btn_DoubleAuditing);
     pButtons->addStretch(1);
-    btn_Save = textButton(frm_Main, "btn_Save", tr("Save"));
-    btn_Cancel = textButton(frm_Main, "btn_Cancel", tr("Cancel"));
+    btn_Save = namedTextButton(frm_Main, "btn_Save", tr("Save"));
+    btn_Cancel = namedTextButton(frm_Main, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Save);
     pButtons->addWidget(btn_Cancel);
     pLayout->addLayout(pButtons);
@@ -175,7 +159,7 @@ QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_GlobalParams", tr("GLOBAL PARAMETERS"), "color: #0063B1"), 0, 0, 1, 2);
     frm_TblClientsParams = namedFrame(pPart, "frm_TblClientsParams");
-    m_pParamsGrid = gridIn(frm_TblClientsParams, "grd_ClientsParams");
+    m_pParamsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblClientsParams, "grd_ClientsParams");
     pLayout->addWidget(frm_TblClientsParams, 1, 0);
 
     QFrame *pEditors = namedFrame(pPart, "frm_ParamValue");
@@ -211,7 +195,7 @@ QFrame *ZlcGlobalParamsDLg::buildFieldsPart(QWidget *pParent)
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_FieldEdition", tr("FIELD EDITION MODES"), "color: #0063B1"));
     frm_TblFieldEdition = namedFrame(pPart, "frm_TblFieldEdition");
-    m_pFieldsGrid = gridIn(frm_TblFieldEdition, "grd_FieldEdition");
+    m_pFieldsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblFieldEdition, "grd_FieldEdition");
     pLayout->addWidget(frm_TblFieldEdition, 1);
     return pPart;
 }

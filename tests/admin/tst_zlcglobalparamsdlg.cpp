@@ -172,6 +172,8 @@ void tst_ZlcGlobalParamsDLg::listsAllButHiddenRows()
     }
     QCOMPARE(shownColumns, QStringList{QStringLiteral("Parameter")});
     QVERIFY(!pView->isCellEditable(0, pView->columnByName(QStringLiteral("Name"))));
+    // The boxes start on the first row, ready to edit it.
+    QCOMPARE(pView->focusedRow(), 0);
 }
 
 void tst_ZlcGlobalParamsDLg::userListDescending()
