@@ -56,6 +56,7 @@ private slots:
     void refusals();
     void doubleAuditingJoinRule();
     void failedViewIsRestored();
+    void viewLostWhenNeitherTextIsAccepted();
     void missingViewOnOpen();
     void opensFromGlobalParamsShortcut();
 
@@ -216,6 +217,25 @@ void tst_ZlcAdvCommandsDlg::failedViewIsRestored()
     // A single star creates the views again from their saved texts.
     QCOMPARE(run(dialog, QStringLiteral("*")), QStringList{QStringLiteral("Views updated successfully")});
     QCOMPARE(viewTexts(), m_baseline);
+}
+
+void tst_ZlcAdvCommandsDlg::viewLostWhenNeitherTextIsAccepted()
+{
+    // The lot table goes away while the dialog is open: the lot view takes
+    // neither its new text nor its saved one.
+    ZlcAdvCommandsDlg dialog(nullptr);
+    dialog.show();
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Lots TO Lots_Away"), m_sDatabase));
+    const QStringList boxes = run(dialog, QLatin1String(kTag2));
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Lots_Away TO Lots"), m_sDatabase));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().startsWith(QLatin1String("View could not be updated and it was not possible to "
+                                                    "recreate the original view. Error message: ")),
+             qPrintable(boxes.first()));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(lastColumn(QStringLiteral("Units_Reports")), QStringLiteral("Tag2"));
+    QCOMPARE(viewText(QStringLiteral("Units_Reports_LotParam")), QString());
+    QCOMPARE(viewText(QStringLiteral("Units_Reports_UnitParam")), m_baseline.at(2));
 }
 
 void tst_ZlcAdvCommandsDlg::missingViewOnOpen()
