@@ -34,6 +34,15 @@ inline QCheckBox *namedCheckBox(QWidget *pParent, const char *pName, const QStri
     return pBox;
 }
 
+// A push button with a caption, at least as wide as the dialogs' buttons.
+inline QPushButton *namedTextButton(QWidget *pParent, const char *pName, const QString &sText, int nMinWidth = 90)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumWidth(nMinWidth);
+    return pButton;
+}
+
 // The small square buttons beside a list: an icon and a tool tip, no text.
 inline QPushButton *namedIconButton(QWidget *pParent, const char *pName, const char *pIcon, const QString &sToolTip)
 {

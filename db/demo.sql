@@ -4612,6 +4612,15 @@ INSERT INTO Clients_Params (Name, Type, Data, Clients) VALUES
   ('NVMeUsedWarning', 1, '90', 'PCX,MBX'),
   ('AssetTagWarning', 0, '0', 'PCX,HWX,MBX');
 
+-- Field edition modes of the audit screens: 1 mandatory, 2 not mandatory.
+INSERT INTO Clients_Config (Name, Type, Clients) VALUES
+  ('Product type', 2, 'PCX,HWX,MBX'),
+  ('Manufacturer', 2, 'PCX,HWX,MBX'),
+  ('Model', 2, 'PCX,HWX,MBX'),
+  ('Grade', 2, 'PCX,HWX,MBX'),
+  ('Asset tag', 2, 'PCX,HWX,MBX'),
+  ('Main picture', 2, 'PCX,HWX,MBX');
+
 -- Custom fields of the audit screens; product-type flags only for PCX.
 INSERT INTO Clients_Custom (FieldID, Clients, Label, Type, Position, Length, Mandatory, Category, StoreIn, Laptop, Desktop, AllInOne, Workstation, TabletPC, Server) VALUES
   (1, 'PCX', 'Asset owner', 1, 1, 25, 0, 'ASSETOWNER', 6, 1, 1, 1, 1, 1, 1),

@@ -62,18 +62,6 @@ QFrame *namedFrame(QWidget *pParent, const char *pName)
     return pFrame;
 }
 
-// A grid filling its frame.
-Grid *gridIn(QFrame *pFrame, const char *pName)
-{
-    auto *pLayout = new QVBoxLayout(pFrame);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pGrid = new Grid(pFrame);
-    pGrid->setObjectName(QLatin1String(pName));
-    pGrid->setViewType(Grid::TableView);
-    pLayout->addWidget(pGrid);
-    return pGrid;
-}
-
 // The combo boxes whose text the user picks but never types.
 QComboBox *choiceCombo(QWidget *pParent, const char *pName)
 {
@@ -301,9 +289,9 @@ QFrame *ZlcExpDsgnDlg::buildButtonsFrame()
 
 void ZlcExpDsgnDlg::createGrids()
 {
-    m_pFormatsGrid = gridIn(frm_GridFormats, "grd_Formats");
-    m_pAvailGrid = gridIn(frm_GridAvailFields, "grd_AvailFields");
-    m_pSelGrid = gridIn(frm_GridSelFields, "grd_SelFields");
+    m_pFormatsGrid = ZlxQtitanGridCfg::createGridIn(frm_GridFormats, "grd_Formats");
+    m_pAvailGrid = ZlxQtitanGridCfg::createGridIn(frm_GridAvailFields, "grd_AvailFields");
+    m_pSelGrid = ZlxQtitanGridCfg::createGridIn(frm_GridSelFields, "grd_SelFields");
     m_pFormatsView = m_pFormatsGrid->tableView();
     m_pAvailView = m_pAvailGrid->tableView();
     m_pSelView = m_pSelGrid->tableView();

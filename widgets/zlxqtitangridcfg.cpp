@@ -6,12 +6,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -157,6 +159,17 @@ Qt::Alignment ZlxQtitanGridCfg::editorKindAlignment(GridEditorKind kind)
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+Grid *ZlxQtitanGridCfg::createGridIn(QFrame *pFrame, const char *pName)
+{
+    auto *pLayout = new QVBoxLayout(pFrame);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pGrid = new Grid(pFrame);
+    pGrid->setObjectName(QLatin1String(pName));
+    pGrid->setViewType(Grid::TableView);
+    pLayout->addWidget(pGrid);
+    return pGrid;
 }
 
 void ZlxQtitanGridCfg::setupColumns(GridTableView *pView, int activationFlags)

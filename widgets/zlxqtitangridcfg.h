@@ -4,6 +4,7 @@
 
 #include "widgets/grid/gridenums.h"
 
+class QFrame;
 class QWidget;
 class Grid;
 class GridTableView;
@@ -20,6 +21,10 @@ class ZlxQtitanGridCfg : public QObject
 
 public:
     explicit ZlxQtitanGridCfg(QObject *pParent = nullptr);
+
+    // A table-view grid of that object name filling the frame (a layout
+    // without margins).
+    static Grid *createGridIn(QFrame *pFrame, const char *pName);
 
     // Puts a reset button ("btn_reset") on the grid and keeps it 1 pixel
     // from the bottom-right edges whenever the grid is resized.

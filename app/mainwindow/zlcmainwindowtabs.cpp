@@ -16,7 +16,7 @@
 #include "lots/zlcerasabledevsview.h"
 #include "export/zlcexpdsgndlg.h"
 #include "app/zlcglobal.h"
-#include "app/mainwindow/zlcglobalparamsdlg.h"
+#include "admin/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
 #include "server/zlcmonitoringview.h"
 #include "app/zlcoptionsdlg.h"

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "admin/zlcadvcommandsdlg.h"
+#include "admin/zlcglobalparamsdlg.h"
 #include "admin/zlcpwddlg.h"
 #include "admin/zlcusersdlg.h"
 #include "app/mainwindow/zlcaboutplgnsdlg.h"
@@ -187,6 +189,8 @@ void tst_DialogsFit::textsFit_data()
     QTest::newRow("users") << DialogFactory([] { return new ZlcUsersDlg(nullptr); });
     QTest::newRow("owners") << DialogFactory([] { return new ZlcOwnersDlg(nullptr); });
     QTest::newRow("change password") << DialogFactory([] { return new ZlcPwdDlg(nullptr); });
+    QTest::newRow("global parameters") << DialogFactory([] { return new ZlcGlobalParamsDLg(nullptr); });
+    QTest::newRow("advanced commands") << DialogFactory([] { return new ZlcAdvCommandsDlg(nullptr); });
     QTest::newRow("ITAD warning") << DialogFactory([] { return new ZlbToITADWarnDlg(QStringLiteral("101, 102")); });
     QTest::newRow("software download") << DialogFactory([] {
         static ZlcUpdateItem item;

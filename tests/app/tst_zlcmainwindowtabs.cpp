@@ -7,8 +7,11 @@
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
 #include "support/dialoganswerer.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtableview.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -432,6 +435,36 @@ private slots:
     }
 
     // --- forced password change -----------------------------------------
+
+    // "&Parameters" opens the global parameters; a save there reaches the
+    // units pane of the "Lots && Units" tab at once.
+    void parametersSaveReachesTheUnitsPane()
+    {
+        QVERIFY(exec(m_sDatabase, QStringLiteral("DELETE FROM Clients_Params WHERE Name = 'AutoCreateUnits';"
+                                                 "INSERT INTO Clients_Params (Name, Type, Data, Clients) "
+                                                 "VALUES ('AutoCreateUnits', 0, '0', 'PCX,HWX')")));
+        QMenuBar menuBar;
+        ZlcMainWindow window(&menuBar);
+        QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
+        auto *pShowAudited = window.findChild<QCheckBox *>(QStringLiteral("chk_ShowAudited"));
+        QVERIFY(pShowAudited);
+        QVERIFY(pShowAudited->isEnabled());
+        QString sTitle;
+        DialogAnswerer answerer(QMessageBox::Ok, "ZlcGlobalParamsDLg", [&sTitle](QDialog *pDialog) {
+            sTitle = pDialog->windowTitle();
+            GridTableView *pView = pDialog->findChild<Grid *>(QStringLiteral("grd_ClientsParams"))->tableView();
+            for (int row = 0; row < pView->rowCount(); ++row) {
+                if (pView->modelIndex(row, 1).data().toString() == QLatin1String("AutoCreateUnits"))
+                    pView->setFocusedRow(row);
+            }
+            QTest::keyClick(pDialog->findChild<QCheckBox *>(QStringLiteral("chk_Enable")), Qt::Key_Space);
+            QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
+        });
+        action(menuBar, "act_Params")->trigger();
+        QCOMPARE(answerer.dialogsClosed, 1);
+        QCOMPARE(sTitle, QStringLiteral("Global parameters"));
+        QVERIFY(!pShowAudited->isEnabled());
+    }
 
     void forcedPasswordChange_data()
     {

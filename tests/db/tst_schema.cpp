@@ -3,6 +3,7 @@
 // that the panes' statements run on the demo data, and that the first-audit
 // report views survive the double-auditing switch-over's text surgery.
 
+#include "admin/zlcdoubleauditing.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 
@@ -69,33 +70,10 @@ const char kDuplicateLots[] =
     "Category, Didx, Refurbished, COUNT(*) as Cnt FROM Units_Devices GROUP BY UnitID, Category, "
     "Didx, Refurbished HAVING Cnt > 1 ) b ) ) ";
 
-// The double-auditing switch-over, as the program runs it.
-const char kCreateRefurb[] =
-    "CREATE FUNCTION fRefurb() RETURNS int(11)  NO SQL  DETERMINISTIC  IF @pRefurb IS NULL THEN    "
-    "RETURN 0;  ELSE    RETURN @pRefurb;  END IF";
-const char kUnitFilterAnd[] =
-    " AND IF((FREFURB() = 1), (`Units`.`RAudited` <> '2001-01-01 00:00:00'), (0 = 0)) ";
-const char kUnitFilterWhere[] =
-    " WHERE IF((FREFURB() = 1), (`Units`.`RAudited` <> '2001-01-01 00:00:00'), (0 = 0)) ";
-
-const QStringList kReportViews{QStringLiteral("Units_Reports"),
-                               QStringLiteral("Units_Reports_LotParam"),
-                               QStringLiteral("Units_Reports_UnitParam")};
-
-struct Replacement {
-    const char *from;
-    const char *to;
-};
-const Replacement kViewRules[] = {
-    {"(`Units_Devices`.`UnitID` = `Units`.`UnitID`)",
-     "(`Units_Devices`.`UnitID` = `Units`.`UnitID`) and (`Units_Devices`.`Refurbished` = fRefurb()) "},
-    {"`Units`.`ObservCodes` AS `ObservCodes`",
-     "IF((FREFURB() = 1), `Units`.`RObservCodes`, `Units`.`ObservCodes`) AS `ObservCodes`"},
-    {"`Units`.`ObservNotes` AS `ObservNotes`",
-     "IF((FREFURB() = 1), `Units`.`RObservNotes`, `Units`.`ObservNotes`) AS `ObservNotes`"},
-    {"`Units`.`Grade` AS `Grade`", "IF((FREFURB() = 1), `Units`.`RGrade`, `Units`.`Grade`) AS `Grade`"},
-    {"`Units`.`User` AS `User`", "IF((FREFURB() = 1), `Units`.`RUser`, `Units`.`User`) AS `User`"},
-};
+// What the first-audit views must print for the switch-over to find them.
+const char *const kFirstAuditTexts[] = {
+    "(`Units_Devices`.`UnitID` = `Units`.`UnitID`)", "`Units`.`ObservCodes` AS `ObservCodes`",
+    "`Units`.`ObservNotes` AS `ObservNotes`", "`Units`.`Grade` AS `Grade`", "`Units`.`User` AS `User`"};
 
 // Rolls back a transaction that a failed check left open, so the later
 // checks still see the demo data as loaded.
@@ -153,8 +131,6 @@ private:
     bool loadWithWarnings(const QStringList &files, const QString &sDatabase, QString *pOutput);
     QVariant scalar(const QString &sSql, const QString &sConnection = QStringLiteral("zqm"));
     QStringList columnsOf(const QString &sTable, const QString &sDetail = QStringLiteral("COLUMN_NAME"));
-    // The switch-over's steps, kept to the order and texts the program uses.
-    void toDoubleAuditingView(QString &sDefinition);
     void switchOverToDoubleAuditing(QSqlDatabase db);
 
     QString m_db;
@@ -612,48 +588,28 @@ void TstSchema::demoPicturesDecode()
     QVERIFY(pictures >= 2);
 }
 
-void TstSchema::toDoubleAuditingView(QString &sDefinition)
-{
-    for (const Replacement &r : kViewRules)
-        sDefinition.replace(QLatin1String(r.from), QLatin1String(r.to), Qt::CaseSensitive);
-    if (sDefinition.contains(QLatin1String("Units_Reports_LotParam"))
-        || sDefinition.contains(QLatin1String("Units_Reports_UnitParam")))
-        sDefinition.append(QLatin1String(kUnitFilterAnd));
-    else if (sDefinition.contains(QLatin1String("Units_Reports")))
-        sDefinition.append(QLatin1String(kUnitFilterWhere));
-}
-
 void TstSchema::switchOverToDoubleAuditing(QSqlDatabase db)
 {
-    QSqlQuery q(db);
     QVERIFY(!db.record(QStringLiteral("Units_Pictures")).contains(QStringLiteral("Refurbished")));
     QVERIFY(!db.record(QStringLiteral("Zap_Units_Pictures")).contains(QStringLiteral("Refurbished")));
-    QVERIFY2(q.exec(QLatin1String(kCreateRefurb)), qPrintable(q.lastError().text()));
-
+    QSqlQuery q(db);
     QStringList definitions;
-    for (const QString &view : kReportViews) {
-        QVERIFY2(q.exec(QStringLiteral("SHOW CREATE VIEW ") + view), qPrintable(q.lastError().text()));
-        QVERIFY(q.last());
-        const QString definition = q.value(1).toString();
+    QString error;
+    QVERIFY2(ZlcDoubleAuditing::readViewDefinitions(q, &definitions, &error), qPrintable(error));
+    for (int i = 0; i < definitions.size(); ++i) {
         // Every rule must find its text, or the view would silently keep a
         // first-audit part.
-        for (const Replacement &r : kViewRules)
-            QVERIFY2(definition.contains(QLatin1String(r.from)), qPrintable(view + QLatin1String(": ") + r.from));
-        definitions << definition;
+        for (const char *text : kFirstAuditTexts)
+            QVERIFY2(definitions.at(i).contains(QLatin1String(text)),
+                     qPrintable(ZlcDoubleAuditing::reportViews().at(i) + QLatin1String(": ") + text));
     }
-    for (int i = 0; i < kReportViews.size(); ++i) {
-        QString converted = definitions.at(i);
-        toDoubleAuditingView(converted);
-        QVERIFY2(q.exec(QStringLiteral("DROP VIEW %1").arg(kReportViews.at(i))), qPrintable(q.lastError().text()));
-        QVERIFY2(q.exec(converted), qPrintable(q.lastError().text() + QLatin1Char('\n') + converted));
-    }
-    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE Units_Pictures ADD COLUMN Refurbished INT(1) DEFAULT 0")),
-             qPrintable(q.lastError().text()));
-    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE Zap_Units_Pictures ADD COLUMN Refurbished INT(1) DEFAULT 0")),
-             qPrintable(q.lastError().text()));
-    QVERIFY2(q.exec(QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data, Clients) "
-                                   "Values('DoubleAuditing', 1, '', 'PCX' ) ")),
-             qPrintable(q.lastError().text()));
+    ZlcDoubleAuditing switchOver(db);
+    const bool on = switchOver.run();
+    QStringList messages;
+    for (const ZlcDoubleAuditing::Message &message : switchOver.messages())
+        messages << message.sText;
+    QVERIFY2(on, qPrintable(messages.join(QLatin1Char('\n'))));
+    QCOMPARE(messages, QStringList());
 }
 
 void TstSchema::doubleAuditingSwitchOver()

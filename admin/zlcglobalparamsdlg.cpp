@@ -1,0 +1,457 @@
+// The global parameters dialog: its form, its two lists and the editing of
+// the focused parameter.
+#include "admin/zlcglobalparamsdlg.h"
+
+#include "admin/namedwidgets.h"
+#include "app/zlcglobal.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/zlxqtitangridcfg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kWidth = 865;
+const int kHeight = 524;
+const int kColumnActivation = 48;
+const char kBoxTitle[] = "Stalwen Manager";
+
+// Clients_Params by position.
+enum ParamColumn { ColId = 0, ColName = 1, ColType = 2, ColData = 3 };
+
+const char kParamsFilter[] =
+    "Name <> 'DoubleAuditing' AND Name <> 'UnitIDRanges' AND Name <> 'MgrPwChange' ";
+
+struct NumericRule {
+    const char *pName;
+    int nMinimum;
+    int nMaximum;
+    int nLength;
+};
+const NumericRule kNumericRules[] = {
+    {"ErrorsTransform", 0, 10, 2},   {"BatteryThreshold", 0, 100, 3}, {"BatteryTestLimit", 0, 1000, 4},
+    {"ShutdownDelay", 0, 10, 2},     {"USBTestBeep", 1, 2, 1},        {"MinPwdLength", 1, 999, 3},
+    {"NVMeUsedWarning", 1, 100, 3},
+};
+
+const NumericRule *numericRule(const QString &sName)
+{
+    for (const NumericRule &rule : kNumericRules) {
+        if (sName == QLatin1String(rule.pName))
+            return &rule;
+    }
+    return nullptr;
+}
+
+const QString kAutoLoginUser = QStringLiteral("AutoLoginUser");
+const QString kQuickLogin = QStringLiteral("QuickLogin");
+
+QLabel *colouredLabel(QWidget *pParent, const char *pName, const QString &sText, const char *pStyle)
+{
+    QLabel *pLabel = namedLabel(pParent, pName, sText);
+    pLabel->setStyleSheet(QLatin1String(pStyle));
+    return pLabel;
+}
+
+void hideColumns(GridTableView *pView, const QStringList &names)
+{
+    for (const QString &sName : names) {
+        if (GridTableColumn *pColumn = pView->columnByName(sName))
+            pColumn->setVisible(false);
+    }
+}
+
+void showReadOnlyText(GridTableView *pView, const QString &sField, const QString &sCaption)
+{
+    if (GridTableColumn *pColumn = pView->columnByName(sField)) {
+        pColumn->setCaption(sCaption);
+        pColumn->setEditorKind(GridEditorKind::Text);
+        pColumn->setEditable(false);
+    }
+}
+
+} // namespace
+
+ZlcGlobalParamsDLg::ZlcGlobalParamsDLg(QWidget *pParent) : QDialog(pParent)
+{
+    buildForm();
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(tr("Global parameters"));
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+
+    cmb_AutoLoginUser->clear();
+    cmb_AutoLoginUser->lineEdit()->setReadOnly(true);
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    btn_DoubleAuditing->setEnabled(!(pGlobal && pGlobal->doubleAuditing()));
+
+    // Before the first select, so that a new row is listed at once.
+    ensureParamRow(QStringLiteral("AssetTagWarning"), 0, QStringLiteral("0"), QStringLiteral("PCX,HWX,MBX"));
+    setupParamsGrid();
+    fillUserList();
+    setupFieldsGrid();
+    // The editing boxes act on the focused row: start on the first one.
+    if (m_pParamsView->rowCount() > 0 && m_pParamsView->focusedRow() < 0)
+        m_pParamsView->setFocusedRow(0);
+    OnLoadParam(0, 0);
+
+    m_pAdvShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), this);
+    connect(m_pAdvShortcut, &QShortcut::activated, this, &ZlcGlobalParamsDLg::OnAdvShortcutActivated);
+    connect(btn_DoubleAuditing, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSetParamDoubleAudit);
+    connect(btn_Save, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSave);
+    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// ---- the form -------------------------------------------------------------
+
+void ZlcGlobalParamsDLg::buildForm()
+{
+    setObjectName(QStringLiteral("ZlcGlobalParamsDLg"));
+    auto *pOuter = new QVBoxLayout(this);
+    frm_Main = mainDialogFrame(this);
+    pOuter->addWidget(frm_Main, 1);
+    auto *pLayout = new QVBoxLayout(frm_Main);
+
+    auto *pWarning = new QHBoxLayout();
+    pWarning->addWidget(colouredLabel(frm_Main, "lbl_String", tr("WARNING:"), "color: #DF0101;"), 0, Qt::AlignTop);
+    QLabel *pText = namedLabel(frm_Main, "label_2",
+                               tr("The parameters that can be customized on this window alter the behaviour of the "
+                                  "Kelvaro Stalwen for ALL USERS of the system. Make sure that you fully understand "
+                                  "the purpose of every setting before you change it."));
+    pText->setWordWrap(true);
+    pWarning->addWidget(pText, 1);
+    pLayout->addLayout(pWarning);
+    pLayout->addWidget(buildParamsPart(frm_Main), 3);
+    pLayout->addWidget(buildFieldsPart(frm_Main), 2);
+
+    auto *pButtons = new QHBoxLayout();
+    btn_DoubleAuditing =
+        namedTextButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
+    pButtons->addWidget(btn_DoubleAuditing);
+    pButtons->addStretch(1);
+    btn_Save = namedTextButton(frm_Main, "btn_Save", tr("Save"));
+    btn_Cancel = namedTextButton(frm_Main, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(btn_Save);
+    pButtons->addWidget(btn_Cancel);
+    pLayout->addLayout(pButtons);
+
+    // The Part's size is where the dialog starts; wider fonts may need more.
+    setMinimumSize(kWidth, kHeight);
+    resize(sizeHint().expandedTo(QSize(kWidth, kHeight)));
+}
+
+QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
+{
+    QFrame *pPart = namedFrame(pParent, "frm_Params");
+    auto *pLayout = new QGridLayout(pPart);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(colouredLabel(pPart, "lbl_GlobalParams", tr("GLOBAL PARAMETERS"), "color: #0063B1"), 0, 0, 1, 2);
+    frm_TblClientsParams = namedFrame(pPart, "frm_TblClientsParams");
+    m_pParamsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblClientsParams, "grd_ClientsParams");
+    pLayout->addWidget(frm_TblClientsParams, 1, 0);
+
+    QFrame *pEditors = namedFrame(pPart, "frm_ParamValue");
+    auto *pEditLayout = new QGridLayout(pEditors);
+    chk_Enable = namedCheckBox(pEditors, "chk_Enable", tr("Enable"));
+    pEditLayout->addWidget(chk_Enable, 0, 0, 1, 2);
+    lne_Value = new QLineEdit(pEditors);
+    lne_Value->setObjectName(QStringLiteral("lne_Value"));
+    QLabel *pValue = namedLabel(pEditors, "lbl_Value", tr("Value"));
+    pValue->setBuddy(lne_Value);
+    pEditLayout->addWidget(pValue, 1, 0);
+    pEditLayout->addWidget(lne_Value, 1, 1);
+    cmb_AutoLoginUser = new QComboBox(pEditors);
+    cmb_AutoLoginUser->setObjectName(QStringLiteral("cmb_AutoLoginUser"));
+    cmb_AutoLoginUser->setEditable(true);
+    cmb_AutoLoginUser->setInsertPolicy(QComboBox::NoInsert);
+    QLabel *pUser = namedLabel(pEditors, "lbl_AutoLoginUser", tr("User:"));
+    pUser->setBuddy(cmb_AutoLoginUser);
+    pEditLayout->addWidget(pUser, 2, 0);
+    pEditLayout->addWidget(cmb_AutoLoginUser, 2, 1);
+    pEditLayout->setColumnStretch(1, 1);
+    pEditLayout->setRowStretch(3, 1);
+    pLayout->addWidget(pEditors, 1, 1);
+    pLayout->setColumnStretch(0, 3);
+    pLayout->setColumnStretch(1, 2);
+    return pPart;
+}
+
+QFrame *ZlcGlobalParamsDLg::buildFieldsPart(QWidget *pParent)
+{
+    QFrame *pPart = namedFrame(pParent, "frm_Fields");
+    auto *pLayout = new QVBoxLayout(pPart);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(colouredLabel(pPart, "lbl_FieldEdition", tr("FIELD EDITION MODES"), "color: #0063B1"));
+    frm_TblFieldEdition = namedFrame(pPart, "frm_TblFieldEdition");
+    m_pFieldsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblFieldEdition, "grd_FieldEdition");
+    pLayout->addWidget(frm_TblFieldEdition, 1);
+    return pPart;
+}
+
+void ZlcGlobalParamsDLg::setupParamsGrid()
+{
+    m_pParamsModel = new QSqlTableModel(this, ZlcGlobal::sharedDatabase());
+    m_pParamsModel->setTable(QStringLiteral("Clients_Params"));
+    m_pParamsModel->setFilter(QLatin1String(kParamsFilter));
+    m_pParamsModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    m_pParamsModel->select();
+    m_pParamsView = m_pParamsGrid->tableView();
+    m_pParamsView->setModel(m_pParamsModel);
+
+    m_pGridCfg->setupGridOptions(m_pParamsView, false, false, true);
+    showReadOnlyText(m_pParamsView, QStringLiteral("Name"), tr("Parameter"));
+    hideColumns(m_pParamsView, {QStringLiteral("ID"), QStringLiteral("Type"), QStringLiteral("Data"),
+                                QStringLiteral("Clients"), QStringLiteral("Enabled"), QStringLiteral("Defv")});
+    m_pGridCfg->resetColumnEditors(m_pParamsView);
+    m_pGridCfg->setupColumns(m_pParamsView, kColumnActivation);
+    m_pGridCfg->applyGridPalette(m_pParamsView);
+    connect(m_pParamsView, &GridTableView::focusRowChanged, this, &ZlcGlobalParamsDLg::OnLoadParam);
+}
+
+void ZlcGlobalParamsDLg::setupFieldsGrid()
+{
+    m_pModeList = new QStandardItemModel(0, 2, this);
+    m_pModeList->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Value")});
+    const QPair<int, QString> modes[] = {{1, tr("Mandatory")}, {2, tr("Not mandatory")}};
+    for (const auto &mode : modes) {
+        auto *pKey = new QStandardItem;
+        pKey->setData(mode.first, Qt::EditRole);
+        m_pModeList->appendRow({pKey, new QStandardItem(mode.second)});
+    }
+
+    m_pFieldsModel = new QSqlTableModel(this, ZlcGlobal::sharedDatabase());
+    m_pFieldsModel->setTable(QStringLiteral("Clients_Config"));
+    m_pFieldsModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    m_pFieldsModel->select();
+    m_pFieldsView = m_pFieldsGrid->tableView();
+    m_pFieldsView->setModel(m_pFieldsModel);
+
+    m_pGridCfg->setupGridOptions(m_pFieldsView, false, false, true);
+    hideColumns(m_pFieldsView, {QStringLiteral("ID"), QStringLiteral("Clients")});
+    showReadOnlyText(m_pFieldsView, QStringLiteral("Name"), tr("Field name"));
+    m_pGridCfg->resetColumnEditors(m_pFieldsView);
+    if (GridTableColumn *pMode = m_pFieldsView->columnByName(QStringLiteral("Type"))) {
+        pMode->setCaption(tr("Mode"));
+        pMode->setEditorKind(GridEditorKind::Lookup);
+        pMode->setLookupList(m_pModeList, QStringLiteral("Type"), QStringLiteral("Value"));
+        pMode->setEditable(true);
+    }
+    m_pGridCfg->setupColumns(m_pFieldsView, kColumnActivation);
+    m_pGridCfg->applyGridPalette(m_pFieldsView);
+}
+
+void ZlcGlobalParamsDLg::fillUserList()
+{
+    // Each name goes to the top, so the list ends up in descending order.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (query.exec(QStringLiteral("SELECT Username FROM Users ORDER BY Username"))) {
+        while (query.next())
+            cmb_AutoLoginUser->insertItem(0, query.value(0).toString());
+    }
+    cmb_AutoLoginUser->insertItem(0, QString());
+    cmb_AutoLoginUser->setCurrentIndex(0);
+}
+
+bool ZlcGlobalParamsDLg::ensureParamRow(const QString &sName, int nType, const QString &sData,
+                                        const QString &sClients)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Clients_Params WHERE Name = :Name"));
+    query.bindValue(QStringLiteral(":Name"), sName);
+    if (!query.exec() || !query.next())
+        return false;
+    if (query.value(0).toInt() > 0)
+        return true;
+    query.prepare(QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data, Clients) "
+                                 "VALUES (:Name, :Type, :Data, :Clients)"));
+    query.bindValue(QStringLiteral(":Name"), sName);
+    query.bindValue(QStringLiteral(":Type"), nType);
+    query.bindValue(QStringLiteral(":Data"), sData);
+    query.bindValue(QStringLiteral(":Clients"), sClients);
+    return query.exec();
+}
+
+// ---- the focused parameter ------------------------------------------------
+
+int ZlcGlobalParamsDLg::focusedModelRow() const
+{
+    const int nRow = m_pParamsView->focusedRow();
+    return nRow < 0 ? -1 : m_pParamsView->modelRow(nRow);
+}
+
+QString ZlcGlobalParamsDLg::paramName(int nModelRow) const
+{
+    return paramValue(nModelRow, ColName).toString();
+}
+
+QVariant ZlcGlobalParamsDLg::paramValue(int nModelRow, int nColumn) const
+{
+    return m_pParamsModel->data(m_pParamsModel->index(nModelRow, nColumn), Qt::EditRole);
+}
+
+void ZlcGlobalParamsDLg::setParamValue(int nModelRow, int nColumn, const QVariant &value)
+{
+    m_pParamsModel->setData(m_pParamsModel->index(nModelRow, nColumn), value, Qt::EditRole);
+}
+
+void ZlcGlobalParamsDLg::connectEditors(bool bConnect)
+{
+    if (bConnect) {
+        connect(chk_Enable, &QCheckBox::toggled, this, &ZlcGlobalParamsDLg::OnEnabledSet);
+        connect(lne_Value, &QLineEdit::editingFinished, this, &ZlcGlobalParamsDLg::OnValueSet);
+        connect(cmb_AutoLoginUser, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ZlcGlobalParamsDLg::OnUserSet);
+    } else {
+        disconnect(chk_Enable, nullptr, this, nullptr);
+        disconnect(lne_Value, nullptr, this, nullptr);
+        disconnect(cmb_AutoLoginUser, nullptr, this, nullptr);
+    }
+}
+
+void ZlcGlobalParamsDLg::OnLoadParam(int oldRowIndex, int newRowIndex)
+{
+    Q_UNUSED(oldRowIndex)
+    const int nRow = newRowIndex < 0 || newRowIndex >= m_pParamsView->rowCount()
+                         ? -1
+                         : m_pParamsView->modelRow(newRowIndex);
+    connectEditors(false);
+    const QString sName = nRow < 0 ? QString() : paramName(nRow);
+    if (sName == QLatin1String("CustomFields"))
+        chk_Enable->setChecked(paramValue(nRow, ColData).toString() == QLatin1String("1"));
+    else if (sName == QLatin1String("ImageIDToVersion") || sName == QLatin1String("PinPkgToUser"))
+        chk_Enable->setChecked(paramValue(nRow, ColData).toInt() == 1);
+    else
+        chk_Enable->setChecked(nRow >= 0 && paramValue(nRow, ColType).toInt() > 0);
+
+    const NumericRule *pRule = numericRule(sName);
+    if (sName == kAutoLoginUser) {
+        cmb_AutoLoginUser->setCurrentIndex(cmb_AutoLoginUser->findText(
+            paramValue(nRow, ColData).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        lne_Value->setText(QStringLiteral("0"));
+    } else {
+        cmb_AutoLoginUser->setCurrentIndex(0);
+        lne_Value->setText(pRule ? QString::number(paramValue(nRow, ColData).toString().toUInt(nullptr, 10))
+                                 : QStringLiteral("0"));
+    }
+    if (pRule) {
+        // The old validator goes with the next one; the box keeps only one.
+        delete lne_Value->validator();
+        lne_Value->setValidator(new QIntValidator(pRule->nMinimum, pRule->nMaximum, lne_Value));
+        lne_Value->setMaxLength(pRule->nLength);
+    }
+    updateParamControls();
+    connectEditors(true);
+}
+
+void ZlcGlobalParamsDLg::updateParamControls()
+{
+    const int nRow = focusedModelRow();
+    const QString sName = nRow < 0 ? QString() : paramName(nRow);
+    lne_Value->setEnabled(chk_Enable->isChecked() && numericRule(sName));
+    cmb_AutoLoginUser->setEnabled(chk_Enable->isChecked() && sName == kAutoLoginUser);
+}
+
+void ZlcGlobalParamsDLg::OnEnabledSet(bool bToggleOn)
+{
+    const int nRow = focusedModelRow();
+    if (nRow < 0)
+        return;
+    const QString sName = paramName(nRow);
+    if (bToggleOn && sName == kQuickLogin) {
+        if (hasSharedPasswords()) {
+            chk_Enable->setChecked(false);
+            return;
+        }
+        if (isParamEnabled(kAutoLoginUser)) {
+            tell(tr("The parameter AutoLogin must be disabled before you can enable QuickLogin"));
+            chk_Enable->setChecked(false);
+            return;
+        }
+    }
+    if (bToggleOn && sName == kAutoLoginUser && isParamEnabled(kQuickLogin)) {
+        tell(tr("The parameter QuickLogin must be disabled before you can enable AutoLogin"));
+        chk_Enable->setChecked(false);
+        return;
+    }
+    setParamValue(nRow, ColType, bToggleOn ? (sName == kAutoLoginUser ? 3 : 1) : 0);
+    if (sName == kAutoLoginUser) {
+        // A user must be chosen again after switching on.
+        setParamValue(nRow, ColData, QString());
+    } else {
+        setParamValue(nRow, ColData, bToggleOn ? 1 : 0);
+        if (numericRule(sName))
+            lne_Value->setText(bToggleOn ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    updateParamControls();
+}
+
+void ZlcGlobalParamsDLg::OnValueSet()
+{
+    const int nRow = focusedModelRow();
+    if (nRow >= 0)
+        setParamValue(nRow, ColData, lne_Value->text().toUInt(nullptr, 10));
+}
+
+void ZlcGlobalParamsDLg::OnUserSet()
+{
+    const int nRow = focusedModelRow();
+    if (nRow >= 0)
+        setParamValue(nRow, ColData, cmb_AutoLoginUser->currentText());
+}
+
+bool ZlcGlobalParamsDLg::isParamEnabled(const QString &sName) const
+{
+    for (int nRow = 0; nRow < m_pParamsModel->rowCount(); ++nRow) {
+        if (paramName(nRow) == sName)
+            return paramValue(nRow, ColType).toInt() != 0;
+    }
+    return false;
+}
+
+bool ZlcGlobalParamsDLg::hasSharedPasswords()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (!query.exec(QStringLiteral("SELECT Username FROM Users u WHERE Password = ANY (SELECT Password FROM Users "
+                                   "u1 WHERE u.Username <> u1.Username) ORDER BY Username")))
+        return false;
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    if (names.isEmpty())
+        return false;
+    tell(tr("The following users need to change their passwords before enabling this option:\n%1")
+             .arg(names.join(QStringLiteral(", "))));
+    return true;
+}
+
+bool ZlcGlobalParamsDLg::checkAutoLoginUser()
+{
+    for (int nRow = 0; nRow < m_pParamsView->rowCount(); ++nRow) {
+        const int nModelRow = m_pParamsView->modelRow(nRow);
+        if (nModelRow < 0 || paramName(nModelRow) != kAutoLoginUser)
+            continue;
+        if (paramValue(nModelRow, ColType).toInt() != 0 && paramValue(nModelRow, ColData).toString().isEmpty()) {
+            tell(tr("If AutoLoginUser is enabled you must select a user from the list"));
+            m_pParamsView->setFocusedRow(nRow);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZlcGlobalParamsDLg::tell(const QString &sText)
+{
+    QMessageBox::information(this, tr(kBoxTitle), sText, QMessageBox::Ok);
+}
