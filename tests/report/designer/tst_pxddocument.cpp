@@ -215,8 +215,8 @@ private slots:
             << QRectF(100, 100, 30, 20) << "";
         QTest::newRow("chart") << int(PxdMainWindow::ChartTool) << false << QList<QPoint>{{20, 20}} << QRectF()
                                << "";
-        QTest::newRow("kind not built yet") << int(PxdMainWindow::TextTool) << false << QList<QPoint>{{20, 20}}
-                                            << QRectF() << "";
+        QTest::newRow("text click") << int(PxdMainWindow::TextTool) << false << QList<QPoint>{{20, 20}}
+                                    << QRectF(20, 20, 120, 19) << "PxdTextPropDialog";
     }
 
     void insert()
