@@ -377,6 +377,9 @@ void tst_DemoRoad::everyDemoTemplatePrints()
     verifyNoErrorShown();
     const QString text = RunSupport::pdfText(file);
     QVERIFY2(text.contains(shown), qPrintable(shown + QLatin1String(" not in:\n") + text));
+    // The lot report's header also carries the shop's logo and a rich-text legend.
+    if (format == QLatin1String("Lot report"))
+        QVERIFY2(text.contains(QLatin1String("Grades: A as new")), qPrintable(text));
 }
 
 // An ordinary user (kind 2) logs in to the same demo: no bin link.
