@@ -111,7 +111,9 @@ void PxdGraphPropDialog::load()
     f.comboSourceType->setCurrentIndex(m_pItem->itemData()->resource);
     f.classID->setText(graphDataOf(m_pItem)->classID);
     f.text->setText(m_pItem->text());
-    f.graphDef->setText(graphDataOf(m_pItem)->content);
+    // Shown as the plain text it is: a definition that merely looks like
+    // HTML would otherwise lose its markup on OK, which reads plain text.
+    f.graphDef->setPlainText(graphDataOf(m_pItem)->content);
     f.printWhenPanel->loadItem(m_pItem, m_pDocument);
 }
 
