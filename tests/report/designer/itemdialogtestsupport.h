@@ -7,6 +7,8 @@
 #include "documenttestsupport.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +43,14 @@ private:
     std::function<void(QDialog *)> m_step;
     QTimer m_timer;
 };
+
+// Clicks the dialog's button of that role, as the user closes or applies it.
+inline void press(QWidget *dialog, QDialogButtonBox::StandardButton button)
+{
+    auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(box && box->button(button));
+    box->button(button)->click();
+}
 
 // The viewport point that shows the item's centre.
 inline QPoint itemPoint(const DocumentTest::Designer &d, int sectionType, PagrexItem *item)

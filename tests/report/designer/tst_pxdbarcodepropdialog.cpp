@@ -54,10 +54,7 @@ struct Dialog
     QComboBox *types() const { return w<QComboBox>("comboBarcodeType"); }
     QComboBox *kinds() const { return w<QComboBox>("comboSourceType"); }
     QLineEdit *column() const { return w<QLineEdit>("wColumn"); }
-    void press(QDialogButtonBox::StandardButton button) const
-    {
-        w<QDialogButtonBox>("buttonBox")->button(button)->click();
-    }
+    void press(QDialogButtonBox::StandardButton button) const { ItemDialogTest::press(dialog.get(), button); }
     QStringList completions() const
     {
         QCompleter *completer = column()->completer();
@@ -250,7 +247,7 @@ private slots:
             auto *editor = namedChild<QPlainTextEdit>(dialog, "editor");
             start = editor->toPlainText();
             editor->setPlainText(QStringLiteral("$P{LotID}"));
-            namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+            press(dialog, QDialogButtonBox::Ok);
         });
         QTest::mouseClick(g.w<QToolButton>("btnExp"), Qt::LeftButton);
 

@@ -81,11 +81,6 @@ QList<int> offeredKinds(QComboBox *combo)
     return kinds;
 }
 
-void press(QDialog *dialog, QDialogButtonBox::StandardButton button)
-{
-    namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(button)->click();
-}
-
 } // namespace
 
 class tst_PxdGraphPropDialog : public QObject

@@ -71,10 +71,7 @@ struct Dialog
     {
         return w<QLabel>("lblPreview")->pixmap(Qt::ReturnByValue).toImage();
     }
-    void press(QDialogButtonBox::StandardButton button) const
-    {
-        w<QDialogButtonBox>("buttonBox")->button(button)->click();
-    }
+    void press(QDialogButtonBox::StandardButton button) const { ItemDialogTest::press(dialog.get(), button); }
 };
 
 } // namespace
@@ -137,7 +134,7 @@ private slots:
                 caption = picker.caption;
                 filters = picker.filters;
                 preview = namedChild<QLabel>(dialog, "lblPreview")->pixmap(Qt::ReturnByValue).size();
-                namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+                press(dialog, QDialogButtonBox::Ok);
             });
 
         QCOMPARE(opened, QStringLiteral("PxdImagePropDialog"));

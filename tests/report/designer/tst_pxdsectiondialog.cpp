@@ -56,11 +56,6 @@ QCheckBox *box(QDialog *dialog, const char *name)
     return namedChild<QCheckBox>(dialog, name);
 }
 
-void press(QDialog *dialog, QDialogButtonBox::StandardButton button)
-{
-    namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(button)->click();
-}
-
 // A point of the section's design area with no item under it.
 QPoint emptyPoint(const Designer &d, int type)
 {
