@@ -197,6 +197,23 @@ private slots:
         QCOMPARE(window->windowTitle(), title(QStringLiteral("defaulttestdata.xml"), true));
     }
 
+    // The demo's test data, which ./run puts where the program works.
+    void opensTheDemoTables()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(STALWEN_SOURCE_DIR "/demo/defaulttestdata.xml"),
+                            PxdTestDataWindow::defaultFileName()));
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(window->tables()->rowCount(), 3);
+        QCOMPARE(namedChild<QLineEdit>(window.get(), "id")->text(), QStringLiteral("Grades"));
+        QCOMPARE(cells(grid(window.get())), QStringLiteral("A;B;C;D"));
+        clickTable(window.get(), 1);
+        QCOMPARE(namedChild<QComboBox>(window.get(), "comboType")->currentIndex(), 1);
+        QCOMPARE(grid(window.get())->columnCount(), 3);
+        QCOMPARE(cellText(grid(window.get()), 2, 1), QStringLiteral("Cage 1"));
+        QVERIFY(!window->isDataModified());
+    }
+
     void missingDefaultFileGivesAnEmptyEditor()
     {
         auto window = openWindow();
