@@ -9,6 +9,7 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdtestdatafile.h"
 #include "report/designer/pxdtestdatawindow.h"
+#include "report/designer/pxdtextoutputtemplateselect.h"
 
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
@@ -290,7 +291,9 @@ void PxdMainWindow::errorMessageZintNotFound()
 
 bool PxdMainWindow::chooseTextTemplate(QString *templateFile)
 {
-    // No text-template chooser is built yet; without a template there is no text run.
-    templateFile->clear();
-    return false;
+    PxdTextOutputTemplateSelect select(this);
+    if (select.exec() != QDialog::Accepted)
+        return false;
+    *templateFile = select.fileName();
+    return !templateFile->isEmpty();
 }
