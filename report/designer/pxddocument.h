@@ -42,6 +42,7 @@ public:
     QUndoStack *undoStack() const { return m_undoStack; }
     PagrexItem *firstSelectedItem() const { return m_firstSelectedItem; }
     PxdDef *definition() const { return m_definition; }
+    PxdMainWindow *mainWindow() const { return m_mainWindow; }
     PagrexSource *source() const { return m_source; }
     PxdRuler *ruler() const { return m_ruler; }
     QString documentTitle() const;
@@ -83,10 +84,11 @@ public:
 
     // Editing.
     void editSection(PxdSectionScene *scene = nullptr);
-    // The designer's clipboard of items comes with its copy writer and reader.
-    void copy() {}
-    void cut() {}
-    void paste() {}
+    // The designer's own clipboard of items (the main window's clipboard
+    // text), for the current scene; nothing without one.
+    void copy();
+    void cut();
+    void paste();
     void bringToFront();
     void sendToBack();
     void alignLeft();

@@ -636,15 +636,6 @@ void PxdMainWindow::runReportDialog()
         dialog.readSelection();
 }
 
-void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
-                              const QString &pageRange)
-{
-    Q_UNUSED(outputKind)
-    Q_UNUSED(document)
-    Q_UNUSED(batchFiles)
-    Q_UNUSED(pageRange)
-}
-
 void PxdMainWindow::connectDB()
 {
     PxdConnectionDialog dialog(this, this);
