@@ -1,23 +1,79 @@
-#include "designertestsupport.h"
+#include "documenttestsupport.h"
 
 #include "report/designer/pxdtextoutputtemplateselect.h"
+#include "report/items/pagrexitemsregistration.h"
 #include "support/namedchild.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace DesignerTest;
+using namespace DocumentTest;
+
+namespace {
+
+// Answers what a text run opens, in order: the template dialog with the
+// typed name and OK, a file dialog with the output file, a box with OK.
+// Keeps the classes, captions and box texts it met.
+class TextRunScript : public QObject
+{
+public:
+    TextRunScript(const QString &typed, const QString &output) : m_typed(typed), m_output(output)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &TextRunScript::step);
+        m_timer.start(10);
+    }
+    QStringList met;
+
+private:
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_last)
+            return;
+        m_last = modal;
+        if (qobject_cast<PxdTextOutputTemplateSelect *>(modal)) {
+            met << QStringLiteral("template");
+            QTest::keyClicks(namedChild<QLineEdit>(modal, "wFileName"), m_typed);
+            namedChild<QDialogButtonBox>(modal, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        } else if (auto *picker = qobject_cast<QFileDialog *>(modal)) {
+            met << picker->windowTitle();
+            picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_output);
+            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            met << box->windowTitle() + QLatin1String(": ") + box->text();
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->done(0);
+        } else {
+            met << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    }
+    QString m_typed;
+    QString m_output;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+} // namespace
 
 class tst_PxdTextOutputTemplateSelect : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        registerPagrexItems();
+        clearSettings();
+    }
+
     void form()
     {
         PxdTextOutputTemplateSelect dialog;
@@ -89,6 +145,32 @@ private slots:
         });
         QCOMPARE(dialog.exec(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(dialog.fileName(), typed);
+    }
+
+    // A text run asks for the template first: OK with an empty name ends the
+    // run there; a typed name naming no file goes on to the run itself,
+    // which then finds no template.
+    void textRunAsksForTheTemplate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("met");
+        QTest::newRow("empty name") << QString() << QStringList{QStringLiteral("template")};
+        QTest::newRow("missing file")
+            << QStringLiteral("/no/such/folder/rows.tpl")
+            << QStringList{QStringLiteral("template"), QStringLiteral("Save to Text file"),
+                           QStringLiteral("Report error: Invalid text output template.")};
+    }
+    void textRunAsksForTheTemplate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, met);
+        QTemporaryDir dir;
+        const QString output = dir.filePath(QStringLiteral("out.txt"));
+        Designer d = openDesigner(false);
+        QVERIFY(!d.doc->isModified());
+        TextRunScript script(typed, output);
+        findAction(d.window.get(), QStringLiteral("Text file..."))->trigger();
+        QCOMPARE(script.met, met);
     }
 };
 
