@@ -8,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setApplicationVersion(QStringLiteral("1.0.1.0"));
     MainWindow window;
     window.show();
     return app.exec();

@@ -262,10 +262,11 @@ void PxdTestDataWindow::slotDataChanged(bool modified)
     if (m_bSuppress)
         return;
     m_bModified = modified;
-    // The file name may be empty, and " [*]" would be read as Qt's own mark.
-    setWindowModified(modified);
     setWindowTitle(tr("Test data editor") +
                    QStringLiteral(" [%1%2]").arg(m_sFileName, modified ? QStringLiteral("*") : QString()));
+    // Without a file name the title ends in " [*]", which Qt takes for its
+    // own mark: that shows the "*" only while the window is marked modified.
+    setWindowModified(modified && m_sFileName.isEmpty());
 }
 
 void PxdTestDataWindow::slotDataChanged()
