@@ -152,6 +152,12 @@ private slots:
         QCOMPARE(namedChild<QPushButton>(window.get(), "btn_Cancel")->text(), QStringLiteral("Cancel"));
         QCOMPARE(namedChild<QLabel>(window.get(), "lbl_Plugins")->text(), QStringLiteral("Chosen plugins:"));
         QVERIFY(namedChild<QPlainTextEdit>(window.get(), "ted_Plugins")->isReadOnly());
+        // The form's sizes are least sizes: no caption is cut at this platform's fonts.
+        for (const char *name : {"btn_FileDialog", "btn_Install", "btn_Cancel", "lbl_Plugins"}) {
+            auto *w = namedChild<QWidget>(window.get(), name);
+            QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->minimumSizeHint().height(), name);
+        }
+        QVERIFY(namedChild<QPushButton>(window.get(), "btn_Install")->width() >= 231);
         // Its own style sheet, whose menu items leave 22 pixels on the left.
         QVERIFY(window->styleSheet().contains(QStringLiteral("QMenu::item { padding: 2px 2px 2px 22px; }")));
         QVERIFY(window->styleSheet().contains(QStringLiteral("#0063B1")));
