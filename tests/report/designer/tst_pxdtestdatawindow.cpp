@@ -404,6 +404,24 @@ private slots:
             QCOMPARE(cells(grid(window.get())), QStringLiteral("new"));
     }
 
+    // A file that cannot be written leaves the data modified, and a close
+    // whose Save fails keeps the window.
+    void failedSaveKeepsTheWindow()
+    {
+        QVERIFY(QDir().mkdir(PxdTestDataWindow::defaultFileName()));
+        auto window = openWindow();
+        QVERIFY(window);
+        act(window.get(), "actAddData")->trigger();
+        act(window.get(), "actSave")->trigger();
+        QVERIFY(window->isDataModified());
+        QString text;
+        QVERIFY(!closeAnswering(window.get(), QMessageBox::Save, &text));
+        QVERIFY(text.contains(QStringLiteral("has been modified")));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->tables()->rowCount(), 1);
+        QCOMPARE(window->windowTitle(), title(QStringLiteral("defaulttestdata.xml"), true));
+    }
+
     // New asks before it drops modified data and forgets the file, so that
     // the next Save asks for a name instead of emptying the file.
     void newAsksAndForgetsTheFile_data()
