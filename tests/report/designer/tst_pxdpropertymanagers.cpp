@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFontInfo>
@@ -181,6 +183,9 @@ private slots:
         QTest::newRow("updateAlignment 0 keeps the actions")
             << QStringList{"click:Right", "click:Bottom", "update:0"} << 0 << 0x42 << QStringList{"Right", "Bottom"}
             << QStringList() << 0 << 0.0 << 0.0;
+        QTest::newRow("the label dialog's Bottom")
+            << QStringList{"click:Middle", "labelDialog:Bottom"} << 0x41 << 0x41 << QStringList{"Left", "Bottom"}
+            << QStringList{"Middle"} << 0 << 0.0 << 0.0;
         QTest::newRow("a loaded label shows its alignment")
             << QStringList{"loadAlignment:0x44"} << 0x44 << -1 << QStringList{"Center", "Bottom"}
             << QStringList{"Left"} << 0 << 0.0 << 0.0;
@@ -221,6 +226,23 @@ private slots:
                 else
                     label->labelData()->style.alignment = value.toInt(nullptr, 16);
                 label->setSelected(true);
+            } else if (verb == QLatin1String("labelDialog")) {
+                scene->clearSelection();
+                items.label->labelData()->style.alignment = Qt::AlignLeft | Qt::AlignTop;
+                items.label->setSelected(true);
+                QVERIFY(m->topAction()->isChecked());
+                bool seen = false;
+                onNextModal([&seen, value](QWidget *modal) {
+                    auto *vertical = modal->findChild<QComboBox *>(QStringLiteral("comboVAlign"));
+                    auto *box = modal->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                    if (!vertical || !box)
+                        return;
+                    seen = true;
+                    vertical->setCurrentIndex(vertical->findText(value));
+                    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                });
+                d.doc->itemEdit(items.label);
+                QVERIFY(seen);
             } else {
                 QFAIL(qPrintable(step));
             }
