@@ -220,6 +220,8 @@ QString PxdVariableDialog::firstFreeId() const
 void PxdVariableDialog::add()
 {
     Form &f = *m_form;
+    // The shown row keeps an edit still open in the form.
+    m_pMapper->submit();
     auto *variable = new PagrexVariable;
     variable->setId(firstFreeId());
     const int row = m_pModel->rowCount();

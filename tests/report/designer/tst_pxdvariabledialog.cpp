@@ -314,6 +314,7 @@ private slots:
             auto *dialog = qobject_cast<PxdVariableDialog *>(modal);
             if (!dialog)
                 return;
+            QApplication::setActiveWindow(dialog);
             auto *id = namedChild<QLineEdit>(dialog, "variableID");
             id->setFocus();
             id->selectAll();
