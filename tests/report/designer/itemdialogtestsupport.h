@@ -8,9 +8,11 @@
 
 #include "support/namedchild.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace ItemDialogTest {
@@ -27,7 +29,11 @@ inline bool editByDoubleClick(const Designer &d, int sectionType, PagrexItem *it
     bool opened = false;
     DesignerTest::onNextModal([&opened, step](QWidget *modal) {
         opened = true;
-        step(qobject_cast<QDialog *>(modal));
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        step(dialog);
+        // A step that failed half way must not leave the dialog open.
+        if (dialog && dialog->isVisible())
+            dialog->reject();
     });
     QWidget *viewport = view->viewport();
     DocumentTest::mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -65,6 +71,19 @@ inline QList<int> reachable(QComboBox *combo)
             seen << combo->currentIndex();
     }
     return seen;
+}
+
+// Brings a page of a tab widget to the front by clicking its tab.
+inline void clickTab(QTabWidget *tabs, int index)
+{
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+// Clicks a check box on its indicator, where a click toggles it.
+inline void toggle(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
 
 inline QStringList pageTitles(QTabWidget *tabs)
