@@ -4,6 +4,7 @@
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxditemsourcetypecombo.h"
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlanguage.h"
@@ -34,13 +35,6 @@ QString formText(const char *text)
     return QCoreApplication::translate("PxdFieldPropDialogUI", text);
 }
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
@@ -69,32 +63,32 @@ void PxdFieldPropDialog::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdFieldPropDialogUI"));
     setWindowTitle(formText("Field properties"));
-    m_pLayout = named(new QVBoxLayout(this), "verticalLayout");
+    m_pLayout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
 
     auto *sourceRow = new QHBoxLayout;
-    sourceRow->addWidget(named(new QLabel(formText("Field source type:"), this), "label"));
-    m_pSourceType = named(new PxdItemSourceTypeCombo(this), "comboSourceType");
+    sourceRow->addWidget(pxdNamed(new QLabel(formText("Field source type:"), this), "label"));
+    m_pSourceType = pxdNamed(new PxdItemSourceTypeCombo(this), "comboSourceType");
     sourceRow->addWidget(m_pSourceType, 1);
-    sourceRow->addWidget(named(new QLabel(formText("Data type:"), this), "label_4"));
-    m_pDataType = named(new QComboBox(this), "comboDataType");
+    sourceRow->addWidget(pxdNamed(new QLabel(formText("Data type:"), this), "label_4"));
+    m_pDataType = pxdNamed(new QComboBox(this), "comboDataType");
     for (const char *type : {"Text", "Numeric", "Date", "DateTime", "Time", "Boolean"})
         m_pDataType->addItem(formText(type));
     sourceRow->addWidget(m_pDataType, 1);
 
-    m_pOptions = named(new QTabWidget(this), "tabWidgetOptions");
-    m_pGeneral = named(new PxdLabelOptWidget, "tabGeneral");
+    m_pOptions = pxdNamed(new QTabWidget(this), "tabWidgetOptions");
+    m_pGeneral = pxdNamed(new PxdLabelOptWidget, "tabGeneral");
     m_pOptions->addTab(m_pGeneral, formText("General"));
-    m_pSpecial = named(new PxdSpecTextOptWidget, "tabSpecial");
+    m_pSpecial = pxdNamed(new PxdSpecTextOptWidget, "tabSpecial");
     m_pOptions->addTab(m_pSpecial, formText("Text"));
     m_pOptions->addTab(buildNumericPage(), formText("Numeric"));
     m_pOptions->addTab(buildDatePage(), formText("Date/Time"));
     m_pOptions->setCurrentIndex(0);
 
-    m_pPrintWhen = named(new PxdPrintWhenPanel(this), "printWhenPanel");
+    m_pPrintWhen = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
 
     auto *buttonRow = new QHBoxLayout;
-    m_pCondFormat = named(new PxdCondFormatButton(this), "btnCondFormat");
-    m_pButtons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    m_pCondFormat = pxdNamed(new PxdCondFormatButton(this), "btnCondFormat");
+    m_pButtons = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                        "buttonBox");
     buttonRow->addWidget(m_pCondFormat);
     buttonRow->addStretch(1);
@@ -123,34 +117,34 @@ void PxdFieldPropDialog::buildForm()
 
 QWidget *PxdFieldPropDialog::buildNumericPage()
 {
-    auto *page = named(new QWidget, "tabNum");
+    auto *page = pxdNamed(new QWidget, "tabNum");
     auto *row = new QHBoxLayout(page);
-    auto *options = named(new QGroupBox(formText("Options"), page), "groupBox");
+    auto *options = pxdNamed(new QGroupBox(formText("Options"), page), "groupBox");
     auto *optionsLayout = new QVBoxLayout(options);
-    m_pFormatting = named(new QCheckBox(formText("Number formating"), options), "cbFormating");
-    m_pLocalize = named(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
-    m_pBlankIfZero = named(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
+    m_pFormatting = pxdNamed(new QCheckBox(formText("Number formating"), options), "cbFormating");
+    m_pLocalize = pxdNamed(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
+    m_pBlankIfZero = pxdNamed(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
     optionsLayout->addWidget(m_pFormatting);
     optionsLayout->addWidget(m_pLocalize);
     optionsLayout->addWidget(m_pBlankIfZero);
     optionsLayout->addStretch(1);
 
-    auto *decimals = named(new QGroupBox(formText("Decimals"), page), "groupBox_2");
+    auto *decimals = pxdNamed(new QGroupBox(formText("Decimals"), page), "groupBox_2");
     auto *grid = new QGridLayout(decimals);
-    m_pDecimals = named(new QSpinBox(decimals), "spinDecimals");
+    m_pDecimals = pxdNamed(new QSpinBox(decimals), "spinDecimals");
     // -1 lets the formatter choose the digits; it must survive an OK.
     m_pDecimals->setRange(-1, 12);
     m_pDecimals->setSpecialValueText(formText("Auto"));
-    m_pFieldWidth = named(new QSpinBox(decimals), "spFieldWidth");
+    m_pFieldWidth = pxdNamed(new QSpinBox(decimals), "spFieldWidth");
     m_pFieldWidth->setRange(0, 999);
     m_pFieldWidth->setSpecialValueText(formText("Auto"));
-    m_pFormatChar = named(new QLineEdit(decimals), "formatChar");
+    m_pFormatChar = pxdNamed(new QLineEdit(decimals), "formatChar");
     m_pFormatChar->setMaxLength(1);
-    grid->addWidget(named(new QLabel(formText("Decimal precision"), decimals), "label_7"), 0, 0);
+    grid->addWidget(pxdNamed(new QLabel(formText("Decimal precision"), decimals), "label_7"), 0, 0);
     grid->addWidget(m_pDecimals, 0, 1);
-    grid->addWidget(named(new QLabel(formText("Field width"), decimals), "label_8"), 1, 0);
+    grid->addWidget(pxdNamed(new QLabel(formText("Field width"), decimals), "label_8"), 1, 0);
     grid->addWidget(m_pFieldWidth, 1, 1);
-    grid->addWidget(named(new QLabel(formText("Format character"), decimals), "label_9"), 2, 0);
+    grid->addWidget(pxdNamed(new QLabel(formText("Format character"), decimals), "label_9"), 2, 0);
     grid->addWidget(m_pFormatChar, 2, 1);
     grid->setRowStretch(3, 1);
 
@@ -161,10 +155,10 @@ QWidget *PxdFieldPropDialog::buildNumericPage()
 
 QWidget *PxdFieldPropDialog::buildDatePage()
 {
-    auto *page = named(new QWidget, "tabDate");
+    auto *page = pxdNamed(new QWidget, "tabDate");
     auto *grid = new QGridLayout(page);
-    m_pDateFormat = named(new QLineEdit(page), "dateFormat");
-    grid->addWidget(named(new QLabel(formText("Date / DateTime format:"), page), "label_12"), 0, 0);
+    m_pDateFormat = pxdNamed(new QLineEdit(page), "dateFormat");
+    grid->addWidget(pxdNamed(new QLabel(formText("Date / DateTime format:"), page), "label_12"), 0, 0);
     grid->addWidget(m_pDateFormat, 0, 1);
     grid->setRowStretch(1, 1);
     return page;

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdhtmlhighlighter.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxditemsourcepanel.h"
@@ -42,16 +43,9 @@ QString formText(const char *text)
     return QCoreApplication::translate("PxdTextPropDialogUI", text);
 }
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QToolButton *formatButton(QWidget *parent, const char *name, const char *icon, bool checkable)
 {
-    auto *button = named(new QToolButton(parent), name);
+    auto *button = pxdNamed(new QToolButton(parent), name);
     button->setIcon(pxdIcon(icon));
     button->setIconSize(QSize(24, 24));
     button->setCheckable(checkable);
@@ -141,16 +135,16 @@ void PxdTextPropDialog::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdTextPropDialogUI"));
     setWindowTitle(formText("Text properties"));
-    auto *layout = named(new QVBoxLayout(this), "verticalLayout");
-    f.isPanel = named(new PxdItemSourcePanel(this), "isPanel");
+    auto *layout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
+    f.isPanel = pxdNamed(new PxdItemSourcePanel(this), "isPanel");
     f.isPanel->setTitle(formText("Text source"));
-    f.tab = named(new QTabWidget(this), "tab");
+    f.tab = pxdNamed(new QTabWidget(this), "tab");
     f.tab->addTab(buildDocumentPage(), formText("Text"));
     f.tab->addTab(buildHtmlPage(), formText("HTML code"));
     f.tab->setCurrentIndex(0);
     f.groupBox = buildOptions();
-    f.printWhenPanel = named(new PxdPrintWhenPanel(this), "printWhenPanel");
-    f.buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
+    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                         "buttonBox");
     layout->addWidget(f.isPanel, 1);
     layout->addWidget(f.tab, 50);
@@ -168,12 +162,12 @@ void PxdTextPropDialog::buildForm()
 QWidget *PxdTextPropDialog::buildDocumentPage()
 {
     Form &f = *m_form;
-    f.tabDocument = named(new QWidget, "tabDocument");
+    f.tabDocument = pxdNamed(new QWidget, "tabDocument");
     auto *layout = new QVBoxLayout(f.tabDocument);
     auto *row = new QHBoxLayout;
-    f.comboFont = named(new QFontComboBox(f.tabDocument), "comboFont");
+    f.comboFont = pxdNamed(new QFontComboBox(f.tabDocument), "comboFont");
     f.comboFont->setFocusPolicy(Qt::NoFocus);
-    f.comboSize = named(new QComboBox(f.tabDocument), "comboSize");
+    f.comboSize = pxdNamed(new QComboBox(f.tabDocument), "comboSize");
     f.comboSize->setEditable(true);
     f.comboSize->setFocusPolicy(Qt::NoFocus);
     f.tbBold = formatButton(f.tabDocument, "tbBold", "textbold", true);
@@ -193,7 +187,7 @@ QWidget *PxdTextPropDialog::buildDocumentPage()
                                 f.tbColor})
         row->addWidget(button);
     row->addStretch(1);
-    f.textEdit = named(new QTextEdit(f.tabDocument), "textEdit");
+    f.textEdit = pxdNamed(new QTextEdit(f.tabDocument), "textEdit");
     layout->addLayout(row);
     layout->addWidget(f.textEdit, 1);
     return f.tabDocument;
@@ -202,9 +196,9 @@ QWidget *PxdTextPropDialog::buildDocumentPage()
 QWidget *PxdTextPropDialog::buildHtmlPage()
 {
     Form &f = *m_form;
-    f.tabHtml = named(new QWidget, "tabHtml");
+    f.tabHtml = pxdNamed(new QWidget, "tabHtml");
     auto *layout = new QVBoxLayout(f.tabHtml);
-    f.htmlEdit = named(new QPlainTextEdit(f.tabHtml), "htmlEdit");
+    f.htmlEdit = pxdNamed(new QPlainTextEdit(f.tabHtml), "htmlEdit");
     f.htmlEdit->setFont(QFont(QStringLiteral("Courier"), 10));
     layout->addWidget(f.htmlEdit);
     return f.tabHtml;
@@ -213,9 +207,9 @@ QWidget *PxdTextPropDialog::buildHtmlPage()
 QGroupBox *PxdTextPropDialog::buildOptions()
 {
     Form &f = *m_form;
-    auto *box = named(new QGroupBox(formText("Options"), this), "groupBox");
+    auto *box = pxdNamed(new QGroupBox(formText("Options"), this), "groupBox");
     auto *grid = new QGridLayout(box);
-    auto check = [box](const char *name, const char *text) { return named(new QCheckBox(formText(text), box), name); };
+    auto check = [box](const char *name, const char *text) { return pxdNamed(new QCheckBox(formText(text), box), name); };
     f.cbFix = check("cbFix", "Size correction");
     f.cbAutoHeight = check("cbAutoHeight", "Automatic height");
     f.cbBreakToPage = check("cbBreakToPage", "Break to page");
