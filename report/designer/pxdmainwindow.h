@@ -27,6 +27,7 @@ class Pagrex;
 class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDocument;
+class PxdGraphItemHandler;
 class PxdPropertyEditor;
 class PxdPropertyManager;
 class PxdSectionScene;
@@ -96,7 +97,10 @@ public:
     PxdDataSourceTree *dataSourceTree() const;
     // Hooks nothing in this program sets.
     QObject *itemWidgetFactory() const { return nullptr; }
-    QObject *graphItemHandler() const { return nullptr; }
+    // The custom graph-item handler, null unless one is registered; the
+    // window does not own it.
+    PxdGraphItemHandler *graphItemHandler() const { return m_pGraphItemHandler; }
+    void setGraphItemHandler(PxdGraphItemHandler *handler) { m_pGraphItemHandler = handler; }
     QObject *sourceProvider() const { return nullptr; }
 
     PxdDesignerOptions &designerOptions() { return m_options; }
@@ -262,6 +266,7 @@ private:
     QString m_sDataViewKeyColumn;
     QString m_sDataViewKeyValue;
     QString m_sClipboardText;
+    PxdGraphItemHandler *m_pGraphItemHandler = nullptr;
     QString m_sLastOpenDir;
     QString m_sLastOutputDir;
     QString m_sCurrentDataSourceId;
