@@ -6,8 +6,10 @@
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxditemsourcetypecombo.h"
+#include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlanguage.h"
+#include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdspectextoptwidget.h"
 
@@ -45,7 +47,9 @@ PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
 {
     buildForm();
     if (m_pItem) {
-        loadTexts();
+        // A factory's main editor takes the place of the language pages.
+        if (!addFactoryWidgets())
+            loadTexts();
         loadValues();
     }
     auto *geometry = new PxdFormGeometry(this, nullptr, QString());
@@ -162,6 +166,25 @@ QWidget *PxdFieldPropDialog::buildDatePage()
     grid->addWidget(m_pDateFormat, 0, 1);
     grid->setRowStretch(1, 1);
     return page;
+}
+
+bool PxdFieldPropDialog::addFactoryWidgets()
+{
+    PxdMainWindow *window = m_pDocument->mainWindow();
+    PxdItemWidgetFactory *factory = window ? window->itemWidgetFactory() : nullptr;
+    if (!factory)
+        return false;
+    factory->clearWidgets();
+    connect(factory, &PxdItemWidgetFactory::descriptionChanged, m_pGeneral->leDescription, &QLineEdit::setText);
+    QWidget *mainEditor = factory->createWidget(m_pItem, 0, this);
+    if (mainEditor)
+        m_pLayout->insertWidget(1, mainEditor, 5);
+    for (int role : {1, 2}) {
+        if (QWidget *page = factory->createWidget(m_pItem, role, m_pOptions))
+            m_pOptions->addTab(page, page->windowTitle());
+    }
+    prepareFieldItemWidgets(factory, m_pItem);
+    return mainEditor != nullptr;
 }
 
 void PxdFieldPropDialog::loadTexts()

@@ -25,7 +25,8 @@ class PxdSpecTextOptWidget;
 // over the words of that kind), its data type with the number and date
 // formatting, the label options it shares with labels, its print-when
 // properties and conditional-format code. Opened by the document for a
-// field item, run modally; everything is written back in accept.
+// field item, run modally; everything is written back in accept. A widget
+// factory registered with the main window may add editors of its own.
 class PxdFieldPropDialog : public QDialog
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ private:
     void buildForm();
     QWidget *buildNumericPage();
     QWidget *buildDatePage();
+    // True when the window's widget factory gave a main editor.
+    bool addFactoryWidgets();
     void loadTexts();
     void loadValues();
     void storeValues();

@@ -2,6 +2,8 @@
 
 #include "report/designer/pxdfieldexpwidget.h"
 #include "report/designer/pxdfieldpropdialog.h"
+#include "report/designer/pxditemeditoradapter.h"
+#include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdspectextoptwidget.h"
 
@@ -43,6 +45,47 @@ QList<PxdFieldExpWidget *> languagePages(QDialog *dialog)
 {
     return dialog->findChildren<PxdFieldExpWidget *>(QRegularExpression(QStringLiteral("^tab_")));
 }
+
+// Moves the parameter "p" to and from a line edit.
+class LineAdapter : public PxdItemEditorAdapter
+{
+public:
+    void transfer(bool toItem) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (!edit)
+            return;
+        if (toItem)
+            parameters->insert(QStringLiteral("p"), edit->text());
+        else
+            edit->setText(parameters->value(QStringLiteral("p")).toString());
+    }
+};
+
+// A main editor (a line edit) when asked to, and an extra option page.
+class TestFactory : public PxdItemWidgetFactory
+{
+public:
+    bool withMainEditor = true;
+    QList<PagrexItem *> edited;
+
+    QWidget *createWidget(PagrexItem *, int role, QWidget *parent) override
+    {
+        QWidget *widget = nullptr;
+        if (role == 0 && withMainEditor) {
+            widget = new QLineEdit(parent);
+            widget->setObjectName(QStringLiteral("factoryEditor"));
+        } else if (role == 1) {
+            widget = new QWidget(parent);
+            widget->setWindowTitle(QStringLiteral("Extra"));
+        }
+        if (widget)
+            editorWidgets << widget;
+        return widget;
+    }
+    PxdItemEditorAdapter *createAdapter(PagrexItem *, QObject *) override { return new LineAdapter; }
+    void itemEdited(PagrexItem *item) override { edited << item; }
+};
 
 } // namespace
 
@@ -199,6 +242,57 @@ private slots:
         // A field keeps its size whatever its expression.
         QCOMPARE(field->sceneSize(), size);
         QVERIFY(d.doc->isModified());
+    }
+
+    void widgetFactory_data()
+    {
+        QTest::addColumn<bool>("mainEditor");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("main editor, OK") << true << true;
+        QTest::newRow("main editor, Cancel") << true << false;
+        QTest::newRow("option page only") << false << true;
+    }
+
+    void widgetFactory()
+    {
+        QFETCH(bool, mainEditor);
+        QFETCH(bool, accepted);
+        Designer d = openDesigner(false);
+        TestFactory factory;
+        factory.withMainEditor = mainEditor;
+        factory.editorWidgets << nullptr; // left from an earlier field: cleared first
+        d.window->setItemWidgetFactory(&factory);
+        PagrexFieldItem *field = placeField(d);
+        field->itemData()->parameters.insert(QStringLiteral("p"), QStringLiteral("old"));
+        int pages = -1;
+        QStringList optionTitles;
+        QString shown, description;
+        editByDoubleClick(d, PagrexSection::Detail, field, [&](QDialog *dialog) {
+            pages = languagePages(dialog).size();
+            optionTitles = pageTitles(namedChild<QTabWidget>(dialog, "tabWidgetOptions"));
+            emit factory.descriptionChanged(QStringLiteral("From the factory"));
+            description = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral")->leDescription->text();
+            if (auto *editor = dialog->findChild<QLineEdit *>(QStringLiteral("factoryEditor"))) {
+                shown = editor->text();
+                retype(editor, QStringLiteral("new"));
+            } else {
+                retype(languagePages(dialog).value(0)->editor, QStringLiteral("Weight"));
+            }
+            press(dialog, accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        });
+        d.window->setItemWidgetFactory(nullptr);
+        QCOMPARE(pages, mainEditor ? 0 : 1);
+        QCOMPARE(optionTitles, (QStringList{"General", "Text", "Numeric", "Date/Time", "Extra"}));
+        QCOMPARE(description, QStringLiteral("From the factory"));
+        QCOMPARE(factory.editorWidgets.size(), mainEditor ? 2 : 1);
+        QVERIFY(!factory.editorWidgets.contains(nullptr));
+        QCOMPARE(shown, mainEditor ? QStringLiteral("old") : QString());
+        const QString expectedParameter = mainEditor && accepted ? QStringLiteral("new") : QStringLiteral("old");
+        QCOMPARE(field->itemData()->parameters.value(QStringLiteral("p")).toString(), expectedParameter);
+        QCOMPARE(factory.edited, accepted ? QList<PagrexItem *>{field} : QList<PagrexItem *>{});
+        // Without language pages the expression stays as it was.
+        QCOMPARE(field->labelData()->translations.value(QStringLiteral("00")),
+                 mainEditor || !accepted ? QStringLiteral("Grade") : QStringLiteral("Weight"));
     }
 
     void cancelWritesNothing()
