@@ -14,6 +14,7 @@
 #include "report/designer/pxdgraphitemhandler.h"
 #include "report/designer/pxdgraphpropdialog.h"
 #include "report/designer/pxdimagepropdialog.h"
+#include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdpropertyeditor.h"
@@ -62,7 +63,12 @@ void PxdDocument::itemEdit(PagrexItem *item)
     case PagrexTableItemType: dialog.reset(new PxdTableItemDialog(item, this)); break;
     default: return;
     }
-    dialog->exec();
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    PxdItemWidgetFactory *factory = m_mainWindow ? m_mainWindow->itemWidgetFactory() : nullptr;
+    if (accepted && factory && item->itemData()->itemType == PagrexFieldItemType) {
+        applyFieldItemWidgets(factory, item);
+        factory->itemEdited(item);
+    }
 }
 
 // The handler's own editor replaces the graph dialog. A handler that gives

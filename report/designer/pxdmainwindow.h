@@ -31,6 +31,7 @@ class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDocument;
 class PxdGraphItemHandler;
+class PxdItemWidgetFactory;
 class PxdPropertyEditor;
 class PxdPropertyManager;
 class PxdSectionScene;
@@ -102,7 +103,10 @@ public:
     bool isPropertyEditorVisible() const;
     PxdDataSourceTree *dataSourceTree() const;
     // Hooks nothing in this program sets.
-    QObject *itemWidgetFactory() const { return nullptr; }
+    // The field dialog's widget factory, null unless one is registered; the
+    // window does not own it.
+    PxdItemWidgetFactory *itemWidgetFactory() const { return m_pItemWidgetFactory; }
+    void setItemWidgetFactory(PxdItemWidgetFactory *factory) { m_pItemWidgetFactory = factory; }
     // The custom graph-item handler, null unless one is registered; the
     // window does not own it.
     PxdGraphItemHandler *graphItemHandler() const { return m_pGraphItemHandler; }
@@ -329,6 +333,7 @@ private:
     QString m_sDataViewKeyValue;
     QString m_sClipboardText;
     PxdGraphItemHandler *m_pGraphItemHandler = nullptr;
+    PxdItemWidgetFactory *m_pItemWidgetFactory = nullptr;
     QString m_sLastOpenDir;
     QString m_sLastOutputDir;
     QString m_sCurrentDataSourceId;

@@ -1,21 +1,29 @@
 #pragma once
 
-// What the item and section dialog tests share: opening a dialog the way a
-// user does, by a double click into a design area, and running a step on
-// the dialog while it is shown modally.
+// What the item and section dialog tests share: opening a dialog by a
+// double click on the scene, answering the dialog from inside its modal
+// loop, and driving combos, tabs and button boxes from the keyboard and
+// mouse.
 
 #include "documenttestsupport.h"
 
+#include "support/namedchild.h"
+
+#include <QCheckBox>
 #include <QDialog>
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace ItemDialogTest {
+
+using DocumentTest::Designer;
 
 // Runs the step once on the first modal dialog that shows while it lives;
 // closes the dialog afterwards when the step left it open.
@@ -32,6 +40,7 @@ public:
             opened = QString::fromLatin1(dialog->metaObject()->className());
             QPointer<QDialog> guard(dialog);
             m_step(dialog);
+            // A step that failed half way must not leave the dialog open.
             if (guard && guard->isVisible())
                 guard->reject();
         });
@@ -44,28 +53,99 @@ private:
     QTimer m_timer;
 };
 
-// Clicks the dialog's button of that role, as the user closes or applies it.
-inline void press(QWidget *dialog, QDialogButtonBox::StandardButton button)
-{
-    auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    QVERIFY(box && box->button(button));
-    box->button(button)->click();
-}
-
 // The viewport point that shows the item's centre.
-inline QPoint itemPoint(const DocumentTest::Designer &d, int sectionType, PagrexItem *item)
+inline QPoint itemPoint(const Designer &d, int sectionType, PagrexItem *item)
 {
     PxdDesignArea *area = d.section(sectionType)->designArea();
     return area->mapFromScene(item->mapToScene(item->boundingRect().center()));
 }
 
-// Double-clicks there and runs the step on the dialog that opens; returns
-// the dialog's class name, empty when none opened.
-inline QString doubleClick(QWidget *viewport, const QPoint &pos, std::function<void(QDialog *)> step)
+// Double-clicks that point of the section's design area, runs `step` on the
+// dialog that opens and returns once that dialog has closed: the dialog's
+// class name, empty when none opened.
+inline QString doubleClickAt(const Designer &d, int sectionType, const QPoint &at,
+                             std::function<void(QDialog *)> step)
 {
     ModalStep modal(std::move(step));
-    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, pos);
+    QWidget *viewport = d.section(sectionType)->designArea()->viewport();
+    DocumentTest::mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    DocumentTest::mouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    DocumentTest::mouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    DocumentTest::mouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     return modal.opened;
+}
+
+// Double-clicks the item where the user sees it and runs `step` on the
+// dialog that opens. False when none opened.
+inline bool editByDoubleClick(const Designer &d, int sectionType, PagrexItem *item,
+                              std::function<void(QDialog *)> step)
+{
+    auto *view = d.section(sectionType)->designArea();
+    const QPoint at = view->mapFromScene(item->mapToScene(QPointF(4, 4)));
+    return !doubleClickAt(d, sectionType, at, std::move(step)).isEmpty();
+}
+
+inline void press(QDialog *dialog, QDialogButtonBox::StandardButton button)
+{
+    namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(button)->click();
+}
+
+// Chooses the entry from the keyboard, as a user steps through the list:
+// Home, then Down until the entry is current (disabled entries are skipped).
+inline void pick(QComboBox *combo, int index)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < combo->count() && combo->currentIndex() < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+// The entries a user can reach by stepping through the combo.
+inline QList<int> reachable(QComboBox *combo)
+{
+    QList<int> seen;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    seen << combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        if (combo->currentIndex() != seen.last())
+            seen << combo->currentIndex();
+    }
+    return seen;
+}
+
+// Brings a page of a tab widget to the front by clicking its tab.
+inline void clickTab(QTabWidget *tabs, int index)
+{
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+// Clicks a check box on its indicator, where a click toggles it.
+inline void toggle(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+inline QStringList pageTitles(QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+// Replaces the text of an editor as the user does: select all, type.
+template <typename Edit>
+void retype(Edit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 } // namespace ItemDialogTest

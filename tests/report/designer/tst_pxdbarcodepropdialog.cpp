@@ -149,7 +149,7 @@ private slots:
         QStringList afterApply;
         bool modifiedAfterApply = false;
         const QString opened =
-            doubleClick(d.viewport(PagrexSection::Detail), itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
+            doubleClickAt(d, PagrexSection::Detail, itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
                 title = dialog->windowTitle();
                 auto *types = namedChild<QComboBox>(dialog, "comboBarcodeType");
                 types->setCurrentIndex(types->findData(kQrCode));

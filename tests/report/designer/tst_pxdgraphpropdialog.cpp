@@ -115,7 +115,7 @@ private slots:
         int shownKind = -1;
         QString shownClass, shownColumn, shownDefinition, shownPrintWhen;
         const QString opened =
-            doubleClick(d.viewport(PagrexSection::Detail), itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
+            doubleClickAt(d, PagrexSection::Detail, itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
                 title = dialog->windowTitle();
                 auto *kinds = namedChild<QComboBox>(dialog, "comboSourceType");
                 offered = offeredKinds(kinds);
@@ -230,7 +230,7 @@ private slots:
 
         QString editorName, shownTitle;
         const QString openedClass =
-            doubleClick(d.viewport(PagrexSection::Detail), itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
+            doubleClickAt(d, PagrexSection::Detail, itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
                 editorName = dialog->objectName();
                 auto *edit = namedChild<QLineEdit>(dialog, "title");
                 shownTitle = edit->text();

@@ -125,7 +125,7 @@ private slots:
         QStringList filters;
         QSize preview;
         const QString opened =
-            doubleClick(d.viewport(PagrexSection::Detail), itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
+            doubleClickAt(d, PagrexSection::Detail, itemPoint(d, PagrexSection::Detail, item), [&](QDialog *dialog) {
                 title = dialog->windowTitle();
                 shownLabel = namedChild<QLabel>(dialog, "lblPreview")->text();
                 auto *panel = namedChild<PxdItemSourcePanel>(dialog, "isPanel");

@@ -121,7 +121,7 @@ private slots:
         QList<bool> shownEnabled;
         QList<bool> shownChecked;
         bool shownReadOnly = false;
-        const QString opened = doubleClick(d.viewport(type), emptyPoint(d, type), [&](QDialog *dialog) {
+        const QString opened = doubleClickAt(d, type, emptyPoint(d, type), [&](QDialog *dialog) {
             shownTitle = namedChild<QLineEdit>(dialog, "leType")->text();
             shownReadOnly = namedChild<QLineEdit>(dialog, "leID")->isReadOnly();
             for (const char *name : kOptionBoxes) {
@@ -200,7 +200,7 @@ private slots:
         const int before = ds->height();
         QSignalSpy resizes(ds, &PxdDesignSection::sectionResized);
 
-        doubleClick(d.viewport(PagrexSection::Detail), emptyPoint(d, PagrexSection::Detail), [&](QDialog *dialog) {
+        doubleClickAt(d, PagrexSection::Detail, emptyPoint(d, PagrexSection::Detail), [&](QDialog *dialog) {
             auto *height = namedChild<QDoubleSpinBox>(dialog, "spHeight");
             // Opens with the height focused and all of it selected, so typing replaces it.
             QCOMPARE(dialog->focusWidget(), height);
@@ -260,7 +260,7 @@ private slots:
         const int before = ds->height();
 
         const QString opened =
-            doubleClick(d.viewport(PagrexSection::PageHeader), emptyPoint(d, PagrexSection::PageHeader),
+            doubleClickAt(d, PagrexSection::PageHeader, emptyPoint(d, PagrexSection::PageHeader),
                         [&](QDialog *dialog) {
                             QTest::keyClicks(namedChild<QDoubleSpinBox>(dialog, "spHeight"), QStringLiteral("40"));
                             namedChild<QLineEdit>(dialog, "leID")->setText(QStringLiteral("Other"));
