@@ -1,10 +1,11 @@
-#include "designertestsupport.h"
+#include "documenttestsupport.h"
 
 #include "app/modalscript.h"
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdsectionscene.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
@@ -40,6 +41,7 @@
 #include <memory>
 
 using namespace DesignerTest;
+using namespace DocumentTest;
 
 namespace {
 
@@ -79,6 +81,38 @@ void nameReport(ZlbNewReportDlg *dialog, const QString &name)
         QTest::keyClicks(edit, name);
     }
     QTest::mouseClick(namedChild<QPushButton>(dialog, "btn_Save"), Qt::LeftButton);
+}
+
+// The detail's one design section and its one report item.
+PxdDesignSection *detailOf(PxdDocument *doc)
+{
+    for (PxdDesignSection *ds : doc->designSections()) {
+        if (ds->sectionScene()->type() == PagrexSection::Detail)
+            return ds;
+    }
+    return nullptr;
+}
+
+PagrexLabelItem *onlyLabel(PxdDocument *doc)
+{
+    const QList<PagrexItem *> items = detailOf(doc)->sectionScene()->allReportItems();
+    return items.size() == 1 ? dynamic_cast<PagrexLabelItem *>(items.first()) : nullptr;
+}
+
+QTextEdit *visibleEditor(QWidget *dialog)
+{
+    const QList<QTextEdit *> editors = dialog->findChildren<QTextEdit *>(QStringLiteral("editor"));
+    for (QTextEdit *editor : editors) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+void pressOk(QWidget *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 } // namespace
@@ -195,6 +229,92 @@ private slots:
         ZlcCredentialStore::setCurrent(nullptr);
         delete m_pStore;
         m_pStore = nullptr;
+    }
+
+    void labelEndToEnd()
+    {
+        auto window = newWindow();
+        QStringList messages;
+        connect(window->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &text) {
+            if (!text.isEmpty())
+                messages << text;
+        });
+        ModalScript script;
+        script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
+        QVERIFY(window->openDBType());
+        QTRY_VERIFY(script.finished());
+        PxdDocument *doc = window->activeDocument();
+        QVERIFY(doc);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        PxdDesignSection *detail = detailOf(doc);
+        QWidget *viewport = detail->designArea()->viewport();
+
+        // 1. A label placed with the tool gets its text in its dialog.
+        findAction(window.get(), QStringLiteral("Label"))->trigger();
+        script.then<PxdLabelPropDialog>([](PxdLabelPropDialog *d) {
+            QTextEdit *editor = visibleEditor(d);
+            QVERIFY(editor);
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral("Hello"));
+            pressOk(d);
+        });
+        click(viewport, QPoint(60, 30));
+        QTRY_VERIFY(script.finished());
+        PagrexLabelItem *label = onlyLabel(doc);
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Hello"));
+        const QPointF first = label->pos();
+
+        // 2. Ctrl+Right moves it; its dialog sets the bottom alignment.
+        findAction(window.get(), QStringLiteral("Selection"))->trigger();
+        label->setSelected(true);
+        detail->designArea()->setFocus();
+        QTest::keyClick(detail->designArea(), Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(label->pos().x() > first.x());
+        script.then<PxdLabelPropDialog>([](PxdLabelPropDialog *d) {
+            auto *align = d->findChild<QComboBox *>(QStringLiteral("comboVAlign"));
+            QVERIFY(align);
+            align->setCurrentIndex(align->findText(QStringLiteral("Bottom")));
+            pressOk(d);
+        });
+        const QPoint onLabel = detail->designArea()->mapFromScene(label->sceneBoundingRect().center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, onLabel);
+        QTRY_VERIFY(script.finished());
+        QVERIFY(label->labelData()->style.alignment & Qt::AlignBottom);
+
+        // 3. Undo takes the move back; the dialog edits were no steps.
+        // The closed dialog leaves no active window behind offscreen.
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(label->pos(), first);
+        QCOMPARE(label->text(), QStringLiteral("Hello"));
+        QVERIFY(label->labelData()->style.alignment & Qt::AlignBottom);
+
+        // 4. Ctrl+S stores it.
+        QVERIFY(doc->isModified());
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(messages.contains(QStringLiteral("Saved to database...")));
+        QVERIFY(!doc->isModified());
+        const QString written = doc->definitionXml();
+
+        // 5. Closed and opened again, the label is as it was left.
+        doc->subWindow()->close();
+        QTRY_COMPARE(window->documents().size(), 0);
+        script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
+        QVERIFY(window->openDBType());
+        QTRY_VERIFY(script.finished());
+        PagrexLabelItem *again = onlyLabel(window->activeDocument());
+        QVERIFY(again);
+        QCOMPARE(again->text(), QStringLiteral("Hello"));
+        QVERIFY(again->labelData()->style.alignment & Qt::AlignBottom);
+        QCOMPARE(again->pos(), first);
+        // The same document; only a device-written text names its codec in the declaration.
+        const QString storedText = storedData(QStringLiteral("Stored"));
+        QVERIFY(storedText.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")));
+        QCOMPARE(storedText.section(QLatin1Char('\n'), 1), written.section(QLatin1Char('\n'), 1));
+        QVERIFY(written.contains(QStringLiteral(">Hello<")));
     }
 
     void routes_data()
