@@ -15,6 +15,7 @@
 #include "report/designer/pxdpropertyeditor.h"
 #include "report/designer/pxdrunnerdialog.h"
 #include "report/designer/pxdscriptdialog.h"
+#include "report/designer/pxdsetzonedialog.h"
 #include "report/designer/pxdshapepropertymanager.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextpropertymanager.h"
@@ -574,6 +575,17 @@ void PxdMainWindow::optionsDialog()
     applyOptionsToDocuments();
     QSettings settings = ZlcGlobal::programSettings();
     m_options.save(settings);
+}
+
+void PxdMainWindow::setZones()
+{
+    PxdDocument *doc = activeDocument();
+    if (!doc || !doc->currentScene() || doc->currentScene()->selectedReportItems().isEmpty())
+        return;
+    PxdSetZoneDialog dialog(this);
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        doc->setZoneOfSelectedItems(dialog.zoneId());
 }
 
 void PxdMainWindow::editParameters()

@@ -243,6 +243,7 @@ public slots:
     void alignSameWidth() override;
     void alignSameHeight() override;
     void optionsDialog() override;
+    void setZones() override;
     void documentActivated(QMdiSubWindow *subWindow) override;
     void updateWindowMenu() override;
     void showGrid() override;
