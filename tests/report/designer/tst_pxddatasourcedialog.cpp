@@ -1,3 +1,4 @@
+#include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
 #include "app/modalscript.h"
@@ -122,7 +123,6 @@ class tst_PxdDataSourceDialog : public QObject
         QTRY_VERIFY(script.finished());
     }
 
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
     int unitCount() const
     {
         return TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units"), QLatin1String(kConnection)).toInt();
@@ -135,13 +135,8 @@ private slots:
         registerProgramDataSources();
         if (!TestDb::available())
             return;
-        m_sDatabase = TestDb::createDatabase();
+        m_sDatabase = DesignerDb::openWithLotUnits();
         QVERIFY(!m_sDatabase.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
-        QSqlQuery q(db());
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID, SerialNumber) VALUES "
-                                      "(100001, 1000, 'SN-1000-A'), (100002, 1000, 'SN-1000-B'), "
-                                      "(200001, 2000, 'SN-2000-X')")));
     }
 
     void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }

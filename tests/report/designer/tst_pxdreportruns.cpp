@@ -1,3 +1,4 @@
+#include "designerdbsupport.h"
 #include "designertestsupport.h"
 
 #include "app/modalscript.h"
@@ -104,7 +105,7 @@ class tst_PxdReportRuns : public QObject
     PxdDocument *m_doc = nullptr;
     QStringList m_messages;
 
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    static QSqlDatabase db() { return DesignerDb::db(); }
     QString out(const QString &name) const { return m_dir.filePath(QStringLiteral("out/") + name); }
 
     bool storeTemplate(const QString &xml)
@@ -114,15 +115,7 @@ class tst_PxdReportRuns : public QObject
         return storeReportTemplate(QLatin1String(kConnection), kTemplate, 0, 0, xml);
     }
 
-    QString storedXml() const
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 1 AND Name = :n"));
-        q.bindValue(QStringLiteral(":n"), kTemplate);
-        if (!q.exec() || !q.next())
-            return QString();
-        return decodeReportDefinition(QByteArray::fromHex(q.value(0).toByteArray()));
-    }
+    static QString storedXml() { return DesignerDb::storedTemplate(kTemplate).definition; }
 
     // A window with the stored template open, LotID 1000 remembered.
     void openWindow(const QString &xml)
@@ -186,13 +179,8 @@ private slots:
             m_jobs = cups + QStringLiteral("/out");
         if (!TestDb::available())
             return;
-        m_sDatabase = TestDb::createDatabase();
+        m_sDatabase = DesignerDb::openWithLotUnits();
         QVERIFY(!m_sDatabase.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
-        QSqlQuery q(db());
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID, SerialNumber) VALUES "
-                                      "(100001, 1000, 'SN-1000-A'), (100002, 1000, 'SN-1000-B'), "
-                                      "(200001, 2000, 'SN-2000-X')")));
     }
 
     void cleanupTestCase()

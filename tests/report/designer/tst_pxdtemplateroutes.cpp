@@ -1,3 +1,4 @@
+#include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
 #include "app/modalscript.h"
@@ -109,6 +110,15 @@ QTextEdit *visibleEditor(QWidget *dialog)
     return nullptr;
 }
 
+// Every message the window's status bar shows, in order.
+void recordStatus(QMainWindow *window, QStringList *messages)
+{
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged, window, [messages](const QString &text) {
+        if (!text.isEmpty())
+            *messages << text;
+    });
+}
+
 void pressOk(QWidget *dialog)
 {
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
@@ -125,7 +135,7 @@ class tst_PxdTemplateRoutes : public QObject
     QTemporaryDir m_files;
     ZlcMemoryCredentialStore *m_pStore = nullptr;
 
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    static QSqlDatabase db() { return DesignerDb::db(); }
 
     bool insertTemplate(int id, const QString &name, quint32 kind, quint32 transform)
     {
@@ -148,25 +158,8 @@ class tst_PxdTemplateRoutes : public QObject
         return names;
     }
 
-    QString storedData(const QString &name) const
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT Data, Params FROM Clients_Formats WHERE Type = 1 AND BINARY Name = :n"));
-        q.bindValue(QStringLiteral(":n"), name);
-        if (!q.exec() || !q.next())
-            return QString();
-        return decodeReportDefinition(QByteArray::fromHex(q.value(0).toByteArray()));
-    }
-
-    ReportTemplateParams storedParams(const QString &name) const
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT Params FROM Clients_Formats WHERE Type = 1 AND BINARY Name = :n"));
-        q.bindValue(QStringLiteral(":n"), name);
-        if (!q.exec() || !q.next())
-            return ReportTemplateParams();
-        return decodeReportParams(QByteArray::fromHex(q.value(0).toByteArray()));
-    }
+    static QString storedData(const QString &name) { return DesignerDb::storedTemplate(name).definition; }
+    static ReportTemplateParams storedParams(const QString &name) { return DesignerDb::storedTemplate(name).params; }
 
     std::unique_ptr<PxdMainWindow> newWindow() const
     {
@@ -205,9 +198,8 @@ private slots:
         bad.close();
         if (!TestDb::available())
             return;
-        m_sDatabase = TestDb::createDatabase();
+        m_sDatabase = DesignerDb::openWithLotUnits();
         QVERIFY(!m_sDatabase.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
     }
 
     void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
@@ -235,10 +227,7 @@ private slots:
     {
         auto window = newWindow();
         QStringList messages;
-        connect(window->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &text) {
-            if (!text.isEmpty())
-                messages << text;
-        });
+        recordStatus(window.get(), &messages);
         ModalScript script;
         script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
         QVERIFY(window->openDBType());
@@ -353,10 +342,7 @@ private slots:
         const QString storedBefore = storedData(QStringLiteral("Stored"));
         auto window = newWindow();
         QStringList messages;
-        connect(window->statusBar(), &QStatusBar::messageChanged, this, [&messages](const QString &text) {
-            if (!text.isEmpty())
-                messages << text;
-        });
+        recordStatus(window.get(), &messages);
         ModalScript script;
         QString dialogFolder;
         QString dialogCaption;
