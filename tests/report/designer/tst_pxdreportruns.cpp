@@ -360,6 +360,21 @@ private slots:
         QVERIFY(!m_window->reportObject());
     }
 
+    void windowGoesWithItsPreview()
+    {
+        openWindow(definition(kLotQuery));
+        m_window->runReportPreview();
+        QPointer<PagrexPreviewWindow> preview = m_window->findChild<PagrexPreviewWindow *>();
+        QVERIFY(preview);
+        QPointer<Pagrex> report = m_window->reportObject();
+        QVERIFY(report);
+        m_doc->setModified(false);
+        m_doc = nullptr;
+        m_window.reset();
+        QVERIFY(preview.isNull());
+        QVERIFY(report.isNull());
+    }
+
     void cancelledFileDialogKeepsFolder()
     {
         openWindow(definition(kLotQuery));
