@@ -34,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace DesignerTest;
@@ -224,6 +225,16 @@ private slots:
                 QVERIFY(!in<QCheckBox>(d, "cbColumnHeader")->isChecked());
             } else {
                 QCOMPARE(in<QLineEdit>(d, "customID")->text(), spec);
+                // The program's sources list their columns with descriptions.
+                QAbstractItemModel *columns = in<QTreeView>(d, "columnView")->model();
+                QCOMPARE(columns->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Column id"));
+                QCOMPARE(columns->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Description"));
+                if (className.startsWith(QLatin1String("ZLB")) || className.startsWith(QLatin1String("Nvx"))) {
+                    QVERIFY(columns->rowCount() > 0);
+                    QVERIFY(!columns->index(0, 1).data().toString().isEmpty());
+                } else {
+                    QCOMPARE(columns->rowCount(), 0);
+                }
             }
             pressOk(d);
         });
@@ -253,6 +264,19 @@ private slots:
         QCOMPARE(idsOf(definition()), before);
         QCOMPARE(sourceObjects(definition()), objects);
         QVERIFY(!m_d.doc->isModified());
+    }
+
+    void emptyDefinition()
+    {
+        ModalScript script;
+        runDialog(script, [&](PxdDataSourceDialog *d) {
+            QCOMPARE(in<QListView>(d, "listDS")->model()->rowCount(), 0);
+            QVERIFY(!in<QListView>(d, "listDS")->currentIndex().isValid());
+            QVERIFY(!in<QGroupBox>(d, "gbDS")->isEnabled());
+            QVERIFY(!in<QStackedWidget>(d, "stackW")->isEnabled());
+            pressOk(d);
+        });
+        QVERIFY(definition()->dataSources().isEmpty());
     }
 
     void listSortedById()

@@ -397,6 +397,38 @@ private slots:
         QVERIFY(!m_window->reportObject());
     }
 
+    void outputNames_data()
+    {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<bool>("chosenBefore");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << 1 << false << "report_result_0002.pdf";
+        QTest::newRow("past four digits") << 9999 << false << "report_result_10000.pdf";
+        QTest::newRow("folder of the last run first") << 41 << true << "report_result_0042.pdf";
+    }
+
+    void outputNames()
+    {
+        QFETCH(int, counter);
+        QFETCH(bool, chosenBefore);
+        QFETCH(QString, expected);
+        openWindow(definition(kLotQuery));
+        const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(chosen));
+        m_window->designerOptions().outputdir = m_dir.filePath(QStringLiteral("out"));
+        m_window->designerOptions().filecounter = counter - (chosenBefore ? 1 : 0);
+        if (chosenBefore) {
+            ModalScript script;
+            Picked picked;
+            answerFileDialog(script, &picked, chosen + QStringLiteral("/before.pdf"));
+            m_window->runReportPdf();
+            QTRY_VERIFY(script.finished());
+        }
+        const QString folder = chosenBefore ? chosen : m_dir.filePath(QStringLiteral("out"));
+        QCOMPARE(m_window->outputFileName(QStringLiteral("pdf")), folder + QLatin1Char('/') + expected);
+        QCOMPARE(m_window->designerOptions().filecounter, counter + 1);
+    }
+
     void fileKinds_data()
     {
         QTest::addColumn<int>("kind");
