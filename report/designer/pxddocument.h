@@ -42,6 +42,7 @@ public:
     QUndoStack *undoStack() const { return m_undoStack; }
     PagrexItem *firstSelectedItem() const { return m_firstSelectedItem; }
     PxdDef *definition() const { return m_definition; }
+    PxdMainWindow *mainWindow() const { return m_mainWindow; }
     PagrexSource *source() const { return m_source; }
     PxdRuler *ruler() const { return m_ruler; }
     QString documentTitle() const;

@@ -16,4 +16,8 @@ public:
     using QObject::QObject;
 
     virtual void call(PagrexItem *item, PagrexOutput *output, PagrexEvaluator *evaluator) = 0;
+
+    // How the designer shows the function id of an item calling it: 0
+    // hidden, 1 read-only, any other value editable.
+    qint32 kind = 0;
 };

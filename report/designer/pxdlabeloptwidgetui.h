@@ -1,0 +1,132 @@
+#pragma once
+
+#include "report/designer/qtcolorcombobox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace Ui {
+
+// The options form of label and field items: description and template
+// argument on top, background mode and colour beside each other, the
+// switches in two columns below.
+class PxdLabelOptWidgetUI
+{
+public:
+    QGridLayout *gridLayout = nullptr;
+    QLabel *lblDescr = nullptr;
+    QLineEdit *leDescription = nullptr;
+    QLabel *lblArg = nullptr;
+    QLineEdit *argText = nullptr;
+    QLabel *label_5 = nullptr;
+    QComboBox *comboBGMode = nullptr;
+    QLabel *label_3 = nullptr;
+    QtColorComboBox *comboBackColor = nullptr;
+    QCheckBox *cbWordWrap = nullptr;
+    QCheckBox *cbBGDesign = nullptr;
+    QCheckBox *cbAutoHeight = nullptr;
+    QCheckBox *cbPinLeft = nullptr;
+    QCheckBox *cbHideRepeated = nullptr;
+    QCheckBox *cbPinRight = nullptr;
+
+    void setupUi(QWidget *form)
+    {
+        if (form->objectName().isEmpty())
+            form->setObjectName(QStringLiteral("PxdLabelOptWidgetUI"));
+        form->resize(544, 183);
+        gridLayout = new QGridLayout(form);
+        gridLayout->setObjectName(QStringLiteral("gridLayout"));
+        lblDescr = label(form, "lblDescr");
+        leDescription = lineEdit(form, "leDescription");
+        lblArg = label(form, "lblArg");
+        argText = lineEdit(form, "argText");
+        label_5 = label(form, "label_5");
+        comboBGMode = new QComboBox(form);
+        comboBGMode->setObjectName(QStringLiteral("comboBGMode"));
+        comboBGMode->addItem(QString());
+        comboBGMode->addItem(QString());
+        label_3 = label(form, "label_3");
+        comboBackColor = new QtColorComboBox(form);
+        comboBackColor->setObjectName(QStringLiteral("comboBackColor"));
+        cbWordWrap = checkBox(form, "cbWordWrap");
+        cbBGDesign = checkBox(form, "cbBGDesign");
+        cbAutoHeight = checkBox(form, "cbAutoHeight");
+        cbPinLeft = checkBox(form, "cbPinLeft");
+        cbHideRepeated = checkBox(form, "cbHideRepeated");
+        cbPinRight = checkBox(form, "cbPinRight");
+
+        gridLayout->addWidget(lblDescr, 0, 0);
+        gridLayout->addWidget(leDescription, 0, 1, 1, 3);
+        gridLayout->addWidget(lblArg, 1, 0);
+        gridLayout->addWidget(argText, 1, 1, 1, 3);
+        gridLayout->addWidget(label_5, 2, 0);
+        gridLayout->addWidget(comboBGMode, 2, 1);
+        gridLayout->addWidget(label_3, 2, 2);
+        gridLayout->addWidget(comboBackColor, 2, 3);
+        gridLayout->addWidget(cbWordWrap, 3, 0, 1, 2);
+        gridLayout->addWidget(cbBGDesign, 3, 2, 1, 2);
+        gridLayout->addWidget(cbAutoHeight, 4, 0, 1, 2);
+        gridLayout->addWidget(cbPinLeft, 4, 2, 1, 2);
+        gridLayout->addWidget(cbHideRepeated, 5, 0, 1, 2);
+        gridLayout->addWidget(cbPinRight, 5, 2, 1, 2);
+        gridLayout->setColumnStretch(1, 1);
+        gridLayout->setColumnStretch(3, 1);
+        gridLayout->setRowStretch(6, 1);
+
+        QWidget::setTabOrder(leDescription, argText);
+        QWidget::setTabOrder(argText, comboBGMode);
+        QWidget::setTabOrder(comboBGMode, comboBackColor);
+        QWidget::setTabOrder(comboBackColor, cbWordWrap);
+        QWidget::setTabOrder(cbWordWrap, cbAutoHeight);
+        QWidget::setTabOrder(cbAutoHeight, cbHideRepeated);
+        QWidget::setTabOrder(cbHideRepeated, cbBGDesign);
+        QWidget::setTabOrder(cbBGDesign, cbPinLeft);
+        QWidget::setTabOrder(cbPinLeft, cbPinRight);
+        retranslateUi(form);
+    }
+
+    void retranslateUi(QWidget *form)
+    {
+        form->setWindowTitle(tr("Form"));
+        lblDescr->setText(tr("Description / title:"));
+        lblArg->setText(tr("Template arg() string:"));
+        label_5->setText(tr("Background mode:"));
+        comboBGMode->setItemText(0, tr("Transparent"));
+        comboBGMode->setItemText(1, tr("Filled background"));
+        label_3->setText(tr("Background color:"));
+        cbWordWrap->setText(tr("Word wrapping"));
+        cbBGDesign->setText(tr("Background only in Designer"));
+        cbAutoHeight->setText(tr("Automatic height"));
+        cbPinLeft->setText(tr("Pin to left"));
+        cbHideRepeated->setText(tr("Hide repeated values"));
+        cbPinRight->setText(tr("Pin to right"));
+    }
+
+private:
+    static QString tr(const char *text) { return QCoreApplication::translate("PxdLabelOptWidgetUI", text); }
+    static QLabel *label(QWidget *form, const char *name)
+    {
+        auto *w = new QLabel(form);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+    static QLineEdit *lineEdit(QWidget *form, const char *name)
+    {
+        auto *w = new QLineEdit(form);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+    static QCheckBox *checkBox(QWidget *form, const char *name)
+    {
+        auto *w = new QCheckBox(form);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    }
+};
+
+} // namespace Ui
