@@ -127,21 +127,25 @@ struct PxdCrossTabDialog::Form
 PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
     : QDialog(parent)
     , m_form(new Form)
-    , m_pItem(static_cast<PagrexCrossTabItem *>(item))
+    , m_pBaseItem(item)
+    , m_pItem(dynamic_cast<PagrexCrossTabItem *>(item))
     , m_pParent(parent)
 {
     Form &f = *m_form;
     buildForm();
-    if (const PagrexDef *definition = m_pItem->crossTabData()->reportDef)
+    const PagrexDef *definition = m_pItem ? m_pItem->crossTabData()->reportDef : nullptr;
+    if (definition)
         f.comboDS->addItems(definition->dataSourceIds());
-    f.printWhenPanel->loadItem(m_pItem, qobject_cast<PxdDocument *>(m_pParent));
+    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(m_pParent));
 
     m_pModel = new PxdCrossTabCellModel(this);
     f.listViewCells->setModel(m_pModel);
     f.listViewCells->setModelColumn(PxdCrossTabCellModel::Name);
     f.listViewCells->setCurrentIndex(m_pModel->index(0, PxdCrossTabCellModel::Name));
     mapCellWidgets();
-    load();
+    // An item that only carries the cross table's type code has nothing more to show.
+    if (m_pItem)
+        load();
     connect(f.listViewCells->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PxdCrossTabDialog::slotItemChanged);
     m_pMapper->toFirst();
@@ -479,11 +483,13 @@ void PxdCrossTabDialog::commitFocusedCellWidget()
 void PxdCrossTabDialog::accept()
 {
     commitFocusedCellWidget();
-    applyTable();
-    for (int kind = 0; kind < PagrexCrossTabCell::KindCount; ++kind)
-        m_pItem->setCellStyle(m_pModel->cellStyle(kind), kind);
-    m_form->printWhenPanel->applyToItem(m_pItem);
-    m_pItem->update();
+    if (m_pItem) {
+        applyTable();
+        for (int kind = 0; kind < PagrexCrossTabCell::KindCount; ++kind)
+            m_pItem->setCellStyle(m_pModel->cellStyle(kind), kind);
+    }
+    m_form->printWhenPanel->applyToItem(m_pBaseItem);
+    m_pBaseItem->update();
     if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
         document->setDocumentModified();
     QDialog::accept();

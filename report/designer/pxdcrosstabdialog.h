@@ -46,7 +46,9 @@ private:
     void applyTable();
 
     std::unique_ptr<Form> m_form;
-    PagrexCrossTabItem *m_pItem;
+    PagrexItem *m_pBaseItem;
+    PagrexCrossTabItem *m_pItem; // null for an item that is no cross table
+
     QWidget *m_pParent;
     PxdCrossTabCellModel *m_pModel = nullptr;
     QDataWidgetMapper *m_pMapper = nullptr;

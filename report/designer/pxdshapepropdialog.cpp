@@ -74,12 +74,14 @@ PxdShapePropDialog::~PxdShapePropDialog() = default;
 
 QString PxdShapePropDialog::geometryName() const
 {
-    return isRectangle() ? QStringLiteral("RectPropDia") : QStringLiteral("ShapePropDia");
+    return m_pItem->itemData()->itemType == PagrexRectItemType ? QStringLiteral("RectPropDia") : QStringLiteral("ShapePropDia");
 }
 
-bool PxdShapePropDialog::isRectangle() const
+PagrexRectData *PxdShapePropDialog::rectData() const
 {
-    return m_pItem->itemData()->itemType == PagrexRectItemType;
+    if (m_pItem->itemData()->itemType != PagrexRectItemType)
+        return nullptr;
+    return dynamic_cast<PagrexRectData *>(m_pItem->itemData());
 }
 
 void PxdShapePropDialog::buildForm()
@@ -153,8 +155,7 @@ void PxdShapePropDialog::buildForm()
 void PxdShapePropDialog::load()
 {
     Form &f = *m_form;
-    if (isRectangle()) {
-        const auto *rect = static_cast<const PagrexRectData *>(m_pItem->itemData());
+    if (const PagrexRectData *rect = rectData()) {
         f.spRoundX->setValue(rect->roundX);
         f.spRoundY->setValue(rect->roundY);
         f.gbRound->show();
@@ -192,8 +193,7 @@ void PxdShapePropDialog::enableForm()
 void PxdShapePropDialog::accept()
 {
     Form &f = *m_form;
-    if (isRectangle()) {
-        auto *rect = static_cast<PagrexRectData *>(m_pItem->itemData());
+    if (PagrexRectData *rect = rectData()) {
         rect->roundX = f.spRoundX->value();
         rect->roundY = f.spRoundY->value();
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class PagrexItem;
+class PagrexRectData;
 class PxdDocument;
 class PxdFormGeometry;
 
@@ -35,7 +36,8 @@ private:
     struct Form;
     void buildForm();
     void load();
-    bool isRectangle() const;
+    // The corners to round; null for lines and ellipses.
+    PagrexRectData *rectData() const;
 
     std::unique_ptr<Form> m_form;
     PagrexItem *m_pItem;

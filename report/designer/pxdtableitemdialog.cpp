@@ -46,7 +46,8 @@ struct PxdTableItemDialog::Form
 PxdTableItemDialog::PxdTableItemDialog(PagrexItem *item, QWidget *parent)
     : QDialog(parent)
     , m_form(new Form)
-    , m_pItem(static_cast<PagrexTableItem *>(item))
+    , m_pBaseItem(item)
+    , m_pItem(dynamic_cast<PagrexTableItem *>(item))
     , m_pParent(parent)
 {
     buildForm();
@@ -124,6 +125,10 @@ void PxdTableItemDialog::buildForm()
 void PxdTableItemDialog::load()
 {
     Form &f = *m_form;
+    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(m_pParent));
+    // An item that only carries the table's type code has nothing more to show.
+    if (!m_pItem)
+        return;
     f.wModelID->setText(m_pItem->modelID());
     f.wTableViewID->setText(m_pItem->tableViewID());
     f.wCellSpacing->setValue(m_pItem->cellSpacing());
@@ -136,10 +141,21 @@ void PxdTableItemDialog::load()
     f.wHiddenRows->setText(m_pItem->hiddenRows());
     f.wHiddenColumns->setText(m_pItem->hiddenColumns());
     f.cbForceAspectRatio->setChecked(m_pItem->forcedAspectRatio());
-    f.printWhenPanel->loadItem(m_pItem, qobject_cast<PxdDocument *>(m_pParent));
 }
 
 void PxdTableItemDialog::accept()
+{
+    Form &f = *m_form;
+    if (m_pItem)
+        applyTable();
+    f.printWhenPanel->applyToItem(m_pBaseItem);
+    m_pBaseItem->update();
+    if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
+        document->setDocumentModified();
+    QDialog::accept();
+}
+
+void PxdTableItemDialog::applyTable()
 {
     Form &f = *m_form;
     m_pItem->setModelID(f.wModelID->text());
@@ -154,11 +170,6 @@ void PxdTableItemDialog::accept()
     m_pItem->setHiddenRows(f.wHiddenRows->text());
     m_pItem->setHiddenColumns(f.wHiddenColumns->text());
     m_pItem->setForcedAspectRatio(f.cbForceAspectRatio->isChecked());
-    f.printWhenPanel->applyToItem(m_pItem);
-    m_pItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
-        document->setDocumentModified();
-    QDialog::accept();
 }
 
 void PxdTableItemDialog::reject()

@@ -29,8 +29,11 @@ private:
     struct Form;
     void buildForm();
     void load();
+    void applyTable();
 
     std::unique_ptr<Form> m_form;
-    PagrexTableItem *m_pItem;
+    PagrexItem *m_pBaseItem;
+    PagrexTableItem *m_pItem; // null for an item that is no table item
+
     QWidget *m_pParent;
 };
