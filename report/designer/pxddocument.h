@@ -84,10 +84,11 @@ public:
 
     // Editing.
     void editSection(PxdSectionScene *scene = nullptr);
-    // The designer's clipboard of items comes with its copy writer and reader.
-    void copy() {}
-    void cut() {}
-    void paste() {}
+    // The designer's own clipboard of items (the main window's clipboard
+    // text), for the current scene; nothing without one.
+    void copy();
+    void cut();
+    void paste();
     void bringToFront();
     void sendToBack();
     void alignLeft();

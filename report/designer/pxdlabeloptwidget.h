@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class PagrexLabelItem;
+
 // The "General" options page of the label and field dialogs. The owning
 // dialog moves the values between its item and the controls itself.
 class PxdLabelOptWidget : public QWidget, public Ui::PxdLabelOptWidgetUI
@@ -15,4 +17,11 @@ public:
 
     // Labels have no description, template argument or hidden repeats.
     void hideFieldOptions();
+
+    // The options labels and fields share: word wrap, automatic height,
+    // background (the colour combo gets the standard colours, "More..." and
+    // the item's colour, added when missing) and pinning. Description,
+    // template argument and hidden repeats are the field dialog's.
+    void loadItem(PagrexLabelItem *item);
+    void applyToItem(PagrexLabelItem *item) const;
 };

@@ -15,6 +15,7 @@
 #include "report/designer/pxdpropertyeditor.h"
 #include "report/designer/pxdrunnerdialog.h"
 #include "report/designer/pxdscriptdialog.h"
+#include "report/designer/pxdsetzonedialog.h"
 #include "report/designer/pxdshapepropertymanager.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextpropertymanager.h"
@@ -576,6 +577,17 @@ void PxdMainWindow::optionsDialog()
     m_options.save(settings);
 }
 
+void PxdMainWindow::setZones()
+{
+    PxdDocument *doc = activeDocument();
+    if (!doc || !doc->currentScene() || doc->currentScene()->selectedReportItems().isEmpty())
+        return;
+    PxdSetZoneDialog dialog(this);
+    prepareDialog(&dialog);
+    if (dialog.exec() == QDialog::Accepted)
+        doc->setZoneOfSelectedItems(dialog.zoneId());
+}
+
 void PxdMainWindow::editParameters()
 {
     QDialog dialog(this);
@@ -622,15 +634,6 @@ void PxdMainWindow::runReportDialog()
     prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.readSelection();
-}
-
-void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
-                              const QString &pageRange)
-{
-    Q_UNUSED(outputKind)
-    Q_UNUSED(document)
-    Q_UNUSED(batchFiles)
-    Q_UNUSED(pageRange)
 }
 
 void PxdMainWindow::connectDB()

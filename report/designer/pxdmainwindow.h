@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,11 +20,13 @@
 #include <functional>
 
 class QDialog;
+class QMdiSubWindow;
 class QProgressBar;
 class QSettings;
 class QToolButton;
 class QTreeWidgetItem;
 class Pagrex;
+class PagrexSource;
 class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDocument;
@@ -68,6 +71,9 @@ public:
 
     explicit PxdMainWindow(QWidget *parent = nullptr);
     ~PxdMainWindow() override;
+
+    // open() asks for a file.
+    using PxdBaseWindow::open;
 
     void setConnectionInfo(const QString &serverId, const QByteArray &codecKey, const QString &connectionName);
 
@@ -128,10 +134,32 @@ public:
     // The common run of every output kind (0 preview, 1 Qt preview,
     // 2 printer, 3 PDF, 5 SVG, 6 images, 7 text, 9 HTML, 11 Excel HTML) for
     // the document (the active one when null), the batch of report sources
-    // (empty for the document's own) and the page range. The runs
-    // themselves come with the designer's report routes.
+    // (empty for the document's own) and the page range. A modified
+    // document is stored first; a failed store, a cancelled file, template
+    // or parameter question runs nothing.
     virtual void runReport(int outputKind, PxdDocument *document = nullptr,
                            const QStringList &batchFiles = QStringList(), const QString &pageRange = QString());
+    // "report_result_<counter>.<extension>" in lastOutputDir (else the
+    // option outputdir); the counter goes up by one first.
+    QString outputFileName(const QString &extension);
+    // The report object of the running run, or of the open preview.
+    Pagrex *reportObject() const;
+    QString lastOutputDir() const { return m_sLastOutputDir; }
+
+    // Opens the template the source holds as definition text (database
+    // route). A kind or transform of 0 or more replaces the definition's
+    // own; with saveCopy the document is stored under the source's name at
+    // once. An open window of that template is activated instead.
+    // False when nothing was opened or the copy was not stored.
+    bool openReportFromDatabase(const PagrexSource &source, int showInKind, int descriptionTransform,
+                                bool saveCopy);
+    // The document's database store and "Saved to database...".
+    bool saveToDatabase(PxdDocument *doc, const QString &name);
+    // The sub-window of the report file (same canonical path) or, with
+    // databaseNames, of the database template of exactly that name; null
+    // when none shows it.
+    QMdiSubWindow *findDocumentWindow(const QString &name, bool databaseNames = false) const;
+    QString lastOpenDir() const { return m_sLastOpenDir; }
     void updateEditActions();
     void applyOptionsToDocuments();
 
@@ -151,6 +179,27 @@ signals:
     void connectClicked(const QString &name);
 
 public slots:
+    void newFile() override;
+    void open(const QString &fileName) override;
+    void openDB() override;
+    // True when a template was handed to openReportFromDatabase.
+    bool openDBType();
+    bool save() override;
+    bool saveAs() override;
+    bool saveAs(const QString &fileName) override;
+    void runReportPrint() override;
+    void runReportPreview() override;
+    void runReportQtPreview() override;
+    void runReportPdf() override;
+    void runReportSvg() override;
+    void runReportText() override;
+    void runReportHtml() override;
+    void runReportExcelHtml() override;
+    void runReportImage() override;
+    void showReportProgress();
+    void hideReportProgress();
+    void deleteReport();
+    void errorMessageZintNotFound();
     void updateActions() override;
     void activate_Arrow() override;
     void activate_Label() override;
@@ -194,6 +243,7 @@ public slots:
     void alignSameWidth() override;
     void alignSameHeight() override;
     void optionsDialog() override;
+    void setZones() override;
     void documentActivated(QMdiSubWindow *subWindow) override;
     void updateWindowMenu() override;
     void showGrid() override;
@@ -222,6 +272,18 @@ protected:
     virtual void prepareDialog(QDialog *dialog) { Q_UNUSED(dialog) }
 
 private:
+    // Template routes (pxdmainwindowroutes.cpp).
+    void showDocument(PxdDocument *doc);
+    void bindDataSourceTree(PxdDocument *doc);
+    bool refuseTakenName(const QString &name);
+    QString firstOpenDir() const;
+    // Report runs (pxdmainwindowruns.cpp).
+    bool chooseOutputFile(int outputKind, QString *fileName);
+    bool chooseTextTemplate(QString *templateFile);
+    bool prepareReportObject(PxdDocument *doc, const QStringList &batchFiles, const QString &pageRange);
+    bool takeParameters();
+    void startRun(int outputKind, const QString &fileName, const QString &templateFile);
+    void finishRun(int outputKind);
     // Runs one step of the active document; nothing without one.
     void onDocument(void (PxdDocument::*step)());
     template <typename Dialog>
@@ -245,7 +307,7 @@ private:
     QToolButton *m_pCancelButton = nullptr;
     PxdPropertyEditor *m_pPropertyEditor = nullptr;
     PxdDataSourceTreeDockWidget *m_pDataSourceDock = nullptr;
-    Pagrex *m_pReportObject = nullptr;
+    QPointer<Pagrex> m_pReportObject;
     PagrexDef *m_pReportDef = nullptr;
     PxdDesignerOptions m_options;
     QHash<QString, PxdPropertyManager *> m_propertyManagers;

@@ -1,14 +1,21 @@
 #pragma once
 
-// Placeholder of the zone dialog until "Edit test data and preferences, set
-// zones" builds it: the dialog and its chosen zone number.
-
 #include <QDialog>
 
+class QSpinBox;
+
+// "Zone set dialog": asks for the one zone number that "Set zone ID..."
+// gives every selected item. The number runs from 0 to 99 and always starts
+// at 0; it is not taken from the selection.
 class PxdSetZoneDialog : public QDialog
 {
     Q_OBJECT
+
 public:
-    explicit PxdSetZoneDialog(QWidget *parent = nullptr) : QDialog(parent) {}
-    int zoneId() const { return 0; }
+    explicit PxdSetZoneDialog(QWidget *parent = nullptr);
+
+    int zoneId() const;
+
+private:
+    QSpinBox *m_pZone = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexutils.h"
+#include "report/items/pagrexlabeldata.h"
+#include "report/items/pagrexlabelitem.h"
 
 PxdSpecTextOptWidget::PxdSpecTextOptWidget(QWidget *parent)
     : QWidget(parent)
@@ -24,4 +26,32 @@ Qt::Alignment PxdSpecTextOptWidget::alignment(Qt::Alignment current) const
     else if (current & Qt::AlignRight)
         result |= Qt::AlignRight;
     return result;
+}
+
+void PxdSpecTextOptWidget::loadItem(PagrexLabelItem *item)
+{
+    const PagrexLabelData *data = item->labelData();
+    spRotation->setValue(data->rotation);
+    const QFont &font = data->style.font;
+    spSpacing->setValue(font.letterSpacingType() == QFont::AbsoluteSpacing ? qRound(font.letterSpacing()) : 0);
+    comboCapitalization->setCurrentIndex(int(data->style.font.capitalization()));
+    setVerticalAlignment(Qt::Alignment(data->style.alignment));
+    fillChar->setText(data->fillChar.isNull() ? QString() : QString(data->fillChar));
+}
+
+void PxdSpecTextOptWidget::applyToItem(PagrexLabelItem *item) const
+{
+    PagrexLabelData *data = item->labelData();
+    data->rotation = spRotation->value();
+    data->style.font.setLetterSpacing(QFont::AbsoluteSpacing, spSpacing->value());
+    data->style.font.setCapitalization(QFont::Capitalization(comboCapitalization->currentIndex()));
+    data->style.alignment = int(alignment(Qt::Alignment(data->style.alignment)));
+    data->fillChar = latin1Char(fillChar->text());
+}
+
+QChar PxdSpecTextOptWidget::latin1Char(const QString &text)
+{
+    if (text.isEmpty())
+        return QChar(0);
+    return QChar(uchar(text.at(0).toLatin1()));
 }

@@ -3,7 +3,10 @@
 #include "report/designer/pxdspectextoptwidgetui.h"
 
 #include <Qt>
+#include <QChar>
 #include <QWidget>
+
+class PagrexLabelItem;
 
 // The "Text" options page of the label and field dialogs. The owning dialog
 // moves most values between its item and the controls itself; the vertical
@@ -21,4 +24,12 @@ public:
     // The chosen vertical flag with the one horizontal flag of current
     // (left, else centre, else right, else none); justify is dropped.
     Qt::Alignment alignment(Qt::Alignment current) const;
+
+    // Rotation, letter spacing, capitalization, vertical alignment and fill
+    // character; the field dialog moves the character length itself.
+    void loadItem(PagrexLabelItem *item);
+    void applyToItem(PagrexLabelItem *item) const;
+
+    // The first character as Latin-1; the character 0 for an empty text.
+    static QChar latin1Char(const QString &text);
 };

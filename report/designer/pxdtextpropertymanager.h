@@ -10,4 +10,6 @@ class PxdTextPropertyManager : public PxdPropertyManager
     Q_OBJECT
 public:
     explicit PxdTextPropertyManager(QObject *parent = nullptr) : PxdPropertyManager(parent) {}
+
+    void updateAlignment(Qt::Alignment alignment) { Q_UNUSED(alignment) }
 };

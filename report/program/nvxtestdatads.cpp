@@ -45,13 +45,18 @@ const ZlbProgramDataSource::ColumnInfo kColumns[] = {
     {nullptr, nullptr},
 };
 
+// One batch of units at a time, each unit's devices in the order they were
+// stored; the unit id comes last.
 const char kTestRecordsStatement[] =
-    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
-    "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Type=9";
+    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data, UnitID "
+    "FROM Units_Devices WHERE UnitID IN (%1) AND Refurbished=? AND Type=9 "
+    "ORDER BY UnitID, ID";
 // Devices of every Type come back; only Type 9 records give rows.
 const char kTestedDevicesStatement[] =
-    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
-    "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Tested <> 0";
+    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data, UnitID "
+    "FROM Units_Devices WHERE UnitID IN (%1) AND Refurbished=? AND Tested <> 0 "
+    "ORDER BY UnitID, ID";
+const int kUnitIdColumn = 11;
 
 } // namespace
 
@@ -77,24 +82,35 @@ bool NvxTestDataDs::loadUnit(const UnitRow &unit, QString *error)
     row[ColDIndex] = 0;
     row[ColDMobile] = false;
     row[ColDRefurb] = 0;
-    return loadUnitTests(unit.unitId, row, error);
+    Q_UNUSED(error)
+    loadUnitTests(unit.unitId, row);
+    return true;
 }
 
-bool NvxTestDataDs::loadUnitTests(uint unitId, const Row &unitRow, QString *error)
+bool NvxTestDataDs::loadUnitBatch(const QVector<UnitRow> &units, QString *error)
 {
-    QSqlQuery &query = unitQuery(printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement);
-    query.bindValue(QStringLiteral(":UnitID"), unitId);
-    query.bindValue(QStringLiteral(":Refurbished"), auditNumber());
+    m_batchDevices.clear();
+    QSqlQuery &query = unitBatchQuery(printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement, units);
+    query.bindValue(kUnitBatch, auditNumber());
     if (!query.exec()) {
         *error = sqlErrorText(query.lastError());
         return false;
     }
-    // Every record starts from the unit's own values, never from the
-    // previous device's: a certificate shows only what its record says.
     while (query.next())
-        readTestRecord(UnitDeviceRow::read(query), unitRow);
+        m_batchDevices[query.value(kUnitIdColumn).toUInt()].append(UnitDeviceRow::read(query));
     query.finish();
     return true;
+}
+
+void NvxTestDataDs::loadUnitTests(uint unitId, const Row &unitRow)
+{
+    // Every record starts from the unit's own values, never from the
+    // previous device's: a certificate shows only what its record says.
+    const auto devices = m_batchDevices.constFind(unitId);
+    if (devices == m_batchDevices.constEnd())
+        return;
+    for (const UnitDeviceRow &device : *devices)
+        readTestRecord(device, unitRow);
 }
 
 bool NvxTestDataDs::readTestRecord(const UnitDeviceRow &device, Row row)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "report/program/zlbrowtablesource.h"
+#include "report/program/zlbsourcehelpers.h"
+
+#include <QHash>
+#include <QVector>
 
 class QJsonObject;
-struct UnitDeviceRow;
 
 // The report source "TestDataNew": for every unit the source query selects,
 // one row per device of the audit whose Type 9 record holds a test (the
@@ -33,11 +36,15 @@ protected:
     bool loadUnit(const UnitRow &unit, QString *error) override;
     QString emptyResultMessage() const override;
     bool honoursAllowEmpty() const override { return false; }
+    bool loadUnitBatch(const QVector<UnitRow> &units, QString *error) override;
 
 private:
-    bool loadUnitTests(uint unitId, const Row &unitRow, QString *error);
+    void loadUnitTests(uint unitId, const Row &unitRow);
     // Fills a copy of the unit's row from the device row and its record and
     // appends it; false when the record holds no test.
     bool readTestRecord(const UnitDeviceRow &device, Row row);
     void readTest(const QJsonObject &test, Row &row);
+
+    // The devices of the current batch of units, by unit id.
+    QHash<uint, QVector<UnitDeviceRow>> m_batchDevices;
 };

@@ -99,9 +99,22 @@ bool ZlbProgramDataSource::loadRows(QString *error)
         *error = sqlErrorText(query.lastError());
         return false;
     }
+    // Units are taken in batches so that a source can read their devices
+    // in a few statements instead of one round trip per unit.
     bool loaded = true;
-    while (loaded && query.next())
-        loaded = loadUnit(unitRowOf(query.record()), error);
+    QVector<UnitRow> batch;
+    batch.reserve(kUnitBatch);
+    bool more = true;
+    while (loaded && more) {
+        batch.clear();
+        while (batch.size() < kUnitBatch && (more = query.next()))
+            batch.append(unitRowOf(query.record()));
+        if (batch.isEmpty())
+            break;
+        loaded = loadUnitBatch(batch, error);
+        for (int i = 0; loaded && i < batch.size(); ++i)
+            loaded = loadUnit(batch.at(i), error);
+    }
     // The per-unit statements and remembered operators serve one load only.
     m_unitQueries.clear();
     m_users.clear();
@@ -132,6 +145,27 @@ QSqlQuery &ZlbProgramDataSource::unitQuery(const char *statement)
         query->setForwardOnly(true);
         query->prepare(QLatin1String(statement));
     }
+    return *query;
+}
+
+bool ZlbProgramDataSource::loadUnitBatch(const QVector<UnitRow> &, QString *)
+{
+    return true;
+}
+
+QSqlQuery &ZlbProgramDataSource::unitBatchQuery(const char *statement, const QVector<UnitRow> &units)
+{
+    std::shared_ptr<QSqlQuery> &query = m_unitQueries[statement];
+    if (!query) {
+        QString placeholders = QStringLiteral("?");
+        for (int i = 1; i < kUnitBatch; ++i)
+            placeholders += QLatin1String(",?");
+        query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName));
+        query->setForwardOnly(true);
+        query->prepare(QString::fromLatin1(statement).arg(placeholders));
+    }
+    for (int i = 0; i < kUnitBatch && !units.isEmpty(); ++i)
+        query->bindValue(i, units.at(qMin(i, units.size() - 1)).unitId);
     return *query;
 }
 

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 #include <QtGlobal>
 
 #include <memory>
@@ -97,9 +98,21 @@ protected:
     // in the SQL text as written.
     virtual PagrexBoundQuery::Tokens boundTokens() const { return PagrexBoundQuery::AllTokens; }
 
+    // Called with each batch of units the source query gave, before the
+    // loadUnit calls of those units: a source that reads its devices for
+    // many units at once does so here. False with the database's text in
+    // *error stops the load.
+    virtual bool loadUnitBatch(const QVector<UnitRow> &units, QString *error);
+
     // A per-unit statement, prepared once for the whole load and bound
     // anew by the caller for each unit.
     QSqlQuery &unitQuery(const char *statement);
+    // A statement over a whole batch of units, prepared once for the load:
+    // its "%1" becomes kUnitBatch placeholders, bound here with the batch's
+    // unit ids (the last id repeated where the batch is shorter). Further
+    // "?" placeholders follow from position kUnitBatch on.
+    QSqlQuery &unitBatchQuery(const char *statement, const QVector<UnitRow> &units);
+    static constexpr int kUnitBatch = 200;
     // lookupUserNameAndEmail, remembered for the load: the stations name a
     // handful of operators over thousands of records.
     bool lookupUser(const QString &userName, QString *fullName, QString *email);

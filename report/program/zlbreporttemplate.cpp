@@ -131,22 +131,30 @@ QByteArray reportDefinitionBytes(const QByteArray &blob)
     return QByteArray();
 }
 
-bool storeReportTemplate(const QString &connectionName, const QString &name, quint32 showInKind,
-                         quint32 descriptionTransform, const QString &definitionXml, QString *error)
+bool findReportTemplates(const QString &connectionName, const QString &name, QVariantList *ids, QString *error)
 {
-    const QSqlDatabase db = QSqlDatabase::database(connectionName);
-    // The collation matches names without regard to case; only the row whose
-    // name is exactly this one is the template being saved.
-    QSqlQuery find(db);
+    // The collation matches names without regard to case; only a row whose
+    // name is exactly this one is that template.
+    QSqlQuery find(QSqlDatabase::database(connectionName));
     find.prepare(QStringLiteral("SELECT ID, Name FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
     find.bindValue(QStringLiteral(":Name"), name);
     if (!find.exec())
         return fail(find, error);
-    QVariantList exactIds;
+    ids->clear();
     while (find.next()) {
         if (find.value(1).toString() == name)
-            exactIds << find.value(0);
+            *ids << find.value(0);
     }
+    return true;
+}
+
+bool storeReportTemplate(const QString &connectionName, const QString &name, quint32 showInKind,
+                         quint32 descriptionTransform, const QString &definitionXml, QString *error)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName);
+    QVariantList exactIds;
+    if (!findReportTemplates(connectionName, name, &exactIds, error))
+        return false;
 
     const QString data = QString::fromLatin1(encodeReportDefinition(definitionXml).toHex());
     if (exactIds.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 struct ReportTemplateParams
@@ -26,6 +27,11 @@ QByteArray encodeReportDefinition(const QString &definitionXml);
 QString decodeReportDefinition(const QByteArray &blob);
 // The same definition as the stored UTF-8 bytes.
 QByteArray reportDefinitionBytes(const QByteArray &blob);
+
+// The IDs of the report templates named exactly so (letter case counts).
+// False with the database's text in *error when the lookup fails.
+bool findReportTemplates(const QString &connectionName, const QString &name, QVariantList *ids,
+                         QString *error = nullptr);
 
 // Saves a template: an existing row of exactly that name gets the new Data
 // and keeps its Params; otherwise a new row is inserted. Names differing

@@ -40,6 +40,7 @@ private slots:
     void testRows();
     void noTestRecords_data();
     void noTestRecords();
+    void manyUnitsKeepTheQueryOrder();
 };
 
 // An untested device with its own result, a "no driver" device silent on
@@ -123,6 +124,29 @@ void tst_NvxTestDataDs::noTestRecords()
     QVERIFY(!run.open());
     QCOMPARE(run.error(), QLatin1String(kNoData));
     QCOMPARE(run.definition->error().code(), -1);
+}
+
+// Devices are read for many units at once: over several batches, every
+// unit still gives its own rows, once, in the order the source query lists
+// the units.
+void tst_NvxTestDataDs::manyUnitsKeepTheQueryOrder()
+{
+    TESTDB_REQUIRE();
+    constexpr uint kFirst = 20001;
+    constexpr uint kCount = 401;
+    QVERIFY(db().transaction());
+    for (uint unit = kFirst; unit < kFirst + kCount; ++unit) {
+        QVERIFY(insertRow(db(), "Units", {{"UnitID", unit}, {"LotID", kLot}, {"ProductType", "LAPTOP"}}));
+        QVERIFY(device(unit, 0, 0, 9, "LCD", jsonEnvelope(1, {}, {{"ftrDSerial", QStringLiteral("S-%1").arg(unit)}})));
+    }
+    QVERIFY(db().commit());
+    SourceRun<NvxTestDataDs> run(
+        QStringLiteral("SELECT * FROM Units WHERE UnitID >= %1 ORDER BY UnitID DESC").arg(kFirst));
+    QVERIFY2(run.open(), qPrintable(run.error()));
+    QVariantList expected;
+    for (uint unit = kFirst + kCount - 1; unit >= kFirst; --unit)
+        expected << QStringLiteral("S-%1").arg(unit);
+    QCOMPARE(run.values(QStringLiteral("ftrDSerial")), expected);
 }
 
 QTEST_MAIN(tst_NvxTestDataDs)
