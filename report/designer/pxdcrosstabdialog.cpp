@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdcrosstabcellmodel.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdnamed.h"
 #include "report/designer/pxdfillpatterncombo.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdlinestylecombo.h"
@@ -40,16 +41,9 @@ namespace {
 const double kMaximumLength = 999.99;
 const int kBordersTab = 3;
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QDoubleSpinBox *lengthBox(QWidget *parent, const char *name, bool autoAtZero)
 {
-    auto *box = named(new QDoubleSpinBox(parent), name);
+    auto *box = pxdNamed(new QDoubleSpinBox(parent), name);
     box->setRange(0, kMaximumLength);
     box->setDecimals(2);
     box->setSuffix(QStringLiteral(" mm"));
@@ -60,7 +54,7 @@ QDoubleSpinBox *lengthBox(QWidget *parent, const char *name, bool autoAtZero)
 
 QComboBox *entriesCombo(QWidget *parent, const char *name, const QStringList &entries)
 {
-    auto *combo = named(new QComboBox(parent), name);
+    auto *combo = pxdNamed(new QComboBox(parent), name);
     combo->addItems(entries);
     return combo;
 }
@@ -164,16 +158,16 @@ void PxdCrossTabDialog::buildForm()
     setWindowTitle(tr("Cross tab settings"));
     resize(843, 519);
     auto *layout = new QVBoxLayout(this);
-    f.tabWidget = named(new QTabWidget(this), "tabWidget");
+    f.tabWidget = pxdNamed(new QTabWidget(this), "tabWidget");
     layout->addWidget(f.tabWidget, 1);
     buildTableTab();
     buildCellsTab();
     buildPivotTab();
     f.tabWidget->setCurrentIndex(0);
 
-    f.printWhenPanel = named(new PxdPrintWhenPanel(this), "printWhenPanel");
+    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
     layout->addWidget(f.printWhenPanel);
-    f.buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
+    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
     layout->addWidget(f.buttonBox);
     connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdCrossTabDialog::accept);
     connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdCrossTabDialog::reject);
@@ -182,16 +176,16 @@ void PxdCrossTabDialog::buildForm()
 void PxdCrossTabDialog::buildTableTab()
 {
     Form &f = *m_form;
-    auto *tab = named(new QWidget, "tabTable");
+    auto *tab = pxdNamed(new QWidget, "tabTable");
     auto *grid = new QGridLayout(tab);
 
-    auto *gbSource = named(new QGroupBox(tr("Table data source"), tab), "gbSource");
+    auto *gbSource = pxdNamed(new QGroupBox(tr("Table data source"), tab), "gbSource");
     auto *source = new QFormLayout(gbSource);
-    f.comboDS = named(new QComboBox(gbSource), "comboDS");
+    f.comboDS = pxdNamed(new QComboBox(gbSource), "comboDS");
     f.comboDS->setEditable(false);
     f.comboDS->setMaximumWidth(300);
-    f.lineEditHiddenCols = named(new QLineEdit(gbSource), "lineEditHiddenCols");
-    f.lineEditColTitleSource = named(new QLineEdit(gbSource), "lineEditColTitleSource");
+    f.lineEditHiddenCols = pxdNamed(new QLineEdit(gbSource), "lineEditHiddenCols");
+    f.lineEditColTitleSource = pxdNamed(new QLineEdit(gbSource), "lineEditColTitleSource");
     auto *hiddenLabel = new QLabel(tr("Hidden columns"), gbSource);
     hiddenLabel->setToolTip(tr("Comma separated list of hidden data columns"));
     hiddenLabel->setBuddy(f.lineEditHiddenCols);
@@ -200,7 +194,7 @@ void PxdCrossTabDialog::buildTableTab()
     source->addRow(tr("Column title source"), f.lineEditColTitleSource);
     grid->addWidget(gbSource, 0, 0);
 
-    auto *gbSize = named(new QGroupBox(tr("Sizes and spaces"), tab), "gbSize");
+    auto *gbSize = pxdNamed(new QGroupBox(tr("Sizes and spaces"), tab), "gbSize");
     auto *size = new QFormLayout(gbSize);
     f.spColWidths = lengthBox(gbSize, "spColWidths", true);
     f.spRowHeights = lengthBox(gbSize, "spRowHeights", true);
@@ -219,7 +213,7 @@ void PxdCrossTabDialog::buildTableTab()
     size->addRow(tableSpacingLabel, f.spTableSpacing);
     grid->addWidget(gbSize, 0, 1);
 
-    auto *gbSections = named(new QGroupBox(tr("Section sizes"), tab), "gbSectionSizes");
+    auto *gbSections = pxdNamed(new QGroupBox(tr("Section sizes"), tab), "gbSectionSizes");
     auto *sections = new QFormLayout(gbSections);
     const char *const names[] = {"spHeadColWidth", "spDataColWidth", "spTotalColWidth",
                                  "spHeadRowHeight", "spDataRowHeight", "spTotalRowHeight"};
@@ -231,13 +225,13 @@ void PxdCrossTabDialog::buildTableTab()
     }
     grid->addWidget(gbSections, 1, 1);
 
-    auto *gbParts = named(new QGroupBox(tr("Show table parts"), tab), "gbParts");
+    auto *gbParts = pxdNamed(new QGroupBox(tr("Show table parts"), tab), "gbParts");
     auto *parts = new QVBoxLayout(gbParts);
-    f.cbShowColHeader = named(new QCheckBox(tr("Column header"), gbParts), "cbShowColHeader");
-    f.cbShowRowHeader = named(new QCheckBox(tr("Row header"), gbParts), "cbShowRowHeader");
-    f.cbShowBottomSummary = named(new QCheckBox(tr("Bottom summary"), gbParts), "cbShowBottomSummary");
-    f.cbShowSideSummary = named(new QCheckBox(tr("Side summary"), gbParts), "cbShowSideSummary");
-    f.cbBreakTable = named(new QCheckBox(tr("Break table when page breaks"), gbParts), "cbBreakTable");
+    f.cbShowColHeader = pxdNamed(new QCheckBox(tr("Column header"), gbParts), "cbShowColHeader");
+    f.cbShowRowHeader = pxdNamed(new QCheckBox(tr("Row header"), gbParts), "cbShowRowHeader");
+    f.cbShowBottomSummary = pxdNamed(new QCheckBox(tr("Bottom summary"), gbParts), "cbShowBottomSummary");
+    f.cbShowSideSummary = pxdNamed(new QCheckBox(tr("Side summary"), gbParts), "cbShowSideSummary");
+    f.cbBreakTable = pxdNamed(new QCheckBox(tr("Break table when page breaks"), gbParts), "cbBreakTable");
     for (QCheckBox *box : {f.cbShowColHeader, f.cbShowRowHeader, f.cbShowBottomSummary, f.cbShowSideSummary,
                            f.cbBreakTable})
         parts->addWidget(box);
@@ -250,43 +244,43 @@ void PxdCrossTabDialog::buildTableTab()
 void PxdCrossTabDialog::buildCellsTab()
 {
     Form &f = *m_form;
-    auto *tab = named(new QWidget, "tabCells");
+    auto *tab = pxdNamed(new QWidget, "tabCells");
     auto *layout = new QHBoxLayout(tab);
-    f.splitter = named(new QSplitter(Qt::Horizontal, tab), "splitter");
+    f.splitter = pxdNamed(new QSplitter(Qt::Horizontal, tab), "splitter");
     layout->addWidget(f.splitter);
-    f.listViewCells = named(new QListView(f.splitter), "listViewCells");
+    f.listViewCells = pxdNamed(new QListView(f.splitter), "listViewCells");
     f.listViewCells->setMaximumWidth(220);
     f.listViewCells->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    f.tabWidget_2 = named(new QTabWidget(f.splitter), "tabWidget_2");
+    f.tabWidget_2 = pxdNamed(new QTabWidget(f.splitter), "tabWidget_2");
 
     // Foreground.
-    auto *foreground = named(new QWidget, "tabForeground");
+    auto *foreground = pxdNamed(new QWidget, "tabForeground");
     auto *foregroundLayout = new QHBoxLayout(foreground);
-    auto *gbData = named(new QGroupBox(tr("Data"), foreground), "gbData");
+    auto *gbData = pxdNamed(new QGroupBox(tr("Data"), foreground), "gbData");
     auto *data = new QFormLayout(gbData);
     f.comboDT = entriesCombo(gbData, "comboDT", {tr("Text"), tr("Numeric"), tr("Date"), tr("DateTime"), tr("Boolean")});
-    f.lineEditCellText = named(new QLineEdit(gbData), "lineEditCellText");
-    f.lineEditArgString = named(new QLineEdit(gbData), "lineEditArgString");
+    f.lineEditCellText = pxdNamed(new QLineEdit(gbData), "lineEditCellText");
+    f.lineEditArgString = pxdNamed(new QLineEdit(gbData), "lineEditArgString");
     data->addRow(tr("Data type"), f.comboDT);
     data->addRow(tr("Static cell text"), f.lineEditCellText);
     data->addRow(tr("Format arg string"), f.lineEditArgString);
     foregroundLayout->addWidget(gbData);
 
-    auto *gbStyle = named(new QGroupBox(tr("Style"), foreground), "gbStyle");
+    auto *gbStyle = pxdNamed(new QGroupBox(tr("Style"), foreground), "gbStyle");
     auto *style = new QFormLayout(gbStyle);
-    f.lineEditFont = named(new QLineEdit(gbStyle), "lineEditFont");
-    f.spFontSize = named(new QSpinBox(gbStyle), "spFontSize");
+    f.lineEditFont = pxdNamed(new QLineEdit(gbStyle), "lineEditFont");
+    f.spFontSize = pxdNamed(new QSpinBox(gbStyle), "spFontSize");
     f.spFontSize->setRange(5, 72);
     f.spFontSize->setMaximumWidth(100);
     auto *decoration = new QHBoxLayout;
-    f.cbBold = named(new QCheckBox(tr("Bold"), gbStyle), "cbBold");
-    f.cbItalic = named(new QCheckBox(tr("Italic"), gbStyle), "cbItalic");
-    f.cbUnderline = named(new QCheckBox(tr("Underline"), gbStyle), "cbUnderline");
+    f.cbBold = pxdNamed(new QCheckBox(tr("Bold"), gbStyle), "cbBold");
+    f.cbItalic = pxdNamed(new QCheckBox(tr("Italic"), gbStyle), "cbItalic");
+    f.cbUnderline = pxdNamed(new QCheckBox(tr("Underline"), gbStyle), "cbUnderline");
     decoration->addWidget(f.cbBold);
     decoration->addWidget(f.cbItalic);
     decoration->addWidget(f.cbUnderline);
-    f.textColor = named(new VemkoColorPicker(gbStyle), "textColor");
-    f.spRotation = named(new QDoubleSpinBox(gbStyle), "spRotation");
+    f.textColor = pxdNamed(new VemkoColorPicker(gbStyle), "textColor");
+    f.spRotation = pxdNamed(new QDoubleSpinBox(gbStyle), "spRotation");
     f.spRotation->setRange(-360, 360);
     f.spRotation->setSuffix(QStringLiteral("°"));
     f.spRotation->setMaximumWidth(100);
@@ -297,7 +291,7 @@ void PxdCrossTabDialog::buildCellsTab()
     style->addRow(tr("Rotation"), f.spRotation);
     foregroundLayout->addWidget(gbStyle);
 
-    auto *gbAlign = named(new QGroupBox(tr("Align"), foreground), "gbAlign");
+    auto *gbAlign = pxdNamed(new QGroupBox(tr("Align"), foreground), "gbAlign");
     auto *align = new QFormLayout(gbAlign);
     f.comboAlignH = entriesCombo(gbAlign, "comboAlignH", {tr("Left"), tr("Right"), tr("Center")});
     f.comboAlignV = entriesCombo(gbAlign, "comboAlignV", {tr("Top"), tr("Bottom"), tr("Center")});
@@ -307,13 +301,13 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(foreground, tr("Foreground"));
 
     // Background.
-    auto *background = named(new QWidget, "tabBackground");
+    auto *background = pxdNamed(new QWidget, "tabBackground");
     auto *backgroundLayout = new QVBoxLayout(background);
-    auto *gbBackground = named(new QGroupBox(tr("Background"), background), "gbBackground");
+    auto *gbBackground = pxdNamed(new QGroupBox(tr("Background"), background), "gbBackground");
     auto *back = new QFormLayout(gbBackground);
     f.comboBgMode = entriesCombo(gbBackground, "comboBgMode", {tr("Transparent"), tr("Opaque")});
-    f.comboFillPattern = named(new PxdFillPatternCombo(gbBackground), "comboFillPattern");
-    f.backColor = named(new VemkoColorPicker(gbBackground), "backColor");
+    f.comboFillPattern = pxdNamed(new PxdFillPatternCombo(gbBackground), "comboFillPattern");
+    f.backColor = pxdNamed(new VemkoColorPicker(gbBackground), "backColor");
     back->addRow(tr("Background mode"), f.comboBgMode);
     back->addRow(tr("Fill pattern"), f.comboFillPattern);
     back->addRow(tr("Background color"), f.backColor);
@@ -322,21 +316,21 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(background, tr("Background"));
 
     // Number.
-    auto *number = named(new QWidget, "tabNumber");
+    auto *number = pxdNamed(new QWidget, "tabNumber");
     auto *numberLayout = new QVBoxLayout(number);
-    auto *gbNumber = named(new QGroupBox(tr("Number format"), number), "gbNumber");
+    auto *gbNumber = pxdNamed(new QGroupBox(tr("Number format"), number), "gbNumber");
     auto *num = new QFormLayout(gbNumber);
-    f.cbNumIsFormatted = named(new QCheckBox(tr("Formatted number"), gbNumber), "cbNumIsFormatted");
-    f.cbLocalized = named(new QCheckBox(tr("Localized"), gbNumber), "cbLocalized");
-    f.cbBlankIfZero = named(new QCheckBox(tr("Blank if zero"), gbNumber), "cbBlankIfZero");
-    f.lineEditFormatCode = named(new QLineEdit(gbNumber), "lineEditFormatCode");
-    f.spPrec = named(new QSpinBox(gbNumber), "spPrec");
+    f.cbNumIsFormatted = pxdNamed(new QCheckBox(tr("Formatted number"), gbNumber), "cbNumIsFormatted");
+    f.cbLocalized = pxdNamed(new QCheckBox(tr("Localized"), gbNumber), "cbLocalized");
+    f.cbBlankIfZero = pxdNamed(new QCheckBox(tr("Blank if zero"), gbNumber), "cbBlankIfZero");
+    f.lineEditFormatCode = pxdNamed(new QLineEdit(gbNumber), "lineEditFormatCode");
+    f.spPrec = pxdNamed(new QSpinBox(gbNumber), "spPrec");
     f.spPrec->setRange(-1, 99);
     f.spPrec->setSpecialValueText(tr("Auto"));
-    f.spFieldWidth = named(new QSpinBox(gbNumber), "spFieldWidth");
+    f.spFieldWidth = pxdNamed(new QSpinBox(gbNumber), "spFieldWidth");
     f.spFieldWidth->setRange(0, 99);
     f.spFieldWidth->setSpecialValueText(tr("Auto"));
-    f.lineEditFillChar = named(new QLineEdit(gbNumber), "lineEditFillChar");
+    f.lineEditFillChar = pxdNamed(new QLineEdit(gbNumber), "lineEditFillChar");
     num->addRow(f.cbNumIsFormatted);
     num->addRow(f.cbLocalized);
     num->addRow(f.cbBlankIfZero);
@@ -349,12 +343,12 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(number, tr("Number"));
 
     // Borders, one row each in the record's order.
-    auto *bordersTab = named(new QWidget, "tabBorders");
+    auto *bordersTab = pxdNamed(new QWidget, "tabBorders");
     auto *bordersLayout = new QFormLayout(bordersTab);
     const char *const names[] = {"lseTop", "lseRight", "lseBottom", "lseLeft"};
     const QString captions[] = {tr("Top"), tr("Right"), tr("Bottom"), tr("Left")};
     for (int i = 0; i < PagrexCrossTabBorder::PositionCount; ++i) {
-        f.borders[i] = named(new PxdLineStyleEditor(bordersTab), names[i]);
+        f.borders[i] = pxdNamed(new PxdLineStyleEditor(bordersTab), names[i]);
         bordersLayout->addRow(captions[i], f.borders[i]);
     }
     f.tabWidget_2->addTab(bordersTab, tr("Borders"));
@@ -366,18 +360,18 @@ void PxdCrossTabDialog::buildCellsTab()
 void PxdCrossTabDialog::buildPivotTab()
 {
     Form &f = *m_form;
-    auto *tab = named(new QWidget, "tabPivot");
+    auto *tab = pxdNamed(new QWidget, "tabPivot");
     auto *layout = new QVBoxLayout(tab);
-    auto *group = named(new QGroupBox(tr("Pivot table settings"), tab), "gbPivot");
+    auto *group = pxdNamed(new QGroupBox(tr("Pivot table settings"), tab), "gbPivot");
     auto *form = new QFormLayout(group);
-    f.cbPivotTable = named(new QCheckBox(tr("Create Pivot table"), group), "cbPivotTable");
+    f.cbPivotTable = pxdNamed(new QCheckBox(tr("Create Pivot table"), group), "cbPivotTable");
     f.comboAggregate = entriesCombo(group, "comboAggregate",
                                     {tr("Count"), tr("Summary"), tr("Average"), tr("Standard deviation"),
                                      tr("Minimum"), tr("Maximum")});
-    f.lineEditPTRow = named(new QLineEdit(group), "lineEditPTRow");
-    f.lineEditPTColumn = named(new QLineEdit(group), "lineEditPTColumn");
-    f.lineEditPTValue = named(new QLineEdit(group), "lineEditPTValue");
-    f.cbPivotSort = named(new QCheckBox(tr("Auto sort header data"), group), "cbPivotSort");
+    f.lineEditPTRow = pxdNamed(new QLineEdit(group), "lineEditPTRow");
+    f.lineEditPTColumn = pxdNamed(new QLineEdit(group), "lineEditPTColumn");
+    f.lineEditPTValue = pxdNamed(new QLineEdit(group), "lineEditPTValue");
+    f.cbPivotSort = pxdNamed(new QCheckBox(tr("Auto sort header data"), group), "cbPivotSort");
     form->addRow(f.cbPivotTable);
     form->addRow(tr("Aggregate function"), f.comboAggregate);
     form->addRow(tr("Row source"), f.lineEditPTRow);

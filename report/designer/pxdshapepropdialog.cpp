@@ -1,6 +1,7 @@
 #include "report/designer/pxdshapepropdialog.h"
 
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdnamed.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdprintwhenpanel.h"
 
@@ -30,13 +31,6 @@ enum FitTo { FitToSection = 1, FitToZone = 2, FitToPageFooter = 3 };
 QString text(const char *source)
 {
     return QCoreApplication::translate("PxdShapePropDialogUI", source);
-}
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace
@@ -94,15 +88,15 @@ void PxdShapePropDialog::buildForm()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    f.gbAlign = named(new QGroupBox(text("Alignment"), this), "gbAlign");
+    f.gbAlign = pxdNamed(new QGroupBox(text("Alignment"), this), "gbAlign");
     auto *align = new QGridLayout(f.gbAlign);
-    f.cbAutoHeight = named(new QCheckBox(text("Automatic height"), f.gbAlign), "cbAutoHeight");
-    f.cbPinToRight = named(new QCheckBox(text("Pin to right"), f.gbAlign), "cbPinToRight");
+    f.cbAutoHeight = pxdNamed(new QCheckBox(text("Automatic height"), f.gbAlign), "cbAutoHeight");
+    f.cbPinToRight = pxdNamed(new QCheckBox(text("Pin to right"), f.gbAlign), "cbPinToRight");
     f.optExpandToSection =
-        named(new QRadioButton(text("Adjust height to section"), f.gbAlign), "optExpandToSection");
-    f.optExpandToZone = named(new QRadioButton(text("Adjust height to zone"), f.gbAlign), "optExpandToZone");
+        pxdNamed(new QRadioButton(text("Adjust height to section"), f.gbAlign), "optExpandToSection");
+    f.optExpandToZone = pxdNamed(new QRadioButton(text("Adjust height to zone"), f.gbAlign), "optExpandToZone");
     f.optExpandToPageFooter =
-        named(new QRadioButton(text("Adjust height to page footer"), f.gbAlign), "optExpandToPageFooter");
+        pxdNamed(new QRadioButton(text("Adjust height to page footer"), f.gbAlign), "optExpandToPageFooter");
     f.optExpandToSection->setChecked(true);
     f.fitGroup = new QButtonGroup(this);
     f.fitGroup->addButton(f.optExpandToSection, FitToSection);
@@ -115,14 +109,14 @@ void PxdShapePropDialog::buildForm()
     align->addWidget(f.optExpandToPageFooter, 3, 0, 1, 2);
     top->addWidget(f.gbAlign, 1);
 
-    f.gbRound = named(new QGroupBox(text("Rounded corners"), this), "gbRound");
+    f.gbRound = pxdNamed(new QGroupBox(text("Rounded corners"), this), "gbRound");
     auto *round = new QGridLayout(f.gbRound);
-    f.spRoundX = named(new QSpinBox(f.gbRound), "spRoundX");
-    f.spRoundY = named(new QSpinBox(f.gbRound), "spRoundY");
+    f.spRoundX = pxdNamed(new QSpinBox(f.gbRound), "spRoundX");
+    f.spRoundY = pxdNamed(new QSpinBox(f.gbRound), "spRoundY");
     for (QSpinBox *box : {f.spRoundX, f.spRoundY})
         box->setRange(0, 99);
-    auto *labelX = named(new QLabel(text("X Round value"), f.gbRound), "labelRoundX");
-    auto *labelY = named(new QLabel(text("Y Round value"), f.gbRound), "labelRoundY");
+    auto *labelX = pxdNamed(new QLabel(text("X Round value"), f.gbRound), "labelRoundX");
+    auto *labelY = pxdNamed(new QLabel(text("Y Round value"), f.gbRound), "labelRoundY");
     labelX->setBuddy(f.spRoundX);
     labelY->setBuddy(f.spRoundY);
     round->addWidget(labelX, 0, 0);
@@ -134,9 +128,9 @@ void PxdShapePropDialog::buildForm()
     top->addWidget(f.gbRound);
     layout->addLayout(top);
 
-    f.printWhenPanel = named(new PxdPrintWhenPanel(this), "printWhenPanel");
+    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
     layout->addWidget(f.printWhenPanel);
-    f.buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
+    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
     f.buttonBox->setOrientation(Qt::Horizontal);
     layout->addWidget(f.buttonBox);
 

@@ -1,6 +1,7 @@
 #include "report/designer/pxdtableitemdialog.h"
 
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdnamed.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/items/pagrextableitem.h"
 
@@ -13,17 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 struct PxdTableItemDialog::Form
 {
@@ -64,13 +54,13 @@ void PxdTableItemDialog::buildForm()
     resize(571, 410);
     auto *layout = new QVBoxLayout(this);
 
-    auto *options = named(new QGroupBox(tr("Table Options"), this), "gbTableOptions");
+    auto *options = pxdNamed(new QGroupBox(tr("Table Options"), this), "gbTableOptions");
     auto *optionsLayout = new QFormLayout(options);
-    f.wModelID = named(new QLineEdit(options), "wModelID");
-    f.wTableViewID = named(new QLineEdit(options), "wTableViewID");
+    f.wModelID = pxdNamed(new QLineEdit(options), "wModelID");
+    f.wTableViewID = pxdNamed(new QLineEdit(options), "wTableViewID");
     // Spacing is a floating-point value: a whole-number box would cut a
     // stored 2.7 to 2 on every OK.
-    f.wCellSpacing = named(new QDoubleSpinBox(options), "wCellSpacing");
+    f.wCellSpacing = pxdNamed(new QDoubleSpinBox(options), "wCellSpacing");
     f.wCellSpacing->setRange(0, 99);
     f.wCellSpacing->setDecimals(2);
     f.wCellSpacing->setMaximumWidth(100);
@@ -79,17 +69,17 @@ void PxdTableItemDialog::buildForm()
     optionsLayout->addRow(tr("Cell spacing:"), f.wCellSpacing);
     layout->addWidget(options);
 
-    auto *visibility = named(new QGroupBox(tr("Visibility and Align"), this), "gbVisibility");
+    auto *visibility = pxdNamed(new QGroupBox(tr("Visibility and Align"), this), "gbVisibility");
     auto *grid = new QGridLayout(visibility);
-    f.wShowHHeader = named(new QCheckBox(tr("Show horizontal header"), visibility), "wShowHHeader");
-    f.wPinLeft = named(new QCheckBox(tr("Pin to left"), visibility), "wPinLeft");
-    f.wShowVHeader = named(new QCheckBox(tr("Show vertical header"), visibility), "wShowVHeader");
-    f.wPinRight = named(new QCheckBox(tr("Pin to right"), visibility), "wPinRight");
-    f.wShowCellBorders = named(new QCheckBox(tr("Show cell borders"), visibility), "wShowCellBorders");
-    f.cbForceAspectRatio = named(new QCheckBox(tr("Force aspect ratio"), visibility), "cbForceAspectRatio");
-    f.wElidedMode = named(new QCheckBox(tr("Elided text mode"), visibility), "wElidedMode");
-    f.wHiddenRows = named(new QLineEdit(visibility), "wHiddenRows");
-    f.wHiddenColumns = named(new QLineEdit(visibility), "wHiddenColumns");
+    f.wShowHHeader = pxdNamed(new QCheckBox(tr("Show horizontal header"), visibility), "wShowHHeader");
+    f.wPinLeft = pxdNamed(new QCheckBox(tr("Pin to left"), visibility), "wPinLeft");
+    f.wShowVHeader = pxdNamed(new QCheckBox(tr("Show vertical header"), visibility), "wShowVHeader");
+    f.wPinRight = pxdNamed(new QCheckBox(tr("Pin to right"), visibility), "wPinRight");
+    f.wShowCellBorders = pxdNamed(new QCheckBox(tr("Show cell borders"), visibility), "wShowCellBorders");
+    f.cbForceAspectRatio = pxdNamed(new QCheckBox(tr("Force aspect ratio"), visibility), "cbForceAspectRatio");
+    f.wElidedMode = pxdNamed(new QCheckBox(tr("Elided text mode"), visibility), "wElidedMode");
+    f.wHiddenRows = pxdNamed(new QLineEdit(visibility), "wHiddenRows");
+    f.wHiddenColumns = pxdNamed(new QLineEdit(visibility), "wHiddenColumns");
     grid->addWidget(f.wShowHHeader, 0, 0);
     grid->addWidget(f.wPinLeft, 0, 1);
     grid->addWidget(f.wShowVHeader, 1, 0);
@@ -103,9 +93,9 @@ void PxdTableItemDialog::buildForm()
     grid->addLayout(rowsLayout, 4, 0, 2, 2);
     layout->addWidget(visibility);
 
-    f.printWhenPanel = named(new PxdPrintWhenPanel(this), "printWhenPanel");
+    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
     layout->addWidget(f.printWhenPanel);
-    f.buttonBox = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
+    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
     layout->addWidget(f.buttonBox);
 
     QWidget::setTabOrder(f.wModelID, f.wTableViewID);

@@ -20,7 +20,11 @@
 #include "report/items/pagrexlineitem.h"
 #include "report/items/pagrextableitem.h"
 
+#include <QAbstractSpinBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -163,6 +167,31 @@ template <typename T>
 T *child(QWidget *dialog, const char *name)
 {
     return dialog->findChild<T *>(QLatin1String(name));
+}
+
+// The dialog's OK or Cancel.
+inline QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
+}
+
+// Gives the widget the focus and types over all its text.
+inline void typeInto(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+    else if (auto *box = qobject_cast<QAbstractSpinBox *>(widget))
+        box->selectAll();
+    QTest::keyClick(widget, Qt::Key_Delete);
+    QTest::keyClicks(widget, text);
+}
+
+// A click as the user gives it, near the left edge where boxes and choices
+// answer: the widget takes the focus from the one that had it.
+inline void clickOn(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
 }
 
 // The elements of the definition text with that tag, each as written.

@@ -37,28 +37,6 @@ enum Case {
     AutoNumber,
 };
 
-QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
-}
-
-// A click as the user gives it: the widget takes the focus, and the one
-// that had it hands its value to the mapper.
-void clickOn(QWidget *widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
-}
-
-void typeInto(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
-    else if (auto *box = qobject_cast<QAbstractSpinBox *>(widget))
-        box->selectAll();
-    QTest::keyClicks(widget, text);
-}
-
 // Chooses the entry with the keyboard, as a user tabbing through would.
 void choose(QComboBox *combo, int index)
 {

@@ -18,11 +18,6 @@ using namespace ItemDialogTest;
 
 namespace {
 
-QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
-}
-
 // The fit choice shown, empty when none is checked.
 QString checkedFit(QDialog *dialog)
 {
@@ -161,8 +156,7 @@ private slots:
             choicesEnabled = child<QRadioButton>(dialog, "optExpandToZone")->isEnabled();
             if (!click.isEmpty()) {
                 // On the indicator: the box may be wider than what it answers to.
-                QWidget *clicked = dialog->findChild<QWidget *>(click);
-                QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(8, clicked->height() / 2));
+                clickOn(dialog->findChild<QWidget *>(click));
             }
             shownAfter = checkedFit(dialog);
             button(dialog, QDialogButtonBox::Ok)->click();
@@ -234,8 +228,7 @@ private slots:
             QTest::keyClicks(panel->dynLineColor, QStringLiteral("\"#FF0000\""));
             panel->dynLineWidth->selectAll();
             QTest::keyClicks(panel->dynLineWidth, QStringLiteral("$V{width}"));
-            auto *pin = child<QCheckBox>(dialog, "cbPinToRight");
-            QTest::mouseClick(pin, Qt::LeftButton, {}, QPoint(8, pin->height() / 2));
+            clickOn(child<QCheckBox>(dialog, "cbPinToRight"));
             tabs->setCurrentWidget(panel->tabPrintWhen);
             QTest::keyClicks(panel->printWhen, QStringLiteral("$P{show}"));
             button(dialog, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();

@@ -14,19 +14,6 @@ using namespace ItemDialogTest;
 
 namespace {
 
-QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
-{
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
-}
-
-void retype(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 // A table item as a stored template would give it.
 void prepare(PagrexTableItem *table, double spacing)
 {
@@ -109,9 +96,9 @@ private slots:
             shown = box->cleanText();
             shownRows = child<QLineEdit>(dialog, "wHiddenRows")->text();
             if (!rows.isNull())
-                retype(child<QLineEdit>(dialog, "wHiddenRows"), rows);
+                typeInto(child<QLineEdit>(dialog, "wHiddenRows"), rows);
             if (!columns.isNull())
-                retype(child<QLineEdit>(dialog, "wHiddenColumns"), columns);
+                typeInto(child<QLineEdit>(dialog, "wHiddenColumns"), columns);
             button(dialog, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
         QCOMPARE(opened, QStringLiteral("PxdTableItemDialog"));
@@ -154,16 +141,13 @@ private slots:
                 walked << QApplication::focusWidget()->objectName();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
-            retype(model, QStringLiteral("parts"));
-            retype(child<QLineEdit>(dialog, "wTableViewID"), QStringLiteral("partsTree"));
+            typeInto(model, QStringLiteral("parts"));
+            typeInto(child<QLineEdit>(dialog, "wTableViewID"), QStringLiteral("partsTree"));
             auto *spacing = child<QDoubleSpinBox>(dialog, "wCellSpacing");
-            spacing->setFocus();
-            spacing->selectAll();
-            QTest::keyClicks(spacing, QStringLiteral("12.25"));
+            typeInto(spacing, QStringLiteral("12.25"));
             for (const char *name : {"wShowHHeader", "wPinLeft", "wShowVHeader", "wPinRight", "wShowCellBorders",
                                      "cbForceAspectRatio", "wElidedMode"}) {
-                auto *box = child<QCheckBox>(dialog, name);
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                clickOn(child<QCheckBox>(dialog, name));
             }
             button(dialog, QDialogButtonBox::Ok)->click();
         });
