@@ -186,6 +186,9 @@ void PxdDocument::removeDesignSection(PagrexSection *section)
     PxdDesignSection *ds = designSectionOf(section);
     if (!ds)
         return;
+    // The geometry editor must not keep showing what goes now.
+    if (m_mainWindow && m_mainWindow->propertyEditor())
+        m_mainWindow->propertyEditor()->releaseSection(ds->sectionScene());
     m_designSections.removeOne(ds);
     if (m_currentDesignSection == ds) {
         m_currentDesignSection = nullptr;

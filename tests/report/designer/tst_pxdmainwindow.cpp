@@ -210,7 +210,9 @@ private slots:
                               << QStringList{"Zoom in", "Zoom out", "Zoom one", s, "Show grid", "Snap to grid", s,
                                              "Geometry editor", "Datasource manager"};
         QTest::newRow("Insert") << QString("&Insert") << QStringList{"Selection", s} + tools;
-        QTest::newRow("Format") << QString("F&ormat") << QStringList();
+        QTest::newRow("Format") << QString("F&ormat")
+                                << QStringList{"&Bold", "&Italic", "&Underline", "-", "Left", "Center", "Right",
+                                               "Justify", "-", "Top", "Middle", "Bottom", "-", "Text &color..."};
         QTest::newRow("Align") << QString("&Align") << align;
         QTest::newRow("Window") << QString("&Window")
                                 << QStringList{"Cl&ose", "Close &All", s, "&Tile", "&Cascade", s, "Ne&xt",
@@ -227,8 +229,13 @@ private slots:
                                                  "Parameters..."};
         QTest::newRow("tbTools") << QString("tbTools") << QStringList{"Selection"} + tools;
         QTest::newRow("tbAlign") << QString("tbAlign") << align;
-        QTest::newRow("tbTextProps") << QString("tbTextProps") << QStringList();
-        QTest::newRow("tbShapeProps") << QString("tbShapeProps") << QStringList();
+        // The combos and the width box show as entries without text.
+        QTest::newRow("tbTextProps") << QString("tbTextProps")
+                                     << QStringList{"",       "-",       "",     "-",      "&Bold",  "&Italic",
+                                                    "&Underline", "-",   "Left", "Center", "Right",  "Justify",
+                                                    "Top",    "Middle",  "Bottom", "-",    "Text &color..."};
+        QTest::newRow("tbShapeProps") << QString("tbShapeProps")
+                                      << QStringList{"", "", "Line &color...", "-", "", "Fill &color..."};
     }
 
     void menusAndToolBars()
@@ -283,10 +290,7 @@ private slots:
                  QStringLiteral("Undo the last action"));
         QVERIFY(findAction(window.get(), QStringLiteral("Show grid"))->isCheckable());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
-        int tools = 0;
-        for (QAction *a : window->findChildren<QAction *>())
-            tools += a->actionGroup() ? 1 : 0;
-        QCOMPARE(tools, 13);
+        QCOMPARE(findAction(window.get(), QStringLiteral("Selection"))->actionGroup()->actions().size(), 13);
     }
 
     // --- tools ---------------------------------------------------------------
