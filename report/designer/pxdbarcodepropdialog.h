@@ -1,15 +1,50 @@
 #pragma once
 
-// Placeholder of the barcode property dialog until "Edit images, barcodes, graphs and sections" builds it: the dialog and the steps the
-// document calls; it edits nothing yet.
-
 #include <QDialog>
+#include <QPointer>
 
+#include <memory>
+
+class QAbstractButton;
+class QCompleter;
 class PagrexItem;
+class PxdDocument;
 
+// "Barcode properties": the symbology of a barcode item, where its data
+// comes from (static code, column, parameter, script or template
+// expression), the symbol's appearance and the options only some
+// symbologies use, with the print condition. OK and Apply write everything
+// back and re-encode the symbol; Apply keeps the dialog open, and what it
+// wrote stays when the dialog is then cancelled. Nothing is validated: data
+// the symbology cannot encode is stored as entered.
 class PxdBarcodePropDialog : public QDialog
 {
     Q_OBJECT
+
 public:
-    PxdBarcodePropDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+    PxdBarcodePropDialog(PagrexItem *item, PxdDocument *document);
+    ~PxdBarcodePropDialog() override;
+
+public slots:
+    void sourceChanged(int kind);
+    void accept() override;
+    void reject() override;
+    void onEditExpression();
+    void apply(QAbstractButton *button);
+
+private:
+    struct Form;
+    void buildForm();
+    void buildSourceGroup(QWidget *parent);
+    QWidget *buildAppearanceTab();
+    QWidget *buildOptionsTab();
+    void setTabOrders();
+    void fillSymbologies();
+    void load();
+    void writeBack();
+
+    std::unique_ptr<Form> m_form;
+    PagrexItem *m_pItem;
+    PxdDocument *m_pDocument;
+    QPointer<QCompleter> m_pCompleter;
 };

@@ -2,7 +2,7 @@
 
 #include "report/designer/pxdcrosstabcellmodel.h"
 #include "report/designer/pxddocument.h"
-#include "report/designer/pxdnamed.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdfillpatterncombo.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdlinestylecombo.h"

@@ -98,9 +98,10 @@ PxdDataSourceItemDelegate::PxdDataSourceItemDelegate(PxdDataSourceDialog *dialog
 QWidget *PxdDataSourceItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                                  const QModelIndex &index) const
 {
-    if (index.column() != PxdDataSourceDialog::DriverColumn)
-        if (QComboBox *box = m_dialog->comboOfColumn(index.column()))
-            return box;
+    // The driver's combo box is bound by index too, but is no editor of its own.
+    QComboBox *box = m_dialog->comboOfColumn(index.column());
+    if (box && index.column() != PxdDataSourceDialog::DriverColumn)
+        return box;
     return QItemDelegate::createEditor(parent, option, index);
 }
 

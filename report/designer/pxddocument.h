@@ -18,6 +18,7 @@ class PagrexSource;
 class PxdDataSourceTree;
 class PxdDef;
 class PxdDesignSection;
+class PxdGraphItemHandler;
 class PxdMainWindow;
 class PxdRuler;
 class PxdSectionScene;
@@ -138,6 +139,7 @@ private:
     template <typename Step>
     void arrange(Step step);
     void stack(int sign);
+    void editWithGraphHandler(PxdGraphItemHandler *handler, PagrexItem *item);
     void markUnmodified();
 
     bool m_modified = false;

@@ -11,8 +11,10 @@
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
 #include "report/designer/pxdfieldpropdialog.h"
+#include "report/designer/pxdgraphitemhandler.h"
 #include "report/designer/pxdgraphpropdialog.h"
 #include "report/designer/pxdimagepropdialog.h"
+#include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdpropertyeditor.h"
@@ -50,12 +52,38 @@ void PxdDocument::itemEdit(PagrexItem *item)
     case PagrexEllipseItemType: dialog.reset(new PxdShapePropDialog(item, this)); break;
     case PagrexImageItemType: dialog.reset(new PxdImagePropDialog(item, this)); break;
     case PagrexBarcodeItemType: dialog.reset(new PxdBarcodePropDialog(item, this)); break;
-    case PagrexGraphItemType: dialog.reset(new PxdGraphPropDialog(item, this)); break;
+    case PagrexGraphItemType:
+        if (PxdGraphItemHandler *handler = m_mainWindow ? m_mainWindow->graphItemHandler() : nullptr) {
+            editWithGraphHandler(handler, item);
+            return;
+        }
+        dialog.reset(new PxdGraphPropDialog(item, this));
+        break;
     case PagrexCrossTabItemType: dialog.reset(new PxdCrossTabDialog(item, this)); break;
     case PagrexTableItemType: dialog.reset(new PxdTableItemDialog(item, this)); break;
     default: return;
     }
-    dialog->exec();
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    PxdItemWidgetFactory *factory = m_mainWindow ? m_mainWindow->itemWidgetFactory() : nullptr;
+    if (accepted && factory && item->itemData()->itemType == PagrexFieldItemType) {
+        applyFieldItemWidgets(factory, item);
+        factory->itemEdited(item);
+    }
+}
+
+// The handler's own editor replaces the graph dialog. A handler that gives
+// no editor ends the edit before anything is prepared.
+void PxdDocument::editWithGraphHandler(PxdGraphItemHandler *handler, PagrexItem *item)
+{
+    std::unique_ptr<QDialog> editor(handler->createEditor(item, this));
+    if (!editor)
+        return;
+    handler->prepareGraphItemEditor(editor.get(), item);
+    if (editor->exec() != QDialog::Accepted)
+        return;
+    handler->applyGraphItemEditor(editor.get(), item);
+    handler->itemEdited(item);
+    setDocumentModified();
 }
 
 void PxdDocument::editSection(PxdSectionScene *scene)

@@ -1,15 +1,35 @@
 #pragma once
 
-// Placeholder of the graph property dialog until "Edit images, barcodes, graphs and sections" builds it: the dialog and the steps the
-// document calls; it edits nothing yet.
-
 #include <QDialog>
 
-class PagrexItem;
+#include <memory>
 
+class PagrexItem;
+class PxdDocument;
+
+// "Graph/Custom item properties": where a graph item takes its definition
+// from (static text, a data-source column or a file), the class id that
+// picks its renderer, the column, the static definition and the print
+// condition. OK writes every control back and marks the document modified,
+// changed or not; Cancel writes nothing.
 class PxdGraphPropDialog : public QDialog
 {
     Q_OBJECT
+
 public:
-    PxdGraphPropDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+    PxdGraphPropDialog(PagrexItem *item, PxdDocument *document);
+    ~PxdGraphPropDialog() override;
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+private:
+    struct Form;
+    void buildForm();
+    void load();
+
+    std::unique_ptr<Form> m_form;
+    PagrexItem *m_pItem;
+    PxdDocument *m_pDocument;
 };

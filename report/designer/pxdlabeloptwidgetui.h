@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/qtcolorcombobox.h"
 
 #include <QCheckBox>
@@ -41,24 +42,22 @@ public:
         form->resize(544, 183);
         gridLayout = new QGridLayout(form);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        lblDescr = label(form, "lblDescr");
-        leDescription = lineEdit(form, "leDescription");
-        lblArg = label(form, "lblArg");
-        argText = lineEdit(form, "argText");
-        label_5 = label(form, "label_5");
-        comboBGMode = new QComboBox(form);
-        comboBGMode->setObjectName(QStringLiteral("comboBGMode"));
+        lblDescr = pxdNamed(new QLabel(form), "lblDescr");
+        leDescription = pxdNamed(new QLineEdit(form), "leDescription");
+        lblArg = pxdNamed(new QLabel(form), "lblArg");
+        argText = pxdNamed(new QLineEdit(form), "argText");
+        label_5 = pxdNamed(new QLabel(form), "label_5");
+        comboBGMode = pxdNamed(new QComboBox(form), "comboBGMode");
         comboBGMode->addItem(QString());
         comboBGMode->addItem(QString());
-        label_3 = label(form, "label_3");
-        comboBackColor = new QtColorComboBox(form);
-        comboBackColor->setObjectName(QStringLiteral("comboBackColor"));
-        cbWordWrap = checkBox(form, "cbWordWrap");
-        cbBGDesign = checkBox(form, "cbBGDesign");
-        cbAutoHeight = checkBox(form, "cbAutoHeight");
-        cbPinLeft = checkBox(form, "cbPinLeft");
-        cbHideRepeated = checkBox(form, "cbHideRepeated");
-        cbPinRight = checkBox(form, "cbPinRight");
+        label_3 = pxdNamed(new QLabel(form), "label_3");
+        comboBackColor = pxdNamed(new QtColorComboBox(form), "comboBackColor");
+        cbWordWrap = pxdNamed(new QCheckBox(form), "cbWordWrap");
+        cbBGDesign = pxdNamed(new QCheckBox(form), "cbBGDesign");
+        cbAutoHeight = pxdNamed(new QCheckBox(form), "cbAutoHeight");
+        cbPinLeft = pxdNamed(new QCheckBox(form), "cbPinLeft");
+        cbHideRepeated = pxdNamed(new QCheckBox(form), "cbHideRepeated");
+        cbPinRight = pxdNamed(new QCheckBox(form), "cbPinRight");
 
         gridLayout->addWidget(lblDescr, 0, 0);
         gridLayout->addWidget(leDescription, 0, 1, 1, 3);
@@ -109,24 +108,6 @@ public:
 
 private:
     static QString tr(const char *text) { return QCoreApplication::translate("PxdLabelOptWidgetUI", text); }
-    static QLabel *label(QWidget *form, const char *name)
-    {
-        auto *w = new QLabel(form);
-        w->setObjectName(QLatin1String(name));
-        return w;
-    }
-    static QLineEdit *lineEdit(QWidget *form, const char *name)
-    {
-        auto *w = new QLineEdit(form);
-        w->setObjectName(QLatin1String(name));
-        return w;
-    }
-    static QCheckBox *checkBox(QWidget *form, const char *name)
-    {
-        auto *w = new QCheckBox(form);
-        w->setObjectName(QLatin1String(name));
-        return w;
-    }
 };
 
 } // namespace Ui

@@ -25,6 +25,7 @@
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexgroup.h"
+#include "report/engine/pagrexpreviewwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -84,6 +85,11 @@ PxdMainWindow::PxdMainWindow(QWidget *parent)
 
 PxdMainWindow::~PxdMainWindow()
 {
+    // An open preview goes with the window's children, after this part of
+    // the window: its end must not reach back into it.
+    const QList<PagrexPreviewWindow *> previews = findChildren<PagrexPreviewWindow *>();
+    for (PagrexPreviewWindow *preview : previews)
+        disconnect(preview, nullptr, this, nullptr);
     // Documents detach from the property managers as they go: they must go
     // while the managers' table still exists.
     qDeleteAll(mdiArea->subWindowList());

@@ -30,6 +30,8 @@ class PagrexSource;
 class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDocument;
+class PxdGraphItemHandler;
+class PxdItemWidgetFactory;
 class PxdPropertyEditor;
 class PxdPropertyManager;
 class PxdSectionScene;
@@ -101,8 +103,14 @@ public:
     bool isPropertyEditorVisible() const;
     PxdDataSourceTree *dataSourceTree() const;
     // Hooks nothing in this program sets.
-    QObject *itemWidgetFactory() const { return nullptr; }
-    QObject *graphItemHandler() const { return nullptr; }
+    // The field dialog's widget factory, null unless one is registered; the
+    // window does not own it.
+    PxdItemWidgetFactory *itemWidgetFactory() const { return m_pItemWidgetFactory; }
+    void setItemWidgetFactory(PxdItemWidgetFactory *factory) { m_pItemWidgetFactory = factory; }
+    // The custom graph-item handler, null unless one is registered; the
+    // window does not own it.
+    PxdGraphItemHandler *graphItemHandler() const { return m_pGraphItemHandler; }
+    void setGraphItemHandler(PxdGraphItemHandler *handler) { m_pGraphItemHandler = handler; }
     QObject *sourceProvider() const { return nullptr; }
 
     PxdDesignerOptions &designerOptions() { return m_options; }
@@ -324,6 +332,8 @@ private:
     QString m_sDataViewKeyColumn;
     QString m_sDataViewKeyValue;
     QString m_sClipboardText;
+    PxdGraphItemHandler *m_pGraphItemHandler = nullptr;
+    PxdItemWidgetFactory *m_pItemWidgetFactory = nullptr;
     QString m_sLastOpenDir;
     QString m_sLastOutputDir;
     QString m_sCurrentDataSourceId;

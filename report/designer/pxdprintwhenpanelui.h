@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/designer/pxdnamedwidget.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -64,18 +66,18 @@ public:
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
         gridLayout->setVerticalSpacing(3);
         gridLayout->setContentsMargins(0, 6, 0, 6);
-        tabWidget = named(new QTabWidget(form), "tabWidget");
+        tabWidget = pxdNamed(new QTabWidget(form), "tabWidget");
         gridLayout->addWidget(tabWidget, 0, 0);
 
         tabId = page("tabId");
         QGridLayout *idGrid = grid(tabId);
-        labelItemId = named(new QLabel(tabId), "labelItemId");
-        itemID = named(new QLineEdit(tabId), "itemID");
-        labelZoneId = named(new QLabel(tabId), "labelZoneId");
-        zoneID = named(new QSpinBox(tabId), "zoneID");
+        labelItemId = pxdNamed(new QLabel(tabId), "labelItemId");
+        itemID = pxdNamed(new QLineEdit(tabId), "itemID");
+        labelZoneId = pxdNamed(new QLabel(tabId), "labelZoneId");
+        zoneID = pxdNamed(new QSpinBox(tabId), "zoneID");
         zoneID->setRange(0, 99);
-        labelFunctionId = named(new QLabel(tabId), "labelFunctionId");
-        functionID = named(new QLineEdit(tabId), "functionID");
+        labelFunctionId = pxdNamed(new QLabel(tabId), "labelFunctionId");
+        functionID = pxdNamed(new QLineEdit(tabId), "functionID");
         idGrid->addWidget(labelItemId, 0, 0);
         idGrid->addWidget(itemID, 0, 1);
         idGrid->addWidget(labelZoneId, 0, 2);
@@ -87,33 +89,33 @@ public:
 
         tabPrintWhen = page("tabPrintWhen");
         QGridLayout *pwGrid = grid(tabPrintWhen);
-        label_5 = named(new QLabel(tabPrintWhen), "label_5");
-        printWhen = named(new QLineEdit(tabPrintWhen), "printWhen");
-        btnEditPrintWhen = named(new QToolButton(tabPrintWhen), "btnEditPrintWhen");
+        label_5 = pxdNamed(new QLabel(tabPrintWhen), "label_5");
+        printWhen = pxdNamed(new QLineEdit(tabPrintWhen), "printWhen");
+        btnEditPrintWhen = pxdNamed(new QToolButton(tabPrintWhen), "btnEditPrintWhen");
         pwGrid->addWidget(label_5, 0, 0);
         pwGrid->addWidget(printWhen, 0, 1);
         pwGrid->addWidget(btnEditPrintWhen, 0, 2);
 
         tabHtml = page("tabHtml");
         QGridLayout *htmlGrid = grid(tabHtml);
-        label_4 = named(new QLabel(tabHtml), "label_4");
-        htmlOptions = named(new QLineEdit(tabHtml), "htmlOptions");
-        btnEditHtmlOpt = named(new QToolButton(tabHtml), "btnEditHtmlOpt");
+        label_4 = pxdNamed(new QLabel(tabHtml), "label_4");
+        htmlOptions = pxdNamed(new QLineEdit(tabHtml), "htmlOptions");
+        btnEditHtmlOpt = pxdNamed(new QToolButton(tabHtml), "btnEditHtmlOpt");
         htmlGrid->addWidget(label_4, 0, 0);
         htmlGrid->addWidget(htmlOptions, 0, 1);
         htmlGrid->addWidget(btnEditHtmlOpt, 0, 2);
 
         tabDynPos = page("tabDynPos");
         QGridLayout *posGrid = grid(tabDynPos);
-        label = named(new QLabel(tabDynPos), "label");
-        dynX = named(new QLineEdit(tabDynPos), "dynX");
-        label_2 = named(new QLabel(tabDynPos), "label_2");
-        dynY = named(new QLineEdit(tabDynPos), "dynY");
-        label_3 = named(new QLabel(tabDynPos), "label_3");
-        dynWidth = named(new QLineEdit(tabDynPos), "dynWidth");
-        label_6 = named(new QLabel(tabDynPos), "label_6");
-        dynHeight = named(new QLineEdit(tabDynPos), "dynHeight");
-        dynOffset = named(new QCheckBox(tabDynPos), "dynOffset");
+        label = pxdNamed(new QLabel(tabDynPos), "label");
+        dynX = pxdNamed(new QLineEdit(tabDynPos), "dynX");
+        label_2 = pxdNamed(new QLabel(tabDynPos), "label_2");
+        dynY = pxdNamed(new QLineEdit(tabDynPos), "dynY");
+        label_3 = pxdNamed(new QLabel(tabDynPos), "label_3");
+        dynWidth = pxdNamed(new QLineEdit(tabDynPos), "dynWidth");
+        label_6 = pxdNamed(new QLabel(tabDynPos), "label_6");
+        dynHeight = pxdNamed(new QLineEdit(tabDynPos), "dynHeight");
+        dynOffset = pxdNamed(new QCheckBox(tabDynPos), "dynOffset");
         posGrid->addWidget(label, 0, 0);
         posGrid->addWidget(dynX, 0, 1);
         posGrid->addWidget(label_2, 0, 2);
@@ -126,12 +128,12 @@ public:
 
         tabShape = page("tabShape");
         QGridLayout *shapeGrid = grid(tabShape);
-        label_7 = named(new QLabel(tabShape), "label_7");
-        dynFillColor = named(new QLineEdit(tabShape), "dynFillColor");
-        label_8 = named(new QLabel(tabShape), "label_8");
-        dynLineColor = named(new QLineEdit(tabShape), "dynLineColor");
-        label_9 = named(new QLabel(tabShape), "label_9");
-        dynLineWidth = named(new QLineEdit(tabShape), "dynLineWidth");
+        label_7 = pxdNamed(new QLabel(tabShape), "label_7");
+        dynFillColor = pxdNamed(new QLineEdit(tabShape), "dynFillColor");
+        label_8 = pxdNamed(new QLabel(tabShape), "label_8");
+        dynLineColor = pxdNamed(new QLineEdit(tabShape), "dynLineColor");
+        label_9 = pxdNamed(new QLabel(tabShape), "label_9");
+        dynLineWidth = pxdNamed(new QLineEdit(tabShape), "dynLineWidth");
         shapeGrid->addWidget(label_7, 0, 0);
         shapeGrid->addWidget(dynFillColor, 0, 1);
         shapeGrid->addWidget(label_8, 0, 2);
@@ -141,8 +143,8 @@ public:
 
         tabTOC = page("tabTOC");
         QGridLayout *tocGrid = grid(tabTOC);
-        label_10 = named(new QLabel(tabTOC), "label_10");
-        tocDescriptor = named(new QLineEdit(tabTOC), "tocDescriptor");
+        label_10 = pxdNamed(new QLabel(tabTOC), "label_10");
+        tocDescriptor = pxdNamed(new QLineEdit(tabTOC), "tocDescriptor");
         tocGrid->addWidget(label_10, 0, 0);
         tocGrid->addWidget(tocDescriptor, 0, 1);
 
@@ -187,18 +189,7 @@ public:
 
 private:
     static QString tr(const char *text) { return QCoreApplication::translate("PxdPrintWhenPanelUI", text); }
-    template <typename W>
-    static W *named(W *widget, const char *name)
-    {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-    static QWidget *page(const char *name)
-    {
-        auto *w = new QWidget;
-        w->setObjectName(QLatin1String(name));
-        return w;
-    }
+    static QWidget *page(const char *name) { return pxdNamed(new QWidget, name); }
     static QGridLayout *grid(QWidget *page)
     {
         auto *layout = new QGridLayout(page);

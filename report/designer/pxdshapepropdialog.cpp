@@ -1,7 +1,7 @@
 #include "report/designer/pxdshapepropdialog.h"
 
 #include "report/designer/pxddocument.h"
-#include "report/designer/pxdnamed.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdprintwhenpanel.h"
 

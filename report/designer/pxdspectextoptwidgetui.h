@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/designer/pxdnamedwidget.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -47,18 +49,18 @@ public:
         groupBox->setObjectName(QStringLiteral("groupBox"));
         gridLayout = new QGridLayout(groupBox);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        label_6 = named(new QLabel(groupBox), "label_6");
-        comboVAlign = named(new QComboBox(groupBox), "comboVAlign");
+        label_6 = pxdNamed(new QLabel(groupBox), "label_6");
+        comboVAlign = pxdNamed(new QComboBox(groupBox), "comboVAlign");
         for (int i = 0; i < 3; ++i)
             comboVAlign->addItem(QString());
-        lblCharLength = named(new QLabel(groupBox), "lblCharLength");
-        spCharLength = named(new QSpinBox(groupBox), "spCharLength");
+        lblCharLength = pxdNamed(new QLabel(groupBox), "lblCharLength");
+        spCharLength = pxdNamed(new QSpinBox(groupBox), "spCharLength");
         spCharLength->setRange(0, 9999);
-        label = named(new QLabel(groupBox), "label");
-        spRotation = named(new QSpinBox(groupBox), "spRotation");
+        label = pxdNamed(new QLabel(groupBox), "label");
+        spRotation = pxdNamed(new QSpinBox(groupBox), "spRotation");
         spRotation->setRange(0, 360);
-        label_3 = named(new QLabel(groupBox), "label_3");
-        fillChar = named(new QLineEdit(groupBox), "fillChar");
+        label_3 = pxdNamed(new QLabel(groupBox), "label_3");
+        fillChar = pxdNamed(new QLineEdit(groupBox), "fillChar");
         gridLayout->addWidget(label_6, 0, 0);
         gridLayout->addWidget(comboVAlign, 0, 1);
         gridLayout->addWidget(lblCharLength, 1, 0);
@@ -74,12 +76,12 @@ public:
         groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
         gridLayout_2 = new QGridLayout(groupBox_2);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-        label_4 = named(new QLabel(groupBox_2), "label_4");
-        comboCapitalization = named(new QComboBox(groupBox_2), "comboCapitalization");
+        label_4 = pxdNamed(new QLabel(groupBox_2), "label_4");
+        comboCapitalization = pxdNamed(new QComboBox(groupBox_2), "comboCapitalization");
         for (int i = 0; i < 5; ++i)
             comboCapitalization->addItem(QString());
-        label_2 = named(new QLabel(groupBox_2), "label_2");
-        spSpacing = named(new QSpinBox(groupBox_2), "spSpacing");
+        label_2 = pxdNamed(new QLabel(groupBox_2), "label_2");
+        spSpacing = pxdNamed(new QSpinBox(groupBox_2), "spSpacing");
         spSpacing->setRange(-100, 100);
         spSpacing->setValue(0);
         gridLayout_2->addWidget(label_4, 0, 0);
@@ -120,12 +122,6 @@ public:
 
 private:
     static QString tr(const char *text) { return QCoreApplication::translate("PxdSpecTextOptWidget", text); }
-    template <typename W>
-    static W *named(W *widget, const char *name)
-    {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
 };
 
 } // namespace Ui

@@ -1,7 +1,7 @@
 #include "report/designer/pxdtableitemdialog.h"
 
 #include "report/designer/pxddocument.h"
-#include "report/designer/pxdnamed.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/items/pagrextableitem.h"
 

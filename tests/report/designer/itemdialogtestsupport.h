@@ -1,160 +1,41 @@
 #pragma once
 
-// What the item dialog tests share: a template with a line, a rectangle, an
-// ellipse, a cross table over an item-model source and a table item in its
-// detail, opened in a designer window offscreen; opening an item's dialog
-// by a double click; and answering the modal dialogs that open from it.
+// What the item-dialog tests share: opening an item's dialog by a double
+// click on the scene, answering the dialog from inside its modal loop, and
+// driving combos, tabs and button boxes from the keyboard and mouse.
 
 #include "documenttestsupport.h"
 
-#include "report/designer/pxdsectionscene.h"
-#include "report/engine/pagrexdef.h"
-#include "report/engine/pagrexitemcreators.h"
-#include "report/engine/pagrexitemdata.h"
-#include "report/engine/pagrexitemmodeldatasource.h"
-#include "report/engine/pagrexreportoptions.h"
-#include "report/engine/pagrexsection.h"
-#include "report/engine/pagrexxmldefwriter.h"
-#include "report/items/pagrexcrosstabitem.h"
-#include "report/items/pagrexitemsregistration.h"
-#include "report/items/pagrexlineitem.h"
-#include "report/items/pagrextableitem.h"
+#include "support/namedchild.h"
 
-#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStandardItemModel>
-#include <QTemporaryDir>
-
-#include <functional>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace ItemDialogTest {
 
-// Ids of the fixture's data sources; "Hidden" is disabled, so no list offers it.
-const char kCarsSource[] = "Cars";
-const char kPartsSource[] = "Parts";
-const char kHiddenSource[] = "Hidden";
-const char kCarsModel[] = "cars";
+using DocumentTest::Designer;
 
-inline PagrexItem *addItem(PagrexDef &definition, PagrexSection *section, const QString &tag, const QPointF &mm,
-                           const QSizeF &size)
+// Double-clicks the item where the user sees it, runs `step` on the dialog
+// that opens and returns once that dialog has closed. False when none opened.
+inline bool editByDoubleClick(const Designer &d, int sectionType, PagrexItem *item,
+                              std::function<void(QDialog *)> step)
 {
-    PagrexItem *item = PagrexItemCreators::create(tag, &definition);
-    item->itemData()->pos = mm;
-    item->itemData()->size = size;
-    section->addReportItem(item);
-    return item;
-}
-
-inline QString fixtureText()
-{
-    PagrexDef definition;
-    definition.options().setName(QStringLiteral("Shapes and tables"));
-    for (const char *id : {kCarsSource, kPartsSource, kHiddenSource}) {
-        auto *source = new PagrexItemModelDataSource(&definition);
-        source->setId(QLatin1String(id));
-        source->setModelId(QLatin1String(kCarsModel));
-        source->setEnabled(qstrcmp(id, kHiddenSource) != 0);
-        definition.addDataSource(source);
-    }
-    definition.createPageHeader();
-    PagrexSection *detail = definition.addDetail();
-    detail->setHeight(80);
-    auto *line = static_cast<PagrexLineItem *>(
-        addItem(definition, detail, QStringLiteral("line"), QPointF(5, 5), QSizeF(20, 10)));
-    line->setToX(25);
-    line->setToY(15);
-    addItem(definition, detail, QStringLiteral("rectangle"), QPointF(30, 5), QSizeF(20, 10));
-    addItem(definition, detail, QStringLiteral("ellipse"), QPointF(55, 5), QSizeF(20, 10));
-    auto *cross = static_cast<PagrexCrossTabItem *>(
-        addItem(definition, detail, QStringLiteral("crosstab"), QPointF(5, 25), QSizeF(60, 20)));
-    cross->setDataSource(QLatin1String(kPartsSource));
-    addItem(definition, detail, QStringLiteral("table"), QPointF(5, 50), QSizeF(60, 20));
-    definition.createPageFooter();
-    QString text;
-    PagrexXMLDefWriter writer(&text);
-    writer.setDefinition(&definition);
-    writer.writeReport();
-    return text;
-}
-
-struct Fixture
-{
-    QTemporaryDir dir;
-    QStandardItemModel cars;
-    DocumentTest::Designer d;
-
-    // The window with the template open; null document when it failed.
-    bool open()
-    {
-        registerPagrexItems();
-        cars.setColumnCount(2);
-        cars.appendRow({new QStandardItem(QStringLiteral("Volvo")), new QStandardItem(QStringLiteral("3"))});
-        const QString path = dir.filePath(QStringLiteral("shapes.xml"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(fixtureText().toUtf8()) < 0)
-            return false;
-        file.close();
-        d = DocumentTest::openDesigner(false, [&](PxdDocument *doc) {
-            doc->mainWindow()->reportDef()->addItemModel(QLatin1String(kCarsModel), &cars);
-            return doc->openFile(path);
-        });
-        return d.doc != nullptr;
-    }
-
-    // The first item of the kind in the detail.
-    PagrexItem *item(int type) const
-    {
-        const QList<PagrexItem *> items = d.scene(PagrexSection::Detail)->allReportItems();
-        for (PagrexItem *i : items) {
-            if (i->itemData()->itemType == type)
-                return i;
-        }
-        return nullptr;
-    }
-};
-
-// Runs `step` on the next modal dialog of the class that opens (a dialog
-// opened from another one included).
-template <typename T>
-void onNextDialog(std::function<void(T *)> step)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step]() {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    auto *view = d.section(sectionType)->designArea();
+    const QPoint at = view->mapFromScene(item->mapToScene(QPointF(4, 4)));
+    bool opened = false;
+    DesignerTest::onNextModal([&opened, step](QWidget *modal) {
+        opened = true;
+        auto *dialog = qobject_cast<QDialog *>(modal);
         step(dialog);
-    });
-    timer->start(10);
-}
-
-// Double-clicks the item where it is shown and runs `step` on the dialog
-// that opens; a dialog the step leaves open is cancelled. Returns the
-// dialog's class name, empty when none opened.
-inline QString editByDoubleClick(const DocumentTest::Designer &d, PagrexItem *item,
-                                 const std::function<void(QDialog *)> &step)
-{
-    auto *scene = dynamic_cast<PxdSectionScene *>(item->scene());
-    PxdDesignSection *section = scene ? d.doc->designSectionOf(scene) : nullptr;
-    if (!section)
-        return QString();
-    PxdDesignArea *area = section->designArea();
-    const QPoint at = area->mapFromScene(item->sceneBoundingRect().center());
-    QString opened;
-    onNextDialog<QDialog>([&opened, &step](QDialog *dialog) {
-        opened = QString::fromLatin1(dialog->metaObject()->className());
-        step(dialog);
-        if (dialog->isVisible())
+        // A step that failed half way must not leave the dialog open.
+        if (dialog && dialog->isVisible())
             dialog->reject();
     });
-    QWidget *viewport = area->viewport();
+    QWidget *viewport = view->viewport();
     DocumentTest::mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     DocumentTest::mouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     DocumentTest::mouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
@@ -162,48 +43,67 @@ inline QString editByDoubleClick(const DocumentTest::Designer &d, PagrexItem *it
     return opened;
 }
 
-// The child of the dialog by object name and class, or null.
-template <typename T>
-T *child(QWidget *dialog, const char *name)
+inline void press(QDialog *dialog, QDialogButtonBox::StandardButton button)
 {
-    return dialog->findChild<T *>(QLatin1String(name));
+    namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(button)->click();
 }
 
-// The dialog's OK or Cancel.
-inline QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
+// Chooses the entry from the keyboard, as a user steps through the list:
+// Home, then Down until the entry is current (disabled entries are skipped).
+inline void pick(QComboBox *combo, int index)
 {
-    return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < combo->count() && combo->currentIndex() < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
 }
 
-// Gives the widget the focus and types over all its text.
-inline void typeInto(QWidget *widget, const QString &text)
+// The entries a user can reach by stepping through the combo.
+inline QList<int> reachable(QComboBox *combo)
 {
-    widget->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
-    else if (auto *box = qobject_cast<QAbstractSpinBox *>(widget))
-        box->selectAll();
-    QTest::keyClick(widget, Qt::Key_Delete);
-    QTest::keyClicks(widget, text);
+    QList<int> seen;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    seen << combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        if (combo->currentIndex() != seen.last())
+            seen << combo->currentIndex();
+    }
+    return seen;
 }
 
-// A click as the user gives it, near the left edge where boxes and choices
-// answer: the widget takes the focus from the one that had it.
-inline void clickOn(QWidget *widget)
+// Brings a page of a tab widget to the front by clicking its tab.
+inline void clickTab(QTabWidget *tabs, int index)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
-// The elements of the definition text with that tag, each as written.
-inline QStringList elements(const QString &xml, const QString &tag)
+// Clicks a check box on its indicator, where a click toggles it.
+inline void toggle(QCheckBox *box)
 {
-    QStringList found;
-    const QRegularExpression element(QStringLiteral("<%1\\b(?:[^>]*/>|.*?</%1>)").arg(tag),
-                                     QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpressionMatchIterator it = element.globalMatch(xml);
-    while (it.hasNext())
-        found << it.next().captured(0);
-    return found;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+inline QStringList pageTitles(QTabWidget *tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+// Replaces the text of an editor as the user does: select all, type.
+template <typename Edit>
+void retype(Edit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 } // namespace ItemDialogTest

@@ -1,4 +1,4 @@
-#include "itemdialogtestsupport.h"
+#include "shapetabletestsupport.h"
 
 #include "report/designer/pxdcrosstabcellmodel.h"
 #include "report/designer/pxdfillpatterncombo.h"
@@ -22,7 +22,7 @@
 #include <QtTest>
 
 using namespace DesignerTest;
-using namespace ItemDialogTest;
+using namespace ShapeTableTest;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "itemdialogtestsupport.h"
+#include "shapetabletestsupport.h"
 
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/items/pagrexshapedata.h"
@@ -14,7 +14,7 @@
 #include <QtTest>
 
 using namespace DesignerTest;
-using namespace ItemDialogTest;
+using namespace ShapeTableTest;
 
 namespace {
 

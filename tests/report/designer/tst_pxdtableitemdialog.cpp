@@ -1,4 +1,4 @@
-#include "itemdialogtestsupport.h"
+#include "shapetabletestsupport.h"
 
 #include "report/items/pagrextabledata.h"
 
@@ -10,7 +10,7 @@
 #include <QtTest>
 
 using namespace DesignerTest;
-using namespace ItemDialogTest;
+using namespace ShapeTableTest;
 
 namespace {
 

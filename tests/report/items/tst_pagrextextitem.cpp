@@ -9,8 +9,8 @@
 #include "report/items/pagrextextdata.h"
 #include "report/items/pagrextextitem.h"
 
-#include "../sources/sourcestestsupport.h"
 #include "imagetestsupport.h"
+#include "support/report/testhttpserver.h"
 #include "itemstestsupport.h"
 #include "support/report/pagrextestdatasource.h"
 

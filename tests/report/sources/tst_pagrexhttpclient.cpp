@@ -1,6 +1,6 @@
 #include "report/engine/pagrexhttpclient.h"
 
-#include "sourcestestsupport.h"
+#include "support/report/testhttpserver.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

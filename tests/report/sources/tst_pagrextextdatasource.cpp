@@ -7,6 +7,7 @@
 
 #include "report/run/runsupport.h"
 #include "sourcestestsupport.h"
+#include "support/report/testhttpserver.h"
 #include "support/testenv.h"
 
 #include <QFile>

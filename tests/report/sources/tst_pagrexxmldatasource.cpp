@@ -3,6 +3,7 @@
 #include "report/engine/pagrexxmldatasource.h"
 
 #include "sourcestestsupport.h"
+#include "support/report/testhttpserver.h"
 #include "support/testenv.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include <QLatin1String>
 
-// Gives a form's widget its object name as it is made: the dialogs' tests,
-// style sheets and stored geometry find the controls by it.
+// Gives a widget of a hand-built form the object name the form's tests and
+// stored settings know it by, and hands it back for the layout.
 template <typename W>
 W *pxdNamed(W *widget, const char *name)
 {
