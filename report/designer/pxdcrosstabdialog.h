@@ -1,15 +1,56 @@
 #pragma once
 
-// Placeholder of the cross-table dialog until "Edit shapes, cross tables and table items" builds it: the dialog and the steps the
-// document calls; it edits nothing yet.
-
 #include <QDialog>
+#include <QModelIndex>
 
+#include <memory>
+
+class QDataWidgetMapper;
+class QItemDelegate;
 class PagrexItem;
+class PagrexCrossTabItem;
+class PxdCrossTabCellModel;
 
+// "Cross tab settings": a cross table's data source, hidden columns and
+// column-title source, its sizes and spacings, the six section sizes, the
+// parts printed, the pivot options, the print-when options and the styles of
+// its nine cell kinds. The styles are edited as rows of a PxdCrossTabCellModel
+// through a widget mapper: a widget's value reaches the row when the widget
+// loses the focus. Nothing reaches the item before accept().
 class PxdCrossTabDialog : public QDialog
 {
     Q_OBJECT
+
 public:
-    PxdCrossTabDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+    // The parent is the document that opens the dialog.
+    PxdCrossTabDialog(PagrexItem *item, QWidget *parent = nullptr);
+    ~PxdCrossTabDialog() override;
+
+    PxdCrossTabCellModel *cellModel() const { return m_pModel; }
+
+public slots:
+    void accept() override;
+    void reject() override;
+    // Shows the cell kind of the list's current row.
+    void slotItemChanged(const QModelIndex &current, const QModelIndex &previous);
+
+private:
+    struct Form;
+    void buildForm();
+    void buildTableTab();
+    void buildCellsTab();
+    void buildPivotTab();
+    void mapCellWidgets();
+    void load();
+    void commitFocusedCellWidget();
+    void applyTable();
+
+    std::unique_ptr<Form> m_form;
+    PagrexItem *m_pBaseItem;
+    PagrexCrossTabItem *m_pItem; // null for an item that is no cross table
+
+    QWidget *m_pParent;
+    PxdCrossTabCellModel *m_pModel = nullptr;
+    QDataWidgetMapper *m_pMapper = nullptr;
+    QItemDelegate *m_pDelegate = nullptr;
 };

@@ -1,15 +1,39 @@
 #pragma once
 
-// Placeholder of the table item dialog until "Edit shapes, cross tables and table items" builds it: the dialog and the steps the
-// document calls; it edits nothing yet.
-
 #include <QDialog>
 
-class PagrexItem;
+#include <memory>
 
+class PagrexItem;
+class PagrexTableItem;
+class PxdDocument;
+
+// "Table settings": the ids of the item model and the table view a table item
+// prints, its cell spacing, headers, borders, elided text, aspect ratio,
+// pinning, hidden rows and columns and its print-when options. Nothing is
+// written before accept(), which also marks the document modified.
 class PxdTableItemDialog : public QDialog
 {
     Q_OBJECT
+
 public:
-    PxdTableItemDialog(PagrexItem *item, QWidget *parent = nullptr) : QDialog(parent) { Q_UNUSED(item) }
+    // The parent is the document that opens the dialog.
+    PxdTableItemDialog(PagrexItem *item, QWidget *parent = nullptr);
+    ~PxdTableItemDialog() override;
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+private:
+    struct Form;
+    void buildForm();
+    void load();
+    void applyTable();
+
+    std::unique_ptr<Form> m_form;
+    PagrexItem *m_pBaseItem;
+    PagrexTableItem *m_pItem; // null for an item that is no table item
+
+    QWidget *m_pParent;
 };
