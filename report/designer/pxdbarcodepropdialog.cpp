@@ -94,9 +94,7 @@ PxdBarcodePropDialog::PxdBarcodePropDialog(PagrexItem *item, PxdDocument *docume
     connect(f.btnExp, &QToolButton::clicked, this, &PxdBarcodePropDialog::onEditExpression);
     fillSymbologies();
     load();
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
     sourceChanged(f.comboSourceType->currentIndex());
 }
 

@@ -84,9 +84,7 @@ PxdConnectionDialog::PxdConnectionDialog(PxdMainWindow *window, QWidget *parent)
         m_pListConns->setCurrentIndex(m_pModel->index(0, NameColumn));
     m_pGbConn->setEnabled(m_pModel->rowCount() > 0);
 
-    auto *geometry = new PxdFormGeometry(this, m_pSplitter, objectName());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this, m_pSplitter, objectName());
 }
 
 void PxdConnectionDialog::setupForm()

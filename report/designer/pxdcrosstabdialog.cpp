@@ -144,9 +144,7 @@ PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
             &PxdCrossTabDialog::slotItemChanged);
     m_pMapper->toFirst();
 
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdCrossTabDialog::~PxdCrossTabDialog() = default;

@@ -186,9 +186,7 @@ PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
 
     setupEditors();
 
-    auto *geometry = new PxdFormGeometry(this, splitter, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this, splitter);
 
     listDS->setCurrentIndex(m_rows->index(0, IdColumn));
     updateEnable();

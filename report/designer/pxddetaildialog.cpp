@@ -106,9 +106,7 @@ PxdDetailDialog::PxdDetailDialog(PxdDocument *document, PagrexSection *detail, Q
     if (first >= 0)
         f.listView->setCurrentIndex(m_pModel->index(first, IdColumn));
 
-    auto *geometry = new PxdFormGeometry(this, f.splitter, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this, f.splitter);
 }
 
 PxdDetailDialog::~PxdDetailDialog() = default;

@@ -52,10 +52,8 @@ PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
             loadTexts();
         loadValues();
     }
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
     connect(m_pSourceType, QOverload<int>::of(&QComboBox::activated), this, &PxdFieldPropDialog::sourceTypeChanged);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
     if (m_pItem) {
         replaceCompleter(m_pItem->itemData()->resource);
         setWindowTitle(tr("Field settings. ID:%1").arg(m_pItem->itemData()->id()));

@@ -3,6 +3,7 @@
 #include "app/zlcglobal.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QSettings>
 #include <QSplitter>
 #include <QWidget>
@@ -15,6 +16,14 @@ QString key(const char *kind, const QString &name)
 }
 
 } // namespace
+
+PxdFormGeometry *PxdFormGeometry::keep(QDialog *dialog, QSplitter *splitter, const QString &name)
+{
+    auto *geometry = new PxdFormGeometry(dialog, splitter, name);
+    QObject::connect(dialog, &QDialog::finished, geometry, &PxdFormGeometry::save);
+    geometry->restore();
+    return geometry;
+}
 
 PxdFormGeometry::PxdFormGeometry(QWidget *widget, QSplitter *splitter, const QString &name)
     : QObject(widget)

@@ -4,13 +4,14 @@
 #include <QPointer>
 #include <QString>
 
+class QDialog;
 class QSplitter;
 class QWidget;
 
 // Makes a designer dialog come back where and as large as it was last
 // closed, with the position of its main splitter. Created as a child of the
-// dialog at the end of its constructor; the dialog connects finished() to
-// save() and calls restore() at once. Values live in the program settings
+// dialog at the end of its constructor, through keep(): restored at once and
+// saved whenever the dialog finishes. Values live in the program settings
 // under "geometry/<name>" and "geometry/splitter/<name>"; every instance of a
 // dialog class shares them through the common name.
 class PxdFormGeometry : public QObject
@@ -21,6 +22,10 @@ public:
     // A null name stands for the widget's object name at this moment; an
     // empty, non-null name is used as it is.
     PxdFormGeometry(QWidget *widget, QSplitter *splitter, const QString &name);
+
+    // The usual way: a geometry for the dialog, restored at once and saved
+    // whenever the dialog finishes.
+    static PxdFormGeometry *keep(QDialog *dialog, QSplitter *splitter = nullptr, const QString &name = QString());
 
     QString geometryKey() const;
     QString splitterKey() const;

@@ -49,9 +49,7 @@ PxdGraphPropDialog::PxdGraphPropDialog(PagrexItem *item, PxdDocument *document)
 {
     buildForm();
     load();
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdGraphPropDialog::~PxdGraphPropDialog() = default;

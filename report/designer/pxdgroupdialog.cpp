@@ -159,9 +159,7 @@ PxdGroupDialog::PxdGroupDialog(PxdDocument *document, PagrexSection *detail, QWi
         f.listGroups->setCurrentIndex(m_pModel->index(0, ColId));
     updateEnabling();
 
-    auto *geometry = new PxdFormGeometry(this, f.splitter, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this, f.splitter);
 }
 
 PxdGroupDialog::~PxdGroupDialog() = default;

@@ -81,9 +81,7 @@ PxdImagePropDialog::PxdImagePropDialog(PagrexItem *item, PxdDocument *document)
 {
     buildForm();
     load();
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdImagePropDialog::~PxdImagePropDialog() = default;

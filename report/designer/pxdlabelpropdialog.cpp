@@ -34,9 +34,7 @@ PxdLabelPropDialog::PxdLabelPropDialog(PagrexItem *item, PxdDocument *document)
         m_pSpecial->loadItem(m_pItem);
         m_pCondFormat->setCode(m_pItem->labelData()->cfCode);
     }
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 void PxdLabelPropDialog::buildForm()

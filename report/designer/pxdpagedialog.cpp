@@ -183,9 +183,7 @@ PxdPageDialog::PxdPageDialog(PxdDocument *document, QWidget *parent)
     connect(m_form->comboPageSize, &QComboBox::textActivated, this,
             &PxdPageDialog::pageSizeChanged);
     loadSettings();
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdPageDialog::~PxdPageDialog() = default;

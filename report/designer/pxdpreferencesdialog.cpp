@@ -103,9 +103,7 @@ PxdPreferencesDialog::PxdPreferencesDialog(QWidget *parent)
     connect(f.comboFontFamily, &QFontComboBox::currentFontChanged, this, &PxdPreferencesDialog::showFontSample);
     connect(f.comboFontSize, &QComboBox::editTextChanged, this, &PxdPreferencesDialog::showFontSample);
 
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdPreferencesDialog::~PxdPreferencesDialog() = default;

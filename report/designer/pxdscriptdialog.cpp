@@ -84,9 +84,7 @@ PxdScriptDialog::PxdScriptDialog(PxdDocument *document, QWidget *parent)
     new ScriptHighlighter(f.wScriptEditor->document());
     f.wScriptEditor->installEventFilter(new PxdTextEditKeyPressEater(f.wScriptEditor, QStringLiteral("    ")));
 
-    auto *geometry = new PxdFormGeometry(this, f.splitter, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this, f.splitter);
     updateEnabling();
 }
 

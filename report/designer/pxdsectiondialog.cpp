@@ -54,9 +54,7 @@ PxdSectionDialog::PxdSectionDialog(PxdDocument *document, PxdDesignSection *desi
     buildForm();
     load();
 
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 
     m_form->spHeight->setFocus(Qt::OtherFocusReason);
     m_form->spHeight->selectAll();

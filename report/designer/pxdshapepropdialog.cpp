@@ -59,9 +59,7 @@ PxdShapePropDialog::PxdShapePropDialog(PagrexItem *item, QWidget *parent)
 {
     buildForm();
     load();
-    m_pGeometry = new PxdFormGeometry(this, nullptr, geometryName());
-    connect(this, &QDialog::finished, m_pGeometry, &PxdFormGeometry::save);
-    m_pGeometry->restore();
+    m_pGeometry = PxdFormGeometry::keep(this, nullptr, geometryName());
 }
 
 PxdShapePropDialog::~PxdShapePropDialog() = default;

@@ -121,9 +121,7 @@ PxdTextPropDialog::PxdTextPropDialog(PagrexItem *item, PxdDocument *document)
     connect(m_form->htmlEdit, &QPlainTextEdit::textChanged, this, &PxdTextPropDialog::htmlEditChanged);
     m_pHttp = new PagrexHttpClient(this);
     connect(m_pHttp, &PagrexHttpClient::finished, this, &PxdTextPropDialog::httpFinished);
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
     loadContent();
 }
 

@@ -89,9 +89,7 @@ PxdVariableDialog::PxdVariableDialog(PxdDocument *document, QWidget *parent)
     m_pMapper->toFirst();
     f.gbProp->setEnabled(m_pModel->rowCount() > 0);
 
-    auto *geometry = new PxdFormGeometry(this, nullptr, QString());
-    connect(this, &QDialog::finished, geometry, &PxdFormGeometry::save);
-    geometry->restore();
+    PxdFormGeometry::keep(this);
 }
 
 PxdVariableDialog::~PxdVariableDialog() = default;
