@@ -117,7 +117,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         client.download(server.url(QStringLiteral("/silent")));
-        QVERIFY(clock.elapsed() >= 300);
+        // The transfer time-out runs on a coarse timer, which may fire up to
+        // 5 % early: the client waited for it, rather than ending at once.
+        QVERIFY2(clock.elapsed() >= 285, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < PagrexHttpClient::kTransferTimeoutMs, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(client.isFinished());
         QVERIFY(client.data().isEmpty());
