@@ -1,6 +1,7 @@
 #include "report/designer/pxdcrosstabcellmodel.h"
 
 #include "report/engine/pagrexdata.h"
+#include "report/engine/pagrexutils.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ bool PxdCrossTabCellModel::setData(const QModelIndex &index, const QVariant &val
     case BgMode: cell.bgMode = value.toInt(); break;
     case FormatString: cell.formatString = value.toString(); break;
     case FieldWidth: cell.fieldWidth = value.toInt(); break;
-    case FormatCode: cell.format = firstCharacter(value).toLatin1(); break;
+    case FormatCode: cell.format = PagrexUtils::firstLatin1Char(value.toString()).toLatin1(); break;
     case Precision: cell.precision = value.toInt(); break;
     case BlankIfZero: cell.blankIfZero = value.toBool(); break;
     case Localized: cell.localized = value.toBool(); break;

@@ -123,14 +123,13 @@ PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
     , m_form(new Form)
     , m_pBaseItem(item)
     , m_pItem(dynamic_cast<PagrexCrossTabItem *>(item))
-    , m_pParent(parent)
 {
     Form &f = *m_form;
     buildForm();
     const PagrexDef *definition = m_pItem ? m_pItem->crossTabData()->reportDef : nullptr;
     if (definition)
         f.comboDS->addItems(definition->dataSourceIds());
-    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(m_pParent));
+    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(parentWidget()));
 
     m_pModel = new PxdCrossTabCellModel(this);
     f.listViewCells->setModel(m_pModel);
@@ -482,7 +481,7 @@ void PxdCrossTabDialog::accept()
     }
     m_form->printWhenPanel->applyToItem(m_pBaseItem);
     m_pBaseItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
+    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
         document->setDocumentModified();
     QDialog::accept();
 }

@@ -49,7 +49,6 @@ private:
     PagrexItem *m_pBaseItem;
     PagrexCrossTabItem *m_pItem; // null for an item that is no cross table
 
-    QWidget *m_pParent;
     PxdCrossTabCellModel *m_pModel = nullptr;
     QDataWidgetMapper *m_pMapper = nullptr;
     QItemDelegate *m_pDelegate = nullptr;

@@ -17,7 +17,9 @@
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrextextdatasource.h"
+#include "report/engine/pagrexutils.h"
 #include "report/engine/pagrexxmldatasource.h"
+#include "report/program/zlbprogramdatasource.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +53,6 @@ constexpr int kNumberRole = Qt::UserRole + 1;
 constexpr int kCustomDelimiter = 5;
 constexpr int kQueryTestTab = 2;
 const char kTestConnection[] = "external_test";
-const char kProgramConnection[] = "ZQM";
 const char kTransformOption[] = " Transform = $P{TransformID}";
 
 // The program's own sources by the type dialog's choice.
@@ -437,7 +438,7 @@ PagrexDataSource *PxdDataSourceDialog::createSource(int selectedType)
     switch (selectedType) {
     case PagrexDataSource::SqlType: {
         auto *sql = new PagrexSQLDataSource(definition);
-        sql->setConnectionId(QLatin1String(kProgramConnection));
+        sql->setConnectionId(QLatin1String(ZlbProgramDataSource::kDefaultConnection));
         source = sql;
         break;
     }
@@ -551,10 +552,7 @@ void PxdDataSourceDialog::applyRow(int row)
     source->setPrimaryKeyColumn(number(row, PrimaryKeyColumn));
 
     // An empty custom delimiter is the character 0, as stored templates have it.
-    const auto customDelimiter = [this, row](int column) {
-        const QString delimiter = text(row, column);
-        return delimiter.isEmpty() ? QChar(0) : QChar::fromLatin1(delimiter.at(0).toLatin1());
-    };
+    const auto customDelimiter = [this, row](int column) { return PagrexUtils::firstLatin1Char(text(row, column)); };
     if (auto *sql = qobject_cast<PagrexSQLDataSource *>(source)) {
         applySqlSettings(row, sql);
     } else if (auto *txt = qobject_cast<PagrexTextDataSource *>(source)) {

@@ -1,5 +1,6 @@
 #include "report/designer/pxddatasourcedialogui.h"
 
+#include "report/program/zlbprogramdatasource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,7 +399,7 @@ void PxdDataSourceDialogUI::retranslateUi(QDialog *dialog)
     tabWidget->setTabText(2, tr("Query test"));
     gbID->setTitle(tr("Identification"));
     label_17->setText(tr("Connection ID"));
-    connID->setText(QStringLiteral("ZQM"));
+    connID->setText(QLatin1String(ZlbProgramDataSource::kDefaultConnection));
     gbQuery->setTitle(tr("Query"));
     btnTestQuery->setText(tr("Test Query"));
     groupBox_2->setTitle(tr("Options"));

@@ -18,6 +18,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
+#include "report/program/zlbprogramdatasource.h"
 #include "report/program/zlbreporttemplate.h"
 
 #include <QApplication>
@@ -29,12 +30,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-const char kProductName[] = "Pagrex Designer";
-// The program's shared database connection, where templates are stored.
-const char kStoreConnection[] = "ZQM";
-}
 
 PxdDocument::PxdDocument(QWidget *parent)
     : QScrollArea(parent)
@@ -313,7 +308,7 @@ bool PxdDocument::openFile(const QString &fileName)
     m_source->setFileName(fileName);
     if (!loadThrough(fileName)) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(kProductName), m_definition->error().message(), QMessageBox::Ok);
+        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
         return false;
     }
     finishLoad(fileName);
@@ -331,7 +326,7 @@ bool PxdDocument::openFromSource(PagrexSource *from)
     m_source->setXmlText(from->xmlText());
     if (!loadThrough(from->fileName())) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(kProductName), m_definition->error().message(), QMessageBox::Ok);
+        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
         return false;
     }
     finishLoad(m_source->fileName());
@@ -363,16 +358,16 @@ bool PxdDocument::storeInDatabase(PagrexSource *source)
     if (!written) {
         // A half-written text must not replace the stored template.
         QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(kProductName), m_definition->error().message());
+        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message());
         return false;
     }
     QString error;
-    const bool stored = storeReportTemplate(QLatin1String(kStoreConnection), name,
+    const bool stored = storeReportTemplate(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name,
                                             quint32(m_definition->showInKind()),
                                             quint32(m_definition->descriptionTransform()), source->xmlText(), &error);
     QApplication::restoreOverrideCursor();
     if (!stored) {
-        QMessageBox::warning(this, tr(kProductName), error);
+        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), error);
         return false;
     }
     setReportFileName(name);
@@ -423,7 +418,7 @@ void PxdDocument::closeEvent(QCloseEvent *event)
 {
     if (m_modified) {
         const QMessageBox::StandardButton answer = QMessageBox::warning(
-            this, tr(kProductName),
+            this, tr(PxdMainWindow::kProductName),
             tr("'%1' has been modified.\nDo you want to save your changes?").arg(documentTitle()),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::NoButton);
         if (answer == QMessageBox::Cancel) {

@@ -4,16 +4,17 @@
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxditemsourcetypecombo.h"
 #include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdmainwindow.h"
+#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdspecialtextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexutils.h"
 #include "report/items/pagrexfielddata.h"
 #include "report/items/pagrexfielditem.h"
 
@@ -264,7 +265,7 @@ void PxdFieldPropDialog::storeValues()
     data->blankifzero = m_pBlankIfZero->isChecked();
     data->precision = m_pDecimals->value();
     data->numwidth = m_pFieldWidth->value();
-    data->format = PxdSpecTextOptWidget::latin1Char(m_pFormatChar->text()).toLatin1();
+    data->format = PagrexUtils::firstLatin1Char(m_pFormatChar->text()).toLatin1();
     data->dateFormat = m_pDateFormat->text();
     m_pPrintWhen->applyToItem(m_pItem);
     data->description = m_pGeneral->leDescription->text();

@@ -46,7 +46,6 @@
 
 namespace {
 
-const char kProductName[] = "Pagrex Designer";
 const char kProductVersion[] = "2.20.1";
 
 // Tree item types of the data-source tree that open a dialog.

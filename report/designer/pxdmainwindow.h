@@ -54,6 +54,9 @@ class PxdMainWindow : public PxdBaseWindow, public ZlbReportContext
     Q_OBJECT
 
 public:
+    // The designer's name in titles and message boxes.
+    static constexpr char kProductName[] = "Pagrex Designer";
+
     // Item tool codes; 0x20001 to 0x2000b are also the report item types.
     enum Tool {
         SelectionTool = 0x20000,

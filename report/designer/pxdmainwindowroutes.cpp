@@ -11,6 +11,7 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbnewreportdlg.h"
+#include "report/program/zlbprogramdatasource.h"
 #include "report/program/zlbreportdbdlg.h"
 #include "report/program/zlbreporttemplate.h"
 
@@ -23,9 +24,6 @@
 #include <QStatusBar>
 
 namespace {
-const char kProductName[] = "Pagrex Designer";
-// The program's shared connection, where templates are stored.
-const char kStoreConnection[] = "ZQM";
 constexpr int kStatusMs = 2000;
 }
 
@@ -54,7 +52,7 @@ bool PxdMainWindow::refuseTakenName(const QString &name)
 {
     QVariantList ids;
     QString error;
-    if (!findReportTemplates(QLatin1String(kStoreConnection), name, &ids, &error)) {
+    if (!findReportTemplates(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name, &ids, &error)) {
         QMessageBox::warning(this, tr(kProductName), error);
         return true;
     }

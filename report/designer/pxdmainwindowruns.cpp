@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QToolButton>
 

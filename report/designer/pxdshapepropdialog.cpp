@@ -55,11 +55,10 @@ PxdShapePropDialog::PxdShapePropDialog(PagrexItem *item, QWidget *parent)
     : QDialog(parent)
     , m_form(new Form)
     , m_pItem(item)
-    , m_pParent(parent)
 {
     buildForm();
     load();
-    m_pGeometry = PxdFormGeometry::keep(this, nullptr, geometryName());
+    PxdFormGeometry::keep(this, nullptr, geometryName());
 }
 
 PxdShapePropDialog::~PxdShapePropDialog() = default;
@@ -152,7 +151,7 @@ void PxdShapePropDialog::load()
         f.spRoundY->setValue(rect->roundY);
         f.gbRound->show();
     }
-    auto *document = qobject_cast<PxdDocument *>(m_pParent);
+    auto *document = qobject_cast<PxdDocument *>(parentWidget());
     f.printWhenPanel->setPanelMode(kShapePanelMode);
     f.printWhenPanel->loadItem(m_pItem, document);
     f.printWhenPanel->loadShapeStyle(m_pItem, document);
@@ -203,7 +202,7 @@ void PxdShapePropDialog::accept()
     }
     m_pItem->setPinToRight(f.cbPinToRight->isChecked());
     m_pItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
+    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
         document->setDocumentModified();
     QDialog::accept();
 }

@@ -7,7 +7,6 @@
 class PagrexItem;
 class PagrexRectData;
 class PxdDocument;
-class PxdFormGeometry;
 
 // "Shape properties" of a line, rectangle or ellipse: automatic height and
 // what it fits to, pinning to the right, a rectangle's rounded corners, and
@@ -41,6 +40,4 @@ private:
 
     std::unique_ptr<Form> m_form;
     PagrexItem *m_pItem;
-    QWidget *m_pParent;
-    PxdFormGeometry *m_pGeometry = nullptr;
 };

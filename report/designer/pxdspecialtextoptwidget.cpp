@@ -46,12 +46,6 @@ void PxdSpecTextOptWidget::applyToItem(PagrexLabelItem *item) const
     data->style.font.setLetterSpacing(QFont::AbsoluteSpacing, spSpacing->value());
     data->style.font.setCapitalization(QFont::Capitalization(comboCapitalization->currentIndex()));
     data->style.alignment = int(alignment(Qt::Alignment(data->style.alignment)));
-    data->fillChar = latin1Char(fillChar->text());
+    data->fillChar = PagrexUtils::firstLatin1Char(fillChar->text());
 }
 
-QChar PxdSpecTextOptWidget::latin1Char(const QString &text)
-{
-    if (text.isEmpty())
-        return QChar(0);
-    return QChar(uchar(text.at(0).toLatin1()));
-}

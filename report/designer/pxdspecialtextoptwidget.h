@@ -8,10 +8,9 @@
 
 class PagrexLabelItem;
 
-// The "Text" options page of the label and field dialogs. The owning dialog
-// moves most values between its item and the controls itself; the vertical
-// alignment goes through the two calls below, which keep the horizontal
-// part of the item's alignment.
+// The "Text" options page of the label and field dialogs: loadItem and
+// applyToItem move its values between the item and the controls; the
+// vertical alignment keeps the horizontal part of the item's alignment.
 class PxdSpecTextOptWidget : public QWidget, public Ui::PxdSpecTextOptWidget
 {
     Q_OBJECT
@@ -29,7 +28,4 @@ public:
     // character; the field dialog moves the character length itself.
     void loadItem(PagrexLabelItem *item);
     void applyToItem(PagrexLabelItem *item) const;
-
-    // The first character as Latin-1; the character 0 for an empty text.
-    static QChar latin1Char(const QString &text);
 };

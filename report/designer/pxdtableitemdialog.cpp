@@ -38,7 +38,6 @@ PxdTableItemDialog::PxdTableItemDialog(PagrexItem *item, QWidget *parent)
     , m_form(new Form)
     , m_pBaseItem(item)
     , m_pItem(dynamic_cast<PagrexTableItem *>(item))
-    , m_pParent(parent)
 {
     buildForm();
     load();
@@ -115,7 +114,7 @@ void PxdTableItemDialog::buildForm()
 void PxdTableItemDialog::load()
 {
     Form &f = *m_form;
-    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(m_pParent));
+    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(parentWidget()));
     // An item that only carries the table's type code has nothing more to show.
     if (!m_pItem)
         return;
@@ -140,7 +139,7 @@ void PxdTableItemDialog::accept()
         applyTable();
     f.printWhenPanel->applyToItem(m_pBaseItem);
     m_pBaseItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(m_pParent))
+    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
         document->setDocumentModified();
     QDialog::accept();
 }

@@ -35,5 +35,4 @@ private:
     PagrexItem *m_pBaseItem;
     PagrexTableItem *m_pItem; // null for an item that is no table item
 
-    QWidget *m_pParent;
 };

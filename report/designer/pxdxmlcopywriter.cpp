@@ -1,8 +1,7 @@
 #include "report/designer/pxdxmlcopywriter.h"
 
+#include "report/designer/pxdsectionscene.h"
 #include "report/engine/pagrexitem.h"
-
-#include <QGraphicsScene>
 
 PxdXMLCopyWriter::PxdXMLCopyWriter(QGraphicsScene *scene, QString *target)
     : PagrexXMLWriter(target)
@@ -21,13 +20,11 @@ void PxdXMLCopyWriter::writeReportContent()
 
 void PxdXMLCopyWriter::writeItems(PagrexSection *)
 {
-    if (!m_scene)
+    auto *scene = qobject_cast<PxdSectionScene *>(m_scene);
+    if (!scene)
         return;
-    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
-    for (QGraphicsItem *graphicsItem : selected) {
-        auto *item = dynamic_cast<PagrexItem *>(graphicsItem);
-        if (!item)
-            continue;
+    const QList<PagrexItem *> selected = scene->selectedReportItems();
+    for (PagrexItem *item : selected) {
         item->updateMetricGeometry();
         item->write(this);
     }

@@ -74,19 +74,27 @@ void QtColorComboBox::setColorDialogEnabled(bool enabled)
 
 void QtColorComboBox::setCurrentColor(const QColor &color, bool addIfMissing)
 {
-    const int entries = colorEntryCount();
-    for (int i = 0; i < entries; ++i) {
-        if (colorAt(i) == color) {
-            setCurrentIndex(i);
-            m_lastActivated = color;
-            return;
-        }
+    const int found = indexOfColor(color);
+    if (found >= 0) {
+        setCurrentIndex(found);
+        m_lastActivated = color;
+        return;
     }
     if (!addIfMissing)
         return;
     addColor(color, nextUserColorName());
     setCurrentIndex(colorEntryCount() - 1);
     m_lastActivated = color;
+}
+
+int QtColorComboBox::indexOfColor(const QColor &color) const
+{
+    const int entries = colorEntryCount();
+    for (int i = 0; i < entries; ++i) {
+        if (colorAt(i) == color)
+            return i;
+    }
+    return -1;
 }
 
 QSize QtColorComboBox::sizeHint() const
@@ -113,13 +121,9 @@ void QtColorComboBox::emitActivatedColor(int index)
             setCurrentIndex(colorEntryCount() - 1);
             result = chosen;
         } else {
-            const int entries = colorEntryCount();
-            for (int i = 0; i < entries; ++i) {
-                if (colorAt(i) == m_lastActivated) {
-                    setCurrentIndex(i);
-                    break;
-                }
-            }
+            const int previous = indexOfColor(m_lastActivated);
+            if (previous >= 0)
+                setCurrentIndex(previous);
             result = m_lastActivated;
         }
     } else {

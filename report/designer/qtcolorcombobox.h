@@ -46,6 +46,8 @@ public slots:
 private:
     bool isMoreEntry(int index) const;
     int colorEntryCount() const;
+    // The first colour entry holding color, or -1.
+    int indexOfColor(const QColor &color) const;
     QString nextUserColorName();
 
     QColor m_lastActivated;

@@ -130,6 +130,11 @@ void splitIntList(const QString &text, QList<int> &list)
         list << part.toInt(nullptr, 10);
 }
 
+QChar firstLatin1Char(const QString &text)
+{
+    return text.isEmpty() ? QChar(0) : QChar(uchar(text.at(0).toLatin1()));
+}
+
 QString randomCode(int n)
 {
     static const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");

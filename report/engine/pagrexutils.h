@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <Qt>
@@ -30,6 +31,10 @@ void splitIntList(const QString &text, QList<int> &list);
 
 // n characters of A-Z and 0-9.
 QString randomCode(int n);
+
+// The first character of a typed text as Latin-1, the character 0 for an
+// empty text: fill, format and delimiter characters are stored so.
+QChar firstLatin1Char(const QString &text);
 
 // Orders items by row, then column.
 int packPositionKey(int x, int y);

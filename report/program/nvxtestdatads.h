@@ -37,6 +37,7 @@ protected:
     QString emptyResultMessage() const override;
     bool honoursAllowEmpty() const override { return false; }
     bool loadUnitBatch(const QVector<UnitRow> &units, QString *error) override;
+    void loadFinished() override { m_batchDevices.clear(); }
 
 private:
     void loadUnitTests(uint unitId, const Row &unitRow);

@@ -118,6 +118,7 @@ bool ZlbProgramDataSource::loadRows(QString *error)
     // The per-unit statements and remembered operators serve one load only.
     m_unitQueries.clear();
     m_users.clear();
+    loadFinished();
     return loaded;
 }
 
@@ -164,8 +165,10 @@ QSqlQuery &ZlbProgramDataSource::unitBatchQuery(const char *statement, const QVe
         query->setForwardOnly(true);
         query->prepare(QString::fromLatin1(statement).arg(placeholders));
     }
-    for (int i = 0; i < kUnitBatch && !units.isEmpty(); ++i)
-        query->bindValue(i, units.at(qMin(i, units.size() - 1)).unitId);
+    if (!units.isEmpty()) {
+        for (int i = 0; i < kUnitBatch; ++i)
+            query->bindValue(i, units.at(qMin(i, units.size() - 1)).unitId);
+    }
     return *query;
 }
 

@@ -103,6 +103,9 @@ protected:
     // many units at once does so here. False with the database's text in
     // *error stops the load.
     virtual bool loadUnitBatch(const QVector<UnitRow> &units, QString *error);
+    // Called when the load is over, whatever its outcome: what a source
+    // kept for the batches goes here.
+    virtual void loadFinished() {}
 
     // A per-unit statement, prepared once for the whole load and bound
     // anew by the caller for each unit.

@@ -69,7 +69,14 @@ private slots:
         QTest::keyClick(&fill, Qt::Key_Down);
         QCOMPARE(fill.currentIndex(), 18);
         QCOMPARE(fill.count(), 19);
-        line.setCurrentIndex(6);
+        QVERIFY(QTest::qWaitForWindowExposed(&line));
+        QSignalSpy lineActivated(&line, qOverload<int>(&QComboBox::activated));
+        line.setFocus();
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(&line, Qt::Key_Down);
+        QCOMPARE(line.currentIndex(), 6);
+        QCOMPARE(lineActivated.count(), 6);
+        QCOMPARE(lineActivated.last().at(0).toInt(), 6);
         QCOMPARE(line.count(), 7);
     }
 
