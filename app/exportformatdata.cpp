@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 namespace {

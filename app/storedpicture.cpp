@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QPixmap>
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 QByteArray unpackStoredPicture(const QByteArray &hexColumn)
 {

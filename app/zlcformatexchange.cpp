@@ -14,7 +14,7 @@
 #include "app/exportformatdata.h"
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 namespace {

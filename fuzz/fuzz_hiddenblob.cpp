@@ -3,7 +3,7 @@
 
 #include "fuzztarget.h"
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/hiddenblob.h"
 #include "platform/zlcsecrets.h"
 

@@ -5,7 +5,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "zip/ziparchive.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "net/cnsvclient.h"
 
 #include "net/blowfishcipher.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
 #include "platform/zlcsecrets.h"

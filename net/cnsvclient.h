@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QString>
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 class QTcpSocket;
 

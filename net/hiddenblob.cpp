@@ -1,6 +1,6 @@
 #include "net/hiddenblob.h"
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "platform/zlcsecrets.h"
 
 namespace {

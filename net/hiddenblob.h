@@ -9,7 +9,7 @@
 
 #include <QByteArray>
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 // Lower-case hexadecimal text of qCompress(data) without its first n bytes.
 QByteArray packHiddenBlob(const QByteArray &data, int n);

@@ -1,6 +1,6 @@
 #include "server/zlbconsolemessages.h"
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 
 #include <QtEndian>

@@ -4,7 +4,7 @@
 // of each over several rounds and their ratio.
 
 #include "benchtimer.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "report/engine/pagrexxmlwriter.h"
 #include "report/items/pagreximagedata.h"
 
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -10,7 +10,7 @@
 #include "app/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "app/storedpicture.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defectsfixture.h"
 

@@ -6,7 +6,7 @@
 #include "app/zlcformatexchange.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
 

@@ -1,7 +1,7 @@
 #include "peer/nsvtestpeer.h"
 
 #include "net/blowfishcipher.h"
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 

@@ -1,4 +1,4 @@
-#include "net/boundedinflater.h"
+#include "bounded/boundedinflater.h"
 
 #include <QtEndian>
 
