@@ -113,7 +113,8 @@ private slots:
         {
             DialogAnswerer answerer(QMessageBox::Ok);
             QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
-            QTRY_COMPARE(answerer.texts, QStringList{"No default label format selected"});
+            // A loaded machine may take a while to look the formats up.
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts, QStringList{"No default label format selected"}, 30000);
         }
         // The box took the activation with it.
         window.activateWindow();

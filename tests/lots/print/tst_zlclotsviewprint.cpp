@@ -97,7 +97,11 @@ struct Tab {
         , pLots(pTab->lotsView())
         , pView(pLots->lotsTableView())
     {
+        // The list loads and focuses its first lot a little after the tab
+        // shows; a focus set before that would be taken back.
         QTest::qWait(300);
+        if (!QTest::qWaitFor([this] { return pLots->focusedLotId() != 0; }, 20000))
+            qWarning("the lots list never focused a lot");
     }
     QList<uint> lotIds() const
     {
