@@ -27,6 +27,8 @@
 
 #include <functional>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr qint64 kPeakLimitKb = 200 * 1024;
@@ -500,6 +502,8 @@ void tst_BoundedReaders::hostileInputs()
     if (hostile)
         QVERIFY2(nInputBytes <= kMostInputBytes, qPrintable(QStringLiteral("%1 bytes").arg(nInputBytes)));
 
+    // Heap that earlier rows freed but kept would hide growth in the base.
+    malloc_trim(0);
     const qint64 nBaseKb = HostileStreams::resetPeak();
     const qint64 nStart = HostileStreams::threadCpuMs();
     const QString sResult = testCase.read(folder.path(), input);
