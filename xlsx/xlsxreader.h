@@ -33,12 +33,12 @@ public:
     // Cells with a value in the current sheet; the sheets the program reads
     // (unit lists, audit sheets, code tables) hold some tens of thousands.
     static constexpr qint64 kMaxCells = 1000 * 1000;
-    static constexpr qint64 kMaxSharedStrings = 1000 * 1000;
+    static constexpr qint64 kMaxSharedStrings = 500 * 1000;
     // One text: a shared string, an inline string or a cell's text. Excel's
     // own cells hold at most 32,767 characters.
     static constexpr qint64 kMaxStringChars = 64 * 1024;
     // Every text held at once: the shared strings and the current sheet's.
-    static constexpr qint64 kMaxTextChars = 32 * 1024 * 1024;
+    static constexpr qint64 kMaxTextChars = 16 * 1024 * 1024;
     // The parts read whole: the workbook, relationships and styles.
     static constexpr qint64 kMaxSmallPartBytes = 4 * 1024 * 1024;
 

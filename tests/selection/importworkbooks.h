@@ -97,9 +97,9 @@ inline QString writeSecondSheetActive(const QString &sName)
     return runPython(QString::fromLatin1(pScript), {sPath}) ? sPath : QString();
 }
 
-// A workbook of more shared strings than the reader takes (1,000,001 of
-// them, under 100 KB packed), written part by part with Python's zipfile.
-inline QString writeTooManyStrings(const QString &sName)
+// A workbook of nStrings shared strings, under 100 KB packed, written part
+// by part with Python's zipfile.
+inline QString writeManyStrings(const QString &sName, qint64 nStrings)
 {
     const QString sPath = path(sName);
     QFile::remove(sPath);
@@ -116,8 +116,8 @@ inline QString writeTooManyStrings(const QString &sName)
         "               'Target=\"sharedStrings.xml\"/></Relationships>' % (rel, rel))\n"
         "    z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=\"%s\"><sheetData><row r=\"2\">'\n"
         "               '<c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>' % main)\n"
-        "    z.writestr('xl/sharedStrings.xml', '<sst xmlns=\"%s\">' % main + '<si><t>1001</t></si>' * 1000001 + '</sst>')\n";
-    return runPython(QString::fromLatin1(pScript), {sPath}) ? sPath : QString();
+        "    z.writestr('xl/sharedStrings.xml', '<sst xmlns=\"%s\">' % main + '<si><t>1001</t></si>' * int(sys.argv[2]) + '</sst>')\n";
+    return runPython(QString::fromLatin1(pScript), {sPath, QString::number(nStrings)}) ? sPath : QString();
 }
 
 // A file with the workbook's extension that is no workbook.

@@ -15,6 +15,7 @@
 #include "selection/zlcunitslistdlg.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
+#include "xlsx/xlsxreader.h"
 
 #include "app/modalscript.h"
 #include "support/dialoganswerer.h"
@@ -471,14 +472,17 @@ void tst_ZlcSelUnitsViewImport::unitIdColumnTakesDecimalsOnly()
 // handed on and the dialog stays open for another file.
 void tst_ZlcSelUnitsViewImport::refusedWorkbookIsNamed()
 {
-    const QString sPath = ImportWorkbooks::writeTooManyStrings(QStringLiteral("too-many-strings.xlsx"));
+    const QString sPath = ImportWorkbooks::writeManyStrings(QStringLiteral("too-many-strings.xlsx"),
+                                                            XlsxReader::kMaxSharedStrings + 1);
     QVERIFY(!sPath.isEmpty());
     ZlcImpSelUnitsDlg dialog(nullptr);
     prepareUnitIdImport(&dialog, sPath);
     DialogAnswerer answerer(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
     QCOMPARE(answerer.texts,
-             QStringList{QStringLiteral("%1 is too large to read: it holds more than 1,000,000 shared strings").arg(sPath)});
+             QStringList{QStringLiteral("%1 is too large to read: it holds more than %L2 shared strings")
+                             .arg(sPath)
+                             .arg(XlsxReader::kMaxSharedStrings)});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.unitIds().isEmpty());
