@@ -158,9 +158,13 @@ bool ZlcTablesView::importErrorCodes()
         QFileDialog::getOpenFileName(this, tr("Open File"), documentsFolder(), tr("Excel Workbook(*.xlsx)"));
     if (fileName.isEmpty())
         return false;
-    // A file that is not a workbook reads as empty cells and so fails the header.
+    // A file that is not a workbook reads as empty cells and so fails the
+    // header; one refused for its size is named.
     XlsxReader reader;
-    reader.open(fileName);
+    if (!reader.open(fileName) && reader.wasRefused()) {
+        QMessageBox::warning(this, title(), reader.errorString(), QMessageBox::Ok);
+        return false;
+    }
     if (!hasErrorCodeHeader(reader)) {
         QMessageBox::warning(this, title(), tr("This file does not contain a valid format"), QMessageBox::Ok);
         return false;

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include "bounded/boundedjson.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcerasurerecord.h"
 #include "devices/zlctaggedrecord.h"
@@ -61,7 +62,7 @@ QByteArray ZlcCertificateBuilder::buildEnvelope(const Device &device, const Sign
         const QByteArray json = BlowfishCipher(m_key).decrypt(device.payload);
         if (json.isEmpty())
             return fail(Failure::Decrypt);
-        const QJsonDocument document = QJsonDocument::fromJson(json);
+        const QJsonDocument document = readBoundedJson(json, JsonCap::kDeviceData);
         if (!document.isObject())
             return fail(Failure::Unreadable);
         envelope = document.object();

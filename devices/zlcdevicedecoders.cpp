@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "bounded/boundedjson.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcerasurerecord.h"
 #include "devices/zlctaggedrecord.h"
@@ -86,7 +87,7 @@ QString takeText(QByteArray &bytes, bool bLong)
 // and "otpe" announces that record; empty otherwise.
 QByteArray envelopeRecord(const QByteArray &json, int nWantedPart, const char *pKey)
 {
-    const QJsonObject envelope = QJsonDocument::fromJson(json).object();
+    const QJsonObject envelope = readBoundedJson(json, JsonCap::kDeviceData).object();
     if (envelope.isEmpty() || envelope.value(QLatin1String(kKeyVersion)).toInt(0) != 1)
         return QByteArray();
     const int nParts = envelope.value(QLatin1String(kKeyRecords)).toInt(0);

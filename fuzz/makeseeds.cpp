@@ -190,6 +190,13 @@ void deviceSeeds()
     envelope.insert(QLatin1String(kKeyErasureRecord), QString::fromLatin1(erasure(3).write().toBase64()));
     envelope.insert(QLatin1String(kKeyTestRecord), QString::fromLatin1(testRecord(3).toBase64()));
     seed("devicedata", "envelope", device(kTypeEnvelope, 0, QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
+    seed("certificates", "envelope", QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+    QJsonObject wipe;
+    wipe.insert(QStringLiteral("fwrWMethod"), QStringLiteral("Clear"));
+    wipe.insert(QStringLiteral("fwrWStart"), QStringLiteral("2026-11-03 10:15:00"));
+    envelope.insert(QLatin1String(kKeyObjects), kPartBoth);
+    envelope.insert(QLatin1String(kKeyWipe), wipe);
+    seed("certificates", "envelope-wipe", QJsonDocument(envelope).toJson(QJsonDocument::Compact));
 }
 
 void formatSeeds()

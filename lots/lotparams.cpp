@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "bounded/boundedjson.h"
 #include "net/fieldcodec.h"
 
 namespace {
@@ -54,7 +55,7 @@ QByteArray lotParamsToJson(const QJsonArray &entries)
 bool lotParamsFromJson(const QByteArray &baDocument, QJsonArray &entries)
 {
     entries = QJsonArray();
-    const QJsonObject document = QJsonDocument::fromJson(baDocument).object();
+    const QJsonObject document = readBoundedJson(baDocument, JsonCap::kLotParams).object();
     if (document.value(QLatin1String(kVersion)).toInt(0) != kDocumentVersion)
         return false;
     entries = document.value(QLatin1String(kEntries)).toArray();

@@ -5,7 +5,11 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cstring>
+#include <new>
+
 #include "bounded/boundedinflater.h"
+#include "bounded/boundedjson.h"
 #include "zip/ziparchive.h"
 
 namespace {
@@ -17,6 +21,7 @@ const char kTimePattern[] = "hh:mm:ss";
 // "dd-MM-yyyy hh:mm:ss"
 const int kDateTimeLength = 19;
 const int kDateLength = 10;
+const int kScanBufferSize = 64 * 1024;
 
 using Kind = ZlcLotExchangeFile::Kind;
 using Column = ZlcLotExchangeFile::Column;
@@ -28,6 +33,30 @@ QVector<Column> pictureColumnsOf(bool bDoubleAuditing)
     if (bDoubleAuditing)
         columns.append(Column{"Refurbished", Kind::Integer});
     return columns;
+}
+
+// The document scanned as it inflates, before any of it is held: a file
+// past the bounds costs no more than one piece of it. What does not open
+// here fails when it is read.
+bool isWithinJsonBounds(ZipArchive &archive)
+{
+    const std::unique_ptr<ZipEntryDevice> pEntry = archive.openEntry(QLatin1String(kEntryName));
+    if (!pEntry)
+        return true;
+    JsonBoundsScanner scanner(JsonCap::kLotExchange);
+    char buffer[kScanBufferSize];
+    for (;;) {
+        const qint64 nRead = pEntry->read(buffer, sizeof buffer);
+        if (nRead <= 0)
+            return true;
+        // The document ends at its first zero byte.
+        const void *pZero = memchr(buffer, '\0', size_t(nRead));
+        const qint64 nText = pZero ? static_cast<const char *>(pZero) - buffer : nRead;
+        if (!scanner.feed(buffer, nText))
+            return false;
+        if (pZero)
+            return true;
+    }
 }
 
 } // namespace
@@ -183,12 +212,27 @@ qint64 ZlcLotExchangeFile::maxDocumentBytes()
 ZlcLotExchangeFile::ReadResult ZlcLotExchangeFile::read(const QString &sPath, bool bDoubleAuditingSite,
                                                         QJsonObject &root, qint64 nMaxDocumentBytes)
 {
+    // The document may be as large as its cap; memory that runs out on the
+    // way is a file that cannot be read, not the end of the program.
+    try {
+        return readDocument(sPath, bDoubleAuditingSite, root, nMaxDocumentBytes);
+    } catch (const std::bad_alloc &) {
+        root = QJsonObject();
+        return NoDocument;
+    }
+}
+
+ZlcLotExchangeFile::ReadResult ZlcLotExchangeFile::readDocument(const QString &sPath, bool bDoubleAuditingSite,
+                                                                QJsonObject &root, qint64 nMaxDocumentBytes)
+{
     QByteArray baText;
     {
         ZipArchive archive;
         if (sPath.isEmpty() || !archive.open(sPath, ZipArchive::ReadOnly))
             return NotAnArchive;
         archive.setMaxEntrySize(nMaxDocumentBytes);
+        if (!isWithinJsonBounds(archive))
+            return NoDocument;
         baText = archive.readEntry(QLatin1String(kEntryName));
     }
     const int nZero = baText.indexOf('\0');
@@ -197,9 +241,13 @@ ZlcLotExchangeFile::ReadResult ZlcLotExchangeFile::read(const QString &sPath, bo
     if (baText.isEmpty())
         return NoDocument;
 
-    QJsonObject document = QJsonDocument::fromJson(baText).object();
+    // Scanned once more: the entry read now need not be the one scanned.
+    JsonRead parsed = JsonRead::Read;
+    QJsonObject document = readBoundedJson(baText, JsonCap::kLotExchange, &parsed).object();
     baText.clear();
     baText.squeeze();
+    if (parsed == JsonRead::OverBounds)
+        return NoDocument;
     const QJsonObject metadata = document.value(QLatin1String("Metadata")).toObject();
     if (metadata.value(QLatin1String("Version")).toString() != QLatin1String(kVersion))
         return WrongVersion;

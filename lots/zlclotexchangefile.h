@@ -69,15 +69,21 @@ public:
     enum ReadResult {
         Read,
         NotAnArchive,   // does not open as a ZIP archive
-        NoDocument,     // "Lot.json" missing, empty, damaged or too large
+        NoDocument,     // "Lot.json" missing, empty, damaged, too large or past the JSON bounds
         WrongVersion,   // not JSON, no "Metadata" or not version "1.0"
         FromDoubleAudit // double-audited data at a site without double auditing
     };
 
     // Opens the archive and checks its document in the file's order; the
     // root object is set only when the result is Read. "Lot.json" is read
-    // under nMaxDocumentBytes, whatever size the archive claims for it.
+    // under nMaxDocumentBytes, whatever size the archive claims for it, and
+    // parsed under JsonCap::kLotExchange; running out of memory on the way
+    // reads as NoDocument.
     static ReadResult read(const QString &sPath, bool bDoubleAuditingSite, QJsonObject &root,
                            qint64 nMaxDocumentBytes = maxDocumentBytes());
     static qint64 maxDocumentBytes();
+
+private:
+    static ReadResult readDocument(const QString &sPath, bool bDoubleAuditingSite, QJsonObject &root,
+                                   qint64 nMaxDocumentBytes);
 };

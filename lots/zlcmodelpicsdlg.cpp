@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "app/storedpicture.h"
+#include "bounded/boundedjson.h"
 #include "app/zlcglobal.h"
 #include "defects/pixmapfromdata.h"
 #include "net/blowfishcipher.h"
@@ -364,7 +365,7 @@ void ZlcModelPicsDlg::OnSearch()
 
 void ZlcModelPicsDlg::parseSearchResults(const QByteArray &baBody)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(baBody);
+    const QJsonDocument document = readBoundedJson(baBody, JsonCap::kWebAnswer);
     const QJsonValue results = document.object().value(QStringLiteral("results"));
     if (!document.isObject() || !results.isArray())
         return;

@@ -1,5 +1,6 @@
 #include "selection/zlcimportcell.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,9 @@ namespace {
 
 // Above this a double no longer holds every whole number exactly.
 constexpr double kLargestExactWhole = 9007199254740992.0;
+// UnitIDs are unsigned 32-bit numbers.
+constexpr int kMaxUnitIdDigits = 10;
+constexpr quint64 kLargestUnitId = 4294967295u;
 
 QString numberText(double value)
 {
@@ -37,6 +41,27 @@ QString text(const XlsxReader &reader, int row, int column, Spacing spacing)
 {
     const QString sText = text(reader.read(row, column));
     return spacing == Spacing::Trimmed ? sText.trimmed() : sText;
+}
+
+QString unitId(const QString &sText)
+{
+    const QString sTrimmed = sText.trimmed();
+    if (sTrimmed.isEmpty() || sTrimmed.size() > kMaxUnitIdDigits)
+        return QString();
+    quint64 nValue = 0;
+    for (const QChar c : sTrimmed) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+        nValue = nValue * 10 + quint64(c.unicode() - '0');
+    }
+    return nValue <= kLargestUnitId ? QString::number(nValue) : QString();
+}
+
+QString skippedCellsText(int nImported, int nSkipped)
+{
+    return QCoreApplication::translate("ZlcImportCell", "UnitIDs imported: %1. Cells skipped, holding no UnitID: %2.")
+        .arg(nImported)
+        .arg(nSkipped);
 }
 
 } // namespace ZlcImportCell

@@ -18,4 +18,11 @@ QString text(const QVariant &value);
 // The cell of the reader's current sheet, rows and columns from 1.
 QString text(const XlsxReader &reader, int row, int column, Spacing spacing = Spacing::AsItStands);
 
+// A cell text as a UnitID: its digits alone (blanks around them allowed)
+// that fit an unsigned 32-bit number, written without leading zeros; empty
+// for any other text ("false", "1 OR 1=1", "502;DROP", "-5", "12.5").
+QString unitId(const QString &sText);
+// The message that ends a UnitID import that skipped cells.
+QString skippedCellsText(int nImported, int nSkipped);
+
 } // namespace ZlcImportCell

@@ -190,20 +190,34 @@ void ZlcImpSelUnitsDlg::OnImport()
         return;
     m_lValues.clear();
     m_lUnitIds.clear();
-    if (!readColumn()) {
+    m_nSkipped = 0;
+    switch (readColumn()) {
+    case ColumnRead::Read:
+        break;
+    case ColumnRead::NoNumberAtStart:
         m_lValues.clear();
         inform(this, tr("The column containing UnitID's must only contain numbers."));
         return;
+    case ColumnRead::Refused:
+        m_lValues.clear();
+        inform(this, m_sRefusal);
+        return;
     }
     m_lUnitIds = m_target == UnitIdTarget ? m_lValues : lookUpUnitIds(m_target, m_lValues);
+    if (m_nSkipped > 0)
+        inform(this, ZlcImportCell::skippedCellsText(m_lUnitIds.size(), m_nSkipped));
     QDialog::accept();
 }
 
-bool ZlcImpSelUnitsDlg::readColumn()
+ZlcImpSelUnitsDlg::ColumnRead ZlcImpSelUnitsDlg::readColumn()
 {
-    // A workbook that does not open reads as empty cells.
+    // A workbook that does not open reads as empty cells, unless it was
+    // refused for its size: that one is named.
     XlsxReader reader;
-    reader.open(m_sFileName);
+    if (!reader.open(m_sFileName) && reader.wasRefused()) {
+        m_sRefusal = reader.errorString();
+        return ColumnRead::Refused;
+    }
     // Below the sheet's last row every cell is empty and adds nothing, so an
     // end row far beyond it need not be walked to.
     const int nLastRow = reader.dimension().lastRow;
@@ -216,11 +230,19 @@ bool ZlcImpSelUnitsDlg::readColumn()
                 break;
             continue;
         }
-        if (row == m_nStartRow && m_target == UnitIdTarget && !isInteger(sText))
-            return false;
-        m_lValues << sText;
+        if (m_target != UnitIdTarget) {
+            m_lValues << sText;
+            continue;
+        }
+        if (row == m_nStartRow && !isInteger(sText))
+            return ColumnRead::NoNumberAtStart;
+        const QString sUnitId = ZlcImportCell::unitId(sText);
+        if (sUnitId.isEmpty())
+            ++m_nSkipped;
+        else
+            m_lValues << sUnitId;
     }
-    return true;
+    return ColumnRead::Read;
 }
 
 QStringList ZlcImpSelUnitsDlg::lookUpUnitIds(Target target, const QStringList &lValues)

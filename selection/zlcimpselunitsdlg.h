@@ -12,7 +12,10 @@ class XlsxReader;
 // "Import to selected units": one column (A to Z) of an XLSX workbook, from
 // a start row to an end row or to the first empty cell, read as UnitIDs or
 // looked up in Units as serial numbers or asset tags. The dialog accepts
-// once an import ran to its end; unitIds() is then what it found. The
+// once an import ran to its end; unitIds() is then what it found. A UnitID
+// column gives decimal texts only: its other cells are skipped, and a
+// message that ends the import counts them. A workbook the reader refuses
+// as too large is named with the reason, and the dialog stays open. The
 // workbook's folder is remembered for the next file dialog.
 class ZlcImpSelUnitsDlg : public QDialog
 {
@@ -43,12 +46,14 @@ private:
     void fillChoices();
     // The checks before reading, each with its message and focus.
     bool checkInput();
-    // False when the start row of a UnitID column holds no number.
-    bool readColumn();
+    enum class ColumnRead { Read, NoNumberAtStart, Refused };
+    ColumnRead readColumn();
 
     QString m_sFileName;
     QStringList m_lValues;
     QStringList m_lUnitIds;
+    int m_nSkipped = 0;
+    QString m_sRefusal;
     bool m_bToEndOfFile = true;
     int m_nStartRow = 2;
     int m_nEndRow = 0;

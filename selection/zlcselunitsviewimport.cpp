@@ -74,8 +74,12 @@ void ZlcSelUnitsView::OnImportPCVett()
 void ZlcSelUnitsView::importAuditSheet(const QString &sFileName)
 {
     // A workbook that does not open reads as empty cells: no header is found.
+    // One refused for its size is named instead.
     XlsxReader reader;
-    reader.open(sFileName);
+    if (!reader.open(sFileName) && reader.wasRefused()) {
+        QMessageBox::critical(this, QStringLiteral("Stalwen Manager"), reader.errorString());
+        return;
+    }
     int nUnitColumn = 0;
     for (int column = 1;; ++column) {
         const QString sHeader = ZlcImportCell::text(reader, 1, column, ZlcImportCell::Spacing::Trimmed);
@@ -93,14 +97,21 @@ void ZlcSelUnitsView::importAuditSheet(const QString &sFileName)
         return;
     }
     lUnitIds.clear();
+    int nSkipped = 0;
     for (int row = 2; row <= kLastAuditRow; ++row) {
-        // As the cell stands: only whole numbers reach a statement anyway.
         const QString sText = ZlcImportCell::text(reader, row, nUnitColumn);
         if (sText.isEmpty())
             break;
-        lUnitIds << sText;
+        const QString sUnitId = ZlcImportCell::unitId(sText);
+        if (sUnitId.isEmpty())
+            ++nSkipped;
+        else
+            lUnitIds << sUnitId;
     }
     lUnitIds.removeDuplicates();
     reloadUnits();
     retitle();
+    if (nSkipped > 0)
+        QMessageBox::information(this, QStringLiteral("Stalwen Manager"),
+                                 ZlcImportCell::skippedCellsText(lUnitIds.size(), nSkipped));
 }

@@ -43,27 +43,97 @@ bool isInsideName(const QString &sName)
     return !parts.contains(QStringLiteral(".."));
 }
 
-bool extractFile(ZipArchive &zip, const QString &sName, const QString &sTarget)
+// One unpacking: what it wrote, so that a failure takes all of it back,
+// and how many bytes, so that an archive cannot fill the disk.
+class Extraction
 {
-    std::unique_ptr<ZipEntryDevice> pEntry = zip.openEntry(sName);
-    if (!pEntry || !QDir().mkpath(QFileInfo(sTarget).absolutePath()))
-        return false;
-    QFile file(sTarget);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(kFilePermissions))
-        return false;
-    char buffer[kCopyBufferSize];
-    for (;;) {
-        const qint64 n = pEntry->read(buffer, sizeof buffer);
-        if (n < 0 || pEntry->hasFailed())
-            return false;
-        if (n == 0)
-            break;
-        if (file.write(buffer, n) != n)
-            return false;
+public:
+    explicit Extraction(ZipArchive &zip) : m_zip(zip) {}
+    ~Extraction()
+    {
+        if (!m_bKept)
+            removeWritten();
     }
-    file.close();
-    return file.error() == QFileDevice::NoError;
-}
+    Extraction(const Extraction &) = delete;
+    Extraction &operator=(const Extraction &) = delete;
+
+    // The sizes the archive declares, before anything is written.
+    bool checkDeclared(const QStringList &names)
+    {
+        if (names.size() > ZlcUpdateDlg::kMaxArchiveEntries)
+            return false;
+        qint64 nDeclared = 0;
+        for (const QString &name : names) {
+            if (name.endsWith(QLatin1Char('/')))
+                continue;
+            qint64 nSize = 0;
+            if (!m_zip.openEntry(name, &nSize))
+                return false;
+            nDeclared += nSize;
+            if (nDeclared > ZlcUpdateDlg::kMaxExtractedBytes)
+                return false;
+        }
+        return true;
+    }
+
+    bool makeFolder(const QString &sPath)
+    {
+        // Recorded from the outermost folder made, so that they go again
+        // innermost first.
+        QStringList missing;
+        for (QString path = QDir::cleanPath(sPath); !QFileInfo::exists(path); path = QFileInfo(path).path())
+            missing.prepend(path);
+        for (const QString &path : qAsConst(missing)) {
+            if (!QDir().mkdir(path))
+                return false;
+            m_lFolders << path;
+        }
+        return true;
+    }
+
+    bool extractFile(const QString &sName, const QString &sTarget)
+    {
+        std::unique_ptr<ZipEntryDevice> pEntry = m_zip.openEntry(sName);
+        if (!pEntry || !makeFolder(QFileInfo(sTarget).absolutePath()))
+            return false;
+        QFile file(sTarget);
+        if (!file.exists())
+            m_lFiles << sTarget;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(kFilePermissions))
+            return false;
+        char buffer[kCopyBufferSize];
+        for (;;) {
+            const qint64 n = pEntry->read(buffer, sizeof buffer);
+            if (n < 0 || pEntry->hasFailed())
+                return false;
+            if (n == 0)
+                break;
+            // The declared sizes are the archive's word only.
+            m_nWritten += n;
+            if (m_nWritten > ZlcUpdateDlg::kMaxExtractedBytes || file.write(buffer, n) != n)
+                return false;
+        }
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    }
+
+    void keep() { m_bKept = true; }
+
+private:
+    void removeWritten()
+    {
+        for (const QString &path : qAsConst(m_lFiles))
+            QFile::remove(path);
+        for (auto it = m_lFolders.crbegin(); it != m_lFolders.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+
+    ZipArchive &m_zip;
+    QStringList m_lFiles;
+    QStringList m_lFolders;
+    qint64 m_nWritten = 0;
+    bool m_bKept = false;
+};
 
 } // namespace
 
@@ -194,6 +264,8 @@ void ZlcUpdateDlg::OnDownloadDone(QString sFileName)
     if (QFile::exists(archive))
         QFile::remove(archive);
     if (!extracted) {
+        // Nothing of a package that did not unpack is kept, its folder neither.
+        QDir(m_sWorkFolder).removeRecursively();
         showStatus(QStringLiteral("Error uncompressing updater"));
         endWith(false, QStringLiteral("Uncompress"));
         return;
@@ -226,19 +298,24 @@ bool ZlcUpdateDlg::extractArchive(const QString &sDestination, const QString &sA
     ZipArchive zip;
     if (!zip.open(sArchivePath, ZipArchive::ReadOnly))
         return false;
+    zip.setMaxEntrySize(kMaxExtractedBytes);
     const QDir destination(sDestination);
     const QStringList names = zip.entryNames();
+    Extraction extraction(zip);
+    if (!extraction.checkDeclared(names))
+        return false;
     for (const QString &name : names) {
         if (!isInsideName(name))
             return false;
         const QString target = destination.filePath(name);
         if (name.endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(target))
+            if (!extraction.makeFolder(target))
                 return false;
-        } else if (!extractFile(zip, name, target)) {
+        } else if (!extraction.extractFile(name, target)) {
             return false;
         }
     }
+    extraction.keep();
     zip.discard();
     return true;
 }

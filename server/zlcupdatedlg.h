@@ -32,10 +32,17 @@ public:
     // The update's private folder; empty when it could not be made.
     QString workFolder() const { return m_sWorkFolder; }
 
+    // An update package holds the program and its libraries: some hundreds
+    // of files and a few hundred MiB.
+    static constexpr int kMaxArchiveEntries = 10000;
+    static constexpr qint64 kMaxExtractedBytes = qint64(1024) * 1024 * 1024;
+
     // Unpacks the archive below sDestination. A name that leads outside it
-    // (absolute, a drive letter, a ".." element) fails the whole unpacking;
-    // files are written 0644, and missing parent folders of a file are made
-    // inside the destination.
+    // (absolute, a drive letter, a ".." element) fails the whole unpacking,
+    // and so does an archive of more entries than kMaxArchiveEntries or one
+    // that declares or unpacks to more than kMaxExtractedBytes; files are
+    // written 0644, and missing parent folders of a file are made inside the
+    // destination. A failed unpacking removes every file and folder it made.
     static bool extractArchive(const QString &sDestination, const QString &sArchivePath);
 
 signals:

@@ -1,5 +1,8 @@
 #include "xlsx/xlsxpartparser_p.h"
 
+#include "xlsx/xlsxbudget_p.h"
+#include "xlsx/xlsxreader.h"
+
 #include <QDir>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -161,15 +164,21 @@ bool XlsxPartParser::parseWorkbook(const QByteArray &data, XlsxWorkbookInfo *pOu
     return finish(xml, pError);
 }
 
-bool XlsxPartParser::parseSharedStrings(QIODevice *pData, QStringList *pOut, QString *pError)
+bool XlsxPartParser::parseSharedStrings(QIODevice *pData, QStringList *pOut, QString *pError, XlsxBudget *pBudget)
 {
     QXmlStreamReader xml(pData);
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("si"))
-                pOut->append(readRichText(xml));
-            else
+            if (xml.name() != QLatin1String("si")) {
                 xml.skipCurrentElement();
+                continue;
+            }
+            const QString text = readRichText(xml, pBudget);
+            if (!pBudget->takeSharedString() || !pBudget->takeString(text.size())) {
+                xml.raiseError(pBudget->reason());
+                break;
+            }
+            pOut->append(text);
         }
     }
     return finish(xml, pError);
@@ -198,16 +207,24 @@ bool XlsxPartParser::parseStyles(const QByteArray &data, QVector<XlsxSerialDate:
     return true;
 }
 
-QString XlsxPartParser::readRichText(QXmlStreamReader &xml)
+QString XlsxPartParser::readRichText(QXmlStreamReader &xml, XlsxBudget *pBudget)
 {
     QString text;
+    // Many short runs make one long text as surely as one long run does.
+    const auto append = [&] {
+        text += xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (text.size() > XlsxReader::kMaxStringChars && !pBudget->takeString(text.size())) {
+            xml.raiseError(pBudget->reason());
+            text.clear();
+        }
+    };
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("t")) {
-            text += xml.readElementText(QXmlStreamReader::SkipChildElements);
+            append();
         } else if (xml.name() == QLatin1String("r")) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("t"))
-                    text += xml.readElementText(QXmlStreamReader::SkipChildElements);
+                    append();
                 else
                     xml.skipCurrentElement();
             }

@@ -12,6 +12,7 @@
 
 class QIODevice;
 class QXmlStreamReader;
+class XlsxBudget;
 
 struct XlsxRelationship
 {
@@ -49,14 +50,16 @@ public:
     static bool parseRelationships(const QByteArray &xml, QList<XlsxRelationship> *pOut, QString *pError);
     static bool parseWorkbook(const QByteArray &xml, XlsxWorkbookInfo *pOut, QString *pError);
     // Read from a device: the table can be large, and a reader fed piece by
-    // piece never holds the whole part.
-    static bool parseSharedStrings(QIODevice *pXml, QStringList *pOut, QString *pError);
+    // piece never holds the whole part. Each string is taken from the
+    // budget; the reading stops at the first one it refuses.
+    static bool parseSharedStrings(QIODevice *pXml, QStringList *pOut, QString *pError, XlsxBudget *pBudget);
     // One kind per cell style (cellXfs) in style order.
     static bool parseStyles(const QByteArray &xml, QVector<XlsxSerialDate::Kind> *pOut, QString *pError);
 
     // The text of an <si> or <is> element, runs joined, phonetic hints left
-    // out; reads up to the element's end.
-    static QString readRichText(QXmlStreamReader &xml);
+    // out; reads up to the element's end. A text longer than the budget
+    // allows one string stops the reader with an error.
+    static QString readRichText(QXmlStreamReader &xml, XlsxBudget *pBudget);
     // Undoes the _xHHHH_ escapes with which workbooks store characters XML
     // cannot hold.
     static QString decodeEscapes(const QString &sText);

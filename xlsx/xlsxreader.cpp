@@ -1,14 +1,19 @@
 #include "xlsx/xlsxreader.h"
 
+#include "xlsx/xlsxbudget_p.h"
 #include "xlsx/xlsxpartparser_p.h"
+#include "xlsx/xlsxrundevice_p.h"
 #include "xlsx/xlsxsheetparser_p.h"
 #include "zip/ziparchive.h"
 
 #include <QHash>
 
+#include <new>
+
 namespace {
 
 const char *const kDefaultWorkbookPart = "xl/workbook.xml";
+const int kCopyBufferSize = 64 * 1024;
 
 } // namespace
 
@@ -22,6 +27,9 @@ public:
     };
 
     bool fail(const QString &sError);
+    bool refuse(const QString &sReason);
+    bool openWorkbook();
+    bool loadSheetBounded(int index);
     bool readPart(const QString &sPart, QByteArray *pData);
     std::unique_ptr<ZipEntryDevice> openPart(const QString &sPart);
     bool failedPart(const ZipEntryDevice &part, const QString &sDamaged);
@@ -39,7 +47,10 @@ public:
     QList<Sheet> sheets;
     int current = -1;
     bool bDate1904 = false;
+    bool bRefused = false;
     QStringList sharedStrings;
+    // The characters the shared strings hold, charged to every sheet read.
+    qint64 nSharedChars = 0;
     QVector<XlsxSerialDate::Kind> styleKinds;
     XlsxSheetParser::Cells cells;
     Range range;
@@ -51,12 +62,34 @@ bool XlsxReader::Private::fail(const QString &sText)
     return false;
 }
 
+bool XlsxReader::Private::refuse(const QString &sReason)
+{
+    bRefused = true;
+    return fail(QStringLiteral("%1 is too large to read: %2").arg(sFileName, sReason));
+}
+
+// The small parts are read whole, but never past their own bound, whatever
+// the archive claims for them.
 bool XlsxReader::Private::readPart(const QString &sPart, QByteArray *pData)
 {
-    bool ok = false;
-    *pData = zip.readEntry(sPart, &ok);
-    if (!ok)
-        return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, zip.errorString()));
+    pData->clear();
+    const std::unique_ptr<ZipEntryDevice> pPart = openPart(sPart);
+    if (!pPart)
+        return false;
+    XlsxBudget budget;
+    char buffer[kCopyBufferSize];
+    for (;;) {
+        const qint64 nRead = pPart->read(buffer, sizeof buffer);
+        if (nRead <= 0)
+            break;
+        pData->append(buffer, int(nRead));
+        if (!budget.takePart(pData->size(), sPart)) {
+            pData->clear();
+            return refuse(budget.reason());
+        }
+    }
+    if (pPart->hasFailed())
+        return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, pPart->errorString()));
     return true;
 }
 
@@ -142,8 +175,16 @@ bool XlsxReader::Private::readSharedParts(const QString &sWorkbookPart, const QL
         const std::unique_ptr<ZipEntryDevice> pStrings = openPart(stringsPart);
         if (!pStrings)
             return false;
-        if (!XlsxPartParser::parseSharedStrings(pStrings.get(), &sharedStrings, &error) || pStrings->hasFailed())
+        XlsxBudget budget;
+        XlsxRunDevice strings(pStrings.get(), &budget);
+        const bool bParsed = XlsxPartParser::parseSharedStrings(&strings, &sharedStrings, &error, &budget);
+        if (budget.isRefused()) {
+            sharedStrings.clear();
+            return refuse(budget.reason());
+        }
+        if (!bParsed || pStrings->hasFailed())
             return failedPart(*pStrings, QStringLiteral("%1: %2 is damaged: %3").arg(sFileName, stringsPart, error));
+        nSharedChars = budget.textChars();
     }
     if (!stylesPart.isEmpty()) {
         if (!readPart(stylesPart, &data))
@@ -154,16 +195,33 @@ bool XlsxReader::Private::readSharedParts(const QString &sWorkbookPart, const QL
     return true;
 }
 
+// Memory that runs out while a sheet is built refuses the workbook like a
+// bound it passed.
 bool XlsxReader::Private::loadSheet(int index)
 {
+    bRefused = false;
+    try {
+        return loadSheetBounded(index);
+    } catch (const std::bad_alloc &) {
+        return refuse(QStringLiteral("there is not enough memory for it"));
+    }
+}
+
+bool XlsxReader::Private::loadSheetBounded(int index)
+{
     const Sheet &sheet = sheets.at(index);
-    XlsxSheetParser parser(sharedStrings, styleKinds, bDate1904);
+    XlsxBudget budget(nSharedChars);
+    XlsxSheetParser parser(sharedStrings, styleKinds, bDate1904, &budget);
     if (!sheet.sPart.isEmpty()) {
         const std::unique_ptr<ZipEntryDevice> pSheet = openPart(sheet.sPart);
         if (!pSheet)
             return false;
         QString error;
-        if (!parser.parse(pSheet.get(), &error) || pSheet->hasFailed())
+        XlsxRunDevice xml(pSheet.get(), &budget);
+        const bool bParsed = parser.parse(&xml, &error);
+        if (budget.isRefused())
+            return refuse(budget.reason());
+        if (!bParsed || pSheet->hasFailed())
             return failedPart(*pSheet,
                               QStringLiteral("%1: sheet %2 is damaged: %3").arg(sFileName, sheet.sName, error));
     }
@@ -183,6 +241,7 @@ void XlsxReader::Private::reset()
     current = -1;
     bDate1904 = false;
     sharedStrings.clear();
+    nSharedChars = 0;
     styleKinds.clear();
     cells.clear();
     range = Range();
@@ -200,25 +259,36 @@ bool XlsxReader::open(const QString &sFileName)
     d->reset();
     d->sFileName = sFileName;
     d->sError.clear();
-    d->zip.setMaxEntrySize(d->maxPartSize);
-    if (!d->zip.open(sFileName, ZipArchive::ReadOnly))
-        return d->fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, d->zip.errorString()));
-    QString workbookPart;
-    int activeTab = 0;
-    if (!d->locateWorkbook(&workbookPart) || !d->readWorkbook(workbookPart, &activeTab)
-        || !d->loadSheet(activeTab)) {
+    d->bRefused = false;
+    bool bOpened = false;
+    try {
+        bOpened = d->openWorkbook();
+    } catch (const std::bad_alloc &) {
+        bOpened = d->refuse(QStringLiteral("there is not enough memory for it"));
+    }
+    if (!bOpened) {
         const QString error = d->sError;
         d->reset();
         d->sError = error;
-        return false;
     }
-    return true;
+    return bOpened;
+}
+
+bool XlsxReader::Private::openWorkbook()
+{
+    zip.setMaxEntrySize(maxPartSize);
+    if (!zip.open(sFileName, ZipArchive::ReadOnly))
+        return fail(QStringLiteral("%1 is no readable workbook: %2").arg(sFileName, zip.errorString()));
+    QString workbookPart;
+    int activeTab = 0;
+    return locateWorkbook(&workbookPart) && readWorkbook(workbookPart, &activeTab) && loadSheet(activeTab);
 }
 
 void XlsxReader::close()
 {
     d->reset();
     d->sError.clear();
+    d->bRefused = false;
 }
 
 bool XlsxReader::isOpen() const
@@ -229,6 +299,11 @@ bool XlsxReader::isOpen() const
 QString XlsxReader::errorString() const
 {
     return d->sError;
+}
+
+bool XlsxReader::wasRefused() const
+{
+    return d->bRefused;
 }
 
 void XlsxReader::setMaxPartSize(qint64 maxBytes)

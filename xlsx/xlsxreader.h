@@ -13,7 +13,10 @@
 //
 // A file that is no workbook, or is damaged, fails to open with a reason in
 // errorString(); its cells then read as empty. Every part is read through a
-// size bound, so a hostile file cannot exhaust memory.
+// size bound, and what the parts make the reader build is bounded too (the
+// limits below), so a hostile file cannot exhaust memory: a workbook past
+// one of them fails to open, wasRefused() says so and errorString() says
+// which bound it passed.
 class XlsxReader
 {
 public:
@@ -27,6 +30,18 @@ public:
         bool isValid() const { return firstRow > 0; }
     };
 
+    // Cells with a value in the current sheet; the sheets the program reads
+    // (unit lists, audit sheets, code tables) hold some tens of thousands.
+    static constexpr qint64 kMaxCells = 1000 * 1000;
+    static constexpr qint64 kMaxSharedStrings = 500 * 1000;
+    // One text: a shared string, an inline string or a cell's text. Excel's
+    // own cells hold at most 32,767 characters.
+    static constexpr qint64 kMaxStringChars = 64 * 1024;
+    // Every text held at once: the shared strings and the current sheet's.
+    static constexpr qint64 kMaxTextChars = 16 * 1024 * 1024;
+    // The parts read whole: the workbook, relationships and styles.
+    static constexpr qint64 kMaxSmallPartBytes = 4 * 1024 * 1024;
+
     XlsxReader();
     ~XlsxReader();
     XlsxReader(const XlsxReader &) = delete;
@@ -36,6 +51,9 @@ public:
     void close();
     bool isOpen() const;
     QString errorString() const;
+    // The last open() or selectSheet() failed because the workbook passed one
+    // of the bounds above.
+    bool wasRefused() const;
 
     // A part of the workbook larger than this is refused (ZipArchive's
     // default unless set before open()).

@@ -1,5 +1,6 @@
 #include "xlsx/xlsxsheetparser_p.h"
 
+#include "xlsx/xlsxbudget_p.h"
 #include "xlsx/xlsxpartparser_p.h"
 
 #include <QXmlStreamReader>
@@ -14,10 +15,12 @@ constexpr int kMaxColumn = 16384;
 } // namespace
 
 XlsxSheetParser::XlsxSheetParser(const QStringList &sharedStrings,
-                                 const QVector<XlsxSerialDate::Kind> &styleKinds, bool bDate1904)
+                                 const QVector<XlsxSerialDate::Kind> &styleKinds, bool bDate1904,
+                                 XlsxBudget *pBudget)
     : m_sharedStrings(sharedStrings)
     , m_styleKinds(styleKinds)
     , m_bDate1904(bDate1904)
+    , m_pBudget(pBudget)
 {
 }
 
@@ -150,7 +153,7 @@ void XlsxSheetParser::readCell(QXmlStreamReader &xml, int row, int *pPreviousCol
             sValue = xml.readElementText(QXmlStreamReader::SkipChildElements);
             bHasValue = true;
         } else if (xml.name() == QLatin1String("is")) {
-            sInline = XlsxPartParser::readRichText(xml);
+            sInline = XlsxPartParser::readRichText(xml, m_pBudget);
             bHasInline = true;
         } else {
             xml.skipCurrentElement();
@@ -159,8 +162,13 @@ void XlsxSheetParser::readCell(QXmlStreamReader &xml, int row, int *pPreviousCol
     if (!bPlaced || column > kMaxColumn || (!bHasValue && !bHasInline))
         return;
     const QVariant value = cellValue(type, style, sValue, sInline, bHasInline);
-    if (value.isValid())
-        store(row, column, value);
+    if (!value.isValid())
+        return;
+    // A shared string is the table's, already paid for; any other text is
+    // this cell's own.
+    const bool bOwnText = type != Type::Shared && value.type() == QVariant::String;
+    if ((bOwnText && !m_pBudget->takeString(value.toString().size())) || !store(row, column, value))
+        xml.raiseError(m_pBudget->reason());
 }
 
 XlsxSheetParser::Type XlsxSheetParser::cellType(const QStringRef &type)
@@ -227,7 +235,7 @@ QVariant XlsxSheetParser::numberValue(const QString &sValue, int style) const
     return number;
 }
 
-void XlsxSheetParser::store(int row, int column, const QVariant &value)
+bool XlsxSheetParser::store(int row, int column, const QVariant &value)
 {
     if (m_cells.isEmpty()) {
         m_firstRow = m_lastRow = row;
@@ -242,9 +250,12 @@ void XlsxSheetParser::store(int row, int column, const QVariant &value)
     if (!m_cells.isEmpty() && m_cells.constLast().key >= cellKey) {
         if (m_cells.constLast().key == cellKey) {
             m_cells.last().value = value;
-            return;
+            return true;
         }
         m_bInKeyOrder = false;
     }
+    if (!m_pBudget->takeCell())
+        return false;
     m_cells.append({cellKey, value});
+    return true;
 }

@@ -11,15 +11,18 @@
 
 class QIODevice;
 class QXmlStreamReader;
+class XlsxBudget;
 
 // Turns a worksheet's XML into values keyed by row and column (from 1).
 // Cells with a reference outside the sheet's grid or a shared-string index
-// outside the table are left out; XML that does not parse is an error.
+// outside the table are left out; XML that does not parse is an error, and
+// so is a cell or a text that the budget refuses (the reason is then the
+// budget's).
 class XlsxSheetParser
 {
 public:
     XlsxSheetParser(const QStringList &sharedStrings, const QVector<XlsxSerialDate::Kind> &styleKinds,
-                    bool bDate1904);
+                    bool bDate1904, XlsxBudget *pBudget);
 
     struct Cell
     {
@@ -53,12 +56,13 @@ private:
     static Type cellType(const QStringRef &type);
     QVariant cellValue(Type type, int style, const QString &sValue, const QString &sInline, bool bHasInline) const;
     QVariant numberValue(const QString &sValue, int style) const;
-    void store(int row, int column, const QVariant &value);
+    bool store(int row, int column, const QVariant &value);
     void putInKeyOrder();
 
     const QStringList &m_sharedStrings;
     const QVector<XlsxSerialDate::Kind> &m_styleKinds;
     bool m_bDate1904;
+    XlsxBudget *m_pBudget;
     Cells m_cells;
     bool m_bInKeyOrder = true;
     int m_firstRow = 0;
@@ -66,3 +70,7 @@ private:
     int m_firstColumn = 0;
     int m_lastColumn = 0;
 };
+
+// Moved, not copied, when the store grows: the store of a large sheet then
+// never needs twice its memory for a moment.
+Q_DECLARE_TYPEINFO(XlsxSheetParser::Cell, Q_MOVABLE_TYPE);

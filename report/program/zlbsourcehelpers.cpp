@@ -1,5 +1,6 @@
 #include "report/program/zlbsourcehelpers.h"
 
+#include "bounded/boundedjson.h"
 #include "devices/zlcdevicecodes.h"
 #include "net/blowfishcipher.h"
 #include "net/hiddenblob.h"
@@ -136,7 +137,7 @@ QJsonObject envelopePart(const QByteArray &key, const QByteArray &payload, int w
     using namespace ZlcDeviceCodes;
     if (payload.isEmpty())
         return QJsonObject();
-    const QJsonObject root = QJsonDocument::fromJson(decipherDeviceBlob(key, payload, false)).object();
+    const QJsonObject root = readBoundedJson(decipherDeviceBlob(key, payload, false), JsonCap::kDeviceData).object();
     // A "vers" of "1" (a string) is no version 1: toInt only takes numbers.
     if (root.isEmpty() || root.value(QLatin1String(kKeyVersion)).toInt(0) != 1)
         return QJsonObject();

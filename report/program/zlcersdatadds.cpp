@@ -1,6 +1,7 @@
 #include "report/program/zlcersdatadds.h"
 
 #include "app/sqlerrortext.h"
+#include "bounded/boundedjson.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcerasurerecord.h"
 #include "net/fieldcodec.h"
@@ -150,7 +151,7 @@ bool ZLCErsDatadDs::readPlainRecord(QByteArray record, QString *driveSerial, QBy
 
 bool ZLCErsDatadDs::readWipeDriveReport(const QByteArray &report, const QString &driveSerial, Row &row)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(report);
+    const QJsonDocument document = readBoundedJson(report, JsonCap::kDeviceData);
     if (document.isEmpty() || document.isNull())
         return false;
     const QJsonObject root = document.object();

@@ -6,6 +6,7 @@
 #include "app/sqltransaction.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "xlsx/xlsxdocument.h"
+#include "xlsx/xlsxreader.h"
 
 #include "admin/tablesfixture.h"
 #include "app/modalscript.h"
@@ -561,6 +562,15 @@ void tst_ZlcTablesView::importCases_data()
     QTest::newRow("refused row")
         << Rows{headerRow(), {}, codeRow("PCX", 4, "fine", 1.0), refused}
         << QStringList{"Row 4 produced SQL Error: ", "Import could not be completed"} << QString();
+    // The reader refuses the workbook: its reason is shown, and nothing changes.
+    Rows tooMany{headerRow()};
+    while (qint64(tooMany.size()) * kHeader.size() <= XlsxReader::kMaxCells)
+        tooMany << codeRow("PCX", 4, "many", 1.0);
+    QTest::newRow("past the reader's cell bound")
+        << tooMany
+        << QStringList{QStringLiteral("{path} is too large to read: its sheet holds more than %L1 cells")
+                           .arg(XlsxReader::kMaxCells)}
+        << QString();
 }
 
 void tst_ZlcTablesView::importCases()
@@ -576,7 +586,8 @@ void tst_ZlcTablesView::importCases()
     const QStringList texts = importFrom(path, messages.size());
     QCOMPARE(texts.size(), messages.size() + 1);
     for (int i = 0; i < messages.size(); ++i)
-        QVERIFY2(texts.at(i + 1).startsWith(messages.at(i)), qPrintable(texts.at(i + 1)));
+        QVERIFY2(texts.at(i + 1).startsWith(QString(messages.at(i)).replace(QLatin1String("{path}"), path)),
+                 qPrintable(texts.at(i + 1)));
     const QString after = this->codes(QStringLiteral("Clients_Errors"));
     if (codes.isEmpty())
         QCOMPARE(after, before);

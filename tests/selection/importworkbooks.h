@@ -97,6 +97,29 @@ inline QString writeSecondSheetActive(const QString &sName)
     return runPython(QString::fromLatin1(pScript), {sPath}) ? sPath : QString();
 }
 
+// A workbook of nStrings shared strings, under 100 KB packed, written part
+// by part with Python's zipfile.
+inline QString writeManyStrings(const QString &sName, qint64 nStrings)
+{
+    const QString sPath = path(sName);
+    QFile::remove(sPath);
+    const char *pScript =
+        "import sys, zipfile\n"
+        "main = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'\n"
+        "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('xl/workbook.xml', '<workbook xmlns=\"%s\" xmlns:r=\"%s\"><sheets>'\n"
+        "               '<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % (main, rel))\n"
+        "    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/'\n"
+        "               'package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"%s/worksheet\" '\n"
+        "               'Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"%s/sharedStrings\" '\n"
+        "               'Target=\"sharedStrings.xml\"/></Relationships>' % (rel, rel))\n"
+        "    z.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns=\"%s\"><sheetData><row r=\"2\">'\n"
+        "               '<c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>' % main)\n"
+        "    z.writestr('xl/sharedStrings.xml', '<sst xmlns=\"%s\">' % main + '<si><t>1001</t></si>' * int(sys.argv[2]) + '</sst>')\n";
+    return runPython(QString::fromLatin1(pScript), {sPath, QString::number(nStrings)}) ? sPath : QString();
+}
+
 // A file with the workbook's extension that is no workbook.
 inline QString writeNoWorkbook(const QString &sName)
 {

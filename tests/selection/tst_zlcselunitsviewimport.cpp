@@ -10,10 +10,12 @@
 
 #include "app/sqltransaction.h"
 #include "support/testenv.h"
+#include "selection/zlcimportcell.h"
 #include "selection/zlcimpselunitsdlg.h"
 #include "selection/zlcunitslistdlg.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
+#include "xlsx/xlsxreader.h"
 
 #include "app/modalscript.h"
 #include "support/dialoganswerer.h"
@@ -67,6 +69,14 @@ void fillIn(ZlcImpSelUnitsDlg *pDialog, int nColumn, int nField, const QString &
     QTest::keyClicks(pEnd, sEnd);
 }
 
+// The dialog shown on the file, column A read as UnitIDs from row 2.
+void prepareUnitIdImport(ZlcImpSelUnitsDlg *pDialog, const QString &sPath)
+{
+    pDialog->show();
+    chooseFile(pDialog, sPath);
+    fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
+}
+
 QStringList sortedIds(QStringList list)
 {
     return sorted(std::move(list));
@@ -93,6 +103,8 @@ private slots:
     void importChecks();
     void importColumn_data();
     void importColumn();
+    void unitIdColumnTakesDecimalsOnly();
+    void refusedWorkbookIsNamed();
     void importThroughTheTab();
 
     void auditSheet_data();
@@ -384,9 +396,9 @@ void tst_ZlcSelUnitsViewImport::importColumn_data()
     QTest::newRow("end row below start row") << sUnits << 1 << kUnitId << "3" << "2" << QStringList() << false << "";
     QTest::newRow("heading in the start row") << sUnits << 1 << kUnitId << "1" << "" << QStringList() << false
                                               << "The column containing UnitID's must only contain numbers.";
-    QTest::newRow("later text handed on as it is")
-        << "B2=#1234;B3=  0) OR (1=1 " << 2 << kUnitId << "2" << "" << QStringList{"1234", "0) OR (1=1"} << false
-        << "";
+    QTest::newRow("later text skipped and counted")
+        << "B2=#1234;B3=  0) OR (1=1 " << 2 << kUnitId << "2" << "" << QStringList{"1234"} << false
+        << ZlcImportCell::skippedCellsText(1, 1);
     QTest::newRow("serial trimmed") << "C1=Serial;C2=  ABC123 " << 3 << kSerial << "2" << ""
                                     << QStringList{"1234"} << true << "";
     QTest::newRow("serial of two units") << "A2=DUP-SN;A3=ABC123" << 1 << kSerial << "2" << ""
@@ -426,10 +438,54 @@ void tst_ZlcSelUnitsViewImport::importColumn()
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
     QCOMPARE(statementsRun() > nBefore, statements);
     QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(dialog.result(), int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
+    const bool bRefused = message == QLatin1String("The column containing UnitID's must only contain numbers.");
+    QCOMPARE(dialog.result(), int(bRefused ? QDialog::Rejected : QDialog::Accepted));
     const QStringList found = dialog.unitIds();
     QCOMPARE(statements ? sortedIds(found) : found, unitIds);
     QCOMPARE(storedSetting(QStringLiteral("ImpSelUnits/Location")).toString(), QFileInfo(sPath).absolutePath());
+}
+
+// Only decimal texts are UnitIDs: a number cell, digits between blanks or
+// with leading zeros. Whatever else the column holds is skipped, and the
+// message that ends the import counts it.
+void tst_ZlcSelUnitsViewImport::unitIdColumnTakesDecimalsOnly()
+{
+    const QString sPath = ImportWorkbooks::write(
+        QStringLiteral("decimals.xlsx"),
+        {{1, 1, QStringLiteral("Unit ID")}, {2, 1, 1001.0}, {3, 1, false}, {4, 1, QStringLiteral("1 OR 1=1")},
+         {5, 1, QStringLiteral("502;DROP")}, {6, 1, QStringLiteral(" 0042 ")}, {7, 1, 12.5},
+         {8, 1, QStringLiteral("-5")}, {9, 1, QStringLiteral("4294967296")}, {10, 1, 1002.0}});
+    QVERIFY(!sPath.isEmpty());
+    ZlcImpSelUnitsDlg dialog(nullptr);
+    prepareUnitIdImport(&dialog, sPath);
+    DialogAnswerer answerer(QMessageBox::Ok);
+    const qlonglong nBefore = statementsRun();
+    QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
+    QCOMPARE(statementsRun(), nBefore);
+    QCOMPARE(answerer.texts, QStringList{"UnitIDs imported: 3. Cells skipped, holding no UnitID: 6."});
+    QCOMPARE(answerer.titles, QStringList{kTitle});
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.unitIds(), (QStringList{"1001", "42", "1002"}));
+}
+
+// A workbook past the reader's bounds is named with the reason; nothing is
+// handed on and the dialog stays open for another file.
+void tst_ZlcSelUnitsViewImport::refusedWorkbookIsNamed()
+{
+    const QString sPath = ImportWorkbooks::writeManyStrings(QStringLiteral("too-many-strings.xlsx"),
+                                                            XlsxReader::kMaxSharedStrings + 1);
+    QVERIFY(!sPath.isEmpty());
+    ZlcImpSelUnitsDlg dialog(nullptr);
+    prepareUnitIdImport(&dialog, sPath);
+    DialogAnswerer answerer(QMessageBox::Ok);
+    QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("%1 is too large to read: it holds more than %L2 shared strings")
+                             .arg(sPath)
+                             .arg(XlsxReader::kMaxSharedStrings)});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.unitIds().isEmpty());
 }
 
 void tst_ZlcSelUnitsViewImport::importThroughTheTab()
@@ -439,6 +495,7 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     QVERIFY(!sPath.isEmpty());
     Tab tab;
     tab.add({"1001"});
+    DialogAnswerer answerer(QMessageBox::Ok);
     ModalScript script;
     script.then<ZlcImpSelUnitsDlg>([sPath](ZlcImpSelUnitsDlg *pDialog) {
         chooseFile(pDialog, sPath);
@@ -448,8 +505,9 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     QTest::mouseClick(tab.button("btn_ImpExcel"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     tab.settle();
-    // The text counts in the title and finds no unit.
-    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (3)"));
+    // The text is no UnitID: it is skipped, counted, and not in the tab.
+    QCOMPARE(answerer.texts, QStringList{ZlcImportCell::skippedCellsText(1, 1)});
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
 
     // Closed: nothing changes.
@@ -469,27 +527,32 @@ void tst_ZlcSelUnitsViewImport::auditSheet_data()
 {
     QTest::addColumn<QString>("cells");
     QTest::addColumn<QStringList>("unitIds");
+    QTest::addColumn<int>("skipped");
 
     const QStringList kUnchanged{"1004", "1005", "1006"};
     QTest::newRow("first matching header")
         << "A1=Serial;B1=Model;C1=Unique ID;D1=Grade;E1=Aud. UnitID;C2=#1001;C3=#1002;E2=#1003"
-        << QStringList{"1001", "1002"};
-    QTest::newRow("header with blanks") << "A1=Model;B1= Aud. UnitID ;B2=#1003" << QStringList{"1003"};
-    QTest::newRow("external partner id") << "A1=External partner ID;A2=#1002" << QStringList{"1002"};
-    QTest::newRow("header in lower case") << "A1=aud. unitid;A2=#1001" << kUnchanged;
-    QTest::newRow("empty header ends the scan") << "A1=Model;B1=_;C1=Grade;D1=Aud. UnitID;D2=#1001" << kUnchanged;
+        << QStringList{"1001", "1002"} << 0;
+    QTest::newRow("header with blanks") << "A1=Model;B1= Aud. UnitID ;B2=#1003" << QStringList{"1003"} << 0;
+    QTest::newRow("external partner id") << "A1=External partner ID;A2=#1002" << QStringList{"1002"} << 0;
+    QTest::newRow("header in lower case") << "A1=aud. unitid;A2=#1001" << kUnchanged << 0;
+    QTest::newRow("empty header ends the scan") << "A1=Model;B1=_;C1=Grade;D1=Aud. UnitID;D2=#1001" << kUnchanged
+                                                << 0;
     QTest::newRow("to the first empty cell")
         << "A1=Aud. UnitID;A2=#1001;A3=#1002;A4=#1003;A5=#1004;A6=#1005;A7=_;A8=#1006;A9=#1234;A10=#1235;A11=#1236"
-        << QStringList{"1001", "1002", "1003", "1004", "1005"};
-    QTest::newRow("distinct values") << "A1=Unique ID;A2=#1001;A3=#1002;A4=#1001" << QStringList{"1001", "1002"};
-    QTest::newRow("texts as they stand") << "A1=Unique ID;A2= 1001 ;A3=x1" << QStringList{" 1001 ", "x1"};
-    QTest::newRow("no workbook") << "" << kUnchanged;
+        << QStringList{"1001", "1002", "1003", "1004", "1005"} << 0;
+    QTest::newRow("distinct values") << "A1=Unique ID;A2=#1001;A3=#1002;A4=#1001" << QStringList{"1001", "1002"}
+                                     << 0;
+    QTest::newRow("decimal texts only") << "A1=Unique ID;A2= 1001 ;A3=x1;A4=1 OR 1=1;A5=#1002"
+                                        << QStringList{"1001", "1002"} << 2;
+    QTest::newRow("no workbook") << "" << kUnchanged << 0;
 }
 
 void tst_ZlcSelUnitsViewImport::auditSheet()
 {
     QFETCH(QString, cells);
     QFETCH(QStringList, unitIds);
+    QFETCH(int, skipped);
 
     const QString sName = QStringLiteral("audit-%1.xlsx").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     const QString sPath = cells.isEmpty() ? ImportWorkbooks::writeNoWorkbook(sName)
@@ -505,7 +568,8 @@ void tst_ZlcSelUnitsViewImport::auditSheet()
     QCOMPARE(tab.pView->unitIds(), unitIds);
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (%1)").arg(unitIds.size()));
     if (bFound) {
-        QVERIFY(answerer.texts.isEmpty());
+        QCOMPARE(answerer.texts, skipped ? QStringList{ZlcImportCell::skippedCellsText(unitIds.size(), skipped)}
+                                         : QStringList());
         QCOMPARE(titles.count(), 1);
         QStringList numbers;
         for (const QString &sId : unitIds)

@@ -160,6 +160,9 @@ private slots:
         const QString local = QDir(dialog.workFolder()).filePath(file);
         QVERIFY(!QFile::exists(local));
         QVERIFY(!QFile::exists(QDir(dialog.workFolder()).filePath(QStringLiteral("../evil-outside"))));
+        // A package that did not unpack leaves nothing, its private folder neither.
+        if (error == QLatin1String("Uncompress"))
+            QVERIFY(!QFileInfo::exists(dialog.workFolder()));
         const QString source = QDir(dialog.workFolder()).filePath(folder);
         if (error.isEmpty()) {
             QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Version")).toUInt(), 2282u);
@@ -190,6 +193,8 @@ private slots:
                                        << "../evil-absolute";
         QTest::newRow("drive letter") << QStringList{"C:/evil-drive"} << false << "";
         QTest::newRow("backslash dot-dot") << QStringList{"pkg\\..\\..\\evil-back"} << false << "";
+        QTest::newRow("files written before the refusal")
+            << QStringList{"pkg/bin/tool", "pkg/notes", "pkg/../../evil-late"} << false << "../evil-late";
     }
 
     void extract()
@@ -214,8 +219,12 @@ private slots:
             QVERIFY(!QFile::exists(QDir(destination).filePath(outside)));
         QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"dest", "package.zip"}));
-        if (!extracted)
+        if (!extracted) {
+            // What was written before the refusal is taken back.
+            QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
             return;
+        }
         for (const QString &name : names) {
             const QString path = QDir(destination).filePath(name);
             if (name.endsWith(QLatin1Char('/'))) {
