@@ -355,7 +355,7 @@ private slots:
         const QByteArray claiming = HostilePictures::claimingPng(20000, 20000);
         const QByteArray valid = HostilePictures::blankPng(20000, 20000, 1);
         const QByteArray small = HostilePictures::blankPng(40, 40, 1);
-        for (const char *source : {"template", "file", "stored row", "text item"}) {
+        for (const char *source : {"template", "file", "stored row", "text item", "embedded in a text"}) {
             const QString name = QString::fromLatin1(source);
             QTest::newRow(qPrintable(name + QStringLiteral(", header claims 20000 x 20000")))
                 << name << claiming << false;
@@ -381,9 +381,11 @@ private slots:
             QVERIFY(xml.size() <= 2 * 1024 * 1024);
         } else if (source == QLatin1String("file")) {
             xml = report(imageElement(QStringLiteral("resource=\"file\" ") + attributes, path), 56);
-        } else if (source == QLatin1String("text item")) {
-            const QString html = QStringLiteral("<img src=\"%1\" width=\"150\" height=\"150\"/>")
-                                     .arg(QUrl::fromLocalFile(path).toString());
+        } else if (source == QLatin1String("text item") || source == QLatin1String("embedded in a text")) {
+            const QString address = source == QLatin1String("text item")
+                ? QUrl::fromLocalFile(path).toString()
+                : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(picture.toBase64());
+            const QString html = QStringLiteral("<img src=\"%1\" width=\"150\" height=\"150\"/>").arg(address);
             xml = report(QStringLiteral("<text id=\"memo\" posX=\"10\" posY=\"5\" width=\"50\" height=\"50\" "
                                         "fontName=\"Liberation Sans\" fontSize=\"10\">%1</text>")
                              .arg(html.toHtmlEscaped()),
