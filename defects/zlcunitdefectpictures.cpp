@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-#include "app/zlcglobal.h"
-#include "defects/obscodes.h"
-#include "bounded/boundedimage.h"
 #include "app/storedpicture.h"
+#include "app/zlcglobal.h"
+#include "bounded/boundedimage.h"
+#include "defects/obscodes.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxqlabel.h"

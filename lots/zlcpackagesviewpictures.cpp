@@ -11,9 +11,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "app/storedpicture.h"
 #include "app/zlcglobal.h"
 #include "bounded/boundedimage.h"
-#include "app/storedpicture.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"
 

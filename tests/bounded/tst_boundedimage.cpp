@@ -35,8 +35,9 @@ private slots:
         QTest::addColumn<QSize>("decoded");
         QTest::newRow("header claims 20000 x 20000, rows stop") << claimingPng(20000, 20000) << QSize();
         QTest::newRow("valid 20000 x 20000, deflated small") << blankPng(20000, 20000, 1) << QSize();
+        QTest::newRow("valid 20000 x 20000 grey, deflated small") << blankPng(20000, 20000, 8) << QSize();
         QTest::newRow("header claims the largest width") << claimingPng(0x7fffffff, 1) << QSize();
-        QTest::newRow("one row over the bound") << claimingPng(8000, 8001) << QSize();
+        QTest::newRow("one row over the bound") << blankPng(8000, 8001, 1) << QSize();
         QTest::newRow("no header to read a size from") << QByteArray(300, 'x') << QSize();
         QTest::newRow("empty") << QByteArray() << QSize();
         QTest::newRow("at the bound") << blankPng(8000, 8000, 8) << QSize(8000, 8000);
