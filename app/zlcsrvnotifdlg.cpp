@@ -1,5 +1,7 @@
 #include "app/zlcsrvnotifdlg.h"
 
+#include "bounded/servertext.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -147,6 +149,8 @@ bool ZlcSrvNotifDlg::isShown(const QString &sTitle, const QString &sMessage) con
 
 void ZlcSrvNotifDlg::OnAddNotification(QString sTitle, QString sMessage)
 {
+    sTitle = cutServerText(sTitle, ServerTextBound::kStatusLine);
+    sMessage = cutServerText(sMessage, ServerTextBound::kNotice);
     if (isShown(sTitle, sMessage))
         return;
     m_pWgtScroll->setStyleSheet(QStringLiteral("background: white"));

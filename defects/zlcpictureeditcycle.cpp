@@ -10,7 +10,7 @@
 
 #include "app/zlcglobal.h"
 #include "app/zlcoptionsdlg.h"
-#include "defects/pixmapfromdata.h"
+#include "bounded/boundedimage.h"
 
 namespace {
 const char kEditorKey[] = "PictureEditor/Name";
@@ -83,7 +83,7 @@ void ZlcPictureEditCycle::watch(int nSlot)
     const QByteArray baEdited = file.readAll();
     file.close();
     QFile::remove(slot.sFile);
-    const QPixmap picture = pixmapFromData(baEdited);
+    const QPixmap picture = boundedPixmap(baEdited);
     if (picture.isNull())
         emit rejected(nSlot);
     else

@@ -13,10 +13,10 @@
 
 #include <cmath>
 
-#include "app/zlcglobal.h"
-#include "defects/obscodes.h"
-#include "defects/pixmapfromdata.h"
 #include "app/storedpicture.h"
+#include "app/zlcglobal.h"
+#include "bounded/boundedimage.h"
+#include "defects/obscodes.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxqlabel.h"
@@ -253,7 +253,7 @@ void ZlcUnitDefectPictures::loadPictures()
     if (!bFound)
         return;
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        setPicture(nSlot, pixmapFromData(m_bytes[nSlot]));
+        setPicture(nSlot, boundedPixmap(m_bytes[nSlot]));
 }
 
 void ZlcUnitDefectPictures::setPicture(int nSlot, const QPixmap &picture)
@@ -279,8 +279,8 @@ void ZlcUnitDefectPictures::OnPicture3Clicked() { pictureClicked(2); }
 void ZlcUnitDefectPictures::showPicture(const QByteArray &baFile)
 {
     m_dScale = 1.0;
-    QPixmap picture;
-    if (!baFile.isEmpty() && picture.loadFromData(baFile)) {
+    const QPixmap picture = boundedPixmap(baFile);
+    if (!picture.isNull()) {
         m_pViewer->setPixmap(picture);
         m_pViewer->adjustSize();
         m_pViewer->show();

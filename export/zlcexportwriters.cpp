@@ -1,6 +1,7 @@
 #include "export/zlcexportwriters.h"
 
 #include "app/zlcglobal.h"
+#include "bounded/boundedimage.h"
 #include "export/csvfilewriter.h"
 #include "export/excelxmlwriter.h"
 #include "export/exportnumbers.h"
@@ -219,7 +220,8 @@ int ZlcExportWriters::writeXlsxLogo(XlsxDocument &document, const ZlcExportXMLRe
 {
     if (!reader.showCompanyLogo())
         return 0;
-    const QImage logo(ZlcGlobal::settingValue(QStringLiteral("parameters/CompanyLogo"), QString()).toString());
+    const QImage logo =
+        boundedImageFile(ZlcGlobal::settingValue(QStringLiteral("parameters/CompanyLogo"), QString()).toString());
     if (logo.isNull() || !document.insertImage(1, 1, logo))
         return 0;
     return int(std::lround(logo.height() / document.defaultRowHeight()));

@@ -1,10 +1,13 @@
 // The server console's readers of the server's status and function
 // packets, over hostile payloads: the first byte's low bit chooses which
 // reader gets the rest. A payload either reads whole or leaves the record
-// untouched; the picture and the boot flags come out of whatever was read.
+// untouched; the states fit a status line, and the picture (within the
+// pixel bound) and the boot flags come out of whatever was read.
 
 #include "fuzztarget.h"
 
+#include "bounded/boundedimage.h"
+#include "bounded/servertext.h"
 #include "server/zlbconsolemessages.h"
 
 FUZZ_TARGET_APPLICATION
@@ -32,7 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
         abort();
     if (packet.bootBlock.size() >= payload.size() && !packet.bootBlock.isEmpty())
         abort();
-    ZlbConsoleMessages::remoteSupportPicture(packet.picture);
+    for (const QString &state : packet.states) {
+        if (state.size() > ServerTextBound::kStatusLine)
+            abort();
+    }
+    const QPixmap picture = ZlbConsoleMessages::remoteSupportPicture(packet.picture);
+    if (qint64(picture.width()) * picture.height() > PictureBound::kMaxPixels)
+        abort();
     if (ZlbConsoleMessages::bootFlags(packet.bootBlock).size() != ZlbConsoleMessages::kBootFlagCount)
         abort();
     return 0;

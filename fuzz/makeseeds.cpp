@@ -18,6 +18,7 @@
 #include "report/program/zlbreporttemplate.h"
 #include "server/zlbconsolemessages.h"
 #include "tests/peer/nsvtestpeer.h"
+#include "tests/support/hostilepictures.h"
 #include "tests/support/testpictures.h"
 #include "xlsx/xlsxdocument.h"
 #include "zip/ziparchive.h"
@@ -298,6 +299,33 @@ void consoleSeeds()
                                            + packString32(QStringLiteral("y")));
     seed("consolepackets", "picture", QByteArray(1, '\0') + packUInt32(5) + packBytes32(qCompress(png)));
     seed("consolepackets", "imagechanged", QByteArray(1, '\1') + packUInt32(2) + packUInt32(4));
+    seed("consolepackets", "pictureclaiminghuge",
+         QByteArray(1, '\0') + packUInt32(5) + packBytes32(qCompress(HostilePictures::claimingPng(20000, 20000))));
+    seed("consolepackets", "picturehuge",
+         QByteArray(1, '\0') + packUInt32(5) + packBytes32(qCompress(HostilePictures::blankPng(20000, 20000, 1))));
+    seed("consolepackets", "longstates", QByteArray(1, '\0') + packUInt32(3) + packString32(QString(4096, 'R'))
+                                             + packString32(QStringLiteral("Running")) + packString32(QString(300, 'x'))
+                                             + packString32(QString()));
+}
+
+// Pictures behind the byte that picks the way in (0 bytes, 1 stored form,
+// 2 a file).
+void pictureSeeds()
+{
+    const QByteArray png = TestPictures::encodedImage(Qt::darkCyan, "PNG", 8, 8);
+    const QByteArray jpeg = TestPictures::encodedImage(Qt::darkRed, "JPG", 12, 8);
+    const QByteArray claiming = HostilePictures::claimingPng(20000, 20000);
+    const QByteArray huge = HostilePictures::blankPng(20000, 20000, 1);
+    for (char way : {'\0', '\1', '\2'}) {
+        const auto form = [way](const QByteArray &file) {
+            return QByteArray(1, way) + (way == '\1' ? TestPictures::stored(file).toLatin1() : file);
+        };
+        const QByteArray prefix = QByteArray::number(int(way));
+        seed("pictures", (prefix + "png").constData(), form(png));
+        seed("pictures", (prefix + "jpeg").constData(), form(jpeg));
+        seed("pictures", (prefix + "claiminghuge").constData(), form(claiming));
+        seed("pictures", (prefix + "huge").constData(), form(huge));
+    }
 }
 
 } // namespace
@@ -321,5 +349,6 @@ int main(int argc, char **argv)
     archiveSeeds(scratch.path());
     linkSeeds();
     consoleSeeds();
+    pictureSeeds();
     return g_bOk ? 0 : 1;
 }

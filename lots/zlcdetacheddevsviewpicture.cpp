@@ -15,7 +15,7 @@
 
 #include "app/storedpicture.h"
 #include "app/zlcglobal.h"
-#include "defects/pixmapfromdata.h"
+#include "bounded/boundedimage.h"
 #include "lots/zlcmodelpicsdlg.h"
 
 void ZlcDetachedDevsView::OnLoadPicture()
@@ -35,7 +35,7 @@ void ZlcDetachedDevsView::OnLoadPicture()
         if (query.exec()) {
             while (query.next()) {
                 nFound = query.value(0).toUInt();
-                const QPixmap picture = pixmapFromData(unpackStoredPicture(query.value(1).toByteArray()));
+                const QPixmap picture = boundedPixmap(unpackStoredPicture(query.value(1).toByteArray()));
                 if (!picture.isNull())
                     lbl_Photo->setPixmap(
                         picture.scaled(lbl_Photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

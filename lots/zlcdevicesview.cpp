@@ -19,6 +19,7 @@
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
+#include "bounded/boundedimage.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "app/zlcgridsettings.h"
@@ -391,8 +392,7 @@ void ZlcDevicesView::showModelPicture()
     if (m_bShowPictures && m_nPictureId != 0) {
         const QByteArray bytes = modelPictureBytes(&bFound);
         if (bFound) {
-            QPixmap picture;
-            picture.loadFromData(bytes);
+            QPixmap picture = boundedPixmap(bytes);
             if (!picture.isNull())
                 picture = picture.scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
             m_pLblPicture->setPixmap(picture);

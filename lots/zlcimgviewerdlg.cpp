@@ -1,4 +1,5 @@
 #include "lots/zlcimgviewerdlg.h"
+#include "bounded/boundedimage.h"
 #include "widgets/zlxthemeicon.h"
 
 #include <QFrame>
@@ -37,8 +38,7 @@ ZlcImgViewerDlg::ZlcImgViewerDlg(const QByteArray &baPicture, QWidget *pParent)
     m_bSliderFollows = true;
     if (!baPicture.isEmpty()) {
         m_zoom = 1.0;
-        QPixmap picture;
-        picture.loadFromData(baPicture);
+        const QPixmap picture = boundedPixmap(baPicture);
         m_pLblPicture->setPixmap(picture);
         m_pLblPicture->resize(picture.size());
     }

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,7 +26,7 @@
 #include "app/storedpicture.h"
 #include "bounded/boundedjson.h"
 #include "app/zlcglobal.h"
-#include "defects/pixmapfromdata.h"
+#include "bounded/boundedimage.h"
 #include "net/blowfishcipher.h"
 #include "platform/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
@@ -37,8 +36,6 @@ namespace {
 
 int s_nRequestTimeoutMs = ZlcModelPicsDlg::kRequestTimeoutMs;
 
-// A decoded picture may take at most this much memory (four bytes a pixel).
-const qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
 const int kThumbnailSide = 200;
 const int kResultsPerRow = 4;
 
@@ -56,20 +53,6 @@ QLabel *link(QWidget *pParent, const QString &sName, const QString &sText)
     pLink->setText(QString::fromLatin1(kLinkStyle).arg(sText.toHtmlEscaped()));
     pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return pLink;
-}
-
-// The picture in bytes from the web; refused before decoding when its
-// claimed size would take more memory than a picture may.
-QImage decodeImage(const QByteArray &baBytes)
-{
-    QBuffer buffer;
-    buffer.setData(baBytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > kMaxDecodedBytes)
-        return QImage();
-    return reader.read();
 }
 
 QUrl webAddress(const QString &sText)
@@ -245,7 +228,7 @@ void ZlcModelPicsDlg::loadPictures()
     query.bindValue(QStringLiteral(":ID"), m_nPictureId);
     if (query.exec() && query.next()) {
         for (int n = 0; n < 4; ++n) {
-            m_pictures[n] = pixmapFromData(unpackStoredPicture(query.value(n).toByteArray()));
+            m_pictures[n] = boundedPixmap(unpackStoredPicture(query.value(n).toByteArray()));
         }
     }
     OnSetFullSizeImages();
@@ -396,7 +379,7 @@ void ZlcModelPicsDlg::addSearchResult(ZlcImageSearchResult *pResult)
     QByteArray baBody;
     if (!fetch(webAddress(pResult->sThumbnailUrl), false, false, kMaxImageBytes, baBody))
         return;
-    const QImage thumbnail = decodeImage(baBody);
+    const QImage thumbnail = boundedImage(baBody);
     if (thumbnail.isNull())
         return;
     auto *pCell = new QVBoxLayout;
@@ -461,7 +444,7 @@ QPixmap ZlcModelPicsDlg::fetchFullImage(const ZlcImageSearchResult *pResult)
     QByteArray baBody;
     if (!fetch(webAddress(pResult->sImageUrl), false, true, kMaxImageBytes, baBody))
         return QPixmap();
-    return QPixmap::fromImage(decodeImage(baBody));
+    return boundedPixmap(baBody);
 }
 
 void ZlcModelPicsDlg::setPicture(int nSlot)

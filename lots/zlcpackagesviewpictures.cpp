@@ -11,9 +11,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
-#include "defects/pixmapfromdata.h"
 #include "app/storedpicture.h"
+#include "app/zlcglobal.h"
+#include "bounded/boundedimage.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"
 
@@ -106,7 +106,7 @@ void ZlcPackagesView::drawPictures()
 {
     for (int nSlot = 0; nSlot < kPictureSlots; ++nSlot) {
         const QByteArray &bytes = m_slots[nSlot].bytes;
-        setPicture(nSlot, bytes.isEmpty() ? QPixmap(QLatin1String(kNoPicture)) : pixmapFromData(bytes));
+        setPicture(nSlot, bytes.isEmpty() ? QPixmap(QLatin1String(kNoPicture)) : boundedPixmap(bytes));
     }
 }
 

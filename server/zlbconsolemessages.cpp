@@ -1,6 +1,8 @@
 #include "server/zlbconsolemessages.h"
 
+#include "bounded/boundedimage.h"
 #include "bounded/boundedinflater.h"
+#include "bounded/servertext.h"
 #include "net/fieldcodec.h"
 
 #include <QtEndian>
@@ -15,7 +17,8 @@ QByteArray header(quint32 nCode, quint32 nSubCode)
 }
 
 // Reads fields from a payload, refusing any that runs past its end: the
-// codec itself would hand back a shorter value or a zero instead.
+// codec itself would hand back a shorter value or a zero instead. It reads
+// in place, so a long field costs no copying of what follows it.
 class FieldReader
 {
 public:
@@ -23,40 +26,68 @@ public:
 
     bool u32(quint32 &nValue)
     {
-        if (m_baData.size() < 4)
+        if (left() < 4)
             return false;
-        nValue = takeUInt32(m_baData);
+        nValue = qFromBigEndian<quint32>(m_baData.constData() + m_nAt);
+        m_nAt += 4;
         return true;
     }
 
     bool bytes(QByteArray &baValue)
     {
-        if (!lengthFits())
+        int nLength = 0;
+        if (!field(nLength))
             return false;
-        baValue = takeBytes32(m_baData);
+        baValue = m_baData.mid(m_nAt, nLength);
+        m_nAt += nLength;
         return true;
     }
 
-    bool text(QString &sValue)
+    // A text field for a widget, cut to nBound characters. Only its front
+    // is decoded: a UTF-8 character takes at most four bytes, so the bytes
+    // past those of one character more than the bound can never be shown.
+    bool text(QString &sValue, int nBound)
     {
-        if (!lengthFits())
+        int nLength = 0;
+        if (!field(nLength))
             return false;
-        sValue = takeString32(m_baData);
+        QByteArray front = QByteArray::fromRawData(m_baData.constData() + m_nAt, qMin(nLength, 4 * (nBound + 1)));
+        const int nul = front.indexOf('\0');
+        if (nul >= 0)
+            front.truncate(nul);
+        sValue = cutServerText(QString::fromUtf8(front), nBound);
+        m_nAt += nLength;
         return true;
     }
 
-    QByteArray rest() const { return m_baData; }
+    bool skip()
+    {
+        int nLength = 0;
+        if (!field(nLength))
+            return false;
+        m_nAt += nLength;
+        return true;
+    }
+
+    QByteArray rest() const { return m_baData.mid(m_nAt); }
 
 private:
-    bool lengthFits() const
+    int left() const { return m_baData.size() - m_nAt; }
+
+    bool field(int &nLength)
     {
-        if (m_baData.size() < 4)
+        if (left() < 4)
             return false;
-        const quint32 length = qFromBigEndian<quint32>(m_baData.constData());
-        return length <= quint32(m_baData.size() - 4);
+        const quint32 length = qFromBigEndian<quint32>(m_baData.constData() + m_nAt);
+        if (length > quint32(left() - 4))
+            return false;
+        m_nAt += 4;
+        nLength = int(length);
+        return true;
     }
 
-    QByteArray m_baData;
+    const QByteArray m_baData;
+    int m_nAt = 0;
 };
 
 bool readStates(FieldReader &reader, QStringList &lStates)
@@ -64,7 +95,7 @@ bool readStates(FieldReader &reader, QStringList &lStates)
     lStates.clear();
     for (int i = 0; i < 4; ++i) {
         QString state;
-        if (!reader.text(state))
+        if (!reader.text(state, ServerTextBound::kStatusLine))
             return false;
         lStates << state;
     }
@@ -73,8 +104,7 @@ bool readStates(FieldReader &reader, QStringList &lStates)
 
 bool readFullStatus(FieldReader &reader, Ustat &packet)
 {
-    QString dropped;
-    if (!reader.text(dropped) || !reader.text(dropped))
+    if (!reader.skip() || !reader.skip())
         return false;
     return readStates(reader, packet.states) && reader.u32(packet.clientKind) && reader.bytes(packet.picture);
 }
@@ -179,13 +209,9 @@ bool readUfunc(const QByteArray &baPayload, Ufunc &packet)
 
 QPixmap remoteSupportPicture(const QByteArray &baField)
 {
-    QPixmap picture;
     if (baField.isEmpty())
-        return picture;
-    const QByteArray file = boundedUncompress(baField, InflateCap::kPicture);
-    if (!file.isEmpty())
-        picture.loadFromData(file);
-    return picture;
+        return QPixmap();
+    return boundedPixmap(boundedUncompress(baField, InflateCap::kPicture));
 }
 
 QVector<bool> bootFlags(const QByteArray &baBlock)

@@ -72,7 +72,7 @@ QByteArray activationRequest(const QString &sSession, bool bActivated);
 // boot-options block (everything after the fields before it) for 1 and 6.
 struct Ustat {
     quint32 subCode = 0;
-    QStringList states; // MySQL, PXE, DHCP, NFS
+    QStringList states; // MySQL, PXE, DHCP, NFS; each cut to a status line
     quint32 clientKind = 0;
     QByteArray picture;
     QByteArray bootBlock;
@@ -89,7 +89,8 @@ bool readUstat(const QByteArray &baPayload, Ustat &packet);
 bool readUfunc(const QByteArray &baPayload, Ufunc &packet);
 
 // The remote-support picture field: an image file in qCompress form. What
-// does not inflate (under the picture cap) or does not load is a null pixmap.
+// does not inflate (under the picture cap), is over the pixel bound or does
+// not load is a null pixmap.
 QPixmap remoteSupportPicture(const QByteArray &baField);
 
 // The boot-options block as flags, read from its front; a short block

@@ -8,6 +8,8 @@
 #include "report/items/pagreximagedata.h"
 #include "report/items/pagreximageitem.h"
 
+#include "bounded/boundedimage.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -267,8 +269,7 @@ void PxdImagePropDialog::fetchImage()
     const int format = m_form->comboFormat->currentIndex();
     const QString name = m_form->isPanel->resource();
     if (isRasterFormat(format)) {
-        m_pixmap = QPixmap();
-        m_pixmap.load(PagrexUtils::expandedFilePath(name));
+        m_pixmap = boundedPixmapFile(PagrexUtils::expandedFilePath(name));
     } else if (isSvgFormat(format)) {
         PagrexUtils::readTextFile(name, m_sSvg);
     }

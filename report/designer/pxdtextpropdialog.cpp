@@ -12,6 +12,8 @@
 #include "report/items/pagrextextdata.h"
 #include "report/items/pagrextextitem.h"
 
+#include "bounded/boundedtextdocument.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -186,6 +188,7 @@ QWidget *PxdTextPropDialog::buildDocumentPage()
         row->addWidget(button);
     row->addStretch(1);
     f.textEdit = pxdNamed(new QTextEdit(f.tabDocument), "textEdit");
+    f.textEdit->setDocument(new BoundedTextDocument(f.textEdit));
     layout->addLayout(row);
     layout->addWidget(f.textEdit, 1);
     return f.tabDocument;

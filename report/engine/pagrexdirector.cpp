@@ -19,6 +19,8 @@
 #include "report/engine/pagrextextiteminterface.h"
 #include "report/engine/pagrexvariable.h"
 
+#include "bounded/boundedtextdocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
@@ -1015,7 +1017,7 @@ bool PagrexDirector::renderTextDocument()
         } while (m_relations->next(source));
     }
     // A child of the director while the pages are drawn.
-    std::unique_ptr<QTextDocument> document(new QTextDocument(this));
+    std::unique_ptr<QTextDocument> document(new BoundedTextDocument(this));
     document->setHtml(state.html);
     const PagrexUnitConverter &converter = out->unitConverter();
     const QSizeF pageSize = converter.mmToPixelSize(QSizeF(state.width, contentHeight));

@@ -12,6 +12,7 @@
 #include "report/engine/pagrexxmlwriter.h"
 #include "report/items/pagreximagedata.h"
 
+#include "bounded/boundedimage.h"
 #include "bounded/boundedinflater.h"
 
 #include <QBuffer>
@@ -43,17 +44,9 @@ QByteArray unpackHex(const QByteArray &hex)
     return boundedUncompress(QByteArray::fromHex(hex), InflateCap::kPicture);
 }
 
-QPixmap pictureFrom(const QByteArray &bytes)
-{
-    QPixmap pixmap;
-    if (!bytes.isEmpty())
-        pixmap.loadFromData(bytes);
-    return pixmap;
-}
-
 QPixmap pictureFromBase64(const QByteArray &text)
 {
-    return pictureFrom(QByteArray::fromBase64(text));
+    return boundedPixmap(QByteArray::fromBase64(text));
 }
 
 } // namespace
@@ -137,7 +130,7 @@ void PagrexImageItem::loadFromColumn()
         data->setValue(QByteArray::fromBase64(unpackHex(columnBytes(data->value()))), data->dataType());
     const QVariant value = data->value();
     if (isColumnText(value))
-        data->pixmap = pictureFrom(unpackHex(columnBytes(value)));
+        data->pixmap = boundedPixmap(unpackHex(columnBytes(value)));
     else if (value.canConvert<QPixmap>())
         data->pixmap = value.value<QPixmap>();
 }
@@ -152,7 +145,7 @@ bool PagrexImageItem::loadFromFile(PagrexEvaluator *evaluator)
         PagrexUtils::expandFilePathPlaceholders(name);
     }
     if (data->format == PagrexImageData::ImageBytes) {
-        data->pixmap.load(name);
+        data->pixmap = boundedPixmapFile(name);
         return true;
     }
     QString text;
@@ -174,7 +167,7 @@ void PagrexImageItem::loadFromParameter()
     switch (data->format) {
     case PagrexImageData::ImageBytes:
         if (value.type() == QVariant::String)
-            data->pixmap.load(value.toString());
+            data->pixmap = boundedPixmapFile(value.toString());
         else if (value.type() == QVariant::Pixmap)
             data->pixmap = value.value<QPixmap>();
         break;
@@ -193,7 +186,7 @@ void PagrexImageItem::loadFromUrl()
     const QString url = data->resource == PagrexUrlResource ? data->text : data->value().toString();
     PagrexHttpClient client;
     client.download(url);
-    data->pixmap = pictureFrom(client.data());
+    data->pixmap = boundedPixmap(client.data());
     client.clearData();
 }
 

@@ -12,6 +12,8 @@
 #include "report/items/pagrexattributereading.h"
 #include "report/items/pagrextextdata.h"
 
+#include "bounded/boundedtextdocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QPainter>
@@ -29,7 +31,7 @@ PagrexTextItem::PagrexTextItem(PagrexDef *definition, QGraphicsItem *parent)
     : PagrexItem(new PagrexTextData(definition), parent)
 {
     itemData()->tagName = kTag;
-    textData()->document = new QTextDocument;
+    textData()->document = new BoundedTextDocument;
 }
 
 PagrexTextItem::~PagrexTextItem()

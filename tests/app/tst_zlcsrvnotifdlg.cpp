@@ -2,8 +2,10 @@
 // blocks, in which order they show, and how it closes.
 
 #include "app/zlcsrvnotifdlg.h"
+#include "bounded/servertext.h"
 
 #include "linktesthelpers.h"
+#include "net/hostilestreams.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -39,6 +41,31 @@ private slots:
             dialog.OnAddNotification(entry.section(QLatin1Char('/'), 0, 0), entry.section(QLatin1Char('/'), 1));
         QTest::qWait(50);
         QCOMPARE(LinkTestHelpers::shownNotifications(&dialog), shown);
+    }
+
+    // A title and a message of 15 MiB each, twice: one block, its title cut
+    // to a status line and its message to a notice's box, within two seconds.
+    void longTextsAreCut()
+    {
+        ZlcSrvNotifDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString title(15 * 1024 * 1024, QLatin1Char('T'));
+        const QString message(15 * 1024 * 1024, QLatin1Char('M'));
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        dialog.OnAddNotification(title, message);
+        dialog.OnAddNotification(title, message);
+        QTest::qWait(50);
+        const QStringList shown = LinkTestHelpers::shownNotifications(&dialog);
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QCOMPARE(shown.size(), 1);
+        const QString shownTitle = shown.first().section(QLatin1Char('/'), 0, 0);
+        const QString shownMessage = shown.first().section(QLatin1Char('/'), 1);
+        QCOMPARE(shownTitle.size(), ServerTextBound::kStatusLine);
+        QCOMPARE(shownMessage.size(), ServerTextBound::kNotice);
+        QVERIFY(shownTitle.startsWith(QLatin1String("TTTT")));
+        QVERIFY(shownMessage.startsWith(QLatin1String("MMMM")));
     }
 
     void escapeKeepsItOpenCloseAccepts()

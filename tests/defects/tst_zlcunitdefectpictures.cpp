@@ -15,6 +15,7 @@
 #include "defects/zlcunitdefectpictures.h"
 #include "defectsfixture.h"
 #include "support/editorstandin.h"
+#include "support/hostilepictures.h"
 #include "support/testenv.h"
 #include "widgets/zlxqlabel.h"
 
@@ -38,6 +39,8 @@ private slots:
     void editMessages();
     void externalEdit_data();
     void externalEdit();
+    void hugeStoredPicturesAreMissing_data();
+    void hugeStoredPicturesAreMissing();
 
 private:
     std::unique_ptr<ZlcUnitDefectPictures> open(int nAudit = 0);
@@ -324,6 +327,36 @@ void tst_ZlcUnitDefectPictures::externalEdit()
     QCOMPARE(zoomLabel(pDialog.get()), QStringLiteral("100 %"));
     QCOMPARE(pDialog->viewer()->size(), QSize(80, 50));
     QVERIFY(near(centreColour(pDialog->thumbnail(1)->pixmap(Qt::ReturnByValue)), Qt::yellow));
+}
+
+// A stored row whose first picture's header claims 20000 x 20000 pixels:
+// the dialog opens with that slot empty and the others shown, a click on
+// it shows nothing, and the process's peak memory barely moves.
+void tst_ZlcUnitDefectPictures::hugeStoredPicturesAreMissing_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::newRow("header claims 20000 x 20000") << HostilePictures::claimingPng(20000, 20000);
+    QTest::newRow("valid 20000 x 20000") << HostilePictures::blankPng(20000, 20000, 1);
+}
+
+void tst_ZlcUnitDefectPictures::hugeStoredPicturesAreMissing()
+{
+    QFETCH(QByteArray, picture);
+    QVERIFY(exec(QStringLiteral("UPDATE Units_Pictures SET P1Data = '%1' WHERE Refurbished = 0")
+                     .arg(stored(picture))));
+    const qint64 before = HostileStreams::resetPeak();
+    QVERIFY(before > 0);
+    const qint64 startMs = HostileStreams::threadCpuMs();
+    auto pDialog = open(0);
+    QVERIFY(pDialog);
+    QVERIFY(pDialog->thumbnail(1)->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(near(centreColour(pDialog->thumbnail(3)->pixmap(Qt::ReturnByValue)), Qt::green));
+    click(pDialog->thumbnail(1));
+    QVERIFY(!pDialog->viewer()->isVisible());
+    const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+    const qint64 grownKb = HostileStreams::peakKb() - before;
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+    QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
 }
 
 QTEST_MAIN(tst_ZlcUnitDefectPictures)

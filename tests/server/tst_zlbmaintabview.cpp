@@ -6,7 +6,9 @@
 #include "consolefixture.h"
 
 #include "../app/modalscript.h"
+#include "support/hostilepictures.h"
 
+#include "bounded/servertext.h"
 #include "server/zlbubooptdlg.h"
 #include "widgets/zlxlinkbutton.h"
 
@@ -467,6 +469,71 @@ private slots:
         QVERIFY(nextRequest(request));
         QCOMPARE(request.toHex(), QByteArray("0000a2000000a2010000000500000002"));
         QCOMPARE(rsuppButtonText(), QStringLiteral("Activate Remote Support"));
+    }
+
+    // Pictures whose headers claim 20000 x 20000 pixels, in a remote-support
+    // answer and in a full status: the page switches to the open session and
+    // shows no picture, with the process's peak memory barely moving.
+    void hugePicturesShowAsMissing_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        const QByteArray claiming = qCompress(HostilePictures::claimingPng(20000, 20000));
+        const QByteArray valid = qCompress(HostilePictures::blankPng(20000, 20000, 1));
+        QTest::newRow("remote support, header claims 20000 x 20000") << packUInt32(5) + packBytes32(claiming);
+        QTest::newRow("remote support, valid 20000 x 20000") << packUInt32(5) + packBytes32(valid);
+        QTest::newRow("full status, header claims 20000 x 20000") << fullStatus(kRunning, 0, claiming, QByteArray());
+        QTest::newRow("full status, valid 20000 x 20000") << fullStatus(kRunning, 0, valid, QByteArray());
+    }
+
+    void hugePicturesShowAsMissing()
+    {
+        QFETCH(QByteArray, payload);
+        QVERIFY(payload.size() <= 2 * 1024 * 1024);
+        const qint64 before = HostileStreams::resetPeak();
+        QVERIFY(before > 0);
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        QVERIFY(applied(payload));
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        const qint64 grownKb = HostileStreams::peakKb() - before;
+        QCOMPARE(rsuppButtonText(), QStringLiteral("Close Remote Support"));
+        QVERIFY(shownPicture().isNull());
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+    }
+
+    // Four status packets, each with 15 MiB of text over its four states:
+    // each label holds a status line's worth, the console has read all four
+    // within two seconds and still answers a click.
+    void longStatusTextsAreCut()
+    {
+        QList<QByteArray> frames;
+        for (int n = 0; n < 4; ++n) {
+            const QString longText(15 * 1024 * 1024 / 4, QLatin1Char("RSTU"[n]));
+            QByteArray payload = packUInt32(3);
+            for (int i = 0; i < 4; ++i)
+                payload += packString32(longText);
+            frames << m_peer->frame(NsvTestPeer::packet(CNSVClient::FamilyConsole, CNSVClient::CodeUstat, payload));
+        }
+        const quint32 mark = 4242;
+        frames << m_peer->frame(
+            NsvTestPeer::packet(CNSVClient::FamilyConsole, CNSVClient::CodeUfunc, packUInt32(2) + packUInt32(mark)));
+        QSignalSpy notices(m_console.get(), &ZlbMainsrvView::OnUpdImages);
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        for (const QByteArray &frame : qAsConst(frames))
+            QVERIFY(m_peer->sendRaw(frame));
+        QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty() && notices.last().first().toUInt() == mark; },
+                                20000));
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        for (int i = 0; i < 4; ++i) {
+            const QString shown = serviceLabel(i)->text();
+            QCOMPARE(shown.size(), ServerTextBound::kStatusLine);
+            QVERIFY(shown.startsWith(QLatin1String("UUUUUUUU")));
+        }
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QTest::mouseClick(child<ZlxLinkButton>("btn_Refresh"), Qt::LeftButton);
+        QByteArray request;
+        QVERIFY(nextRequest(request));
+        QCOMPARE(request.toHex(), QByteArray("0000a2000000a20100000003"));
     }
 
     void bootOptionsDialog_data()

@@ -8,6 +8,7 @@
 
 #include "imagetestsupport.h"
 #include "itemstestsupport.h"
+#include "support/hostilepictures.h"
 #include "support/report/pagrextestdatasource.h"
 #include "support/testdb.h"
 
@@ -340,6 +341,98 @@ private slots:
 
         item->imageData()->pixmap = QPixmap();
         QCOMPARE(item->toHtml(), QByteArray("<!-- Invalid image. Item ID: pic -->"));
+    }
+
+    // Pictures whose headers claim 20000 x 20000 pixels, from every place a
+    // template takes a picture: opened, they are missing; printed, the page
+    // shows nothing where they stand, and the process's peak memory barely
+    // moves. A small black picture by the same way prints black.
+    void hugePicturesAreMissing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("shown");
+        const QByteArray claiming = HostilePictures::claimingPng(20000, 20000);
+        const QByteArray valid = HostilePictures::blankPng(20000, 20000, 1);
+        const QByteArray small = HostilePictures::blankPng(40, 40, 1);
+        for (const char *source : {"template", "file", "stored row", "text item", "embedded in a text"}) {
+            const QString name = QString::fromLatin1(source);
+            QTest::newRow(qPrintable(name + QStringLiteral(", header claims 20000 x 20000")))
+                << name << claiming << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", valid 20000 x 20000"))) << name << valid << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", small"))) << name << small << true;
+        }
+    }
+
+    void hugePicturesAreMissing()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, shown);
+        const QString attributes = QStringLiteral("aspectRatio=\"ignore\"");
+        const QString path = m_dir.filePath(QStringLiteral("huge.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(picture), qint64(picture.size()));
+        file.close();
+        QString xml;
+        if (source == QLatin1String("template")) {
+            xml = report(imageElement(attributes, QString::fromLatin1(picture.toBase64())), 56);
+            QVERIFY(xml.size() <= 2 * 1024 * 1024);
+        } else if (source == QLatin1String("file")) {
+            xml = report(imageElement(QStringLiteral("resource=\"file\" ") + attributes, path), 56);
+        } else if (source == QLatin1String("text item") || source == QLatin1String("embedded in a text")) {
+            const QString address = source == QLatin1String("text item")
+                ? QUrl::fromLocalFile(path).toString()
+                : QStringLiteral("data:image/png;base64,") + QString::fromLatin1(picture.toBase64());
+            const QString html = QStringLiteral("<img src=\"%1\" width=\"150\" height=\"150\"/>").arg(address);
+            xml = report(QStringLiteral("<text id=\"memo\" posX=\"10\" posY=\"5\" width=\"50\" height=\"50\" "
+                                        "fontName=\"Liberation Sans\" fontSize=\"10\">%1</text>")
+                             .arg(html.toHtmlEscaped()),
+                         56);
+        } else {
+            TESTDB_REQUIRE();
+            if (QSqlDatabase::contains(kConnection))
+                TestDb::close(kConnection);
+            const QString database = TestDb::createDatabase();
+            QVERIFY(!database.isEmpty());
+            QVERIFY(TestDb::open(kConnection, database).isOpen());
+            QSqlQuery insert(QSqlDatabase::database(kConnection));
+            QVERIFY(insert.prepare(QStringLiteral(
+                "INSERT INTO Units_Pictures (UnitID, ObservCode, P1Data) VALUES (5, 'X', :a)")));
+            insert.bindValue(QStringLiteral(":a"), TestPictures::stored(picture));
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+            xml = report(imageElement(QStringLiteral("resource=\"datasource\" format=\"0\" ") + attributes,
+                                      QStringLiteral("pics.P1Data")),
+                         56)
+                      .replace(QStringLiteral("<datasource id=\"ds\" type=\"custom\"/>"),
+                               QStringLiteral("<datasource id=\"pics\" type=\"sql\" connection=\"internal\">"
+                                              "SELECT P1Data FROM Units_Pictures WHERE UnitID = 5</datasource>"))
+                      .replace(QStringLiteral("datasource=\"ds\""), QStringLiteral("datasource=\"pics\""));
+        }
+
+        const qint64 before = HostileStreams::resetPeak();
+        QVERIFY(before > 0);
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        PagrexDef definition;
+        QVERIFY(readInto(&definition, xml));
+        if (source == QLatin1String("template") || source == QLatin1String("file")) {
+            PagrexImageItem *item = firstImage(definition);
+            QVERIFY(item);
+            QCOMPARE(item->imageData()->pixmap.isNull(), !shown);
+        }
+        Pagrex pagrex;
+        if (source == QLatin1String("stored row"))
+            pagrex.setProgramContext(QString(), QByteArray(), kConnection);
+        const QString pdf = runToPdf(pagrex, xml);
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        const qint64 grownKb = HostileStreams::peakKb() - before;
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        const QImage page = pdfPageImage(pdf, 1, kDpi);
+        QVERIFY(!page.isNull());
+        QCOMPARE(!colourBox(page, Qt::black).isEmpty(), shown);
     }
 
     // Batches.
