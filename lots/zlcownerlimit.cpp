@@ -4,6 +4,9 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 ZlcOwnerLimit::ZlcOwnerLimit(const QStringList &lOwners, const QString &sUserName)
 {
     if (lOwners.isEmpty()) {
@@ -50,5 +53,24 @@ QString ZlcOwnerLimit::unitsCondition(const QString &sCondition) const
     const QString sTerm = QStringLiteral("(%1)").arg(sCondition);
     if (m_bUnlimited)
         return sTerm;
+    if (m_bLotsRead && m_lLotIds.isEmpty())
+        return QStringLiteral("LotID = 0 AND ") + sTerm;
+    if (m_bLotsRead)
+        return QStringLiteral("LotID IN (%1) AND ").arg(m_lLotIds.join(QLatin1Char(','))) + sTerm;
     return sTerm + QStringLiteral(" AND LotID IN (SELECT LotID FROM Lots WHERE %1)").arg(lotsCondition());
+}
+
+bool ZlcOwnerLimit::readLots(const QSqlDatabase &db)
+{
+    if (m_bUnlimited)
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT LotID FROM Lots WHERE ") + lotsCondition()))
+        return false;
+    QStringList lIds;
+    while (query.next())
+        lIds << QString::number(query.value(0).toULongLong());
+    m_lLotIds = lIds;
+    m_bLotsRead = true;
+    return true;
 }

@@ -21,6 +21,7 @@
 #include "selection/zlcadvsearchparamsdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchclock.h"
+#include "selection/zlcsearchtimelimit.h"
 #include "app/ownconnection.h"
 
 namespace {
@@ -202,6 +203,12 @@ bool ZlcAdvSearchDlg::buildCondition()
             inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
             return false;
         }
+        const QString sRefusal =
+            m_ownerLimit.isUnlimited() ? QString() : ZlcConditionCheck::otherRowsRefusal(sText);
+        if (!sRefusal.isEmpty()) {
+            inform(this, sRefusal);
+            return false;
+        }
         m_sCondition = sText;
         m_bInitialDateNeeded = sText.contains(QLatin1String(kInitialDate));
         m_bFinalDateNeeded = sText.contains(QLatin1String(kFinalDate));
@@ -345,10 +352,12 @@ bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QStri
 bool ZlcAdvSearchDlg::prepareLimited(QSqlQuery &query, const QString &sSelect, const QString &sCondition,
                                      const QVariantList &lValues, QString *pStatement) const
 {
-    const QString sStatement =
-        QStringLiteral("%1 WHERE %2").arg(sSelect, m_ownerLimit.unitsCondition(sCondition));
+    ZlcOwnerLimit limit = m_ownerLimit;
+    limit.readLots(database());
+    const QString sSearch = QStringLiteral("%1 WHERE %2").arg(sSelect, limit.unitsCondition(sCondition));
     if (pStatement)
-        *pStatement = sStatement;
+        *pStatement = sSearch;
+    const QString sStatement = ZlcSearchTimeLimit::limited(sSearch);
     // Without values the text goes as it is: a user's SQL may hold
     // question marks or colons of its own.
     if (lValues.isEmpty())
@@ -374,8 +383,11 @@ void ZlcAdvSearchDlg::runTest()
     if (!prepareLimited(count, QStringLiteral("SELECT COUNT(UnitID) FROM Units"), m_sCondition, m_lValues,
                         &sStatement)
         || !count.next()) {
-        inform(this, tr("MySql returned the following error: \n%1\nThe query that failed was:\n%2")
-                         .arg(sqlErrorText(count.lastError()), sStatement));
+        if (ZlcSearchTimeLimit::stoppedAtLimit(count.lastError()))
+            inform(this, ZlcSearchTimeLimit::stoppedMessage());
+        else
+            inform(this, tr("MySql returned the following error: \n%1\nThe query that failed was:\n%2")
+                             .arg(sqlErrorText(count.lastError()), sStatement));
         lbl_ResultsVal->setText(tr("ERROR IN QUERY."));
         lbl_ResultsVal->setStyleSheet(QStringLiteral("QLabel#lbl_ResultsVal { color: #DF0101 }"));
         return;
@@ -399,7 +411,8 @@ bool ZlcAdvSearchDlg::findUnits()
     }
     QSqlQuery query(database());
     if (!prepareLimited(query, QStringLiteral("SELECT UnitID FROM Units"), m_sTestedCondition, m_lTestedValues)) {
-        inform(this, sqlErrorText(query.lastError()));
+        inform(this, ZlcSearchTimeLimit::stoppedAtLimit(query.lastError()) ? ZlcSearchTimeLimit::stoppedMessage()
+                                                                            : sqlErrorText(query.lastError()));
         return false;
     }
     while (query.next())

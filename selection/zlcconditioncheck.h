@@ -17,6 +17,13 @@ public:
     static QString shapeMessage();
     static bool isSingleTerm(const QString &sCondition);
 
+    // For a user under an owner limit: empty when the condition reads
+    // nothing but the unit it is tested on (no subquery, no function that
+    // is not one of the server's own calculations on values), otherwise
+    // the message that says why it is refused. Words inside quoted strings
+    // do not count.
+    static QString otherRowsRefusal(const QString &sCondition);
+
     // True when the condition, in lower case, holds none of the words,
     // anywhere (inside longer words and quoted strings too).
     static bool holdsNoneOf(const QString &sCondition, const QStringList &lWords);

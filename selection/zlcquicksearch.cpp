@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "selection/zlcconditioncheck.h"
+#include "selection/zlcsearchtimelimit.h"
 
 ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const ZlcOwnerLimit &limit)
 {
@@ -17,6 +18,12 @@ ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const 
         }
         if (!ZlcConditionCheck::isSingleTerm(sUser)) {
             m_outcome = RefusedShape;
+            return;
+        }
+        if (!limit.isUnlimited())
+            m_sRefusal = ZlcConditionCheck::otherRowsRefusal(sUser);
+        if (!m_sRefusal.isEmpty()) {
+            m_outcome = RefusedOtherRows;
             return;
         }
         sCondition = QStringLiteral("(%1)").arg(sUser);
@@ -34,7 +41,8 @@ ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const 
                                      "OR (Category = 'BOARD' AND Info2 LIKE ?))");
         m_lValues << sPattern << sPattern;
     }
-    m_sStatement = QStringLiteral("SELECT UnitID FROM Units WHERE ") + limit.unitsCondition(sCondition);
+    m_sStatement = ZlcSearchTimeLimit::limited(QStringLiteral("SELECT UnitID FROM Units WHERE ")
+                                               + limit.unitsCondition(sCondition));
 }
 
 QString ZlcQuickSearch::valueCondition(const QStringList &lTerms)

@@ -15,12 +15,15 @@
 class ZlcQuickSearch
 {
 public:
-    enum Outcome { Ready, RefusedWords, RefusedShape };
+    enum Outcome { Ready, RefusedWords, RefusedShape, RefusedOtherRows };
 
     ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const ZlcOwnerLimit &limit);
 
     Outcome outcome() const { return m_outcome; }
-    // "SELECT UnitID FROM Units WHERE ..." with "?" for each value, in order.
+    // Why a condition of a user under an owner limit was refused.
+    QString refusal() const { return m_sRefusal; }
+    // "SELECT UnitID FROM Units WHERE ..." with "?" for each value, in order,
+    // under the search time limit.
     QString statement() const { return m_sStatement; }
     QVariantList values() const { return m_lValues; }
 
@@ -28,6 +31,7 @@ private:
     QString valueCondition(const QStringList &lTerms);
 
     Outcome m_outcome = Ready;
+    QString m_sRefusal;
     QString m_sStatement;
     QVariantList m_lValues;
 };

@@ -19,6 +19,7 @@
 #include "selection/zlcadvsearchdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcquicksearch.h"
+#include "selection/zlcsearchtimelimit.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ void ZlcSelUnitsView::OnAddUnits()
     const QString sText = lne_AddUnits->text();
     if (bLoading || sText.isEmpty())
         return;
-    const ZlcOwnerLimit limit = pCurrentUser ? ZlcOwnerLimit(pCurrentUser->owners(), pCurrentUser->userName())
-                                             : ZlcOwnerLimit(QStringList(), QString());
+    ZlcOwnerLimit limit = pCurrentUser ? ZlcOwnerLimit(pCurrentUser->owners(), pCurrentUser->userName())
+                                       : ZlcOwnerLimit(QStringList(), QString());
+    limit.readLots(ZlcGlobal::sharedDatabase());
     const ZlcQuickSearch search(sText, cbx_DeviceSerials->isChecked(), limit);
     if (search.outcome() == ZlcQuickSearch::RefusedWords) {
         inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
@@ -47,6 +49,10 @@ void ZlcSelUnitsView::OnAddUnits()
     }
     if (search.outcome() == ZlcQuickSearch::RefusedShape) {
         inform(this, ZlcConditionCheck::shapeMessage());
+        return;
+    }
+    if (search.outcome() == ZlcQuickSearch::RefusedOtherRows) {
+        inform(this, search.refusal());
         return;
     }
     QSqlQuery query(ZlcGlobal::sharedDatabase());
@@ -57,7 +63,9 @@ void ZlcSelUnitsView::OnAddUnits()
         bOk = query.exec();
     }
     if (!bOk) {
-        inform(this, query.lastError().databaseText());
+        const QSqlError error = query.lastError();
+        inform(this, ZlcSearchTimeLimit::stoppedAtLimit(error) ? ZlcSearchTimeLimit::stoppedMessage()
+                                                                : error.databaseText());
         lne_AddUnits->clear();
         return;
     }

@@ -1,6 +1,7 @@
 #include "report/engine/pagrexreportoptions.h"
 
 #include "report/engine/pagrexpagesize.h"
+#include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexutils.h"
 
 #include <QHash>
@@ -8,7 +9,14 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <functional>
+
+namespace {
+// Columns and labels across a page: far above any sheet of labels, and a
+// loop over them stays short for any number a template holds.
+constexpr int kLargestCount = 1000;
+}
 
 class PagrexReportOptionsData : public QSharedData
 {
@@ -194,13 +202,13 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
         {QStringLiteral("language"), [](O &o, const QString &t) { o.setLanguages(t); }},
         {QStringLiteral("langrole"), [](O &o, const QString &t) { o.d->languageRole = t == QLatin1String("0") ? 0 : 1; }},
         {QStringLiteral("orientation"), [](O &o, const QString &t) { o.setOrientation(t == QLatin1String("portrait") ? Portrait : Landscape); }},
-        {QStringLiteral("topmargin"), [](O &o, const QString &t) { o.d->topMargin = t.toDouble(); }},
-        {QStringLiteral("bottommargin"), [](O &o, const QString &t) { o.d->bottomMargin = t.toDouble(); }},
-        {QStringLiteral("leftmargin"), [](O &o, const QString &t) { o.d->leftMargin = t.toDouble(); }},
-        {QStringLiteral("rightmargin"), [](O &o, const QString &t) { o.d->rightMargin = t.toDouble(); }},
+        {QStringLiteral("topmargin"), [](O &o, const QString &t) { o.d->topMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("bottommargin"), [](O &o, const QString &t) { o.d->bottomMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("leftmargin"), [](O &o, const QString &t) { o.d->leftMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("rightmargin"), [](O &o, const QString &t) { o.d->rightMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
         {QStringLiteral("backcolor"), [](O &o, const QString &t) { o.d->backColor = QColor(t); }},
-        {QStringLiteral("columns"), [](O &o, const QString &t) { o.d->columns = t.toInt(); }},
-        {QStringLiteral("columnspace"), [](O &o, const QString &t) { o.d->columnSpace = t.toDouble(); }},
+        {QStringLiteral("columns"), [](O &o, const QString &t) { o.d->columns = std::min(t.toInt(), kLargestCount); }},
+        {QStringLiteral("columnspace"), [](O &o, const QString &t) { o.d->columnSpace = PagrexUnitConverter::clampedMm(t.toDouble()); }},
         {QStringLiteral("fontname"), [](O &o, const QString &t) { o.d->defaultFont.setFamily(t); }},
         {QStringLiteral("fontsize"), [](O &o, const QString &t) {
              bool ok = false;
@@ -209,7 +217,7 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
                  o.d->defaultFont.setPointSize(size);
          }},
         {QStringLiteral("fontstyle"), [](O &o, const QString &t) { o.readFontStyle(t); }},
-        {QStringLiteral("zoneSpacing"), [](O &o, const QString &t) { o.d->zoneSpacing = t.toDouble(); }},
+        {QStringLiteral("zoneSpacing"), [](O &o, const QString &t) { o.d->zoneSpacing = PagrexUnitConverter::clampedMm(t.toDouble()); }},
         {QStringLiteral("doublePass"), [](O &o, const QString &t) { o.d->doublePass = toBool(t); }},
         {QStringLiteral("zoneBreak"), [](O &o, const QString &t) { o.d->zoneBreak = toBool(t); }},
         {QStringLiteral("subReportOnNewPage"), [](O &o, const QString &t) { o.d->subReportOnNewPage = toBool(t); }},
@@ -225,12 +233,12 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
         {QStringLiteral("tocFile"), [](O &o, const QString &t) { o.d->tocFile = t; }},
         {QStringLiteral("tocSectionTypes"), [](O &o, const QString &t) { o.d->tocSectionTypes = splitKeepingEmpty(t); }},
         {QStringLiteral("labelDirection"), [](O &o, const QString &t) { o.d->labelDirection = t == QLatin1String("horizontal") ? Horizontal : Vertical; }},
-        {QStringLiteral("labelColumnCount"), [](O &o, const QString &t) { o.d->labelColumnCount = t.toInt(); }},
-        {QStringLiteral("labelRowCount"), [](O &o, const QString &t) { o.d->labelRowCount = t.toInt(); }},
-        {QStringLiteral("labelHGap"), [](O &o, const QString &t) { o.d->labelHGap = t.toDouble(); }},
-        {QStringLiteral("labelVGap"), [](O &o, const QString &t) { o.d->labelVGap = t.toDouble(); }},
-        {QStringLiteral("labelWidth"), [](O &o, const QString &t) { o.d->labelSize.setWidth(t.toDouble()); }},
-        {QStringLiteral("labelHeight"), [](O &o, const QString &t) { o.d->labelSize.setHeight(t.toDouble()); }},
+        {QStringLiteral("labelColumnCount"), [](O &o, const QString &t) { o.d->labelColumnCount = std::min(t.toInt(), kLargestCount); }},
+        {QStringLiteral("labelRowCount"), [](O &o, const QString &t) { o.d->labelRowCount = std::min(t.toInt(), kLargestCount); }},
+        {QStringLiteral("labelHGap"), [](O &o, const QString &t) { o.d->labelHGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("labelVGap"), [](O &o, const QString &t) { o.d->labelVGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("labelWidth"), [](O &o, const QString &t) { o.d->labelSize.setWidth(PagrexUnitConverter::clampedMm(t.toDouble())); }},
+        {QStringLiteral("labelHeight"), [](O &o, const QString &t) { o.d->labelSize.setHeight(PagrexUnitConverter::clampedMm(t.toDouble())); }},
         {QStringLiteral("endless"), [](O &o, const QString &t) { o.d->endless = toBool(t); }},
     };
 
@@ -251,8 +259,8 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
 void PagrexReportOptions::readPageSizeElement(QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const QSizeF attributeSize(attributes.value(QLatin1String("width")).toDouble(),
-                               attributes.value(QLatin1String("height")).toDouble());
+    const QSizeF attributeSize(PagrexUnitConverter::clampedMm(attributes.value(QLatin1String("width")).toDouble()),
+                               PagrexUnitConverter::clampedMm(attributes.value(QLatin1String("height")).toDouble()));
     setPageSizeName(reader.readElementText(), attributeSize);
 }
 

@@ -4,6 +4,8 @@
 #include "report/engine/pagrexdatasourcetypecreators.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexreadonlyquery.h"
+#include "report/engine/pagrexsqlexaminer.h"
 #include "report/engine/pagrexxmlreader.h"
 
 #include <QFileInfo>
@@ -104,7 +106,7 @@ bool PagrexSQLDataSource::open()
     m_query->setForwardOnly(m_forwardOnly);
     if (m_statement.isEmpty())
         m_statement = spec();
-    if (!checkStatement() || !execute()) {
+    if (!execute()) {
         failOpen();
         return false;
     }
@@ -164,20 +166,20 @@ bool PagrexSQLDataSource::openExternalConnection(QSqlDatabase &database)
     return true;
 }
 
+// Only a statement that reads is run: a stored template runs as every user
+// who prints with it, and the server refuses what the examination misses.
 bool PagrexSQLDataSource::checkStatement()
 {
-    const QString upper = workingStatement().trimmed().toUpper();
-    static const char *const kRefused[] = {"INSERT", "UPDATE", "DELETE", "TRUNCATE"};
-    bool refused = upper.isEmpty();
-    for (const char *word : kRefused)
-        refused = refused || upper.startsWith(QLatin1String(word));
-    if (refused)
-        reportError(tr("Not a valid SQL statement: %1").arg(workingStatement()), m_query->lastError().type());
-    return !refused;
+    const QString refusal = PagrexSqlExaminer::readRefusal(workingStatement());
+    if (!refusal.isEmpty())
+        reportError(tr("Not a valid SQL statement: %1").arg(workingStatement()) + QLatin1Char('\n') + refusal);
+    return refusal.isEmpty();
 }
 
 bool PagrexSQLDataSource::execute()
 {
+    if (!checkStatement())
+        return false;
     QString statement = m_statement;
     statement.replace(QLatin1String("{ID}"), kKeyMarker);
     statement.replace(QLatin1String("{PK}"), kKeyMarker);
@@ -192,14 +194,10 @@ bool PagrexSQLDataSource::execute()
             continue;
         c = QLatin1Char('?');
     }
-    bool ok = m_query->prepare(statement);
-    for (int i = 0; ok && i < values.size(); ++i)
-        m_query->bindValue(i, values.at(i));
-    ok = ok && m_query->exec();
-    if (!ok) {
-        const QSqlError error = m_query->lastError();
+    QSqlError error;
+    const bool ok = PagrexReadOnlyQuery::exec(*m_query, statement, values, &error);
+    if (!ok)
         reportError(error.databaseText() + QLatin1Char('\n') + workingStatement(), error.type());
-    }
     return ok;
 }
 

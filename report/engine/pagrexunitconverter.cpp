@@ -4,10 +4,21 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 // Used when there is no screen to ask (no GUI application yet).
 constexpr int kFallbackScreenDpi = 96;
+// Kept off the int ends so that the rounding below cannot step past them.
+constexpr double kLargestPixel = double(INT_MAX / 2);
+}
+
+double PagrexUnitConverter::clampedMm(double mm)
+{
+    if (std::isnan(mm))
+        return 0.0;
+    return std::max(-kLargestMm, std::min(mm, kLargestMm));
 }
 
 PagrexUnitConverter::PagrexUnitConverter()
@@ -41,12 +52,12 @@ double PagrexUnitConverter::dpiToScreenRatio() const
 // arithmetic (multiply by dpi first), so both directions keep it.
 int PagrexUnitConverter::mmToPixel(double mm) const
 {
-    return roundHalfUp(mm * m_dpi / kMmPerInch);
+    return roundHalfUp(clampedMm(mm) * m_dpi / kMmPerInch);
 }
 
 double PagrexUnitConverter::mmToPixelF(double mm) const
 {
-    return mm * m_dpi / kMmPerInch;
+    return clampedMm(mm) * m_dpi / kMmPerInch;
 }
 
 QPoint PagrexUnitConverter::mmToPixelPoint(const QPointF &mm) const
@@ -83,6 +94,9 @@ QSizeF PagrexUnitConverter::pixelToMmSize(const QSizeF &pixels) const
 // side before the half is added, so halves always go up.
 int PagrexUnitConverter::roundHalfUp(double v)
 {
+    if (std::isnan(v))
+        return 0;
+    v = std::max(-kLargestPixel, std::min(v, kLargestPixel));
     if (v >= 0)
         return int(v + 0.5);
     const int k = int(v - 1);

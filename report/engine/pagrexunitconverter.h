@@ -12,6 +12,14 @@ class PagrexUnitConverter
 public:
     static constexpr double kMmPerInch = 25.4;
     static constexpr double kMinimumDefaultDpi = 120.0;
+    // No page, label or endless roll is longer than ten metres; a template
+    // number beyond it is a broken or hostile template, and in range every
+    // pixel count stays an int at any printer's resolution.
+    static constexpr double kLargestMm = 10000.0;
+
+    // A template's length in millimetres within ±kLargestMm; not a number
+    // gives 0, infinities the nearest end.
+    static double clampedMm(double mm);
 
     // The screen's logical resolution, but never below 120 dpi.
     PagrexUnitConverter();

@@ -5,6 +5,7 @@
 #include "report/engine/pagrexitemcreators.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexunitconverter.h"
 
 #include <QBrush>
 #include <QColor>
@@ -12,7 +13,13 @@
 #include <QHash>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
+
+// Far above any font a label or a certificate uses; Qt turns point sizes
+// into whole pixels at the printer's resolution.
+constexpr double kLargestFontPoints = 1000.0;
 
 // Stored files compare their version as text: "10.0" sorts below "2.0" and
 // is refused, which is the contract existing templates were written against.
@@ -408,9 +415,12 @@ int PagrexXMLReader::attributeInt(const QString &name) const
     return attributes().value(name).toInt();
 }
 
+// Every number a template gives as a double is a length, a width or a size
+// in millimetres or points: kept within a page, so that nothing converted
+// from it later overflows an int.
 double PagrexXMLReader::attributeDouble(const QString &name) const
 {
-    return attributes().value(name).toDouble();
+    return PagrexUnitConverter::clampedMm(attributes().value(name).toDouble());
 }
 
 void PagrexXMLReader::readColorAttribute(const QString &name, QColor &color) const
@@ -448,7 +458,7 @@ void PagrexXMLReader::readFont(QFont &font)
         applyDefaultFont(font);
     const double size = attributeDouble(QStringLiteral("fontSize"));
     if (size > 0)
-        font.setPointSizeF(size);
+        font.setPointSizeF(std::min(size, kLargestFontPoints));
     font.setWeight(fontWeightFromName(attributeString(QStringLiteral("fontWeight"))));
     font.setItalic(attributeBool(QStringLiteral("fontItalic")));
     font.setUnderline(attributeBool(QStringLiteral("fontUnderline")));

@@ -4,6 +4,8 @@
 #include "report/engine/pagrexboundquery.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexreadonlyquery.h"
+#include "report/engine/pagrexsqlexaminer.h"
 #include "report/program/zlbsourcehelpers.h"
 
 #include <QCoreApplication>
@@ -90,13 +92,20 @@ bool ZlbProgramDataSource::open()
 bool ZlbProgramDataSource::loadRows(QString *error)
 {
     clearRows();
+    // The specification is the template's SQL: a stored template runs as
+    // every user who prints with it, so only a read is run.
+    const QString refusal = PagrexSqlExaminer::readRefusal(m_preparedSpec);
+    if (!refusal.isEmpty()) {
+        *error = QCoreApplication::translate("ZlbProgramDataSource", "Not a valid SQL statement: %1")
+                     .arg(m_preparedSpec)
+            + QLatin1Char('\n') + refusal;
+        return false;
+    }
     QSqlQuery query(QSqlDatabase::database(m_connectionName));
     query.setForwardOnly(true);
-    bool ran = query.prepare(m_preparedSpec);
-    for (int i = 0; ran && i < m_boundValues.size(); ++i)
-        query.bindValue(i, m_boundValues.at(i));
-    if (!ran || !query.exec()) {
-        *error = sqlErrorText(query.lastError());
+    QSqlError failure;
+    if (!PagrexReadOnlyQuery::exec(query, m_preparedSpec, m_boundValues, &failure)) {
+        *error = sqlErrorText(failure);
         return false;
     }
     // Units are taken in batches so that a source can read their devices

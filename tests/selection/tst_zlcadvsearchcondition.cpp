@@ -57,6 +57,7 @@ private slots:
     void failingAndGoodTest();
     void ownerLimit_data();
     void ownerLimit();
+    void sqlTimeLimit();
 
 private:
     Session m_session;
@@ -375,6 +376,24 @@ void tst_ZlcAdvSearchCondition::ownerLimit_data()
                                     << ZlcConditionCheck::shapeMessage();
     QTest::newRow("SQL, a second statement") << "admin" << 2 << "1=1; SELECT 1" << QStringList()
                                              << ZlcConditionCheck::shapeMessage();
+    // What could read another owner's lots is refused for a limited user.
+    const QString otherRows = QStringLiteral("For a user limited to owners a condition may not read other rows: ");
+    QTest::newRow("SQL, a subquery into another owner's lot")
+        << "clerk" << 2 << "Model = 'q' AND EXISTS (SELECT 1 FROM Units u WHERE u.LotID = 1001 AND u.Model = 'zz')"
+        << QStringList() << otherRows + "a subquery (SELECT) is not allowed.";
+    QTest::newRow("SQL, a join through a subquery")
+        << "clerk" << 2 << "UnitID IN (select u.UnitID FROM Units u JOIN Lots l USING (LotID) WHERE l.Owner = 'ALPHA')"
+        << QStringList() << otherRows + "a subquery (SELECT) is not allowed.";
+    QTest::newRow("SQL, a function that is not the server's own")
+        << "clerk" << 2 << "Model = 'q' AND fLots(1001) > 0" << QStringList()
+        << otherRows + "the function fLots is not allowed.";
+    QTest::newRow("SQL, an error only another owner's unit would raise")
+        << "clerk" << 2 << "IF(Model = 'abc100', EXP(1000), 0) = 0" << QStringList{"3", "4", "5", "8"} << QString();
+    QTest::newRow("SQL, the condition without that part") << "clerk" << 2 << "Model = 'q'" << QStringList{"8"}
+                                                          << QString();
+    QTest::newRow("SQL, a subquery of an unlimited user")
+        << "admin" << 2 << "Model = 'q' AND EXISTS (SELECT 1 FROM Units u WHERE u.LotID = 1001 AND u.Model = 'zz')"
+        << QStringList{"8"} << QString();
 }
 
 void tst_ZlcAdvSearchCondition::ownerLimit()
@@ -407,6 +426,33 @@ void tst_ZlcAdvSearchCondition::ownerLimit()
     QCOMPARE(runner.findUnits(), refusal.isEmpty());
     QCOMPARE(sorted(runner.foundUnitIds()), units);
     QCOMPARE(ok.texts, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+}
+
+// A condition that keeps the server busy is stopped at the time limit of
+// the settings, in the dialog's test and in the run.
+void tst_ZlcAdvSearchCondition::sqlTimeLimit()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
+    m_pGlobal->setUserName(QStringLiteral("admin"));
+    const quint32 nId = storeSearch(m_sDatabase, QStringLiteral("slow"), 2, QStringLiteral("SLEEP(10) = 0"), {});
+    const QString stopped = QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds.");
+    BoxAnswerer ok(QMessageBox::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        ZlcAdvSearchDlg dialog(nullptr, nId, true);
+        dialog.show();
+        QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
+        QCOMPARE(ok.texts, QStringList{stopped});
+        QCOMPARE(resultText(&dialog), QStringLiteral("ERROR IN QUERY."));
+    }
+    ok.texts.clear();
+    ZlcAdvSearchDlg runner(nullptr, nId, false);
+    QVERIFY(!runner.findUnits());
+    ZlcGlobal::removeSetting(QStringLiteral("Search/TimeLimitSeconds"));
+    QCOMPARE(ok.texts, QStringList{stopped});
+    QCOMPARE(runner.foundUnitIds(), QStringList());
+    QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_MAIN(tst_ZlcAdvSearchCondition)

@@ -12,6 +12,8 @@ class tst_ZlcConditionCheck : public QObject
 private slots:
     void singleTerm_data();
     void singleTerm();
+    void otherRows_data();
+    void otherRows();
     void ownerLimit_data();
     void ownerLimit();
 };
@@ -41,6 +43,41 @@ void tst_ZlcConditionCheck::singleTerm()
     QFETCH(QString, condition);
     QFETCH(bool, single);
     QCOMPARE(ZlcConditionCheck::isSingleTerm(condition), single);
+}
+
+void tst_ZlcConditionCheck::otherRows_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("refused"); // what the refusal names; empty: allowed
+    QTest::newRow("plain comparisons") << "LotID = 5 or Model LIKE 'a%' and Grade IN ('A', 'B')" << "";
+    QTest::newRow("the server's functions") << "UPPER(Model) = 'X' AND year(Audited) = 2024 AND "
+                                               "CAST(UnitID AS CHAR(10)) LIKE '1%' AND DATE_SUB(NOW(), INTERVAL 1 DAY) < Audited"
+                                            << "";
+    QTest::newRow("keywords before brackets") << "NOT (a = 1) AND b IN (1) OR c BETWEEN (1) AND (2)" << "";
+    QTest::newRow("select inside a string") << "Model = 'select * from Lots'" << "";
+    QTest::newRow("function name inside a string") << "Model = 'fOther(1)'" << "";
+    QTest::newRow("subquery") << "LotID IN (SELECT LotID FROM Lots)" << "a subquery (SELECT)";
+    QTest::newRow("subquery in lower case") << "exists (select 1)" << "a subquery (SELECT)";
+    QTest::newRow("table value") << "LotID IN (VALUES (1))" << "a subquery (VALUES)";
+    QTest::newRow("stored function") << "fOther(UnitID) = 1" << "the function fOther";
+    QTest::newRow("qualified function") << "db.f(1) = 1" << "the function f";
+    QTest::newRow("back-quoted function") << "`upper`(Model) = 'X'" << "the function upper";
+    QTest::newRow("sleep") << "SLEEP(1) = 0" << "the function SLEEP";
+    QTest::newRow("benchmark") << "BENCHMARK(9, 1)" << "the function BENCHMARK";
+    QTest::newRow("reading files") << "LOAD_FILE('/etc/passwd') IS NULL" << "the function LOAD_FILE";
+}
+
+void tst_ZlcConditionCheck::otherRows()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, refused);
+    const QString refusal = ZlcConditionCheck::otherRowsRefusal(condition);
+    if (refused.isEmpty())
+        QCOMPARE(refusal, QString());
+    else
+        QCOMPARE(refusal, QStringLiteral("For a user limited to owners a condition may not read other rows: %1 is "
+                                         "not allowed.")
+                              .arg(refused));
 }
 
 void tst_ZlcConditionCheck::ownerLimit_data()

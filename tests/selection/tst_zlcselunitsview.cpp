@@ -65,6 +65,7 @@ private slots:
     void unitsStatement();
     void quickSearch_data();
     void quickSearch();
+    void quickSearchTimeLimit();
     void returnDuringReloadIsIgnored();
     void editability_data();
     void editability();
@@ -106,6 +107,10 @@ void tst_ZlcSelUnitsView::initTestCase()
     QVERIFY(m_session.start());
     QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Units (UnitID, LotID, User, Audited) SELECT 3000 + seq, "
                                             "2000, 'ann', '2024-01-01 00:00:00' FROM seq_1_to_12;"),
+                             m_session.sDatabase));
+    // A stored function that reads lots of every owner.
+    QVERIFY(TestDb::rootExec(QStringLiteral("CREATE FUNCTION fOtherLots() RETURNS INT READS SQL DATA "
+                                            "RETURN (SELECT COUNT(*) FROM Units WHERE LotID = 1000 AND Model LIKE 'xAb%')"),
                              m_session.sDatabase));
 }
 
@@ -275,6 +280,35 @@ void tst_ZlcSelUnitsView::quickSearch_data()
                                       << "Tokens like insert, update, delete, alter etc. are not allowed." << true;
     QTest::newRow("rejected by the server") << "admin" << "sql: NoSuchColumn = 1" << false << QStringList()
                                             << "Unknown column 'NoSuchColumn'" << false;
+    // A user under an owner limit may not learn about other owners' lots
+    // through the condition: whatever would read them is refused.
+    const QString otherRows = QStringLiteral("For a user limited to owners a condition may not read other rows: ");
+    QTest::newRow("a subquery into another owner's lot")
+        << "clerk" << "sql: Model = 'plain' AND EXISTS (SELECT 1 FROM Units u WHERE u.LotID = 1000 AND u.Model LIKE 'xAb%')"
+        << false << QStringList() << otherRows + "a subquery (SELECT) is not allowed." << true;
+    QTest::newRow("a join in a subquery")
+        << "clerk" << "sql: UnitID IN (SELECT u.UnitID FROM Units u JOIN Lots l ON l.LotID = u.LotID WHERE l.Owner = 'ALPHA')"
+        << false << QStringList() << otherRows + "a subquery (SELECT) is not allowed." << true;
+    QTest::newRow("a stored function") << "clerk" << "sql: Model = 'plain' AND fOtherLots() > 0" << false
+                                       << QStringList() << otherRows + "the function fOtherLots is not allowed."
+                                       << true;
+    QTest::newRow("a function of another database") << "clerk" << "sql: Model = 'plain' AND `mysql` . f(1)" << false
+                                                    << QStringList() << otherRows + "the function f is not allowed."
+                                                    << true;
+    QTest::newRow("a back-quoted function") << "clerk" << "sql: `fOtherLots` () > 0" << false << QStringList()
+                                            << otherRows + "the function fOtherLots is not allowed." << true;
+    QTest::newRow("sleep tells by its time") << "clerk" << "sql: Model = 'plain' AND SLEEP(0) = 0" << false
+                                             << QStringList() << otherRows + "the function SLEEP is not allowed."
+                                             << true;
+    QTest::newRow("an error only another owner's unit would raise")
+        << "clerk" << "sql: IF(Model = 'xAb12y', EXP(1000), 0) = 0" << false << gamma << "" << false;
+    QTest::newRow("the same condition without that part") << "clerk" << "sql: Model = 'plain'" << false
+                                                          << QStringList{"1005"} << "" << false;
+    QTest::newRow("the server's own functions on values")
+        << "clerk" << "sql: upper(Model) = 'PLAIN' and year(Audited) = 2024 AND IFNULL(Grade, '') <> 'select'"
+        << false << QStringList{"1005"} << "" << false;
+    QTest::newRow("the stored function, unlimited") << "admin" << "sql: Model = 'plain' AND fOtherLots() > 0"
+                                                    << false << QStringList{"1005"} << "" << false;
     QTest::newRow("manager, no owners") << "manager" << "," << false << all << "" << false;
     QTest::newRow("empty owner list") << "nobody" << "," << false << QStringList() << "" << false;
     QTest::newRow("owner list 0") << "ann" << "sql: 1=1" << false << all << "" << false;
@@ -307,6 +341,26 @@ void tst_ZlcSelUnitsView::quickSearch()
     QCOMPARE(sorted(tab.shownUnits()), found);
     QCOMPARE(spy.count(), found.isEmpty() ? 0 : 1);
     QCOMPARE(tab.searchLine()->text(), textKept ? text : QString());
+}
+
+// A condition that keeps the server busy is stopped at the time limit of
+// the settings, and the user is told so.
+void tst_ZlcSelUnitsView::quickSearchTimeLimit()
+{
+    ZlcGlobal::setSettingValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
+    Tab tab;
+    DialogAnswerer boxes(QMessageBox::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(tab.searchLine(), QStringLiteral("sql: SLEEP(10) = 0"));
+    QTest::keyClick(tab.searchLine(), Qt::Key_Return);
+    tab.settle();
+    ZlcGlobal::removeSetting(QStringLiteral("Search/TimeLimitSeconds"));
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first(),
+             QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds."));
+    QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(tab.pView->unitIds(), QStringList());
 }
 
 void tst_ZlcSelUnitsView::returnDuringReloadIsIgnored()

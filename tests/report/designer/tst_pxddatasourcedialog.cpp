@@ -540,6 +540,41 @@ private slots:
         QCOMPARE(unitCount(), units);
     }
 
+    // Through the dialog's button, as a user tests a query: nothing that
+    // writes runs, whatever it hides behind, and the data stays as it was.
+    void writingQueriesNeverRun_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("reason");
+        for (const auto &statement : DesignerDb::writingStatements())
+            QTest::newRow(qPrintable(statement.first.left(24))) << statement.first << statement.second;
+    }
+
+    void writingQueriesNeverRun()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QString, query);
+        QFETCH(QString, reason);
+        QVERIFY(DesignerDb::createWritingFunction(m_sDatabase));
+        const QString before = DesignerDb::dataPrint();
+        QVERIFY(before.contains(QLatin1String("SN-1000-A")));
+        auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
+        source->setConnectionId(QLatin1String(kConnection));
+        source->setSpec(query);
+        PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
+        dialog.show();
+        ModalScript script;
+        script.answer();
+        QTest::mouseClick(in<QPushButton>(&dialog, "btnTestQuery"), Qt::LeftButton);
+        QTRY_VERIFY(script.finished());
+        QCOMPARE(script.seen.size(), 1);
+        QVERIFY2(script.seen.first().text.startsWith(reason), qPrintable(script.seen.first().text));
+        QVERIFY(!in<QTabWidget>(&dialog, "tabWidget")->isTabEnabled(2));
+        QCOMPARE(DesignerDb::dataPrint(), before);
+        // The connection is left as it was found: no transaction open.
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), QLatin1String(kConnection)).toInt(), 0);
+    }
+
     void connectionTest_data()
     {
         QTest::addColumn<QString>("driver");

@@ -343,6 +343,98 @@ private slots:
         QVERIFY(m_window->reportObject());
     }
 
+    // A stored template runs as every user who prints with it: whatever
+    // its SQL hides behind, nothing is written, the run stops and says why.
+    void writingTemplatesNeverRun_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("reason");
+        for (const auto &statement : DesignerDb::writingStatements())
+            QTest::newRow(qPrintable(statement.first.left(24))) << statement.first << statement.second;
+    }
+
+    void writingTemplatesNeverRun()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, reason);
+        QVERIFY(DesignerDb::createWritingFunction(m_sDatabase));
+        openWindow(definition(query));
+        const QString before = DesignerDb::dataPrint();
+        ModalScript script;
+        script.answer();
+        m_window->runReportPreview();
+        QTRY_VERIFY(script.finished());
+        QCOMPARE(script.seen.first().title, QStringLiteral("Report error"));
+        QVERIFY2(script.seen.first().text.contains(reason), qPrintable(script.seen.first().text));
+        QVERIFY(m_window->findChildren<PagrexPreviewWindow *>().isEmpty());
+        QCOMPARE(DesignerDb::dataPrint(), before);
+    }
+
+    // Numbers no page holds open in the designer and print, clamped.
+    void hostileNumbers_data()
+    {
+        QTest::addColumn<QString>("number");
+        for (const char *number : {"1e9", "2147483648", "1e23", "1e308", "-1e308", "inf", "-inf", "nan"})
+            QTest::newRow(number) << QString::fromLatin1(number);
+    }
+
+    void hostileNumbers()
+    {
+        QFETCH(QString, number);
+        const QString item =
+            QStringLiteral("<field id=\"h\" posX=\"%1\" posY=\"%1\" width=\"%1\" height=\"%1\" "
+                           "fontName=\"Liberation Sans\" fontSize=\"%1\" letterSpacing=\"%1\" lineWidth=\"%1\">"
+                           "units.LotID</field>"
+                           "<line id=\"l\" posX=\"%1\" posY=\"1\" width=\"%1\" height=\"1\" lineWidth=\"%1\"/>"
+                           "<rectangle id=\"r\" posX=\"1\" posY=\"1\" width=\"%1\" height=\"%1\" "
+                           "lineWidth=\"%1\"/>")
+                .arg(number);
+        QString xml = definition(kLotQuery, item);
+        xml.replace(QStringLiteral("<options>"),
+                    QStringLiteral("<options><columnspace>%1</columnspace><zoneSpacing>%1</zoneSpacing>").arg(number));
+        openWindow(xml);
+        QTest::qWait(0);
+        ModalScript script;
+        Picked picked;
+        const QString target = out(QStringLiteral("hostile.pdf"));
+        QFile::remove(target);
+        answerFileDialog(script, &picked, target);
+        m_window->runReportPdf();
+        QTRY_VERIFY(script.finished());
+        QVERIFY(QFileInfo(target).size() > 0);
+        checkUnitsListed(RunSupport::pdfText(target));
+    }
+
+    // Margins no page holds: the run ends, with a readable PDF or with the
+    // engine's own message, and the designer goes on.
+    void hostileMargins_data() { hostileNumbers_data(); }
+
+    void hostileMargins()
+    {
+        QFETCH(QString, number);
+        QString xml = definition(kLotQuery);
+        xml.replace(QStringLiteral("<options>"),
+                    QStringLiteral("<options><leftmargin>%1</leftmargin><rightmargin>%1</rightmargin>"
+                                   "<topmargin>%1</topmargin><bottommargin>%1</bottommargin>")
+                        .arg(number));
+        openWindow(xml);
+        ModalScript script;
+        Picked picked;
+        const QString target = out(QStringLiteral("margins.pdf"));
+        QFile::remove(target);
+        answerFileDialog(script, &picked, target);
+        DialogAnswerer boxes(QMessageBox::Ok, "none");
+        m_window->runReportPdf();
+        QTRY_VERIFY(script.finished());
+        if (boxes.texts.isEmpty()) {
+            QVERIFY(RunSupport::pdfPages(target) >= 1);
+        } else {
+            QCOMPARE(boxes.titles, QStringList{QStringLiteral("Report error")});
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Invalid section size: detail")});
+        }
+        QVERIFY(!m_window->reportObject());
+    }
+
     void previewWindowHoldsTheReport()
     {
         openWindow(definition(kLotQuery));

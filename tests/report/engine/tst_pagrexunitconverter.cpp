@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class tst_PagrexUnitConverter : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,38 @@ private slots:
         QCOMPARE(converter.mmToPixel(mm), pixels);
         QCOMPARE(converter.mmToPixelPoint(QPointF(mm, mm)), QPoint(pixels, pixels));
         QCOMPARE(converter.mmToPixelSize(QSizeF(mm, mm)), QSize(pixels, pixels));
+    }
+
+    // Template numbers far off any page end at the largest page length
+    // before a pixel count is made of them; not a number is none.
+    void hostileNumbers_data()
+    {
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<double>("clamped");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double largest = PagrexUnitConverter::kLargestMm;
+        QTest::newRow("1e9") << 1e9 << largest;
+        QTest::newRow("2^31") << 2147483648.0 << largest;
+        QTest::newRow("1e23") << 1e23 << largest;
+        QTest::newRow("1e308") << 1e308 << largest;
+        QTest::newRow("-1e308") << -1e308 << -largest;
+        QTest::newRow("inf") << inf << largest;
+        QTest::newRow("-inf") << -inf << -largest;
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+        QTest::newRow("a real A4 height") << 297.0 << 297.0;
+    }
+    void hostileNumbers()
+    {
+        QFETCH(double, mm);
+        QFETCH(double, clamped);
+        QCOMPARE(PagrexUnitConverter::clampedMm(mm), clamped);
+        for (const double dpi : {72.0, 120.0, 1200.0, 4800.0}) {
+            const PagrexUnitConverter converter = PagrexUnitConverter::initWithDpi(dpi);
+            const PagrexUnitConverter reference = PagrexUnitConverter::initWithDpi(dpi);
+            QCOMPARE(converter.mmToPixel(mm), reference.mmToPixel(clamped));
+            QCOMPARE(converter.mmToPixelF(mm), clamped * dpi / PagrexUnitConverter::kMmPerInch);
+            QCOMPARE(converter.mmToPixelSize(QSizeF(mm, mm)).width(), converter.mmToPixel(clamped));
+        }
     }
 
     void unroundedConversions()

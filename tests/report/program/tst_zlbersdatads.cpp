@@ -520,6 +520,13 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens_data()
     QTest::newRow("wrong key") << unitSpec(kUnit) << QByteArray("another key") << true << true << 0 << "";
     QTest::newRow("sql error") << "SELECT * FROM NoSuchTable" << key << true << false << 0 << "NoSuchTable";
     QTest::newRow("spec without driver columns") << "SELECT 5001 AS UnitID" << key << true << true << 3 << "";
+    // The specification is a template's SQL: only a read runs.
+    QTest::newRow("a write behind a comment") << "/* c */ UPDATE Units SET Model = 'x'" << key << true << false << 0
+                                              << "Not a valid SQL statement: /* c */ UPDATE Units SET Model = 'x'\n"
+                                                 "it starts with UPDATE";
+    QTest::newRow("a second statement") << "SELECT * FROM Units; DELETE FROM Units" << key << true << false << 0
+                                        << "Not a valid SQL statement: SELECT * FROM Units; DELETE FROM Units\n"
+                                           "it holds more than one statement.";
 }
 
 void tst_ZLBErsDataDs::emptyAndFailedOpens()
@@ -540,6 +547,8 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens()
         // The database's own words for a failing statement, which name the table.
         if (message == QLatin1String("NoSuchTable"))
             QVERIFY2(source.error().contains(message), qPrintable(source.error()));
+        else if (message.startsWith(QLatin1String("Not a valid SQL statement")))
+            QVERIFY2(source.error().startsWith(message), qPrintable(source.error()));
         else
             QCOMPARE(source.error(), message);
     }

@@ -114,10 +114,15 @@ private slots:
             << 1 << QStringList() << QString();
         QTest::newRow("delete after blanks is refused")
             << "  delete from Units" << "X" << QVariant(1) << false << 0 << QStringList()
-            << "Not a valid SQL statement:   delete from Units";
+            << "Not a valid SQL statement:   delete from Units\n"
+               "it starts with DELETE; only SELECT, WITH … SELECT, SHOW, DESCRIBE and EXPLAIN statements are run.";
         QTest::newRow("truncate is refused")
             << "TRUNCATE Units" << "X" << QVariant(1) << false << 0 << QStringList()
-            << "Not a valid SQL statement: TRUNCATE Units";
+            << "Not a valid SQL statement: TRUNCATE Units\n"
+               "it starts with TRUNCATE; only SELECT, WITH … SELECT, SHOW, DESCRIBE and EXPLAIN statements are run.";
+        QTest::newRow("a bound value after a comment stays a read")
+            << "/* serials */ SELECT SerialNumber FROM Units WHERE UnitID = $P{X} -- one" << "X" << QVariant(1003)
+            << true << 1 << QStringList{"SN-C1003"} << QString();
         QTest::newRow("server error and statement")
             << "SELECT Nope FROM Units WHERE UnitID = $P{X}" << "X" << QVariant(1) << false << 1 << QStringList()
             << "Unknown column 'Nope' in 'SELECT'\nSELECT Nope FROM Units WHERE UnitID = ?";
@@ -145,6 +150,28 @@ private slots:
         QCOMPARE(column(source, QStringLiteral("SerialNumber")), serials);
         // The parameter's text never reached the statement.
         QVERIFY(!source->workingStatement().contains(value.toString()));
+    }
+
+    // START TRANSACTION would commit what the program has open on the
+    // connection: the source refuses to run there and leaves it open.
+    void openTransactionIsLeftAlone()
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnection);
+        QVERIFY(db.transaction());
+        QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET Model = 'pending' WHERE UnitID = 1001"), kConnection));
+        PagrexSQLDataSource *source = makeSource(QStringLiteral("SELECT SerialNumber FROM Units"));
+        QVERIFY(!source->open());
+        QVERIFY2(error().startsWith(QLatin1String("The connection has a transaction open")), qPrintable(error()));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), kConnection).toInt(), 1);
+        QVERIFY(db.rollback());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE Model = 'pending'"), kConnection)
+                     .toInt(),
+                 0);
+        // Outside a transaction the same source runs and leaves none open.
+        PagrexSQLDataSource *again = makeSource(QStringLiteral("SELECT SerialNumber FROM Units"), QStringLiteral("b"));
+        QVERIFY(again->open());
+        QCOMPARE(again->size(), 4);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), kConnection).toInt(), 0);
     }
 
     void childStatementRunsPerParentKey()
