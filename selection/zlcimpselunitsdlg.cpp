@@ -137,9 +137,24 @@ void ZlcImpSelUnitsDlg::OnSelectFile()
         QFileDialog::getOpenFileName(this, tr("Open Excel file"), sFolder, tr("Excel Workbook(*.xlsx)"));
     if (sChosen.isEmpty())
         return;
-    m_sFileName = sChosen;
     ZlcGlobal::setSettingValue(QLatin1String(kLocationKey), QFileInfo(sChosen).absolutePath());
+    if (!opensAsWorkbook(sChosen))
+        return;
+    m_sFileName = sChosen;
     lbl_FileName->setText(QFileInfo(sChosen).absoluteFilePath());
+}
+
+// A file that is no workbook would read as empty cells and import nothing
+// without a word; the user learns which file it was instead.
+bool ZlcImpSelUnitsDlg::opensAsWorkbook(const QString &sFileName)
+{
+    XlsxReader reader;
+    if (reader.open(sFileName))
+        return true;
+    inform(this, tr("Unable to open file") + QLatin1Char('\n') +
+                     tr("%1 is not an Excel workbook (.xlsx).").arg(sFileName));
+    btn_SelectFile->setFocus();
+    return false;
 }
 
 bool ZlcImpSelUnitsDlg::checkInput()
@@ -190,6 +205,8 @@ void ZlcImpSelUnitsDlg::OnImport()
         return;
     m_lValues.clear();
     m_lUnitIds.clear();
+    if (!opensAsWorkbook(m_sFileName))
+        return;
     if (!readColumn()) {
         m_lValues.clear();
         inform(this, tr("The column containing UnitID's must only contain numbers."));

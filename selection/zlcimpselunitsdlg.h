@@ -43,6 +43,8 @@ private:
     void fillChoices();
     // The checks before reading, each with its message and focus.
     bool checkInput();
+    // False, with its message, when the file does not open as a workbook.
+    bool opensAsWorkbook(const QString &sFileName);
     // False when the start row of a UnitID column holds no number.
     bool readColumn();
 
