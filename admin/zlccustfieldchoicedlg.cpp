@@ -1,5 +1,7 @@
 #include "admin/zlccustfieldchoicedlg.h"
 
+#include "db/schemalengths.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,8 +23,8 @@ namespace {
 
 const int kWidth = 462;
 const int kHeight = 230;
-const int kLabelLength = 30;
-const int kValueLengthCap = 60;
+const int kLabelLength = SchemaLength::Clients_CustomData::VLabel;
+const int kValueLengthCap = SchemaLength::Clients_CustomData::Value;
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // form and the two grids.
 #include "admin/zlccustfieldsview.h"
 
+#include "db/schemalengths.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,10 +262,10 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     sbx_FieldLength->setRange(10, 99);
     lne_FieldLabel = new QLineEdit(pBox);
     lne_FieldLabel->setObjectName(QStringLiteral("lne_FieldLabel"));
-    lne_FieldLabel->setMaxLength(30);
+    lne_FieldLabel->setMaxLength(SchemaLength::Clients_Custom::Label);
     lne_DeviceCategory = new QLineEdit(pBox);
     lne_DeviceCategory->setObjectName(QStringLiteral("lne_DeviceCategory"));
-    lne_DeviceCategory->setMaxLength(30);
+    lne_DeviceCategory->setMaxLength(SchemaLength::Clients_Custom::Category);
     cmb_StoreIn = new QComboBox(pBox);
     cmb_StoreIn->setObjectName(QStringLiteral("cmb_StoreIn"));
     cmb_StoreIn->addItems({QString(), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Serial"),

@@ -1,6 +1,7 @@
 // The users dialog: its form, the three grids, showing a user and the
 // states of the form.
 #include "admin/zlcusersdlg.h"
+#include "db/schemalengths.h"
 
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
@@ -42,7 +43,6 @@ const int kColumnActivation = 48;
 const int kStyleDelayMs = 100;
 
 const int kUserNameLength = 16;
-const int kTextLength = 100;
 const int kPasswordLength = 46;
 
 // Shown for a stored user instead of his password; the two differ in their
@@ -243,8 +243,8 @@ QGroupBox *ZlcUsersDlg::buildBasicBox(QWidget *pParent)
     pBox->setMinimumHeight(kBasicBoxHeight);
     auto *pGrid = new QGridLayout(pBox);
     lne_UserName = lineEdit(pBox, "lne_UserName", kUserNameLength);
-    lne_FullName = lineEdit(pBox, "lne_FullName", kTextLength);
-    lne_Email = lineEdit(pBox, "lne_Email", kTextLength);
+    lne_FullName = lineEdit(pBox, "lne_FullName", SchemaLength::Users::Name);
+    lne_Email = lineEdit(pBox, "lne_Email", SchemaLength::Users::Email);
     lne_Password = lineEdit(pBox, "lne_Password", kPasswordLength, true);
     lne_ConfirmPassword = lineEdit(pBox, "lne_ConfirmPassword", kPasswordLength, true);
     const struct {

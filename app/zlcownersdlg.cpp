@@ -1,4 +1,5 @@
 #include "app/zlcownersdlg.h"
+#include "db/schemalengths.h"
 
 #include "app/ownerentry.h"
 #include "app/sqlerrortext.h"
@@ -171,6 +172,7 @@ QWidget *ZlcOwnersDlg::buildDetailColumn(QWidget *pParent)
         return pLabel;
     };
     lne_OwnerName = named(new QLineEdit(pColumn), "lne_OwnerName");
+    lne_OwnerName->setMaxLength(SchemaLength::Lots_Owners::Name);
     addRow("lbl_OwnerName", tr("Owner Name:"), lne_OwnerName);
     chk_SpecDefCodes = named(new QCheckBox(tr("Use specific defect codes for this owner"), pColumn), "chk_SpecDefCodes");
     pGrid->addWidget(chk_SpecDefCodes, row++, 1, 1, 3);

@@ -1,5 +1,7 @@
 #include "defects/zlcadddefectcodedlg.h"
 
+#include "db/schemalengths.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -114,6 +116,7 @@ void ZlcAddDefectCodeDlg::buildForm()
     pGrid->addWidget(lbl_DefectCodeValue, 4, 2);
     lne_Desc = new QLineEdit(pControls);
     lne_Desc->setObjectName(QStringLiteral("lne_Desc"));
+    lne_Desc->setMaxLength(SchemaLength::Clients_Errors::Description);
     pGrid->addWidget(lne_Desc, 5, 2, 1, 4);
     pMain->addWidget(pControls);
 

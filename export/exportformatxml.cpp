@@ -2,6 +2,7 @@
 
 #include "export/zlcexportitem.h"
 
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -57,4 +58,45 @@ void writeExportFormatXml(QXmlStreamWriter &writer, const QString &sVersion, con
 
     // No end-of-document call: the text ends with the root's end tag.
     writer.writeEndElement();
+}
+
+QString renameExportFormatXml(const QString &sDefinition, const QString &sName)
+{
+    QXmlStreamReader reader(sDefinition);
+    QString sResult;
+    QXmlStreamWriter writer(&sResult);
+    int nDepth = 0;
+    bool bInConfig = false;
+    bool bNamed = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return QString();
+        if (reader.isStartElement()) {
+            ++nDepth;
+            if (nDepth == 2 && reader.name() == QLatin1String("Config")) {
+                bInConfig = true;
+                bNamed = false;
+            } else if (bInConfig && nDepth == 3 && reader.name() == QLatin1String("Name")) {
+                writer.writeCurrentToken(reader);
+                reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                writer.writeCharacters(sName);
+                writer.writeEndElement();
+                --nDepth;
+                bNamed = true;
+                continue;
+            }
+        } else if (reader.isEndElement()) {
+            // A definition without a name gets one, as the reader would
+            // otherwise show the copy nameless.
+            if (bInConfig && nDepth == 2) {
+                if (!bNamed)
+                    writer.writeTextElement(QStringLiteral("Name"), sName);
+                bInConfig = false;
+            }
+            --nDepth;
+        }
+        writer.writeCurrentToken(reader);
+    }
+    return reader.hasError() ? QString() : sResult;
 }

@@ -407,28 +407,24 @@ void ZlcExpDsgnDlg::OnCopyFormat()
     if (read.exec(QStringLiteral("SELECT Data, Params FROM Clients_Formats WHERE ID = %1 ").arg(nNewId)) && read.next())
         sDefinition = unpackExportFormatData(QByteArray::fromHex(read.value(0).toByteArray()));
 
-    // Only the definition's name changes; the query keeps every word, the
-    // old name included.
-    ZlcExportXMLReader reader;
-    reader.read(nullptr, sDefinition);
-    const QList<ZlcExportItem *> items = reader.items();
-    QString sCopy;
-    QXmlStreamWriter writer(&sCopy);
-    writeExportFormatXml(writer, QStringLiteral("1.0"), QStringLiteral("Copy of %1").arg(sName), reader.query(),
-                         reader.headerVisible(), reader.headerColor(), reader.showCompanyLogo(), items);
-    qDeleteAll(items);
-    QByteArray data;
-    if (!packExportFormatData(sCopy, data)) {
-        critical(exportFormatTooLargeText());
-        return;
-    }
-    QSqlQuery update(sharedDatabase());
-    update.prepare(QStringLiteral("UPDATE Clients_Formats SET Data =:Data WHERE ID=:ID"));
-    update.bindValue(QStringLiteral(":Data"), QString::fromLatin1(data.toHex()));
-    update.bindValue(QStringLiteral(":ID"), nNewId);
-    if (!update.exec()) {
-        critical(sqlErrorText(update.lastError()));
-        return;
+    // Only the definition's name changes: the query keeps every word, the old
+    // name included, and the columns keep what the designer's writer drops.
+    const QString sCopy = renameExportFormatXml(sDefinition, QStringLiteral("Copy of %1").arg(sName));
+    // An unreadable definition is copied as it stands rather than emptied.
+    if (!sCopy.isEmpty()) {
+        QByteArray data;
+        if (!packExportFormatData(sCopy, data)) {
+            critical(exportFormatTooLargeText());
+            return;
+        }
+        QSqlQuery update(sharedDatabase());
+        update.prepare(QStringLiteral("UPDATE Clients_Formats SET Data =:Data WHERE ID=:ID"));
+        update.bindValue(QStringLiteral(":Data"), QString::fromLatin1(data.toHex()));
+        update.bindValue(QStringLiteral(":ID"), nNewId);
+        if (!update.exec()) {
+            critical(sqlErrorText(update.lastError()));
+            return;
+        }
     }
     inform(tr("Copy created successfully"));
     loadFormatList();

@@ -2,6 +2,8 @@
 // the three grids and the connections.
 #include "export/zlcexpdsgndlg.h"
 
+#include "db/schemalengths.h"
+
 #include "app/zlcglobal.h"
 #include "export/zlcexportitemmodel.h"
 #include "widgets/grid/grid.h"
@@ -165,6 +167,7 @@ QWidget *ZlcExpDsgnDlg::buildParamsFrame(QWidget *pParent)
 
     lne_FormatName = new QLineEdit(grb_Params);
     lne_FormatName->setObjectName(QStringLiteral("lne_FormatName"));
+    lne_FormatName->setMaxLength(SchemaLength::Clients_Formats::Name);
     cmb_Usage = choiceCombo(grb_Params, "cmb_Usage");
     cmb_Usage->addItems({tr("Lots"), tr("Units"), tr("Selected units"), tr("Erasable devices"), tr("Packages"),
                          tr("Options menu")});

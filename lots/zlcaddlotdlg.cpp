@@ -1,4 +1,5 @@
 #include "lots/zlcaddlotdlg.h"
+#include "db/schemalengths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,9 @@
 
 namespace {
 
-const int kNumberLength = 30;
-const int kCustomerLength = 60;
-const int kDescriptionLength = 255;
+const int kNumberLength = SchemaLength::Lots::Number;
+const int kCustomerLength = SchemaLength::Lots::Customer;
+const int kDescriptionLength = SchemaLength::Lots::Description;
 // No "W": the stations' session letters skip it.
 const char kImageSessions[] = "ABCDEFGHIJKLMNOPQRSTUVXYZ";
 

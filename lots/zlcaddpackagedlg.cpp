@@ -1,4 +1,5 @@
 #include "lots/zlcaddpackagedlg.h"
+#include "db/schemalengths.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -83,6 +84,7 @@ void ZlcAddPackageDlg::buildForm()
     cmb_PGType = new QComboBox(frm_Ctrls);
     cmb_PGType->setObjectName(QStringLiteral("cmb_PGType"));
     cmb_PGType->setEditable(true);
+    cmb_PGType->lineEdit()->setMaxLength(SchemaLength::Units_Packaging::PackGroupType);
     pGrid->addWidget(cmb_PGType, 0, 1, 1, 5);
 
     addLabel(pGrid, frm_Ctrls, "lbl_Number", tr("Number:"), 1, 0);
@@ -91,6 +93,7 @@ void ZlcAddPackageDlg::buildForm()
 
     addLabel(pGrid, frm_Ctrls, "lbl_Location", tr("Location:"), 2, 0);
     lne_Location = makeEdit(frm_Ctrls, "lne_Location", Qt::AlignLeft);
+    lne_Location->setMaxLength(SchemaLength::Units_Packaging::WarehLocation);
     pGrid->addWidget(lne_Location, 2, 1, 1, 5);
 
     addLabel(pGrid, frm_Ctrls, "lbl_Status", tr("Status:"), 3, 0);

@@ -1,4 +1,5 @@
 #include "lots/zlcaddpredefvalsunitsdlg.h"
+#include "db/schemalengths.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -44,10 +45,13 @@ QString columnText(const QString &sText)
     return sText.isNull() ? QStringLiteral("") : sText;
 }
 
-QLineEdit *textEdit(QWidget *pParent, const char *pName)
+// nMaxLength: the length of the column the text is stored in, 0 for none.
+QLineEdit *textEdit(QWidget *pParent, const char *pName, int nMaxLength = 0)
 {
     auto *pEdit = new QLineEdit(pParent);
     pEdit->setObjectName(QLatin1String(pName));
+    if (nMaxLength > 0)
+        pEdit->setMaxLength(nMaxLength);
     pEdit->setMinimumHeight(23);
     return pEdit;
 }
@@ -87,15 +91,15 @@ int ZlcAddPredefValsUnitsDlg::addValueRows(QGridLayout *pGrid, int nRow)
     const Row rows[] = {
         {"lbl_ProdType", tr("Product type:"), cmb_ProdType = newChoiceBox(c, "cmb_ProdType")},
         {"lbl_Manufacturer", tr("Manufacturer:"), cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer")},
-        {"lbl_Model", tr("Model:"), lne_Model = textEdit(c, "lne_Model")},
-        {"lbl_PartNumber", tr("Part number:"), lne_PartNumber = textEdit(c, "lne_PartNumber")},
+        {"lbl_Model", tr("Model:"), lne_Model = textEdit(c, "lne_Model", SchemaLength::Units::Model)},
+        {"lbl_PartNumber", tr("Part number:"), lne_PartNumber = textEdit(c, "lne_PartNumber", SchemaLength::Units::PartNumber)},
         {"lbl_Grade", tr("Grade:"), cmb_Grade = newChoiceBox(c, "cmb_Grade")},
         {"lbl_Chassis", tr("Chassis:"), cmb_Chassis = newChoiceBox(c, "cmb_Chassis")},
         {"lbl_Observations", tr("Observations:"), newObservationsField(c)},
         {"lbl_Comments", tr("Comments:"), lne_Comments = textEdit(c, "lne_Comments")},
-        {"lbl_AssetTag", tr("Asset tag:"), lne_AssetTag = textEdit(c, "lne_AssetTag")},
+        {"lbl_AssetTag", tr("Asset tag:"), lne_AssetTag = textEdit(c, "lne_AssetTag", SchemaLength::Units::AssetTag)},
         {"lbl_Package", tr("Package number:"), cmb_Package = newChoiceBox(c, "cmb_Package")},
-        {"lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc = textEdit(c, "lne_WhLoc")},
+        {"lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc = textEdit(c, "lne_WhLoc", SchemaLength::Units::WarehLocation)},
     };
     for (const Row &row : rows) {
         pGrid->addWidget(newFormLabel(c, row.pLabelName, row.sLabel), nRow, 0);

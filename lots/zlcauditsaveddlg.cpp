@@ -1,5 +1,7 @@
 #include "lots/zlcauditsaveddlg.h"
 
+#include "db/schemalengths.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -88,6 +90,7 @@ void ZlcAuditSavedDlg::buildForm()
     rbt_WarehouseLocation->setText(tr("Warehouse location"));
     rbt_WarehouseLocation->setMinimumWidth(127);
     lne_WarehouseLocation = zlxNamedWidget<QLineEdit>(grb_Package, QStringLiteral("lne_WarehouseLocation"));
+    lne_WarehouseLocation->setMaxLength(SchemaLength::Units::WarehLocation);
     btn_Save = zlxNamedWidget<QPushButton>(grb_Package, QStringLiteral("btn_Save"));
     btn_Save->setText(tr("Save"));
     btn_Save->setMinimumWidth(107);

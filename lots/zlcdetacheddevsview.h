@@ -103,6 +103,7 @@ private:
     QFrame *buildProductFrame(QWidget *pParent);
     QFrame *buildSaveFrame(QWidget *pParent);
     void setTabOrder();
+    void limitToColumns();
 
     void initialize();
     void loadLots();

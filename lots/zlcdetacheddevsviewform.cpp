@@ -3,6 +3,8 @@
 // picture and the observations and save column.
 #include "lots/zlcdetacheddevsview.h"
 
+#include "db/schemalengths.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -63,6 +66,28 @@ void ZlcDetachedDevsView::buildForm()
     pLayout->addWidget(buildListFrame(), 1);
     pLayout->addWidget(buildInputFrame());
     setTabOrder();
+    limitToColumns();
+}
+
+// Each input holds no more than the column its text is saved in (the
+// unit's, or the device row's for the parts), so the save never meets a
+// text the server refuses as too long.
+void ZlcDetachedDevsView::limitToColumns()
+{
+    namespace Unit = SchemaLength::Units;
+    namespace Device = SchemaLength::Units_Devices;
+    const QList<QPair<QLineEdit *, int>> limits = {
+        {cmb_ProductType->lineEdit(), Unit::ProductType}, {cmb_Manufacturer->lineEdit(), Unit::Manufacturer},
+        {lne_Model, Unit::Model},                         {lne_PartNumber, Unit::PartNumber},
+        {lne_SerialNumber, Unit::SerialNumber},           {cmb_Chassis->lineEdit(), Unit::Chassis},
+        {lne_AssetTag, Unit::AssetTag},                   {cmb_Grade->lineEdit(), Unit::Grade},
+        {cmb_COA->lineEdit(), Unit::OSRestored},          {lne_Processor, Device::Model},
+        {lne_RamSize, Device::Size},                      {lne_DiskSize, Device::Size},
+        {lne_HDSerial, Device::Serial},                   {lne_VideoCard, Device::Model},
+        {lne_LCDSize, Device::Size},                      {lne_Resolution, Device::Info1},
+        {cmb_Keyboard->lineEdit(), Device::Info1},        {cmb_Optical->lineEdit(), Device::Info1}};
+    for (const auto &limit : limits)
+        limit.first->setMaxLength(limit.second);
 }
 
 QFrame *ZlcDetachedDevsView::buildLotFrame()

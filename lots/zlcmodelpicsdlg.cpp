@@ -283,6 +283,8 @@ bool ZlcModelPicsDlg::fetch(const QUrl &url, bool bWithToken, bool bFollowRedire
     const int nStatus = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool bOk = pReply->error() == QNetworkReply::NoError && !bTooLong && baBody.size() <= nLimit
                      && (nStatus < 300 || nStatus >= 400) && !m_bClosing;
+    if (!bOk)
+        m_sFetchError = bTooLong || baBody.size() > nLimit ? tr("the answer is too large") : pReply->errorString();
     pReply->deleteLater();
     if (!bOk)
         baBody.clear();
@@ -322,19 +324,23 @@ void ZlcModelPicsDlg::clearSearchResults()
 void ZlcModelPicsDlg::OnSearch()
 {
     clearSearchResults();
-    if (m_sSearchHost.isEmpty())
-        return;
     const QUrl url(QStringLiteral("https://%1/res/v1/images/search?q=%2&count=16")
                        .arg(m_sSearchHost,
                             QString::fromLatin1(QUrl::toPercentEncoding(lne_SearchText->text().trimmed()))),
                    QUrl::StrictMode);
-    if (url.host().isEmpty())
+    if (m_sSearchHost.isEmpty() || url.host().isEmpty()) {
+        searchUnavailable(tr("The image search is not set up: the setting \"%1\" names no search host.")
+                              .arg(QLatin1String(kHostKey)));
         return;
+    }
     QByteArray baBody;
     // The body is read whatever the answer's status; what is not the
     // expected JSON shows nothing.
-    if (!fetch(url, true, false, kMaxImageBytes, baBody) && baBody.isEmpty())
+    if (!fetch(url, true, false, kMaxImageBytes, baBody) && baBody.isEmpty()) {
+        if (!m_bClosing)
+            searchUnavailable(tr("The image search did not answer (%1).").arg(m_sFetchError));
         return;
+    }
     parseSearchResults(baBody);
     m_nResultRow = 0;
     m_nResultColumn = 0;
@@ -344,6 +350,15 @@ void ZlcModelPicsDlg::OnSearch()
             return;
         addSearchResult(pResult);
     }
+}
+
+// Without the search the model still gets its catalogue entry from Save, so
+// that a hand audit that needs a model picture can be saved offline.
+void ZlcModelPicsDlg::searchUnavailable(const QString &sReason)
+{
+    QMessageBox::information(this, boxTitle(),
+                             sReason + QLatin1Char('\n') + tr("Save gives the model an entry without pictures."),
+                             QMessageBox::Ok);
 }
 
 void ZlcModelPicsDlg::parseSearchResults(const QByteArray &baBody)

@@ -94,6 +94,7 @@ private:
     void init();
     void loadPictures();
     void clearSearchResults();
+    void searchUnavailable(const QString &sReason);
     void parseSearchResults(const QByteArray &baBody);
     void addSearchResult(ZlcImageSearchResult *pResult);
     ZlcImageSearchResult *selectedResult() const;
@@ -115,6 +116,8 @@ private:
     QString m_sToken;
     QNetworkAccessManager *m_pNetwork = nullptr;
     QList<QNetworkReply *> m_lPending;
+    // Why the last request failed, as the network tells it.
+    QString m_sFetchError;
     bool m_bClosing = false;
     QList<ZlcImageSearchResult *> m_lResults;
     int m_nResultRow = 0;

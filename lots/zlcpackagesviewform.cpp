@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "lots/zlcpaneform.h"
+#include "widgets/zlxdialogsize.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ QLabel *makeCaption(QWidget *pParent, const char *pName, const QString &sText, i
 {
     auto *pLabel = new QLabel(sText, pParent);
     pLabel->setObjectName(QLatin1String(pName));
-    pLabel->setMinimumSize(minWidth, 23);
     pLabel->setFixedHeight(23);
     pLabel->setStyleSheet(QLatin1String(kCaptionStyle));
+    ZlxDialogSize::keepTextWhole(pLabel, minWidth);
     return pLabel;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -20,6 +21,22 @@ void inform(QWidget *pParent, const QString &sText)
 QString labelText(const char *pText)
 {
     return QCoreApplication::translate("ZlcUnitLabels", pText);
+}
+
+// A run on a printer that is not there ends without a word, so what is
+// missing is said before the first run.
+QString missingLabelPrinter(const QString &sPrinter)
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (installed.isEmpty())
+        return labelText("No printer is available: the printing system (CUPS) is not running or has no printers");
+    if (sPrinter.isEmpty())
+        return QPrinterInfo::defaultPrinterName().isEmpty()
+                   ? labelText("No label printer selected and no default printer set")
+                   : QString();
+    if (!installed.contains(sPrinter))
+        return labelText("The label printer \"%1\" is not installed").arg(sPrinter);
+    return QString();
 }
 
 } // namespace
@@ -41,6 +58,11 @@ void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStri
     }
     if (lSelected.isEmpty()) {
         inform(pParent, labelText("No selected units\nPlease select a units)"));
+        return;
+    }
+    const QString sMissing = missingLabelPrinter(sPrinter);
+    if (!sMissing.isEmpty()) {
+        inform(pParent, sMissing);
         return;
     }
     const quint32 nAudit = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();

@@ -23,7 +23,8 @@ void setAuditSelection(quint32 nUnitID, quint32 nAudit);
 
 // A pane's label run with the label format and printer of the local
 // options: refused with a message (titled "Stalwen Manager") when no format
-// is chosen, its template is gone or nothing is selected; otherwise one run
+// is chosen, its template is gone, nothing is selected or the printer is
+// not there (no printing system, not installed, no default); otherwise one run
 // per unit of lUnits, in order, until the first failing run, whose text is
 // then shown once.
 void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStringList &lUnits);

@@ -1,5 +1,7 @@
 #include "selection/zlcadvsearchsavedlg.h"
 
+#include "db/schemalengths.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,6 +67,7 @@ void ZlcAdvSearchSaveDlg::buildForm()
     pNameLabel->setIndent(10);
     lne_SearchName = new QLineEdit(pCtrls);
     lne_SearchName->setObjectName(QStringLiteral("lne_SearchName"));
+    lne_SearchName->setMaxLength(SchemaLength::Clients_Advs::Name);
     pNameRow->addWidget(pNameLabel);
     pNameRow->addWidget(lne_SearchName, 1);
     pCtrlsLayout->addLayout(pNameRow);

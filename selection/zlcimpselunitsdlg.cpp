@@ -137,9 +137,30 @@ void ZlcImpSelUnitsDlg::OnSelectFile()
         QFileDialog::getOpenFileName(this, tr("Open Excel file"), sFolder, tr("Excel Workbook(*.xlsx)"));
     if (sChosen.isEmpty())
         return;
-    m_sFileName = sChosen;
     ZlcGlobal::setSettingValue(QLatin1String(kLocationKey), QFileInfo(sChosen).absolutePath());
+    if (!opensAsWorkbook(sChosen))
+        return;
+    m_sFileName = sChosen;
     lbl_FileName->setText(QFileInfo(sChosen).absoluteFilePath());
+}
+
+// A file that is no workbook would read as empty cells and import nothing
+// without a word; the user learns which file it was instead.
+bool ZlcImpSelUnitsDlg::opensAsWorkbook(const QString &sFileName)
+{
+    XlsxReader reader;
+    if (reader.open(sFileName))
+        return true;
+    // A workbook past the reader's bounds is named for what it is.
+    if (reader.wasRefused()) {
+        inform(this, reader.errorString());
+        btn_SelectFile->setFocus();
+        return false;
+    }
+    inform(this, tr("Unable to open file") + QLatin1Char('\n') +
+                     tr("%1 is not an Excel workbook (.xlsx).").arg(sFileName));
+    btn_SelectFile->setFocus();
+    return false;
 }
 
 bool ZlcImpSelUnitsDlg::checkInput()
@@ -191,6 +212,8 @@ void ZlcImpSelUnitsDlg::OnImport()
     m_lValues.clear();
     m_lUnitIds.clear();
     m_nSkipped = 0;
+    if (!opensAsWorkbook(m_sFileName))
+        return;
     switch (readColumn()) {
     case ColumnRead::Read:
         break;

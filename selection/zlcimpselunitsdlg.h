@@ -46,6 +46,8 @@ private:
     void fillChoices();
     // The checks before reading, each with its message and focus.
     bool checkInput();
+    // False, with its message, when the file does not open as a workbook.
+    bool opensAsWorkbook(const QString &sFileName);
     enum class ColumnRead { Read, NoNumberAtStart, Refused };
     ColumnRead readColumn();
 

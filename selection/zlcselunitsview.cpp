@@ -6,7 +6,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
@@ -30,6 +33,16 @@ namespace {
 ZlcGlobal *global()
 {
     return ZlcGlobal::instance();
+}
+
+// What makes two entries of the list the same unit: a text that reads as a
+// whole number is that number (" 1001" and "01001" are unit 1001), any
+// other text only itself.
+QString unitKey(const QString &sId)
+{
+    bool bOk = false;
+    const quint32 nId = sId.trimmed().toUInt(&bOk);
+    return bOk ? QString::number(nId) : sId;
 }
 
 } // namespace
@@ -120,8 +133,15 @@ void ZlcSelUnitsView::appendUnits(const QStringList &lUnitList)
 {
     if (lUnitList.isEmpty() || (lUnitList.size() == 1 && lUnitList.first().isEmpty()))
         return;
-    lUnitIds << lUnitList;
-    lUnitIds.removeDuplicates();
+    QSet<QString> known;
+    for (const QString &sId : qAsConst(lUnitIds))
+        known.insert(unitKey(sId));
+    for (const QString &sId : lUnitList) {
+        if (!known.contains(unitKey(sId))) {
+            known.insert(unitKey(sId));
+            lUnitIds << sId;
+        }
+    }
     reloadUnits();
     retitle();
 }
@@ -167,9 +187,12 @@ void ZlcSelUnitsView::reloadUnits()
 
 void ZlcSelUnitsView::OnRemUnit()
 {
-    const QStringList selected = selectedUnitIds();
-    for (const QString &sId : selected)
-        lUnitIds.removeOne(sId);
+    QSet<QString> selected;
+    for (const QString &sId : selectedUnitIds())
+        selected.insert(unitKey(sId));
+    lUnitIds.erase(std::remove_if(lUnitIds.begin(), lUnitIds.end(),
+                                  [&selected](const QString &sId) { return selected.contains(unitKey(sId)); }),
+                   lUnitIds.end());
     reloadUnits();
     if (lUnitIds.isEmpty()) {
         m_pView->clearSelection();

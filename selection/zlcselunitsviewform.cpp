@@ -15,6 +15,7 @@
 
 #include "app/zlcglobal.h"
 #include "lots/zlcpaneform.h"
+#include "widgets/zlxdialogsize.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void ZlcSelUnitsView::buildHeader()
     pSearchRow->setContentsMargins(15, 0, 15, 0);
     auto *pSearchLabel = new QLabel(tr("Advanced search:"), frm_AdvSearch);
     pSearchLabel->setObjectName(QStringLiteral("label"));
-    pSearchLabel->setMinimumSize(87, 23);
+    pSearchLabel->setMinimumHeight(23);
+    ZlxDialogSize::keepTextWhole(pSearchLabel, 87);
     pSearchRow->addWidget(pSearchLabel);
     cmb_AdvSearches = new QComboBox(frm_AdvSearch);
     cmb_AdvSearches->setObjectName(QStringLiteral("cmb_AdvSearches"));

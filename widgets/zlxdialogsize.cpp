@@ -46,4 +46,10 @@ void fitAtLeast(QWidget *pDialog, const QSize &formSize)
     pDialog->installEventFilter(new FitOnShow(pDialog, formSize));
 }
 
+void keepTextWhole(QWidget *pWidget, int nFormMinimumWidth)
+{
+    pWidget->ensurePolished();
+    pWidget->setMinimumWidth(qMax(nFormMinimumWidth, pWidget->sizeHint().width()));
+}
+
 } // namespace ZlxDialogSize

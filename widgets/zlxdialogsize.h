@@ -12,4 +12,9 @@ namespace ZlxDialogSize {
 // Call once the dialog's layout holds all its widgets.
 void fitAtLeast(QWidget *pDialog, const QSize &formSize);
 
+// A label or other text widget whose form gives a minimum width: the
+// minimum grows to what its text needs (style sheet included), so a crowded
+// row never squeezes the text below it. Call once its text is set.
+void keepTextWhole(QWidget *pWidget, int nFormMinimumWidth);
+
 } // namespace ZlxDialogSize

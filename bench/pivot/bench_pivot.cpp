@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "benchapp.h"
 #include "benchtimer.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
@@ -79,6 +80,7 @@ double pivot(PagrexCrossTabItem &item, PagrexTestDataSource &source, double *che
 
 int main(int argc, char **argv)
 {
+    preferOffscreen();
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : kDefaultRecords;
     registerPagrexItems();

@@ -341,6 +341,7 @@ void PagrexSectionRenderer::continueOnNewPages(PagrexZone &zone)
         m_director->setLastSection(m_section);
         m_director->pageBreak(false, true);
         double tallest = 0;
+        QRectF tallestPiece;
         more = false;
         for (PagrexItem *item : qAsConst(zone.items)) {
             if (!item->hasContinuation())
@@ -353,12 +354,32 @@ void PagrexSectionRenderer::continueOnNewPages(PagrexZone &zone)
             data->pos.setY(0);
             paintItem(item, m_director->paintPosition());
             data->pos = saved;
+            if (height > tallest)
+                tallestPiece = data->lastOutputRect;
             tallest = std::max(tallest, height);
             more = more || item->hasContinuation();
         }
+        if (tallestPiece.isValid())
+            repaintFramesBeside(zone, tallestPiece);
         m_director->advance(zoneSpacing() + tallest);
         if (tallest <= 0)
             break;
+    }
+}
+
+// A frame drawn around or beside a breaking text would otherwise stay on
+// the first page: on every later page the zone's auto-height lines and
+// rectangles take the height of the piece just painted.
+void PagrexSectionRenderer::repaintFramesBeside(const PagrexZone &zone, const QRectF &piece)
+{
+    for (PagrexItem *item : zone.items) {
+        PagrexItemData *data = item->itemData();
+        const bool frame = data->itemType == PagrexLineItemType || data->itemType == PagrexRectItemType;
+        if (!frame || !data->printable || !data->autoHeight)
+            continue;
+        data->lastOutputRect = piece;
+        paintItem(item, m_director->paintPosition());
+        data->lastOutputRect = QRectF();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointF>
+#include <QRectF>
 
 class PagrexDirector;
 class PagrexEvaluator;
@@ -53,6 +54,7 @@ private:
     bool renderZone(PagrexZone &zone);
     bool renderBreakingZone(PagrexZone &zone);
     void continueOnNewPages(PagrexZone &zone);
+    void repaintFramesBeside(const PagrexZone &zone, const QRectF &piece);
     void paintZoneItem(PagrexItem *item, const PagrexZone &zone, double zoneSizeHeight);
     void paintAlternateBackground(const QPointF &origin, const PagrexZone *zone);
     void paintItem(PagrexItem *item, const QPointF &origin);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSpinBox>
@@ -34,6 +35,19 @@ namespace {
 
 const char kFixtureQuery[] = "SELECT UnitID, SerialNumber, ObservCodes FROM ExpFixture";
 
+// The canonical form of an XML text as xmllint gives it, so that two
+// documents compare by content and not by how their declaration is spelt.
+QByteArray canonicalXml(const QString &sText)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), QStringLiteral("-")});
+    lint.write(sText.toUtf8());
+    lint.closeWriteChannel();
+    if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+        return QByteArray();
+    return lint.readAllStandardOutput();
+}
+
 } // namespace
 
 class tst_ZlcExpDsgnDlg : public QObject, private SharedDbFixture
@@ -41,6 +55,20 @@ class tst_ZlcExpDsgnDlg : public QObject, private SharedDbFixture
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+
+    // Copy through its button for the first format of the list, answered
+    // Yes; the texts of the boxes it showed.
+    QStringList copyFirstFormat(ZlcExpDsgnDlg &dialog)
+    {
+        open(dialog);
+        BoxRecorder boxes;
+        boxes.button = QMessageBox::Yes;
+        clickRow(grid(&dialog, "grd_Formats"), 0);
+        if (!QTest::qWaitFor([&dialog] { return dialog.mode() == 1; }))
+            return {QStringLiteral("no format shown")};
+        click(&dialog, "btn_CopyFrmt");
+        return boxes.texts();
+    }
 
     uint store(const QString &sName, const QString &sQuery, const QList<Column> &columns,
                kUsageType usage = kUsageType::Units)
@@ -567,13 +595,7 @@ private slots:
         const QString sQuery = QStringLiteral("SELECT UnitID AS Units FROM Units");
         QVERIFY(store(QStringLiteral("Units"), sQuery, {{QStringLiteral("Units")}}));
         ZlcExpDsgnDlg dialog(nullptr);
-        open(dialog);
-        BoxRecorder boxes;
-        boxes.button = QMessageBox::Yes;
-        clickRow(grid(&dialog, "grd_Formats"), 0);
-        QTRY_COMPARE(dialog.mode(), 1);
-        click(&dialog, "btn_CopyFrmt");
-        QCOMPARE(boxes.texts(), (QStringList{"Do you want to make a copy of Units", "Copy created successfully"}));
+        QCOMPARE(copyFirstFormat(dialog), (QStringList{"Do you want to make a copy of Units", "Copy created successfully"}));
         QSqlQuery row(db());
         QVERIFY(row.exec(QStringLiteral("SELECT ID, Type, Params FROM Clients_Formats WHERE Name = 'Copy of Units'")));
         QVERIFY(row.next());
@@ -587,6 +609,38 @@ private slots:
         qDeleteAll(reader.items());
         QCOMPARE(rowTexts(formats(&dialog), 1), (QStringList{"Copy of Units", "Units"}));
         QCOMPARE(nameEdit(&dialog)->text(), QStringLiteral("Copy of Units"));
+    }
+
+    // A hand-written definition carries what the designer's writer never
+    // writes (linked lists, fixed texts, elements of other names): the copy
+    // keeps all of it, and only the Config name differs.
+    void copyKeepsWhatTheWriterLeavesOut()
+    {
+        const QString sOriginal = QStringLiteral(
+            "<?xml version=\"1.0\"?>\n"
+            "<TovikExport version=\"1.0\">\n"
+            "  <Items>\n"
+            "    <Item Name=\"UnitID\" Desc=\"Unit\" Type=\"String\" Width=\"80\" LinkedList=\"A;B;C\" "
+            "LinkedListSeparator=\";\" IsTest=\"0\" IsErasure=\"0\">Fixed &amp; kept</Item>\n"
+            "    <Item Name=\"SerialNumber\" Transform=\"UPPER\" Site=\"north\"/>\n"
+            "  </Items>\n"
+            "  <Config>\n"
+            "    <Query>SELECT UnitID, SerialNumber FROM ExpFixture WHERE SerialNumber &lt;&gt; 'Linked'</Query>\n"
+            "    <Name>Linked</Name>\n"
+            "    <Extra><Note>left as it is</Note></Extra>\n"
+            "  </Config>\n"
+            "</TovikExport>\n");
+        QVERIFY(storeFormat(db(), QStringLiteral("Linked"), kUsageType::Units, sOriginal));
+        ZlcExpDsgnDlg dialog(nullptr);
+        QCOMPARE(copyFirstFormat(dialog), (QStringList{"Do you want to make a copy of Linked", "Copy created successfully"}));
+        QSqlQuery row(db());
+        QVERIFY(row.exec(QStringLiteral("SELECT ID FROM Clients_Formats WHERE Name = 'Copy of Linked'")));
+        QVERIFY(row.next());
+        const QByteArray copy = canonicalXml(storedDefinition(db(), row.value(0).toUInt()));
+        QVERIFY(!copy.isEmpty());
+        QString sExpected = sOriginal;
+        sExpected.replace(QStringLiteral("<Name>Linked</Name>"), QStringLiteral("<Name>Copy of Linked</Name>"));
+        QCOMPARE(QString::fromUtf8(copy), QString::fromUtf8(canonicalXml(sExpected)));
     }
 
     void deleteAsksAndTheLastLeavesNothing()
@@ -1070,7 +1124,8 @@ private slots:
             GridTableColumn *pColumn = pSel->columnByName(QLatin1String(column.pField));
             QVERIFY2(pColumn && pColumn->isVisible(), column.pField);
             QCOMPARE(pColumn->caption(), QLatin1String(column.pCaption));
-            QCOMPARE(pColumn->width(), column.nWidth);
+            // The given width is a minimum: a caption that needs more gets it.
+            QVERIFY2(pColumn->width() >= column.nWidth, column.pField);
             QVERIFY2(pColumn->editorKind() == column.kind, column.pField);
         }
         QVERIFY(!pSel->columnByName(QStringLiteral("Type"))->isVisible());

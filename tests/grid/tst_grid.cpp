@@ -168,6 +168,7 @@ private slots:
     void cellButtonOnlyInFocusedCell();
     void defaultWidthsFitCaptions_data();
     void defaultWidthsFitCaptions();
+    void defaultWidthsFitFirstRows();
     void filterButtonNeverCoversCaption();
 
 private:
@@ -1395,14 +1396,11 @@ void TstGrid::defaultWidthsFitCaptions()
     const int text = pHeader->fontMetrics().horizontalAdvance(caption);
     const int button = filtering ? 18 : 0;
     const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
-    if (setWidth) {
-        QCOMPARE(pQty->width(), setWidth);
-    } else {
-        QVERIFY2(pHeader->sectionSize(ColQty) >= text + button + 2 * margin,
-                 qPrintable(QStringLiteral("%1 for %2").arg(pQty->width()).arg(text)));
-        QCOMPARE(pQty->width(), qMax(100, pQty->width()));
-        QCOMPARE(pHeader->sectionSize(ColQty), pQty->width());
-    }
+    // A width a form gives is a minimum: the caption still shows whole.
+    QVERIFY2(pHeader->sectionSize(ColQty) >= text + button + 2 * margin,
+             qPrintable(QStringLiteral("%1 for %2").arg(pQty->width()).arg(text)));
+    QCOMPARE(pQty->width(), qMax(setWidth ? setWidth : 100, pQty->width()));
+    QCOMPARE(pHeader->sectionSize(ColQty), pQty->width());
 
     // A saved layout's width wins over the fitted one.
     QString sXml = saveLayout();
@@ -1421,13 +1419,67 @@ void TstGrid::defaultWidthsFitCaptions()
     QCOMPARE(other.tableView()->column(ColQty)->width(), 70);
 }
 
+// A column no form sized starts as wide as the widest of the first values
+// it shows (up to a cap); a form's width, a saved layout's and rows that come
+// later leave widths as they are.
+void TstGrid::defaultWidthsFitFirstRows()
+{
+    const QString sLong = QStringLiteral("Kelvaro customer of the north");
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Customer", "Notes", "Lot"});
+    for (int row = 0; row < 4; ++row)
+        model.appendRow({new QStandardItem(row == 2 ? sLong : QStringLiteral("ACME")),
+                         new QStandardItem(QString(400, QLatin1Char('w'))), new QStandardItem(sLong)});
+    Grid grid;
+    grid.resize(900, 300);
+    GridTableView *pView = grid.tableView();
+    pView->setModel(&model);
+    pView->column(2)->setWidth(60);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const int needed = grid.findChild<QTableView *>()->fontMetrics().horizontalAdvance(sLong);
+    QTRY_VERIFY2(pView->column(0)->width() >= needed,
+                 qPrintable(QStringLiteral("%1 for %2").arg(pView->column(0)->width()).arg(needed)));
+    QVERIFY(pView->column(0)->width() <= needed + 20);
+    // A very long value: the cap, well below the value.
+    QVERIFY(pView->column(1)->width() > 100);
+    QVERIFY(pView->column(1)->width() < grid.findChild<QTableView *>()->fontMetrics().horizontalAdvance(
+                                            model.item(0, 1)->text()) / 2);
+    QCOMPARE(pView->column(2)->width(), qMax(60, pView->column(2)->width()));
+    QVERIFY(pView->column(2)->width() < needed);
+    // Later rows do not move the widths.
+    const int customer = pView->column(0)->width();
+    model.appendRow({new QStandardItem(sLong + sLong), new QStandardItem(), new QStandardItem()});
+    QTest::qWait(50);
+    QCOMPARE(pView->column(0)->width(), customer);
+
+    // A saved layout's width wins over the fitted one.
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    QVERIFY(grid.saveLayout(&saved));
+    QString sXml = QString::fromUtf8(saved.data());
+    const QRegularExpression customerWidth("(field=\"Customer\"[^>]*width=\")\\d+\"");
+    QVERIFY(sXml.contains(customerWidth));
+    sXml.replace(customerWidth, "\\170\"");
+    Grid other;
+    other.tableView()->setModel(&model);
+    QBuffer buffer;
+    buffer.setData(sXml.toUtf8());
+    QVERIFY(other.loadLayout(&buffer));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(50);
+    QCOMPARE(other.tableView()->column(0)->width(), 70);
+}
+
 void TstGrid::filterButtonNeverCoversCaption()
 {
-    // A column made narrower than its caption clips the text before the
-    // filter button: the button's square looks the same with or without it.
+    // A column the user made narrower than its caption clips the text
+    // before the filter button: the button's square looks the same with or
+    // without it.
     m_pView->setFilteringEnabled(true);
     GridTableColumn *pQty = m_pView->column(ColQty);
-    pQty->setWidth(50);
+    pQty->setUserWidth(50);
     QHeaderView *pHeader = table()->horizontalHeader();
     const QRect section(pHeader->sectionViewportPosition(ColQty), 0, pHeader->sectionSize(ColQty),
                         pHeader->height());

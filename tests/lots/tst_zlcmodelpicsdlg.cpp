@@ -53,6 +53,22 @@ bool run(const QString &sProgram, const QStringList &lArguments, const QString &
     return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
+// The detached devices tab in a shown window, with the product type,
+// manufacturer and model typed in as a user does.
+ZlcDetachedDevsView *openTab(QWidget &window, const QString &sType, const QString &sMaker, const QString &sModel)
+{
+    auto *pTab = new ZlcDetachedDevsView(&window);
+    window.resize(1300, 950);
+    pTab->resize(1300, 950);
+    window.show();
+    auto *pTypes = namedChild<QComboBox>(pTab, "cmb_ProductType");
+    auto *pMakers = namedChild<QComboBox>(pTab, "cmb_Manufacturer");
+    pTypes->setCurrentIndex(pTypes->findText(sType));
+    pMakers->setCurrentIndex(pMakers->findText(sMaker));
+    namedChild<QLineEdit>(pTab, "lne_Model")->setText(sModel);
+    return pTab;
+}
+
 } // namespace
 
 class tst_ZlcModelPicsDlg : public QObject
@@ -67,6 +83,8 @@ private slots:
     void searchRequestAndGrid();
     void redirectsAndFailures();
     void stalledSearchEnds();
+    void searchWithoutTheService_data();
+    void searchWithoutTheService();
     void closingDuringARequest();
     void mainPictureIgnoresCase();
     void clickNeedsTheModel_data();
@@ -286,11 +304,57 @@ void tst_ZlcModelPicsDlg::stalledSearchEnds()
     dialog.show();
     QElapsedTimer timer;
     timer.start();
+    ModalScript script;
+    script.answer();
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Search"), Qt::LeftButton);
     QVERIFY(timer.elapsed() >= 1000);
     QVERIFY(timer.elapsed() < 20000);
     QTRY_COMPARE(requests().size(), 1);
     QVERIFY(dialog.results().isEmpty());
+    QTRY_VERIFY(script.finished());
+    QVERIFY2(script.seen.first().text.startsWith(QStringLiteral("The image search did not answer (")),
+             qPrintable(script.seen.first().text));
+}
+
+void tst_ZlcModelPicsDlg::searchWithoutTheService_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no host") << QString()
+                             << "The image search is not set up: the setting \"ImageSearch/Host\" names no search host.";
+    // A port nothing listens on: the station is offline for the search.
+    QTest::newRow("offline") << "127.0.0.1:1" << "The image search did not answer (";
+}
+
+// The search says what is missing, and Save still gives the model the entry
+// that a hand audit's save asks for.
+void tst_ZlcModelPicsDlg::searchWithoutTheService()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, message);
+    const QString sKept = ZlcGlobal::settingValue(QLatin1String(ZlcModelPicsDlg::kHostKey)).toString();
+    ZlcGlobal::setSettingValue(QLatin1String(ZlcModelPicsDlg::kHostKey), host);
+    QWidget window;
+    ZlcDetachedDevsView *pTab =
+        openTab(window, QStringLiteral("LAPTOP"), QStringLiteral("HP"), QStringLiteral("EliteBook"));
+    ModalScript script;
+    script.then<ZlcModelPicsDlg>([](ZlcModelPicsDlg *pDialog) {
+        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Search"), Qt::LeftButton);
+    });
+    script.answer();
+    script.then<ZlcModelPicsDlg>([](ZlcModelPicsDlg *pDialog) {
+        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Save"), Qt::LeftButton);
+    });
+    auto *pPicture = namedChild<ZlxQLabel>(pTab, "lbl_MainPicture");
+    QTest::mouseClick(pPicture, Qt::LeftButton, {}, pPicture->rect().center());
+    QTRY_VERIFY(script.finished());
+    ZlcGlobal::setSettingValue(QLatin1String(ZlcModelPicsDlg::kHostKey), sKept);
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
+    QVERIFY2(script.seen.first().text.startsWith(message), qPrintable(script.seen.first().text));
+    QVERIFY(script.seen.first().text.endsWith(QStringLiteral("\nSave gives the model an entry without pictures.")));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Pictures")).toInt(), 1);
+    QCOMPARE(pTab->pictureId(), scalar(QStringLiteral("SELECT ID FROM Clients_Pictures")).toUInt());
 }
 
 void tst_ZlcModelPicsDlg::closingDuringARequest()
@@ -363,16 +427,8 @@ void tst_ZlcModelPicsDlg::clickNeedsTheModel()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QWidget window;
-    auto *pTab = new ZlcDetachedDevsView(&window);
-    window.resize(1300, 950);
-    pTab->resize(1300, 950);
-    window.show();
+    ZlcDetachedDevsView *pTab = openTab(window, type, maker, model);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *pTypes = namedChild<QComboBox>(pTab, "cmb_ProductType");
-    auto *pMakers = namedChild<QComboBox>(pTab, "cmb_Manufacturer");
-    pTypes->setCurrentIndex(pTypes->findText(type));
-    pMakers->setCurrentIndex(pMakers->findText(maker));
-    namedChild<QLineEdit>(pTab, "lne_Model")->setText(model);
     ModalScript script;
     script.answer();
     auto *pPicture = namedChild<ZlxQLabel>(pTab, "lbl_MainPicture");

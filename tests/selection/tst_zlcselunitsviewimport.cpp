@@ -75,6 +75,19 @@ void prepareUnitIdImport(ZlcImpSelUnitsDlg *pDialog, const QString &sPath)
     pDialog->show();
     chooseFile(pDialog, sPath);
     fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
+// Selected units > Import from Excel with column A of the file as UnitIDs
+// from row 2, as the user fills the dialog in.
+void importThroughTab(const Tab &tab, const QString &sPath)
+{
+    ModalScript script;
+    script.then<ZlcImpSelUnitsDlg>([sPath](ZlcImpSelUnitsDlg *pDialog) {
+        chooseFile(pDialog, sPath);
+        fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
+        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Import"), Qt::LeftButton);
+    });
+    QTest::mouseClick(tab.button("btn_ImpExcel"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+    tab.settle();
 }
 
 QStringList sortedIds(QStringList list)
@@ -105,7 +118,9 @@ private slots:
     void importColumn();
     void unitIdColumnTakesDecimalsOnly();
     void refusedWorkbookIsNamed();
+    void noWorkbookIsNamed();
     void importThroughTheTab();
+    void importedSpellingsAreOneUnit();
 
     void auditSheet_data();
     void auditSheet();
@@ -409,9 +424,6 @@ void tst_ZlcSelUnitsViewImport::importColumn_data()
                                             << QStringList{"1234", "1235"} << true << "";
     QTest::newRow("serial typed as a number") << "A2=#1001;A3=S4" << 1 << kSerial << "2" << "" << QStringList{"1004"}
                                               << true << "";
-    QTest::newRow("no workbook") << "" << 1 << kSerial << "2" << "" << QStringList() << false << "";
-    QTest::newRow("no workbook, to an end row") << "" << 1 << kAssetTag << "1" << "100000" << QStringList() << false
-                                                << "";
 }
 
 void tst_ZlcSelUnitsViewImport::importColumn()
@@ -426,8 +438,7 @@ void tst_ZlcSelUnitsViewImport::importColumn()
     QFETCH(QString, message);
 
     const QString sName = QStringLiteral("column-%1.xlsx").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
-    const QString sPath = cells.isEmpty() ? ImportWorkbooks::writeNoWorkbook(sName)
-                                          : ImportWorkbooks::write(sName, ImportWorkbooks::cells(cells));
+    const QString sPath = ImportWorkbooks::write(sName, ImportWorkbooks::cells(cells));
     QVERIFY(!sPath.isEmpty());
     ZlcImpSelUnitsDlg dialog(nullptr);
     dialog.show();
@@ -486,6 +497,43 @@ void tst_ZlcSelUnitsViewImport::refusedWorkbookIsNamed()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.unitIds().isEmpty());
+// A file that is no workbook is named when it is chosen and is not taken;
+// one that stops being a workbook before the import is named then.
+void tst_ZlcSelUnitsViewImport::noWorkbookIsNamed()
+{
+    const QString sPath = ImportWorkbooks::writeNoWorkbook(QStringLiteral("no-workbook.xlsx"));
+    QVERIFY(!sPath.isEmpty());
+    const QString sMessage = QStringLiteral("Unable to open file\n%1 is not an Excel workbook (.xlsx).").arg(sPath);
+    ZlcImpSelUnitsDlg dialog(nullptr);
+    dialog.show();
+    {
+        DialogAnswerer answerer(QMessageBox::Ok);
+        FilePickerAnswerer picker(QFileInfo(sPath).absolutePath(), sPath);
+        QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_SelectFile"), Qt::LeftButton);
+        QTRY_COMPARE(answerer.texts, QStringList{sMessage});
+        QCOMPARE(answerer.titles, QStringList{kTitle});
+    }
+    QCOMPARE(namedChild<QLabel>(&dialog, "lbl_FileName")->text(), QStringLiteral("No file selected"));
+    fillIn(&dialog, 1, 1, QStringLiteral("2"), QString());
+    {
+        DialogAnswerer answerer(QMessageBox::Ok);
+        QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{"Please select a file"});
+    }
+
+    const QString sGood = ImportWorkbooks::write(QStringLiteral("replaced.xlsx"),
+                                                 ImportWorkbooks::cells(QStringLiteral("A1=UnitID;A2=#1001")));
+    QVERIFY(!sGood.isEmpty());
+    chooseFile(&dialog, sGood);
+    QVERIFY(QFile::remove(sGood));
+    QVERIFY(QFile::copy(sPath, sGood));
+    DialogAnswerer answerer(QMessageBox::Ok);
+    QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
+    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Unable to open file\n%1 is not an Excel workbook (.xlsx).")
+                                             .arg(sGood)});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.unitIds(), QStringList());
 }
 
 void tst_ZlcSelUnitsViewImport::importThroughTheTab()
@@ -508,6 +556,9 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     // The text is no UnitID: it is skipped, counted, and not in the tab.
     QCOMPARE(answerer.texts, QStringList{ZlcImportCell::skippedCellsText(1, 1)});
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
+    importThroughTab(tab, sPath);
+    // The text counts in the title and finds no unit.
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (3)"));
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
 
     // Closed: nothing changes.
@@ -519,6 +570,29 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     QTest::mouseClick(tab.button("btn_ImpExcel"), Qt::LeftButton);
     QTRY_VERIFY(close.finished());
     QCOMPARE(titles.count(), 0);
+}
+
+// " 1001" and "01002" from a sheet are the units 1001 and 1002 already in
+// the tab: counted once, and removed with their row.
+void tst_ZlcSelUnitsViewImport::importedSpellingsAreOneUnit()
+{
+    const QString sPath = ImportWorkbooks::write(QStringLiteral("spellings.xlsx"),
+                                                 ImportWorkbooks::cells(QStringLiteral("A1=UnitID;A2=01002;A3=#1001")));
+    QVERIFY(!sPath.isEmpty());
+    Tab tab;
+    tab.add({"1001"});
+    importThroughTab(tab, sPath);
+    tab.add({" 1001", "1002", "1002 "});
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
+    QCOMPARE(tab.pView->unitIds(), (QStringList{"1001", "01002"}));
+    QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
+
+    tab.pGrid->selectRow(tab.rowOf(1002), GridSelectMode::Replace);
+    QTest::mouseClick(tab.button("btn_RemUnit"), Qt::LeftButton);
+    tab.settle();
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (1)"));
+    QCOMPARE(tab.pView->unitIds(), QStringList{"1001"});
+    QCOMPARE(tab.shownUnits(), QStringList{"1001"});
 }
 
 // ---- audit sheets ---------------------------------------------------------

@@ -94,6 +94,9 @@ private:
     QTcpServer m_resolver;
     FtpServer m_ftp;
     std::unique_ptr<RecordingPlatform> m_platform;
+    // The run's own temporary folder ("tmp") and a folder beside it that is
+    // outside it wherever the checkout and the build tree live.
+    QTemporaryDir m_folders;
 
     QString onlineResolver() const { return QStringLiteral("127.0.0.1:%1").arg(m_resolver.serverPort()); }
 
@@ -168,6 +171,9 @@ private slots:
     void initTestCase()
     {
         TESTDB_REQUIRE();
+        QVERIFY(m_folders.isValid());
+        QVERIFY(QDir(m_folders.path()).mkpath(QStringLiteral("tmp")));
+        qputenv("TMPDIR", QFile::encodeName(m_folders.filePath(QStringLiteral("tmp"))));
         closeLinkDialogs() = false;
         m_sDatabase = createDatabase();
         QVERIFY(!m_sDatabase.isEmpty());
@@ -419,7 +425,7 @@ private slots:
             folder = privateFolder + QStringLiteral("/stalwen-229");
         }
         else if (source == QLatin1String("outside"))
-            folder = TestEnv::outputPath(QStringLiteral("kept-folder"));
+            folder = m_folders.filePath(QStringLiteral("outside/kept-folder"));
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner")));
             QVERIFY(writeBytes(folder + QStringLiteral("/inner/file"), "x"));

@@ -327,7 +327,7 @@ void GridLayoutDocument::applyColumns(GridTableView *pView) const
         if (!pColumn)
             continue; // a field the model no longer has
         if (entry.width > 0)
-            pColumn->setWidth(entry.width);
+            pColumn->setUserWidth(entry.width);
         if (entry.visible >= 0)
             pColumn->setVisible(entry.visible == 1);
         if (entry.bHasPin)

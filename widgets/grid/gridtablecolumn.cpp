@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QValidator>
+#include <algorithm>
 #include <limits>
 
 #include "widgets/grid/gridrowmodel_p.h"
@@ -32,17 +33,38 @@ void GridTableColumn::setCaption(const QString &sCaption)
 
 void GridTableColumn::setWidth(int width)
 {
-    m_bWidthSet = true;
+    m_widthSource = WidthSource::Form;
+    m_formWidth = width;
+    applyWidth(qMax(width, m_pView->captionWidth(this)));
+}
+
+void GridTableColumn::setUserWidth(int width)
+{
+    m_widthSource = WidthSource::User;
     applyWidth(width);
 }
 
 void GridTableColumn::fitDefaultWidth(int needed)
 {
-    if (m_bWidthSet)
+    int width = 0;
+    switch (m_widthSource) {
+    case WidthSource::User:
         return;
-    const int width = qMax(int(kDefaultWidth), needed);
+    case WidthSource::Form:
+        width = qMax(m_formWidth, needed);
+        break;
+    case WidthSource::Default:
+        width = std::max({int(kDefaultWidth), needed, m_contentWidth});
+        break;
+    }
     if (width != m_width)
         applyWidth(width);
+}
+
+void GridTableColumn::fitContentWidth(int needed, int captionNeeded)
+{
+    m_contentWidth = needed;
+    fitDefaultWidth(captionNeeded);
 }
 
 void GridTableColumn::applyWidth(int width)

@@ -32,7 +32,11 @@ public:
     void setCaption(const QString &sCaption);
 
     int width() const { return m_width; }
+    // The width a form gives: at least that, and never narrower than the
+    // caption needs.
     void setWidth(int width);
+    // The width a user chose (a resize, a saved layout): kept as it is.
+    void setUserWidth(int width);
     int minWidth() const { return m_minWidth; }
     void setMinWidth(int width);
     int maxWidth() const { return m_maxWidth; }
@@ -131,8 +135,10 @@ private:
     GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
     void notify(Change change);
     void applyWidth(int width);
-    // Widens a column no one gave a width to, so its caption shows whole.
+    // Widens a column so its caption shows whole; one no form gave a width
+    // to also takes the width of the values it first showed.
     void fitDefaultWidth(int needed);
+    void fitContentWidth(int needed, int captionNeeded);
     // A setter's whole work: keep the value, then have the view redo what shows it.
     template <typename Member, typename Value>
     void store(Member &member, const Value &value, Change change)
@@ -148,8 +154,11 @@ private:
     QString m_sFieldName;
     QString m_sCaption;
     static constexpr int kDefaultWidth = 100;
+    enum class WidthSource { Default, Form, User };
     int m_width = kDefaultWidth;
-    bool m_bWidthSet = false; // by a caller, a layout or the user
+    WidthSource m_widthSource = WidthSource::Default;
+    int m_formWidth = 0;    // what setWidth asked for
+    int m_contentWidth = 0; // the widest value first shown, capped
     int m_minWidth = 0;
     int m_maxWidth = 0; // 0: no maximum
     bool m_bVisible = true;

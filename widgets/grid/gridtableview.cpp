@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +86,7 @@ void GridTableView::setModel(QAbstractItemModel *pModel)
     m_sortColumn = -1;
     m_sortOrder = GridSortOrder::None;
     m_pRows->setSourceModel(pModel);
+    m_bContentFitted = false;
     rebuildColumns();
     if (hasCountSummary())
         m_pRows->fetchAll();
@@ -149,6 +153,50 @@ void GridTableView::fitColumnWidths()
         pColumn->fitDefaultWidth(captionWidth(pColumn));
 }
 
+// Columns no form gave a width to start as wide as the widest value of the
+// rows first shown (up to a cap), so dates, numbers and names are not cut
+// while the grid has room. Once per model: later rows keep the widths.
+void GridTableView::fitColumnsToFirstRows()
+{
+    // Measured once the caller has set its columns up (captions, editor
+    // kinds, its own widths), which it does right after binding the model.
+    if (m_bContentFitted || m_bContentFitPending || rowCount() == 0)
+        return;
+    m_bContentFitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bContentFitPending = false;
+        fitColumnsToShownRows();
+    });
+}
+
+void GridTableView::fitColumnsToShownRows()
+{
+    const int rows = qMin(rowCount(), kContentFitRows);
+    if (m_bContentFitted || rows == 0)
+        return;
+    m_bContentFitted = true;
+    const QFontMetrics metrics(m_pWidget->font());
+    for (GridTableColumn *pColumn : qAsConst(m_columns)) {
+        const GridEditorKind kind = pColumn->editorKind();
+        if (kind == GridEditorKind::CheckBox || kind == GridEditorKind::Memo || kind == GridEditorKind::Delegate)
+            continue;
+        int widest = 0;
+        for (int row = 0; row < rows; ++row) {
+            if (!isDataRow(row))
+                continue;
+            const QVariant value = modelIndex(row, pColumn->modelColumn()).data(Qt::DisplayRole);
+            if (value.type() == QVariant::ByteArray)
+                continue;
+            const QString sText = m_pDelegate->cellText(pColumn, value);
+            if (!Qt::mightBeRichText(sText))
+                widest = qMax(widest, metrics.horizontalAdvance(sText));
+        }
+        // Widths are kept at zoom 1.0, the cells' font is the zoomed one.
+        const int needed = int(std::ceil((widest + kContentPadding) / zoomFactor()));
+        pColumn->fitContentWidth(qMin(needed, kContentWidthCap), captionWidth(pColumn));
+    }
+}
+
 void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
 {
     switch (change) {
@@ -195,7 +243,7 @@ void GridTableView::onSectionResized(int logical, int, int newSize)
     if (m_bUpdatingSections || !pColumn || newSize == 0)
         return;
     // A user resize: remember the logical width and keep it within limits.
-    pColumn->m_bWidthSet = true;
+    pColumn->m_widthSource = GridTableColumn::WidthSource::User;
     pColumn->m_width = qMax(1, int(std::lround(newSize / zoomFactor())));
     if (pColumn->m_minWidth > 0 && pColumn->m_width < pColumn->m_minWidth)
         pColumn->m_width = pColumn->m_minWidth;
@@ -322,6 +370,7 @@ void GridTableView::finishReset()
     const QList<int> newRows = m_selection.rows();
     if (QSet<int>(m_resetRows.begin(), m_resetRows.end()) != QSet<int>(newRows.begin(), newRows.end()))
         emit selectionChanged(&m_selection, &m_resetSelection);
+    fitColumnsToFirstRows();
     m_pWidget->viewport()->update();
     updateFooter();
     emit m_pController->changed();
@@ -344,6 +393,7 @@ void GridTableView::onSourceRowsInserted(int first, int count)
     }
     keepFocusShown(m_shownFocus);
     commitState(shifted);
+    fitColumnsToFirstRows();
     updateFooter();
     updateGroupingWidgets();
     emit m_pController->changed();

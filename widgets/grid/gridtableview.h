@@ -195,6 +195,8 @@ private:
     void applyColumnToHeader(GridTableColumn *pColumn);
     int captionWidth(const GridTableColumn *pColumn) const;
     void fitColumnWidths();
+    void fitColumnsToFirstRows();
+    void fitColumnsToShownRows();
     void columnChanged(GridTableColumn *pColumn, int change);
     void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int logical);
@@ -299,6 +301,12 @@ private:
     bool m_bPinLeft = false;
     bool m_bPinRight = false;
     bool m_bUpdatingSections = false;
+    // The first rows a model shows set the width of columns no form sized.
+    static constexpr int kContentFitRows = 200;
+    static constexpr int kContentWidthCap = 320;
+    static constexpr int kContentPadding = 10; // the cell's text margins and grid line
+    bool m_bContentFitted = false;
+    bool m_bContentFitPending = false;
     bool m_bArrangingPins = false;
     bool m_bLoadingLayout = false;
 

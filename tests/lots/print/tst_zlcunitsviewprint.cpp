@@ -195,25 +195,42 @@ void tst_ZlcUnitsViewPrint::labelStops_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("printer");     // "LabelPrinter/Name"
+    QTest::addColumn<QString>("userDefault"); // the user's default printer (LPDEST), empty: the harness's
     QTest::addColumn<QString>("message");
-    QTest::newRow("no label format") << QString() << true << "No default label format selected";
-    QTest::newRow("layout tag 2") << "Tag two" << true << "The report datasource is missing";
-    QTest::newRow("no such template") << "Nothing" << true << "The report datasource is missing";
-    QTest::newRow("no selection") << "Label" << false << "No selected units\nPlease select a units)";
+    QTest::newRow("no label format") << QString() << true << QString() << QString()
+                                     << "No default label format selected";
+    QTest::newRow("layout tag 2") << "Tag two" << true << QString() << QString() << "The report datasource is missing";
+    QTest::newRow("no such template") << "Nothing" << true << QString() << QString()
+                                      << "The report datasource is missing";
+    QTest::newRow("no selection") << "Label" << false << QString() << QString()
+                                  << "No selected units\nPlease select a units)";
+    QTest::newRow("label printer not installed") << "Label" << true << "gone-queue" << QString()
+                                                 << "The label printer \"gone-queue\" is not installed";
+    // A default that names no installed printer leaves none.
+    QTest::newRow("no label printer, no default") << "Label" << true << QString() << "no-such-default"
+                                                  << "No label printer selected and no default printer set";
 }
 
 void tst_ZlcUnitsViewPrint::labelStops()
 {
     QFETCH(QString, format);
     QFETCH(bool, selection);
+    QFETCH(QString, printer);
+    QFETCH(QString, userDefault);
     QFETCH(QString, message);
     if (!format.isEmpty())
         ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
+    if (!printer.isEmpty())
+        ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), printer);
+    if (!userDefault.isEmpty())
+        qputenv("LPDEST", userDefault.toLocal8Bit());
     Pane pane(1001);
     pane.select(selection ? QList<uint>{101} : QList<uint>{});
     const int before = jobs().size();
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(pane.pUnits->findChild<QPushButton *>(QStringLiteral("btn_PrtLabel")), Qt::LeftButton);
+    qunsetenv("LPDEST");
     QTRY_COMPARE(boxes.texts, QStringList{message});
     QTest::qWait(300);
     QCOMPARE(jobs().size(), before);

@@ -308,6 +308,51 @@ private slots:
         QCOMPARE(pageLines(skipping, 2), pageLines(whole, 3));
     }
 
+    // A rectangle and a line fitted to the zone of a breaking text frame
+    // its piece on every page, not only on the first.
+    void framesFollowTheText()
+    {
+        const QString frames = QStringLiteral(
+            "<rectangle id=\"box\" posX=\"60\" posY=\"0\" width=\"20\" height=\"10\" autoHeight=\"true\" "
+            "fitTo=\"zone\"/>"
+            "<line id=\"bar\" fromX=\"90\" fromY=\"0\" toX=\"90\" toY=\"10\" autoHeight=\"true\" fitTo=\"zone\"/>");
+        const QString xml = pageReport(
+            QStringLiteral("report"),
+            detail(textElement(QStringLiteral("plain=\"true\" canBreak=\"true\" autoHeight=\"true\""),
+                               numberedLines(50), 0, 0, 50) + frames,
+                   QStringLiteral("height=\"12\" autoHeight=\"true\"")),
+            QStringLiteral("<zoneBreak>true</zoneBreak>"));
+        const QString file = runTo(xml);
+        QVERIFY(!file.isEmpty());
+        const int pages = pdfPageCount(file);
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        const double pixelsPerMm = 72 / 25.4;
+        const auto band = [pixelsPerMm](const QImage &page, double fromMm, double toMm) {
+            const QRect columns(int(fromMm * pixelsPerMm), 0, int((toMm - fromMm) * pixelsPerMm), page.height());
+            return inkBox(page.copy(columns));
+        };
+        for (int page = 1; page <= pages; ++page) {
+            const QImage image = pdfPageImage(file, page, 72);
+            QVERIFY(!image.isNull());
+            const QRect text = band(image, 0, 50);
+            const QRect box = band(image, 58, 82);
+            const QRect bar = band(image, 88, 92);
+            const QString where = QStringLiteral("page %1: text %2..%3, box %4..%5, line %6..%7")
+                                      .arg(page).arg(text.top()).arg(text.bottom()).arg(box.top())
+                                      .arg(box.bottom()).arg(bar.top()).arg(bar.bottom());
+            QVERIFY2(!text.isEmpty(), qPrintable(where));
+            // Both reach from the piece's top to its bottom (a few pixels of
+            // line spacing around the glyphs aside).
+            for (const QRect &frame : {box, bar}) {
+                QVERIFY2(!frame.isEmpty(), qPrintable(where));
+                QVERIFY2(frame.top() <= text.top() + 2 && frame.bottom() >= text.bottom() - 2, qPrintable(where));
+            }
+            // The rectangle is drawn, not filled: its middle stays white.
+            QVERIFY2(qGray(image.pixel(int(70 * pixelsPerMm), (box.top() + box.bottom()) / 2)) > 200,
+                     qPrintable(where));
+        }
+    }
+
     // Preview fonts.
 
     void previewScalesFontSizes_data()

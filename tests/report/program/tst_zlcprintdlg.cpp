@@ -362,11 +362,6 @@ void tst_ZlcPrintDlg::pdfPerUnit()
 
 void tst_ZlcPrintDlg::folderButtonKeepsSlashes()
 {
-    // Run on its own (./tst_zlcprintdlg folderButtonKeepsSlashes) this passes;
-    // after the audit-row tests the offscreen folder picker never returns.
-    if (!qEnvironmentVariableIsSet("STALWEN_RUN_FOLDER_PICKER_TEST"))
-        QSKIP("the offscreen folder picker hangs after earlier dialogs in this binary; "
-              "set STALWEN_RUN_FOLDER_PICKER_TEST to run it");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.path() + QStringLiteral("/pdf out");

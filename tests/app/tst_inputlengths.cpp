@@ -1,0 +1,171 @@
+// Every input whose text is stored in a column of limited length holds no
+// more than that column: its maximum length is the one the private MariaDB
+// reports for the column (information_schema), so a user cannot type what
+// the server would refuse as too long.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "admin/zlccustfieldchoicedlg.h"
+#include "admin/zlccustfieldsview.h"
+#include "admin/zlcusersdlg.h"
+#include "app/zlcglobal.h"
+#include "app/zlcownersdlg.h"
+#include "defects/zlcadddefectcodedlg.h"
+#include "export/zlcexpdsgndlg.h"
+#include "lots/zlcaddlotdlg.h"
+#include "lots/zlcaddpackagedlg.h"
+#include "lots/zlcaddpredefvalsunitsdlg.h"
+#include "lots/zlcauditsaveddlg.h"
+#include "lots/zlcdetacheddevsview.h"
+#include "selection/zlcadvsearchsavedlg.h"
+
+#include "mainwindowfixture.h"
+
+using WidgetFactory = std::function<QWidget *()>;
+Q_DECLARE_METATYPE(WidgetFactory)
+
+namespace {
+
+// The input of that name; an editable combo box answers with its line.
+QLineEdit *findInput(QWidget *pForm, const QString &sName)
+{
+    if (auto *pCombo = pForm->findChild<QComboBox *>(sName))
+        return pCombo->lineEdit();
+    return pForm->findChild<QLineEdit *>(sName);
+}
+
+} // namespace
+
+class tst_InputLengths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void inputsTakeTheColumnLength_data();
+    void inputsTakeTheColumnLength();
+
+private:
+    int columnLength(const QString &sTable, const QString &sColumn) const;
+
+    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    QString m_sDatabase;
+};
+
+void tst_InputLengths::initTestCase()
+{
+    TESTDB_REQUIRE();
+    m_sDatabase = MainWindowFixture::createDatabase();
+    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(MainWindowFixture::addUser(m_sDatabase, QStringLiteral("boss"), 0, QStringLiteral("0")));
+    m_pGlobal = std::make_unique<ZlcGlobal>();
+    QVERIFY(MainWindowFixture::openShared(m_sDatabase));
+    m_pGlobal->setUserName(QStringLiteral("boss"));
+}
+
+void tst_InputLengths::cleanupTestCase()
+{
+    TestDb::close(MainWindowFixture::sharedConnection());
+    m_pGlobal.reset();
+}
+
+int tst_InputLengths::columnLength(const QString &sTable, const QString &sColumn) const
+{
+    QSqlQuery query(QSqlDatabase::database(MainWindowFixture::sharedConnection()));
+    query.prepare(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = :db AND TABLE_NAME = :table AND COLUMN_NAME = :column"));
+    query.bindValue(QStringLiteral(":db"), m_sDatabase);
+    query.bindValue(QStringLiteral(":table"), sTable);
+    query.bindValue(QStringLiteral(":column"), sColumn);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+void tst_InputLengths::inputsTakeTheColumnLength_data()
+{
+    QTest::addColumn<WidgetFactory>("make");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+
+    const WidgetFactory owners([] { return new ZlcOwnersDlg(nullptr); });
+    QTest::newRow("owner name") << owners << "lne_OwnerName" << "Lots_Owners" << "Name";
+
+    const WidgetFactory users([] { return new ZlcUsersDlg(nullptr); });
+    QTest::newRow("user's full name") << users << "lne_FullName" << "Users" << "Name";
+    QTest::newRow("user's e-mail") << users << "lne_Email" << "Users" << "Email";
+
+    const WidgetFactory lot([] { return new ZlcAddLotDlg(nullptr, 0); });
+    QTest::newRow("lot number") << lot << "lne_Lotnum" << "Lots" << "Number";
+    QTest::newRow("lot customer") << lot << "cmb_Custsup" << "Lots" << "Customer";
+
+    const WidgetFactory package([] { return new ZlcAddPackageDlg(nullptr, 0); });
+    QTest::newRow("package type") << package << "cmb_PGType" << "Units_Packaging" << "PackGroupType";
+    QTest::newRow("package location") << package << "lne_Location" << "Units_Packaging" << "WarehLocation";
+
+    const WidgetFactory units([] { return new ZlcAddPredefValsUnitsDlg(nullptr); });
+    QTest::newRow("new units' model") << units << "lne_Model" << "Units" << "Model";
+    QTest::newRow("new units' part number") << units << "lne_PartNumber" << "Units" << "PartNumber";
+    QTest::newRow("new units' asset tag") << units << "lne_AssetTag" << "Units" << "AssetTag";
+    QTest::newRow("new units' location") << units << "lne_WhLoc" << "Units" << "WarehLocation";
+
+    const WidgetFactory detached([] { return new ZlcDetachedDevsView(nullptr); });
+    const QList<QStringList> detachedInputs = {
+        {"cmb_ProductType", "Units", "ProductType"}, {"cmb_Manufacturer", "Units", "Manufacturer"},
+        {"lne_Model", "Units", "Model"},             {"lne_PartNumber", "Units", "PartNumber"},
+        {"lne_SerialNumber", "Units", "SerialNumber"}, {"cmb_Chassis", "Units", "Chassis"},
+        {"lne_AssetTag", "Units", "AssetTag"},       {"cmb_Grade", "Units", "Grade"},
+        {"cmb_COA", "Units", "OSRestored"},          {"lne_Processor", "Units_Devices", "Model"},
+        {"lne_RamSize", "Units_Devices", "Size"},    {"lne_DiskSize", "Units_Devices", "Size"},
+        {"lne_HDSerial", "Units_Devices", "Serial"}, {"lne_VideoCard", "Units_Devices", "Model"},
+        {"lne_LCDSize", "Units_Devices", "Size"},    {"lne_Resolution", "Units_Devices", "Info1"},
+        {"cmb_Keyboard", "Units_Devices", "Info1"},  {"cmb_Optical", "Units_Devices", "Info1"}};
+    for (const QStringList &row : detachedInputs)
+        QTest::newRow(qPrintable(QStringLiteral("detached device, %1").arg(row.at(0))))
+            << detached << row.at(0) << row.at(1) << row.at(2);
+
+    QTest::newRow("saved search name") << WidgetFactory([] { return new ZlcAdvSearchSaveDlg(nullptr); })
+                                       << "lne_SearchName" << "Clients_Advs" << "Name";
+    QTest::newRow("export format name") << WidgetFactory([] { return new ZlcExpDsgnDlg(nullptr); })
+                                        << "lne_FormatName" << "Clients_Formats" << "Name";
+    QTest::newRow("defect description") << WidgetFactory([] { return new ZlcAddDefectCodeDlg(nullptr, QString()); })
+                                        << "lne_Desc" << "Clients_Errors" << "Description";
+    QTest::newRow("audit saved, location") << WidgetFactory([] { return new ZlcAuditSavedDlg(nullptr, 1, false); })
+                                           << "lne_WarehouseLocation" << "Units" << "WarehLocation";
+    const WidgetFactory fields([] { return new ZlcCustFieldsView(nullptr); });
+    QTest::newRow("custom field label") << fields << "lne_FieldLabel" << "Clients_Custom" << "Label";
+    QTest::newRow("custom field category") << fields << "lne_DeviceCategory" << "Clients_Custom" << "Category";
+    const WidgetFactory choice([] { return new ZlcCustFieldChoiceDlg(nullptr, 1, 0, 999, false, MainWindowFixture::sharedConnection()); });
+    QTest::newRow("custom choice label") << choice << "lne_Label" << "Clients_CustomData" << "VLabel";
+    QTest::newRow("custom choice value") << choice << "lne_Value" << "Clients_CustomData" << "Value";
+}
+
+void tst_InputLengths::inputsTakeTheColumnLength()
+{
+    QFETCH(WidgetFactory, make);
+    QFETCH(QString, input);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const int length = columnLength(table, column);
+    QVERIFY2(length > 0, qPrintable(QStringLiteral("%1.%2").arg(table, column)));
+    std::unique_ptr<QWidget> pForm(make());
+    QLineEdit *pInput = findInput(pForm.get(), input);
+    QVERIFY2(pInput, qPrintable(input));
+    QCOMPARE(pInput->maxLength(), length);
+    // Typed as a user types, where the form takes typing at once (others
+    // wait for Add or Edit): what passes the column is refused.
+    pForm->show();
+    if (pInput->isEnabled() && !pInput->isReadOnly()) {
+        pInput->clear();
+        QTest::keyClicks(pInput, QString(length + 5, QLatin1Char('x')));
+        QCOMPARE(pInput->text().size(), length);
+    }
+}
+
+QTEST_MAIN(tst_InputLengths)
+#include "tst_inputlengths.moc"
