@@ -92,7 +92,7 @@ bool ZlbProgramDataSource::open()
 bool ZlbProgramDataSource::loadRows(QString *error)
 {
     clearRows();
-    // The specification is the template's SQL: a stored template runs as
+    // The source's text is the template's SQL: a stored template runs as
     // every user who prints with it, so only a read is run.
     const QString refusal = PagrexSqlExaminer::readRefusal(m_preparedSpec);
     if (!refusal.isEmpty()) {

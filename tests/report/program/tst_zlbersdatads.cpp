@@ -520,7 +520,7 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens_data()
     QTest::newRow("wrong key") << unitSpec(kUnit) << QByteArray("another key") << true << true << 0 << "";
     QTest::newRow("sql error") << "SELECT * FROM NoSuchTable" << key << true << false << 0 << "NoSuchTable";
     QTest::newRow("spec without driver columns") << "SELECT 5001 AS UnitID" << key << true << true << 3 << "";
-    // The specification is a template's SQL: only a read runs.
+    // A source's text is a template's SQL: only a read runs.
     QTest::newRow("a write behind a comment") << "/* c */ UPDATE Units SET Model = 'x'" << key << true << false << 0
                                               << "Not a valid SQL statement: /* c */ UPDATE Units SET Model = 'x'\n"
                                                  "it starts with UPDATE";
