@@ -71,12 +71,15 @@ bool JsonBoundsScanner::feed(const char *pData, qint64 nSize)
             break;
         }
         case State::InScalar:
-            if (!endsScalar(c))
+            if (!endsScalar(c)) {
+                ++m_nOtherBytes;
                 break;
+            }
             m_state = State::Between;
             --p;
             break;
         case State::Between:
+            ++m_nOtherBytes;
             if (c == '"') {
                 ++m_nValues;
                 m_state = State::InString;
@@ -93,7 +96,8 @@ bool JsonBoundsScanner::feed(const char *pData, qint64 nSize)
             }
             break;
         }
-        if (m_nValues > m_limits.nMaxValues || m_nStringBytes > m_limits.nMaxStringBytes)
+        if (m_nValues > m_limits.nMaxValues || m_nStringBytes > m_limits.nMaxStringBytes
+            || m_nOtherBytes > m_limits.nMaxOtherBytes)
             m_bWithin = false;
     }
     return m_bWithin;

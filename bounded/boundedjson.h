@@ -18,19 +18,23 @@ struct JsonLimits {
     // Bytes of all strings (keys included) once their escapes are decoded,
     // in UTF-8.
     qint64 nMaxStringBytes;
+    // The text's other bytes: white space, numbers, literals, punctuation
+    // (a string's opening quote among them). A tree never holds them, but
+    // the text is held whole while it is parsed.
+    qint64 nMaxOtherBytes;
 };
 
 namespace JsonCap {
 // A lot exchange document: 1,000 units of 15 devices and 3 pictures hold
-// some 600,000 values and 70 MiB of text.
-constexpr JsonLimits kLotExchange{32, 8 * 1000 * 1000, qint64(256) * 1024 * 1024};
+// some 600,000 values, 70 MiB of strings and 20 MiB of indentation.
+constexpr JsonLimits kLotExchange{32, 8 * 1000 * 1000, qint64(256) * 1024 * 1024, 128 * 1024 * 1024};
 // A lot's parameters: a few dozen named settings.
-constexpr JsonLimits kLotParams{16, 100 * 1000, 8 * 1024 * 1024};
+constexpr JsonLimits kLotParams{16, 100 * 1000, 8 * 1024 * 1024, 8 * 1024 * 1024};
 // A device's envelope, certificate or erasure report: a few records and
 // drive logs, never more than the device data they were unpacked from.
-constexpr JsonLimits kDeviceData{32, 1000 * 1000, 64 * 1024 * 1024};
+constexpr JsonLimits kDeviceData{32, 1000 * 1000, 64 * 1024 * 1024, 64 * 1024 * 1024};
 // An answer of a web service: one page of search results.
-constexpr JsonLimits kWebAnswer{32, 100 * 1000, 8 * 1024 * 1024};
+constexpr JsonLimits kWebAnswer{32, 100 * 1000, 8 * 1024 * 1024, 8 * 1024 * 1024};
 } // namespace JsonCap
 
 enum class JsonRead {
@@ -62,6 +66,7 @@ private:
     int m_escapeCode = 0;
     qint64 m_nValues = 0;
     qint64 m_nStringBytes = 0;
+    qint64 m_nOtherBytes = 0;
     bool m_bWithin = true;
 };
 

@@ -31,8 +31,9 @@ public:
     };
 
     // Cells with a value in the current sheet; the sheets the program reads
-    // (unit lists, audit sheets, code tables) hold some tens of thousands.
-    static constexpr qint64 kMaxCells = 1000 * 1000;
+    // (unit lists, audit sheets, code tables) hold some tens of thousands,
+    // and a sheet past the bound is refused within a second or so.
+    static constexpr qint64 kMaxCells = 500 * 1000;
     static constexpr qint64 kMaxSharedStrings = 500 * 1000;
     // One text: a shared string, an inline string or a cell's text. Excel's
     // own cells hold at most 32,767 characters.

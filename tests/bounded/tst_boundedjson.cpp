@@ -36,17 +36,18 @@ void tst_BoundedJson::limits_data()
     QTest::addColumn<int>("depth");
     QTest::addColumn<qint64>("values");
     QTest::addColumn<qint64>("stringBytes");
+    QTest::addColumn<qint64>("otherBytes");
 
     // Keys count as values and as string bytes; numbers and literals are one
-    // value however long.
+    // value however long, their bytes are other bytes like white space.
     QTest::newRow("object") << QByteArray("{\"a\": [1, true, null, -12.5e+3], \"bc\": {}}") << 2 << qint64(9)
-                            << qint64(3);
+                            << qint64(3) << qint64(37);
     QTest::newRow("escapes") << QByteArray("[\"\\u00e9\\n\\\"x\", \"\\u20ac\", \"\\ud83d\\ude00\"]") << 1 << qint64(4)
-                             << qint64(2 + 1 + 1 + 1 + 3 + 3 + 3);
-    QTest::newRow("brackets inside strings") << QByteArray("[\"[[[{{{\", \"]]]\"]") << 1 << qint64(3) << qint64(9);
-    QTest::newRow("deep") << (QByteArray(40, '[') + QByteArray(40, ']')) << 40 << qint64(40) << qint64(0);
+                             << qint64(2 + 1 + 1 + 1 + 3 + 3 + 3) << qint64(9);
+    QTest::newRow("brackets inside strings") << QByteArray("[\"[[[{{{\", \"]]]\"]") << 1 << qint64(3) << qint64(9) << qint64(6);
+    QTest::newRow("deep") << (QByteArray(40, '[') + QByteArray(40, ']')) << 40 << qint64(40) << qint64(0) << qint64(80);
     QTest::newRow("indented") << QByteArray("{\n    \"Lot\": {\n        \"Units\": [\n        ]\n    }\n}\n") << 3
-                              << qint64(5) << qint64(8);
+                              << qint64(5) << qint64(8) << qint64(42);
 }
 
 void tst_BoundedJson::limits()
@@ -55,13 +56,15 @@ void tst_BoundedJson::limits()
     QFETCH(int, depth);
     QFETCH(qint64, values);
     QFETCH(qint64, stringBytes);
+    QFETCH(qint64, otherBytes);
 
-    const JsonLimits exact{depth, values, stringBytes};
+    const JsonLimits exact{depth, values, stringBytes, otherBytes};
     QCOMPARE(scanJsonBounds(json, exact), JsonRead::Read);
     QVERIFY(scannedByBytes(json, exact));
-    const JsonLimits below[] = {{depth - 1, values, stringBytes},
-                                {depth, values - 1, stringBytes},
-                                {depth, values, stringBytes - 1}};
+    const JsonLimits below[] = {{depth - 1, values, stringBytes, otherBytes},
+                                {depth, values - 1, stringBytes, otherBytes},
+                                {depth, values, stringBytes - 1, otherBytes},
+                                {depth, values, stringBytes, otherBytes - 1}};
     for (const JsonLimits &limits : below) {
         if (limits.nMaxStringBytes < 0)
             continue;

@@ -357,6 +357,11 @@ QMap<QString, Case> cases()
     all.insert("lot exchange: wide",
                {[](const QString &s) { return hostileLot(s, wideJson(JsonCap::kLotExchange.nMaxValues + 1)); },
                 readLotExchange});
+    all.insert("lot exchange: endless white space",
+               {[](const QString &s) {
+                    return hostileLot(s, "{" + QByteArray(int(JsonCap::kLotExchange.nMaxOtherBytes) + 1, ' ') + "}");
+                },
+                readLotExchange});
     all.insert("lot exchange: 1,000 units of 15 devices and 3 pictures",
                {[](const QString &s) { return realLot(s, 1000); }, readLotExchange});
 
@@ -458,6 +463,7 @@ void tst_BoundedReaders::hostileInputs_data()
     const QString sRead = QStringLiteral("read");
     row("lot exchange: deep", sRefused, true);
     row("lot exchange: wide", sRefused, true);
+    row("lot exchange: endless white space", sRefused, true);
     row("lot exchange: 1,000 units of 15 devices and 3 pictures", QStringLiteral("read 1000 units"), false);
     row("lot params: deep", sRefused, true);
     row("lot params: wide", sRefused, true);
