@@ -7,12 +7,14 @@
 #include "peerwindowfixture.h"
 
 #include "app/zlcsrvnotifdlg.h"
+#include "bounded/servertext.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "net/blowfishcipher.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
+#include "net/hostilestreams.h"
 #include "peer/nsvtestpeer.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -540,6 +542,33 @@ private slots:
         QCOMPARE(second, QStringList{QStringLiteral("D/M")});
         QCOMPARE(driver.seen.size(), 2);
         QTRY_VERIFY(!driver.seen.last());
+    }
+
+    // A notice of 15 MiB of title and 15 MiB of message from the server
+    // opens the dialog with both cut to what their places show, soon.
+    void longNotificationIsCut()
+    {
+        openWindow(QLatin1String(kOffline));
+        QVERIFY(linkAccepted(QStringLiteral("boss"), acceptedInfo()));
+        QStringList shown;
+        WhileOpen driver("ZlcSrvNotifDlg");
+        driver.steps << [&](QDialog *dialog) {
+            shown = LinkTestHelpers::shownNotifications(dialog);
+            dialog->accept();
+        };
+        const QByteArray frame = m_peer->frame(NsvTestPeer::packet(
+            CNSVClient::FamilyItem, CNSVClient::CodeNotification,
+            packString32(QString(15 * 1024 * 1024, QLatin1Char('T')))
+                + packString32(QString(15 * 1024 * 1024, QLatin1Char('M'))) + packUInt32(1)));
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        QVERIFY(m_peer->sendRaw(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.steps.isEmpty(), 20000);
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().section(QLatin1Char('/'), 0, 0).size(), ServerTextBound::kStatusLine);
+        QCOMPARE(shown.first().section(QLatin1Char('/'), 1).size(), ServerTextBound::kNotice);
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void lostLinkClosesTheConsole()
