@@ -17,6 +17,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void widenToColumns();
+
     bool m_bHasHiddenColumn = false;
     int m_nHiddenColumn = -1;
 };

@@ -250,6 +250,17 @@ void tst_ZlcDetachedDevsView::lotPopup()
     QVERIFY(pPopup->isColumnHidden(0));
     QVERIFY(!pPopup->isColumnHidden(1));
     QVERIFY(pPopup->verticalHeader()->isHidden());
+    // Every shown column and its header text fit in the popup, however
+    // narrow the combo box.
+    QHeaderView *pHeader = pPopup->horizontalHeader();
+    QTRY_VERIFY(pPopup->width() >= pHeader->length() - pHeader->sectionSize(0));
+    for (int column = 1; column < pHeader->count(); ++column) {
+        const QString sCaption = pPopup->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(pHeader->sectionSize(column) >= pHeader->fontMetrics().horizontalAdvance(sCaption),
+                 qPrintable(sCaption));
+        const QRect section(pHeader->sectionViewportPosition(column), 0, pHeader->sectionSize(column), 1);
+        QVERIFY2(pPopup->viewport()->rect().contains(section.topRight()), qPrintable(sCaption));
+    }
     int nRow = -1;
     for (int row = 0; row < pPopup->model()->rowCount(); ++row)
         if (pPopup->model()->index(row, 1).data().toUInt() == 1003)

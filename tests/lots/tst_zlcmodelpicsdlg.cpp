@@ -55,12 +55,18 @@ bool run(const QString &sProgram, const QStringList &lArguments, const QString &
 
 // The detached devices tab in a shown window, with the product type,
 // manufacturer and model typed in as a user does.
-ZlcDetachedDevsView *openTab(QWidget &window, const QString &sType, const QString &sMaker, const QString &sModel)
+ZlcDetachedDevsView *showTab(QWidget &window)
 {
     auto *pTab = new ZlcDetachedDevsView(&window);
     window.resize(1300, 950);
     pTab->resize(1300, 950);
     window.show();
+    return pTab;
+}
+
+ZlcDetachedDevsView *openTab(QWidget &window, const QString &sType, const QString &sMaker, const QString &sModel)
+{
+    ZlcDetachedDevsView *pTab = showTab(window);
     auto *pTypes = namedChild<QComboBox>(pTab, "cmb_ProductType");
     auto *pMakers = namedChild<QComboBox>(pTab, "cmb_Manufacturer");
     pTypes->setCurrentIndex(pTypes->findText(sType));
@@ -386,10 +392,7 @@ void tst_ZlcModelPicsDlg::mainPictureIgnoresCase()
                                 "(31, 'Dell', 'LATITUDE 9', 'Laptop', 0, '%1'), (32, 'HP', 'Other', 'LAPTOP', 0, '')")
                      .arg(TestPictures::stored(baRed))));
     QWidget window;
-    auto *pTab = new ZlcDetachedDevsView(&window);
-    window.resize(1300, 950);
-    pTab->resize(1300, 950);
-    window.show();
+    ZlcDetachedDevsView *pTab = showTab(window);
     auto *pMakers = namedChild<QComboBox>(pTab, "cmb_Manufacturer");
     auto *pModel = namedChild<QLineEdit>(pTab, "lne_Model");
     auto *pChassis = namedChild<QComboBox>(pTab, "cmb_Chassis");
@@ -455,10 +458,7 @@ void tst_ZlcModelPicsDlg::saveStoresTheEntry()
     QFETCH(bool, pick);
     writeAnswer({result(QStringLiteral("/files/thumb.png"), QStringLiteral("/files/full.png"))});
     QWidget window;
-    auto *pTab = new ZlcDetachedDevsView(&window);
-    window.resize(1300, 950);
-    pTab->resize(1300, 950);
-    window.show();
+    ZlcDetachedDevsView *pTab = showTab(window);
     auto *pTypes = namedChild<QComboBox>(pTab, "cmb_ProductType");
     auto *pMakers = namedChild<QComboBox>(pTab, "cmb_Manufacturer");
     auto *pChassis = namedChild<QComboBox>(pTab, "cmb_Chassis");

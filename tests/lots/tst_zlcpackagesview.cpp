@@ -242,6 +242,13 @@ void tst_ZlcPackagesView::freshTab()
     // can do without racing that timer.
     QTRY_COMPARE(tab.packageNumbers(), (QList<int>{5, 12, 15}));
     QCOMPARE(tab.pTab->windowTitle(), QStringLiteral("Packages"));
+    // Narrowed, the caption before the lot list still shows whole.
+    tab.pTab->resize(640, 800);
+    QCoreApplication::sendPostedEvents();
+    auto *pCaption = tab.child<QLabel>("label");
+    QCOMPARE(pCaption->text(), QStringLiteral("Packages containing units of this lot:"));
+    QVERIFY2(pCaption->width() >= pCaption->fontMetrics().horizontalAdvance(pCaption->text()),
+             qPrintable(QString::number(pCaption->width())));
 }
 
 void tst_ZlcPackagesView::filters_data()

@@ -2,9 +2,11 @@
 // is listed for whom, what OK hands back or refuses, the first list
 // detected from the units, and the list the editor and delete write back.
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -231,6 +233,15 @@ void tst_ZlcRangeSelectDlg::listsRangesByRights()
     QCOMPARE(pView->column(4)->isVisible(), mayChange);
     for (const char *pName : {"btn_AddRange", "btn_EditRange", "btn_DelRange"})
         QCOMPARE(button(&dialog, pName)->isEnabled(), mayChange);
+    // The headers show whole ("Range start", "Range end", "Default").
+    QHeaderView *pHeader = dialog.findChild<QTableView *>()->horizontalHeader();
+    for (int column = 0; column < 5; ++column) {
+        if (!pView->column(column)->isVisible())
+            continue;
+        const QString sCaption = pView->column(column)->caption();
+        QVERIFY2(pHeader->sectionSize(column) >= pHeader->fontMetrics().horizontalAdvance(sCaption),
+                 qPrintable(QStringLiteral("%1: %2").arg(sCaption).arg(pHeader->sectionSize(column))));
+    }
 }
 
 void tst_ZlcRangeSelectDlg::detectsFirstList_data()

@@ -3,6 +3,8 @@
 // editors opened, cell buttons and links clicked, boxes answered.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,6 +134,13 @@ void tst_ZlcSelUnitsView::titlesFollowTheList()
 {
     Tab tab;
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units"));
+    // Even a narrow tab shows the saved searches' caption whole.
+    tab.pView->resize(700, 500);
+    QCoreApplication::sendPostedEvents();
+    auto *pCaption = tab.pView->findChild<QFrame *>(QStringLiteral("frm_AdvSearch"))->findChild<QLabel *>();
+    QCOMPARE(pCaption->text(), QStringLiteral("Advanced search:"));
+    QVERIFY2(pCaption->width() >= pCaption->fontMetrics().horizontalAdvance(pCaption->text()),
+             qPrintable(QString::number(pCaption->width())));
     QSignalSpy spy(tab.pView.get(), &ZlcSelUnitsView::OnChangeTabTitle);
     tab.add({"1001", "1002", "1003"});
     QCOMPARE(titles(spy), QStringList{"Selected units -> Selected units (3)"});
