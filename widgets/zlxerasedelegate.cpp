@@ -4,6 +4,8 @@
 #include <QBrush>
 #include <QPainter>
 
+#include "widgets/grid/gridtextcolour.h"
+
 namespace {
 
 QString erasureText(int code)
@@ -46,7 +48,7 @@ void ZlxEraseDelegate::paint(QPainter *pPainter, const QStyleOptionViewItem &opt
         pen = foreground.value<QBrush>().color();
 
     pPainter->save();
-    pPainter->setPen(pen);
+    pPainter->setPen(GridTextColour::forCell(option, pen));
     pPainter->drawText(option.rect, Qt::AlignJustify | Qt::AlignVCenter, sText);
     pPainter->restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "widgets/grid/gridtextcolour.h"
+
 namespace {
 
 // Room between the cell's left edge and the word.
@@ -27,7 +29,7 @@ ZlxStatusDelegate::ZlxStatusDelegate(QObject *pParent)
 void ZlxStatusDelegate::paint(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     pPainter->save();
-    pPainter->setPen(Qt::black);
+    pPainter->setPen(GridTextColour::forCell(option, QColor(Qt::black)));
     pPainter->drawText(option.rect.adjusted(kLeftMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        statusText(index.data(Qt::DisplayRole).toInt()));
     pPainter->restore();

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "widgets/grid/gridtextcolour.h"
+
 namespace {
 
 QString testText(int code)
@@ -25,7 +27,7 @@ ZlxTestsDelegate::ZlxTestsDelegate(QObject *pParent)
 void ZlxTestsDelegate::paint(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     pPainter->save();
-    pPainter->setPen(Qt::black);
+    pPainter->setPen(GridTextColour::forCell(option, QColor(Qt::black)));
     pPainter->drawText(option.rect, Qt::AlignJustify | Qt::AlignVCenter, testText(index.data(Qt::DisplayRole).toInt()));
     pPainter->restore();
 }

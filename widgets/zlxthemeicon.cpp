@@ -44,7 +44,7 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("user"), QStringLiteral("avatar-default")},
         {QStringLiteral("export"), QStringLiteral("document-save-as")},
         {QStringLiteral("import"), QStringLiteral("document-open")},
-        {QStringLiteral("expforms"), QStringLiteral("document-properties")},
+        {QStringLiteral("expforms"), QStringLiteral("document-save-as")},
         {QStringLiteral("warning"), QStringLiteral("dialog-warning")},
         {QStringLiteral("add"), QStringLiteral("list-add")},
         {QStringLiteral("rem"), QStringLiteral("list-remove")},

@@ -278,6 +278,7 @@ private:
     void bringForward(const QString &sTitle);
     void closeAllViews();
     void removeAllTabs();
+    void releaseView(QWidget *pView);
     void disposeView(const QString &sTitle);
     void disposeLotsView();
     void connectLotsView(ZlcClientView *pView);
@@ -321,6 +322,8 @@ private:
     bool m_bPluginsLoaded = false;
     bool m_bLinkErrorShown = false;
     bool m_bLinkAccepted = true;
+    // The server accepted this login's link and has not dropped it since.
+    bool m_bServerLinkUp = false;
     bool m_bManualUpdateCheck = false;
     QList<ZqmPluginInterface *> m_lPlugins;
 

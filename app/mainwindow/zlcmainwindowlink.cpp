@@ -68,6 +68,7 @@ void ZlcMainWindow::disconnectServerLink()
 {
     if (m_pServerLink)
         m_pServerLink->disconnectFromServer();
+    m_bServerLinkUp = false;
     m_bLinkErrorShown = false;
     m_bLinkAccepted = true;
 }
@@ -101,6 +102,7 @@ void ZlcMainWindow::OnServiceConnected(quint32 nType, quint32 nCount, QString sS
     const bool online = m_pGlobal->checkInternetAccess();
     if (!m_bLinkAccepted)
         return;
+    m_bServerLinkUp = true;
     enableServerConsole();
     if (online) {
         QTimer::singleShot(kUpdateCheckDelayMs, this, &ZlcMainWindow::OnCheckForUpdates);
@@ -125,7 +127,9 @@ void ZlcMainWindow::enableServerConsole()
     ZlcUsers users;
     users.load();
     const UserEntry *user = users.user(m_pGlobal->userName());
-    m_pActServer->setEnabled(user && user->canViewServerConsole());
+    // The console needs the accepted link; in the bin only Logout is on.
+    m_pActServer->setEnabled(m_bServerLinkUp && !m_pGlobal->recycleBinMode() && user
+                             && user->canViewServerConsole());
 }
 
 void ZlcMainWindow::showLinkDialog(UNSVClient *pDialog)
@@ -144,6 +148,7 @@ void ZlcMainWindow::updateStatusText(const QString &sServerId)
 
 void ZlcMainWindow::OnServiceDisconnected()
 {
+    m_bServerLinkUp = false;
     m_pActServer->setEnabled(false);
     if (m_pServerView)
         emit m_pServerView->OnCloseServerView();

@@ -226,6 +226,7 @@ void ZlcMainWindow::applyUserRights()
         masterOnly->setEnabled(kind == 0);
     m_pActCustFields->setVisible(customFields);
     m_pActCustFields->setEnabled(customFields && kind == 0);
+    enableServerConsole();
 }
 
 bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const

@@ -127,10 +127,21 @@ void ZlcMainWindow::bringForward(const QString &sTitle)
 
 // --- releasing views --------------------------------------------------------
 
+void ZlcMainWindow::releaseView(QWidget *pView)
+{
+    // A tab's models read the shared connection: when the workspace closes,
+    // the connection goes right after, so the views must go before it. The
+    // login view reads nothing and may be the one whose signal runs this.
+    if (m_bClosing && pView != m_pLoginView)
+        delete pView;
+    else
+        pView->deleteLater();
+}
+
 void ZlcMainWindow::disposeView(const QString &sTitle)
 {
     auto matches = [&sTitle](QWidget *pView) { return pView && pView->windowTitle() == sTitle; };
-    auto release = [](QWidget *pView) { pView->deleteLater(); };
+    auto release = [this](QWidget *pView) { releaseView(pView); };
 
     if (matches(m_pLoginView)) {
         release(m_pLoginView);
@@ -179,7 +190,7 @@ void ZlcMainWindow::disposeView(const QString &sTitle)
 
 void ZlcMainWindow::disposeLotsView()
 {
-    m_pClientView->deleteLater();
+    releaseView(m_pClientView);
     m_pClientView = nullptr;
     // Only leaving the bin brings the normal tab back: closing the normal
     // tab closes it, and the bin's own entry closes it before it opens.

@@ -184,6 +184,7 @@ private slots:
     void unitLabelReachesTheLabelQueue();
     void everyDemoTemplatePrints_data();
     void everyDemoTemplatePrints();
+    void designerParametersNameDemoRows();
     void kindTwoUserHasNoBinLink();
 };
 
@@ -390,6 +391,41 @@ void tst_DemoRoad::kindTwoUserHasNoBinLink()
     QTRY_VERIFY2(showsDemoServer(), qPrintable(statusLabel()->text()));
     QVERIFY(!statusLabel("lbl_RecycleBin")->isVisible());
     verifyNoErrorShown();
+}
+
+// The report designer's test parameters ./run writes into the demo's
+// settings name a lot, units and a package the demo holds, so that the
+// templates preview with data.
+void tst_DemoRoad::designerParametersNameDemoRows()
+{
+    const QSettings written(TestEnv::sourcePath(QStringLiteral("demo/designer.conf")), QSettings::IniFormat);
+    const struct {
+        const char *key;
+        const char *sql;
+    } rows[] = {{"parameters/LotID", "SELECT COUNT(*) FROM Lots WHERE LotID = %1"},
+                {"parameters/UnitID", "SELECT COUNT(*) FROM Units WHERE UnitID = %1"},
+                {"parameters/PackageID", "SELECT COUNT(*) FROM Units_Packaging WHERE ID = %1"}};
+    for (const auto &row : rows) {
+        const QString id = written.value(QLatin1String(row.key)).toString();
+        QVERIFY2(id.toUInt() > 0, row.key);
+        QCOMPARE(column(QString::fromLatin1(row.sql).arg(id.toUInt()), sharedConnection()), QStringList{QStringLiteral("1")});
+    }
+    const QStringList list = written.value(QStringLiteral("parameters/UnitIDList")).toString().split(QLatin1Char(','));
+    QVERIFY(list.size() > 1);
+    for (const QString &unit : list) {
+        QVERIFY2(unit.trimmed().toUInt() > 0, qPrintable(unit));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID = %1").arg(unit.trimmed().toUInt()),
+                        sharedConnection()),
+                 QStringList{QStringLiteral("1")});
+    }
+    // The unit label shows that unit's serial number.
+    const QString unit = written.value(QStringLiteral("parameters/UnitID")).toString();
+    const QString serial = column(QStringLiteral("SELECT SerialNumber FROM Units WHERE UnitID = %1").arg(unit.toUInt()),
+                                  sharedConnection()).value(0);
+    QVERIFY(!serial.isEmpty());
+    const QString file = outputFile(QStringLiteral("designer-unit-label.pdf"));
+    m_window->OnPrintPdf(QLatin1String(kDemoLabelFormat), kUsageType::Units, unit, file, true, false);
+    QVERIFY2(RunSupport::pdfText(file).contains(serial), qPrintable(serial));
 }
 
 QTEST_MAIN(tst_DemoRoad)

@@ -4,11 +4,9 @@
 // viewport shows.
 #include <QApplication>
 #include <QTableView>
-#include <QtMath>
 #include <QtTest>
 
 #include <functional>
-#include <map>
 
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesview.h"
@@ -19,61 +17,13 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 
+#include "support/gridpixels.h"
 #include "support/testdb.h"
 
 #include "tabfixture.h"
 #include "unitsfixture.h"
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : qPow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
-// What one cell of the grab shows, its edges (the grid lines) left out: the
-// colour most of it has, and the strongest contrast anything on it reaches.
-struct CellLook {
-    QColor background;
-    double bestContrast = 1.0;
-    bool bInked = false;
-};
-
-CellLook look(const QImage &image, const QRect &cell)
-{
-    // Cells cut by the viewport's edge lose the row's frame drawn along it.
-    const QRect inner = cell.intersected(image.rect()).adjusted(2, 2, -2, -2);
-    std::map<QRgb, int> counts;
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    CellLook result;
-    if (counts.empty())
-        return result;
-    QRgb most = counts.begin()->first;
-    for (const auto &entry : counts)
-        if (entry.second > counts[most])
-            most = entry.first;
-    result.background = QColor(most);
-    for (const auto &entry : counts) {
-        if (entry.first == most)
-            continue;
-        result.bInked = true;
-        result.bestContrast = qMax(result.bestContrast, contrast(QColor(entry.first), result.background));
-    }
-    return result;
-}
 
 using ViewPicker = std::function<GridTableView *(QWidget *)>;
 
@@ -165,7 +115,7 @@ void tst_GridContrast::selectedRowReadable()
         const QRect cell(pViewport->mapFrom(pView->grid(), inGrid.topLeft()), inGrid.size());
         if (!cell.intersects(pViewport->rect()) || cell.width() < 8)
             continue;
-        const CellLook seen = look(image, cell);
+        const GridPixels::CellLook seen = GridPixels::look(image, cell);
         QVERIFY2(seen.background == highlight,
                  qPrintable(QStringLiteral("column %1 is painted in %2").arg(pColumn->caption(), seen.background.name())));
         if (seen.bInked) {

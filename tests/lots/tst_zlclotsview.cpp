@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStyleOption>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -156,6 +157,7 @@ private slots:
     void nothingEditable();
     void resetOnEmptyList();
     void relays();
+    void enabledButtonsLookEnabled();
 
 private:
     std::unique_ptr<ZlcGlobal> m_pGlobal;
@@ -697,6 +699,43 @@ void tst_ZlcLotsView::relays()
     Tab::settle();
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(tab.pTab->unitsView()->lotId(), 1004u);
+}
+
+// The enabled Export button's picture keeps its colours: one drawn grey
+// and pale, as the style draws a disabled button's, reads as switched off.
+// The lot is focused, so that Export is on.
+void tst_ZlcLotsView::enabledButtonsLookEnabled()
+{
+    Tab tab(kAll);
+    tab.focusLot(1001);
+    QPushButton *pButton = tab.button("btn_ExpLots");
+    QVERIFY(pButton->isEnabled());
+    const QImage image = pButton->icon().pixmap(pButton->iconSize(), QIcon::Normal).toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    // How far the picture is from the greyed one the style makes of it for
+    // a disabled button: the mean channel difference of drawn pixels (the
+    // grey theme picture the button had came to 6).
+    QStyleOption style;
+    style.initFrom(pButton);
+    const QImage greyed = pButton->style()
+                              ->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(image), &style)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    double apart = 0;
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            const QColor grey = greyed.pixelColor(x, y);
+            apart += (qAbs(pixel.red() - grey.red()) + qAbs(pixel.green() - grey.green())
+                      + qAbs(pixel.blue() - grey.blue()) + qAbs(pixel.alpha() - grey.alpha())) / 4.0;
+            ++drawn;
+        }
+    }
+    QVERIFY(drawn > 0);
+    QVERIFY2(apart / drawn >= 20, qPrintable(QStringLiteral("the picture looks greyed (%1)").arg(apart / drawn, 0, 'f', 1)));
 }
 
 QTEST_MAIN(tst_ZlcLotsView)

@@ -143,7 +143,9 @@ void tst_ZlxDelegates::paintsWord_data()
     QTest::newRow("erase storage as text") << Kind::Erase << storage << QVariant(QStringLiteral("8")) << none << "Erased" << black;
     QTest::newRow("erase cpu 3") << Kind::Erase << "CPU" << QVariant(3) << none << QString() << black;
     QTest::newRow("erase lower-case storage") << Kind::Erase << "storage" << QVariant(3) << none << QString() << black;
-    QTest::newRow("erase storage red") << Kind::Erase << storage << QVariant(3) << red << "Erased" << QColor(Qt::red);
+    // Red does not read on the style's highlight (about 1:1): the selected
+    // cell's word turns to the colour that does.
+    QTest::newRow("erase storage red") << Kind::Erase << storage << QVariant(3) << red << "Erased" << black;
     QTest::newRow("erase storage not a brush") << Kind::Erase << storage << QVariant(3) << QVariant(QStringLiteral("x"))
                                                << "Erased" << black;
 

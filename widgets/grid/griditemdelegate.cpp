@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "widgets/grid/gridrowmodel_p.h"
+#include "widgets/grid/gridtextcolour.h"
 #include "widgets/grid/gridtableview.h"
 
 namespace {
@@ -174,6 +175,9 @@ void GridItemDelegate::paint(QPainter *pPainter, const QStyleOptionViewItem &vie
     m_pPaintColumn = pColumn;
     initStyleOption(&option, source);
     m_pPaintColumn = nullptr;
+    // The model's text colour sits in Text; the style and the plain painter
+    // draw a selected cell in HighlightedText.
+    option.palette.setColor(QPalette::HighlightedText, GridTextColour::forCell(option, QColor()));
     if (pColumn->editorKind() == GridEditorKind::Memo)
         option.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     const QWidget *pWidget = option.widget;
@@ -229,8 +233,10 @@ void GridItemDelegate::paintCheck(QPainter *pPainter, const QStyleOptionViewItem
     QStyle *pStyle = pWidget ? pWidget->style() : QApplication::style();
     pStyle->drawControl(QStyle::CE_ItemViewItem, &option, pPainter, pWidget);
 
+    // The style sizes the indicator only for an item that has one.
     QStyleOptionViewItem check = option;
-    const QRect indicator = pStyle->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, pWidget);
+    check.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect indicator = pStyle->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, pWidget);
     check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
     check.state &= ~(QStyle::State_On | QStyle::State_Off);
     check.state |= isCheckedValue(source.data(Qt::DisplayRole)) ? QStyle::State_On : QStyle::State_Off;
