@@ -109,6 +109,113 @@ CREATE TABLE Units_Pictures (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------
+-- What a big shop's everyday screens read instead of every unit
+--
+-- The lots list shows each lot's total and pending units, and the units grids
+-- list every grade and user that occurs, told apart case by case. Counting or
+-- case-splitting a million units on each reload is what made those screens
+-- slow, so triggers keep the answers beside the units: Lots_Counts holds the
+-- two numbers per LotID that units carry, Units_Exact holds each unit's grades
+-- and users as bytes (distinct values come from its indexes, as the binary()
+-- of the columns would give them). A trigger runs inside the writing
+-- statement, so both stay exact while stations write units.
+--
+-- db/upgrade runs this part alone on an existing database, so every statement
+-- in it may meet the objects it makes already there.
+-- upgrade: begin
+-- ---------------------------------------------------------------------------
+
+-- The choice lists of product types and manufacturers read the first two by
+-- a loose index scan. Each shows one spelling of the values the collation
+-- takes for one: that of the lowest UnitID, which only a key of the column
+-- alone puts first. (Manufacturer, Model) serves the searches by
+-- manufacturer and model prefix.
+ALTER TABLE Units ADD KEY IF NOT EXISTS ix_units_product (ProductType),
+  ADD KEY IF NOT EXISTS ix_units_maker (Manufacturer),
+  ADD KEY IF NOT EXISTS ix_units_model (Manufacturer, Model);
+
+CREATE TABLE IF NOT EXISTS Lots_Counts (
+  LotID         INT UNSIGNED NOT NULL,
+  TotalUnits    INT          NOT NULL DEFAULT 0,
+  PendingUnits  INT          NOT NULL DEFAULT 0,
+  PRIMARY KEY (LotID)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Bytes, not text: two spellings that the collation takes for one stay two.
+CREATE TABLE IF NOT EXISTS Units_Exact (
+  UnitID        INT UNSIGNED   NOT NULL,
+  Grade         VARBINARY(120) NULL,
+  RGrade        VARBINARY(120) NULL,
+  User          VARBINARY(240) NULL,
+  RUser         VARBINARY(240) NULL,
+  PRIMARY KEY (UnitID),
+  KEY ix_exact_grade (Grade),
+  KEY ix_exact_rgrade (RGrade),
+  KEY ix_exact_user (User),
+  KEY ix_exact_ruser (RUser)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- No unit is written while the copies are filled and the triggers made.
+LOCK TABLES Units WRITE, Lots_Counts WRITE, Units_Exact WRITE;
+
+DELETE FROM Lots_Counts;
+INSERT INTO Lots_Counts (LotID, TotalUnits, PendingUnits)
+  SELECT LotID, COUNT(*), SUM(Audited <=> '2001-01-01 00:00:00') FROM Units GROUP BY LotID;
+DELETE FROM Units_Exact;
+INSERT INTO Units_Exact (UnitID, Grade, RGrade, User, RUser)
+  SELECT UnitID, Grade, RGrade, User, RUser FROM Units;
+
+-- A pending unit is one whose Audited is the "not yet" date; a NULL date is
+-- not pending, as in the lots list's count. The upserts also heal a row
+-- that is missing, so that a unit write never fails on these copies.
+DELIMITER ;;
+CREATE OR REPLACE TRIGGER Units_Counted_Insert AFTER INSERT ON Units FOR EACH ROW
+BEGIN
+  INSERT INTO Lots_Counts (LotID, TotalUnits, PendingUnits)
+    VALUES (NEW.LotID, 1, NEW.Audited <=> '2001-01-01 00:00:00')
+    ON DUPLICATE KEY UPDATE TotalUnits = TotalUnits + 1, PendingUnits = PendingUnits + VALUES(PendingUnits);
+  INSERT INTO Units_Exact (UnitID, Grade, RGrade, User, RUser)
+    VALUES (NEW.UnitID, NEW.Grade, NEW.RGrade, NEW.User, NEW.RUser)
+    ON DUPLICATE KEY UPDATE Grade = VALUES(Grade), RGrade = VALUES(RGrade), User = VALUES(User),
+      RUser = VALUES(RUser);
+END;;
+
+CREATE OR REPLACE TRIGGER Units_Counted_Update AFTER UPDATE ON Units FOR EACH ROW
+BEGIN
+  IF NOT (OLD.LotID <=> NEW.LotID)
+     OR (OLD.Audited <=> '2001-01-01 00:00:00') <> (NEW.Audited <=> '2001-01-01 00:00:00') THEN
+    UPDATE Lots_Counts SET TotalUnits = TotalUnits - 1,
+        PendingUnits = PendingUnits - (OLD.Audited <=> '2001-01-01 00:00:00')
+      WHERE LotID = OLD.LotID;
+    INSERT INTO Lots_Counts (LotID, TotalUnits, PendingUnits)
+      VALUES (NEW.LotID, 1, NEW.Audited <=> '2001-01-01 00:00:00')
+      ON DUPLICATE KEY UPDATE TotalUnits = TotalUnits + 1, PendingUnits = PendingUnits + VALUES(PendingUnits);
+  END IF;
+  IF OLD.UnitID <> NEW.UnitID OR NOT (BINARY OLD.Grade <=> BINARY NEW.Grade)
+     OR NOT (BINARY OLD.RGrade <=> BINARY NEW.RGrade) OR NOT (BINARY OLD.User <=> BINARY NEW.User)
+     OR NOT (BINARY OLD.RUser <=> BINARY NEW.RUser) THEN
+    DELETE FROM Units_Exact WHERE UnitID = OLD.UnitID;
+    INSERT INTO Units_Exact (UnitID, Grade, RGrade, User, RUser)
+      VALUES (NEW.UnitID, NEW.Grade, NEW.RGrade, NEW.User, NEW.RUser)
+      ON DUPLICATE KEY UPDATE Grade = VALUES(Grade), RGrade = VALUES(RGrade), User = VALUES(User),
+        RUser = VALUES(RUser);
+  END IF;
+END;;
+
+CREATE OR REPLACE TRIGGER Units_Counted_Delete AFTER DELETE ON Units FOR EACH ROW
+BEGIN
+  UPDATE Lots_Counts SET TotalUnits = TotalUnits - 1,
+      PendingUnits = PendingUnits - (OLD.Audited <=> '2001-01-01 00:00:00')
+    WHERE LotID = OLD.LotID;
+  DELETE FROM Units_Exact WHERE UnitID = OLD.UnitID;
+END;;
+DELIMITER ;
+
+UNLOCK TABLES;
+
+-- upgrade: end
+
+-- ---------------------------------------------------------------------------
 -- Recycle bin: exact copies, so that SELECT * moves rows both ways
 -- ---------------------------------------------------------------------------
 

@@ -26,18 +26,24 @@ bool isUnitPackageOpen(quint32 nUnitID);
 // open editor offers (only what may be chosen now).
 constexpr char kAllLotsList[] = "SELECT LotID FROM Lots ORDER BY LotID";
 constexpr char kOpenLotsList[] = "SELECT LotID FROM Lots WHERE Status = 0 OR Status = 2 ORDER BY LotID";
-constexpr char kProductList[] =
-    "SELECT Name FROM Clients_Products union select distinct ProductType as Name from Units ORDER BY Name";
-constexpr char kManufacturerList[] =
-    "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as Name from Units ORDER BY Name";
+constexpr char kProductList[] = "SELECT Name FROM Clients_Products union select distinct ProductType as Name from "
+                                "Units FORCE INDEX (ix_units_product) ORDER BY Name";
+constexpr char kManufacturerList[] = "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as "
+                                     "Name from Units FORCE INDEX (ix_units_maker) ORDER BY Name";
 constexpr char kPictureList[] = "SELECT ID FROM Clients_Pictures ORDER BY ID";
+// The product types and manufacturers that occur come from the units' keys
+// of the column alone, which list each spelling the collation merges as the
+// lowest UnitID holding it has it, as a read of every unit did. Grades and
+// users are listed byte by byte, each spelling once; the
+// byte copies the schema keeps of them (Units_Exact) give the same list as
+// binary() over the units would, from their indexes.
 constexpr char kGradeShowingList[] =
-    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade  union select distinct binary(Grade) as Name from Units "
-    " union select distinct binary(RGrade) as Name from Units ORDER BY Name ";
+    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade union select distinct Grade as Name from Units_Exact "
+    "union select distinct RGrade as Name from Units_Exact ORDER BY Name";
 constexpr char kGradeEditingList[] = "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade";
 constexpr char kUserShowingList[] =
-    "select UserName from Users union select distinct binary(User) as UserName from Units  union select distinct "
-    "binary(RUser) from Units as UserName ORDER BY UserName";
+    "select UserName from Users union select distinct User as UserName from Units_Exact union select distinct "
+    "RUser from Units_Exact ORDER BY UserName";
 constexpr char kUserEditingList[] = "SELECT UserName FROM Users ORDER BY UserName";
 constexpr char kAllPackagesList[] = "SELECT PackGroupNumber FROM Units_Packaging ORDER BY PackGroupNumber";
 constexpr char kOpenPackagesList[] =

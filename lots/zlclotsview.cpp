@@ -16,6 +16,7 @@
 #include "app/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "app/zlcgridsettings.h"
+#include "lots/lotslistsql.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcownerlimit.h"
 #include "lots/zlcpanecollapser.h"
@@ -129,7 +130,7 @@ void ZlcLotsView::createLotsGrid()
     m_pModel = new ZlcLotsModel(m_pGrid);
     m_pStatusDelegate = new ZlxStatusDelegate(m_pGrid);
     const QString sConnection = global() ? global()->connectionName() : QString();
-    m_pModel->setQuery(lotsQuery(QStringLiteral("LotID IS NULL"), QStringLiteral("Lots"), QStringLiteral("Units")),
+    m_pModel->setQuery(LotsListSql::statement(QStringLiteral("LotID IS NULL"), false),
                        QSqlDatabase::database(sConnection, false));
 
     m_pFrmLots->layout()->addWidget(m_pGrid);
@@ -197,18 +198,6 @@ void ZlcLotsView::setupLotsColumns()
 
 // ---- the list -------------------------------------------------------------
 
-QString ZlcLotsView::lotsQuery(const QString &sCondition, const QString &sLots, const QString &sUnits) const
-{
-    // The table names are the program's own two pairs; the condition is
-    // built from fixed texts and validated owner IDs only.
-    return QStringLiteral(
-               " SELECT LotID, Number, Owner, Customer, Description, Status, Created, Uploaded, TotalUnits, "
-               "PendingUnits FROM %2 LEFT OUTER JOIN     (SELECT LotID AS uLotID, COUNT(*) AS TotalUnits, "
-               "SUM(CASE WHEN Audited = '2001-01-01 00:00:00' THEN 1 ELSE 0 END) PendingUnits      FROM %3 "
-               "GROUP BY uLotID) b  ON b.uLotID = %2.LotID WHERE %1")
-        .arg(sCondition, sLots, sUnits);
-}
-
 QString ZlcLotsView::statusCondition() const
 {
     const bool bOpen = m_pChkShowOpen->isChecked();
@@ -241,8 +230,6 @@ QString ZlcLotsView::ownerCondition() const
 void ZlcLotsView::OnFilterLots()
 {
     const bool bBin = recycleBinMode();
-    const QString sLots = bBin ? QStringLiteral("Zap_Lots") : QStringLiteral("Lots");
-    const QString sUnits = bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units");
     // The duplicate mode replaces the status filter only: the owner
     // restriction still holds. Its condition names the live tables, so it
     // has no place in the recycle bin.
@@ -256,7 +243,7 @@ void ZlcLotsView::OnFilterLots()
 
     m_nFocusedRow = m_pView->focusedRow();
     const QString sConnection = global() ? global()->connectionName() : QString();
-    m_pModel->setQuery(lotsQuery(sCondition, sLots, sUnits), QSqlDatabase::database(sConnection, false));
+    m_pModel->setQuery(LotsListSql::statement(sCondition, bBin), QSqlDatabase::database(sConnection, false));
 
     if (m_pModel->rowCount() > 0) {
         QTimer::singleShot(10, this, &ZlcLotsView::OnLotFocus);

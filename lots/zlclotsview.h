@@ -135,7 +135,6 @@ private:
     void setupLotsColumns();
 
     // the list
-    QString lotsQuery(const QString &sCondition, const QString &sLots, const QString &sUnits) const;
     QString statusCondition() const;
     QString ownerCondition() const;
     void evaluateFocus(int row);

@@ -7,8 +7,9 @@
 
 #include <atomic>
 
+#include "plugins/itad/zlbtoitadlotreader.h"
+
 class QSqlQuery;
-class QVariant;
 
 // One upload of one lot into an ITAD database, on a thread of its own with
 // two connections of its own. The object stays on the thread that made it
@@ -86,19 +87,20 @@ private:
     bool readEntityPictures(QList<quint32> &pictures);
     bool collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing);
     bool copyModelPictures(const QStringList &missing);
+    using Rows = ZlbToITADLotReader::Rows;
     bool insertUnits();
-    bool insertUnit();
-    bool insertUnitDevices();
-    bool insertDefectPictures();
+    bool insertUnit(const ZlbToITADLotReader &unit);
+    bool insertUnitDevices(const Rows &devices);
+    bool insertDefectPictures(const Rows &pictures);
     bool prepareUnitsInsert();
     bool failedRead(const QSqlQuery &query);
     bool failedStatement(const QSqlQuery &query);
 
     // Device summaries and device data (zlbtoitadexecuterdevices.cpp).
-    QString deviceText(const char *pColumn, const char *pCategory);
-    quint32 webCamCount();
-    QString storageSummary();
-    quint32 batteryDuration();
+    static QString deviceText(const Rows &devices, int column, int kind);
+    static quint32 webCamCount(const Rows &devices);
+    static QString storageSummary(const Rows &devices);
+    static quint32 batteryDuration(const Rows &devices);
     QByteArray convertDeviceData(quint32 nType, QByteArray baData);
     QByteArray convertHiddenBlob(const QByteArray &baData);
     QByteArray convertRecord(QByteArray baData);

@@ -8,9 +8,10 @@
 #include "net/hiddenblob.h"
 #include "platform/zlcsecrets.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,51 +19,49 @@ namespace {
 const quint32 kWideRecordTag = 3;
 const int kStorageSummaryDevices = 4;
 
-} // namespace
-
-// pColumn and pCategory are this file's own fixed names.
-QString ZlbToITADExecuter::deviceText(const char *pColumn, const char *pCategory)
+// The rows of one kind and index, in the order a look-up of them by unit,
+// category and index returned them: by Refurbished, then ID.
+QVector<const QVector<QVariant> *> devicesOf(const ZlbToITADLotReader::Rows &devices, int kind, int didx)
 {
-    QSqlQuery query(mainDb());
-    query.prepare(QStringLiteral("SELECT %1 FROM Units_Devices WHERE UnitID = :UnitID AND Category = :Category "
-                                 "AND Didx = 0")
-                      .arg(QLatin1String(pColumn)));
-    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    query.bindValue(QStringLiteral(":Category"), QLatin1String(pCategory));
-    if (query.exec() && query.next())
-        return query.value(0).toString();
-    return QString();
+    QVector<const QVector<QVariant> *> found;
+    for (const QVector<QVariant> &row : devices) {
+        if (row.at(ZlbToITADLotReader::DevKind).toInt() == kind
+            && (didx < 0 || row.at(ZlbToITADLotReader::DevDidx).toUInt() == uint(didx)))
+            found << &row;
+    }
+    std::stable_sort(found.begin(), found.end(), [](const QVector<QVariant> *a, const QVector<QVariant> *b) {
+        return a->at(ZlbToITADLotReader::DevRefurbished).toInt() < b->at(ZlbToITADLotReader::DevRefurbished).toInt();
+    });
+    return found;
 }
 
-quint32 ZlbToITADExecuter::webCamCount()
+} // namespace
+
+// The first device of the kind at index 0: a null text when there is none.
+QString ZlbToITADExecuter::deviceText(const Rows &devices, int column, int kind)
 {
-    QSqlQuery query(mainDb());
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = :UnitID AND Category = 'WEBCAM' "
-                                 "AND Model IS NOT NULL"));
-    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    if (query.exec() && query.next())
-        return query.value(0).toUInt();
-    return 0;
+    const QVector<const QVector<QVariant> *> found = devicesOf(devices, kind, 0);
+    return found.isEmpty() ? QString() : found.first()->at(column).toString();
+}
+
+quint32 ZlbToITADExecuter::webCamCount(const Rows &devices)
+{
+    quint32 count = 0;
+    for (const QVector<QVariant> *row : devicesOf(devices, ZlbToITADLotReader::KindWebcam, -1))
+        count += row->at(ZlbToITADLotReader::DevModel).isNull() ? 0 : 1;
+    return count;
 }
 
 // "256GB SSD + 1TB HDD": each drive's size and the second word of its
-// description, up to the first index without a drive.
-QString ZlbToITADExecuter::storageSummary()
+// description, up to the first index without a drive; of several drives at
+// one index the last counts.
+QString ZlbToITADExecuter::storageSummary(const Rows &devices)
 {
     QStringList words;
     for (int didx = 0; didx < kStorageSummaryDevices; ++didx) {
-        QSqlQuery query(mainDb());
-        query.prepare(QStringLiteral(
-            "SELECT Size, Info1 FROM Units_Devices WHERE UnitID = :UnitID AND Category = 'STORAGE' AND Didx = :Didx"));
-        query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-        query.bindValue(QStringLiteral(":Didx"), didx);
-        if (!query.exec())
-            continue;
-        QString size, info;
-        while (query.next()) {
-            size = query.value(0).toString();
-            info = query.value(1).toString();
-        }
+        const QVector<const QVector<QVariant> *> found = devicesOf(devices, ZlbToITADLotReader::KindStorage, didx);
+        const QString size = found.isEmpty() ? QString() : found.last()->at(ZlbToITADLotReader::DevSize).toString();
+        const QString info = found.isEmpty() ? QString() : found.last()->at(ZlbToITADLotReader::DevInfo1).toString();
         if (size.isEmpty())
             break;
         if (didx > 0)
@@ -75,16 +74,10 @@ QString ZlbToITADExecuter::storageSummary()
     return words.join(QLatin1Char(' '));
 }
 
-quint32 ZlbToITADExecuter::batteryDuration()
+quint32 ZlbToITADExecuter::batteryDuration(const Rows &devices)
 {
-    QSqlQuery query(mainDb());
-    query.prepare(QStringLiteral(
-        "SELECT Size FROM Units_Devices WHERE UnitID = :UnitID AND Category = 'BATTERY' AND Didx = 0"));
-    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    if (!query.exec())
-        return 0;
-    while (query.next()) {
-        QString value = query.value(0).toString().trimmed();
+    for (const QVector<QVariant> *row : devicesOf(devices, ZlbToITADLotReader::KindBattery, 0)) {
+        QString value = row->at(ZlbToITADLotReader::DevSize).toString().trimmed();
         if (value.endsWith(QLatin1Char('%'))) {
             value.chop(1);
             value = value.trimmed();

@@ -50,10 +50,6 @@ const char kDefectPicturesInsert[] =
     "INSERT INTO DefectPictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
     "VALUES (:UnitID, :HwID, :ObservCode, :P1Data, :P2Data, :P3Data)";
 
-const char kUnitColumns[] =
-    "AssetTag, Created, ProductType, UPPER(Manufacturer), Model, PartNumber, SerialNumber, Chassis, OSRestored, "
-    "ObservCodes, ObservNotes, Grade, Audited, RAudited, PictureID, User, HwID, WarehLocation, PackGroupType, "
-    "PackGroupNumber, RGrade, RObservCodes, RObservNotes";
 
 const char kAudited[] = "Audited <> '2001-01-01 00:00:00'";
 
@@ -249,100 +245,90 @@ bool ZlbToITADExecuter::insertUnits()
 {
     if (!prepareUnitsInsert())
         return false;
-    QSqlQuery units(mainDb());
-    units.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = :LotID AND ") + QLatin1String(kAudited));
-    units.bindValue(QStringLiteral(":LotID"), m_nLotId);
-    if (!units.exec())
-        return failedRead(units);
+    ZlbToITADLotReader lot(mainDb());
+    if (!lot.read(m_nLotId)) {
+        emit OnError(errorText(lot.lastError()));
+        return false;
+    }
     uint count = 0;
-    while (!canceled() && units.next()) {
-        m_nUnitId = units.value(0).toUInt();
-        if (!insertUnit())
+    while (!canceled() && lot.next()) {
+        m_nUnitId = lot.unitId();
+        if (!insertUnit(lot))
             return false;
         emit OnUnitsProgress(++count);
     }
     return true;
 }
 
-bool ZlbToITADExecuter::insertUnit()
+bool ZlbToITADExecuter::insertUnit(const ZlbToITADLotReader &unit)
 {
-    QSqlQuery unit(mainDb());
-    unit.prepare(QStringLiteral("SELECT %1 FROM Units WHERE UnitID = :UnitID").arg(QLatin1String(kUnitColumns)));
-    unit.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    if (!unit.exec())
-        return failedRead(unit);
-    if (!unit.next())
-        return false;
-
+    using Lot = ZlbToITADLotReader;
+    const Rows &devices = unit.devices();
+    const auto value = [&unit](int column) { return unit.unitValue(column); };
     QSqlQuery &insert = *m_pUnitsInsert;
     insert.bindValue(QStringLiteral(":LotID"), m_nItadLotId);
     insert.bindValue(QStringLiteral(":AudUnitID"), m_nUnitId);
     insert.bindValue(QStringLiteral(":AudLotID"), m_nLotId);
-    insert.bindValue(QStringLiteral(":AssetTag"), unit.value(0).toString());
-    insert.bindValue(QStringLiteral(":Created"), unit.value(1).toDateTime());
-    insert.bindValue(QStringLiteral(":ProductType"), unit.value(2).toString());
-    insert.bindValue(QStringLiteral(":Manufacturer"), unit.value(3).toString());
-    insert.bindValue(QStringLiteral(":Model"), unit.value(4).toString());
-    insert.bindValue(QStringLiteral(":PartNumber"), unit.value(5).toString());
-    insert.bindValue(QStringLiteral(":SerialNumber"), unit.value(6).toString());
-    insert.bindValue(QStringLiteral(":DisplaySize"), deviceText("Size", "LCD"));
-    insert.bindValue(QStringLiteral(":Resolution"), deviceText("Info1", "LCD"));
-    insert.bindValue(QStringLiteral(":Processor"), deviceText("Model", "CPU"));
-    insert.bindValue(QStringLiteral(":HDD"), storageSummary());
-    insert.bindValue(QStringLiteral(":RAM"), deviceText("Size", "BOARD"));
-    insert.bindValue(QStringLiteral(":Optical"), deviceText("Info1", "OPTICAL"));
-    insert.bindValue(QStringLiteral(":Chassis"), unit.value(7).toString());
-    insert.bindValue(QStringLiteral(":KEYB"), deviceText("Info1", "KEYBOARD"));
-    insert.bindValue(QStringLiteral(":WebCam"), webCamCount());
-    insert.bindValue(QStringLiteral(":Coa"), deviceText("Model", "COA"));
-    insert.bindValue(QStringLiteral(":OsRestored"), unit.value(8).toString());
-    insert.bindValue(QStringLiteral(":ObservCodes"), unit.value(9).toString());
-    insert.bindValue(QStringLiteral(":ObservNotes"), unit.value(10).toString());
-    insert.bindValue(QStringLiteral(":Grade"), unit.value(11).toString());
-    insert.bindValue(QStringLiteral(":Audited"), unit.value(12).toDateTime());
-    insert.bindValue(QStringLiteral(":MPAudPictureID"), unit.value(14).toUInt());
+    insert.bindValue(QStringLiteral(":AssetTag"), value(0).toString());
+    insert.bindValue(QStringLiteral(":Created"), value(1).toDateTime());
+    insert.bindValue(QStringLiteral(":ProductType"), value(2).toString());
+    insert.bindValue(QStringLiteral(":Manufacturer"), value(3).toString());
+    insert.bindValue(QStringLiteral(":Model"), value(4).toString());
+    insert.bindValue(QStringLiteral(":PartNumber"), value(5).toString());
+    insert.bindValue(QStringLiteral(":SerialNumber"), value(6).toString());
+    insert.bindValue(QStringLiteral(":DisplaySize"), deviceText(devices, Lot::DevSize, Lot::KindLcd));
+    insert.bindValue(QStringLiteral(":Resolution"), deviceText(devices, Lot::DevInfo1, Lot::KindLcd));
+    insert.bindValue(QStringLiteral(":Processor"), deviceText(devices, Lot::DevModel, Lot::KindCpu));
+    insert.bindValue(QStringLiteral(":HDD"), storageSummary(devices));
+    insert.bindValue(QStringLiteral(":RAM"), deviceText(devices, Lot::DevSize, Lot::KindBoard));
+    insert.bindValue(QStringLiteral(":Optical"), deviceText(devices, Lot::DevInfo1, Lot::KindOptical));
+    insert.bindValue(QStringLiteral(":Chassis"), value(7).toString());
+    insert.bindValue(QStringLiteral(":KEYB"), deviceText(devices, Lot::DevInfo1, Lot::KindKeyboard));
+    insert.bindValue(QStringLiteral(":WebCam"), webCamCount(devices));
+    insert.bindValue(QStringLiteral(":Coa"), deviceText(devices, Lot::DevModel, Lot::KindCoa));
+    insert.bindValue(QStringLiteral(":OsRestored"), value(8).toString());
+    insert.bindValue(QStringLiteral(":ObservCodes"), value(9).toString());
+    insert.bindValue(QStringLiteral(":ObservNotes"), value(10).toString());
+    insert.bindValue(QStringLiteral(":Grade"), value(11).toString());
+    insert.bindValue(QStringLiteral(":Audited"), value(12).toDateTime());
+    insert.bindValue(QStringLiteral(":MPAudPictureID"), value(14).toUInt());
     insert.bindValue(QStringLiteral(":MPAudEntityID"), m_nEntityId);
-    insert.bindValue(QStringLiteral(":User"), unit.value(15).toString());
-    insert.bindValue(QStringLiteral(":BatteryDuration"), batteryDuration());
-    insert.bindValue(QStringLiteral(":HwID"), unit.value(16).toString());
+    insert.bindValue(QStringLiteral(":User"), value(15).toString());
+    insert.bindValue(QStringLiteral(":BatteryDuration"), batteryDuration(devices));
+    insert.bindValue(QStringLiteral(":HwID"), value(16).toString());
     insert.bindValue(QStringLiteral(":WarehEntityID"), m_nEntityId);
-    insert.bindValue(QStringLiteral(":WarehLocation"), unit.value(17).toString());
-    insert.bindValue(QStringLiteral(":PackGroupType"), unit.value(18).toString());
-    insert.bindValue(QStringLiteral(":PackGroupNumber"), unit.value(19).toUInt());
-    insert.bindValue(QStringLiteral(":RAudited"), unit.value(13).toDateTime());
-    insert.bindValue(QStringLiteral(":RGrade"), unit.value(20).toString());
-    insert.bindValue(QStringLiteral(":RObservCodes"), unit.value(21).toString());
-    insert.bindValue(QStringLiteral(":RObservNotes"), unit.value(22).toString());
+    insert.bindValue(QStringLiteral(":WarehLocation"), value(17).toString());
+    insert.bindValue(QStringLiteral(":PackGroupType"), value(18).toString());
+    insert.bindValue(QStringLiteral(":PackGroupNumber"), value(19).toUInt());
+    insert.bindValue(QStringLiteral(":RAudited"), value(13).toDateTime());
+    insert.bindValue(QStringLiteral(":RGrade"), value(20).toString());
+    insert.bindValue(QStringLiteral(":RObservCodes"), value(21).toString());
+    insert.bindValue(QStringLiteral(":RObservNotes"), value(22).toString());
     if (!insert.exec())
         return failedStatement(insert);
     m_nItadUnitId = insert.lastInsertId().toUInt();
-    return insertUnitDevices() && insertDefectPictures();
+    return insertUnitDevices(devices) && insertDefectPictures(unit.pictures());
 }
 
-bool ZlbToITADExecuter::insertUnitDevices()
+bool ZlbToITADExecuter::insertUnitDevices(const Rows &devices)
 {
-    QSqlQuery devices(mainDb());
-    devices.prepare(QStringLiteral("SELECT Category, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, "
-                                   "Didx, Refurbished, Erased, Tested, Type, Data FROM Units_Devices "
-                                   "WHERE UnitID = :UnitID ORDER BY ID"));
-    devices.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    if (!devices.exec())
-        return failedRead(devices);
     QSqlQuery insert(itadDb());
     if (!insert.prepare(QLatin1String(kUnitDevicesInsert)))
         return failedStatement(insert);
     const char *const texts[] = {":Category", ":Manufacturer", ":Model", ":Serial", ":Size",
                                  ":Speed",    ":Info1",        ":Info2", ":Info3"};
     const char *const numbers[] = {":Didx", ":Refurbished", ":Erased", ":Tested", ":Type"};
-    while (!canceled() && devices.next()) {
+    for (const QVector<QVariant> &device : devices) {
+        if (canceled())
+            break;
         insert.bindValue(QStringLiteral(":UnitID"), m_nItadUnitId);
-        int column = 0;
+        int column = ZlbToITADLotReader::DevCategory;
         for (const char *name : texts)
-            insert.bindValue(QLatin1String(name), devices.value(column++).toString());
+            insert.bindValue(QLatin1String(name), device.at(column++).toString());
         for (const char *name : numbers)
-            insert.bindValue(QLatin1String(name), devices.value(column++).toUInt());
-        const quint32 type = devices.value(13).toUInt();
-        const QByteArray stored = devices.value(14).toByteArray();
+            insert.bindValue(QLatin1String(name), device.at(column++).toUInt());
+        const quint32 type = device.at(ZlbToITADLotReader::DevType).toUInt();
+        const QByteArray stored = device.at(ZlbToITADLotReader::DevData).toByteArray();
         const QByteArray data = type == 9 ? QByteArray::fromBase64(stored) : QByteArray::fromHex(stored);
         insert.bindValue(QStringLiteral(":Data"), bytesValue(convertDeviceData(type, data)));
         if (!insert.exec())
@@ -351,24 +337,18 @@ bool ZlbToITADExecuter::insertUnitDevices()
     return true;
 }
 
-bool ZlbToITADExecuter::insertDefectPictures()
+bool ZlbToITADExecuter::insertDefectPictures(const Rows &pictures)
 {
-    QSqlQuery pictures(mainDb());
-    pictures.prepare(QStringLiteral(
-        "SELECT HwID, ObservCode, P1Data, P2Data, P3Data FROM Units_Pictures WHERE UnitID = :UnitID"));
-    pictures.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-    if (!pictures.exec())
-        return failedRead(pictures);
     QSqlQuery insert(itadDb());
     if (!insert.prepare(QLatin1String(kDefectPicturesInsert)))
         return failedStatement(insert);
-    while (pictures.next()) {
+    for (const QVector<QVariant> &picture : pictures) {
         insert.bindValue(QStringLiteral(":UnitID"), m_nItadUnitId);
-        insert.bindValue(QStringLiteral(":HwID"), pictures.value(0).toString());
-        insert.bindValue(QStringLiteral(":ObservCode"), pictures.value(1).toString());
-        insert.bindValue(QStringLiteral(":P1Data"), bytesValue(pictures.value(2)));
-        insert.bindValue(QStringLiteral(":P2Data"), bytesValue(pictures.value(3)));
-        insert.bindValue(QStringLiteral(":P3Data"), bytesValue(pictures.value(4)));
+        insert.bindValue(QStringLiteral(":HwID"), picture.at(ZlbToITADLotReader::DefHwId).toString());
+        insert.bindValue(QStringLiteral(":ObservCode"), picture.at(ZlbToITADLotReader::DefObservCode).toString());
+        insert.bindValue(QStringLiteral(":P1Data"), bytesValue(picture.at(ZlbToITADLotReader::DefP1Data)));
+        insert.bindValue(QStringLiteral(":P2Data"), bytesValue(picture.at(ZlbToITADLotReader::DefP2Data)));
+        insert.bindValue(QStringLiteral(":P3Data"), bytesValue(picture.at(ZlbToITADLotReader::DefP3Data)));
         if (!insert.exec())
             return failedStatement(insert);
     }

@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QtTest>
 
@@ -33,6 +35,58 @@ QString pluginPath()
 
 // Every Qt answer-less wait of these tests is bounded by this.
 const int kTimeoutMs = 20000;
+
+// The reads of one unit at a time that the upload made before it read the
+// lot in sets: the reference of what it must still upload, and in which order.
+const char kFormerUnits[] = "SELECT UnitID FROM Units WHERE LotID = %1 AND Audited <> '2001-01-01 00:00:00'";
+const char kFormerDeviceText[] = "SELECT %1 FROM Units_Devices WHERE UnitID = %2 AND Category = '%3' AND Didx = 0";
+const char kFormerWebCams[] =
+    "SELECT COUNT(*) FROM Units_Devices WHERE UnitID = %1 AND Category = 'WEBCAM' AND Model IS NOT NULL";
+const char kFormerStorage[] =
+    "SELECT Size, Info1 FROM Units_Devices WHERE UnitID = %1 AND Category = 'STORAGE' AND Didx = %2";
+const char kFormerBattery[] = "SELECT Size FROM Units_Devices WHERE UnitID = %1 AND Category = 'BATTERY' AND Didx = 0";
+const char kFormerDevices[] = "SELECT Category, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, Info3, Didx, "
+                              "Refurbished, Erased, Tested, Type FROM Units_Devices WHERE UnitID = %1 ORDER BY ID";
+const char kFormerPictures[] =
+    "SELECT HwID, ObservCode, P1Data, P2Data, P3Data FROM Units_Pictures WHERE UnitID = %1";
+
+// A lot whose upload order is not the UnitIDs' (audit times out of order,
+// a tie, a time before the "not yet" date, a NULL time left out), with
+// categories in other cases and with a trailing space, several devices of
+// one kind and index told apart by Refurbished and ID, a gap in the
+// drives, empty and NULL values, and pictures whose codes differ in case.
+const char kSetLot[] =
+    "INSERT INTO Lots (LotID, Number, Owner, Status, Created) VALUES (700, 'L-700', 'NORTHWIND_LEASING', 1, "
+    "'2024-04-01 08:00:00');"
+    "INSERT INTO Units (UnitID, LotID, Manufacturer, Model, Grade, Created, Audited) VALUES"
+    " (201, 700, 'dell', 'A', 'A', '2024-04-01 09:00:00', '2024-04-05 12:00:00'),"
+    " (202, 700, 'hp', 'B', 'B', '2024-04-01 09:00:00', '2024-04-05 10:00:00'),"
+    " (203, 700, 'hp', 'C', 'b', '2024-04-01 09:00:00', '2024-04-05 10:00:00'),"
+    " (204, 700, 'hp', 'D', '', '2024-04-01 09:00:00', '2001-01-01 00:00:00'),"
+    " (205, 700, 'hp', 'E', '', '2024-04-01 09:00:00', NULL),"
+    " (206, 700, 'acer', 'F', 'C', '2024-04-01 09:00:00', '1999-12-31 23:00:00');"
+    "INSERT INTO Units_Devices (ID, UnitID, Category, Model, Size, Info1, Didx, Refurbished) VALUES"
+    " (9001, 201, 'lcd', 'p1', '15\"', '1366x768', 0, 1), (9005, 201, 'LCD', 'p2', '14\"', '1920x1080', 0, 0),"
+    " (9003, 201, 'LCD ', 'p3', '13\"', '1280x800', 0, 0), (9002, 201, 'STORAGE', 'd1', '2TB', 'SATA HDD', 0, 1),"
+    " (9004, 201, 'storage', 'd2', '1TB', 'NVMe SSD', 0, 0), (9006, 201, 'STORAGE', 'd3', '4TB', 'x y', 2, 0),"
+    " (9007, 201, 'BATTERY', 'b1', '', '', 0, 0), (9008, 201, 'Battery', 'b2', '77 %', '', 0, 1),"
+    " (9009, 201, 'WEBCAM', NULL, '', '', 0, 0), (9010, 201, 'webcam', 'cam', '', '', 1, 0),"
+    " (9011, 202, 'Cpu', 'i7-8650U', '', '', 0, 0), (9012, 202, 'BOARD', 'mb', '8GB', '', 0, 0),"
+    " (9013, 202, 'KEYBOARD', 'kb', '', 'US', 0, 0), (9014, 202, 'COA', 'Win 10', '', '', 0, 0),"
+    " (9015, 202, 'OPTICAL', 'dvd', '', NULL, 0, 0), (9016, 202, 'CPU', 'i5', '', '', 1, 0),"
+    " (9017, 206, 'STORAGE', 'd4', '', 'SATA HDD', 0, 0), (9018, 204, 'CPU', 'pending', '', '', 0, 0),"
+    " (9019, 205, 'CPU', 'no date', '', '', 0, 0);"
+    "INSERT INTO Units_Pictures (ID, UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) VALUES"
+    " (8001, 201, 'H1', 'b010', 'aa', '', NULL), (8002, 201, 'H2', 'A010', 'bb', '', ''),"
+    " (8003, 201, 'H3', 'B010', 'cc', '', ''), (8004, 201, 'H4', NULL, 'dd', '', ''),"
+    " (8005, 201, 'H5', 'a010 ', 'ee', '', ''), (8006, 202, 'H6', 'C020', 'ff', 'ab', 'cd'),"
+    " (8007, 204, 'H7', 'A010', '01', '', '');"
+    "UPDATE Units_Devices SET Erased = 4;"
+    // Pictures of other units, as a shop has them: a unit's pictures are
+    // then read by its key, in the key's order, not by a scan of the table.
+    "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode) SELECT 300000 + seq, 'H', 'A010' FROM seq_1_to_400;"
+    "INSERT INTO Units_Devices (UnitID, Category) SELECT 300000 + seq, 'CPU' FROM seq_1_to_400;"
+    "ANALYZE TABLE Units_Pictures, Units_Devices;";
 
 struct Outcome {
     QStringList boxes;
@@ -103,6 +157,26 @@ private:
     }
 
     QVariant itad(const QString &sSql) { return column(QLatin1String(kCheck), sSql.arg(itadDatabaseName())).value(0); }
+
+    // The rows of a query on the check connection as texts, NULL apart
+    // from an empty text; an empty or NULL picture becomes '' upstream.
+    QStringList rowsOf(const QString &sSql)
+    {
+        QStringList rows;
+        QSqlQuery query(QSqlDatabase::database(QLatin1String(kCheck)));
+        if (!query.exec(sSql))
+            qWarning("%s failed", qPrintable(sSql));
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i) {
+                const bool bPicture = query.record().fieldName(i).endsWith(QLatin1String("Data"));
+                const QVariant value = query.value(i);
+                cells << (value.isNull() && !bPicture ? QStringLiteral("<NULL>") : value.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
 
     // A widget of the progress dialog, found once it has opened.
     static QPushButton *cancelButton(QDialog *pDialog)
@@ -618,6 +692,83 @@ private slots:
         QCOMPARE(outcome.description, QStringLiteral("Preparing..."));
         QCOMPARE(itadRowCount(), 0);
         QCOMPARE(uploaded(kLot), QStringLiteral("2001-01-01T00:00:00"));
+    }
+
+    // Each unit, its summaries, its devices and its pictures are uploaded as
+    // the reads of one unit at a time gave them, in the same order.
+    void uploadMatchesThePerUnitReads()
+    {
+        QVERIFY(mainExec(QLatin1String(kSetLot)));
+        Answerer answerer;
+        const Outcome outcome = upload(700, answerer);
+        QCOMPARE(outcome.boxes, QStringList{QStringLiteral("Upload complete.")});
+        QCOMPARE(outcome.value, 4);
+
+        const QString check = QLatin1String(kCheck);
+        const QVariantList expectedUnits = column(check, QString::fromLatin1(kFormerUnits).arg(700));
+        QCOMPARE(expectedUnits.size(), 4);
+        QCOMPARE(column(check, QStringLiteral("SELECT AudUnitID FROM `%1`.Units ORDER BY UnitID").arg(itadDatabaseName())),
+                 expectedUnits);
+        for (const QVariant &unit : expectedUnits) {
+            const QString id = unit.toString();
+            const QString itadUnit = QStringLiteral("`%1`.Units WHERE AudUnitID = %2").arg(itadDatabaseName(), id);
+            const struct {
+                const char *pItad, *pColumn, *pCategory;
+            } texts[] = {{"DisplaySize", "Size", "LCD"}, {"Resolution", "Info1", "LCD"}, {"Processor", "Model", "CPU"},
+                         {"RAM", "Size", "BOARD"},       {"Optical", "Info1", "OPTICAL"}, {"KEYB", "Info1", "KEYBOARD"},
+                         {"Coa", "Model", "COA"}};
+            for (const auto &text : texts) {
+                const QVariant former = column(check, QLatin1String(kFormerDeviceText)
+                                                          .arg(QLatin1String(text.pColumn), id,
+                                                               QLatin1String(text.pCategory)))
+                                            .value(0);
+                const QVariant uploadedText =
+                    column(check, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(text.pItad), itadUnit)).value(0);
+                QCOMPARE(uploadedText.isNull(), former.isNull());
+                QCOMPARE(uploadedText.toString(), former.toString());
+            }
+            QCOMPARE(column(check, QStringLiteral("SELECT WebCam FROM ") + itadUnit).value(0).toUInt(),
+                     column(check, QLatin1String(kFormerWebCams).arg(id)).value(0).toUInt());
+            QStringList words;
+            for (int didx = 0; didx < 4; ++didx) {
+                QSqlQuery drive(QSqlDatabase::database(check));
+                QVERIFY(drive.exec(QLatin1String(kFormerStorage).arg(id).arg(didx)));
+                QString size, info;
+                while (drive.next()) {
+                    size = drive.value(0).toString();
+                    info = drive.value(1).toString();
+                }
+                if (size.isEmpty())
+                    break;
+                words << (didx > 0 ? QStringList{QStringLiteral("+"), size} : QStringList{size});
+                if (info.split(QLatin1Char(' ')).size() > 1)
+                    words << info.split(QLatin1Char(' ')).at(1);
+            }
+            QCOMPARE(column(check, QStringLiteral("SELECT HDD FROM ") + itadUnit).value(0).toString(),
+                     words.join(QLatin1Char(' ')));
+            uint battery = 0;
+            for (const QVariant &size : column(check, QLatin1String(kFormerBattery).arg(id))) {
+                QString value = size.toString().trimmed();
+                if (value.endsWith(QLatin1Char('%')))
+                    value = value.chopped(1).trimmed();
+                if (!value.isEmpty()) {
+                    battery = value.toUInt();
+                    break;
+                }
+            }
+            QCOMPARE(column(check, QStringLiteral("SELECT BatteryDuration FROM ") + itadUnit).value(0).toUInt(), battery);
+
+            const QString itadId = column(check, QStringLiteral("SELECT UnitID FROM ") + itadUnit).value(0).toString();
+            QCOMPARE(rowsOf(QStringLiteral("SELECT Category, Manufacturer, Model, Serial, Size, Speed, Info1, Info2, "
+                                           "Info3, Didx, Refurbished, Erased, Tested, Type FROM `%1`.UnitsDevices WHERE "
+                                           "UnitID = %2 ORDER BY ID")
+                                .arg(itadDatabaseName(), itadId)),
+                     rowsOf(QLatin1String(kFormerDevices).arg(id)));
+            QCOMPARE(rowsOf(QStringLiteral("SELECT HwID, ObservCode, P1Data, P2Data, P3Data FROM `%1`.DefectPictures "
+                                           "WHERE UnitID = %2 ORDER BY ID")
+                                .arg(itadDatabaseName(), itadId)),
+                     rowsOf(QLatin1String(kFormerPictures).arg(id)));
+        }
     }
 
     void emptyLot()

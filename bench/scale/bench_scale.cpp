@@ -1,0 +1,377 @@
+// A big shop's everyday screens at a given number of units (arguments; by
+// default 10,000 and 100,000, and 1,000,000 when asked for): for each, a
+// private MariaDB server filled by fill.sql (one lot per 50 units, 10 devices
+// and 3 picture rows a unit, plus one closed lot of 5,000 units), then the
+// best of three rounds of
+//   - the "Lots & Units" tab opened until its first lot's units are shown,
+//   - an empty "Selected units" tab opened until it is ready,
+//   - the lots list reloaded (open lots, then every lot),
+//   - the advanced search's statement for Manufacturer = ... and a Model
+//     prefix,
+//   - the ITAD upload's reads of the 5,000-unit lot (the three set reads
+//     and the walk over them) against the three statements read raw,
+// each against the raw statements it runs, with its target and whether it
+// is met. The server's data folder lives under /tmp and goes with it.
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include "app/zlcusers.h"
+#include "lots/lotslistsql.h"
+#include "lots/unitsgridsql.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlclotsview.h"
+#include "lots/zlcunitsmodel.h"
+#include "lots/zlcunitsview.h"
+#include "plugins/itad/zlbtoitadlotreader.h"
+#include "selection/zlcselunitsview.h"
+#include "widgets/grid/gridtableview.h"
+
+#include "benchapp.h"
+#include "lots/lotsbenchpane.h"
+
+#include <memory>
+
+namespace {
+
+const int kRounds = 3;
+const quint32 kBigLot = 999;
+const int kBigLotUnits = 5000;
+const char kUser[] = "bench";
+const char kOpenLots[] = "Open:1;Closed:0;Pending:0";
+const char kAllLots[] = "Open:1;Closed:1;Pending:1";
+const char kSearch[] = "(Manufacturer = ? AND Model LIKE ?)";
+const char kSearchMaker[] = "DELL";
+const char kSearchModel[] = "OPTIPLEX 123%";
+
+// Targets at a million units.
+const double kTabTargetMs = 400;
+const double kSelectedTargetMs = 50;
+const double kReloadTargetMs = 100;
+const double kSearchTargetMs = 20;
+const double kItadTargetRatio = 1.5;
+
+QString rowsSql(int nUnits)
+{
+    QFile fill(BenchDb::sourcePath(QStringLiteral("bench/scale/fill.sql")));
+    if (!fill.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("SET @units = %1;").arg(nUnits) + QString::fromUtf8(fill.readAll()) +
+           QStringLiteral("INSERT INTO Lots (LotID, Number, Owner, Status, Created) VALUES (%1, 'BIG', "
+                          "'NORTHWIND_LEASING', 1, '2024-01-01 08:00:00');"
+                          "UPDATE Units SET LotID = %1, Audited = '2024-07-01 08:00:00' + INTERVAL UnitID SECOND "
+                          "WHERE UnitID BETWEEN 1001 AND %2;"
+                          "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('%3', PASSWORD('secret'), "
+                          "'%4', '0');")
+               .arg(kBigLot)
+               .arg(1000 + kBigLotUnits)
+               .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, true, false, false));
+}
+
+QSqlDatabase db()
+{
+    return QSqlDatabase::database(QLatin1String(LotsBench::kConnection));
+}
+
+// Runs a statement with its values bound, every value of every row read;
+// the rows, or -1 after a failure.
+int readBound(const QString &sStatement, const QVariantList &values = QVariantList(), bool bForwardOnly = true)
+{
+    QSqlQuery query(db());
+    query.setForwardOnly(bForwardOnly);
+    query.prepare(sStatement);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        QTextStream(stderr) << "statement failed: " << query.lastError().text() << '\n';
+        return -1;
+    }
+    const int columns = query.record().count();
+    int rows = 0;
+    qint64 sink = 0;
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            sink += query.value(column).isNull() ? 0 : 1;
+        ++rows;
+    }
+    return sink >= 0 ? rows : -1;
+}
+
+double timed(const std::function<bool()> &fRun)
+{
+    BenchTimer timer;
+    return fRun() ? timer.elapsedMs() : -1;
+}
+
+// Best of kRounds interleaved rounds of the program's side and the raw side.
+struct Pair {
+    double program = -1;
+    double raw = -1;
+};
+
+bool bestOf(const QString &sName, const std::function<double()> &fProgram, const std::function<double()> &fRaw,
+            Pair *pBest)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        const double program = fProgram();
+        const double raw = fRaw();
+        if (program < 0 || raw < 0) {
+            QTextStream(stderr) << sName << ": a round failed\n";
+            return false;
+        }
+        pBest->program = round == 0 ? program : qMin(pBest->program, program);
+        pBest->raw = round == 0 ? raw : qMin(pBest->raw, raw);
+    }
+    return true;
+}
+
+void reportTarget(const QString &sName, const Pair &pair, double targetMs, int nUnits)
+{
+    BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
+    BenchTimer::report(sName + QStringLiteral(", raw statements"), pair.raw, QStringLiteral("ms"));
+    const QString verdict = pair.program <= targetMs ? QStringLiteral("met") : QStringLiteral("missed");
+    QTextStream(stdout) << "target " << sName << " <= " << targetMs << " ms at 1,000,000 units: " << verdict
+                        << (nUnits < 1000000 ? " (at " + QString::number(nUnits) + " units)" : QString()) << '\n';
+}
+
+// The statements the tab runs before it shows anything: the lots list of
+// open lots and the lists of the units grid.
+double rawTabStatements()
+{
+    using namespace UnitsGridSql;
+    return timed([] {
+        bool ok = readBound(LotsListSql::statement(QStringLiteral(" Status = 0 "), false)) >= 0;
+        for (const char *pList : {kAllLotsList, kProductList, kManufacturerList, kPictureList, kGradeShowingList,
+                                  kUserShowingList, kAllPackagesList})
+            ok = ok && readBound(QLatin1String(pList)) >= 0;
+        return ok;
+    });
+}
+
+// The tab made, shown and given its first lot: until the units pane shows
+// that lot's units.
+double openLotsTab()
+{
+    BenchTimer timer;
+    QWidget window;
+    window.resize(1400, 800);
+    auto *pTab = new ZlcClientView(&window, QLatin1String(kOpenLots));
+    pTab->resize(1400, 800);
+    window.show();
+    ZlcUnitsView *pUnits = pTab->unitsView();
+    QElapsedTimer limit;
+    limit.start();
+    // The pane loads a lot's units as it is given the lot.
+    while (pUnits->lotId() == 0 && limit.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = timer.elapsedMs();
+    return pUnits->lotId() != 0 ? ms : -1;
+}
+
+double openSelectedTab()
+{
+    BenchTimer timer;
+    ZlcSelUnitsView tab(nullptr);
+    tab.resize(1400, 800);
+    tab.show();
+    QCoreApplication::processEvents();
+    while (tab.isLoading())
+        QCoreApplication::processEvents();
+    return timer.elapsedMs();
+}
+
+// The units grid's lists, which the empty tab reads.
+double rawSelectedStatements()
+{
+    using namespace UnitsGridSql;
+    return timed([] {
+        bool ok = readBound(emptyUnitsStatement()) >= 0;
+        for (const char *pList : {kAllLotsList, kProductList, kManufacturerList, kPictureList, kGradeShowingList,
+                                  kUserShowingList, kAllPackagesList})
+            ok = ok && readBound(QLatin1String(pList)) >= 0;
+        return ok;
+    });
+}
+
+QSqlQueryModel *lotsModel(GridTableView *pView)
+{
+    return const_cast<QSqlQueryModel *>(qobject_cast<const QSqlQueryModel *>(pView->modelIndex(0, 0).model()));
+}
+
+bool measureReloads(int nUnits)
+{
+    const int nLots = qMax(1, nUnits / 50);
+    for (const bool bAll : {false, true}) {
+        QWidget window;
+        window.resize(1400, 800);
+        auto *pTab = new ZlcClientView(&window, QLatin1String(bAll ? kAllLots : kOpenLots));
+        pTab->resize(1400, 800);
+        window.show();
+        LotsBench::settle(500);
+        ZlcLotsView *pLots = pTab->lotsView();
+        GridTableView *pView = pLots->lotsTableView();
+        const QString sCondition = bAll ? QStringLiteral(" (Status = 0 OR Status = 1 OR Status = 2) ")
+                                        : QStringLiteral(" Status = 0 ");
+        int expected = readBound(LotsListSql::statement(sCondition, false));
+        const auto reload = [&] {
+            BenchTimer timer;
+            pLots->OnFilterLots();
+            QSqlQueryModel *pModel = lotsModel(pView);
+            while (pModel && pView->rowCount() < expected && pModel->canFetchMore())
+                pModel->fetchMore();
+            const double ms = timer.elapsedMs();
+            LotsBench::settle(50);
+            return pView->rowCount() == expected ? ms : -1.0;
+        };
+        const auto raw = [&] {
+            return timed([&] { return readBound(LotsListSql::statement(sCondition, false)) == expected; });
+        };
+        Pair pair;
+        const QString sName = bAll ? QStringLiteral("lots list reload, every lot (%1 lots)").arg(expected)
+                                   : QStringLiteral("lots list reload, open lots (%1 of %2 lots)").arg(expected).arg(nLots + 1);
+        if (!bestOf(sName, reload, raw, &pair))
+            return false;
+        if (bAll) {
+            BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
+            BenchTimer::report(sName + QStringLiteral(", raw statement"), pair.raw, QStringLiteral("ms"));
+        } else {
+            reportTarget(sName, pair, kReloadTargetMs, nUnits);
+        }
+    }
+    return true;
+}
+
+bool measureSearch(int nUnits)
+{
+    const QString sStatement = UnitsGridSql::unitsStatement(QLatin1String(kSearch));
+    const QVariantList values{QLatin1String(kSearchMaker), QLatin1String(kSearchModel)};
+    int found = 0;
+    const auto search = [&] {
+        return timed([&] {
+            found = readBound(sStatement, values);
+            return found >= 0;
+        });
+    };
+    // The same units by their keys alone: what the index finds.
+    const auto raw = [&] {
+        return timed([&] {
+            return readBound(QStringLiteral("SELECT UnitID FROM Units WHERE ") + QLatin1String(kSearch), values) ==
+                   found;
+        });
+    };
+    Pair pair;
+    if (!bestOf(QStringLiteral("advanced search"), search, raw, &pair))
+        return false;
+    reportTarget(QStringLiteral("advanced search, Manufacturer = %1 and Model %2 (%3 units)")
+                     .arg(QLatin1String(kSearchMaker), QLatin1String(kSearchModel))
+                     .arg(found),
+                 pair, kSearchTargetMs, nUnits);
+    return true;
+}
+
+// The connection's statements so far, as the server counts them.
+qint64 statementsSoFar()
+{
+    QSqlQuery query(db());
+    if (query.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) && query.next())
+        return query.value(1).toLongLong();
+    return -1;
+}
+
+bool measureItadReads(quint32 nLotId, qint64 *pStatements, Pair *pBest)
+{
+    const auto program = [&] {
+        return timed([&] {
+            const qint64 before = statementsSoFar();
+            ZlbToITADLotReader lot(db());
+            if (!lot.read(nLotId))
+                return false;
+            qint64 sink = 0;
+            while (lot.next()) {
+                for (int column = 0; column < 23; ++column)
+                    sink += lot.unitValue(column).isNull() ? 0 : 1;
+                for (const ZlbToITADLotReader::Rows *pRows : {&lot.devices(), &lot.pictures()})
+                    for (const QVector<QVariant> &row : *pRows)
+                        for (const QVariant &value : row)
+                            sink += value.isNull() ? 0 : 1;
+            }
+            // One for the count itself.
+            *pStatements = statementsSoFar() - before - 1;
+            return sink >= 0;
+        });
+    };
+    const auto raw = [&] {
+        return timed([&] {
+            const QVariantList lot{nLotId};
+            return readBound(ZlbToITADLotReader::unitsStatement(), lot, false) >= 0 &&
+                   readBound(ZlbToITADLotReader::devicesStatement(), lot, false) >= 0 &&
+                   readBound(ZlbToITADLotReader::picturesStatement(), lot, false) >= 0;
+        });
+    };
+    return bestOf(QStringLiteral("ITAD upload reads"), program, raw, pBest);
+}
+
+bool measureItad()
+{
+    Pair big, small;
+    qint64 bigStatements = 0, smallStatements = 0;
+    if (!measureItadReads(kBigLot, &bigStatements, &big) || !measureItadReads(1001 + kBigLotUnits / 50 + 1,
+                                                                              &smallStatements, &small))
+        return false;
+    BenchTimer::report(QStringLiteral("ITAD upload reads of the %1-unit lot").arg(kBigLotUnits), big.program,
+                       QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("the three set reads alone"), big.raw, QStringLiteral("ms"));
+    BenchTimer::reportRatio(QStringLiteral("ITAD upload reads/set reads"), big.program / big.raw, kItadTargetRatio);
+    QTextStream(stdout) << "main-database statements of the reads: " << bigStatements << " for " << kBigLotUnits
+                        << " units, " << smallStatements << " for a lot of about 50 units: "
+                        << (bigStatements == smallStatements ? "met" : "missed") << " (they do not grow with the units)\n";
+    return true;
+}
+
+int runAt(int nUnits)
+{
+    QTextStream(stdout) << "---- " << nUnits << " units\n";
+    LotsBench::Pane bench;
+    const QString sRows = rowsSql(nUnits);
+    if (sRows.isEmpty() || !bench.start(sRows, QLatin1String(kUser)))
+        return 1;
+
+    Pair tab;
+    if (!bestOf(QStringLiteral("Lots & Units tab"), openLotsTab, rawTabStatements, &tab))
+        return 1;
+    reportTarget(QStringLiteral("Lots & Units tab open"), tab, kTabTargetMs, nUnits);
+    Pair selected;
+    if (!bestOf(QStringLiteral("Selected units tab"), openSelectedTab, rawSelectedStatements, &selected))
+        return 1;
+    reportTarget(QStringLiteral("empty Selected units tab open"), selected, kSelectedTargetMs, nUnits);
+    if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad())
+        return 1;
+    return 0;
+}
+
+int run()
+{
+    QList<int> sizes;
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        if (argument.toInt() > 0)
+            sizes << argument.toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+    for (const int nUnits : sizes) {
+        if (nUnits < 2 * kBigLotUnits) {
+            QTextStream(stderr) << "at least " << 2 * kBigLotUnits << " units\n";
+            return 2;
+        }
+        if (const int rc = runAt(nUnits))
+            return rc;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return runWidgetsBench(argc, argv, run);
+}
