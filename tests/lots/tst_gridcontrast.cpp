@@ -112,8 +112,10 @@ void tst_GridContrast::selectedRowReadable()
         if (!pColumn->isVisible() || pColumn->editorKind() == GridEditorKind::CheckBox)
             continue;
         const QRect inGrid = pView->cellRect(0, pColumn);
-        const QRect cell(pViewport->mapFrom(pView->grid(), inGrid.topLeft()), inGrid.size());
-        if (!cell.intersects(pViewport->rect()) || cell.width() < 8)
+        // Only the part of the cell the viewport shows is on the grab.
+        const QRect cell =
+            QRect(pViewport->mapFrom(pView->grid(), inGrid.topLeft()), inGrid.size()).intersected(pViewport->rect());
+        if (cell.width() < 8)
             continue;
         const GridPixels::CellLook seen = GridPixels::look(image, cell);
         QVERIFY2(seen.background == highlight,
