@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QTextStream>
+
+#include <algorithm>
 #include <cstdio>
 
 // A small timing harness for the benchmarks: measures wall time of a block
@@ -25,6 +28,26 @@ public:
         QTextStream(stdout) << sName << ": " << QString::number(ratio, 'f', 3) << " ratio\n"
                             << "target " << sName << " <= " << target << ": " << (ratio <= target ? "met" : "missed")
                             << '\n';
+    }
+
+    // The ratios of paired runs (one side then the other, run by run): their
+    // median with the lowest and highest, and whether the median keeps to the
+    // target, at most it or, for rates, at least it.
+    static bool reportPairedRatios(const QString &sName, QList<double> ratios, double target,
+                                   bool bAtLeast = false)
+    {
+        if (ratios.isEmpty())
+            return false;
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios.size() % 2 ? ratios.at(ratios.size() / 2)
+                                                : (ratios.at(ratios.size() / 2 - 1) + ratios.at(ratios.size() / 2)) / 2;
+        const bool met = bAtLeast ? median >= target : median <= target;
+        QTextStream(stdout) << sName << ": " << QString::number(median, 'f', 3) << " ratio (median of "
+                            << ratios.size() << " paired runs, " << QString::number(ratios.first(), 'f', 3) << "-"
+                            << QString::number(ratios.last(), 'f', 3) << ")\n"
+                            << "target " << sName << (bAtLeast ? " >= " : " <= ") << target << ": "
+                            << (met ? "met" : "missed") << '\n';
+        return met;
     }
 
 private:

@@ -3,11 +3,12 @@
 // is painted): three detail items with $D{} tokens, one group, one SUM
 // variable, page header and footer. The baseline reads the same rows from
 // the same kind of source and makes the same evaluator calls (the three item
-// texts, the group expression, the variable expression) without a director.
-// Prints both rates, their ratio and whether the director keeps at least
-// half the baseline's rate, the faster of two interleaved rounds each. An
-// optional first argument sets the row count (smaller counts are handy
-// under a profiler).
+// texts, the group expression, the variable expression) without a director,
+// and splits each text into its lines as the test item does. Prints both
+// rates of each of five paired rounds and the median of the rounds' ratios
+// with their lowest and highest, against the target of at least 0.9 times
+// the baseline's rate. An optional first argument sets the row count
+// (smaller counts are handy under a profiler).
 #include <QApplication>
 #include <QTextStream>
 
@@ -34,7 +35,8 @@ namespace {
 
 const int kDefaultRows = 1000000;
 const int kRowsPerGroup = 50;
-const int kRounds = 2;
+const int kRounds = 5;
+const double kRateTarget = 0.9;
 
 // A4 with 10 mm margins: about fifty 5 mm rows a page between header and footer.
 const char kDefinition[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -182,7 +184,9 @@ Result runBaseline()
         for (const QString &text : qAsConst(texts)) {
             QString value = text;
             evaluator.evaluate(value);
-            checksum += value.size();
+            // What the director's test item does with its text on every row.
+            const QStringList lines = value.split(QLatin1Char('|'));
+            checksum += value.size() + lines.size();
             if (&text == &texts.first())
                 result.lastN = value;
         }
@@ -235,9 +239,9 @@ int main(int argc, char **argv)
                                          makeRows(rowCount, expectedSum));
     QTextStream(stdout) << "rows: " << rowCount << '\n';
 
-    // Interleaved, the faster of each kept: neither side pays alone for a
-    // cold start or a busy moment of the machine.
-    Result baseline, director;
+    // Paired, round by round: neither side pays alone for a cold start or a
+    // busy moment of the machine.
+    QList<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
         const Result b = runBaseline();
         const Result d = runDirector(rowCount);
@@ -246,15 +250,10 @@ int main(int argc, char **argv)
             return 1;
         QTextStream(stdout) << "round " << round + 1 << ": baseline " << QString::number(b.ms, 'f', 1)
                             << " ms, director " << QString::number(d.ms, 'f', 1) << " ms\n";
-        if (round == 0 || b.ms < baseline.ms)
-            baseline = b;
-        if (round == 0 || d.ms < director.ms)
-            director = d;
+        printRate(QStringLiteral("director"), d);
+        printRate(QStringLiteral("baseline"), b);
+        ratios << b.ms / d.ms;
     }
-    printRate(QStringLiteral("director"), director);
-    printRate(QStringLiteral("baseline"), baseline);
-    const double ratio = baseline.ms / director.ms;
-    QTextStream(stdout) << "ratio (director rate / baseline rate): " << QString::number(ratio, 'f', 3) << '\n';
-    QTextStream(stdout) << "target (director >= 0.5 x baseline): " << (ratio >= 0.5 ? "met" : "missed") << '\n';
+    BenchTimer::reportPairedRatios(QStringLiteral("director rate / baseline rate"), ratios, kRateTarget, true);
     return 0;
 }

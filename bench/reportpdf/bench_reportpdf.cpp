@@ -1,24 +1,25 @@
 // Runs a list report to PDF through the program's own runReportToPdf: an
-// SQL source over generated Units rows on a private MariaDB server, a detail
-// of four column fields, a page header and a page footer with template
-// fields. The baseline reads the same rows with one forward-only QSqlQuery
-// and paints the same strings at the same positions with the same page
-// breaks with a QPainter on a QPdfWriter at the same resolution. Each side
-// runs in a child process of its own (this binary started again with
-// --engine or --baseline), so each peak memory (VmHWM) is its own.
+// SQL source over generated Units rows, a detail of four column fields, a
+// page header and a page footer with template fields. The floor reads the
+// same rows with one forward-only QSqlQuery and paints the same strings at
+// the same positions with the same page breaks with a QPainter on a
+// QPdfWriter at the same resolution. Each side runs in a child process of
+// its own (this binary started again with --engine or --baseline), so each
+// peak memory (VmHWM) is its own.
 //
-// At 10,000 rows it prints pages per second, peak memory and file size of
-// both, the best of interleaved rounds, against the targets: at least 0.75
-// times the baseline's rate, at most 1.4 times its peak and 1.05 times its
-// file, the same text by pdftotext. At 100,000 rows it prints the peaks,
-// target at most 1.5 times the baseline's, and for information the engine
-// with the template asking for forward-only reading itself.
+// The rows come from a private MariaDB server (the program's connection)
+// and from an SQLite file (a template's private connection), 10,000 and
+// 100,000 of them. Each case runs its two sides in turn, pair by pair, and
+// prints the engine's time and peak against the floor's as the median of
+// the pairs' ratios with their lowest and highest, beside the targets: at
+// 10,000 rows at most 1.1 times the time and 1.15 times the peak, at
+// 100,000 rows at most 1.2 times the peak. Both files must hold the same
+// text by pdftotext, the same pages and embedded fonts only.
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -32,6 +33,7 @@
 #include "benchmemory.h"
 #include "benchtimer.h"
 #include "report/engine/pagrex.h"
+#include "report/engine/pagrexpdfoutput.h"
 #include "report/items/pagrexitemsregistration.h"
 
 namespace {
@@ -41,15 +43,18 @@ struct Lot {
     int lotId;
     int rows;
     int firstUnit;
+    double timeTarget;   // engine time against the floor's, at most
+    double peakTarget;   // engine peak against the floor's, at most
 };
-const Lot kTimedLot = {7, 10000, 100000};
-const Lot kLargeLot = {8, 100000, 200000};
-const int kRounds = 3;
+const Lot kTimedLot = {7, 10000, 100000, 1.1, 1.15};
+const Lot kLargeLot = {8, 100000, 200000, 1.1, 1.2};
+const int kPairs = 5;
 const char kConnection[] = "bench";
-const double kRateTarget = 0.75;       // engine pages/s against the baseline's, at least
-const double kPeakTarget = 1.4;        // engine peak against the baseline's, at most
-const double kFileTarget = 1.05;       // engine file size against the baseline's, at most
-const double kLargePeakTarget = 1.5;   // the same at 100,000 rows
+const char kMariaDb[] = "mariadb";
+const char kSqlite[] = "sqlite";
+const double kFileTarget = 1.05; // engine file size against the floor's, at most
+// The program's PDF resolution: a high-resolution printer's.
+const int kProgramPrinterMode = 2;
 
 // Page layout in millimetres, shared by the template and the baseline so
 // both place every string in the same spot.
@@ -99,45 +104,60 @@ QString field(const QString &id, double x, double width, const QString &fieldTyp
         .arg(content.toHtmlEscaped());
 }
 
-QString reportXml(bool bForwardOnly)
+// The template reads the program's connection, or its own SQLite file.
+QString reportXml(const QString &sqliteFile)
 {
     QString items;
     for (const Column &column : kColumns)
         items += field(QLatin1String(column.field), column.x, column.width, QStringLiteral("ds"),
                        QStringLiteral("ds.%1").arg(QLatin1String(column.field)));
+    const QString connection = sqliteFile.isEmpty()
+        ? QStringLiteral("connection=\"internal\"")
+        : QStringLiteral("connection=\"external\" driver=\"QSQLITE\" database=\"%1\"").arg(sqliteFile.toHtmlEscaped());
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                "<Pagrex version=\"2.20.1\" name=\"bench\" type=\"report\">"
                "<options><orientation>portrait</orientation><pagesize>A4</pagesize>"
                "<topmargin>%1</topmargin><bottommargin>%1</bottommargin>"
                "<leftmargin>%1</leftmargin><rightmargin>%1</rightmargin></options>"
-               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\"%9>%2</datasource></datasources>"
+               "<datasources><datasource id=\"ds\" type=\"sql\" %9>%2</datasource></datasources>"
                "<pageheader height=\"%3\">%4</pageheader>"
                "<pagefooter height=\"%5\">%6</pagefooter>"
                "<details><detail datasource=\"ds\" height=\"%7\"><items>%8</items></detail></details>"
                "</Pagrex>")
         .arg(kMargin)
-        .arg(selectFor(QStringLiteral("$P{LotID}")))
+        .arg(selectFor(QStringLiteral("$P{LotID}")).toHtmlEscaped())
         .arg(kHeaderHeight)
         .arg(field(QStringLiteral("ph"), 0, kHeaderWidth, QStringLiteral("tpl"), QLatin1String(kHeaderText)))
         .arg(kFooterHeight)
         .arg(field(QStringLiteral("pf"), 0, kHeaderWidth, QStringLiteral("tpl"), QStringLiteral("Page $V{pageno}")))
         .arg(kRowHeight)
-        .arg(items, bForwardOnly ? QStringLiteral(" fwOnly=\"true\"") : QString());
+        .arg(items, connection);
 }
 
 // Child side.
 
-void printChildResult(int pages, double ms, int dpi)
+void printChildResult(int pages, double ms, qint64 peak, int dpi)
 {
-    QTextStream(stdout) << "pages=" << pages << "\nms=" << QString::number(ms, 'f', 3) << "\npeak=" << peakMemoryKb()
+    QTextStream(stdout) << "pages=" << pages << "\nms=" << QString::number(ms, 'f', 3) << "\npeak=" << peak
                         << "\ndpi=" << dpi << '\n';
 }
 
-int runEngine(int port, const QString &file, int lotId, bool bForwardOnly)
+// The floor's connection: the program's on MariaDB or the SQLite file.
+bool openFloorConnection(const QString &kind, const QString &where)
+{
+    if (kind == QLatin1String(kMariaDb))
+        return BenchDb::openConnection(QLatin1String(kConnection), where.toInt());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+    db.setDatabaseName(where);
+    return db.open();
+}
+
+int runEngine(const QString &kind, const QString &where, const QString &file, int lotId)
 {
     registerPagrexItems();
-    if (!BenchDb::openConnection(QLatin1String(kConnection), port))
+    const bool sqlite = kind == QLatin1String(kSqlite);
+    if (!sqlite && !openFloorConnection(kind, where))
         return 1;
     int pages = 0;
     BenchTimer timer;
@@ -145,8 +165,9 @@ int runEngine(int port, const QString &file, int lotId, bool bForwardOnly)
         Pagrex pagrex;
         QObject::connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress),
                          [&pages](int page) { pages = qMax(pages, page); });
-        pagrex.setReportXml(reportXml(bForwardOnly));
-        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), QLatin1String(kConnection));
+        pagrex.setReportXml(reportXml(sqlite ? where : QString()));
+        if (!sqlite)
+            pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), QLatin1String(kConnection));
         pagrex.addParameter(QStringLiteral("LotID"), lotId);
         timer.restart();
         pagrex.runReportToPdf(file);
@@ -155,14 +176,7 @@ int runEngine(int port, const QString &file, int lotId, bool bForwardOnly)
             return 1;
         }
     }
-    const double ms = timer.elapsedMs();
-    const qint64 peak = peakMemoryKb();
-    // The resolution the PDF output chose, for the baseline to use; asked
-    // for after the peak was read so the probe does not count.
-    QPrinter probe(QPrinter::HighResolution);
-    probe.setOutputFormat(QPrinter::PdfFormat);
-    QTextStream(stdout) << "pages=" << pages << "\nms=" << QString::number(ms, 'f', 3) << "\npeak=" << peak
-                        << "\ndpi=" << probe.resolution() << '\n';
+    printChildResult(pages, timer.elapsedMs(), peakMemoryKb(), PagrexPdfOutput::printerModeDpi(kProgramPrinterMode));
     return 0;
 }
 
@@ -197,9 +211,9 @@ private:
     int m_dpi;
 };
 
-int runBaseline(int port, const QString &file, int lotId, int dpi)
+int runBaseline(const QString &kind, const QString &where, const QString &file, int lotId, int dpi)
 {
-    if (!BenchDb::openConnection(QLatin1String(kConnection), port))
+    if (!openFloorConnection(kind, where))
         return 1;
     const double firstRowTop = kMargin + kHeaderHeight;
     const double footerTop = kPageHeight - kMargin - kFooterHeight;
@@ -242,13 +256,18 @@ int runBaseline(int port, const QString &file, int lotId, int dpi)
         draw.footer(pages);
         painter.end();
     }
-    printChildResult(pages, timer.elapsedMs(), dpi);
+    printChildResult(pages, timer.elapsedMs(), peakMemoryKb(), dpi);
     return 0;
 }
 
 // Parent side.
 
 using BenchDb::runProgram;
+
+QString serialOf(int seq)
+{
+    return QStringLiteral("SN-%1").arg(seq, 6, 10, QLatin1Char('0'));
+}
 
 // The bench's rows: the units of both lots.
 QString unitRowsSql()
@@ -266,47 +285,64 @@ QString unitRowsSql()
     return sql;
 }
 
-struct SideResult {
+// The same rows in an SQLite file; the key orders them, so the query streams.
+bool writeSqliteRows(const QString &path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        ok = ok
+            && query.exec(QStringLiteral("CREATE TABLE Units (UnitID INTEGER PRIMARY KEY, LotID INTEGER, "
+                                         "SerialNumber TEXT, Manufacturer TEXT, Model TEXT)"))
+            && db.transaction()
+            && query.prepare(QStringLiteral("INSERT INTO Units VALUES (?, ?, ?, ?, ?)"));
+        const QStringList makers = {QStringLiteral("Dell"), QStringLiteral("HP"), QStringLiteral("Lenovo"),
+                                    QStringLiteral("Fujitsu")};
+        for (const Lot &lot : {kTimedLot, kLargeLot}) {
+            for (int seq = 1; ok && seq <= lot.rows; ++seq) {
+                query.addBindValue(lot.firstUnit + seq);
+                query.addBindValue(lot.lotId);
+                query.addBindValue(serialOf(seq));
+                query.addBindValue(makers.at(seq % 4));
+                query.addBindValue(QStringLiteral("Model %1").arg(seq % 97));
+                ok = query.exec();
+            }
+        }
+        ok = ok && db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return ok;
+}
+
+struct ChildResult {
     int pages = 0;
-    double bestMs = 0;
+    double ms = 0;
     qint64 peakKb = 0;
     int dpi = 0;
-    qint64 fileBytes = 0;
-    bool ok = true;
-
-    double pagesPerSecond() const { return bestMs > 0 ? pages * 1000.0 / bestMs : 0; }
 };
 
-// The best time and the lowest peak of the rounds count: both are what
-// the side needs at least, the rest is the machine's noise.
-bool runChild(const QStringList &arguments, SideResult &side)
+bool runChild(const QStringList &arguments, ChildResult &result)
 {
     QByteArray output;
-    if (!runProgram(QCoreApplication::applicationFilePath(), arguments, QByteArray(), &output)) {
-        side.ok = false;
+    if (!runProgram(QCoreApplication::applicationFilePath(), arguments, QByteArray(), &output))
         return false;
-    }
     QHash<QString, QString> values;
     for (const QByteArray &line : output.split('\n')) {
         const int eq = line.indexOf('=');
         if (eq > 0)
             values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
     }
-    const double ms = values.value(QStringLiteral("ms")).toDouble();
-    side.pages = values.value(QStringLiteral("pages")).toInt();
-    side.dpi = values.value(QStringLiteral("dpi")).toInt();
-    if (side.bestMs == 0 || ms < side.bestMs)
-        side.bestMs = ms;
-    const qint64 peak = values.value(QStringLiteral("peak")).toLongLong();
-    side.peakKb = side.peakKb == 0 ? peak : qMin(side.peakKb, peak);
-    side.fileBytes = QFileInfo(arguments.value(2)).size();
-    QTextStream(stdout) << arguments.value(0).mid(2) << " round: " << side.pages << " pages in "
-                        << QString::number(ms, 'f', 1) << " ms, peak " << values.value(QStringLiteral("peak"))
-                        << " kB\n";
-    return true;
+    result.pages = values.value(QStringLiteral("pages")).toInt();
+    result.ms = values.value(QStringLiteral("ms")).toDouble();
+    result.peakKb = values.value(QStringLiteral("peak")).toLongLong();
+    result.dpi = values.value(QStringLiteral("dpi")).toInt();
+    return result.ms > 0 && result.peakKb > 0;
 }
 
-// The laid-out text of both files must agree, so the baseline drew the same
+// The laid-out text of both files must agree, so the floor drew the same
 // strings in the same places as the report; the first and the last serial
 // show that the rows are there at all.
 QString sameText(const QString &engineFile, const QString &baselineFile, int rows)
@@ -316,26 +352,65 @@ QString sameText(const QString &engineFile, const QString &baselineFile, int row
     if (!runProgram(QStringLiteral("pdftotext"), {layout, engineFile, QStringLiteral("-")}, QByteArray(), &a)
         || !runProgram(QStringLiteral("pdftotext"), {layout, baselineFile, QStringLiteral("-")}, QByteArray(), &b))
         return QStringLiteral("not checked (pdftotext failed)");
-    const QByteArray last = QStringLiteral("SN-%1").arg(rows, 6, 10, QLatin1Char('0')).toLatin1();
+    const QByteArray last = serialOf(rows).toLatin1();
     return a == b && a.contains("SN-000001") && a.contains(last) ? QStringLiteral("yes") : QStringLiteral("NO");
 }
 
-void printSide(const QString &name, const SideResult &side)
+// Every font the file uses is embedded (pdffonts' "emb" column).
+QString fontsEmbedded(const QString &file)
 {
-    BenchTimer::report(name + QStringLiteral(" pages/s"), side.pagesPerSecond(), QStringLiteral("pages/s"));
-    BenchTimer::report(name + QStringLiteral(" peak memory"), side.peakKb / 1024.0, QStringLiteral("MiB"));
-    BenchTimer::report(name + QStringLiteral(" file size"), side.fileBytes / 1024.0, QStringLiteral("KiB"));
+    QByteArray listing;
+    if (!runProgram(QStringLiteral("pdffonts"), {file}, QByteArray(), &listing))
+        return QStringLiteral("not checked (pdffonts failed)");
+    const QList<QByteArray> lines = listing.split('\n');
+    int fonts = 0;
+    for (int i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines.at(i).simplified().split(' ');
+        if (words.size() < 5)
+            continue;
+        ++fonts;
+        // name type encoding emb sub uni object id: "emb" is the fourth from the end.
+        if (words.at(words.size() - 5) != "yes")
+            return QStringLiteral("NO");
+    }
+    return fonts > 0 ? QStringLiteral("yes") : QStringLiteral("NO (no fonts)");
 }
 
-QStringList engineArguments(const QString &port, const QString &file, const Lot &lot, bool bForwardOnly = false)
+// kPairs pairs of engine then floor on one lot and one source kind.
+bool runCase(const QString &kind, const QString &where, const Lot &lot, const QString &engineFile,
+             const QString &baselineFile)
 {
-    return {bForwardOnly ? QStringLiteral("--engine-fwonly") : QStringLiteral("--engine"), port, file,
-            QString::number(lot.lotId)};
-}
-
-QStringList baselineArguments(const QString &port, const QString &file, const Lot &lot, int dpi)
-{
-    return {QStringLiteral("--baseline"), port, file, QString::number(lot.lotId), QString::number(dpi)};
+    const QString lotId = QString::number(lot.lotId);
+    QList<double> timeRatios, peakRatios;
+    ChildResult engine, baseline;
+    QTextStream out(stdout);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        if (!runChild({QStringLiteral("--engine"), kind, where, engineFile, lotId}, engine)
+            || !runChild({QStringLiteral("--baseline"), kind, where, baselineFile, lotId, QString::number(engine.dpi)},
+                         baseline)) {
+            out << kind << ' ' << lot.rows << " rows: a child failed\n";
+            return false;
+        }
+        timeRatios << engine.ms / baseline.ms;
+        peakRatios << double(engine.peakKb) / baseline.peakKb;
+        out << kind << ' ' << lot.rows << " rows, pair " << pair + 1 << ": engine " << QString::number(engine.ms, 'f', 1)
+            << " ms " << engine.peakKb << " kB, floor " << QString::number(baseline.ms, 'f', 1) << " ms "
+            << baseline.peakKb << " kB\n";
+        out.flush();
+    }
+    const QString name = QStringLiteral("%1 rows from %2").arg(lot.rows).arg(kind);
+    out << name << ": " << engine.pages << " pages at " << engine.dpi << " dpi\n";
+    out << "same pages: " << (engine.pages == baseline.pages ? "yes" : "NO") << " (" << engine.pages << " / "
+        << baseline.pages << ")\n";
+    out << "same text: " << sameText(engineFile, baselineFile, lot.rows) << '\n';
+    out << "fonts embedded: " << fontsEmbedded(engineFile) << '\n';
+    out.flush();
+    BenchTimer::reportPairedRatios(QStringLiteral("time engine/floor, ") + name, timeRatios, lot.timeTarget);
+    BenchTimer::reportPairedRatios(QStringLiteral("peak engine/floor, ") + name, peakRatios, lot.peakTarget);
+    BenchTimer::reportRatio(QStringLiteral("file engine/floor, ") + name,
+                            double(QFileInfo(engineFile).size()) / QFileInfo(baselineFile).size(), kFileTarget);
+    out.flush();
+    return true;
 }
 
 int runParent()
@@ -345,48 +420,19 @@ int runParent()
         QTextStream(stderr) << "the bench database did not start\n";
         return 1;
     }
-    const QString port = QString::number(server.port());
+    const QString sqliteFile = server.filePath(QStringLiteral("units.sqlite"));
+    if (!writeSqliteRows(sqliteFile)) {
+        QTextStream(stderr) << "the SQLite rows were not written\n";
+        return 1;
+    }
     const QString engineFile = server.filePath(QStringLiteral("engine.pdf"));
     const QString baselineFile = server.filePath(QStringLiteral("baseline.pdf"));
-    SideResult engine, baseline;
-    for (int round = 0; round < kRounds; ++round) {
-        if (!runChild(engineArguments(port, engineFile, kTimedLot), engine)
-            || !runChild(baselineArguments(port, baselineFile, kTimedLot, engine.dpi), baseline))
+    const QString port = QString::number(server.port());
+    for (const Lot &lot : {kTimedLot, kLargeLot}) {
+        if (!runCase(QLatin1String(kMariaDb), port, lot, engineFile, baselineFile)
+            || !runCase(QLatin1String(kSqlite), sqliteFile, lot, engineFile, baselineFile))
             return 1;
     }
-    QTextStream out(stdout);
-    out << "rows: " << kTimedLot.rows << ", resolution: " << engine.dpi << " dpi\n";
-    out.flush();
-    printSide(QStringLiteral("engine"), engine);
-    printSide(QStringLiteral("baseline"), baseline);
-    out << "same pages: " << (engine.pages == baseline.pages ? "yes" : "NO") << " (" << engine.pages << " / "
-        << baseline.pages << ")\n";
-    out << "same text: " << sameText(engineFile, baselineFile, kTimedLot.rows) << '\n';
-    out.flush();
-    // The rate is the one figure where higher is better.
-    const double rate = engine.pagesPerSecond() / baseline.pagesPerSecond();
-    out << "rate engine/baseline: " << QString::number(rate, 'f', 3) << " ratio\ntarget rate engine/baseline >= "
-        << kRateTarget << ": " << (rate >= kRateTarget ? "met" : "missed") << '\n';
-    out.flush();
-    BenchTimer::reportRatio(QStringLiteral("peak engine/baseline"), double(engine.peakKb) / baseline.peakKb,
-                            kPeakTarget);
-    BenchTimer::reportRatio(QStringLiteral("file engine/baseline"), double(engine.fileBytes) / baseline.fileBytes,
-                            kFileTarget);
-
-    SideResult large, largeForwardOnly, largeBaseline;
-    for (int round = 0; round < 2; ++round) {
-        if (!runChild(engineArguments(port, engineFile, kLargeLot), large)
-            || !runChild(engineArguments(port, engineFile, kLargeLot, true), largeForwardOnly)
-            || !runChild(baselineArguments(port, baselineFile, kLargeLot, large.dpi), largeBaseline))
-            return 1;
-    }
-    out << "rows: " << kLargeLot.rows << '\n';
-    out.flush();
-    printSide(QStringLiteral("engine"), large);
-    printSide(QStringLiteral("engine, template asks for forward-only"), largeForwardOnly);
-    printSide(QStringLiteral("baseline"), largeBaseline);
-    BenchTimer::reportRatio(QStringLiteral("peak engine/baseline at 100000 rows"),
-                            double(large.peakKb) / largeBaseline.peakKb, kLargePeakTarget);
     return 0;
 }
 
@@ -396,17 +442,16 @@ int main(int argc, char *argv[])
 {
     preferOffscreen();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if ((mode == QLatin1String("--engine") || mode == QLatin1String("--engine-fwonly")) && argc > 4) {
+    const auto arg = [argv](int i) { return QString::fromLocal8Bit(argv[i]); };
+    if (mode == QLatin1String("--engine") && argc > 5) {
         QApplication app(argc, argv);
-        return runEngine(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
-                         QString::fromLocal8Bit(argv[4]).toInt(), mode == QLatin1String("--engine-fwonly"));
+        return runEngine(arg(2), arg(3), arg(4), arg(5).toInt());
     }
-    if (mode == QLatin1String("--baseline") && argc > 5) {
+    if (mode == QLatin1String("--baseline") && argc > 6) {
         // The same application object as the engine side, so the peaks
         // compare the work and not the libraries' start-up.
         QApplication app(argc, argv);
-        return runBaseline(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]).toInt());
+        return runBaseline(arg(2), arg(3), arg(4), arg(5).toInt(), arg(6).toInt());
     }
     QCoreApplication app(argc, argv);
     return runParent();

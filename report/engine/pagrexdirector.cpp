@@ -6,6 +6,7 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexfielditeminterface.h"
+#include "report/engine/pagrexforwardreading.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagreximageiteminterface.h"
 #include "report/engine/pagrexitem.h"
@@ -101,11 +102,14 @@ bool PagrexDirector::run()
     if (!m_definition || !output())
         return false;
     const int globalPageStart = m_globalPageNumber;
+    // The definition may have been read anew since the last run.
+    m_evaluator->forgetReferences();
     const PagrexReportOptions &options = m_definition->options();
     if (options.reportType() == PagrexReportOptions::Report && options.doublePass()
         && m_passMode == SinglePass && !runFirstPass())
         return false;
     resetRunState(globalPageStart);
+    const PagrexForwardReading forwardReading(m_definition);
     if (m_definition->dataSources().isEmpty()) {
         m_definition->error().setError(tr("No datasource is defined."));
         return false;

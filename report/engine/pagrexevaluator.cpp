@@ -99,6 +99,12 @@ PagrexEvaluator::PagrexEvaluator() = default;
 
 PagrexEvaluator::~PagrexEvaluator() = default;
 
+void PagrexEvaluator::setReportDef(PagrexDef *definition)
+{
+    m_reportDef = definition;
+    forgetReferences();
+}
+
 QScriptEngine *PagrexEvaluator::scriptEngine()
 {
     if (!m_scriptEngine)
@@ -481,36 +487,64 @@ bool PagrexEvaluator::dataSourceValue(const QString &reference, QVariant &out)
         out = QStringLiteral("0");
         return true;
     }
-    QString resolved = reference;
-    if (resolved.startsWith(tokenOpener(ParameterToken)))
-        replaceTokens(resolved, ParameterToken);
-    QString sourceId, column, function;
-    int kind = ColumnReference;
-    if (!parseDataSourceReference(resolved, sourceId, column, function, kind))
+    ParsedReference uncached;
+    ParsedReference &parsed = parsedReference(reference, uncached);
+    if (!parsed.valid)
         return false;
-    m_lastRole = roleFromColumnSuffix(column);
-    int row = kNoRowSelected;
-    const int comma = column.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        row = column.mid(comma + 1).trimmed().toInt();
-        column = column.left(comma);
-    }
-    PagrexDataSource *source = findDataSource(sourceId);
+    m_lastRole = parsed.role;
+    // Sources may evaluate while they answer, which can add to the table
+    // that parsed lives in: what is needed after that is taken first.
+    const int kind = parsed.kind;
+    const QString function = parsed.function;
+    PagrexDataSource *source = findDataSource(parsed.sourceId);
     if (!source)
         return false;
     // A closed source is not an error: the value stays as it was.
     if (!source->isOpened())
         return true;
-    if (row >= -1)
-        source->seek(row);
+    if (parsed.row >= -1)
+        source->seek(parsed.row);
     if (kind == SourceFunctionReference)
         return applySourceFunction(source, function, out);
-    const bool found = columnValue(source, column, m_lastRole, out);
+    const bool found = columnValue(source, parsed, out);
     if (found && kind == TextFunctionReference)
         out = applyTextFunction(source, function, out);
     // Only a plain column lookup tells callers which source the value came from.
     m_lastDataSource = found && kind == ColumnReference ? source : nullptr;
     return found;
+}
+
+// Rows read the same references again and again; one that starts with a
+// parameter token can name another column each time and is split anew.
+PagrexEvaluator::ParsedReference &PagrexEvaluator::parsedReference(const QString &reference,
+                                                                   ParsedReference &uncached)
+{
+    if (reference.startsWith(tokenOpener(ParameterToken))) {
+        QString resolved = reference;
+        replaceTokens(resolved, ParameterToken);
+        uncached = parseReference(resolved);
+        return uncached;
+    }
+    auto it = m_references.find(reference);
+    if (it == m_references.end())
+        it = m_references.insert(reference, parseReference(reference));
+    return it.value();
+}
+
+PagrexEvaluator::ParsedReference PagrexEvaluator::parseReference(const QString &reference)
+{
+    ParsedReference parsed;
+    parsed.valid = parseDataSourceReference(reference, parsed.sourceId, parsed.column, parsed.function, parsed.kind);
+    if (!parsed.valid)
+        return parsed;
+    parsed.role = roleFromColumnSuffix(parsed.column);
+    parsed.row = kNoRowSelected;
+    const int comma = parsed.column.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        parsed.row = parsed.column.mid(comma + 1).trimmed().toInt();
+        parsed.column = parsed.column.left(comma);
+    }
+    return parsed;
 }
 
 PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
@@ -520,14 +554,20 @@ PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
     return m_reportDef ? m_reportDef->dataSource(sourceId) : nullptr;
 }
 
-bool PagrexEvaluator::columnValue(PagrexDataSource *source, const QString &column, int role,
-                                  QVariant &out)
+// A source's columns stand while it is open, so the index is looked up once
+// for each source the reference reads from.
+bool PagrexEvaluator::columnValue(PagrexDataSource *source, ParsedReference &reference, QVariant &out)
 {
-    const int index = source->indexOfColumn(column);
+    if (reference.indexedSource != source || reference.index < 0) {
+        reference.index = source->indexOfColumn(reference.column);
+        reference.indexedSource = reference.index >= 0 ? source : nullptr;
+    }
+    const int index = reference.index;
+    const int role = reference.role;
     m_lastColumnIndex = index;
     bool found = false;
     if (index == kColumnByName)
-        out = source->value(column, &found, role);
+        out = source->value(QString(reference.column), &found, role);
     else if (index >= 0)
         out = source->value(index, &found, role);
     return found;

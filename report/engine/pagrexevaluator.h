@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -95,7 +96,10 @@ public:
     static QString wrapExpressionToken(const QString &name, int kind);
 
     PagrexDef *reportDef() const { return m_reportDef; }
-    void setReportDef(PagrexDef *definition) { m_reportDef = definition; }
+    // A new definition brings sources of its own: what was resolved is forgotten.
+    void setReportDef(PagrexDef *definition);
+    // Forgets the resolved references; a run starts with this.
+    void forgetReferences() { m_references.clear(); }
     PagrexDirectorInterface *director() const { return m_director; }
     void setDirector(PagrexDirectorInterface *director) { m_director = director; }
     PagrexSection *currentSection() const { return m_currentSection; }
@@ -105,6 +109,24 @@ public:
     int lastRole() const { return m_lastRole; }
 
 private:
+    // A data-source reference split once: its parts, and the column index it
+    // found in the source it last read from.
+    struct ParsedReference {
+        bool valid = false;
+        QString sourceId;
+        QString column;
+        QString function;
+        int kind = ColumnReference;
+        int role = -1;
+        int row = -1;
+        PagrexDataSource *indexedSource = nullptr;
+        int index = -1;
+    };
+    static ParsedReference parseReference(const QString &reference);
+    // The reference's parts, split on its first use in the run.
+    ParsedReference &parsedReference(const QString &reference, ParsedReference &uncached);
+    bool columnValue(PagrexDataSource *source, ParsedReference &reference, QVariant &out);
+
     bool replaceTokensOf(QString &text, int kind, bool escapeForScript);
     bool resolveToken(int kind, const QString &name, QVariant &value);
     bool parameterFieldValue(PagrexItem *item, QVariant &out);
@@ -117,7 +139,6 @@ private:
     bool conditionKeyword(const QString &text, bool &result);
     bool stepToNextRow(const QString &keyword);
     PagrexDataSource *findDataSource(const QString &sourceId) const;
-    bool columnValue(PagrexDataSource *source, const QString &column, int role, QVariant &out);
     QVariant applyTextFunction(PagrexDataSource *source, const QString &function, const QVariant &value) const;
     bool applySourceFunction(PagrexDataSource *source, const QString &function, QVariant &out);
     QString scriptCode(const QString &code);
@@ -130,4 +151,5 @@ private:
     PagrexDataSource *m_lastDataSource = nullptr;
     int m_lastColumnIndex = -1;
     int m_lastRole = -1;
+    QHash<QString, ParsedReference> m_references;
 };

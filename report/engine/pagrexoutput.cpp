@@ -1,5 +1,7 @@
 #include "report/engine/pagrexoutput.h"
 
+#include "report/engine/pagrexitem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -71,6 +73,26 @@ void PagrexOutput::setOutputType(int type)
 void PagrexOutput::setPainter(QPainter *painter)
 {
     m_painter = painter;
+}
+
+void PagrexOutput::useItemFont(const QFont &font, const PagrexItem *scalingItem)
+{
+    // A restore or another item's own font leaves the painter with a
+    // different one, which the first comparison sees.
+    if (m_painter->font() == m_painterFont && font == m_itemFont)
+        return;
+    QFont shown = font;
+    if (scalingItem)
+        scalingItem->scaleFontToOutput(shown, this);
+    m_painter->setFont(shown);
+    m_itemFont = font;
+    m_painterFont = m_painter->font();
+}
+
+void PagrexOutput::useTextColor(const QColor &color)
+{
+    if (m_painter->pen() != QPen(color))
+        m_painter->setPen(color);
 }
 
 void PagrexOutput::deletePainter()

@@ -3,13 +3,14 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
-class QFont;
+class QColor;
 class QPaintDevice;
 class QPainter;
 class QWidget;
@@ -59,6 +60,13 @@ public:
     virtual void setContentHeight(double mm);
     virtual void setOutputType(int type);
     virtual void setPainter(QPainter *painter);
+    // Items that draw text hand their font and colour over through these: the
+    // painter keeps them from one item to the next and gets a font only when
+    // it differs, since every font set anew is looked up again in the font
+    // database on the next drawText. A given item scales the font for this
+    // output first.
+    void useItemFont(const QFont &font, const PagrexItem *scalingItem = nullptr);
+    void useTextColor(const QColor &color);
     virtual void deletePainter();
     virtual void applyRotation(QPainter *painter);
     virtual void customizePainter(QPainter *painter);
@@ -158,4 +166,7 @@ private:
     PagrexUnitConverter m_unitConverter;
     QList<int> m_pageList;
     QString m_failure;
+    // The item font last handed over and what the painter made of it.
+    QFont m_itemFont;
+    QFont m_painterFont;
 };

@@ -29,9 +29,23 @@ PagrexPdfWriterOutput::~PagrexPdfWriterOutput()
     delete m_writer;
 }
 
+void PagrexPdfWriterOutput::replaceWriter(const QString &fileName)
+{
+    PagrexOutput::setFileName(fileName);
+    delete m_writer;
+    m_writer = new QPdfWriter(fileName);
+    m_writer->setResolution(m_dpi);
+}
+
 bool PagrexPdfWriterOutput::setup()
 {
     m_writer->setCreator(QStringLiteral("Pagrex"));
+    configureWriter();
+    return true;
+}
+
+void PagrexPdfWriterOutput::configureWriter()
+{
     // A custom size gets its own page, as the printer does.
     const PagrexReportOptions &options = reportOptions();
     m_writer->setPageLayout(QPageLayout(PagrexPrinterOutput::pageSizeOf(options),
@@ -43,7 +57,6 @@ bool PagrexPdfWriterOutput::setup()
         const bool portrait = m_writer->pageLayout().orientation() == QPageLayout::Portrait;
         m_writer->setPageOrientation(portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
-    return true;
 }
 
 void PagrexPdfWriterOutput::cleanup()

@@ -29,6 +29,12 @@ public:
     void setResolution(int dpi) override;
     QPaintDevice *device() const override;
 
+protected:
+    // A new writer on the file, before anything is painted.
+    void replaceWriter(const QString &fileName);
+    // The report's page, the resolution and the turn, as a printer takes them.
+    void configureWriter();
+
 private:
     QPdfWriter *m_writer;
     int m_dpi = 600;

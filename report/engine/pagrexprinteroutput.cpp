@@ -150,9 +150,14 @@ QPaintDevice *PagrexPrinterOutput::device() const
 
 void PagrexPrinterOutput::setContentHeight(double mm)
 {
-    const QSizeF size(m_printer->pageLayout().fullRect(QPageLayout::Millimeter).width(), mm);
-    m_printer->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait,
-                                         QMarginsF(), QPageLayout::Millimeter, QMarginsF()));
+    setContentHeightOf(m_printer, mm);
+}
+
+void PagrexPrinterOutput::setContentHeightOf(QPagedPaintDevice *device, double mm)
+{
+    const QSizeF size(device->pageLayout().fullRect(QPageLayout::Millimeter).width(), mm);
+    device->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(), QPageLayout::Millimeter, QMarginsF()));
 }
 
 // Run.

@@ -48,6 +48,8 @@ public:
     // is given upright, with the orientation turning it.
     static QPageSize pageSizeOf(const PagrexReportOptions &options);
     static QPageLayout::Orientation orientationOf(const PagrexReportOptions &options);
+    // An endless report's one page: the device's width, mm high.
+    static void setContentHeightOf(QPagedPaintDevice *device, double mm);
 
 protected:
     // Opens the painter for the first report of a job, or starts a new sheet

@@ -60,11 +60,10 @@ void Pagrex::runReportToPdf(const QString &filename)
         m_lastRunSucceeded = false;
         return;
     }
+    // The writer embeds font subsets: without them Qt on this platform draws
+    // every glyph as an outline, hundreds of times larger and slower.
     auto *out = new PagrexPdfOutput(m_printerResolutionMode, m_printerDpi, kPdfFormat);
     replaceOutput(out);
-    // Embedded subsets: without them Qt on this platform draws every glyph
-    // as an outline, hundreds of times larger and slower.
-    out->printer()->setFontEmbeddingEnabled(true);
     out->setFileName(filename);
     runAndRelease();
 }

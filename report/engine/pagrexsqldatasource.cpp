@@ -112,6 +112,7 @@ bool PagrexSQLDataSource::open()
     }
     m_state = NoRowRead;
     m_hasBuffered = false;
+    m_firstRowAhead = false;
     m_buffered = QSqlRecord();
     setOpened(true);
     return true;
@@ -222,6 +223,7 @@ bool PagrexSQLDataSource::update()
 {
     if (!m_query)
         return open();
+    m_firstRowAhead = false;
     if (!execute()) {
         failOpen();
         return false;
@@ -283,6 +285,13 @@ bool PagrexSQLDataSource::stepForwardOnly()
         m_state = Reading;
         return true;
     }
+    if (m_firstRowAhead) {
+        m_firstRowAhead = false;
+        if (m_query->isValid()) {
+            m_state = Reading;
+            return true;
+        }
+    }
     m_hasBuffered = m_query->isValid();
     m_buffered = m_hasBuffered ? m_query->record() : QSqlRecord();
     if (m_query->next()) {
@@ -322,10 +331,19 @@ bool PagrexSQLDataSource::hasNext()
     if (m_forwardOnly) {
         // A forward-only result cannot peek: a stepped-back source has the
         // query's row ahead, otherwise the driver's row count tells, and
-        // without one the next step finds out.
-        const int count = m_query->size();
-        ahead = m_state == SteppedBack || count < 0 || m_query->at() + 1 < count
-            || m_query->at() == QSql::BeforeFirstRow;
+        // without one the next step finds out. Before the first row, that
+        // row is read ahead and kept, so that an empty result is seen as one.
+        if (m_state == NoRowRead) {
+            if (!m_firstRowAhead && m_query->at() == QSql::BeforeFirstRow) {
+                m_query->next();
+                m_firstRowAhead = true;
+            }
+            ahead = m_query->isValid();
+        } else {
+            const int count = m_query->size();
+            ahead = m_state == SteppedBack || count < 0 || m_query->at() + 1 < count
+                || m_query->at() == QSql::BeforeFirstRow;
+        }
     } else if (m_query->next()) {
         m_query->previous();
         ahead = true;
@@ -356,7 +374,7 @@ int PagrexSQLDataSource::rowCount() const
 
 bool PagrexSQLDataSource::isValid()
 {
-    return m_query && m_query->isValid();
+    return m_query && m_query->isValid() && !m_firstRowAhead;
 }
 
 // Values.

@@ -107,4 +107,6 @@ private:
     int m_state = NoRowRead;
     QSqlRecord m_buffered;
     bool m_hasBuffered = false;
+    // Forward-only: the first row was read to see whether there is one.
+    bool m_firstRowAhead = false;
 };

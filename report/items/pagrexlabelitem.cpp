@@ -181,10 +181,12 @@ void PagrexLabelItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
     const QRectF rect = outputRect(output, origin);
     QPainter *painter = output->painter();
     if (painter && output->paintsItems()) {
-        painter->save();
-        QFont shownFont = data->style.font;
-        scaleFontToOutput(shownFont, output);
-        painter->setFont(shownFont);
+        // Font and pen stay for the next item; a turn or a fill changes more,
+        // which the next item must not inherit.
+        const bool ownState = data->rotation != 0 || data->style.bgMode == 1;
+        if (ownState)
+            painter->save();
+        output->useItemFont(data->style.font, this);
         if (data->rotation != 0)
             rotatePainter(painter, rect.topLeft(), outputTextRect(output).size());
         if (data->style.bgMode == 1) {
@@ -192,9 +194,10 @@ void PagrexLabelItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
             painter->setBrush(QBrush(data->style.backColor));
             painter->drawRect(rect);
         }
-        painter->setPen(data->style.foreColor);
+        output->useTextColor(data->style.foreColor);
         painter->drawText(rect, textFlags() | Qt::TextDontClip, displayText());
-        painter->restore();
+        if (ownState)
+            painter->restore();
     }
     output->renderItem(this, rect);
 }

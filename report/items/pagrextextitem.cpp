@@ -417,8 +417,8 @@ void PagrexTextItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
     if (painter && output->paintsItems()) {
         scaleHtmlFontSizes(output);
         if (data->useFont) {
-            painter->setPen(data->foreColor);
-            painter->setFont(data->font);
+            output->useTextColor(data->foreColor);
+            output->useItemFont(data->font);
         }
         if (hasContinuation()) {
             paintLines(output, rect.topLeft(), false);

@@ -210,6 +210,47 @@ private slots:
         QVERIFY(!f.evaluator.lastDataSource());
     }
 
+    // A reference is split once and then read row after row: the value must
+    // follow the source's cursor, and a reference whose source comes from a
+    // parameter must read the source the parameter names at that moment,
+    // whose columns stand in another order.
+    void repeatedReferencesFollowTheirSource()
+    {
+        Fixture f;
+        auto *other = new PagrexTestDataSource({"qty", "name"}, {{1, "one"}, {2, "two"}}, &f.definition);
+        other->setId("other");
+        other->setErrorSink(&f.definition.error());
+        f.definition.addDataSource(other);
+        QVERIFY(other->open());
+        QVERIFY(other->first());
+        QVariant value;
+        QVERIFY(f.evaluator.dataSourceValue("ds.name", value));
+        QCOMPARE(value, QVariant("alpha"));
+        QVERIFY(f.source->next());
+        QVERIFY(f.evaluator.dataSourceValue("ds.name", value));
+        QCOMPARE(value, QVariant("beta"));
+        f.definition.addParameter("src", "other");
+        QVERIFY(f.evaluator.dataSourceValue("$P{src}.name", value));
+        QCOMPARE(value, QVariant("one"));
+        QCOMPARE(f.evaluator.lastColumnIndex(), 1);
+        f.definition.addParameter("src", "ds");
+        QVERIFY(f.evaluator.dataSourceValue("$P{src}.name", value));
+        QCOMPARE(value, QVariant("beta"));
+        QCOMPARE(f.evaluator.lastColumnIndex(), 0);
+        // Another definition's source of the same name has its own columns.
+        Fixture second;
+        auto *swapped = new PagrexTestDataSource({"qty", "name"}, {{3, "three"}}, &second.definition);
+        second.definition.removeDataSource(second.source);
+        swapped->setId("ds");
+        swapped->setErrorSink(&second.definition.error());
+        second.definition.addDataSource(swapped);
+        QVERIFY(swapped->open());
+        QVERIFY(swapped->first());
+        f.evaluator.setReportDef(&second.definition);
+        QVERIFY(f.evaluator.dataSourceValue("ds.name", value));
+        QCOMPARE(value, QVariant("three"));
+    }
+
     void variableUpdate()
     {
         Fixture f;

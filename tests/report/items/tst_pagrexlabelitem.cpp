@@ -237,6 +237,47 @@ private slots:
         QVERIFY2(turned.height() > turned.width(), qPrintable(QStringLiteral("%1x%2").arg(turned.width()).arg(turned.height())));
     }
 
+    // The painter keeps font and pen from one item to the next: each label
+    // must still print in its own, after a larger one, a coloured one and
+    // one that fills its box.
+    void eachLabelPrintsInItsOwnFontAndColour()
+    {
+        const auto line = [](int y, int size, const QString &attributes, const QString &text) {
+            return QStringLiteral("<label id=\"k%1\" posX=\"5\" posY=\"%1\" width=\"80\" height=\"9\" "
+                                  "fontName=\"Liberation Sans\" fontSize=\"%2\" printWhen=\"$D{ds.v} == 1\" "
+                                  "%3>%4</label>")
+                .arg(y).arg(size).arg(attributes, text);
+        };
+        const QString xml = report(line(0, 20, QStringLiteral("forecolor=\"#ff0000\""), QStringLiteral("AAAA"))
+                                       + line(12, 8, QString(), QStringLiteral("bbbb"))
+                                       + line(24, 20, QStringLiteral("bgMode=\"fb\" backcolor=\"#ffffff\" "
+                                                                     "forecolor=\"#0000ff\""),
+                                              QStringLiteral("CCCC"))
+                                       + line(36, 8, QString(), QStringLiteral("dddd")),
+                                   55);
+        Pagrex pagrex;
+        const QString file = pdf(QStringLiteral("fonts-in-turn"));
+        QVERIFY(runToPdf(pagrex, xml, file));
+        QMap<QString, double> heights;
+        for (const PdfWord &word : pdfBoxes(file)) {
+            if (word.page == 1)
+                heights.insert(word.text, word.box.height());
+        }
+        QCOMPARE(heights.keys(), (QStringList{"AAAA", "CCCC", "bbbb", "dddd"}));
+        for (const QString &big : {QStringLiteral("AAAA"), QStringLiteral("CCCC")}) {
+            for (const QString &small : {QStringLiteral("bbbb"), QStringLiteral("dddd")})
+                QVERIFY2(heights.value(big) > 2 * heights.value(small), qPrintable(big + QLatin1Char(' ') + small));
+        }
+        const QImage image = pdfImage(file);
+        QVERIFY(inkCount(image, QRectF(5, 0, 80, 9), Ink::Red) > 20);
+        QVERIFY(inkCount(image, QRectF(5, 24, 80, 9), Ink::Blue) > 20);
+        for (const double top : {12.0, 36.0}) {
+            const QRectF area(5, top, 80, 9);
+            QVERIFY(inkCount(image, area, Ink::Dark) > 5);
+            QCOMPARE(inkCount(image, area, Ink::Red) + inkCount(image, area, Ink::Blue), 0);
+        }
+    }
+
     void emptyLabelPrintsOnlyWithPrintWhen()
     {
         Pagrex pagrex;

@@ -1,10 +1,12 @@
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexforwardreading.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/engine/pagrexpdfwriteroutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
+#include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include "runsupport.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,6 +39,15 @@ QString sqlSource()
 {
     return QStringLiteral("<datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
                           "SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID</datasource>");
+}
+
+// A 100 x 50 mm page with 5 mm margins.
+Page smallPage()
+{
+    Page page;
+    page.size = QStringLiteral("<pagesize width=\"100\" height=\"50\">CUSTOM</pagesize>");
+    page.margin = 5;
+    return page;
 }
 
 QString customSource(const QString &id = QStringLiteral("ds"))
@@ -120,9 +132,7 @@ private:
     }
     QString simpleReport(const QString &marker = QStringLiteral("row $D{ds.n}")) const
     {
-        Page page;
-        page.size = QStringLiteral("<pagesize width=\"100\" height=\"50\">CUSTOM</pagesize>");
-        page.margin = 5;
+        const Page page = smallPage();
         return report(customSource(), text(QStringLiteral("t"), marker), 20, page);
     }
 
@@ -227,6 +237,174 @@ private slots:
             QVERIFY2(content.contains(serial), qPrintable(serial));
         }
         QVERIFY2(QFileInfo(file).size() < qint64(pages) * 100 * 1024, qPrintable(QString::number(QFileInfo(file).size())));
+    }
+
+    // A report that reads its SQL source once, first row to last, reads it
+    // forward only for the run; a second pass or a scan of the source in the
+    // report footer needs the rows again and keeps the scrollable query.
+    // Either way every row prints, the scan too.
+    void sqlSourceReadOnceReadsForwardOnly_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<bool>("forwardOnly");
+        const QString scan = QStringLiteral("<reportfooter height=\"10\">%1</reportfooter>")
+                                 .arg(text(QStringLiteral("all"), QStringLiteral("[$SCAN{ds}x$ENDSCAN{}]")));
+        QTest::newRow("read once") << QString() << QString() << true;
+        QTest::newRow("second pass") << "<doublePass>true</doublePass>" << QString() << false;
+        QTest::newRow("scan in the report footer") << QString() << scan << false;
+    }
+    void sqlSourceReadOnceReadsForwardOnly()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QString, options);
+        QFETCH(QString, footer);
+        QFETCH(bool, forwardOnly);
+        const Page page = smallPage();
+        QString xml = report(sqlSource(), text(QStringLiteral("sn"), QStringLiteral("$D{ds.SerialNumber}")), 20, page,
+                             footer);
+        xml.replace(QStringLiteral("<options>"), QStringLiteral("<options>") + options);
+        Pagrex pagrex;
+        pagrex.setReportXml(xml);
+        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), kConnection);
+        pagrex.addParameter(QStringLiteral("LotID"), 42);
+        QList<bool> readForward;
+        connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress), this, [&pagrex, &readForward] {
+            auto *sql = qobject_cast<PagrexSQLDataSource *>(pagrex.reportDef()->dataSource(QStringLiteral("ds")));
+            readForward << (sql && sql->query() && sql->query()->isForwardOnly());
+        });
+        const QString file = path(QStringLiteral("read-once-%1.pdf").arg(QTest::currentDataTag()));
+        pagrex.runReportToPdf(file);
+        QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));
+        QVERIFY(!readForward.isEmpty());
+        QCOMPARE(readForward, QList<bool>(QVector<bool>(readForward.size(), forwardOnly).toList()));
+        const QString content = pdfText(file);
+        QCOMPARE(inOrder(content, {"SN-A1001", "SN-B1002", "SN-C1003"}), (QStringList{"SN-A1001", "SN-B1002", "SN-C1003"}));
+        if (!footer.isEmpty())
+            QVERIFY2(content.contains(QLatin1String("[xxx]")), qPrintable(content));
+    }
+
+    // What lets a run read a source forward only: it is the source of one
+    // detail and no text seeks a row, steps ahead or runs the query again;
+    // the run gives the source back as it found it.
+    void readOnceDecision_data()
+    {
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("beforeDetails");
+        QTest::addColumn<QString>("moreDetails");
+        QTest::addColumn<bool>("readsOnce");
+        const QString serial = text(QStringLiteral("sn"), QStringLiteral("$D{ds.SerialNumber}"));
+        QTest::newRow("column read row by row") << serial << QString() << QString() << true;
+        QTest::newRow("scan of another source")
+            << serial + text(QStringLiteral("o"), QStringLiteral("$SCAN{other}x$ENDSCAN{}")) << QString() << QString()
+            << true;
+        QTest::newRow("row index") << text(QStringLiteral("sn"), QStringLiteral("$D{ds.SerialNumber, 1}")) << QString()
+                                   << QString() << false;
+        QTest::newRow("step ahead") << serial + QStringLiteral("<testtext id=\"n\" printWhen=\"@NEXT\">x</testtext>")
+                                    << QString() << QString() << false;
+        QTest::newRow("query run again")
+            << serial << QStringLiteral("<variables><variable id=\"v\" funcType=\"count\">ds.update()</variable></variables>")
+            << QString() << false;
+        QTest::newRow("two details")
+            << serial << QString()
+            << QStringLiteral("<detail datasource=\"ds\" height=\"5\"><items>%1</items></detail>").arg(serial) << false;
+    }
+    void readOnceDecision()
+    {
+        QFETCH(QString, items);
+        QFETCH(QString, beforeDetails);
+        QFETCH(QString, moreDetails);
+        QFETCH(bool, readsOnce);
+        QString xml = report(sqlSource() + customSource(QStringLiteral("other")), items, 20);
+        xml.replace(QStringLiteral("<details>"), beforeDetails + QStringLiteral("<details>"));
+        xml.replace(QStringLiteral("</details>"), moreDetails + QStringLiteral("</details>"));
+        PagrexDef definition;
+        PagrexXMLDefReader reader(&definition);
+        QVERIFY2(reader.read(nullptr, xml), qPrintable(definition.error().message()));
+        QCOMPARE(definition.details().size(), moreDetails.isEmpty() ? 1 : 2);
+        const PagrexDataSource *source = definition.dataSource(QStringLiteral("ds"));
+        QVERIFY(source);
+        QCOMPARE(PagrexForwardReading::readsOnce(definition, *source), readsOnce);
+        auto *sql = qobject_cast<PagrexSQLDataSource *>(definition.dataSource(QStringLiteral("ds")));
+        QVERIFY(sql);
+        {
+            const PagrexForwardReading reading(&definition);
+            QCOMPARE(sql->forwardOnly(), readsOnce);
+        }
+        // The template's own setting is back after the run.
+        QVERIFY(!sql->forwardOnly());
+    }
+
+    // A forward-only query cannot tell how many rows it has: an empty result
+    // of a template's own SQLite connection is still empty, as it is when
+    // read scrollable (no detail prints, and where the source must have rows
+    // the run fails), and a full one prints every row.
+    void forwardOnlySqliteResultKnowsWhenEmpty_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("lot");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("succeeds");
+        const QString mustHaveRows = QStringLiteral(" allowEmpty=\"false\"");
+        const QString twoPasses = QStringLiteral("<doublePass>true</doublePass>");
+        const QList<QPair<QByteArray, QPair<QString, QString>>> readings = {
+            {"chosen by the run", {QString(), QString()}},
+            {"marked in the template", {QStringLiteral(" fwOnly=\"true\""), QString()}},
+            {"scrollable", {QString(), twoPasses}}};
+        for (const auto &reading : readings) {
+            const QByteArray &tag = reading.first;
+            const QString &marked = reading.second.first;
+            const QString &options = reading.second.second;
+            QTest::newRow(tag + ", empty") << marked << options << 0 << QStringList() << true;
+            QTest::newRow(tag + ", empty, rows needed") << marked + mustHaveRows << options << 0 << QStringList()
+                                                        << false;
+            QTest::newRow(tag + ", rows") << marked + mustHaveRows << options << 42
+                                          << QStringList{"row:SN-A1001", "row:SN-B1002"} << true;
+        }
+    }
+    void forwardOnlySqliteResultKnowsWhenEmpty()
+    {
+        QFETCH(QString, attributes);
+        QFETCH(QString, options);
+        QFETCH(int, lot);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, succeeds);
+        const QString database = path(QStringLiteral("units.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sqlite-rows"));
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("DROP TABLE IF EXISTS Units"));
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE Units (UnitID INTEGER PRIMARY KEY, LotID INTEGER, "
+                                              "SerialNumber TEXT)")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO Units VALUES (1001, 42, 'SN-A1001'), (1002, 42, 'SN-B1002'), "
+                                              "(2001, 7, 'SN-X2001')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("sqlite-rows"));
+        const QString source = QStringLiteral("<datasource id=\"ds\" type=\"sql\" connection=\"external\" "
+                                              "connID=\"lite\" driver=\"QSQLITE\" database=\"%1\"%2>"
+                                              "SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID"
+                                              "</datasource>")
+                                   .arg(database, attributes);
+        const Page page = smallPage();
+        Pagrex pagrex;
+        QString xml = report(source, text(QStringLiteral("sn"), QStringLiteral("row:$D{ds.SerialNumber}")), 20, page);
+        xml.replace(QStringLiteral("<options>"), QStringLiteral("<options>") + options);
+        pagrex.setReportXml(xml);
+        pagrex.addParameter(QStringLiteral("LotID"), lot);
+        const QString file = path(QStringLiteral("sqlite-%1.pdf").arg(QTest::currentDataTag()));
+        pagrex.runReportToPdf(file);
+        QCOMPARE(pagrex.lastRunSucceeded(), succeeds);
+        if (!succeeds) {
+            QVERIFY2(pagrex.lastErrorMessage().contains(QLatin1String("Data not found in datasource: ds")),
+                     qPrintable(pagrex.lastErrorMessage()));
+            return;
+        }
+        const QString content = pdfText(file);
+        QCOMPARE(inOrder(content, {"row:SN-A1001", "row:SN-B1002", "SN-X2001"}), rows);
+        QCOMPARE(content.count(QLatin1String("row:")), rows.size());
     }
 
     void runToPdfRefusesUnwritableFile()
