@@ -75,6 +75,8 @@ void prepareUnitIdImport(ZlcImpSelUnitsDlg *pDialog, const QString &sPath)
     pDialog->show();
     chooseFile(pDialog, sPath);
     fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
+}
+
 // Selected units > Import from Excel with column A of the file as UnitIDs
 // from row 2, as the user fills the dialog in.
 void importThroughTab(const Tab &tab, const QString &sPath)
