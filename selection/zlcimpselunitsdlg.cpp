@@ -151,12 +151,10 @@ bool ZlcImpSelUnitsDlg::opensAsWorkbook(const QString &sFileName)
     XlsxReader reader;
     if (reader.open(sFileName))
         return true;
-    // A workbook past the reader's bounds is named for what it is.
-    if (reader.wasRefused()) {
-        inform(this, reader.errorString());
-        btn_SelectFile->setFocus();
-        return false;
-    }
+    // A workbook past the reader's bounds is still a workbook: the import
+    // names the bound it passed.
+    if (reader.wasRefused())
+        return true;
     inform(this, tr("Unable to open file") + QLatin1Char('\n') +
                      tr("%1 is not an Excel workbook (.xlsx).").arg(sFileName));
     btn_SelectFile->setFocus();

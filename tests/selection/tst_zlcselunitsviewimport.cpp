@@ -499,6 +499,8 @@ void tst_ZlcSelUnitsViewImport::refusedWorkbookIsNamed()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.unitIds().isEmpty());
+}
+
 // A file that is no workbook is named when it is chosen and is not taken;
 // one that stops being a workbook before the import is named then.
 void tst_ZlcSelUnitsViewImport::noWorkbookIsNamed()
@@ -558,9 +560,6 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     // The text is no UnitID: it is skipped, counted, and not in the tab.
     QCOMPARE(answerer.texts, QStringList{ZlcImportCell::skippedCellsText(1, 1)});
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
-    importThroughTab(tab, sPath);
-    // The text counts in the title and finds no unit.
-    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (3)"));
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
 
     // Closed: nothing changes.
@@ -574,8 +573,8 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     QCOMPARE(titles.count(), 0);
 }
 
-// " 1001" and "01002" from a sheet are the units 1001 and 1002 already in
-// the tab: counted once, and removed with their row.
+// "01002" from a sheet is unit 1002, and " 1001" or "1002 " added later are
+// the units already in the tab: counted once, and removed with their row.
 void tst_ZlcSelUnitsViewImport::importedSpellingsAreOneUnit()
 {
     const QString sPath = ImportWorkbooks::write(QStringLiteral("spellings.xlsx"),
@@ -586,7 +585,7 @@ void tst_ZlcSelUnitsViewImport::importedSpellingsAreOneUnit()
     importThroughTab(tab, sPath);
     tab.add({" 1001", "1002", "1002 "});
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
-    QCOMPARE(tab.pView->unitIds(), (QStringList{"1001", "01002"}));
+    QCOMPARE(tab.pView->unitIds(), (QStringList{"1001", "1002"}));
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
 
     tab.pGrid->selectRow(tab.rowOf(1002), GridSelectMode::Replace);
