@@ -83,6 +83,8 @@ void PxdBaseWindow::createFileActions()
 {
     newAct = makeAction("&New", "new", "Ctrl+N", "Create a new report file");
     PXD_ON(newAct, newFile());
+    openFileAct = makeAction("&Open file...", "open", "Ctrl+O", "Open an existing report file");
+    PXD_ON(openFileAct, open());
     openDBAct = makeAction("&Report database...", "open", nullptr, "Open an existing report file from database");
     PXD_ON(openDBAct, openDB());
     saveAct = makeAction("&Save", "save", "Ctrl+S", "Save the report to disk");
@@ -137,6 +139,8 @@ void PxdBaseWindow::createReportActions()
     PXD_ON(runImageAct, runReportImage());
     testDataAct = makeAction("Test data editor...", "tableedit", "Ctrl+T", nullptr);
     PXD_ON(testDataAct, testDataEditor());
+    connectionsAct = makeAction("Database connections...", nullptr, nullptr, "Edit the designer's SQL connections");
+    PXD_ON(connectionsAct, connectDB());
 }
 
 void PxdBaseWindow::createEditActions()
@@ -268,7 +272,7 @@ void PxdBaseWindow::createWindowActions()
 void PxdBaseWindow::createMenus()
 {
     fileMenu = menuBar()->addMenu(tr("&File"));
-    fileMenu->addActions({newAct, openDBAct, saveAct});
+    fileMenu->addActions({newAct, openFileAct, openDBAct, saveAct});
     fileMenu->addSeparator();
     fileMenu->addActions({clipboardAct, optionsAct});
     fileMenu->addSeparator();
@@ -280,6 +284,10 @@ void PxdBaseWindow::createMenus()
     reportMenu->addActions({editItemAct, editSectionAct});
     reportMenu->addSeparator();
     reportMenu->addAction(parametersAct);
+    reportMenu->addSeparator();
+    reportMenu->addActions({runReportAct, runPreviewAct, runQtPreviewAct, runPrintAct});
+    runToMenu = reportMenu->addMenu(tr("Run to"));
+    runToMenu->addActions({runPdfAct, runSvgAct, runImageAct, runTextAct, runHtmlAct, runExcelAct});
 
     editMenu = menuBar()->addMenu(tr("&Edit"));
     editMenu->addActions({undoAct, redoAct, lockAct, unlockAct, setZonesAct});
@@ -312,6 +320,9 @@ void PxdBaseWindow::createMenus()
     alignMenu->addSeparator();
     alignMenu->addActions({sameWidthAct, sameHeightAct});
 
+    toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    toolsMenu->addActions({testDataAct, connectionsAct});
+
     windowMenu = menuBar()->addMenu(tr("&Window"));
     updateWindowMenu();
     connect(windowMenu, &QMenu::aboutToShow, this, &PxdBaseWindow::updateWindowMenu);
@@ -319,6 +330,11 @@ void PxdBaseWindow::createMenus()
     menuBar()->addSeparator();
     helpMenu = menuBar()->addMenu(tr("&Help"));
     helpMenu->addActions({aboutAct, aboutQtAct});
+
+    // Held by the window as well, so that their shortcuts work wherever the
+    // focus is in it.
+    addActions({openFileAct, runReportAct, runPreviewAct, runQtPreviewAct, runPrintAct, runPdfAct, runSvgAct,
+                runImageAct, runTextAct, runHtmlAct, runExcelAct, testDataAct, connectionsAct});
 }
 
 QToolBar *PxdBaseWindow::makeToolBar(const char *title, const char *objectName)

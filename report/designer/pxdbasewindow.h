@@ -149,6 +149,8 @@ protected:
     QMenu *alignMenu = nullptr;
     QMenu *helpMenu = nullptr;
     QMenu *windowMenu = nullptr;
+    QMenu *runToMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
 
     QToolBar *fileToolBar = nullptr;
     QToolBar *reportToolBar = nullptr;
@@ -159,6 +161,7 @@ protected:
     QToolBar *shapePropertiesToolBar = nullptr;
 
     QAction *newAct = nullptr;
+    QAction *openFileAct = nullptr;
     QAction *openDBAct = nullptr;
     QAction *saveAct = nullptr;
     QAction *exitAct = nullptr;
@@ -184,6 +187,7 @@ protected:
     QAction *runExcelAct = nullptr;
     QAction *runImageAct = nullptr;
     QAction *testDataAct = nullptr;
+    QAction *connectionsAct = nullptr;
     QAction *undoAct = nullptr;
     QAction *redoAct = nullptr;
     QAction *cutAct = nullptr;

@@ -1,5 +1,7 @@
 #include "report/designer/pxddatasourcedialogui.h"
 
+#include "report/designer/pxdicons.h"
+
 #include "report/program/zlbprogramdatasource.h"
 
 #include <QCheckBox>
@@ -63,7 +65,7 @@ void setItems(QComboBox *box, const QStringList &texts)
 QPushButton *iconButton(QWidget *parent, const char *name, const char *icon)
 {
     auto *button = named<QPushButton>(parent, name);
-    button->setIcon(QIcon(QStringLiteral(":/designer/images/24x24/%1.png").arg(QLatin1String(icon))));
+    button->setIcon(pxdIcon(icon));
     button->setIconSize(QSize(24, 24));
     return button;
 }

@@ -57,6 +57,8 @@ PxdDocument::PxdDocument(QWidget *parent)
 
 PxdDocument::~PxdDocument()
 {
+    // The commands point into the scenes that go below.
+    m_undoStack->clear();
     if (m_mainWindow) {
         m_mainWindow->setPropertyManagersDocument(nullptr);
         if (m_mainWindow->isPropertyEditorVisible()) {
@@ -150,6 +152,21 @@ PxdDesignSection *PxdDocument::designSectionOf(const PagrexSection *section) con
     return nullptr;
 }
 
+PxdDesignSection *PxdDocument::currentDesignSection() const
+{
+    return m_currentDesignSection;
+}
+
+PxdSectionScene *PxdDocument::currentScene() const
+{
+    return m_currentScene;
+}
+
+void PxdDocument::setCurrentScene(PxdSectionScene *scene)
+{
+    m_currentScene = scene;
+}
+
 void PxdDocument::fitDesignSection(PxdDesignSection *ds)
 {
     PxdSectionScene *scene = ds->sectionScene();
@@ -184,11 +201,11 @@ void PxdDocument::removeDesignSection(PagrexSection *section)
     // The geometry editor must not keep showing what goes now.
     if (m_mainWindow && m_mainWindow->propertyEditor())
         m_mainWindow->propertyEditor()->releaseSection(ds->sectionScene());
+    // Commands of the history may hold the section's scene or its items,
+    // which go with the section: nothing may undo into them.
+    m_undoStack->clear();
+    m_firstSelectedItem = nullptr;
     m_designSections.removeOne(ds);
-    if (m_currentDesignSection == ds) {
-        m_currentDesignSection = nullptr;
-        m_currentScene = nullptr;
-    }
     delete ds;
 }
 
@@ -293,6 +310,8 @@ bool PxdDocument::loadThrough(const QString &)
 
 void PxdDocument::finishLoad(const QString &title)
 {
+    // A loaded template starts a history of its own.
+    m_undoStack->clear();
     arrangeSections();
     if (m_mainWindow)
         m_mainWindow->setPropertyManagersDocument(this);
@@ -305,12 +324,14 @@ bool PxdDocument::openFile(const QString &fileName)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     takeSharedTables();
+    m_source->setSourceType(PagrexSource::FileSource);
     m_source->setFileName(fileName);
     if (!loadThrough(fileName)) {
         QApplication::restoreOverrideCursor();
         QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
         return false;
     }
+    m_fromFile = true;
     finishLoad(fileName);
     return true;
 }
@@ -349,18 +370,10 @@ bool PxdDocument::storeInDatabase(PagrexSource *source)
     if (!source)
         return false;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    source->setSourceType(PagrexSource::XmlTextSource);
-    source->setReportDef(m_definition);
-    PxdXMLDefWriter writer;
-    writer.setDefinition(m_definition);
-    const bool written = source->save(&writer);
     const QString name = source->fileName();
-    if (!written) {
-        // A half-written text must not replace the stored template.
-        QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message());
+    // A half-written text must not replace the stored template.
+    if (!writeDefinition(source, PagrexSource::XmlTextSource))
         return false;
-    }
     QString error;
     const bool stored = storeReportTemplate(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name,
                                             quint32(m_definition->showInKind()),
@@ -382,6 +395,34 @@ bool PxdDocument::storeInDatabase()
 bool PxdDocument::saveToDatabase(const QString &)
 {
     return storeInDatabase();
+}
+
+bool PxdDocument::save()
+{
+    return m_fromFile ? saveToFile() : storeInDatabase();
+}
+
+bool PxdDocument::saveToFile()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (!writeDefinition(m_source, PagrexSource::FileSource))
+        return false;
+    QApplication::restoreOverrideCursor();
+    setReportFileName(m_source->fileName());
+    return true;
+}
+
+bool PxdDocument::writeDefinition(PagrexSource *source, int sourceType)
+{
+    source->setSourceType(sourceType);
+    source->setReportDef(m_definition);
+    PxdXMLDefWriter writer;
+    writer.setDefinition(m_definition);
+    if (source->save(&writer))
+        return true;
+    QApplication::restoreOverrideCursor();
+    QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message());
+    return false;
 }
 
 QString PxdDocument::definitionXml() const
@@ -426,7 +467,7 @@ void PxdDocument::closeEvent(QCloseEvent *event)
             return;
         }
         // A store that failed keeps the document open with its changes.
-        if (answer == QMessageBox::Save && !storeInDatabase()) {
+        if (answer == QMessageBox::Save && !save()) {
             event->ignore();
             return;
         }

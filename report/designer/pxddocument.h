@@ -66,9 +66,9 @@ public:
     void applyCurrentTool();
     const QList<PxdDesignSection *> &designSections() const { return m_designSections; }
     PxdDesignSection *designSectionOf(const PagrexSection *section) const;
-    PxdDesignSection *currentDesignSection() const { return m_currentDesignSection; }
-    PxdSectionScene *currentScene() const { return m_currentScene; }
-    void setCurrentScene(PxdSectionScene *scene) { m_currentScene = scene; }
+    PxdDesignSection *currentDesignSection() const;
+    PxdSectionScene *currentScene() const;
+    void setCurrentScene(PxdSectionScene *scene);
 
     // Files, database and text.
     void newReport(const QString &name);
@@ -79,6 +79,10 @@ public:
     bool storeInDatabase(PagrexSource *source);
     bool storeInDatabase();
     bool saveToDatabase(const QString &unused);
+    // Writes the template back to where it came from: the file it was
+    // opened from, else the program database.
+    bool save();
+    bool isFileDocument() const { return m_fromFile; }
     void setReportFileName(const QString &name);
     QString definitionXml() const;
     void setLanguage(const QString &code);
@@ -132,6 +136,10 @@ protected:
 private:
     void takeSharedTables();
     bool loadThrough(const QString &fileName);
+    bool saveToFile();
+    // Writes the definition into the source as that type; false (after a
+    // warning, the busy cursor taken back) when it could not be written.
+    bool writeDefinition(PagrexSource *source, int sourceType);
     void finishLoad(const QString &title);
     void resizeRuler();
     QList<PagrexItem *> selectedItemsInOrder() const;
@@ -143,14 +151,17 @@ private:
     void markUnmodified();
 
     bool m_modified = false;
+    bool m_fromFile = false;
     double m_zoomScale = 1.0;
     PxdMainWindow *m_mainWindow = nullptr;
     PxdDef *m_definition = nullptr;
-    PxdDesignSection *m_currentDesignSection = nullptr;
+    QPointer<PxdDesignSection> m_currentDesignSection;
     PxdRuler *m_ruler = nullptr;
     QWidget *m_container = nullptr;
-    PxdSectionScene *m_currentScene = nullptr;
+    QPointer<PxdSectionScene> m_currentScene;
     QUndoStack *m_undoStack = nullptr;
+    // Items are no objects: removeDesignSection clears this one, and
+    // arranging takes it only while it is still selected.
     PagrexItem *m_firstSelectedItem = nullptr;
     QMdiSubWindow *m_subWindow = nullptr;
     PagrexSource *m_source = nullptr;

@@ -88,7 +88,7 @@ void PxdDocument::editWithGraphHandler(PxdGraphItemHandler *handler, PagrexItem 
 
 void PxdDocument::editSection(PxdSectionScene *scene)
 {
-    PxdDesignSection *ds = scene ? designSectionOf(scene) : m_currentDesignSection;
+    PxdDesignSection *ds = scene ? designSectionOf(scene) : m_currentDesignSection.data();
     if (!ds)
         return;
     PxdSectionDialog dialog(this, ds, this);
@@ -114,7 +114,9 @@ void PxdDocument::arrange(Step step)
     const QList<PagrexItem *> items = selectedItemsInOrder();
     if (items.isEmpty())
         return;
-    PagrexItem *reference = m_firstSelectedItem ? m_firstSelectedItem : items.first();
+    // The remembered first item counts only while it is still selected: a
+    // deleted or cut one is no reference.
+    PagrexItem *reference = items.contains(m_firstSelectedItem) ? m_firstSelectedItem : items.first();
     auto *command = new PxdAlignItemCommand(qobject_cast<PxdSectionScene *>(items.first()->scene()));
     for (PagrexItem *item : items) {
         if (item != reference)

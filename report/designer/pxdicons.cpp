@@ -1,7 +1,15 @@
 #include "report/designer/pxdicons.h"
 
+#include <QFile>
 #include <QHash>
 #include <QString>
+
+// The designer's own pictures live in a static library: nothing else
+// would pull them in.
+static void loadOwnIcons()
+{
+    Q_INIT_RESOURCE(pxdicons);
+}
 
 namespace {
 
@@ -36,6 +44,13 @@ const QHash<QString, QString> &themeNames()
         {QStringLiteral("alignleft"), QStringLiteral("format-justify-left")},
         {QStringLiteral("alignright"), QStringLiteral("format-justify-right")},
         {QStringLiteral("alignhcenter"), QStringLiteral("format-justify-center")},
+        {QStringLiteral("textbold"), QStringLiteral("format-text-bold")},
+        {QStringLiteral("textitalic"), QStringLiteral("format-text-italic")},
+        {QStringLiteral("textunderline"), QStringLiteral("format-text-underline")},
+        {QStringLiteral("textleft"), QStringLiteral("format-justify-left")},
+        {QStringLiteral("textcenter"), QStringLiteral("format-justify-center")},
+        {QStringLiteral("textright"), QStringLiteral("format-justify-right")},
+        {QStringLiteral("textjustify"), QStringLiteral("format-justify-fill")},
         {QStringLiteral("add"), QStringLiteral("list-add")},
         {QStringLiteral("delete"), QStringLiteral("list-remove")},
         {QStringLiteral("up"), QStringLiteral("go-up")},
@@ -47,12 +62,26 @@ const QHash<QString, QString> &themeNames()
     return names;
 }
 
+// The designer's own picture of that name; a null icon when it has none,
+// so that a button shows its text rather than an empty picture.
+QIcon ownIcon(const QString &key)
+{
+    for (const char *format : {"svg", "png"}) {
+        const QString path = QStringLiteral(":/designer/images/24x24/%1.%2").arg(key, QLatin1String(format));
+        if (QFile::exists(path))
+            return QIcon(path);
+    }
+    return QIcon();
+}
+
 } // namespace
 
 QIcon pxdIcon(const char *name)
 {
+    static const bool loaded = (loadOwnIcons(), true);
+    Q_UNUSED(loaded)
     const QString key = QLatin1String(name);
-    const QIcon own(QStringLiteral(":/designer/images/24x24/%1.png").arg(key));
+    const QIcon own = ownIcon(key);
     const QString theme = themeNames().value(key);
     return theme.isEmpty() ? own : QIcon::fromTheme(theme, own);
 }

@@ -253,7 +253,9 @@ void PxdMainWindow::updateActions()
     const bool hasDoc = doc != nullptr;
     saveAct->setEnabled(hasDoc && doc->isModified());
     for (QAction *action : {pageSettingsAct, dataSourcesAct, detailsAct, variablesAct, scriptsAct, runReportAct,
-                            runPreviewAct, runPrintAct, editItemAct, editSectionAct, pasteAct})
+                            runPreviewAct, runPrintAct, editItemAct, editSectionAct, pasteAct, runQtPreviewAct,
+                            runPdfAct, runSvgAct, runImageAct, runTextAct, runHtmlAct, runExcelAct,
+                            runToMenu->menuAction()})
         action->setEnabled(hasDoc);
     cutAct->setEnabled(false);
     copyAct->setEnabled(false);

@@ -287,6 +287,9 @@ private:
     void showDocument(PxdDocument *doc);
     void bindDataSourceTree(PxdDocument *doc);
     bool refuseTakenName(const QString &name);
+    // The document back to where it came from (its file or the database),
+    // with the status message of that place.
+    bool saveDocument(PxdDocument *doc);
     QString firstOpenDir() const;
     // Report runs (pxdmainwindowruns.cpp).
     bool chooseOutputFile(int outputKind, QString *fileName);

@@ -195,8 +195,19 @@ QMdiSubWindow *PxdMainWindow::findDocumentWindow(const QString &name, bool datab
 
 bool PxdMainWindow::save()
 {
-    PxdDocument *doc = activeDocument();
-    return doc && saveToDatabase(doc, doc->source()->fileName());
+    return saveDocument(activeDocument());
+}
+
+bool PxdMainWindow::saveDocument(PxdDocument *doc)
+{
+    if (!doc)
+        return false;
+    if (!doc->isFileDocument())
+        return saveToDatabase(doc, doc->source()->fileName());
+    if (!doc->save())
+        return false;
+    statusBar()->showMessage(tr("File saved"), kStatusMs);
+    return true;
 }
 
 bool PxdMainWindow::saveAs()

@@ -105,7 +105,7 @@ void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStri
     PxdDocument *doc = document ? document : activeDocument();
     if (!doc)
         return;
-    if (doc->isModified() && !saveToDatabase(doc, doc->source()->fileName()))
+    if (doc->isModified() && !saveDocument(doc))
         return;
     QString templateFile;
     if (outputKind == TextKind && !chooseTextTemplate(&templateFile))

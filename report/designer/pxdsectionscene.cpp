@@ -2,6 +2,7 @@
 
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdicons.h"
 #include "report/designer/pxdinsertitemcommand.h"
 #include "report/designer/pxdlineitemchangecommand.h"
 #include "report/designer/pxdmainwindow.h"
@@ -455,9 +456,7 @@ void PxdSectionScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 
 void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
 {
-    const auto icon = [](const char *name) {
-        return QIcon(QStringLiteral(":/designer/images/24x24/") + QLatin1String(name));
-    };
+    const auto icon = [](const char *name) { return pxdIcon(name); };
     QMenu menu;
     QAction *properties = nullptr, *copy = nullptr, *cut = nullptr, *remove = nullptr, *lock = nullptr;
     QAction *front = nullptr, *back = nullptr, *paste = nullptr;
@@ -465,30 +464,30 @@ void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
     QAction *detail = nullptr, *group = nullptr;
     if (item) {
         properties = menu.addAction(tr("Item properties..."));
-        copy = menu.addAction(icon("copy.png"), tr("Copy"));
-        cut = menu.addAction(icon("cut.png"), tr("Cut"));
+        copy = menu.addAction(icon("copy"), tr("Copy"));
+        cut = menu.addAction(icon("cut"), tr("Cut"));
         remove = menu.addAction(tr("Delete item"));
-        lock = item->itemData()->locked ? menu.addAction(icon("unlock.png"), tr("Unlock item"))
-                                        : menu.addAction(icon("lock.png"), tr("Lock item"));
+        lock = item->itemData()->locked ? menu.addAction(icon("unlock"), tr("Unlock item"))
+                                        : menu.addAction(icon("lock"), tr("Lock item"));
         menu.addSeparator();
-        front = menu.addAction(icon("front.png"), tr("Bring to front"));
-        back = menu.addAction(icon("back.png"), tr("Move to back"));
+        front = menu.addAction(icon("front"), tr("Bring to front"));
+        back = menu.addAction(icon("back"), tr("Move to back"));
         menu.addSeparator();
     }
     QAction *section = menu.addAction(tr("Section properties..."));
     if (type() == Detail)
-        detail = menu.addAction(icon("detailsgroups.png"), tr("Detail and groups..."));
+        detail = menu.addAction(icon("detailsgroups"), tr("Detail and groups..."));
     else if (type() == GroupHeader || type() == GroupFooter)
         group = menu.addAction(tr("Group settings..."));
     menu.addSeparator();
     if (!item) {
         menu.addSeparator();
-        paste = menu.addAction(icon("paste.png"), tr("Paste"));
+        paste = menu.addAction(icon("paste"), tr("Paste"));
         menu.addSeparator();
-        field = menu.addAction(icon("datafield.png"), tr("Insert Field"));
-        label = menu.addAction(icon("plaintext.png"), tr("Insert Label"));
-        text = menu.addAction(icon("htmltext.png"), tr("Insert Text"));
-        barcode = menu.addAction(icon("barcode.png"), tr("Insert Barcode"));
+        field = menu.addAction(icon("datafield"), tr("Insert Field"));
+        label = menu.addAction(icon("plaintext"), tr("Insert Label"));
+        text = menu.addAction(icon("htmltext"), tr("Insert Text"));
+        barcode = menu.addAction(icon("barcode"), tr("Insert Barcode"));
     }
     QAction *chosen = menu.exec(QCursor::pos());
     if (!chosen || !m_document)

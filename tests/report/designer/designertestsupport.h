@@ -11,9 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <QToolBar>
+#include <QtTest>
 
 #include <functional>
 
@@ -80,6 +84,57 @@ inline void answerBox(QWidget *modal, QMessageBox::StandardButton button, QStrin
         b->click();
     else
         box->done(0);
+}
+
+// Opens the menu bar's menu of the first text, then each submenu of the
+// path, by mouse, and clicks the last entry; false when an entry is
+// missing or a menu does not open. A dialog the entry opens runs inside.
+inline bool clickMenuPath(QMainWindow *window, const QStringList &path)
+{
+    QMenuBar *bar = window->menuBar();
+    QWidget *container = bar;
+    QList<QAction *> actions = bar->actions();
+    for (int i = 0; i < path.size(); ++i) {
+        QAction *hit = nullptr;
+        for (QAction *a : qAsConst(actions)) {
+            if (a->text() == path.at(i))
+                hit = a;
+        }
+        if (!hit)
+            return false;
+        const QRect place = container == bar ? bar->actionGeometry(hit)
+                                             : static_cast<QMenu *>(container)->actionGeometry(hit);
+        if (i + 1 == path.size()) {
+            QTest::mouseClick(container, Qt::LeftButton, Qt::NoModifier, place.center());
+            return true;
+        }
+        QTest::mousePress(container, Qt::LeftButton, Qt::NoModifier, place.center());
+        QMenu *menu = hit->menu();
+        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        QTest::mouseRelease(container, Qt::LeftButton, Qt::NoModifier, place.center());
+        container = menu;
+        actions = menu->actions();
+    }
+    return false;
+}
+
+// Clicks the tool-bar button of the action with that text; false when no
+// tool bar of the window shows it.
+inline bool clickToolButton(QMainWindow *window, const QString &text)
+{
+    const QList<QToolBar *> bars = window->findChildren<QToolBar *>();
+    for (QToolBar *bar : bars) {
+        for (QAction *a : bar->actions()) {
+            if (a->text() != text)
+                continue;
+            if (QWidget *button = bar->widgetForAction(a)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace DesignerTest

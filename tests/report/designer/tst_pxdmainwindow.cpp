@@ -41,12 +41,19 @@ QStringList entries(const QList<QAction *> &actions)
     return texts;
 }
 
+// A menu of the menu bar, or a submenu of one, by its title.
 QMenu *findMenu(QMainWindow *window, const QString &title)
 {
     const QList<QAction *> actions = window->menuBar()->actions();
     for (QAction *a : actions) {
-        if (a->menu() && a->menu()->title() == title)
+        if (!a->menu())
+            continue;
+        if (a->menu()->title() == title)
             return a->menu();
+        for (QAction *inner : a->menu()->actions()) {
+            if (inner->menu() && inner->menu()->title() == title)
+                return inner->menu();
+        }
     }
     return nullptr;
 }
@@ -194,15 +201,20 @@ private slots:
         const QStringList tools = {"Label", "Text", "Field", "Line", "Rectangle", "Ellipse", "Image", "Barcode",
                                    "Graph", "Cross tab", "Table View"};
         QTest::newRow("menu bar") << QString() << QStringList{"&File", "&Report", "&Edit", "&View", "&Insert",
-                                                               "F&ormat", "&Align", "&Window", s, "&Help"};
+                                                               "F&ormat", "&Align", "&Tools", "&Window", s, "&Help"};
         QTest::newRow("File") << QString("&File")
-                              << QStringList{"&New", "&Report database...", "&Save", s, "Copy source to clipboard",
-                                             "Preferences...", s, "E&xit"};
+                              << QStringList{"&New", "&Open file...", "&Report database...", "&Save", s,
+                                             "Copy source to clipboard", "Preferences...", s, "E&xit"};
         QTest::newRow("Report") << QString("&Report")
                                 << QStringList{"Report and page settings...", "Data sources...",
                                                "Details and grouping...", "Variables...", "Scripts...", s,
                                                "Edit selected item...", "Edit selected section...", s,
-                                               "Parameters..."};
+                                               "Parameters...", s, "Run report...", "Preview", "Qt preview",
+                                               "Printer...", "Run to"};
+        QTest::newRow("Run to") << QString("Run to")
+                                << QStringList{"PDF file...", "SVG file...", "Image file...", "Text file...",
+                                               "HTML file...", "Excel file..."};
+        QTest::newRow("Tools") << QString("&Tools") << QStringList{"Test data editor...", "Database connections..."};
         QTest::newRow("Edit") << QString("&Edit")
                               << QStringList{"Undo", "Redo", "&Lock items", "&Unlock items", "Set zone ID...", s,
                                              "Cu&t", "&Copy", "&Paste"};
@@ -264,9 +276,7 @@ private slots:
     void actionsInNoMenuOrBar()
     {
         auto window = openDirect();
-        for (const char *text : {"Chart", "Show source", "Move forwards", "Move backwards", "Execute test function",
-                                 "Run report...", "Qt preview", "PDF file...", "SVG file...", "Text file...",
-                                 "HTML file...", "Excel file...", "Image file...", "Test data editor..."}) {
+        for (const char *text : {"Chart", "Show source", "Move forwards", "Move backwards", "Execute test function"}) {
             QAction *a = findAction(window.get(), QLatin1String(text));
             QVERIFY2(a, text);
             QVERIFY2(placesOf(window.get(), a).isEmpty(), text);
