@@ -1,6 +1,6 @@
 #include "app/zlcglobal.h"
 
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include <algorithm>
 

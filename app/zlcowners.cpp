@@ -6,7 +6,7 @@
 #include "app/zlcglobal.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 namespace BenchDb {
 

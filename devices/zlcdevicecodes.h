@@ -9,7 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 namespace ZlcDeviceCodes {
 

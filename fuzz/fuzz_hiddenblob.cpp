@@ -5,7 +5,7 @@
 
 #include "bounded/boundedinflater.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 FUZZ_TARGET_APPLICATION
 

@@ -14,7 +14,7 @@
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "report/program/zlbreporttemplate.h"
 #include "server/zlbconsolemessages.h"
 #include "tests/peer/nsvtestpeer.h"

@@ -28,7 +28,7 @@
 #include "app/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "net/blowfishcipher.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxnamedwidget.h"
 

@@ -4,7 +4,7 @@
 #include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include <QHostAddress>
 #include <QSettings>

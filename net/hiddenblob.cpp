@@ -1,7 +1,7 @@
 #include "net/hiddenblob.h"
 
 #include "bounded/boundedinflater.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "plugins/itad/zlbtoitadexecuter.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include <QStringList>
 #include <QVariant>

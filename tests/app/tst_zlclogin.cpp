@@ -2,7 +2,7 @@
 #include "app/zlcloginmain.h"
 #include "app/zlcloginprof.h"
 #include "app/zlcloginview.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "widgets/zlxstackedwidget.h"
 
 #include "usersdb.h"

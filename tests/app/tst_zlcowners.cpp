@@ -2,7 +2,7 @@
 #include "app/zlcowners.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include "app/shareddbfixture.h"
 

@@ -13,7 +13,7 @@
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 namespace Fixture {
 

@@ -28,7 +28,7 @@
 #include "lots/zlcdetacheddevsview.h"
 #include "lots/zlcmodelpicsdlg.h"
 #include "net/blowfishcipher.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
 
 #include "../app/modalscript.h"

@@ -2,7 +2,7 @@
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "peer/nsvtestpeer.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include "hostilestreams.h"
 

@@ -1,6 +1,6 @@
 #include "net/hiddenblob.h"
 
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 
 // Access to the private MariaDB server that the CTest fixture starts for a
 // test run. Each test binary creates its own databases on it, so that

@@ -2,7 +2,7 @@
 #include "documenttestsupport.h"
 
 #include "app/modalscript.h"
-#include "platform/zlcsecrets.h"
+#include "secrets/zlcsecrets.h"
 #include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetypedialog.h"
 #include "report/engine/pagrexdatasource.h"
