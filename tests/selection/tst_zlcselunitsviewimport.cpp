@@ -548,15 +548,7 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     Tab tab;
     tab.add({"1001"});
     DialogAnswerer answerer(QMessageBox::Ok);
-    ModalScript script;
-    script.then<ZlcImpSelUnitsDlg>([sPath](ZlcImpSelUnitsDlg *pDialog) {
-        chooseFile(pDialog, sPath);
-        fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
-        QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Import"), Qt::LeftButton);
-    });
-    QTest::mouseClick(tab.button("btn_ImpExcel"), Qt::LeftButton);
-    QTRY_VERIFY(script.finished());
-    tab.settle();
+    importThroughTab(tab, sPath);
     // The text is no UnitID: it is skipped, counted, and not in the tab.
     QCOMPARE(answerer.texts, QStringList{ZlcImportCell::skippedCellsText(1, 1)});
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
