@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QTest>
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
@@ -161,6 +163,31 @@ inline ZlcMainWindow *openOfflineWindow(QMenuBar *pMenuBar)
     window->resize(1200, 800);
     window->show();
     return window;
+}
+
+// Clicks the entry in the menu that holds it, as a user does; false when it
+// is off, hidden or in no menu, so that an entry no user can reach fails.
+inline bool clickEntry(QAction *entry)
+{
+    if (!entry || !entry->isEnabled() || !entry->isVisible())
+        return false;
+    const QList<QWidget *> holders = entry->associatedWidgets();
+    for (QWidget *holder : holders) {
+        auto *menu = qobject_cast<QMenu *>(holder);
+        if (!menu)
+            continue;
+        menu->popup(QPoint(10, 10));
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        const QRect place = menu->actionGeometry(entry);
+        if (place.isEmpty()) {
+            menu->hide();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+        return true;
+    }
+    return false;
 }
 
 inline QAction *action(QMenuBar &menuBar, const char *pObjectName)

@@ -92,7 +92,7 @@ private slots:
         });
         QAction *about = action(*m_pMenuBar, "act_Aboutplg");
         QVERIFY(about->isEnabled());
-        about->trigger();
+        QVERIFY(MainWindowFixture::clickEntry(about));
         QTRY_COMPARE(answerer.dialogsClosed, 1);
         QVERIFY2(rows.contains(QStringLiteral("ZLBtoITAD|ZQM -> ITAD Lots upload")), qPrintable(rows.join(QLatin1Char(','))));
     }
@@ -126,7 +126,7 @@ private slots:
         DialogAnswerer answerer(QMessageBox::Yes);
         QAction *install = action(*m_pMenuBar, "act_InstallPlugins");
         QVERIFY(install->isEnabled());
-        QCOMPARE(runUntilQuit([install]() { install->trigger(); }, 10000), 0);
+        QCOMPARE(runUntilQuit([install]() { QVERIFY(MainWindowFixture::clickEntry(install)); }, 10000), 0);
         QVERIFY2(!answerer.texts.contains(QStringLiteral("Unable to start the plugin installer application")),
                  qPrintable(answerer.texts.join(QLatin1Char(','))));
         QList<qint64> started;

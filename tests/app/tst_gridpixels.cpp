@@ -175,7 +175,7 @@ void tst_GridPixels::checkedAndUncheckedDiffer()
     QFETCH(QString, choice);
     QFETCH(QString, grid);
     QFETCH(QString, column);
-    action(entry.toLatin1().constData())->trigger();
+    QVERIFY(MainWindowFixture::clickEntry(action(entry.toLatin1().constData())));
     QWidget *tab = area(*m_window)->currentWidget();
     QVERIFY(tab);
     GridTableView *view = gridNamed(tab, grid.toLatin1().constData());
@@ -202,7 +202,7 @@ void tst_GridPixels::usersDialogOwnersDiffer()
         }
         pDialog->reject();
     });
-    action("act_Users")->trigger();
+    QVERIFY(MainWindowFixture::clickEntry(action("act_Users")));
     QTRY_COMPARE(answerer.dialogsClosed, 1);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
@@ -243,12 +243,12 @@ void tst_GridPixels::colouredTextReadableWhenSelected_data()
     const Opener erasable = [this](ZlcMainWindow &window, QMenuBar &) -> GridTableView * {
         if (!focusLot(1004))
             return nullptr;
-        action("act_Erasable")->trigger();
+        MainWindowFixture::clickEntry(action("act_Erasable"));
         auto *view = window.findChild<ZlcErasableDevsView *>();
         return view ? view->devicesTableView() : nullptr;
     };
     const Opener monitoring = [this](ZlcMainWindow &window, QMenuBar &) -> GridTableView * {
-        action("act_Monitoring")->trigger();
+        MainWindowFixture::clickEntry(action("act_Monitoring"));
         auto *view = window.findChild<ZlcMonitoringView *>();
         return view ? gridNamed(view, "grd_Logs") : nullptr;
     };

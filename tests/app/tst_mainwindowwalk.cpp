@@ -223,7 +223,7 @@ void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
         QAction *entry = action(name);
         QVERIFY2(entry && entry->isEnabled() && entry->isVisible(), name);
         const int tabs = tabBar(*m_window)->count();
-        entry->trigger();
+        MainWindowFixture::clickEntry(entry);
         // The lots tab is open from the login on; every other entry adds one.
         QVERIFY2(tabBar(*m_window)->count() == tabs + (qstrcmp(name, "act_Lots") == 0 ? 0 : 1),
                  qPrintable(QLatin1String(name) + QLatin1String(": ") + tabTexts(*m_window).join(QLatin1Char(','))
@@ -243,7 +243,7 @@ void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
     }
     QVERIFY(!m_window->findChildren<QSqlQueryModel *>().isEmpty());
 
-    action("act_Logout")->trigger();
+    MainWindowFixture::clickEntry(action("act_Logout"));
     // Gone as the logout returns, before any deferred deletion could run.
     QStringList kept;
     for (const QPointer<QWidget> &view : qAsConst(views)) {
@@ -261,9 +261,9 @@ void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
 
     QVERIFY(logInAs(QStringLiteral("admin")));
     QVERIFY(action("act_CustFields")->isEnabled());
-    action("act_CustFields")->trigger();
+    QVERIFY(MainWindowFixture::clickEntry(action("act_CustFields")));
     QPointer<QWidget> lots = area(*m_window)->widget(0);
-    QCOMPARE(runUntilQuit([this]() { action("act_Exit")->trigger(); }), 0);
+    QCOMPARE(runUntilQuit([this]() { QVERIFY(MainWindowFixture::clickEntry(action("act_Exit"))); }), 0);
     QVERIFY(!lots);
     QVERIFY(m_window->findChildren<QSqlQueryModel *>().isEmpty());
     closeWindow();
@@ -365,7 +365,7 @@ void tst_MainWindowWalk::randomWalk()
             what = QStringLiteral("logout, login as %1").arg(user);
             noteWhere(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(what));
             if (!atLoginView())
-                action("act_Logout")->trigger();
+                MainWindowFixture::clickEntry(action("act_Logout"));
             QVERIFY2(logInAs(user), qPrintable(QString::fromUtf8(g_where)));
         } else if (kind <= 4) {
             QList<QAction *> usable;
@@ -376,7 +376,7 @@ void tst_MainWindowWalk::randomWalk()
             QAction *entry = usable.value(pick(usable.size()));
             what = QStringLiteral("menu entry \"%1\"").arg(entry->text());
             noteWhere(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(what));
-            entry->trigger();
+            MainWindowFixture::clickEntry(entry);
         } else if (kind == 5) {
             QTabBar *tabs = tabBar(*m_window);
             const int at = pick(tabs->count());
@@ -447,7 +447,7 @@ void tst_MainWindowWalk::randomWalk()
     }
     noteWhere(QStringLiteral("seed %1, logout after the walk").arg(seed));
     if (!atLoginView())
-        action("act_Logout")->trigger();
+        MainWindowFixture::clickEntry(action("act_Logout"));
     QVERIFY(atLoginView());
     if (!stubborn.isEmpty())
         qInfo("dialogs that took neither OK, Cancel nor Esc: %s", qPrintable(stubborn.join(QLatin1String(", "))));
