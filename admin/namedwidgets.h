@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "widgets/zlxthemeicon.h"
 
 inline QFrame *namedFrame(QWidget *pParent, const char *pName)

@@ -2,8 +2,8 @@
 
 #include "admin/namedwidgets.h"
 #include "admin/zlcdoubleauditing.h"
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "admin/namedwidgets.h"
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <QVBoxLayout>
 
 #include "admin/namedwidgets.h"
-#include "app/databasehastable.h"
-#include "app/sqlerrortext.h"
-#include "app/zlccustfieldrows.h"
-#include "app/zlcglobal.h"
+#include "core/databasehastable.h"
+#include "core/sqlerrortext.h"
+#include "core/zlccustfieldrows.h"
+#include "core/zlcglobal.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

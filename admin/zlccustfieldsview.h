@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/ownconnection.h"
+#include "core/ownconnection.h"
 
 class QAbstractButton;
 class QCheckBox;

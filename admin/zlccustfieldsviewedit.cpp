@@ -16,8 +16,8 @@
 #include <QSqlRecord>
 
 #include "admin/zlccustfieldchoicedlg.h"
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 

@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/zlccustfieldrows.h"
-#include "app/zlcglobal.h"
+#include "core/zlccustfieldrows.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "admin/zlcdefectcodereplacer.h"
 
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
-#include "app/zlcowners.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
+#include "core/zlcowners.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/ownconnection.h"
+#include "core/ownconnection.h"
 
 class SqlTransaction;
 

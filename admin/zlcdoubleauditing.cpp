@@ -1,6 +1,6 @@
 #include "admin/zlcdoubleauditing.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

@@ -3,7 +3,7 @@
 #include "admin/zlcglobalparamsdlg.h"
 
 #include "admin/namedwidgets.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

@@ -5,9 +5,9 @@
 
 #include "admin/zlcadvcommandsdlg.h"
 #include "admin/zlcdoubleauditing.h"
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 #include "widgets/grid/gridtableview.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "admin/zlcpasswordrules.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include <QSqlQuery>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "admin/zlcpasswordrules.h"
 #include "admin/namedwidgets.h"
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "admin/zlctablesview.h"
 
 #include "admin/namedwidgets.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/clientkindsmodel.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "widgets/grid/grid.h"

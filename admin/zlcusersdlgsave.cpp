@@ -4,8 +4,8 @@
 #include "admin/zlcpasswordrules.h"
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "widgets/grid/gridtableview.h"
 
 #include <QCheckBox>

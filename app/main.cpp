@@ -1,4 +1,4 @@
-#include "app/mainwindow/zlcmainwindow.h"
+#include "app/zlcmainwindow.h"
 #include "app/zlcstartup.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"

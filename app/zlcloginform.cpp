@@ -1,6 +1,6 @@
 #include "app/zlcloginform.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include <QComboBox>
 #include <QFrame>

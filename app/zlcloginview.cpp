@@ -1,6 +1,6 @@
 #include "app/zlcloginview.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "app/zlcloginform.h"
 
 #include <QComboBox>

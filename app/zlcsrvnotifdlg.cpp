@@ -23,7 +23,7 @@ const char kTitleProperty[] = "IsTitle";
 // something names them.
 static void initNotifResources()
 {
-    Q_INIT_RESOURCE(zlcsrvnotifdlg);
+    Q_INIT_RESOURCE(zlcmain);
 }
 
 ZlcSrvNotifDlg::ZlcSrvNotifDlg(QWidget *parent)

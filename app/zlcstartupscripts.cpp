@@ -1,7 +1,7 @@
 #include "app/zlcstartupscripts.h"
 
-#include "app/databasehastable.h"
-#include "app/zlcglobal.h"
+#include "core/databasehastable.h"
+#include "core/zlcglobal.h"
 
 #include <QMessageBox>
 #include <QSqlDatabase>

@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 
 namespace ObsCodeLists {
 

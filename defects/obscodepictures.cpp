@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/storedpicture.h"
+#include "core/storedpicture.h"
 #include "bounded/boundedimage.h"
 #include "widgets/zlxqlabel.h"
 

@@ -1,8 +1,8 @@
 #include "defects/ownercodetables.h"
 
-#include "app/databasehastable.h"
-#include "app/sqlerrortext.h"
-#include "app/zlcowners.h"
+#include "core/databasehastable.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcowners.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

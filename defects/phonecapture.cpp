@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace PhoneCapture {
 

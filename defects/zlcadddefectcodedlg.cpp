@@ -16,9 +16,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
-#include "app/zlcowners.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
+#include "core/zlcowners.h"
 #include "defects/clientkindsmodel.h"
 #include "defects/obscodes.h"
 

@@ -12,8 +12,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
 #include "widgets/zlxqlabel.h"

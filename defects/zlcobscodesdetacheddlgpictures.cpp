@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
 #include "widgets/zlxqlabel.h"

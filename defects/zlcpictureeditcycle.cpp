@@ -8,8 +8,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
-#include "app/zlcoptionsdlg.h"
+#include "core/zlcglobal.h"
+#include "defects/zlcoptionsdlg.h"
 #include "bounded/boundedimage.h"
 
 namespace {

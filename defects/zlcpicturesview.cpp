@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
-#include "app/zlcgridsettings.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
 #include "bounded/boundedimage.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/grid/grid.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 
 QString defectCodeText(quint32 nUnitID, const QString &sCode)

@@ -13,8 +13,8 @@
 
 #include <cmath>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "defects/obscodes.h"
 #include "defects/zlcpictureeditcycle.h"

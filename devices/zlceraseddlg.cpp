@@ -20,9 +20,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 #include "devices/zlcdevicecodes.h"
 
 using namespace ZlcDeviceCodes;

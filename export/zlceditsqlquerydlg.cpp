@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "export/zlcexpdsgndlg.h"
 
-#include "app/exportformatdata.h"
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/exportformatdata.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "export/exportformatxml.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportitemmodel.h"

@@ -3,8 +3,8 @@
 // results per disk), the query editor and the checks before a save.
 #include "export/zlcexpdsgndlg.h"
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "export/zlceditsqlquerydlg.h"
 #include "export/zlcexpersseldlg.h"
 #include "export/zlcexportitem.h"

@@ -4,7 +4,7 @@
 
 #include "db/schemalengths.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "export/zlcexportitemmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"

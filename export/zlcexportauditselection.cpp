@@ -3,8 +3,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 
 ZlcExportAuditSelection::~ZlcExportAuditSelection()
 {

@@ -1,6 +1,6 @@
 #include "export/zlcexportcolumns.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "export/exportnumbers.h"

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
-#include "app/zlcformats.h"
+#include "core/zlcformats.h"
 #include "export/zlcexportcolumns.h"
 #include "export/zlcexportxmlreader.h"
 

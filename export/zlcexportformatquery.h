@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class ZlcExportXMLReader;
 

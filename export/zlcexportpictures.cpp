@@ -1,7 +1,7 @@
 #include "export/zlcexportpictures.h"
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "export/excelxmlwriter.h"
 #include "export/zlcexportrun.h"
 #include "xlsx/xlsxdocument.h"

@@ -1,7 +1,7 @@
 #include "export/zlcexportrun.h"
 
-#include "app/zlcglobal.h"
-#include "app/zlctypes.h"
+#include "core/zlcglobal.h"
+#include "core/zlctypes.h"
 #include "export/zlxerrorcodes.h"
 
 #include <QDir>

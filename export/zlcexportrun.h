@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class QWidget;
 class ZlxErrorCodes;

@@ -1,6 +1,6 @@
 #include "export/zlcexportwriters.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "export/csvfilewriter.h"
 #include "export/excelxmlwriter.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 #include "export/zlcexportcolumns.h"
 #include "export/zlcexportpictures.h"
 

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

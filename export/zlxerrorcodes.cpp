@@ -1,6 +1,6 @@
 #include "export/zlxerrorcodes.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "export/exportnumbers.h"
 
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 
 #include "fuzztarget.h"
 
-#include "app/exportformatdata.h"
+#include "core/exportformatdata.h"
 
 FUZZ_TARGET_APPLICATION
 

@@ -2,7 +2,7 @@
 
 #include "fuzztarget.h"
 
-#include "app/zlcformatexchange.h"
+#include "export/zlcformatexchange.h"
 
 FUZZ_TARGET_APPLICATION
 

@@ -5,7 +5,7 @@
 
 #include "fuzztarget.h"
 
-#include "app/storedpicture.h"
+#include "core/storedpicture.h"
 #include "bounded/boundedimage.h"
 
 FUZZ_TARGET_APPLICATION

@@ -4,8 +4,8 @@
 // frames; report definitions and lot parameters come from the test fixtures.
 // scripts/fuzz --seeds runs it: fuzz_makeseeds <corpus folder> <source root>.
 
-#include "app/exportformatdata.h"
-#include "app/zlcformatexchange.h"
+#include "core/exportformatdata.h"
+#include "export/zlcformatexchange.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcerasurerecord.h"
 #include "devices/zlctaggedrecord.h"

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QTextDocumentFragment>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace ObsCodeLinks {
 

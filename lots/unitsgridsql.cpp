@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QSqlRecord>
 #include <QTextCursor>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcownersdlg.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "lots/zlcownersdlg.h"
+#include "core/zlcusers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QJsonObject>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/lotparams.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "lots/lotparams.h"
 
 namespace {

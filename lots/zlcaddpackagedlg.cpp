@@ -20,8 +20,8 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

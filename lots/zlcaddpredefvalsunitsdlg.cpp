@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "widgets/zlxdialogsize.h"
 

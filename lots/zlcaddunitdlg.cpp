@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/zlcformats.h"
-#include "app/zlcglobal.h"
+#include "core/zlcformats.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
 #include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"

@@ -16,8 +16,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxnamedwidget.h"
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
-#include "app/zlcpluginhost.h"
+#include "core/zlcglobal.h"
+#include "core/zlcpluginhost.h"
 #include "lots/zlcdevicesview.h"
 #include "lots/zlclotsview.h"
 #include "lots/zlcunitsview.h"

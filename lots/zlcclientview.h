@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class QSplitter;
 class ZlcLotsView;

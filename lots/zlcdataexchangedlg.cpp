@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcdataexchangedlgimport_p.h"
 #include "lots/zlclotexchangefile.h"
 #include "lots/zlcpaneform.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/ownconnection.h"
+#include "core/ownconnection.h"
 #include "lots/zlclotexchangefile.h"
 
 class QGroupBox;

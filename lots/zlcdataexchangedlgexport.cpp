@@ -14,7 +14,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlclotexchangefile.h"
 
 namespace {

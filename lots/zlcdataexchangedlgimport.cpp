@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcdataexchangedlgimport_p.h"
 #include "lots/zlclotexchangefile.h"

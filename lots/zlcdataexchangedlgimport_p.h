@@ -6,8 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
 #include "lots/zlcdataexchangedlg.h"
 
 struct ZlcDataExchangeDlg::ImportRun {

@@ -18,12 +18,12 @@
 #include <QSqlQueryModel>
 #include <QTimer>
 
-#include "app/zlccustfieldsdlg.h"
-#include "app/zlccustomfield.h"
-#include "app/zlcglobal.h"
+#include "lots/zlccustfieldsdlg.h"
+#include "core/zlccustomfield.h"
+#include "core/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/lotparams.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

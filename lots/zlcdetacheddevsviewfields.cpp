@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/zlccustfieldsdlg.h"
-#include "app/zlccustomfield.h"
-#include "app/zlcglobal.h"
+#include "lots/zlccustfieldsdlg.h"
+#include "core/zlccustomfield.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "lots/zlcmodelpicsdlg.h"
 

@@ -17,13 +17,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
-#include "app/userentry.h"
-#include "app/zlccustfieldsdlg.h"
-#include "app/zlccustomfield.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
+#include "core/userentry.h"
+#include "lots/zlccustfieldsdlg.h"
+#include "core/zlccustomfield.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcauditsaveddlg.h"
 #include "lots/zlcrecyclebin.h"
 

@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcdevicesmodel.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxerasedelegate.h"

@@ -15,14 +15,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/storedpicture.h"
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/storedpicture.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "bounded/boundedimage.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcimgviewerdlg.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"

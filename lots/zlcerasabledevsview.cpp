@@ -12,12 +12,12 @@
 #include <QSqlQueryModel>
 #include <QTimer>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/zlcerasablesmodel.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,8 +7,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/zlcexportdlg.h"
-#include "app/zlcglobal.h"
+#include "export/zlcexportdlg.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcclientview.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/lotslistsql.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcownerlimit.h"

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlclotsmodel.h"
 #include "lots/zlcpanecollapser.h"
 #include "widgets/grid/grid.h"

@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcrecyclebin.h"
 #include "lots/zlcunitsview.h"

@@ -8,7 +8,7 @@
 #include "lots/zlcdataexchangedlg.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcrecyclebin.h"
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "report/program/zlcprintdlg.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/ownerentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcowners.h"
-#include "app/zlcpluginrun.h"
-#include "app/zqmplugininterface.h"
+#include "core/ownerentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcowners.h"
+#include "core/zlcpluginrun.h"
+#include "plugin/zqmplugininterface.h"
 
 namespace {
 

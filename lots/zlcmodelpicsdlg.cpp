@@ -23,9 +23,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/storedpicture.h"
+#include "core/storedpicture.h"
 #include "bounded/boundedjson.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "net/blowfishcipher.h"
 #include "secrets/zlcsecrets.h"

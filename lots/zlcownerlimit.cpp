@@ -1,8 +1,8 @@
 #include "lots/zlcownerlimit.h"
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -13,9 +13,9 @@
 #include <QSqlQueryModel>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/obscodelinks.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"

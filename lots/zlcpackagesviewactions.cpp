@@ -8,9 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/sqltransaction.h"
-#include "app/zlcexportdlg.h"
-#include "app/zlcglobal.h"
+#include "core/sqltransaction.h"
+#include "export/zlcexportdlg.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"

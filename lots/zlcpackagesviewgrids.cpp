@@ -4,8 +4,8 @@
 
 #include <QSqlQueryModel>
 
-#include "app/zlcglobal.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

@@ -11,8 +11,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcclientview.h"
 
 namespace {

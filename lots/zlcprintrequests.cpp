@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 #include "report/program/zlcprintdlg.h"
 
 class QWidget;

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 

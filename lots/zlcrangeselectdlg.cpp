@@ -8,9 +8,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcrangeeditdlg.h"
 #include "lots/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"

@@ -7,9 +7,9 @@
 #include <QVariant>
 #include <QtDebug>
 
-#include "app/sqlerrortext.h"
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcrangechooser.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"

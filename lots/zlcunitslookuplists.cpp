@@ -5,7 +5,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/unitsgridsql.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

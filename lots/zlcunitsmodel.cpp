@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/obscodelinks.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcclientview.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 #include "lots/zlcsafedeletewait.h"
 
 class QAbstractItemModel;

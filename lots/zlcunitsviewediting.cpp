@@ -11,8 +11,8 @@
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"

@@ -5,7 +5,7 @@
 
 #include <QMessageBox>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddpredefvalsunitsdlg.h"
 #include "lots/zlcaddunitdlg.h"
 #include "lots/zlcprintrequests.h"

@@ -14,10 +14,10 @@
 #include <QSqlTableModel>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "selection/zlcadvsearchsavedlg.h"
-#include "app/ownconnection.h"
+#include "core/ownconnection.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"

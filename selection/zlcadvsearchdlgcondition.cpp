@@ -17,12 +17,12 @@
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "selection/zlcadvsearchparamsdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchclock.h"
 #include "selection/zlcsearchtimelimit.h"
-#include "app/ownconnection.h"
+#include "core/ownconnection.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QSqlTableModel>
 #include <QStringListModel>
 
-#include "app/zlcglobal.h"
-#include "app/ownconnection.h"
+#include "core/zlcglobal.h"
+#include "core/ownconnection.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

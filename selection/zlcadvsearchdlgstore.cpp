@@ -12,8 +12,8 @@
 #include <QSqlTableModel>
 #include <QVariant>
 
-#include "app/sqlerrortext.h"
-#include "app/ownconnection.h"
+#include "core/sqlerrortext.h"
+#include "core/ownconnection.h"
 #include "widgets/grid/gridtableview.h"
 
 namespace {

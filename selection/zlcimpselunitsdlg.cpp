@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "selection/zlcimportcell.h"
 #include "widgets/zlxdialogsize.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QSqlError>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 namespace {
 // MariaDB's ER_STATEMENT_TIMEOUT: "Query execution was interrupted (max_statement_time exceeded)".

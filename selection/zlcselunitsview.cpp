@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/columngroupargs.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,8 +9,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"

@@ -13,7 +13,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "widgets/zlxdialogsize.h"
 

@@ -5,9 +5,9 @@
 
 #include <QSqlQueryModel>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/unitsgridsql.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcunitslookuplists.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/columngroupargs.h"

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "selection/zlcimpselunitsdlg.h"
 #include "selection/zlcimportcell.h"
 #include "selection/zlcunitslistdlg.h"

@@ -2,7 +2,7 @@
 // choices become requests for the main window; labels print here.
 #include "selection/zlcselunitsview.h"
 
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsmodel.h"

@@ -12,9 +12,9 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcownerlimit.h"
 #include "selection/zlcadvsearchdlg.h"
 #include "selection/zlcconditioncheck.h"

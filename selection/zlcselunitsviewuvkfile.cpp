@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "selection/zlcuvkfiledlg.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcpaneform.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"

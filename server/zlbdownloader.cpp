@@ -1,6 +1,6 @@
 #include "server/zlbdownloader.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include <QDir>
 #include <QFile>

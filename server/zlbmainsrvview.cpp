@@ -1,6 +1,6 @@
 #include "server/zlbmainsrvview.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "server/zlbmaintabview.h"
 #include "server/zlbsessionview.h"
 

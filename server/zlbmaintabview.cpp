@@ -1,6 +1,6 @@
 #include "server/zlbmaintabview.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/cnsvclient.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"

@@ -1,7 +1,7 @@
 #include "server/zlbsessionview.h"
 
-#include "app/sqlerrortext.h"
-#include "app/zlcglobal.h"
+#include "core/sqlerrortext.h"
+#include "core/zlcglobal.h"
 #include "net/cnsvclient.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"

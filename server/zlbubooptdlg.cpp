@@ -1,6 +1,6 @@
 #include "server/zlbubooptdlg.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"
 #include "widgets/zlxdialogsize.h"

@@ -1,7 +1,7 @@
 #include "server/zlcmonitoringview.h"
 
-#include "app/zlcglobal.h"
-#include "app/zlcgridsettings.h"
+#include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
 #include "lots/zlcpaneform.h"
 #include "server/zlcmonitoringmodel.h"
 #include "widgets/grid/grid.h"

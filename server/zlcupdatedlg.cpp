@@ -1,6 +1,6 @@
 #include "server/zlcupdatedlg.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "server/zlbdownloader.h"
 #include "server/zlcupdateitem.h"
 #include "widgets/zlxdialogsize.h"

@@ -10,7 +10,7 @@
 
 #include "admin/zlcdefectcodereplacer.h"
 #include "admin/zlctablesview.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "xlsx/xlsxdocument.h"
 #include "xlsx/xlsxreader.h"

@@ -4,7 +4,7 @@
 // transaction before they leave, and once with the bin off, the deletes
 // alone. The lot is laid anew before every removal; best of three
 // interleaved rounds each; target ratio bin/no bin at most 2.5.
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcrecyclebin.h"
 
 #include "benchapp.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "benchchild.h"
 #include "benchdbserver.h"
 #include "benchtimer.h"

@@ -24,7 +24,7 @@
 #include <QTimer>
 
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "benchchild.h"
 #include "benchdbserver.h"
 #include "benchtimer.h"

@@ -7,7 +7,7 @@
 // list of the load.
 #include <QPixmap>
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/zlcerasabledevsview.h"
 #include "lots/zlcerasablesmodel.h"
 #include "widgets/grid/grid.h"

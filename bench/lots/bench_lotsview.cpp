@@ -5,7 +5,7 @@
 // within 1.5 times the plain read.
 #include <QSqlQueryModel>
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "widgets/grid/gridtableview.h"

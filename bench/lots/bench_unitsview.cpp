@@ -7,7 +7,7 @@
 // since the model builds the code links on every display request.
 #include <QPixmap>
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcunitsmodel.h"
 #include "lots/zlcunitsview.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/zlctypes.h"
+#include "core/zlcglobal.h"
+#include "core/zlctypes.h"
 #include "widgets/grid/grid.h"
 
 #include "lots/lotsbenchserver.h"

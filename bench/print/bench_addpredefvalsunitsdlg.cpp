@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddpredefvalsunitsdlg.h"
 
 #include "benchapp.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 
 #include "benchapp.h"

@@ -17,7 +17,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/lotslistsql.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcclientview.h"

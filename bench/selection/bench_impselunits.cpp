@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "selection/zlcimportcell.h"
 #include "selection/zlcimpselunitsdlg.h"
 #include "xlsx/xlsxdocument.h"

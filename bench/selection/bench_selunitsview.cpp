@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/zlcownerlimit.h"
 #include "lots/zlcunitsmodel.h"
 #include "selection/zlcquicksearch.h"

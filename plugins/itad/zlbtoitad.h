@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/zqmplugininterface.h"
+#include "plugin/zqmplugininterface.h"
 
 #include <QPointer>
 #include <QString>

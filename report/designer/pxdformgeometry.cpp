@@ -1,6 +1,6 @@
 #include "report/designer/pxdformgeometry.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -21,7 +21,7 @@
 #include "report/designer/pxdtextpropertymanager.h"
 #include "report/designer/pxdvariabledialog.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexgroup.h"

@@ -4,7 +4,7 @@
 
 #include "report/designer/pxdmainwindow.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "platform/zlccredentialstore.h"
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddatasourcetree.h"

@@ -3,7 +3,7 @@
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxdtestdataitemdelegate.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include <QAction>
 #include <QCheckBox>

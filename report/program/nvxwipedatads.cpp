@@ -1,6 +1,6 @@
 #include "report/program/nvxwipedatads.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "devices/zlcdevicecodes.h"
 #include "report/program/zlbsourcehelpers.h"
 

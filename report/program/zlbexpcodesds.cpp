@@ -1,6 +1,6 @@
 #include "report/program/zlbexpcodesds.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "defects/obscodes.h"
 
 #include <QSqlDatabase>

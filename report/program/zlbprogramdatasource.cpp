@@ -1,6 +1,6 @@
 #include "report/program/zlbprogramdatasource.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "report/engine/pagrexboundquery.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"

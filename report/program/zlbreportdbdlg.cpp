@@ -1,6 +1,6 @@
 #include "report/program/zlbreportdbdlg.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"

@@ -1,6 +1,6 @@
 #include "report/program/zlbreporttemplate.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "net/fieldcodec.h"
 
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "report/program/zlbtstdatads.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "net/blowfishcipher.h"

@@ -1,6 +1,6 @@
 #include "report/program/zlcersdatadds.h"
 
-#include "app/sqlerrortext.h"
+#include "core/sqlerrortext.h"
 #include "bounded/boundedjson.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcerasurerecord.h"

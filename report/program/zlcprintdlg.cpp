@@ -1,7 +1,7 @@
 #include "report/program/zlcprintdlg.h"
 
-#include "app/zlcformats.h"
-#include "app/zlcglobal.h"
+#include "core/zlcformats.h"
+#include "core/zlcglobal.h"
 #include "report/program/zlbreporttemplate.h"
 
 #include <QCheckBox>

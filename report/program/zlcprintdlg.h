@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/zlctypes.h"
+#include "core/zlctypes.h"
 
 class QCheckBox;
 class QComboBox;

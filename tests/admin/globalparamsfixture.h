@@ -5,7 +5,7 @@
 // shared connection on a database of this binary, the rows the dialog
 // edits, and direct reads of what the database holds.
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include "support/testdb.h"
 

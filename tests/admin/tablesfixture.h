@@ -7,7 +7,7 @@
 // reaches its widgets and grid.
 
 #include "admin/zlctablesview.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

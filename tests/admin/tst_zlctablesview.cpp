@@ -3,7 +3,7 @@
 // tables, and the defect-code workbook export and import.
 #include "admin/zlctablesview.h"
 
-#include "app/sqltransaction.h"
+#include "core/sqltransaction.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "xlsx/xlsxdocument.h"
 #include "xlsx/xlsxreader.h"

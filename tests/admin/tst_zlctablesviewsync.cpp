@@ -5,7 +5,7 @@
 // cannot be reached.
 #include "admin/zlctablesview.h"
 
-#include "app/sqltransaction.h"
+#include "core/sqltransaction.h"
 
 #include "admin/tablesfixture.h"
 #include "app/modalscript.h"

@@ -6,7 +6,7 @@
 
 #include "app/modalscript.h"
 #include "app/usersdb.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include "support/testdb.h"
 

@@ -4,7 +4,7 @@
 // shared connection on a database of this binary, and fields and choices put
 // into Clients_Custom and Clients_CustomData directly.
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include "support/testdb.h"
 

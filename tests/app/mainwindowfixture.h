@@ -5,10 +5,10 @@
 // login view's own signal, and an answerer for the modal boxes and dialogs
 // the main window opens.
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
-#include "app/mainwindow/zlcmainwindow.h"
-#include "app/zlcusers.h"
+#include "app/zlcmainwindow.h"
+#include "core/zlcusers.h"
 #include "net/cnsvclient.h"
 
 #include "support/testdb.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "app/zqmplugininterface.h"
+#include "plugin/zqmplugininterface.h"
 
 inline QStringList calls(ZqmPluginInterface *pPlugin)
 {

@@ -4,7 +4,7 @@
 // the program's global object, its shared connection opened on a fresh
 // database of this binary, and a Clients_Formats row put in directly.
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include "support/testdb.h"
 

@@ -1,4 +1,4 @@
-#include "app/databasehastable.h"
+#include "core/databasehastable.h"
 
 #include "app/shareddbfixture.h"
 

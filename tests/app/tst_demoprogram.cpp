@@ -6,7 +6,7 @@
 
 #include "mainwindowfixture.h"
 
-#include "app/zqmplugininterface.h"
+#include "plugin/zqmplugininterface.h"
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"

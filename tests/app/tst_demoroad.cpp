@@ -7,7 +7,7 @@
 #include "mainwindowfixture.h"
 #include "messageboxwatcher.h"
 
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "demo/demodefaults.h"
 #include "export/exportfixture.h"
 #include "lots/print/dialogdriver.h"

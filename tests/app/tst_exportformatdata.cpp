@@ -5,8 +5,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include "app/exportformatdata.h"
-#include "app/zlcformats.h"
+#include "core/exportformatdata.h"
+#include "core/zlcformats.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"

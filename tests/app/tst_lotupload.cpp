@@ -5,8 +5,8 @@
 #include "mainwindowfixture.h"
 #include "plugindialogcloser.h"
 
-#include "app/zlcowners.h"
-#include "app/zqmplugininterface.h"
+#include "core/zlcowners.h"
+#include "plugin/zqmplugininterface.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "net/blowfishcipher.h"

@@ -1,11 +1,11 @@
 // The custom-field entry form of the detached-devices audit, driven on its
 // own: the rows it builds from the "HWX-DET" definitions, the values its
 // inputs give, its mandatory check, and what survives closing it.
-#include "app/zlccustfieldsdlg.h"
+#include "lots/zlccustfieldsdlg.h"
 
 #include "app/custfieldsfixture.h"
 #include "app/modalscript.h"
-#include "app/zlccustomfield.h"
+#include "core/zlccustomfield.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 
 #include "app/messageboxwatcher.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "support/testdb.h"
 

@@ -10,9 +10,9 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
-#include "app/exportformatdata.h"
-#include "app/mainwindow/zlcmainwindow.h"
-#include "app/zlcformatexchange.h"
+#include "core/exportformatdata.h"
+#include "app/zlcmainwindow.h"
+#include "export/zlcformatexchange.h"
 #include "export/exportformatxml.h"
 #include "export/zlcexpseldlg.h"
 #include "export/zlcexportitem.h"

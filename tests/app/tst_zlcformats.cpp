@@ -1,4 +1,4 @@
-#include "app/zlcformats.h"
+#include "core/zlcformats.h"
 #include "net/fieldcodec.h"
 
 #include "app/shareddbfixture.h"

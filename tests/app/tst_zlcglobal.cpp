@@ -1,4 +1,4 @@
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 
 #include "usersdb.h"
 

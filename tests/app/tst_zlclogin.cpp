@@ -1,4 +1,4 @@
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcloginprof.h"
 #include "app/zlcloginview.h"

@@ -1,6 +1,6 @@
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
-#include "app/mainwindow/zlcmainwindow.h"
+#include "app/zlcmainwindow.h"
 #include "app/zlcstartup.h"
 #include "widgets/zlxmainwindow.h"
 

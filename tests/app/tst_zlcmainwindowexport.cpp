@@ -8,8 +8,8 @@
 #include "plugindialogcloser.h"
 
 #include "app/exportdefinitions.h"
-#include "app/exportformatdata.h"
-#include "app/zqmplugininterface.h"
+#include "core/exportformatdata.h"
+#include "plugin/zqmplugininterface.h"
 #include "export/exportfixture.h"
 #include "net/blowfishcipher.h"
 #include "platform/zlcplatform.h"

@@ -1,7 +1,7 @@
 #include "mainwindowfixture.h"
 
-#include "app/userentry.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcusers.h"
 
 #include <QtTest>
 

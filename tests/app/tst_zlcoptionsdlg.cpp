@@ -1,6 +1,6 @@
-#include "app/zlcoptionsdlg.h"
+#include "defects/zlcoptionsdlg.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "modalscript.h"
 #include "shareddbfixture.h"
 #include "support/filepickeranswerer.h"

@@ -1,5 +1,5 @@
-#include "app/ownerentry.h"
-#include "app/zlcowners.h"
+#include "core/ownerentry.h"
+#include "core/zlcowners.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "secrets/zlcsecrets.h"

@@ -1,9 +1,9 @@
 // The owners dialog: the name rules, adding with and without an own code
 // table, the three upload targets and what they store, the remembered
 // texts of "Other", deleting, and the lot dialog picking up a new owner.
-#include "app/zlcownersdlg.h"
+#include "lots/zlcownersdlg.h"
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 #include "lots/zlcaddlotdlg.h"
 #include "net/fieldcodec.h"
 

@@ -1,8 +1,8 @@
 #include "mainwindowfixture.h"
 
-#include "app/mainwindow/zlcaboutplgnsdlg.h"
-#include "app/zlcexportdlg.h"
-#include "app/zqmplugininterface.h"
+#include "app/zlcaboutplgnsdlg.h"
+#include "export/zlcexportdlg.h"
+#include "plugin/zqmplugininterface.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"

@@ -1,6 +1,6 @@
-#include "app/userentry.h"
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/userentry.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 
 #include "support/testdb.h"
 #include "usersdb.h"

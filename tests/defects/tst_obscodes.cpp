@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
-#include "app/storedpicture.h"
+#include "core/storedpicture.h"
 #include "bounded/boundedinflater.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defectsfixture.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/zlcadddefectcodedlg.h"
 
 #include "support/dialoganswerer.h"

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "defectsfixture.h"
 #include "editorfixture.h"

@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "defectsfixture.h"
 #include "editorfixture.h"

@@ -16,8 +16,8 @@
 
 #include <memory>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcpicturesview.h"
 #include "widgets/grid/grid.h"

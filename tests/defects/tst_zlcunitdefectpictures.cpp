@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/storedpicture.h"
+#include "core/zlcglobal.h"
+#include "core/storedpicture.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "defectsfixture.h"

@@ -14,7 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "devices/zlccertificatebuilder.h"
 #include "devices/zlceraseddlg.h"
 #include "devices/zlctaggedrecord.h"

@@ -17,7 +17,7 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
-#include "app/exportformatdata.h"
+#include "core/exportformatdata.h"
 #include "export/exportformatxml.h"
 #include "export/zlcexpdsgndlg.h"
 #include "export/zlcexportitem.h"

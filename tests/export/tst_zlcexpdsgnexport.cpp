@@ -6,7 +6,7 @@
 #include "export/expdsgnfixture.h"
 #include "export/exportfixture.h"
 
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "export/zlceditsqlquerydlg.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "export/zlcexportcolumns.h"
 #include "export/zlcexportrun.h"
 #include "export/zlcexportwriters.h"

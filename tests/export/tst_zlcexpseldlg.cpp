@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "export/zlcexpseldlg.h"
 #include "support/testdb.h"
 

@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "lots/zlcunitsview.h"

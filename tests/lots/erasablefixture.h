@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "support/testdb.h"
 #include "widgets/zlxqtitangridcfg.h"
 

@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "support/testdb.h"
 
 namespace LotsFixture {

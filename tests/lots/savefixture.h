@@ -8,7 +8,7 @@
 
 #include "detachedfixture.h"
 
-#include "app/zlcusers.h"
+#include "core/zlcusers.h"
 
 namespace SaveFixture {
 

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "lots/lotparams.h"
-#include "app/zlcownersdlg.h"
+#include "lots/zlcownersdlg.h"
 #include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsmodel.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
 
 #include "../app/modalscript.h"

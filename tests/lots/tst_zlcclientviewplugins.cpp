@@ -1,5 +1,5 @@
-#include "app/zlcglobal.h"
-#include "app/zlcpluginhost.h"
+#include "core/zlcglobal.h"
+#include "core/zlcpluginhost.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "support/testdb.h"

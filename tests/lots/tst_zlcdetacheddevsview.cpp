@@ -21,9 +21,9 @@
 
 #include <memory>
 
-#include "app/zlccustfieldsdlg.h"
-#include "app/zlccustomfield.h"
-#include "app/zlcglobal.h"
+#include "lots/zlccustfieldsdlg.h"
+#include "core/zlccustomfield.h"
+#include "core/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridselection.h"

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridtableview.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcdevicesdlg.h"
 #include "lots/zlcdevicesmodel.h"
 #include "widgets/grid/grid.h"

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "devices/zlceraseddlg.h"
 #include "lots/zlcerasabledevsview.h"
 #include "lots/zlcerasablesmodel.h"

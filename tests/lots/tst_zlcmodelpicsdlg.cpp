@@ -23,8 +23,8 @@
 
 #include <memory>
 
-#include "app/storedpicture.h"
-#include "app/zlcglobal.h"
+#include "core/storedpicture.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "lots/zlcmodelpicsdlg.h"
 #include "net/blowfishcipher.h"

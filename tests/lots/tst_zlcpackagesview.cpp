@@ -21,8 +21,8 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/zlcexportdlg.h"
+#include "core/zlcglobal.h"
+#include "export/zlcexportdlg.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcpackagesview.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <tuple>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 #include "lots/zlcrangeeditdlg.h"
 #include "lots/zlcrangeselectdlg.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/sqltransaction.h"
+#include "core/sqltransaction.h"
 #include "lots/zlcrecyclebin.h"
 
 #include "binfixture.h"

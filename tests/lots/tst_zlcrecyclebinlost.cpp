@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/sqltransaction.h"
+#include "core/sqltransaction.h"
 #include "binfixture.h"
 #include "lots/zlcrecyclebin.h"
 #include "lotsfixture.h"

@@ -1,9 +1,9 @@
 // Every reader of packed outside data against streams that lie about their
 // size: bombs that claim a few bytes, claims of gigabytes over a few bytes,
 // cut streams, and content exactly at and one byte over each reader's cap.
-#include "app/exportformatdata.h"
-#include "app/storedpicture.h"
-#include "app/zlcformatexchange.h"
+#include "core/exportformatdata.h"
+#include "core/storedpicture.h"
+#include "export/zlcformatexchange.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "bounded/boundedinflater.h"

@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "selection/zlcadvsearchdlg.h"
 #include "selection/zlcsearchclock.h"
 #include "widgets/grid/grid.h"

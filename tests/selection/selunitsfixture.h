@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/zlcglobal.h"
-#include "app/zlcusers.h"
+#include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "lots/zlcunitsmodel.h"
 #include "selection/zlcselunitsview.h"
 #include "support/testdb.h"

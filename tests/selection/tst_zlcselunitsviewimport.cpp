@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/sqltransaction.h"
+#include "core/sqltransaction.h"
 #include "support/testenv.h"
 #include "selection/zlcimportcell.h"
 #include "selection/zlcimpselunitsdlg.h"

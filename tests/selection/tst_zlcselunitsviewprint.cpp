@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "net/fieldcodec.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"

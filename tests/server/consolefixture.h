@@ -6,7 +6,7 @@
 // connected to it, and the console on that client. Requests are read back
 // from the peer as whole packets (family and code included).
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "peer/nsvtestpeer.h"

@@ -4,7 +4,7 @@
 
 #include "server/zlcmonitoringview.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "server/zlcmonitoringmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

@@ -9,7 +9,7 @@
 #include "app/peerwindowfixture.h"
 #include "updatefixture.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"

@@ -4,7 +4,7 @@
 
 #include "server/zlcupdatedlg.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "server/zlcupdateitem.h"
 #include "updatefixture.h"
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QString>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "support/testenv.h"
 
 inline bool useEditorStandIn(const QString &sFolder, const QByteArray &baSaved)

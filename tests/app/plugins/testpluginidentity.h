@@ -4,7 +4,7 @@
 // plug-in source gives it through TP_KIND, TP_NAME, TP_VERSION and
 // TP_DESCRIPTION.
 
-#include "app/zqmplugininterface.h"
+#include "plugin/zqmplugininterface.h"
 
 // Internal linkage on purpose, in a header: several libraries are built from
 // each source, every one with other values, and the loader would otherwise

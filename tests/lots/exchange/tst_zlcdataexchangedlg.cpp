@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "app/sqltransaction.h"
-#include "app/zlcglobal.h"
+#include "core/sqltransaction.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcdataexchangedlg.h"
 #include "lots/zlclotexchangefile.h"
 #include "lots/zlcrangechooser.h"

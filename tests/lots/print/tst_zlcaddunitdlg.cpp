@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 #include "net/fieldcodec.h"
 #include "report/engine/pagrexpreviewwindow.h"

@@ -17,11 +17,11 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdataexchangedlg.h"
-#include "app/zlcexportdlg.h"
+#include "export/zlcexportdlg.h"
 #include "lots/zlclotsview.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"

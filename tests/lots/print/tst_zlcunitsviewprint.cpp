@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsview.h"

@@ -7,8 +7,8 @@
 // packing, and a stand-in for the lots pane for the cases that drive the
 // plug-in directly (the pane itself is driven in tst_zlbtoitadpane).
 
-#include "app/zlcglobal.h"
-#include "app/zqmplugininterface.h"
+#include "core/zlcglobal.h"
+#include "plugin/zqmplugininterface.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"

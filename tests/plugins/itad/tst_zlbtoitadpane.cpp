@@ -9,7 +9,7 @@
 #include "../../app/linktesthelpers.h"
 #include "../../app/mainwindowfixture.h"
 
-#include "app/zlcowners.h"
+#include "core/zlcowners.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 

@@ -1,6 +1,6 @@
 #include "documenttestsupport.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "support/namedchild.h"

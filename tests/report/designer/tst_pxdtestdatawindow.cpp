@@ -1,6 +1,6 @@
 #include "designertestsupport.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"

@@ -8,7 +8,7 @@
 #include "report/engine/pagrex.h"
 #include "report/items/pagrexitemsregistration.h"
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "erasurefixture.h"
 #include "report/run/runsupport.h"
 #include "support/testdb.h"

@@ -2,7 +2,7 @@
 #include "report/program/zlbreporttemplate.h"
 
 #include "app/messageboxwatcher.h"
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "app/shareddbfixture.h"
 #include "support/filepickeranswerer.h"

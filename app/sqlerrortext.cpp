@@ -1,9 +1,0 @@
-#include "app/sqlerrortext.h"
-
-#include <QSqlError>
-#include <QString>
-
-QString sqlErrorText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}

@@ -1,0 +1,351 @@
+#include "app/zlcmainwindow.h"
+
+#include "app/zlcmainwindow_p.h"
+
+#include "core/userentry.h"
+#include "lots/zlcclientview.h"
+#include "lots/zlcerasabledevsview.h"
+#include "core/zlcglobal.h"
+#include "app/zlcloginmain.h"
+#include "lots/zlcpackagesview.h"
+#include "admin/zlcpwddlg.h"
+#include "app/zlcstartupscripts.h"
+#include "core/zlcusers.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+
+using namespace ZlcMainWindowNames;
+
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(zlcmain);
+}
+
+ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
+    : QWidget(parent)
+{
+    buildForm();
+    initResources();
+    m_pMenuBar = pMenuBar;
+    initGlobals();
+    createServerLink();
+    showLoginView();
+}
+
+ZlcMainWindow::~ZlcMainWindow()
+{
+    closeWorkspace();
+    deleteServerLink();
+    // libcurl is cleaned up once, at the end of the run: a log-out is
+    // followed by another login that still needs it.
+    curl_global_cleanup();
+}
+
+void ZlcMainWindow::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZlcMainWindow"));
+    resize(568, 376);
+    setWindowTitle(QStringLiteral("MainWindow"));
+
+    m_pVerticalLayout = new QVBoxLayout(this);
+    m_pVerticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    m_pVerticalLayout->setSpacing(0);
+    m_pVerticalLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_pFrmHeader = new QFrame(this);
+    m_pFrmHeader->setObjectName(QStringLiteral("frm_Header"));
+    m_pFrmHeader->setFixedHeight(35);
+    m_pFrmHeader->setStyleSheet(QStringLiteral("border: 0px;\nbackground-color: #0063B1;"));
+    m_pFrmHeader->setFrameShape(QFrame::NoFrame);
+    m_pFrmHeader->setFrameShadow(QFrame::Plain);
+    m_pVerticalLayout->addWidget(m_pFrmHeader);
+
+    m_pWgtMainArea = new QStackedWidget(this);
+    m_pWgtMainArea->setObjectName(QStringLiteral("wgt_MainArea"));
+    m_pWgtMainArea->setFrameShape(QFrame::NoFrame);
+    m_pVerticalLayout->addWidget(m_pWgtMainArea);
+
+    buildStatusStrip();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ZlcMainWindow::buildStatusStrip()
+{
+    m_pFrmStatus = new QFrame(this);
+    m_pFrmStatus->setObjectName(QStringLiteral("frm_Status"));
+    m_pFrmStatus->setFixedHeight(25);
+    m_pFrmStatus->setStyleSheet(QStringLiteral(
+        "#frm_Status { background-color: #F1F3F5; border-top: 1px solid white; margin-left:1px; "
+        "margin-right: 1px; margin-bottom: 1px; }"));
+    m_pFrmStatus->setFrameShape(QFrame::Panel);
+    m_pFrmStatus->setFrameShadow(QFrame::Raised);
+    auto *layout = new QHBoxLayout(m_pFrmStatus);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(4);
+    layout->setContentsMargins(20, 0, 20, 0);
+
+    m_pLblStatus = new QLabel(m_pFrmStatus);
+    m_pLblStatus->setObjectName(QStringLiteral("lbl_Status"));
+    m_pLblStatus->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_pLblStatus->setFixedHeight(20);
+
+    m_pLblUVKAlert = new QLabel(m_pFrmStatus);
+    m_pLblUVKAlert->setObjectName(QStringLiteral("lbl_UVKAlert"));
+    m_pLblUVKAlert->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_pLblUVKAlert->setMinimumWidth(200);
+    m_pLblUVKAlert->setFixedHeight(20);
+    m_pLblUVKAlert->setAlignment(Qt::AlignCenter);
+
+    m_pLblRecycleBin = new QLabel(m_pFrmStatus);
+    m_pLblRecycleBin->setObjectName(QStringLiteral("lbl_RecycleBin"));
+    m_pLblRecycleBin->setFixedHeight(20);
+    m_pLblRecycleBin->setMaximumWidth(100);
+    m_pLblRecycleBin->setToolTip(QStringLiteral("Click to open the Recycle Bin."));
+    m_pLblRecycleBin->setTextFormat(Qt::RichText);
+    m_pLblRecycleBin->setText(QStringLiteral(
+        "<a href=\"Recycle_bin\" style=\"text-decoration:none; font-size:12px; color:#0063B1;\">Recycle Bin</a>"));
+
+    layout->addWidget(m_pLblStatus);
+    layout->addWidget(m_pLblUVKAlert);
+    layout->addWidget(m_pLblRecycleBin);
+    m_pVerticalLayout->addWidget(m_pFrmStatus);
+}
+
+void ZlcMainWindow::initResources()
+{
+    // The designer, preview and grid bundles join here as those parts arrive.
+    initProgramResources();
+}
+
+void ZlcMainWindow::initGlobals()
+{
+    m_pGlobal = new ZlcGlobal(this);
+    m_pLoginView = nullptr;
+    m_bPluginsLoaded = false;
+    m_bClosing = false;
+    m_bLinkErrorShown = false;
+    m_bLinkAccepted = true;
+    m_nSelUnitsCount = 1;
+    QCoreApplication::addLibraryPath(
+        QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("plugins")));
+    curl_global_init(CURL_GLOBAL_ALL);
+    createTabBar();
+}
+
+void ZlcMainWindow::createTabBar()
+{
+    m_pHeaderLayout = new QHBoxLayout(m_pFrmHeader);
+    m_pHeaderLayout->setSpacing(1);
+    m_pHeaderLayout->setContentsMargins(0, 0, 0, 0);
+    m_pTabBar = new QTabBar(this);
+    m_pTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pTabBar->setDocumentMode(false);
+    m_pTabBar->setTabsClosable(true);
+    m_pTabBar->setExpanding(false);
+    m_pTabBar->setMovable(true);
+    m_pHeaderLayout->addWidget(m_pTabBar);
+
+    m_pFrmHeader->hide();
+    m_pFrmStatus->hide();
+    m_pLblStatus->clear();
+    m_pLblRecycleBin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Shown by the "Lots && Units" tab, for those who may open the bin.
+    m_pLblRecycleBin->hide();
+    QSizePolicy alertPolicy = m_pLblUVKAlert->sizePolicy();
+    alertPolicy.setRetainSizeWhenHidden(true);
+    m_pLblUVKAlert->setSizePolicy(alertPolicy);
+    m_pLblUVKAlert->setStyleSheet(QStringLiteral("QLabel#lbl_UVKAlert { font-size:16px; color:#C70000; }"));
+    connect(m_pLblRecycleBin, &QLabel::linkActivated, this, [this](const QString &) { OnViewRecycleBin(); });
+    createMenus();
+    connect(m_pTabBar, &QTabBar::currentChanged, this, &ZlcMainWindow::OnCurrentTabChange);
+    connect(m_pTabBar, &QTabBar::tabCloseRequested, this, &ZlcMainWindow::OnCurrentTabClose);
+}
+
+void ZlcMainWindow::showLoginView()
+{
+    m_pFrmHeader->hide();
+    m_pLoginView = new ZlcLoginMain(this);
+    connect(m_pLoginView, &ZlcLoginMain::OnFinished, this, &ZlcMainWindow::OnLoginFinished);
+    connect(m_pLoginView, &ZlcLoginMain::OnAppExit, this, &ZlcMainWindow::OnApplExit);
+    m_pWgtMainArea->addWidget(m_pLoginView);
+    m_pWgtMainArea->setCurrentWidget(m_pLoginView);
+    disableAllActions();
+}
+
+void ZlcMainWindow::OnLoginFinished()
+{
+    readDoubleAuditing();
+    const QString loginTitle = m_pLoginView ? m_pLoginView->windowTitle() : QString();
+    if (m_pLoginView)
+        m_pWgtMainArea->removeWidget(m_pLoginView);
+    m_pFrmHeader->show();
+    if (ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool())
+        OnAutoOpenTabs();
+    else
+        OnViewLots(QString());
+    applyUserRights();
+    if (!loginTitle.isEmpty())
+        disposeView(loginTitle);
+    m_pFrmStatus->show();
+    QTimer::singleShot(kConnectClientDelayMs, this, &ZlcMainWindow::OnConnectClient);
+    if (!m_bPluginsLoaded) {
+        m_bPluginsLoaded = loadPlugins();
+        addToolPluginActions();
+    }
+    QTimer::singleShot(kStartupScriptsDelayMs, this, &ZlcMainWindow::OnStartupScripts);
+}
+
+void ZlcMainWindow::readDoubleAuditing()
+{
+    // The row's presence is the switch; its value is not read.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    bool on = false;
+    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM Clients_Params WHERE Name = 'DoubleAuditing' ")) &&
+        query.next())
+        on = query.value(0).toLongLong() == 1;
+    m_pGlobal->setDoubleAuditing(on);
+}
+
+void ZlcMainWindow::OnAutoOpenTabs()
+{
+    if (ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool()) {
+        const QString saved = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreTabs)).toString();
+        if (!saved.isEmpty()) {
+            const QStringList tabs = saved.split(QLatin1Char(','));
+            const int kind = loggedInUserKind();
+            for (const QString &tab : tabs) {
+                const QString params =
+                    ZlcGlobal::settingValue(QLatin1String(kTabsRestoreParams) + tab, QString()).toString();
+                openRestoredTab(tab, params, kind);
+            }
+            const QString current = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreCurrent)).toString();
+            openRestoredTab(current, QString(), kind);
+        }
+    }
+    if (ZlcGlobal::settingValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), false).toBool())
+        QTimer::singleShot(kBackgroundMonitoringDelayMs, this, &ZlcMainWindow::OnBgrndMonitoring);
+}
+
+void ZlcMainWindow::openRestoredTab(const QString &sTabText, const QString &sParams, int nUserKind)
+{
+    if (sTabText == QLatin1String(kLotsTitle))
+        OnViewLots(sParams);
+    else if (sTabText == QLatin1String(kErasableTitle))
+        OnViewErasableDevs(sParams);
+    else if (sTabText == QLatin1String(kPackagesTitle))
+        OnViewPackages(sParams);
+    else if (nUserKind == 0 && sTabText == QLatin1String(kTablesTitle))
+        OnViewTables();
+    else if (nUserKind == 0 && sTabText == QLatin1String(kCustFieldsTitle))
+        OnViewCustFields();
+}
+
+int ZlcMainWindow::loggedInUserKind() const
+{
+    // -1 when the user cannot be looked up: no kind-restricted tab opens.
+    ZlcUsers users;
+    users.load();
+    const UserEntry *user = users.user(m_pGlobal->userName());
+    return user ? user->kind() : -1;
+}
+
+void ZlcMainWindow::closeWorkspace()
+{
+    m_bClosing = true;
+    if (m_pWgtMainArea->currentWidget())
+        saveTabs();
+    m_pLblStatus->clear();
+    m_pFrmStatus->hide();
+    closeAllViews();
+    removeAllTabs();
+    m_pGlobal->setDoubleAuditing(false);
+    m_pGlobal->setDuplicateDeletionMode(false);
+    m_pGlobal->setRecycleBinMode(false);
+    m_bClosing = false;
+}
+
+void ZlcMainWindow::saveTabs()
+{
+    ZlcGlobal::removeSetting(QStringLiteral("TabsRestore/Params"));
+    const QWidget *current = m_pWgtMainArea->currentWidget();
+    const bool enabled = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool();
+    if (!enabled || current->windowTitle() == QLatin1String(kLoginTitle)) {
+        ZlcGlobal::removeSetting(QLatin1String(kTabsRestoreTabs));
+        ZlcGlobal::removeSetting(QLatin1String(kTabsRestoreCurrent));
+        return;
+    }
+    QStringList tabs;
+    for (int i = 0; i < m_pTabBar->count(); ++i) {
+        const QString text = m_pTabBar->tabText(i);
+        if (text.contains(QLatin1String(kSelUnitsTitle)))
+            continue;
+        tabs << text;
+        ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreParams) + text, tabParamsOf(text));
+    }
+    ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreTabs), tabs.join(QLatin1Char(',')));
+    ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreCurrent), current->windowTitle());
+}
+
+QString ZlcMainWindow::tabParamsOf(const QString &sTabText) const
+{
+    if (sTabText == QLatin1String(kLotsTitle))
+        return m_pClientView ? m_pClientView->tabParams() : QString();
+    if (sTabText == QLatin1String(kErasableTitle))
+        return m_pErasableDevsView ? m_pErasableDevsView->tabParams() : QString();
+    if (sTabText == QLatin1String(kPackagesTitle))
+        return m_pPackagesView ? m_pPackagesView->tabParams() : QString();
+    return QString();
+}
+
+void ZlcMainWindow::OnViewLogin()
+{
+    closeWorkspace();
+    if (m_pGlobal->closeDatabase(m_pGlobal->connectionName()))
+        showLoginView();
+    disconnectServerLink();
+}
+
+void ZlcMainWindow::OnApplExit()
+{
+    closeWorkspace();
+    m_pGlobal->closeDatabase(m_pGlobal->connectionName());
+    QCoreApplication::quit();
+}
+
+void ZlcMainWindow::OnStartupScripts()
+{
+    runStartupScripts();
+}
+
+void ZlcMainWindow::OnCheckPwChange()
+{
+    if (!m_pGlobal->obsoletePassword())
+        return;
+    QMessageBox::information(this, QLatin1String(kBoxTitle),
+                             QStringLiteral("Your current password contains 'quintel' and is obsolete. "
+                                            "You must change the password before using Stalwen Manager."));
+    auto *dialog = new ZlcPwdDlg(this);
+    const bool changed = dialog->exec() == QDialog::Accepted;
+    dialog->deleteLater();
+    if (changed) {
+        m_pGlobal->setObsoletePassword(false);
+        return;
+    }
+    QMessageBox::information(this, QLatin1String(kBoxTitle),
+                             QStringLiteral("Your password was not changed, you will be logged out."));
+    OnViewLogin();
+}
+

@@ -1,0 +1,379 @@
+#pragma once
+
+#include "core/zlcpluginhost.h"
+#include "core/zlctypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class CNSVClient;
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSqlDatabase;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QVBoxLayout;
+class Pagrex;
+class PagrexPreviewOutput;
+class PxdMainWindow;
+class UNSVClient;
+class UserEntry;
+class ZlbMainsrvView;
+class ZlcClientView;
+class ZlcCustFieldsView;
+class ZlcDetachedDevsView;
+class ZlcErasableDevsView;
+class ZlcGlobal;
+class ZlcLoginMain;
+class ZlcMonitoringView;
+class ZlcPackagesView;
+class ZlcPicturesView;
+class ZlcSelUnitsView;
+class ZlcSrvNotifDlg;
+class ZlcTablesView;
+class ZlcUpdateItem;
+class ZqmPluginInterface;
+
+// The widget that fills the frame: a tab bar in the blue header, the stacked
+// area with one view per tab, and the status strip. It starts on the login
+// view with the header and the status strip hidden and the menus locked; a
+// login opens the user's tabs and applies his rights. Tabs and views pair by
+// equality of the tab text and the view's window title.
+class ZlcMainWindow : public QWidget, public ZlcPluginHost
+{
+    Q_OBJECT
+public:
+    // The menus are built on pMenuBar, which the frame's title bar owns.
+    ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent = nullptr);
+    ~ZlcMainWindow() override;
+
+    // Rights (menus and actions).
+    void applyUserRights();
+    bool userSeesAllOwners(const UserEntry *pUser) const;
+    void setDetachedDevicesEnabled(bool bEnabled);
+
+    // Tabs and views.
+    bool selectTabByTitle(const QString &sTitle);
+    void showViewByTitle(const QString &sTitle);
+    void closeViewByTitle(const QString &sTitle);
+    bool hasAgentLogTable() const;
+
+    // Plug-in host: the plug-ins of "<program folder>/plugins/kelvaro",
+    // loaded at the first login and kept for the run.
+    ZqmPluginInterface *pluginByName(const QString &sName) const override;
+    QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
+    QStringList pluginDescriptions(int nKind) const override;
+    QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
+    // The tool plug-in of that menu title runs its dialog; false when no
+    // loaded tool has the title.
+    bool runToolPlugin(const QString &sDescription);
+    // The export plug-in whose description is the format name takes the
+    // export; false when none is loaded.
+    bool runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams, bool bOpenFile);
+
+    // Server link: the lots pane's change notices ("Lots-<LotID>") go out
+    // while the server has not refused the link; false when it has.
+    Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
+    void updateStatusText(const QString &sServerId);
+    CNSVClient *serverLink() const { return m_pServerLink; }
+
+    // Settings key of the ITAD administration connection (a hidden blob of
+    // an enciphered record); the built-in default is kItadAdminDefault.
+    static const char kItadAdminKey[];
+    static const char kItadAdminDefault[];
+    // Settings key of the update database's connection record (a hidden
+    // blob of an enciphered record, kept outside the "Update" group that
+    // each check clears); the built-in default is kUpdateDbDefault.
+    static const char kUpdateDbKey[];
+    static const char kUpdateDbDefault[];
+
+    // The update check: false when it does not run (no internet access, or
+    // the server refused the client). After an installed update it records
+    // the installation instead of looking for a package.
+    bool startUpdateCheck(bool bManual);
+    // Writes zlbapp.conf beside the unpacked updater, starts it and quits
+    // 100 ms later; false (after a message) when it cannot be found or started.
+    bool handOverToUpdater();
+
+signals:
+    void OnUploadLotUpdated();
+    void OnSendToPlugin(int nType, QString param1, QString param2);
+    void OnSetBAData(QString sIdentifier, QByteArray baData);
+    void OnRecvSID();
+    void OnServerNotification(QString sTopic, QString sMessage);
+    void OnLotInUse(quint32 nLotID);
+    void OnUnitInUse(quint32 nUnitID);
+
+public slots:
+    // Login hand-over, log-out and exit.
+    void OnLoginFinished();
+    void OnAutoOpenTabs();
+    void OnApplExit();
+    void OnViewLogin();
+    void OnCheckPwChange();
+    void OnStartupScripts();
+
+    // Tabs and view slots.
+    void OnCurrentTabChange(int nIndex);
+    void OnCurrentTabClose(int nIndex);
+    void OnChangeTabTitle(QString sOldTitle, QString sNewTitle);
+    void OnCtrlTab();
+    void OnShowAlertLabel(QString sLabelCaption);
+    void OnAlertBlink();
+    void OnHideAlertLabel();
+    void OnLotsTabShowing(bool bShowing);
+    void OnRefreshUnits();
+    void OnRefreshLots();
+    void OnPrintShortcut();
+    void OnPrintSecondaryShortcut();
+    void OnPrintLabelShortcut();
+    void OnAddLotToSelectedUnits(quint32 nLotID);
+    void OnAddUnitsToSelectedUnits(const QStringList &lUnitList);
+    void OnViewLots(const QString &sParams);
+    void OnViewLots();
+    void OnViewUnits();
+    void OnViewServer();
+    void OnServerViewClose();
+    void OnViewRecycleBin();
+    void OnViewErasableDevs(const QString &sParams);
+    void OnViewErasableDevs();
+    void OnViewPackages(const QString &sParams);
+    void OnViewPackages();
+    void OnViewOptions();
+    void OnViewUpass();
+    void OnViewEdpics();
+    void OnViewReport();
+    void OnDeleteReport();
+    void OnViewExportDesigner();
+    void OnViewCustFields();
+    void OnBgrndMonitoring();
+    void OnViewMonitoring(bool bOpenTab);
+    void OnViewMonitoring();
+    void OnViewDetachedDevs();
+    void OnViewUsers();
+    void OnViewOwners();
+    void OnViewTables();
+    void OnViewParams();
+    void OnUpdsParams();
+
+    // About boxes, plug-in installer and the general export.
+    void OnViewAboutksm();
+    void OnViewAboutplg();
+    void OnInstallPlugins();
+    void OnRunExport();
+
+    // Plug-in host.
+    void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
+    void OnGetITADUploadData();
+
+    // Server link.
+    void OnConnectClient();
+    void OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID);
+    void OnServiceDisconnected();
+    void OnServiceError(int nType);
+    void OnItemPacketLUDEL(QByteArray baData);
+    void OnItemPacketNOTIF(QByteArray baData);
+    void OnRecvServerNotification(QString sTopic, QString sMessage, uint nType);
+    void OnServiceUserUpdated(QString sData, bool bRemoved);
+    void OnCheckLotInUse(quint32 nLotID);
+    void OnCheckUnitInUse(quint32 nUnitID);
+    void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
+
+    // The update check (zlcmainwindowupdates.cpp).
+    void OnCheckForUpdates();
+    void OnCheckUpdates();
+    void OnCheckForOldVersion();
+
+    // The format exchange file and the export run (zlcmainwindowexport.cpp).
+    void OnViewImport();
+    void OnViewExport();
+    void OnViewUpdates();
+    void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
+                  bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
+
+    // Report runs.
+    void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
+                 bool bOnly1stAudit, bool bOnly2ndAudit);
+    void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
+                    QString sDestinationFile, bool bOnly1stAudit, bool bOnly2ndAudit);
+    void OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
+                   bool bOnly2ndAudit);
+    void OnReportEnds();
+
+private:
+    // Report runs (zlcmainwindowreports.cpp).
+    enum class ReportDestination { Preview, Printer, Pdf };
+    struct ReportRequest {
+        QString sFormatName;
+        kUsageType pUsageType;
+        QString sParams;
+        ReportDestination destination;
+        QString sTarget; // the printer name or the PDF file
+        bool bOnly1stAudit;
+    };
+    void runReportTemplate(const ReportRequest &request);
+    void showReportError(ReportDestination destination, const QString &sMessage);
+    void showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit);
+    QString loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const;
+    static QString readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform);
+    void selectReportAudit(bool bFirstAudit);
+
+    // Construction.
+    void buildForm();
+    void buildStatusStrip();
+    void initResources();
+    void initGlobals();
+    void createTabBar();
+    void showLoginView();
+
+    // Menus and rights.
+    void createMenus();
+    void createFileMenu();
+    void createOptionsMenu();
+    void createUtilitiesMenu();
+    void createAdminMenu();
+    void createHelpMenu();
+    void createShortcuts();
+    QAction *addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
+                           const char *pObjectName);
+    struct MenuEntry;
+    void addMenuEntries(QMenu *pMenu, std::initializer_list<MenuEntry> entries);
+    void disableAllActions();
+    void addToolPluginActions();
+    bool customFieldsOn() const;
+
+    // Server link.
+    void createServerLink();
+    void deleteServerLink();
+    void disconnectServerLink();
+    void copyConnectionInfo();
+    void showLinkDialog(UNSVClient *pDialog);
+    void enableServerConsole();
+
+    // Format exchange file (zlcmainwindowformats.cpp).
+    bool exportFormatFile();
+    bool importFormatFile();
+    bool formatExists(const QString &sName, quint32 nType) const;
+    QByteArray renameExportFormatData(const QByteArray &data, const QString &sName);
+    static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &sText);
+
+    // Login hand-over and log-out.
+    void readDoubleAuditing();
+    void closeWorkspace();
+    void saveTabs();
+    QString tabParamsOf(const QString &sTabText) const;
+    void openRestoredTab(const QString &sTabText, const QString &sParams, int nUserKind);
+
+    // Tabs and views.
+    void addViewTab(QWidget *pView, bool bMakeCurrent = true);
+    void bringForward(const QString &sTitle);
+    void closeAllViews();
+    void removeAllTabs();
+    void releaseView(QWidget *pView);
+    void disposeView(const QString &sTitle);
+    void disposeLotsView();
+    void connectLotsView(ZlcClientView *pView);
+    void connectSelUnitsView(ZlcSelUnitsView *pView);
+    ZlcSelUnitsView *feedSelectedUnits(const QStringList &lUnits);
+    void createRecycleBinBanner();
+    void setStatusStripColour(const QString &sColour);
+    int loggedInUserKind() const;
+
+    // Plug-in host.
+    bool loadPlugins();
+    QString buildStamp() const;
+
+    // Software update (zlcmainwindowupdates.cpp).
+    quint32 compositeVersion() const;
+    ZlcUpdateItem *findUpdatePackage();
+    ZlcUpdateItem *queryUpdatePackage(const QSqlDatabase &db);
+    void runUpdateDownload(ZlcUpdateItem *pItem);
+    bool recordInstalledVersion();
+
+    // The form.
+    QVBoxLayout *m_pVerticalLayout = nullptr;
+    QFrame *m_pFrmHeader = nullptr;
+    QStackedWidget *m_pWgtMainArea = nullptr;
+    QFrame *m_pFrmStatus = nullptr;
+    QLabel *m_pLblStatus = nullptr;
+    QLabel *m_pLblUVKAlert = nullptr;
+    QLabel *m_pLblRecycleBin = nullptr;
+
+    ZlcGlobal *m_pGlobal = nullptr;
+    QMenuBar *m_pMenuBar = nullptr;
+    QHBoxLayout *m_pHeaderLayout = nullptr;
+    QTabBar *m_pTabBar = nullptr;
+    QLabel *m_pBinBanner = nullptr;
+    QTimer *m_pBlinkTimer = nullptr;
+    CNSVClient *m_pServerLink = nullptr;
+    QPointer<ZlcSrvNotifDlg> m_pNotifDlg;
+
+    bool m_bClosing = false;
+    int m_nSelUnitsCount = 1;
+    bool m_bPluginsLoaded = false;
+    bool m_bLinkErrorShown = false;
+    bool m_bLinkAccepted = true;
+    // The server accepted this login's link and has not dropped it since.
+    bool m_bServerLinkUp = false;
+    bool m_bManualUpdateCheck = false;
+    QList<ZqmPluginInterface *> m_lPlugins;
+
+    // One reference per single-instance view, null while it is not open.
+    QPointer<ZlcLoginMain> m_pLoginView;
+    QPointer<ZlcClientView> m_pClientView;
+    QPointer<ZlcSelUnitsView> m_pSelUnitsView;
+    QPointer<ZlcErasableDevsView> m_pErasableDevsView;
+    QPointer<ZlcPackagesView> m_pPackagesView;
+    QPointer<ZlcPicturesView> m_pPicturesView;
+    QPointer<ZlcTablesView> m_pTablesView;
+    QPointer<ZlcCustFieldsView> m_pCustFieldsView;
+    QPointer<PxdMainWindow> m_pReportDesigner;
+    QPointer<ZlbMainsrvView> m_pServerView;
+    QPointer<ZlcMonitoringView> m_pMonitoringView;
+    QPointer<ZlcDetachedDevsView> m_pDetachedDevsView;
+    QList<QPointer<ZlcSelUnitsView>> m_lMoreSelUnitsViews;
+
+    // Menus and actions.
+    QMenu *m_pMnuFile = nullptr;
+    QMenu *m_pMnuOptions = nullptr;
+    QMenu *m_pMnuUtilities = nullptr;
+    QMenu *m_pMnuAdmin = nullptr;
+    QMenu *m_pMnuHelp = nullptr;
+    QAction *m_pActLogout = nullptr;
+    QAction *m_pActExit = nullptr;
+    QAction *m_pActLots = nullptr;
+    QAction *m_pActUnits = nullptr;
+    QAction *m_pActErasable = nullptr;
+    QAction *m_pActPackages = nullptr;
+    QAction *m_pActDetached = nullptr;
+    QAction *m_pActRunExport = nullptr;
+    QAction *m_pActOptions = nullptr;
+    QAction *m_pActUpass = nullptr;
+    QAction *m_pActReport = nullptr;
+    QAction *m_pActExpDesigner = nullptr;
+    QAction *m_pActImport = nullptr;
+    QAction *m_pActExport = nullptr;
+    QAction *m_pActEdpics = nullptr;
+    QAction *m_pActServer = nullptr;
+    QAction *m_pActMonitoring = nullptr;
+    QAction *m_pActUsers = nullptr;
+    QAction *m_pActOwners = nullptr;
+    QAction *m_pActTables = nullptr;
+    QAction *m_pActCustFields = nullptr;
+    QAction *m_pActParams = nullptr;
+    QAction *m_pActUpdates = nullptr;
+    QAction *m_pActInstallPlugins = nullptr;
+    QAction *m_pActAboutksm = nullptr;
+    QAction *m_pActAboutQt = nullptr;
+    QAction *m_pActAboutplg = nullptr;
+    QList<QAction *> m_lToolActions;
+};
