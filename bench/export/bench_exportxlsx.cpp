@@ -13,15 +13,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
-#include <QTimer>
 
 #include <xlsxwriter.h>
 
@@ -31,6 +28,7 @@
 #include "core/zlcglobal.h"
 #include "benchchild.h"
 #include "benchdbserver.h"
+#include "benchfiledialog.h"
 #include "benchtimer.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportrun.h"
@@ -214,18 +212,7 @@ bool writeArrays(const ArrayRows &rows, const QString &sPath)
 bool writeThroughExport(const QString &sPath)
 {
     // The destination is asked with the real dialog; answer it at once.
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&sPath] {
-        for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-            auto *pDialog = qobject_cast<QFileDialog *>(pWidget);
-            if (!pDialog || !pDialog->isVisible())
-                continue;
-            if (auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                pEdit->setText(sPath);
-            QMetaObject::invokeMethod(pDialog, "accept");
-        }
-    });
-    driver.start(5);
+    const BenchFileDialogAnswer answer(sPath);
     ZlcExportXMLReader reader;
     reader.read(nullptr, definitionXml());
     ZlcExportRun run;

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include "benchdbserver.h"
+#include "benchsql.h"
 #include "benchtimer.h"
 
 namespace LotsBench {
@@ -48,22 +49,12 @@ private:
 inline int readRaw(const QString &sStatement, double *pMs, bool bValues = true)
 {
     BenchTimer timer;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
-    query.setForwardOnly(true);
-    if (!query.exec(sStatement)) {
-        QTextStream(stderr) << "raw statement failed: " << query.lastError().text() << '\n';
-        return -1;
-    }
-    const int columns = bValues ? query.record().count() : 0;
-    int rows = 0;
-    qint64 sink = 0;
-    while (query.next()) {
-        for (int column = 0; column < columns; ++column)
-            sink += query.value(column).isValid() ? 1 : 0;
-        ++rows;
-    }
+    BenchSql::ReadOptions options;
+    options.bValues = bValues;
+    const int rows = BenchSql::readAll(QSqlDatabase::database(QLatin1String(kConnection)), sStatement,
+                                       QVariantList(), options);
     *pMs = timer.elapsedMs();
-    return sink >= 0 ? rows : -1;
+    return rows;
 }
 
 } // namespace LotsBench

@@ -10,9 +10,14 @@
 //     prefix,
 //   - the ITAD upload's reads of the 5,000-unit lot (the three set reads
 //     and the walk over them) against the three statements read raw,
+//   - the quick search's "contains" statement, until its units are shown,
+//   - the operations that should not grow with the shop (flatoperations.h),
+//     each against its own time at the first scale run,
 // each against the raw statements it runs, with its target and whether it
 // is met. The server's data folder lives under /tmp and goes with it.
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -29,16 +34,25 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "benchapp.h"
+#include "benchsql.h"
 #include "lots/lotsbenchpane.h"
+#include "scale/flatgrowth.h"
+#include "scale/flatoperations.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
+using BenchRounds::Pair;
+using BenchRounds::timed;
+
 const int kRounds = 3;
 const quint32 kBigLot = 999;
 const int kBigLotUnits = 5000;
+const quint32 kBigLotFirstUnit = 1001;
 const char kUser[] = "bench";
+const char kPassword[] = "secret";
 const char kOpenLots[] = "Open:1;Closed:0;Pending:0";
 const char kAllLots[] = "Open:1;Closed:1;Pending:1";
 const char kSearch[] = "(Manufacturer = ? AND Model LIKE ?)";
@@ -51,6 +65,7 @@ const double kSelectedTargetMs = 50;
 const double kReloadTargetMs = 100;
 const double kSearchTargetMs = 20;
 const double kItadTargetRatio = 1.5;
+const double kQuickSearchRatio = 1.0;
 
 QString rowsSql(int nUnits)
 {
@@ -61,12 +76,15 @@ QString rowsSql(int nUnits)
            QStringLiteral("INSERT INTO Lots (LotID, Number, Owner, Status, Created) VALUES (%1, 'BIG', "
                           "'NORTHWIND_LEASING', 1, '2024-01-01 08:00:00');"
                           "UPDATE Units SET LotID = %1, Audited = '2024-07-01 08:00:00' + INTERVAL UnitID SECOND "
-                          "WHERE UnitID BETWEEN 1001 AND %2;"
-                          "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('%3', PASSWORD('secret'), "
-                          "'%4', '0');")
+                          "WHERE UnitID BETWEEN %6 AND %2;"
+                          "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('%3', PASSWORD('%5'), "
+                          "'%4', '0');"
+                          "INSERT INTO Clients_Params (Name, Data) VALUES ('RecycleBin', '1'), ('SafeDelete', '0');")
                .arg(kBigLot)
-               .arg(1000 + kBigLotUnits)
-               .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, true, false, false));
+               .arg(kBigLotFirstUnit + kBigLotUnits - 1)
+               .arg(QLatin1String(kUser), ZlcUsers::packRights(1, true, true, true, true, true, false, false),
+                    QLatin1String(kPassword))
+               .arg(kBigLotFirstUnit);
 }
 
 QSqlDatabase db()
@@ -74,56 +92,20 @@ QSqlDatabase db()
     return QSqlDatabase::database(QLatin1String(LotsBench::kConnection));
 }
 
-// Runs a statement with its values bound, every value of every row read;
-// the rows, or -1 after a failure.
+// Runs a statement prepared, with its values bound, every value of every
+// row read; the rows, or -1 after a failure.
 int readBound(const QString &sStatement, const QVariantList &values = QVariantList(), bool bForwardOnly = true)
 {
-    QSqlQuery query(db());
-    query.setForwardOnly(bForwardOnly);
-    query.prepare(sStatement);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        QTextStream(stderr) << "statement failed: " << query.lastError().text() << '\n';
-        return -1;
-    }
-    const int columns = query.record().count();
-    int rows = 0;
-    qint64 sink = 0;
-    while (query.next()) {
-        for (int column = 0; column < columns; ++column)
-            sink += query.value(column).isNull() ? 0 : 1;
-        ++rows;
-    }
-    return sink >= 0 ? rows : -1;
+    BenchSql::ReadOptions options;
+    options.bPrepared = true;
+    options.bForwardOnly = bForwardOnly;
+    return BenchSql::readAll(db(), sStatement, values, options);
 }
-
-double timed(const std::function<bool()> &fRun)
-{
-    BenchTimer timer;
-    return fRun() ? timer.elapsedMs() : -1;
-}
-
-// Best of kRounds interleaved rounds of the program's side and the raw side.
-struct Pair {
-    double program = -1;
-    double raw = -1;
-};
 
 bool bestOf(const QString &sName, const std::function<double()> &fProgram, const std::function<double()> &fRaw,
             Pair *pBest)
 {
-    for (int round = 0; round < kRounds; ++round) {
-        const double program = fProgram();
-        const double raw = fRaw();
-        if (program < 0 || raw < 0) {
-            QTextStream(stderr) << sName << ": a round failed\n";
-            return false;
-        }
-        pBest->program = round == 0 ? program : qMin(pBest->program, program);
-        pBest->raw = round == 0 ? raw : qMin(pBest->raw, raw);
-    }
-    return true;
+    return BenchRounds::bestOf(kRounds, sName, fProgram, fRaw, pBest);
 }
 
 void reportTarget(const QString &sName, const Pair &pair, double targetMs, int nUnits)
@@ -329,7 +311,47 @@ bool measureItad()
     return true;
 }
 
-int runAt(int nUnits)
+bool measureFlat(int nUnits, FlatGrowth *pGrowth)
+{
+    ScaleFlat::Setup setup;
+    setup.nBigLot = kBigLot;
+    setup.nFirstUnit = kBigLotFirstUnit;
+    setup.nBigLotUnits = kBigLotUnits;
+    setup.sUser = QLatin1String(kUser);
+    setup.sPassword = QLatin1String(kPassword);
+    const QString sLot = QStringLiteral(" of the %1-unit lot").arg(kBigLotUnits);
+    const QList<QPair<QString, std::function<bool(Pair *)>>> operations{
+        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, p); }},
+        {QStringLiteral("devices pane, 50 units in turn"), [&](Pair *p) { return ScaleFlat::devicesPane(setup, p); }},
+        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, p); }},
+        {QStringLiteral("recycle-bin move of a 500-unit lot"), [](Pair *p) { return ScaleFlat::recycleBinMove(p); }},
+        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, p); }},
+        // Last: a login opens the shared connection anew.
+        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, p); }}};
+    for (const auto &operation : operations) {
+        Pair pair;
+        if (!operation.second(&pair))
+            return false;
+        pGrowth->add(operation.first, nUnits, pair);
+    }
+    return true;
+}
+
+// A full scan by its nature: the program keeps to the statements it runs.
+bool measureQuickSearch()
+{
+    Pair pair;
+    int found = 0;
+    if (!ScaleFlat::quickSearch(&pair, &found))
+        return false;
+    const QString sName = QStringLiteral("quick search contains (%1 units found)").arg(found);
+    BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
+    BenchTimer::report(sName + QStringLiteral(", raw statements"), pair.raw, QStringLiteral("ms"));
+    BenchTimer::reportRatio(QStringLiteral("quick search/raw statements"), pair.program / pair.raw, kQuickSearchRatio);
+    return true;
+}
+
+int runAt(int nUnits, FlatGrowth *pGrowth)
 {
     QTextStream(stdout) << "---- " << nUnits << " units\n";
     LotsBench::Pane bench;
@@ -345,27 +367,37 @@ int runAt(int nUnits)
     if (!bestOf(QStringLiteral("Selected units tab"), openSelectedTab, rawSelectedStatements, &selected))
         return 1;
     reportTarget(QStringLiteral("empty Selected units tab open"), selected, kSelectedTargetMs, nUnits);
-    if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad())
+    if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad() || !measureQuickSearch() ||
+        !measureFlat(nUnits, pGrowth))
         return 1;
     return 0;
 }
 
 int run()
 {
+    // The login and the export keep what they remember in the settings:
+    // the bench's go to a folder of its own, not the user's.
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QList<int> sizes;
     for (const QString &argument : QCoreApplication::arguments().mid(1))
         if (argument.toInt() > 0)
             sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {10000, 100000};
+    std::sort(sizes.begin(), sizes.end());
+    FlatGrowth growth;
     for (const int nUnits : sizes) {
         if (nUnits < 2 * kBigLotUnits) {
             QTextStream(stderr) << "at least " << 2 * kBigLotUnits << " units\n";
             return 2;
         }
-        if (const int rc = runAt(nUnits))
+        if (const int rc = runAt(nUnits, &growth))
             return rc;
     }
+    growth.printTable();
     return 0;
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+// The everyday operations whose cost follows what they show, not what the
+// shop holds: each run through the program's own view or writer as a user
+// starts it, against the statements it runs read raw. Every one works on
+// rows of the same size at every scale (the 5,000-unit lot, one lot laid
+// for the bin, one user), so that their times can be set against the times
+// at the smallest scale.
+
+#include <QString>
+
+#include "benchrounds.h"
+
+namespace ScaleFlat {
+
+// What the operations need to know of the filled database.
+struct Setup {
+    quint32 nBigLot = 0;   // the 5,000-unit lot
+    quint32 nFirstUnit = 0; // its first UnitID, the rest following on
+    int nBigLotUnits = 0;
+    QString sUser;     // a user with every right, in the program's globals
+    QString sPassword; // and his password
+};
+
+// Each returns false (with the reason on stderr) when a round failed.
+
+// The units pane given the big lot, reloaded until its model holds every unit.
+bool unitsPane(const Setup &setup, BenchRounds::Pair *pBest);
+// The devices pane given one unit after another of the big lot.
+bool devicesPane(const Setup &setup, BenchRounds::Pair *pBest);
+// The big lot's units written to a workbook through the program's XLSX export.
+bool exportLot(const Setup &setup, BenchRounds::Pair *pBest);
+// A lot of 500 units moved into the recycle bin.
+bool recycleBinMove(BenchRounds::Pair *pBest);
+// The erasable devices tab of the big lot loaded and painted.
+bool erasableDevices(const Setup &setup, BenchRounds::Pair *pBest);
+// A login through the login page, from the button to the open session.
+bool login(const Setup &setup, BenchRounds::Pair *pBest);
+// The "Selected units" tab's quick search for a serial's part, until the
+// found units are in the grid; *pFound is how many.
+bool quickSearch(BenchRounds::Pair *pBest, int *pFound);
+
+} // namespace ScaleFlat
