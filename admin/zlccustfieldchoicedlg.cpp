@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "admin/namedwidgets.h"
+#include "admin/maindialogframe.h"
 #include "app/sqlerrortext.h"
 #include "app/zlcglobal.h"
 

@@ -1,7 +1,7 @@
 #include "admin/zlcpwddlg.h"
 
+#include "admin/maindialogframe.h"
 #include "admin/zlcpasswordrules.h"
-#include "admin/namedwidgets.h"
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
