@@ -11,7 +11,7 @@
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexutils.h"

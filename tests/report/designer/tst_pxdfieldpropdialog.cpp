@@ -5,7 +5,7 @@
 #include "report/designer/pxditemeditoradapter.h"
 #include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/items/pagrexfielddata.h"

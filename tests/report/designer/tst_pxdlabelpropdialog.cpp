@@ -4,7 +4,7 @@
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/items/pagrexitemsregistration.h"

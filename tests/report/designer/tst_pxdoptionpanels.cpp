@@ -4,7 +4,7 @@
 #include "report/designer/pxdfieldexpwidget.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 #include "report/designer/qtcolorcombobox.h"
 
 #include "report/engine/pagrexitemdata.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/designer/pxdspecialtextoptwidgetui.h"
+#include "report/designer/pxdspectextoptwidgetui.h"
 
 #include <Qt>
 #include <QChar>

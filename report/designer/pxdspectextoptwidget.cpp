@@ -1,4 +1,4 @@
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexutils.h"
 #include "report/items/pagrexlabeldata.h"
