@@ -245,7 +245,7 @@ void PxdFieldPropDialog::loadValues()
     m_form->general->leDescription->setText(data->description);
     m_form->general->cbHideRepeated->setChecked(data->hideRepeated);
     m_form->special->loadItem(m_pItem);
-    m_form->special->spCharLength->setValue(data->numChars);
+    m_form->special->setCharLength(data->numChars);
     m_form->condFormat->setCode(data->cfCode);
 }
 
@@ -293,7 +293,7 @@ void PxdFieldPropDialog::storeValues()
     data->dateFormat = m_form->dateFormat->text();
     m_form->printWhen->applyToItem(m_pItem);
     data->description = m_form->general->leDescription->text();
-    data->numChars = m_form->special->spCharLength->value();
+    data->numChars = m_form->special->charLength();
     data->hideRepeated = m_form->general->cbHideRepeated->isChecked();
     m_form->general->applyToItem(m_pItem);
     m_form->special->applyToItem(m_pItem);

@@ -146,11 +146,11 @@ private slots:
             pick(general->comboBackColor, 2); // Red
             auto *special = namedChild<PxdSpecTextOptWidget>(dialog, "tabSpecial");
             clickTab(namedChild<QTabWidget>(dialog, "tabOpt"), 1);
-            shownSpacing = special->spSpacing->value();
-            retype(special->spRotation, QStringLiteral("45"));
-            retype(special->spSpacing, QStringLiteral("-3"));
-            pick(special->comboCapitalization, 3);
-            retype(special->fillChar, QString());
+            shownSpacing = namedChild<QSpinBox>(special, "spSpacing")->value();
+            retype(namedChild<QSpinBox>(special, "spRotation"), QStringLiteral("45"));
+            retype(namedChild<QSpinBox>(special, "spSpacing"), QStringLiteral("-3"));
+            pick(namedChild<QComboBox>(special, "comboCapitalization"), 3);
+            retype(namedChild<QLineEdit>(special, "fillChar"), QString());
             auto *panel = namedChild<PxdPrintWhenPanel>(dialog, "printWhenPanel");
             clickTab(panel->tabWidget, 1);
             retype(panel->printWhen, QStringLiteral("$P{Show}"));
