@@ -198,7 +198,7 @@ bool PxdFieldPropDialog::addFactoryWidgets()
     if (!factory)
         return false;
     factory->clearWidgets();
-    connect(factory, &PxdItemWidgetFactory::descriptionChanged, m_form->general->leDescription, &QLineEdit::setText);
+    connect(factory, &PxdItemWidgetFactory::descriptionChanged, m_form->general, &PxdLabelOptWidget::setDescription);
     QWidget *mainEditor = factory->createWidget(m_pItem, 0, this);
     if (mainEditor)
         m_form->layout->insertWidget(1, mainEditor, 5);
@@ -241,9 +241,7 @@ void PxdFieldPropDialog::loadValues()
     m_form->dateFormat->setText(data->dateFormat);
     m_form->printWhen->loadItem(m_pItem, m_pDocument);
     m_form->general->loadItem(m_pItem);
-    m_form->general->argText->setText(data->arg);
-    m_form->general->leDescription->setText(data->description);
-    m_form->general->cbHideRepeated->setChecked(data->hideRepeated);
+    m_form->general->setFieldOptions(data->arg, data->description, data->hideRepeated);
     m_form->special->loadItem(m_pItem);
     m_form->special->setCharLength(data->numChars);
     m_form->condFormat->setCode(data->cfCode);
@@ -283,7 +281,7 @@ void PxdFieldPropDialog::storeValues()
     PagrexFieldData *data = m_pItem->fieldData();
     data->resource = m_form->sourceType->currentIndex();
     data->setDataType(m_form->dataType->currentIndex());
-    data->arg = m_form->general->argText->text();
+    data->arg = m_form->general->argument();
     data->formatting = m_form->formatting->isChecked();
     data->localized = m_form->localize->isChecked();
     data->blankifzero = m_form->blankIfZero->isChecked();
@@ -292,9 +290,9 @@ void PxdFieldPropDialog::storeValues()
     data->format = PagrexUtils::firstLatin1Char(m_form->formatChar->text()).toLatin1();
     data->dateFormat = m_form->dateFormat->text();
     m_form->printWhen->applyToItem(m_pItem);
-    data->description = m_form->general->leDescription->text();
+    data->description = m_form->general->description();
     data->numChars = m_form->special->charLength();
-    data->hideRepeated = m_form->general->cbHideRepeated->isChecked();
+    data->hideRepeated = m_form->general->hidesRepeated();
     m_form->general->applyToItem(m_pItem);
     m_form->special->applyToItem(m_pItem);
     data->cfCode = m_form->condFormat->code();
