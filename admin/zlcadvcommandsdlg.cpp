@@ -1,10 +1,11 @@
 #include "admin/zlcadvcommandsdlg.h"
 
-#include "admin/namedwidgets.h"
+#include "admin/maindialogframe.h"
 #include "admin/zlcdoubleauditing.h"
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -51,8 +52,8 @@ void ZlcAdvCommandsDlg::buildForm()
     pLayout->addWidget(ted_Sql, 1);
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Run = namedTextButton(pMain, "btn_Run", tr("Run"));
-    btn_Cancel = namedTextButton(pMain, "btn_Cancel", tr("Cancel"));
+    btn_Run = zlxNamedTextButton(pMain, "btn_Run", tr("Run"));
+    btn_Cancel = zlxNamedTextButton(pMain, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Run);
     pButtons->addWidget(btn_Cancel);
     pLayout->addLayout(pButtons);

@@ -15,7 +15,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "admin/namedwidgets.h"
+#include "admin/maindialogframe.h"
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "admin/namedwidgets.h"
 #include "core/databasehastable.h"
 #include "core/sqlerrortext.h"
 #include "core/zlccustfieldrows.h"
@@ -31,6 +31,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxnamedwidget.h"
 #include "widgets/zlxqtitangridcfg.h"
 
 namespace {
@@ -209,10 +210,10 @@ void ZlcCustFieldsView::buildForm()
 
 QWidget *ZlcCustFieldsView::buildEditorPane()
 {
-    QFrame *pPane = namedFrame(this, "frm_NewFields");
+    QFrame *pPane = zlxNamedWidget<QFrame>(this, "frm_NewFields");
     auto *pLayout = new QVBoxLayout(pPane);
     auto *pClients = new QHBoxLayout();
-    pClients->addWidget(namedLabel(pPane, "lbl_Clients", tr("Clients:")));
+    pClients->addWidget(zlxNamedWidget<QLabel>(pPane, "lbl_Clients", tr("Clients:")));
     cmb_Clients = new QComboBox(pPane);
     cmb_Clients->setObjectName(QStringLiteral("cmb_Clients"));
     pClients->addWidget(cmb_Clients, 1);
@@ -224,7 +225,7 @@ QWidget *ZlcCustFieldsView::buildEditorPane()
 
 QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
 {
-    frm_TblFields = namedFrame(pParent, "frm_TblFields");
+    frm_TblFields = zlxNamedWidget<QFrame>(pParent, "frm_TblFields");
     auto *pLayout = new QHBoxLayout(frm_TblFields);
     pLayout->setContentsMargins(0, 0, 0, 0);
     m_pFieldsGrid = new Grid(frm_TblFields);
@@ -233,13 +234,13 @@ QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
     m_pFieldsView = m_pFieldsGrid->tableView();
     pLayout->addWidget(m_pFieldsGrid, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewField = namedIconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
-    btn_EditField = namedIconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
-    btn_DelField = namedIconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
+    btn_NewField = zlxNamedIconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
+    btn_EditField = zlxNamedIconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
+    btn_DelField = zlxNamedIconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
     btn_FieldUp =
-        namedIconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
+        zlxNamedIconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
     btn_FieldDown =
-        namedIconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
+        zlxNamedIconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
     for (QPushButton *pButton : {btn_NewField, btn_EditField, btn_DelField, btn_FieldUp, btn_FieldDown})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
@@ -253,7 +254,7 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("frm_FieldAttrs"));
     auto *pLayout = new QVBoxLayout(pBox);
     auto *pGrid = new QGridLayout();
-    lbl_PositionVal = namedLabel(pBox, "lbl_PositionVal", QString());
+    lbl_PositionVal = zlxNamedWidget<QLabel>(pBox, "lbl_PositionVal", QString());
     cmb_FieldTypes = new QComboBox(pBox);
     cmb_FieldTypes->setObjectName(QStringLiteral("cmb_FieldTypes"));
     cmb_FieldTypes->addItems({QString(), tr("Text edit"), tr("Combobox"), tr("Checkbox"), tr("Radio buttons")});
@@ -271,7 +272,7 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     cmb_StoreIn->addItems({QString(), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Serial"),
                            QStringLiteral("Size"), QStringLiteral("Speed"), QStringLiteral("Info1"),
                            QStringLiteral("Info2"), QStringLiteral("Info3")});
-    cbx_Mandatory = namedCheckBox(pBox, "cbx_Mandatory", QString());
+    cbx_Mandatory = zlxNamedWidget<QCheckBox>(pBox, "cbx_Mandatory", QString());
     const struct {
         const char *pName;
         QString sText;
@@ -284,14 +285,14 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     };
     int nRow = 0;
     for (const auto &row : rows) {
-        pGrid->addWidget(namedLabel(pBox, row.pName, row.sText), nRow, 0);
+        pGrid->addWidget(zlxNamedWidget<QLabel>(pBox, row.pName, row.sText), nRow, 0);
         pGrid->addWidget(row.pInput, nRow++, 1);
     }
     pGrid->setColumnStretch(1, 1);
     pLayout->addLayout(pGrid);
-    pLayout->addWidget(namedLabel(pBox, "lbl_Choises", tr("Choices for comboboxes and radio buttons:")));
+    pLayout->addWidget(zlxNamedWidget<QLabel>(pBox, "lbl_Choises", tr("Choices for comboboxes and radio buttons:")));
     pLayout->addWidget(buildChoicesFrame(pBox), 1);
-    lblProdTypes = namedLabel(pBox, "lblProdTypes", tr("This field must be enabled for these product types:"));
+    lblProdTypes = zlxNamedWidget<QLabel>(pBox, "lblProdTypes", tr("This field must be enabled for these product types:"));
     pLayout->addWidget(lblProdTypes);
     pLayout->addWidget(buildProductTypesFrame(pBox));
     auto *pButtons = new QHBoxLayout();
@@ -309,7 +310,7 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
     auto *pHolder = new QWidget(pParent);
     auto *pLayout = new QHBoxLayout(pHolder);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    frm_TblChoices = namedFrame(pHolder, "frm_TblChoices");
+    frm_TblChoices = zlxNamedWidget<QFrame>(pHolder, "frm_TblChoices");
     auto *pGridLayout = new QVBoxLayout(frm_TblChoices);
     pGridLayout->setContentsMargins(0, 0, 0, 0);
     m_pChoicesGrid = new Grid(frm_TblChoices);
@@ -319,10 +320,10 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
     pGridLayout->addWidget(m_pChoicesGrid);
     pLayout->addWidget(frm_TblChoices, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewChoice = namedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
+    btn_NewChoice = zlxNamedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
     btn_EditChoice =
-        namedIconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
-    btn_DelChoice = namedIconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
+        zlxNamedIconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
+    btn_DelChoice = zlxNamedIconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
     for (QPushButton *pButton : {btn_NewChoice, btn_EditChoice, btn_DelChoice})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
@@ -332,15 +333,15 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
 
 QWidget *ZlcCustFieldsView::buildProductTypesFrame(QWidget *pParent)
 {
-    frm_EnableProdTypes = namedFrame(pParent, "frm_EnableProdTypes");
+    frm_EnableProdTypes = zlxNamedWidget<QFrame>(pParent, "frm_EnableProdTypes");
     auto *pLayout = new QGridLayout(frm_EnableProdTypes);
-    cbx_SelUnselAll = namedCheckBox(frm_EnableProdTypes, "cbx_SelUnselAll", tr("Select / unselect all"));
-    cbx_EnblDesktop = namedCheckBox(frm_EnableProdTypes, "cbx_EnblDesktop", tr("DESKTOP"));
-    cbx_EnblWorkst = namedCheckBox(frm_EnableProdTypes, "cbx_EnblWorkst", tr("WORKSTATION"));
-    cbx_EnblAllInOne = namedCheckBox(frm_EnableProdTypes, "cbx_EnblAllInOne", tr("ALL IN ONE"));
-    cbx_EnblTabletPC = namedCheckBox(frm_EnableProdTypes, "cbx_EnblTabletPC", tr("TABLET PC"));
-    cbx_EnblLaptop = namedCheckBox(frm_EnableProdTypes, "cbx_EnblLaptop", tr("LAPTOP"));
-    cbx_EnblServer = namedCheckBox(frm_EnableProdTypes, "cbx_EnblServer", tr("SERVER"));
+    cbx_SelUnselAll = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_SelUnselAll", tr("Select / unselect all"));
+    cbx_EnblDesktop = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblDesktop", tr("DESKTOP"));
+    cbx_EnblWorkst = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblWorkst", tr("WORKSTATION"));
+    cbx_EnblAllInOne = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblAllInOne", tr("ALL IN ONE"));
+    cbx_EnblTabletPC = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblTabletPC", tr("TABLET PC"));
+    cbx_EnblLaptop = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblLaptop", tr("LAPTOP"));
+    cbx_EnblServer = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblServer", tr("SERVER"));
     pLayout->addWidget(cbx_SelUnselAll, 0, 0, 1, 2);
     const QCheckBox *const boxes[] = {cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne,
                                       cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer};

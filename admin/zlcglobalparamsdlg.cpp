@@ -2,19 +2,23 @@
 // the focused parameter.
 #include "admin/zlcglobalparamsdlg.h"
 
-#include "admin/namedwidgets.h"
+#include "admin/maindialogframe.h"
 #include "core/zlcglobal.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,7 +65,7 @@ const QString kQuickLogin = QStringLiteral("QuickLogin");
 
 QLabel *colouredLabel(QWidget *pParent, const char *pName, const QString &sText, const char *pStyle)
 {
-    QLabel *pLabel = namedLabel(pParent, pName, sText);
+    QLabel *pLabel = zlxNamedWidget<QLabel>(pParent, pName, sText);
     pLabel->setStyleSheet(QLatin1String(pStyle));
     return pLabel;
 }
@@ -126,7 +130,7 @@ void ZlcGlobalParamsDLg::buildForm()
 
     auto *pWarning = new QHBoxLayout();
     pWarning->addWidget(colouredLabel(frm_Main, "lbl_String", tr("WARNING:"), "color: #DF0101;"), 0, Qt::AlignTop);
-    QLabel *pText = namedLabel(frm_Main, "label_2",
+    QLabel *pText = zlxNamedWidget<QLabel>(frm_Main, "label_2",
                                tr("The parameters that can be customized on this window alter the behaviour of the "
                                   "Kelvaro Stalwen for ALL USERS of the system. Make sure that you fully understand "
                                   "the purpose of every setting before you change it."));
@@ -138,11 +142,11 @@ void ZlcGlobalParamsDLg::buildForm()
 
     auto *pButtons = new QHBoxLayout();
     btn_DoubleAuditing =
-        namedTextButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
+        zlxNamedTextButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
     pButtons->addWidget(btn_DoubleAuditing);
     pButtons->addStretch(1);
-    btn_Save = namedTextButton(frm_Main, "btn_Save", tr("Save"));
-    btn_Cancel = namedTextButton(frm_Main, "btn_Cancel", tr("Cancel"));
+    btn_Save = zlxNamedTextButton(frm_Main, "btn_Save", tr("Save"));
+    btn_Cancel = zlxNamedTextButton(frm_Main, "btn_Cancel", tr("Cancel"));
     pButtons->addWidget(btn_Save);
     pButtons->addWidget(btn_Cancel);
     pLayout->addLayout(pButtons);
@@ -154,21 +158,21 @@ void ZlcGlobalParamsDLg::buildForm()
 
 QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
 {
-    QFrame *pPart = namedFrame(pParent, "frm_Params");
+    QFrame *pPart = zlxNamedWidget<QFrame>(pParent, "frm_Params");
     auto *pLayout = new QGridLayout(pPart);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_GlobalParams", tr("GLOBAL PARAMETERS"), "color: #0063B1"), 0, 0, 1, 2);
-    frm_TblClientsParams = namedFrame(pPart, "frm_TblClientsParams");
+    frm_TblClientsParams = zlxNamedWidget<QFrame>(pPart, "frm_TblClientsParams");
     m_pParamsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblClientsParams, "grd_ClientsParams");
     pLayout->addWidget(frm_TblClientsParams, 1, 0);
 
-    QFrame *pEditors = namedFrame(pPart, "frm_ParamValue");
+    QFrame *pEditors = zlxNamedWidget<QFrame>(pPart, "frm_ParamValue");
     auto *pEditLayout = new QGridLayout(pEditors);
-    chk_Enable = namedCheckBox(pEditors, "chk_Enable", tr("Enable"));
+    chk_Enable = zlxNamedWidget<QCheckBox>(pEditors, "chk_Enable", tr("Enable"));
     pEditLayout->addWidget(chk_Enable, 0, 0, 1, 2);
     lne_Value = new QLineEdit(pEditors);
     lne_Value->setObjectName(QStringLiteral("lne_Value"));
-    QLabel *pValue = namedLabel(pEditors, "lbl_Value", tr("Value"));
+    QLabel *pValue = zlxNamedWidget<QLabel>(pEditors, "lbl_Value", tr("Value"));
     pValue->setBuddy(lne_Value);
     pEditLayout->addWidget(pValue, 1, 0);
     pEditLayout->addWidget(lne_Value, 1, 1);
@@ -176,7 +180,7 @@ QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
     cmb_AutoLoginUser->setObjectName(QStringLiteral("cmb_AutoLoginUser"));
     cmb_AutoLoginUser->setEditable(true);
     cmb_AutoLoginUser->setInsertPolicy(QComboBox::NoInsert);
-    QLabel *pUser = namedLabel(pEditors, "lbl_AutoLoginUser", tr("User:"));
+    QLabel *pUser = zlxNamedWidget<QLabel>(pEditors, "lbl_AutoLoginUser", tr("User:"));
     pUser->setBuddy(cmb_AutoLoginUser);
     pEditLayout->addWidget(pUser, 2, 0);
     pEditLayout->addWidget(cmb_AutoLoginUser, 2, 1);
@@ -190,11 +194,11 @@ QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
 
 QFrame *ZlcGlobalParamsDLg::buildFieldsPart(QWidget *pParent)
 {
-    QFrame *pPart = namedFrame(pParent, "frm_Fields");
+    QFrame *pPart = zlxNamedWidget<QFrame>(pParent, "frm_Fields");
     auto *pLayout = new QVBoxLayout(pPart);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_FieldEdition", tr("FIELD EDITION MODES"), "color: #0063B1"));
-    frm_TblFieldEdition = namedFrame(pPart, "frm_TblFieldEdition");
+    frm_TblFieldEdition = zlxNamedWidget<QFrame>(pPart, "frm_TblFieldEdition");
     m_pFieldsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblFieldEdition, "grd_FieldEdition");
     pLayout->addWidget(frm_TblFieldEdition, 1);
     return pPart;

@@ -1,7 +1,7 @@
 #include "admin/zlcpwddlg.h"
 
+#include "admin/maindialogframe.h"
 #include "admin/zlcpasswordrules.h"
-#include "admin/namedwidgets.h"
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"

@@ -3,20 +3,23 @@
 // rows.
 #include "admin/zlctablesview.h"
 
-#include "admin/namedwidgets.h"
 #include "core/zlcglobal.h"
 #include "defects/clientkindsmodel.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxnamedwidget.h"
 #include "widgets/zlxqtitangridcfg.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -205,52 +208,52 @@ void ZlcTablesView::buildForm()
     auto *pLayout = new QGridLayout(this);
     pLayout->setSpacing(6);
 
-    frm_Options = namedFrame(this, "frm_Options");
+    frm_Options = zlxNamedWidget<QFrame>(this, "frm_Options");
     frm_Options->setMinimumHeight(31);
     auto *pOptions = new QHBoxLayout(frm_Options);
     pOptions->setSpacing(6);
     pOptions->setContentsMargins(4, 1, 4, 1);
-    lbl_Table = namedLabel(frm_Options, "lbl_Table", tr("Table name:"));
+    lbl_Table = zlxNamedWidget<QLabel>(frm_Options, "lbl_Table", tr("Table name:"));
     cmb_TableName = namedCombo(frm_Options, "cmb_TableName", 200);
     cmb_TableName->setMaxVisibleItems(15);
     pOptions->addWidget(lbl_Table);
     pOptions->addWidget(cmb_TableName);
 
-    frm_ErrCodeCombos = namedFrame(frm_Options, "frm_ErrCodeCombos");
+    frm_ErrCodeCombos = zlxNamedWidget<QFrame>(frm_Options, "frm_ErrCodeCombos");
     auto *pCombos = new QHBoxLayout(frm_ErrCodeCombos);
     pCombos->setContentsMargins(0, 0, 0, 0);
-    lbl_Client = namedLabel(frm_ErrCodeCombos, "lbl_Client", tr("Clients:"));
+    lbl_Client = zlxNamedWidget<QLabel>(frm_ErrCodeCombos, "lbl_Client", tr("Clients:"));
     cmb_Client = namedCombo(frm_ErrCodeCombos, "cmb_Client", 200);
-    lbl_Area = namedLabel(frm_ErrCodeCombos, "lbl_Area", tr("Area:"));
+    lbl_Area = zlxNamedWidget<QLabel>(frm_ErrCodeCombos, "lbl_Area", tr("Area:"));
     cmb_Area = namedCombo(frm_ErrCodeCombos, "cmb_Area", 200);
     for (QWidget *pWidget : {static_cast<QWidget *>(lbl_Client), static_cast<QWidget *>(cmb_Client),
                              static_cast<QWidget *>(lbl_Area), static_cast<QWidget *>(cmb_Area)})
         pCombos->addWidget(pWidget);
     pOptions->addWidget(frm_ErrCodeCombos);
 
-    lbl_Owner = namedLabel(frm_Options, "lbl_Owner", tr("Owner:"));
+    lbl_Owner = zlxNamedWidget<QLabel>(frm_Options, "lbl_Owner", tr("Owner:"));
     cmb_Owners = namedCombo(frm_Options, "cmb_Owners", 150);
     pOptions->addWidget(lbl_Owner);
     pOptions->addWidget(cmb_Owners);
 
-    btn_AddRow = namedIconButton(frm_Options, "btn_AddRow", ":/btns/add.png", QString());
-    btn_RemRow = namedIconButton(frm_Options, "btn_RemRow", ":/btns/rem.png", QString());
-    btn_Refresh = namedIconButton(frm_Options, "btn_Refresh", ":/btns/refresh.png",
+    btn_AddRow = zlxNamedIconButton(frm_Options, "btn_AddRow", ":/btns/add.png", QString());
+    btn_RemRow = zlxNamedIconButton(frm_Options, "btn_RemRow", ":/btns/rem.png", QString());
+    btn_Refresh = zlxNamedIconButton(frm_Options, "btn_Refresh", ":/btns/refresh.png",
                                   tr("Refresh data for the selected table"));
     btn_SyncOrvane = new QPushButton(tr("Synchronize from Kelvaro Orvane"), frm_Options);
     btn_SyncOrvane->setObjectName(QStringLiteral("btn_SyncOrvane"));
     btn_SyncOrvane->setMinimumSize(250, 22);
     btn_SyncOrvane->setToolTip(tr("Synchronize the selected owner's error codes with Kelvaro Orvane"));
-    btn_ImpErrCodes = namedIconButton(frm_Options, "btn_ImpErrCodes", ":/btns/import.png",
+    btn_ImpErrCodes = zlxNamedIconButton(frm_Options, "btn_ImpErrCodes", ":/btns/import.png",
                                       tr("Import error codes from an Excel file"));
-    btn_ExpErrCodes = namedIconButton(frm_Options, "btn_ExpErrCodes", ":/btns/export.png",
+    btn_ExpErrCodes = zlxNamedIconButton(frm_Options, "btn_ExpErrCodes", ":/btns/export.png",
                                       tr("Export error codes to an Excel file"));
     for (QWidget *pWidget : {btn_AddRow, btn_RemRow, btn_Refresh, btn_SyncOrvane, btn_ImpErrCodes, btn_ExpErrCodes})
         pOptions->addWidget(pWidget);
     pOptions->addStretch(1);
     pLayout->addWidget(frm_Options, 0, 0);
 
-    frm_Main = namedFrame(this, "frm_Main");
+    frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
     auto *pMain = new QVBoxLayout(frm_Main);
     pMain->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(frm_Main, 1, 0);

@@ -5,7 +5,6 @@
 
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
-#include "admin/namedwidgets.h"
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
@@ -13,6 +12,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxnamedwidget.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
 
@@ -117,13 +117,13 @@ void ZlcUsersDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcUsersDlg"));
     auto *pOuter = new QVBoxLayout(this);
-    frm_Main = namedFrame(this, "frm_Main");
+    frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
     pOuter->addWidget(frm_Main, 1);
     auto *pMainLayout = new QHBoxLayout(frm_Main);
     pMainLayout->addWidget(buildListColumn(frm_Main));
     pMainLayout->addWidget(buildDetailColumn(frm_Main), 1);
 
-    QFrame *pBottom = namedFrame(this, "frm_bottom");
+    QFrame *pBottom = zlxNamedWidget<QFrame>(this, "frm_bottom");
     auto *pBottomLayout = new QHBoxLayout(pBottom);
     pBottomLayout->setContentsMargins(0, 0, 0, 0);
     pBottomLayout->addStretch(1);
@@ -137,19 +137,19 @@ void ZlcUsersDlg::buildForm()
 
 QWidget *ZlcUsersDlg::buildListColumn(QWidget *pParent)
 {
-    QFrame *pList = namedFrame(pParent, "frm_list");
+    QFrame *pList = zlxNamedWidget<QFrame>(pParent, "frm_list");
     pList->setMaximumWidth(kListColumnWidth);
     auto *pLayout = new QVBoxLayout(pList);
     pLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *pUsers = new QHBoxLayout();
-    frm_UsersGrid = namedFrame(pList, "frm_UsersGrid");
+    frm_UsersGrid = zlxNamedWidget<QFrame>(pList, "frm_UsersGrid");
     frm_UsersGrid->setFixedWidth(kUsersGridWidth);
     pUsers->addWidget(frm_UsersGrid);
     auto *pButtons = new QVBoxLayout();
-    btn_add = namedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
-    btn_edit = namedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
-    btn_delete = namedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
+    btn_add = zlxNamedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
+    btn_edit = zlxNamedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
+    btn_delete = zlxNamedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
     for (QPushButton *pButton : {btn_add, btn_edit, btn_delete})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
@@ -184,13 +184,13 @@ QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("grb_perm"));
     pBox->setMinimumWidth(kUsersGridWidth);
     auto *pLayout = new QVBoxLayout(pBox);
-    cbx_LotCreate = namedCheckBox(pBox, "cbx_LotCreate", tr("Create"));
-    cbx_LotEdit = namedCheckBox(pBox, "cbx_LotEdit", tr("Edit"));
-    cbx_LotUpld = namedCheckBox(pBox, "cbx_LotUpld", tr("Upload lots"));
-    cbx_UnitCreate = namedCheckBox(pBox, "cbx_UnitCreate", tr("Create"));
-    cbx_UnitEdit = namedCheckBox(pBox, "cbx_UnitEdit", tr("Edit"));
-    cbx_ViewServerCons = namedCheckBox(pBox, "cbx_ViewServerCons", tr("View Server console"));
-    cbx_ViewSorvelMon = namedCheckBox(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
+    cbx_LotCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotCreate", tr("Create"));
+    cbx_LotEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotEdit", tr("Edit"));
+    cbx_LotUpld = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotUpld", tr("Upload lots"));
+    cbx_UnitCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitCreate", tr("Create"));
+    cbx_UnitEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitEdit", tr("Edit"));
+    cbx_ViewServerCons = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewServerCons", tr("View Server console"));
+    cbx_ViewSorvelMon = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
     const struct {
         const char *pName;
         QString sText;
@@ -201,7 +201,7 @@ QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
         {"lbl_Other", tr("Other"), {cbx_ViewServerCons, cbx_ViewSorvelMon}},
     };
     for (const auto &group : groups) {
-        pLayout->addWidget(namedLabel(pBox, group.pName, group.sText));
+        pLayout->addWidget(zlxNamedWidget<QLabel>(pBox, group.pName, group.sText));
         for (QCheckBox *pCheck : group.boxes)
             pLayout->addWidget(pCheck);
     }
@@ -210,7 +210,7 @@ QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
 
 QWidget *ZlcUsersDlg::buildDetailColumn(QWidget *pParent)
 {
-    QFrame *pDetail = namedFrame(pParent, "frm_detail");
+    QFrame *pDetail = zlxNamedWidget<QFrame>(pParent, "frm_detail");
     auto *pLayout = new QVBoxLayout(pDetail);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(buildBasicBox(pDetail));
@@ -260,7 +260,7 @@ QGroupBox *ZlcUsersDlg::buildBasicBox(QWidget *pParent)
     };
     int nRow = 0;
     for (const auto &row : rows) {
-        QLabel *pLabel = namedLabel(pBox, row.pName, row.sText);
+        QLabel *pLabel = zlxNamedWidget<QLabel>(pBox, row.pName, row.sText);
         pLabel->setBuddy(row.pEdit);
         pGrid->addWidget(pLabel, nRow, 0);
         pGrid->addWidget(row.pEdit, nRow++, 1);
@@ -273,13 +273,13 @@ QWidget *ZlcUsersDlg::buildListPart(QWidget *pParent, const char *pFrameName, co
                                     const QString &sLabel, const char *pGridFrameName, const char *pGridName,
                                     Grid *&pGrid)
 {
-    QFrame *pPart = namedFrame(pParent, pFrameName);
+    QFrame *pPart = zlxNamedWidget<QFrame>(pParent, pFrameName);
     auto *pLayout = new QVBoxLayout(pPart);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *pLabel = namedLabel(pPart, pLabelName, sLabel);
+    QLabel *pLabel = zlxNamedWidget<QLabel>(pPart, pLabelName, sLabel);
     pLabel->setStyleSheet(QStringLiteral("color: #0063B1;"));
     pLayout->addWidget(pLabel);
-    QFrame *pGridFrame = namedFrame(pPart, pGridFrameName);
+    QFrame *pGridFrame = zlxNamedWidget<QFrame>(pPart, pGridFrameName);
     pGridFrame->setMinimumHeight(kCheckListHeight);
     auto *pGridLayout = new QVBoxLayout(pGridFrame);
     pGridLayout->setContentsMargins(0, 0, 0, 0);

@@ -13,17 +13,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
-#include "widgets/zlxqlabel.h"
 
 namespace {
-
-const int kResizeDelay = 50;
 
 QLabel *caption(QWidget *pParent, const QString &sText)
 {
@@ -34,46 +30,21 @@ QLabel *caption(QWidget *pParent, const QString &sText)
 
 ZlcEditObsCodesDlg::ZlcEditObsCodesDlg(QWidget *pParent, quint32 nUnitID, const QString &sCodes, bool bSecondAudit,
                                        bool bChooserMode)
-    : QDialog(pParent), m_nUnitId(nUnitID), m_bSecondAudit(bSecondAudit), m_bChooserMode(bChooserMode)
+    : ZlcObsCodesDlgBase(pParent), m_nUnitId(nUnitID), m_bSecondAudit(bSecondAudit), m_bChooserMode(bChooserMode)
 {
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Edit observation codes for unit %1").arg(m_nUnitId));
     if (m_nUnitId == 0)
         m_sStoredCodes = sCodes.trimmed();
     init();
-    connect(cmb_Modules, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ZlcEditObsCodesDlg::OnModuleChanged);
-    connect(lst_Area, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnAreaChanged);
-    connect(lst_Type, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnTypeChanged);
-    connect(lst_Desc, &QListWidget::currentItemChanged, this, &ZlcEditObsCodesDlg::OnDescChanged);
-    connect(lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcEditObsCodesDlg::OnCodesSelChanged);
-    connect(btn_RemCode, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnRemoveSelectedCode);
-    connect(btn_RemAll, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnRemoveAllCodes);
-    connect(lbl_RemPic, &QLabel::linkActivated, this, &ZlcEditObsCodesDlg::OnRemovePic);
-    connect(lbl_RemAll, &QLabel::linkActivated, this, &ZlcEditObsCodesDlg::OnRemoveAllPics);
-    connect(btn_Capture, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnCaptureToggle);
-    connect(btn_MovePics, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnMovePics);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnCancel);
+    connectSignals();
 }
 
-ZlcEditObsCodesDlg::~ZlcEditObsCodesDlg()
-{
-    // A dialog destroyed while capturing must not leave its capture row.
-    stopCapture();
-}
+ZlcEditObsCodesDlg::~ZlcEditObsCodesDlg() = default;
 
 void ZlcEditObsCodesDlg::buildForm()
 {
-    setObjectName(QStringLiteral("ZlcEditObsCodesDlg"));
-    resize(1114, 668);
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
+    QVBoxLayout *pMain = startForm("ZlcEditObsCodesDlg", 1114, 668);
 
     auto *pModuleRow = new QHBoxLayout;
     auto *lbl_Modules = new QLabel(tr("Show codes for this module:"), frm_Main);
@@ -155,16 +126,7 @@ void ZlcEditObsCodesDlg::buildForm()
     pCapture->addStretch();
     pLeft->addLayout(pCapture);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        auto *pLabel = new QLabel(tr("Picture %1").arg(nSlot + 1), frm_Photos);
-        pLabel->setObjectName(QStringLiteral("lbl_Picture%1").arg(nSlot + 1));
-        pLabel->setFrameShape(QFrame::Box);
-        pLabel->setAlignment(Qt::AlignCenter);
-        pLabel->setMinimumSize(200, 200);
-        pPhotos->addWidget(pLabel, 0, nSlot + 1);
-        pPhotos->setColumnStretch(nSlot + 1, 1);
-        m_pPlaceholders[nSlot] = pLabel;
-    }
+    addPictureFrames(pPhotos, frm_Photos);
     auto *pLinks = new QHBoxLayout;
     pLinks->addStretch();
     lbl_RemPic = new QLabel(frm_Photos);
@@ -194,25 +156,7 @@ void ZlcEditObsCodesDlg::buildForm()
 
 void ZlcEditObsCodesDlg::init()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
-        m_bDoubleAuditing = pGlobal->doubleAuditing();
-    }
-    lbl_SelectedCode->setText(tr("No code selected"));
-    void (ZlcEditObsCodesDlg::*const clicked[kSlots])() = {&ZlcEditObsCodesDlg::OnPicture1Clicked,
-                                                           &ZlcEditObsCodesDlg::OnPicture2Clicked,
-                                                           &ZlcEditObsCodesDlg::OnPicture3Clicked};
-    m_pictures.create(m_pPlaceholders);
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
-    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
-    m_bCapturing = false;
-    m_pPollTimer = new QTimer(this);
-    m_pPollTimer->setInterval(kPollInterval);
-    m_pResizeTimer = new QTimer(this);
-    m_pResizeTimer->setSingleShot(true);
-    connect(m_pPollTimer, &QTimer::timeout, this, &ZlcEditObsCodesDlg::OnPicsTimerTimeout);
-    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcEditObsCodesDlg::OnResizeEnds);
+    initShared();
     if (m_bChooserMode) {
         frm_Photos->hide();
         setMaximumHeight(300);
@@ -225,9 +169,16 @@ void ZlcEditObsCodesDlg::init()
     fillModules();
     loadHwId();
     OnModuleChanged(0);
-    m_sRemovePicLink = ObsCodeLists::linkTemplate("remove_pic", tr("Remove picture"));
-    m_sRemoveAllLink = ObsCodeLists::linkTemplate("remove_all", tr("Remove all"));
     updateControls();
+}
+
+void ZlcEditObsCodesDlg::connectSignals()
+{
+    connectShared();
+    connect(cmb_Modules, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZlcEditObsCodesDlg::OnModuleChanged);
+    connect(btn_MovePics, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnMovePics);
+    connect(btn_Save, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnSave);
 }
 
 void ZlcEditObsCodesDlg::loadOwnerTable()
@@ -284,77 +235,27 @@ void ZlcEditObsCodesDlg::loadHwId()
 void ZlcEditObsCodesDlg::OnModuleChanged(int index)
 {
     m_sModule = cmb_Modules->itemData(index).toString();
-    m_pCascade->showAreas(ObsCodes::codeTable(m_sTableSuffix), m_sModule);
-}
-
-void ZlcEditObsCodesDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    m_pCascade->showTypes(pCurrent, ObsCodes::codeTable(m_sTableSuffix), m_sModule);
-}
-
-void ZlcEditObsCodesDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    m_pCascade->showGrades(pCurrent, ObsCodes::codeTable(m_sTableSuffix), m_sModule);
-}
-
-void ZlcEditObsCodesDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    const QString sCode = m_pCascade->codeOf(pCurrent);
-    if (sCode.isEmpty() || listedCodes().contains(sCode))
-        return;
-    new QListWidgetItem(sCode, lst_Codes);
-    m_bCodeAdded = true;
-    updateControls();
-}
-
-void ZlcEditObsCodesDlg::OnCodesSelChanged()
-{
-    const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
-    m_sSelectedCode = selected.isEmpty() ? QString() : selected.first()->text();
-    lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
-    loadPictures();
-    updateControls();
-}
-
-void ZlcEditObsCodesDlg::OnRemoveSelectedCode()
-{
-    delete lst_Codes->currentItem();
-    updateControls();
-}
-
-void ZlcEditObsCodesDlg::OnRemoveAllCodes()
-{
-    lst_Codes->clear();
-    updateControls();
-}
-
-QStringList ZlcEditObsCodesDlg::listedCodes() const
-{
-    return ObsCodeLists::texts(lst_Codes);
+    ZlcObsCodesDlgBase::OnModuleChanged(index);
 }
 
 void ZlcEditObsCodesDlg::updateControls()
 {
+    ZlcObsCodesDlgBase::updateControls();
     const bool bIdle = !m_bCapturing;
-    for (QWidget *pWidget : {static_cast<QWidget *>(cmb_Modules), static_cast<QWidget *>(lst_Area),
-                             static_cast<QWidget *>(lst_Type), static_cast<QWidget *>(lst_Desc),
-                             static_cast<QWidget *>(lst_Codes)})
-        pWidget->setEnabled(bIdle);
+    cmb_Modules->setEnabled(bIdle);
     const bool bSelected = !lst_Codes->selectedItems().isEmpty();
-    btn_RemCode->setEnabled(bSelected && bIdle);
-    btn_RemAll->setEnabled(lst_Codes->count() > 0 && bIdle);
-    const bool bCodeSelected = m_nUnitId != 0 && !m_sSelectedCode.isEmpty();
-    btn_Capture->setEnabled(bCodeSelected);
-    btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
     btn_MovePics->setEnabled(m_nUnitId != 0 && bSelected && bIdle && codeHasPictures(m_sSelectedCode));
-    lbl_CaptID->setVisible(m_bCapturing);
-    lbl_CaptIDVal->setVisible(m_bCapturing);
-    const bool bLinks = bCodeSelected && bIdle;
-    const QString sColour = bLinks ? QStringLiteral("#0063B1") : QStringLiteral("#999999");
-    lbl_RemPic->setEnabled(bLinks);
-    lbl_RemAll->setEnabled(bLinks);
-    lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
-    lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
+}
+
+QString ZlcEditObsCodesDlg::pictureRowsCondition() const
+{
+    return ObsCodes::unitRowsCondition();
+}
+
+void ZlcEditObsCodesDlg::bindPictureRows(QSqlQuery &query) const
+{
+    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    query.bindValue(QStringLiteral(":HwID"), m_sHwId);
 }
 
 // ---- saving and leaving ---------------------------------------------------
@@ -382,7 +283,7 @@ void ZlcEditObsCodesDlg::OnSave()
         QMessageBox::information(this, tr("Stalwen Manager"), sqlErrorText(db.lastError()));
         return;
     }
-    if (!deletePicturesOfRemovedCodes() || !bindPictures(true)) {
+    if (!deletePicturesOfRemovedCodes(m_sStoredCodes) || !bindPictures(true)) {
         db.rollback();
         return;
     }
@@ -413,30 +314,17 @@ void ZlcEditObsCodesDlg::OnSave()
     accept();
 }
 
-bool ZlcEditObsCodesDlg::deletePicturesOfRemovedCodes()
+QString ZlcEditObsCodesDlg::removedRowsCondition(const QString &sCodePlaceholders) const
 {
-    if (m_sStoredCodes.isEmpty())
-        return true;
-    const QStringList lRemoved = ObsCodeLists::removedCodes(m_sStoredCodes, listedCodes());
-    if (lRemoved.isEmpty())
-        return true;
-    const QString sCondition =
-        QStringLiteral("WHERE UnitID = :UnitID AND ObservCode IN (%1) AND HwID = "
-                       "(SELECT HwID FROM Units WHERE UnitID = :OwnUnitID)")
-            .arg(ObsCodeLists::codePlaceholders(lRemoved))
-        + ObsCodes::auditCondition(m_bDoubleAuditing, m_bSecondAudit);
-    auto bindAll = [&](QSqlQuery &query) {
-        query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
-        query.bindValue(QStringLiteral(":OwnUnitID"), m_nUnitId);
-        ObsCodeLists::bindCodes(query, lRemoved);
-    };
-    QSqlQuery count(ZlcGlobal::sharedDatabase());
-    count.prepare(QStringLiteral("SELECT Count(*) FROM Units_Pictures ") + sCondition);
-    bindAll(count);
-    QSqlQuery remove(ZlcGlobal::sharedDatabase());
-    remove.prepare(QStringLiteral("DELETE FROM Units_Pictures ") + sCondition);
-    bindAll(remove);
-    return ObsCodeLists::confirmRemovedCodePictures(this, count, remove);
+    return QStringLiteral("WHERE UnitID = :UnitID AND ObservCode IN (%1) AND HwID = "
+                          "(SELECT HwID FROM Units WHERE UnitID = :OwnUnitID)")
+        .arg(sCodePlaceholders);
+}
+
+void ZlcEditObsCodesDlg::bindRemovedRows(QSqlQuery &query) const
+{
+    query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
+    query.bindValue(QStringLiteral(":OwnUnitID"), m_nUnitId);
 }
 
 bool ZlcEditObsCodesDlg::bindPictures(bool bSave)
@@ -469,11 +357,6 @@ bool ZlcEditObsCodesDlg::bindPictures(bool bSave)
     return true;
 }
 
-void ZlcEditObsCodesDlg::OnCancel()
-{
-    reject();
-}
-
 void ZlcEditObsCodesDlg::reject()
 {
     if (!m_bChooserMode) {
@@ -482,11 +365,4 @@ void ZlcEditObsCodesDlg::reject()
             bindPictures(false);
     }
     QDialog::reject();
-}
-
-void ZlcEditObsCodesDlg::resizeEvent(QResizeEvent *pEvent)
-{
-    QDialog::resizeEvent(pEvent);
-    if (m_pResizeTimer)
-        m_pResizeTimer->start(kResizeDelay);
 }

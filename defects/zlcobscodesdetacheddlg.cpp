@@ -1,5 +1,5 @@
-// The codes side of the detached device's codes editor: the form, the
-// choice lists, typed codes, the no-defects choice and saving.
+// The detached device's codes editor: the form, typed codes, the no-defects
+// choice, saving, and the pending picture rows that Save and Cancel settle.
 #include "defects/zlcobscodesdetacheddlg.h"
 
 #include <QCheckBox>
@@ -18,11 +18,9 @@
 
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
-#include "widgets/zlxqlabel.h"
 
 namespace {
 
-const int kResizeDelay = 50;
 const int kCommentsLength = 255;
 const int kRowHeight = 23;
 
@@ -45,35 +43,25 @@ QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
 
 ZlcObsCodesDetachedDlg::ZlcObsCodesDetachedDlg(QWidget *pParent, const QString &sHwId, quint32 nLotID,
                                                const QString &sCodes, const QString &sComments)
-    : QDialog(pParent), m_sHwId(sHwId), m_nLotId(nLotID), m_sInitialCodes(sCodes), m_sInitialComments(sComments),
-      m_sModule(QLatin1String(ObsCodes::kDetachedModule))
+    : ZlcObsCodesDlgBase(pParent), m_nLotId(nLotID), m_sInitialCodes(sCodes), m_sInitialComments(sComments)
 {
+    m_sHwId = sHwId;
+    m_sCaptureKey = sHwId;
+    m_sModule = QLatin1String(ObsCodes::kDetachedModule);
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Edit observation codes for detached device"));
     init();
     connectSignals();
 }
 
-ZlcObsCodesDetachedDlg::~ZlcObsCodesDetachedDlg()
-{
-    // A dialog destroyed while capturing must not leave its capture row.
-    stopCapture();
-}
+ZlcObsCodesDetachedDlg::~ZlcObsCodesDetachedDlg() = default;
 
 // ---- form -----------------------------------------------------------------
 
 void ZlcObsCodesDetachedDlg::buildForm()
 {
-    setObjectName(QStringLiteral("ZlcObsCodesDetachedDlg"));
-    resize(1114, 669);
-    auto *pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    QVBoxLayout *pMain = startForm("ZlcObsCodesDetachedDlg", 1114, 669);
     frm_Main->setFrameShape(QFrame::Box);
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
     buildCodesPart(frm_Main);
 
     auto *ln_Divider = new QFrame(frm_Main);
@@ -195,16 +183,7 @@ void ZlcObsCodesDetachedDlg::buildPicturesPart(QWidget *pParent)
     pCapture->addStretch();
     pLeft->addLayout(pCapture);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        auto *pLabel = new QLabel(tr("Picture %1").arg(nSlot + 1), pParent);
-        pLabel->setObjectName(QStringLiteral("lbl_Picture%1").arg(nSlot + 1));
-        pLabel->setFrameShape(QFrame::Box);
-        pLabel->setAlignment(Qt::AlignCenter);
-        pLabel->setMinimumSize(200, 200);
-        pPhotos->addWidget(pLabel, 0, nSlot + 1);
-        pPhotos->setColumnStretch(nSlot + 1, 1);
-        m_pPlaceholders[nSlot] = pLabel;
-    }
+    addPictureFrames(pPhotos, pParent);
     auto *pLinks = new QHBoxLayout;
     pLinks->addStretch();
     lbl_RemPic = caption(pParent, "lbl_RemPic", QString());
@@ -222,49 +201,21 @@ void ZlcObsCodesDetachedDlg::buildPicturesPart(QWidget *pParent)
 
 void ZlcObsCodesDetachedDlg::connectSignals()
 {
+    connectShared();
     connect(cbx_NoObservations, &QCheckBox::toggled, this, &ZlcObsCodesDetachedDlg::OnNoObservationsToggle);
     connect(lne_ManObsCode, &QLineEdit::textEdited, this, &ZlcObsCodesDetachedDlg::OnManualCodeEdited);
     connect(lne_ManObsCode, &QLineEdit::returnPressed, this, &ZlcObsCodesDetachedDlg::OnManualCodeEnterPressed);
-    connect(lst_Area, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnAreaChanged);
-    connect(lst_Type, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnTypeChanged);
-    connect(lst_Desc, &QListWidget::currentItemChanged, this, &ZlcObsCodesDetachedDlg::OnDescChanged);
-    connect(lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcObsCodesDetachedDlg::OnCodesSelChanged);
-    connect(btn_RemCode, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnRemoveSelectedCode);
-    connect(btn_RemAll, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnRemoveAllCodes);
-    connect(lbl_RemPic, &QLabel::linkActivated, this, &ZlcObsCodesDetachedDlg::OnRemovePic);
-    connect(lbl_RemAll, &QLabel::linkActivated, this, &ZlcObsCodesDetachedDlg::OnRemoveAllPics);
-    connect(btn_Capture, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnCaptureToggle);
     connect(btn_Save, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnCancel);
 }
 
 // ---- construction ---------------------------------------------------------
 
 void ZlcObsCodesDetachedDlg::init()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
-        m_bDoubleAuditing = pGlobal->doubleAuditing();
-    }
-    lbl_SelectedCode->setText(tr("No code selected"));
-    void (ZlcObsCodesDetachedDlg::*const clicked[kSlots])() = {&ZlcObsCodesDetachedDlg::OnPicture1Clicked,
-                                                               &ZlcObsCodesDetachedDlg::OnPicture2Clicked,
-                                                               &ZlcObsCodesDetachedDlg::OnPicture3Clicked};
-    m_pictures.create(m_pPlaceholders);
-    for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
-    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
-    m_bCapturing = false;
-    m_pPollTimer = new QTimer(this);
-    m_pPollTimer->setInterval(kPollInterval);
-    m_pResizeTimer = new QTimer(this);
-    connect(m_pPollTimer, &QTimer::timeout, this, &ZlcObsCodesDetachedDlg::OnPicsTimerTimeout);
-    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcObsCodesDetachedDlg::OnResizeEnds);
+    initShared();
     loadOwnerTable();
     loadInitialValues();
     OnModuleChanged(0);
-    m_sRemovePicLink = ObsCodeLists::linkTemplate("remove_pic", tr("Remove picture"));
-    m_sRemoveAllLink = ObsCodeLists::linkTemplate("remove_all", tr("Remove all"));
     lne_ManObsCode->setFocus();
     updateControls();
 }
@@ -274,11 +225,6 @@ void ZlcObsCodesDetachedDlg::loadOwnerTable()
     m_sTableSuffix = ObsCodes::codeTableSuffixOfLot(m_nLotId);
 }
 
-QString ZlcObsCodesDetachedDlg::codeTable() const
-{
-    return ObsCodes::codeTable(m_sTableSuffix);
-}
-
 // Empty pieces of the codes text are skipped: an empty entry would be a
 // selectable code whose pictures would be kept under the code "".
 void ZlcObsCodesDetachedDlg::loadInitialValues()
@@ -286,58 +232,6 @@ void ZlcObsCodesDetachedDlg::loadInitialValues()
     for (const QString &sCode : ObsCodes::splitCodes(m_sInitialCodes))
         new QListWidgetItem(sCode, lst_Codes);
     lne_Comments->setText(m_sInitialComments);
-}
-
-// ---- choosing -------------------------------------------------------------
-
-void ZlcObsCodesDetachedDlg::OnModuleChanged(int)
-{
-    m_pCascade->showAreas(codeTable(), m_sModule);
-}
-
-void ZlcObsCodesDetachedDlg::OnAreaChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    m_pCascade->showTypes(pCurrent, codeTable(), m_sModule);
-}
-
-void ZlcObsCodesDetachedDlg::OnTypeChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    m_pCascade->showGrades(pCurrent, codeTable(), m_sModule);
-}
-
-void ZlcObsCodesDetachedDlg::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetItem *)
-{
-    const QString sCode = m_pCascade->codeOf(pCurrent);
-    if (sCode.isEmpty() || listedCodes().contains(sCode))
-        return;
-    new QListWidgetItem(sCode, lst_Codes);
-    updateControls();
-}
-
-void ZlcObsCodesDetachedDlg::OnCodesSelChanged()
-{
-    const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
-    m_sSelectedCode = selected.isEmpty() ? QString() : selected.first()->text();
-    lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
-    loadPictures();
-    updateControls();
-}
-
-void ZlcObsCodesDetachedDlg::OnRemoveSelectedCode()
-{
-    delete lst_Codes->currentItem();
-    updateControls();
-}
-
-void ZlcObsCodesDetachedDlg::OnRemoveAllCodes()
-{
-    lst_Codes->clear();
-    updateControls();
-}
-
-QStringList ZlcObsCodesDetachedDlg::listedCodes() const
-{
-    return ObsCodeLists::texts(lst_Codes);
 }
 
 // ---- typed codes ----------------------------------------------------------
@@ -387,10 +281,7 @@ void ZlcObsCodesDetachedDlg::OnNoObservationsToggle(bool bToggleOn)
         lst_Area->clear();
         lst_Type->clear();
         lst_Desc->clear();
-        deleteCodePictures();
-        m_pictures.clear();
-        m_pictures.clearSelection();
-        loadPictures();
+        OnRemoveAllPics();
         lst_Codes->clear();
     } else {
         OnModuleChanged(0);
@@ -398,29 +289,21 @@ void ZlcObsCodesDetachedDlg::OnNoObservationsToggle(bool bToggleOn)
     updateControls();
 }
 
+bool ZlcObsCodesDetachedDlg::codesOpen() const
+{
+    return !cbx_NoObservations->isChecked();
+}
+
+bool ZlcObsCodesDetachedDlg::picturesOpen() const
+{
+    return codesOpen();
+}
+
 void ZlcObsCodesDetachedDlg::updateControls()
 {
-    const bool bChecked = cbx_NoObservations->isChecked();
-    const bool bIdle = !m_bCapturing;
-    const bool bOpen = !bChecked && bIdle;
-    cbx_NoObservations->setEnabled(bIdle);
-    for (QWidget *pWidget : {static_cast<QWidget *>(lne_ManObsCode), static_cast<QWidget *>(lst_Area),
-                             static_cast<QWidget *>(lst_Type), static_cast<QWidget *>(lst_Desc),
-                             static_cast<QWidget *>(lst_Codes)})
-        pWidget->setEnabled(bOpen);
-    btn_RemCode->setEnabled(bOpen && !lst_Codes->selectedItems().isEmpty());
-    btn_RemAll->setEnabled(bOpen && lst_Codes->count() > 0);
-    const bool bCodeSelected = !m_sSelectedCode.isEmpty();
-    btn_Capture->setEnabled(!bChecked && bCodeSelected);
-    btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
-    lbl_CaptID->setVisible(m_bCapturing);
-    lbl_CaptIDVal->setVisible(m_bCapturing);
-    const bool bLinks = bOpen && bCodeSelected;
-    const QString sColour = bLinks ? QStringLiteral("#0063B1") : QStringLiteral("#999999");
-    lbl_RemPic->setEnabled(bLinks);
-    lbl_RemAll->setEnabled(bLinks);
-    lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
-    lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
+    ZlcObsCodesDlgBase::updateControls();
+    cbx_NoObservations->setEnabled(!m_bCapturing);
+    lne_ManObsCode->setEnabled(codesOpen() && !m_bCapturing);
 }
 
 // ---- saving and leaving ---------------------------------------------------
@@ -436,7 +319,7 @@ void ZlcObsCodesDetachedDlg::OnSave()
     QSqlDatabase db = ZlcGlobal::sharedDatabase();
     if (!db.transaction())
         return;
-    if (!deletePicturesOfRemovedCodes()) {
+    if (!deletePicturesOfRemovedCodes(m_sInitialCodes)) {
         db.rollback();
         return;
     }
@@ -451,11 +334,6 @@ void ZlcObsCodesDetachedDlg::OnSave()
     accept();
 }
 
-void ZlcObsCodesDetachedDlg::OnCancel()
-{
-    reject();
-}
-
 void ZlcObsCodesDetachedDlg::reject()
 {
     stopCapture();
@@ -463,9 +341,44 @@ void ZlcObsCodesDetachedDlg::reject()
     QDialog::reject();
 }
 
-void ZlcObsCodesDetachedDlg::resizeEvent(QResizeEvent *pEvent)
+// ---- picture rows ---------------------------------------------------------
+
+QString ZlcObsCodesDetachedDlg::pictureRowsCondition() const
 {
-    QDialog::resizeEvent(pEvent);
-    if (m_pResizeTimer)
-        m_pResizeTimer->start(kResizeDelay);
+    return QStringLiteral("HwID = :HwID");
+}
+
+void ZlcObsCodesDetachedDlg::bindPictureRows(QSqlQuery &query) const
+{
+    query.bindValue(QStringLiteral(":HwID"), m_sHwId);
+}
+
+QString ZlcObsCodesDetachedDlg::removedRowsCondition(const QString &sCodePlaceholders) const
+{
+    return QStringLiteral("WHERE ObservCode IN (%1) AND UnitID = 0 AND HwID = :HwID").arg(sCodePlaceholders);
+}
+
+void ZlcObsCodesDetachedDlg::bindRemovedRows(QSqlQuery &query) const
+{
+    query.bindValue(QStringLiteral(":HwID"), m_sHwId);
+}
+
+void ZlcObsCodesDetachedDlg::pictureRowCreated(const QString &sCode)
+{
+    if (!m_lCreatedRows.contains(sCode))
+        m_lCreatedRows << sCode;
+}
+
+// Only the rows this run inserted go: an earlier accepted run's pictures of
+// the same device stay, with whatever this run captured into them.
+void ZlcObsCodesDetachedDlg::discardPending()
+{
+    if (m_lCreatedRows.isEmpty())
+        return;
+    QSqlQuery discard(ZlcGlobal::sharedDatabase());
+    discard.prepare(QStringLiteral("DELETE FROM Units_Pictures WHERE HwID = :HwID AND UnitID = 0 AND ObservCode IN (%1)")
+                        .arg(ObsCodeLists::codePlaceholders(m_lCreatedRows)));
+    discard.bindValue(QStringLiteral(":HwID"), m_sHwId);
+    ObsCodeLists::bindCodes(discard, m_lCreatedRows);
+    discard.exec();
 }

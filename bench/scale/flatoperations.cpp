@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "app/zlcglobal.h"
+#include "core/zlcglobal.h"
 #include "app/zlcloginview.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportrun.h"

@@ -45,11 +45,31 @@ QLabel *formLabel(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
+struct PxdConnectionDialog::Form
+{
+    QSplitter *splitter = nullptr;
+    QListView *listConns = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnRemove = nullptr;
+    QGroupBox *gbConn = nullptr;
+    QComboBox *comboDriver = nullptr;
+    QLineEdit *connName = nullptr;
+    QLineEdit *host = nullptr;
+    QLineEdit *dbName = nullptr;
+    QLineEdit *userName = nullptr;
+    QLineEdit *password = nullptr;
+    QSpinBox *port = nullptr;
+    QLineEdit *options = nullptr;
+    QLabel *lblStatus = nullptr;
+    QPushButton *btnConnect = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+};
+
 PxdConnectionDialog::PxdConnectionDialog(PxdMainWindow *window, QWidget *parent)
-    : QDialog(parent), m_pWindow(window)
+    : QDialog(parent), m_pWindow(window), m_form(new Form)
 {
     setupForm();
-    m_pLblStatus->setText(disconnectedText());
+    m_form->lblStatus->setText(disconnectedText());
 
     const QHash<QString, PxdSqlConnection> &table = m_pWindow->sqlConnections();
     m_pModel = new QStandardItemModel(table.size(), ColumnCount, this);
@@ -58,33 +78,40 @@ PxdConnectionDialog::PxdConnectionDialog(PxdMainWindow *window, QWidget *parent)
         fillRow(record, row++, false);
     m_pModel->sort(NameColumn, Qt::AscendingOrder);
 
-    m_pListConns->setModel(m_pModel);
-    m_pListConns->setModelColumn(NameColumn);
+    m_form->listConns->setModel(m_pModel);
+    m_form->listConns->setModelColumn(NameColumn);
     m_pMapper = new QDataWidgetMapper(this);
     m_pMapper->setModel(m_pModel);
     m_pMapper->setItemDelegate(new PxdConnectionItemDelegate(this));
-    m_pMapper->addMapping(m_pConnName, NameColumn);
-    m_pMapper->addMapping(m_pComboDriver, DriverColumn);
-    m_pMapper->addMapping(m_pHost, HostColumn);
-    m_pMapper->addMapping(m_pUserName, UserColumn);
-    m_pMapper->addMapping(m_pPassword, PasswordColumn);
-    m_pMapper->addMapping(m_pDbName, DatabaseColumn);
-    m_pMapper->addMapping(m_pPort, PortColumn);
-    m_pMapper->addMapping(m_pBtnConnect, ConnectedColumn, "checked");
-    m_pMapper->addMapping(m_pOptions, OptionsColumn);
+    m_pMapper->addMapping(m_form->connName, NameColumn);
+    m_pMapper->addMapping(m_form->comboDriver, DriverColumn);
+    m_pMapper->addMapping(m_form->host, HostColumn);
+    m_pMapper->addMapping(m_form->userName, UserColumn);
+    m_pMapper->addMapping(m_form->password, PasswordColumn);
+    m_pMapper->addMapping(m_form->dbName, DatabaseColumn);
+    m_pMapper->addMapping(m_form->port, PortColumn);
+    m_pMapper->addMapping(m_form->btnConnect, ConnectedColumn, "checked");
+    m_pMapper->addMapping(m_form->options, OptionsColumn);
 
-    connect(m_pListConns->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_form->listConns->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PxdConnectionDialog::slotItemChanged);
-    connect(m_pBtnAdd, &QPushButton::clicked, this, &PxdConnectionDialog::add);
-    connect(m_pBtnRemove, &QPushButton::clicked, this, &PxdConnectionDialog::remove);
-    connect(m_pBtnConnect, &QPushButton::clicked, this, &PxdConnectionDialog::connectDB);
+    connect(m_form->btnAdd, &QPushButton::clicked, this, &PxdConnectionDialog::add);
+    connect(m_form->btnRemove, &QPushButton::clicked, this, &PxdConnectionDialog::remove);
+    connect(m_form->btnConnect, &QPushButton::clicked, this, &PxdConnectionDialog::connectDB);
 
     m_pMapper->toFirst();
     if (m_pModel->rowCount() > 0)
-        m_pListConns->setCurrentIndex(m_pModel->index(0, NameColumn));
-    m_pGbConn->setEnabled(m_pModel->rowCount() > 0);
+        m_form->listConns->setCurrentIndex(m_pModel->index(0, NameColumn));
+    m_form->gbConn->setEnabled(m_pModel->rowCount() > 0);
 
-    PxdFormGeometry::keep(this, m_pSplitter, objectName());
+    PxdFormGeometry::keep(this, m_form->splitter, objectName());
+}
+
+PxdConnectionDialog::~PxdConnectionDialog() = default;
+
+QComboBox *PxdConnectionDialog::driverCombo() const
+{
+    return m_form->comboDriver;
 }
 
 void PxdConnectionDialog::setupForm()
@@ -94,19 +121,19 @@ void PxdConnectionDialog::setupForm()
     resize(758, 452);
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout_2"));
-    m_pSplitter = new QSplitter(Qt::Horizontal, this);
-    m_pSplitter->setObjectName(QStringLiteral("splitter"));
-    m_pSplitter->addWidget(createListSide());
-    m_pSplitter->addWidget(createPropertiesSide());
-    layout->addWidget(m_pSplitter);
-    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(m_pButtonBox);
-    connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_form->splitter = new QSplitter(Qt::Horizontal, this);
+    m_form->splitter->setObjectName(QStringLiteral("splitter"));
+    m_form->splitter->addWidget(createListSide());
+    m_form->splitter->addWidget(createPropertiesSide());
+    layout->addWidget(m_form->splitter);
+    m_form->buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_form->buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    layout->addWidget(m_form->buttonBox);
+    connect(m_form->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_form->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    QWidget *order[] = {m_pListConns, m_pBtnAdd, m_pBtnRemove, m_pComboDriver, m_pConnName, m_pHost, m_pDbName,
-                        m_pUserName, m_pPassword, m_pPort, m_pOptions, m_pBtnConnect, m_pButtonBox};
+    QWidget *order[] = {m_form->listConns, m_form->btnAdd, m_form->btnRemove, m_form->comboDriver, m_form->connName, m_form->host, m_form->dbName,
+                        m_form->userName, m_form->password, m_form->port, m_form->options, m_form->btnConnect, m_form->buttonBox};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -117,17 +144,17 @@ QWidget *PxdConnectionDialog::createListSide()
     box->setObjectName(QStringLiteral("groupBox"));
     auto *layout = new QVBoxLayout(box);
     layout->setObjectName(QStringLiteral("verticalLayout"));
-    m_pListConns = new QListView(box);
-    m_pListConns->setObjectName(QStringLiteral("listConns"));
-    layout->addWidget(m_pListConns);
+    m_form->listConns = new QListView(box);
+    m_form->listConns->setObjectName(QStringLiteral("listConns"));
+    layout->addWidget(m_form->listConns);
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("layBtn"));
-    m_pBtnAdd = new QPushButton(pxdIcon("add"), tr("Add"), box);
-    m_pBtnAdd->setObjectName(QStringLiteral("btnAdd"));
-    m_pBtnRemove = new QPushButton(pxdIcon("delete"), tr("Remove"), box);
-    m_pBtnRemove->setObjectName(QStringLiteral("btnRemove"));
-    buttons->addWidget(m_pBtnAdd);
-    buttons->addWidget(m_pBtnRemove);
+    m_form->btnAdd = new QPushButton(pxdIcon("add"), tr("Add"), box);
+    m_form->btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    m_form->btnRemove = new QPushButton(pxdIcon("delete"), tr("Remove"), box);
+    m_form->btnRemove->setObjectName(QStringLiteral("btnRemove"));
+    buttons->addWidget(m_form->btnAdd);
+    buttons->addWidget(m_form->btnRemove);
     buttons->addStretch();
     layout->addLayout(buttons);
     return box;
@@ -135,47 +162,47 @@ QWidget *PxdConnectionDialog::createListSide()
 
 QWidget *PxdConnectionDialog::createPropertiesSide()
 {
-    m_pGbConn = new QGroupBox(tr("Connection properties"), this);
-    m_pGbConn->setObjectName(QStringLiteral("gbConn"));
-    auto *form = new QFormLayout(m_pGbConn);
+    m_form->gbConn = new QGroupBox(tr("Connection properties"), this);
+    m_form->gbConn->setObjectName(QStringLiteral("gbConn"));
+    auto *form = new QFormLayout(m_form->gbConn);
     form->setObjectName(QStringLiteral("formLayout"));
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    m_pComboDriver = new QComboBox(m_pGbConn);
-    m_pComboDriver->setObjectName(QStringLiteral("comboDriver"));
+    m_form->comboDriver = new QComboBox(m_form->gbConn);
+    m_form->comboDriver->setObjectName(QStringLiteral("comboDriver"));
     for (int i = 0; i < PxdSqlConnection::kDriverCount; ++i)
-        m_pComboDriver->addItem(PxdSqlConnection::driverName(i));
-    m_pConnName = lineEdit("connName", m_pGbConn);
-    m_pHost = lineEdit("host", m_pGbConn);
-    m_pDbName = lineEdit("dbname", m_pGbConn);
-    m_pUserName = lineEdit("username", m_pGbConn);
-    m_pPassword = lineEdit("password", m_pGbConn);
-    m_pPassword->setEchoMode(QLineEdit::Password);
-    m_pPort = new QSpinBox(m_pGbConn);
-    m_pPort->setObjectName(QStringLiteral("wPort"));
-    m_pPort->setRange(0, kMaxPort);
-    m_pPort->setSpecialValueText(tr("Default"));
-    m_pOptions = lineEdit("options", m_pGbConn);
-    m_pLblStatus = new QLabel(m_pGbConn);
-    m_pLblStatus->setObjectName(QStringLiteral("lblStatus"));
-    m_pBtnConnect = new QPushButton(pxdIcon("database_connected"), tr("Connect"), m_pGbConn);
-    m_pBtnConnect->setObjectName(QStringLiteral("btnConnect"));
-    m_pBtnConnect->setCheckable(true);
-    m_pBtnConnect->setAutoDefault(false);
+        m_form->comboDriver->addItem(PxdSqlConnection::driverName(i));
+    m_form->connName = lineEdit("connName", m_form->gbConn);
+    m_form->host = lineEdit("host", m_form->gbConn);
+    m_form->dbName = lineEdit("dbname", m_form->gbConn);
+    m_form->userName = lineEdit("username", m_form->gbConn);
+    m_form->password = lineEdit("password", m_form->gbConn);
+    m_form->password->setEchoMode(QLineEdit::Password);
+    m_form->port = new QSpinBox(m_form->gbConn);
+    m_form->port->setObjectName(QStringLiteral("wPort"));
+    m_form->port->setRange(0, kMaxPort);
+    m_form->port->setSpecialValueText(tr("Default"));
+    m_form->options = lineEdit("options", m_form->gbConn);
+    m_form->lblStatus = new QLabel(m_form->gbConn);
+    m_form->lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_form->btnConnect = new QPushButton(pxdIcon("database_connected"), tr("Connect"), m_form->gbConn);
+    m_form->btnConnect->setObjectName(QStringLiteral("btnConnect"));
+    m_form->btnConnect->setCheckable(true);
+    m_form->btnConnect->setAutoDefault(false);
 
-    form->addRow(formLabel("label_2", tr("Database driver"), m_pGbConn), m_pComboDriver);
+    form->addRow(formLabel("label_2", tr("Database driver"), m_form->gbConn), m_form->comboDriver);
     form->addItem(new QSpacerItem(20, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
-    form->addRow(formLabel("label_10", tr("Connection name"), m_pGbConn), m_pConnName);
-    form->addRow(formLabel("label_4", tr("Host name (IP address)"), m_pGbConn), m_pHost);
-    form->addRow(formLabel("label_3", tr("Database name"), m_pGbConn), m_pDbName);
-    form->addRow(formLabel("label_5", tr("Username"), m_pGbConn), m_pUserName);
-    form->addRow(formLabel("label_6", tr("Password"), m_pGbConn), m_pPassword);
-    form->addRow(formLabel("label_7", tr("Port"), m_pGbConn), m_pPort);
-    form->addRow(formLabel("label", tr("Options"), m_pGbConn), m_pOptions);
-    form->addRow(formLabel("label_8", tr("Status"), m_pGbConn), m_pLblStatus);
-    form->addRow(QString(), m_pBtnConnect);
+    form->addRow(formLabel("label_10", tr("Connection name"), m_form->gbConn), m_form->connName);
+    form->addRow(formLabel("label_4", tr("Host name (IP address)"), m_form->gbConn), m_form->host);
+    form->addRow(formLabel("label_3", tr("Database name"), m_form->gbConn), m_form->dbName);
+    form->addRow(formLabel("label_5", tr("Username"), m_form->gbConn), m_form->userName);
+    form->addRow(formLabel("label_6", tr("Password"), m_form->gbConn), m_form->password);
+    form->addRow(formLabel("label_7", tr("Port"), m_form->gbConn), m_form->port);
+    form->addRow(formLabel("label", tr("Options"), m_form->gbConn), m_form->options);
+    form->addRow(formLabel("label_8", tr("Status"), m_form->gbConn), m_form->lblStatus);
+    form->addRow(QString(), m_form->btnConnect);
     form->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    return m_pGbConn;
+    return m_form->gbConn;
 }
 
 QString PxdConnectionDialog::connectedText()
@@ -204,10 +231,10 @@ void PxdConnectionDialog::add()
     PxdSqlConnection record;
     record.name = tr("db%1").arg(row);
     fillRow(record, row, true);
-    m_pGbConn->setEnabled(true);
-    m_pListConns->setCurrentIndex(m_pModel->index(row, NameColumn));
+    m_form->gbConn->setEnabled(true);
+    m_form->listConns->setCurrentIndex(m_pModel->index(row, NameColumn));
     m_pMapper->setCurrentIndex(row);
-    m_pComboDriver->setFocus();
+    m_form->comboDriver->setFocus();
 }
 
 void PxdConnectionDialog::remove()
@@ -218,27 +245,27 @@ void PxdConnectionDialog::remove()
     if (!m_pModel->index(row, NewRecordColumn).data().toBool())
         m_removedNames << m_pModel->index(row, NameColumn).data().toString();
     m_pModel->removeRow(row);
-    m_pGbConn->setEnabled(m_pModel->rowCount() > 0);
+    m_form->gbConn->setEnabled(m_pModel->rowCount() > 0);
 }
 
 void PxdConnectionDialog::slotItemChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     Q_UNUSED(previous)
     m_pMapper->setCurrentModelIndex(current);
-    m_pLblStatus->setText(m_pBtnConnect->isChecked() ? connectedText() : disconnectedText());
+    m_form->lblStatus->setText(m_form->btnConnect->isChecked() ? connectedText() : disconnectedText());
 }
 
 PxdSqlConnection PxdConnectionDialog::recordFromWidgets() const
 {
     PxdSqlConnection record;
-    record.name = m_pConnName->text();
-    record.driver = m_pComboDriver->currentIndex();
-    record.host = m_pHost->text();
-    record.database = m_pDbName->text();
-    record.user = m_pUserName->text();
-    record.password = m_pPassword->text();
-    record.port = m_pPort->value();
-    record.options = m_pOptions->text();
+    record.name = m_form->connName->text();
+    record.driver = m_form->comboDriver->currentIndex();
+    record.host = m_form->host->text();
+    record.database = m_form->dbName->text();
+    record.user = m_form->userName->text();
+    record.password = m_form->password->text();
+    record.port = m_form->port->value();
+    record.options = m_form->options->text();
     return record;
 }
 
@@ -248,18 +275,18 @@ bool PxdConnectionDialog::connectDB(bool on)
     const PxdSqlConnection record = recordFromWidgets();
     if (!on) {
         QSqlDatabase::removeDatabase(record.name);
-        m_pLblStatus->setText(disconnectedText());
+        m_form->lblStatus->setText(disconnectedText());
         QApplication::restoreOverrideCursor();
         return true;
     }
     QString error;
     if (openSqlConnection(record, &error)) {
-        m_pLblStatus->setText(connectedText());
+        m_form->lblStatus->setText(connectedText());
         QApplication::restoreOverrideCursor();
         return true;
     }
-    m_pBtnConnect->setChecked(false);
-    m_pLblStatus->setText(disconnectedText());
+    m_form->btnConnect->setChecked(false);
+    m_form->lblStatus->setText(disconnectedText());
     QApplication::restoreOverrideCursor();
     QMessageBox::warning(this, tr("Connection error"), error, QMessageBox::Ok);
     return false;

@@ -6,16 +6,10 @@
 #include <QModelIndex>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QDataWidgetMapper;
-class QDialogButtonBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
-class QSpinBox;
-class QSplitter;
 class QStandardItemModel;
 class PxdMainWindow;
 
@@ -45,10 +39,11 @@ public:
     };
 
     PxdConnectionDialog(PxdMainWindow *window, QWidget *parent = nullptr);
+    ~PxdConnectionDialog() override;
 
     void applyChanges();
     void fillRow(const PxdSqlConnection &record, int row, bool newRecord);
-    QComboBox *driverCombo() const { return m_pComboDriver; }
+    QComboBox *driverCombo() const;
 
     // Opens the Qt connection a record describes, replacing one of that
     // name; on failure the error text is the driver's missing-driver
@@ -65,6 +60,7 @@ public slots:
     bool connectDB(bool on);
 
 private:
+    struct Form;
     void setupForm();
     QWidget *createListSide();
     QWidget *createPropertiesSide();
@@ -75,21 +71,5 @@ private:
     QStandardItemModel *m_pModel = nullptr;
     QDataWidgetMapper *m_pMapper = nullptr;
     QStringList m_removedNames;
-
-    QSplitter *m_pSplitter = nullptr;
-    QListView *m_pListConns = nullptr;
-    QPushButton *m_pBtnAdd = nullptr;
-    QPushButton *m_pBtnRemove = nullptr;
-    QGroupBox *m_pGbConn = nullptr;
-    QComboBox *m_pComboDriver = nullptr;
-    QLineEdit *m_pConnName = nullptr;
-    QLineEdit *m_pHost = nullptr;
-    QLineEdit *m_pDbName = nullptr;
-    QLineEdit *m_pUserName = nullptr;
-    QLineEdit *m_pPassword = nullptr;
-    QSpinBox *m_pPort = nullptr;
-    QLineEdit *m_pOptions = nullptr;
-    QLabel *m_pLblStatus = nullptr;
-    QPushButton *m_pBtnConnect = nullptr;
-    QDialogButtonBox *m_pButtonBox = nullptr;
+    std::unique_ptr<Form> m_form;
 };

@@ -1,6 +1,7 @@
 #include "report/designer/pxddatasourcedialog.h"
 
 #include "report/designer/pxdcustomdatasource.h"
+#include "report/designer/pxddatasourcedialogui.h"
 #include "report/designer/pxddatasourcetypedialog.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
@@ -137,18 +138,24 @@ void PxdDataSourceItemDelegate::setModelData(QWidget *editor, QAbstractItemModel
 
 // --- construction ------------------------------------------------------------------
 
+// The hand-built form, kept out of the header.
+struct PxdDataSourceDialog::Form : Ui::PxdDataSourceDialogUI
+{
+};
+
 PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
     : QDialog(parent)
+    , m_form(new Form)
     , m_document(document)
 {
-    setupUi(this);
-    comboDsType->setEnabled(false);
+    m_form->setupUi(this);
+    m_form->comboDsType->setEnabled(false);
 
     m_mapper = new QDataWidgetMapper(this);
     const PagrexDef::DataSourceTable &sources = m_document->definition()->dataSources();
     m_rows = new QStandardItemModel(0, ColumnCount, this);
     m_columns = new QStandardItemModel(this);
-    columnView->setModel(m_columns);
+    m_form->columnView->setModel(m_columns);
     for (PagrexDataSource *source : sources) {
         if (!source)
             continue;
@@ -158,38 +165,38 @@ PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
     }
     m_rows->sort(IdColumn, Qt::AscendingOrder);
 
-    listDS->setModel(m_rows);
-    listDS->setModelColumn(IdColumn);
+    m_form->listDS->setModel(m_rows);
+    m_form->listDS->setModelColumn(IdColumn);
     auto *completer = new QCompleter(m_rows, this);
     completer->setCompletionColumn(IdColumn);
-    wParentDataSource->setCompleter(completer);
+    m_form->wParentDataSource->setCompleter(completer);
 
     m_mapper->setModel(m_rows);
     m_mapper->setItemDelegate(new PxdDataSourceItemDelegate(this));
     buildMappings();
 
     m_testModel = new QSqlQueryModel(this);
-    sqlTestView->setModel(m_testModel);
-    sqlTestView->setAlternatingRowColors(true);
-    sqlTestView->horizontalHeader()->setHighlightSections(false);
+    m_form->sqlTestView->setModel(m_testModel);
+    m_form->sqlTestView->setAlternatingRowColors(true);
+    m_form->sqlTestView->horizontalHeader()->setHighlightSections(false);
     m_testSource = new PagrexSQLDataSource(this);
-    tabWidget->setTabEnabled(kQueryTestTab, false);
+    m_form->tabWidget->setTabEnabled(kQueryTestTab, false);
 
-    connect(listDS->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_form->listDS->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PxdDataSourceDialog::slotItemChanged);
-    connect(btnAdd, &QPushButton::clicked, this, &PxdDataSourceDialog::add);
-    connect(btnRemove, &QPushButton::clicked, this, &PxdDataSourceDialog::remove);
-    connect(btnTestConn, &QPushButton::clicked, this, &PxdDataSourceDialog::testExternalConnection);
-    for (QComboBox *box : {comboLocation, comboRole, comboTxtColumnSep, comboSlColumnSep})
+    connect(m_form->btnAdd, &QPushButton::clicked, this, &PxdDataSourceDialog::add);
+    connect(m_form->btnRemove, &QPushButton::clicked, this, &PxdDataSourceDialog::remove);
+    connect(m_form->btnTestConn, &QPushButton::clicked, this, &PxdDataSourceDialog::testExternalConnection);
+    for (QComboBox *box : {m_form->comboLocation, m_form->comboRole, m_form->comboTxtColumnSep, m_form->comboSlColumnSep})
         connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, &PxdDataSourceDialog::updateEnable);
-    connect(cbPrivateConn, &QCheckBox::clicked, this, &PxdDataSourceDialog::updateEnable);
-    connect(btnTestQuery, &QPushButton::clicked, this, &PxdDataSourceDialog::runSqlTest);
+    connect(m_form->cbPrivateConn, &QCheckBox::clicked, this, &PxdDataSourceDialog::updateEnable);
+    connect(m_form->btnTestQuery, &QPushButton::clicked, this, &PxdDataSourceDialog::runSqlTest);
 
     setupEditors();
 
-    PxdFormGeometry::keep(this, splitter);
+    PxdFormGeometry::keep(this, m_form->splitter);
 
-    listDS->setCurrentIndex(m_rows->index(0, IdColumn));
+    m_form->listDS->setCurrentIndex(m_rows->index(0, IdColumn));
     updateEnable();
 }
 
@@ -198,41 +205,41 @@ PxdDataSourceDialog::~PxdDataSourceDialog() = default;
 void PxdDataSourceDialog::buildMappings()
 {
     const QList<QPair<QWidget *, int>> mappings = {
-        {dsID, IdColumn},
-        {comboDsType, TypeColumn},
-        {comboLocation, LocationColumn},
-        {filenameurl, TargetColumn},
-        {cbPrivateConn, ExternalColumn},
-        {cHost, HostColumn},
-        {cDatabase, DatabaseColumn},
-        {cUsername, UserColumn},
-        {cPassword, PasswordColumn},
-        {cPort, PortColumn},
-        {cDriver, DriverColumn},
-        {queryEditor, QueryColumn},
-        {wStaticText, StaticTextColumn},
-        {staticXML, StaticXmlColumn},
-        {stringListID, ListIdColumn},
-        {modelID, ModelIdColumn},
-        {customID, CustomSpecColumn},
-        {customDescr, BriefColumn},
-        {comboTxtColumnSep, TextDelimiterColumn},
-        {delimCharTxt, TextDelimCharColumn},
-        {comboSlColumnSep, ListDelimiterColumn},
-        {delimCharSl, ListDelimCharColumn},
-        {connID, ConnectionIdColumn},
-        {cbEmpty, AllowEmptyColumn},
-        {wParentDataSource, ParentIdColumn},
-        {comboRole, RoleColumn},
-        {cbColumnHeader, HeaderColumn},
-        {cbFwOnly, ForwardOnlyColumn},
-        {connectOpt, ConnectOptionsColumn},
-        {spPKColIndex, PrimaryKeyColumn},
-        {wItemModelSpec, RelationSpecColumn},
-        {wEncoding, EncodingColumn},
-        {cbUseModelAppearance, FormatRolesColumn},
-        {cbForceUpdateStepBackRel, StepBackColumn},
-        {cbEnabled, EnabledColumn},
+        {m_form->dsID, IdColumn},
+        {m_form->comboDsType, TypeColumn},
+        {m_form->comboLocation, LocationColumn},
+        {m_form->filenameurl, TargetColumn},
+        {m_form->cbPrivateConn, ExternalColumn},
+        {m_form->cHost, HostColumn},
+        {m_form->cDatabase, DatabaseColumn},
+        {m_form->cUsername, UserColumn},
+        {m_form->cPassword, PasswordColumn},
+        {m_form->cPort, PortColumn},
+        {m_form->cDriver, DriverColumn},
+        {m_form->queryEditor, QueryColumn},
+        {m_form->wStaticText, StaticTextColumn},
+        {m_form->staticXML, StaticXmlColumn},
+        {m_form->stringListID, ListIdColumn},
+        {m_form->modelID, ModelIdColumn},
+        {m_form->customID, CustomSpecColumn},
+        {m_form->customDescr, BriefColumn},
+        {m_form->comboTxtColumnSep, TextDelimiterColumn},
+        {m_form->delimCharTxt, TextDelimCharColumn},
+        {m_form->comboSlColumnSep, ListDelimiterColumn},
+        {m_form->delimCharSl, ListDelimCharColumn},
+        {m_form->connID, ConnectionIdColumn},
+        {m_form->cbEmpty, AllowEmptyColumn},
+        {m_form->wParentDataSource, ParentIdColumn},
+        {m_form->comboRole, RoleColumn},
+        {m_form->cbColumnHeader, HeaderColumn},
+        {m_form->cbFwOnly, ForwardOnlyColumn},
+        {m_form->connectOpt, ConnectOptionsColumn},
+        {m_form->spPKColIndex, PrimaryKeyColumn},
+        {m_form->wItemModelSpec, RelationSpecColumn},
+        {m_form->wEncoding, EncodingColumn},
+        {m_form->cbUseModelAppearance, FormatRolesColumn},
+        {m_form->cbForceUpdateStepBackRel, StepBackColumn},
+        {m_form->cbEnabled, EnabledColumn},
     };
     for (const auto &mapping : mappings)
         m_mapper->addMapping(mapping.first, mapping.second);
@@ -241,24 +248,24 @@ void PxdDataSourceDialog::buildMappings()
 void PxdDataSourceDialog::setupEditors()
 {
     const QFont font(QStringLiteral("Courier New"), 10);
-    for (QPlainTextEdit *editor : {queryEditor, staticXML, wStaticText})
+    for (QPlainTextEdit *editor : {m_form->queryEditor, m_form->staticXML, m_form->wStaticText})
         editor->setFont(font);
-    new PxdSqlEditorHighlighter(queryEditor->document());
-    new PxdSqlEditorHighlighter(staticXML->document());
-    queryEditor->installEventFilter(new PxdTextEditKeyPressEater(queryEditor, QStringLiteral("    ")));
-    staticXML->installEventFilter(new PxdTextEditKeyPressEater(staticXML, QStringLiteral("    ")));
-    wStaticText->installEventFilter(new PxdTextEditKeyPressEater(wStaticText, QStringLiteral("\t")));
+    new PxdSqlEditorHighlighter(m_form->queryEditor->document());
+    new PxdSqlEditorHighlighter(m_form->staticXML->document());
+    m_form->queryEditor->installEventFilter(new PxdTextEditKeyPressEater(m_form->queryEditor, QStringLiteral("    ")));
+    m_form->staticXML->installEventFilter(new PxdTextEditKeyPressEater(m_form->staticXML, QStringLiteral("    ")));
+    m_form->wStaticText->installEventFilter(new PxdTextEditKeyPressEater(m_form->wStaticText, QStringLiteral("\t")));
 }
 
 QComboBox *PxdDataSourceDialog::comboOfColumn(int column) const
 {
     switch (column) {
-    case TypeColumn: return comboDsType;
-    case LocationColumn: return comboLocation;
-    case DriverColumn: return cDriver;
-    case TextDelimiterColumn: return comboTxtColumnSep;
-    case ListDelimiterColumn: return comboSlColumnSep;
-    case RoleColumn: return comboRole;
+    case TypeColumn: return m_form->comboDsType;
+    case LocationColumn: return m_form->comboLocation;
+    case DriverColumn: return m_form->cDriver;
+    case TextDelimiterColumn: return m_form->comboTxtColumnSep;
+    case ListDelimiterColumn: return m_form->comboSlColumnSep;
+    case RoleColumn: return m_form->comboRole;
     default: return nullptr;
     }
 }
@@ -334,7 +341,7 @@ void PxdDataSourceDialog::loadKindColumns(PagrexDataSource *source, int row)
             set(ForwardOnlyColumn, boolText(sql->forwardOnly()));
             set(ConnectOptionsColumn, sql->connectionOptions());
             set(StepBackColumn, boolText(sql->forceUpdateOnStepBackRel()));
-            set(DriverColumn, cDriver->findText(sql->driverName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+            set(DriverColumn, m_form->cDriver->findText(sql->driverName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
             set(QueryColumn, sql->spec());
         }
         break;
@@ -379,7 +386,7 @@ void PxdDataSourceDialog::selectDataSource(const QString &id)
     const QModelIndexList hits =
         m_rows->match(m_rows->index(0, IdColumn), Qt::EditRole, id, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!hits.isEmpty())
-        listDS->setCurrentIndex(hits.first());
+        m_form->listDS->setCurrentIndex(hits.first());
 }
 
 void PxdDataSourceDialog::slotItemChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -389,7 +396,7 @@ void PxdDataSourceDialog::slotItemChanged(const QModelIndex &current, const QMod
         m_mapper->submit();
     m_mapper->setCurrentIndex(current.row());
     if (current.isValid()) {
-        stackW->setCurrentIndex(m_rows->index(current.row(), TypeColumn).data(kNumberRole).toInt());
+        m_form->stackW->setCurrentIndex(m_rows->index(current.row(), TypeColumn).data(kNumberRole).toInt());
         PxdDataSourceItem *item = sourceItem(current.row());
         if (item && item->source() && item->source()->type() == PagrexDataSource::CustomType)
             updateCustomColumns();
@@ -483,10 +490,10 @@ void PxdDataSourceDialog::add()
     const int row = m_rows->rowCount();
     m_rows->insertRow(row);
     loadRow(source, row, true);
-    listDS->setCurrentIndex(m_rows->index(row, IdColumn));
+    m_form->listDS->setCurrentIndex(m_rows->index(row, IdColumn));
     updateEnable();
-    dsID->setFocus(Qt::OtherFocusReason);
-    dsID->selectAll();
+    m_form->dsID->setFocus(Qt::OtherFocusReason);
+    m_form->dsID->selectAll();
 }
 
 void PxdDataSourceDialog::remove()
@@ -598,7 +605,7 @@ void PxdDataSourceDialog::applySqlSettings(int row, PagrexSQLDataSource *target)
     const QString port = text(row, PortColumn);
     target->setPort(port == QLatin1String("0") ? QString() : port);
     const int driver = m_rows->index(row, DriverColumn).data(Qt::EditRole).isValid() ? number(row, DriverColumn) : -1;
-    target->setDriverName(driver >= 0 ? cDriver->itemText(driver) : QString());
+    target->setDriverName(driver >= 0 ? m_form->cDriver->itemText(driver) : QString());
     target->setSpec(text(row, QueryColumn));
     target->setParentId(text(row, ParentIdColumn));
     target->setForwardOnly(flag(row, ForwardOnlyColumn));
@@ -620,31 +627,31 @@ void PxdDataSourceDialog::deleteTemporarySources()
 void PxdDataSourceDialog::updateEnable()
 {
     const bool hasRows = m_rows->rowCount() > 0;
-    gbDS->setEnabled(hasRows);
-    stackW->setEnabled(hasRows);
+    m_form->gbDS->setEnabled(hasRows);
+    m_form->stackW->setEnabled(hasRows);
     if (!hasRows) {
-        filenameurl->hide();
-        lblFilename->hide();
+        m_form->filenameurl->hide();
+        m_form->lblFilename->hide();
         return;
     }
-    const int location = comboLocation->currentIndex();
-    const int role = comboRole->currentIndex();
+    const int location = m_form->comboLocation->currentIndex();
+    const int role = m_form->comboRole->currentIndex();
     static const char *const kTargetLabels[] = {"", QT_TR_NOOP("File name"), QT_TR_NOOP("Http URL"),
                                                 QT_TR_NOOP("Ftp URL"), QT_TR_NOOP("Parameter ID")};
-    lblFilename->setText(location > 0 && location < 5 ? tr(kTargetLabels[location]) : QString());
-    lblParentID->setText(role == PagrexDataSource::OpenWithGroup ? tr("Group ID") : tr("Parent datasource ID"));
+    m_form->lblFilename->setText(location > 0 && location < 5 ? tr(kTargetLabels[location]) : QString());
+    m_form->lblParentID->setText(role == PagrexDataSource::OpenWithGroup ? tr("Group ID") : tr("Parent datasource ID"));
     const int type = number(currentRow(), TypeColumn);
     const bool fromTarget = location != PagrexDataSource::StaticSource
         && (type == PagrexDataSource::SqlType || type == PagrexDataSource::TextType
             || type == PagrexDataSource::XmlType);
-    filenameurl->setVisible(fromTarget);
-    lblFilename->setVisible(fromTarget);
-    for (QPlainTextEdit *editor : {queryEditor, wStaticText, staticXML})
+    m_form->filenameurl->setVisible(fromTarget);
+    m_form->lblFilename->setVisible(fromTarget);
+    for (QPlainTextEdit *editor : {m_form->queryEditor, m_form->wStaticText, m_form->staticXML})
         editor->setEnabled(!fromTarget);
-    gbConnection->setEnabled(cbPrivateConn->isChecked());
-    delimCharTxt->setEnabled(comboTxtColumnSep->currentIndex() == kCustomDelimiter);
-    delimCharSl->setEnabled(comboSlColumnSep->currentIndex() == kCustomDelimiter);
-    wParentDataSource->setEnabled(role != PagrexDataSource::OpenAtBegin);
+    m_form->gbConnection->setEnabled(m_form->cbPrivateConn->isChecked());
+    m_form->delimCharTxt->setEnabled(m_form->comboTxtColumnSep->currentIndex() == kCustomDelimiter);
+    m_form->delimCharSl->setEnabled(m_form->comboSlColumnSep->currentIndex() == kCustomDelimiter);
+    m_form->wParentDataSource->setEnabled(role != PagrexDataSource::OpenAtBegin);
 }
 
 void PxdDataSourceDialog::updateCustomColumns()
@@ -669,7 +676,7 @@ void PxdDataSourceDialog::updateCustomColumns()
 
 void PxdDataSourceDialog::runSqlTest()
 {
-    const QString query = queryEditor->toPlainText();
+    const QString query = m_form->queryEditor->toPlainText();
     if (query.isEmpty() || m_rows->rowCount() == 0)
         return;
     m_mapper->submit();
@@ -689,9 +696,9 @@ void PxdDataSourceDialog::runSqlTest()
     m_testSource->evaluateSpec(&evaluator);
     if (m_testSource->open()) {
         m_testModel->setQuery(*m_testSource->query());
-        sqlTestView->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
-        tabWidget->setTabEnabled(kQueryTestTab, true);
-        tabWidget->setCurrentIndex(kQueryTestTab);
+        m_form->sqlTestView->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        m_form->tabWidget->setTabEnabled(kQueryTestTab, true);
+        m_form->tabWidget->setCurrentIndex(kQueryTestTab);
         return;
     }
     const QString message = definition->error().message();
@@ -701,18 +708,18 @@ void PxdDataSourceDialog::runSqlTest()
 
 void PxdDataSourceDialog::testExternalConnection()
 {
-    const QString driver = cDriver->currentText();
+    const QString driver = m_form->cDriver->currentText();
     QString error;
     bool connected = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, QLatin1String(kTestConnection));
         if (db.isValid()) {
-            db.setHostName(cHost->text());
-            db.setDatabaseName(cDatabase->text());
-            db.setUserName(cUsername->text());
-            db.setPassword(cPassword->text());
-            if (cPort->value() != 0)
-                db.setPort(cPort->value());
+            db.setHostName(m_form->cHost->text());
+            db.setDatabaseName(m_form->cDatabase->text());
+            db.setUserName(m_form->cUsername->text());
+            db.setPassword(m_form->cPassword->text());
+            if (m_form->cPort->value() != 0)
+                db.setPort(m_form->cPort->value());
             connected = db.open();
             if (connected)
                 db.close();

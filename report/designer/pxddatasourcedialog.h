@@ -1,13 +1,14 @@
 #pragma once
 
-#include "report/designer/pxddatasourcedialogui.h"
-
 #include <QDialog>
 #include <QItemDelegate>
 #include <QModelIndex>
 #include <QStandardItem>
 #include <QString>
 
+#include <memory>
+
+class QComboBox;
 class QDataWidgetMapper;
 class QSqlQueryModel;
 class QStandardItemModel;
@@ -55,7 +56,7 @@ private:
 // that was in the definition takes effect at once. From the SQL page the
 // current query can be run against the designer's parameter values, and a
 // private connection tried.
-class PxdDataSourceDialog : public QDialog, public Ui::PxdDataSourceDialogUI
+class PxdDataSourceDialog : public QDialog
 {
     Q_OBJECT
 
@@ -124,6 +125,7 @@ public slots:
     void runSqlTest();
 
 private:
+    struct Form;
     void buildMappings();
     void setupEditors();
     void loadRow(PagrexDataSource *source, int row, bool isNew);
@@ -140,6 +142,7 @@ private:
     int number(int row, int column) const;
     PxdDataSourceItem *sourceItem(int row) const;
 
+    std::unique_ptr<Form> m_form;
     QStandardItemModel *m_rows = nullptr;
     QStandardItemModel *m_columns = nullptr;
     QDataWidgetMapper *m_mapper = nullptr;

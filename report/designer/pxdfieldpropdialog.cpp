@@ -11,7 +11,7 @@
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexutils.h"
@@ -40,11 +40,33 @@ QString formText(const char *text)
 
 } // namespace
 
+struct PxdFieldPropDialog::Form
+{
+    QVBoxLayout *layout = nullptr;
+    PxdItemSourceTypeCombo *sourceType = nullptr;
+    QComboBox *dataType = nullptr;
+    QTabWidget *languageTabs = nullptr;
+    QTabWidget *options = nullptr;
+    PxdLabelOptWidget *general = nullptr;
+    PxdSpecTextOptWidget *special = nullptr;
+    QCheckBox *formatting = nullptr;
+    QCheckBox *localize = nullptr;
+    QCheckBox *blankIfZero = nullptr;
+    QSpinBox *decimals = nullptr;
+    QSpinBox *fieldWidth = nullptr;
+    QLineEdit *formatChar = nullptr;
+    QLineEdit *dateFormat = nullptr;
+    PxdPrintWhenPanel *printWhen = nullptr;
+    PxdCondFormatButton *condFormat = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+};
+
 PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
     : QDialog(document)
     , m_pItem(dynamic_cast<PagrexFieldItem *>(item))
     , m_pDocument(document)
     , m_pLanguage(new PxdLanguage(this))
+    , m_form(new Form)
 {
     buildForm();
     if (m_pItem) {
@@ -53,7 +75,7 @@ PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
             loadTexts();
         loadValues();
     }
-    connect(m_pSourceType, QOverload<int>::of(&QComboBox::activated), this, &PxdFieldPropDialog::sourceTypeChanged);
+    connect(m_form->sourceType, QOverload<int>::of(&QComboBox::activated), this, &PxdFieldPropDialog::sourceTypeChanged);
     PxdFormGeometry::keep(this);
     if (m_pItem) {
         replaceCompleter(m_pItem->itemData()->resource);
@@ -61,60 +83,62 @@ PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
     }
 }
 
+PxdFieldPropDialog::~PxdFieldPropDialog() = default;
+
 void PxdFieldPropDialog::buildForm()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdFieldPropDialogUI"));
     setWindowTitle(formText("Field properties"));
-    m_pLayout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
+    m_form->layout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
 
     auto *sourceRow = new QHBoxLayout;
     sourceRow->addWidget(pxdNamed(new QLabel(formText("Field source type:"), this), "label"));
-    m_pSourceType = pxdNamed(new PxdItemSourceTypeCombo(this), "comboSourceType");
-    sourceRow->addWidget(m_pSourceType, 1);
+    m_form->sourceType = pxdNamed(new PxdItemSourceTypeCombo(this), "comboSourceType");
+    sourceRow->addWidget(m_form->sourceType, 1);
     sourceRow->addWidget(pxdNamed(new QLabel(formText("Data type:"), this), "label_4"));
-    m_pDataType = pxdNamed(new QComboBox(this), "comboDataType");
+    m_form->dataType = pxdNamed(new QComboBox(this), "comboDataType");
     for (const char *type : {"Text", "Numeric", "Date", "DateTime", "Time", "Boolean"})
-        m_pDataType->addItem(formText(type));
-    sourceRow->addWidget(m_pDataType, 1);
+        m_form->dataType->addItem(formText(type));
+    sourceRow->addWidget(m_form->dataType, 1);
 
-    m_pOptions = pxdNamed(new QTabWidget(this), "tabWidgetOptions");
-    m_pGeneral = pxdNamed(new PxdLabelOptWidget, "tabGeneral");
-    m_pOptions->addTab(m_pGeneral, formText("General"));
-    m_pSpecial = pxdNamed(new PxdSpecTextOptWidget, "tabSpecial");
-    m_pOptions->addTab(m_pSpecial, formText("Text"));
-    m_pOptions->addTab(buildNumericPage(), formText("Numeric"));
-    m_pOptions->addTab(buildDatePage(), formText("Date/Time"));
-    m_pOptions->setCurrentIndex(0);
+    m_form->options = pxdNamed(new QTabWidget(this), "tabWidgetOptions");
+    m_form->general = pxdNamed(new PxdLabelOptWidget, "tabGeneral");
+    m_form->options->addTab(m_form->general, formText("General"));
+    m_form->special = pxdNamed(new PxdSpecTextOptWidget, "tabSpecial");
+    m_form->options->addTab(m_form->special, formText("Text"));
+    m_form->options->addTab(buildNumericPage(), formText("Numeric"));
+    m_form->options->addTab(buildDatePage(), formText("Date/Time"));
+    m_form->options->setCurrentIndex(0);
 
-    m_pPrintWhen = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
+    m_form->printWhen = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
 
     auto *buttonRow = new QHBoxLayout;
-    m_pCondFormat = pxdNamed(new PxdCondFormatButton(this), "btnCondFormat");
-    m_pButtons = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    m_form->condFormat = pxdNamed(new PxdCondFormatButton(this), "btnCondFormat");
+    m_form->buttons = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                        "buttonBox");
-    buttonRow->addWidget(m_pCondFormat);
+    buttonRow->addWidget(m_form->condFormat);
     buttonRow->addStretch(1);
-    buttonRow->addWidget(m_pButtons);
+    buttonRow->addWidget(m_form->buttons);
 
-    m_pLayout->addLayout(sourceRow, 1);
-    m_pLayout->addWidget(m_pOptions, 5);
-    m_pLayout->addWidget(m_pPrintWhen, 1);
-    m_pLayout->addLayout(buttonRow, 1);
+    m_form->layout->addLayout(sourceRow, 1);
+    m_form->layout->addWidget(m_form->options, 5);
+    m_form->layout->addWidget(m_form->printWhen, 1);
+    m_form->layout->addLayout(buttonRow, 1);
 
-    setTabOrder(m_pSourceType, m_pDataType);
-    setTabOrder(m_pDataType, m_pOptions);
-    setTabOrder(m_pOptions, m_pCondFormat);
-    setTabOrder(m_pCondFormat, m_pButtons);
-    setTabOrder(m_pButtons, m_pDecimals);
-    setTabOrder(m_pDecimals, m_pFieldWidth);
-    setTabOrder(m_pFieldWidth, m_pFormatChar);
-    setTabOrder(m_pFormatChar, m_pDateFormat);
-    setTabOrder(m_pDateFormat, m_pBlankIfZero);
-    setTabOrder(m_pBlankIfZero, m_pLocalize);
-    setTabOrder(m_pLocalize, m_pFormatting);
-    connect(m_pButtons, &QDialogButtonBox::accepted, this, &PxdFieldPropDialog::accept);
-    connect(m_pButtons, &QDialogButtonBox::rejected, this, &PxdFieldPropDialog::reject);
+    setTabOrder(m_form->sourceType, m_form->dataType);
+    setTabOrder(m_form->dataType, m_form->options);
+    setTabOrder(m_form->options, m_form->condFormat);
+    setTabOrder(m_form->condFormat, m_form->buttons);
+    setTabOrder(m_form->buttons, m_form->decimals);
+    setTabOrder(m_form->decimals, m_form->fieldWidth);
+    setTabOrder(m_form->fieldWidth, m_form->formatChar);
+    setTabOrder(m_form->formatChar, m_form->dateFormat);
+    setTabOrder(m_form->dateFormat, m_form->blankIfZero);
+    setTabOrder(m_form->blankIfZero, m_form->localize);
+    setTabOrder(m_form->localize, m_form->formatting);
+    connect(m_form->buttons, &QDialogButtonBox::accepted, this, &PxdFieldPropDialog::accept);
+    connect(m_form->buttons, &QDialogButtonBox::rejected, this, &PxdFieldPropDialog::reject);
     resize(674, 428);
 }
 
@@ -124,31 +148,31 @@ QWidget *PxdFieldPropDialog::buildNumericPage()
     auto *row = new QHBoxLayout(page);
     auto *options = pxdNamed(new QGroupBox(formText("Options"), page), "groupBox");
     auto *optionsLayout = new QVBoxLayout(options);
-    m_pFormatting = pxdNamed(new QCheckBox(formText("Number formating"), options), "cbFormating");
-    m_pLocalize = pxdNamed(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
-    m_pBlankIfZero = pxdNamed(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
-    optionsLayout->addWidget(m_pFormatting);
-    optionsLayout->addWidget(m_pLocalize);
-    optionsLayout->addWidget(m_pBlankIfZero);
+    m_form->formatting = pxdNamed(new QCheckBox(formText("Number formating"), options), "cbFormating");
+    m_form->localize = pxdNamed(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
+    m_form->blankIfZero = pxdNamed(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
+    optionsLayout->addWidget(m_form->formatting);
+    optionsLayout->addWidget(m_form->localize);
+    optionsLayout->addWidget(m_form->blankIfZero);
     optionsLayout->addStretch(1);
 
     auto *decimals = pxdNamed(new QGroupBox(formText("Decimals"), page), "groupBox_2");
     auto *grid = new QGridLayout(decimals);
-    m_pDecimals = pxdNamed(new QSpinBox(decimals), "spinDecimals");
+    m_form->decimals = pxdNamed(new QSpinBox(decimals), "spinDecimals");
     // -1 lets the formatter choose the digits; it must survive an OK.
-    m_pDecimals->setRange(-1, 12);
-    m_pDecimals->setSpecialValueText(formText("Auto"));
-    m_pFieldWidth = pxdNamed(new QSpinBox(decimals), "spFieldWidth");
-    m_pFieldWidth->setRange(0, 999);
-    m_pFieldWidth->setSpecialValueText(formText("Auto"));
-    m_pFormatChar = pxdNamed(new QLineEdit(decimals), "formatChar");
-    m_pFormatChar->setMaxLength(1);
+    m_form->decimals->setRange(-1, 12);
+    m_form->decimals->setSpecialValueText(formText("Auto"));
+    m_form->fieldWidth = pxdNamed(new QSpinBox(decimals), "spFieldWidth");
+    m_form->fieldWidth->setRange(0, 999);
+    m_form->fieldWidth->setSpecialValueText(formText("Auto"));
+    m_form->formatChar = pxdNamed(new QLineEdit(decimals), "formatChar");
+    m_form->formatChar->setMaxLength(1);
     grid->addWidget(pxdNamed(new QLabel(formText("Decimal precision"), decimals), "label_7"), 0, 0);
-    grid->addWidget(m_pDecimals, 0, 1);
+    grid->addWidget(m_form->decimals, 0, 1);
     grid->addWidget(pxdNamed(new QLabel(formText("Field width"), decimals), "label_8"), 1, 0);
-    grid->addWidget(m_pFieldWidth, 1, 1);
+    grid->addWidget(m_form->fieldWidth, 1, 1);
     grid->addWidget(pxdNamed(new QLabel(formText("Format character"), decimals), "label_9"), 2, 0);
-    grid->addWidget(m_pFormatChar, 2, 1);
+    grid->addWidget(m_form->formatChar, 2, 1);
     grid->setRowStretch(3, 1);
 
     row->addWidget(options, 1);
@@ -160,9 +184,9 @@ QWidget *PxdFieldPropDialog::buildDatePage()
 {
     auto *page = pxdNamed(new QWidget, "tabDate");
     auto *grid = new QGridLayout(page);
-    m_pDateFormat = pxdNamed(new QLineEdit(page), "dateFormat");
+    m_form->dateFormat = pxdNamed(new QLineEdit(page), "dateFormat");
     grid->addWidget(pxdNamed(new QLabel(formText("Date / DateTime format:"), page), "label_12"), 0, 0);
-    grid->addWidget(m_pDateFormat, 0, 1);
+    grid->addWidget(m_form->dateFormat, 0, 1);
     grid->setRowStretch(1, 1);
     return page;
 }
@@ -174,13 +198,13 @@ bool PxdFieldPropDialog::addFactoryWidgets()
     if (!factory)
         return false;
     factory->clearWidgets();
-    connect(factory, &PxdItemWidgetFactory::descriptionChanged, m_pGeneral->leDescription, &QLineEdit::setText);
+    connect(factory, &PxdItemWidgetFactory::descriptionChanged, m_form->general, &PxdLabelOptWidget::setDescription);
     QWidget *mainEditor = factory->createWidget(m_pItem, 0, this);
     if (mainEditor)
-        m_pLayout->insertWidget(1, mainEditor, 5);
+        m_form->layout->insertWidget(1, mainEditor, 5);
     for (int role : {1, 2}) {
-        if (QWidget *page = factory->createWidget(m_pItem, role, m_pOptions))
-            m_pOptions->addTab(page, page->windowTitle());
+        if (QWidget *page = factory->createWidget(m_pItem, role, m_form->options))
+            m_form->options->addTab(page, page->windowTitle());
     }
     prepareFieldItemWidgets(factory, m_pItem);
     return mainEditor != nullptr;
@@ -188,41 +212,39 @@ bool PxdFieldPropDialog::addFactoryWidgets()
 
 void PxdFieldPropDialog::loadTexts()
 {
-    m_pLanguageTabs = new QTabWidget(this);
-    m_pLanguageTabs->setObjectName(QStringLiteral("tabLanguages"));
-    m_pLayout->insertWidget(1, m_pLanguageTabs, 5);
+    m_form->languageTabs = new QTabWidget(this);
+    m_form->languageTabs->setObjectName(QStringLiteral("tabLanguages"));
+    m_form->layout->insertWidget(1, m_form->languageTabs, 5);
     const PagrexReportOptions &options = m_pDocument->definition()->options();
     m_pLanguage->currentLanguage = options.currentLanguage();
     m_pLanguage->languages = options.languages();
-    m_pLanguage->tabWidget = m_pLanguageTabs;
+    m_pLanguage->tabWidget = m_form->languageTabs;
     QMap<QString, QString> &translations = m_pItem->labelData()->translations;
-    m_pLanguage->createLanguageTabs(m_pDocument, m_pItem, m_pSourceType, tr("Field"), true, translations, nullptr,
+    m_pLanguage->createLanguageTabs(m_pDocument, m_pItem, m_form->sourceType, tr("Field"), true, translations, nullptr,
                                     this);
     m_pLanguage->transferTexts(0, translations);
-    connect(m_pLanguage, &PxdLanguage::itemSourceTypeChanged, m_pSourceType, &QComboBox::setCurrentIndex);
+    connect(m_pLanguage, &PxdLanguage::itemSourceTypeChanged, m_form->sourceType, &QComboBox::setCurrentIndex);
 }
 
 void PxdFieldPropDialog::loadValues()
 {
     const PagrexFieldData *data = m_pItem->fieldData();
-    m_pSourceType->setAvailableTypes(m_pItem->availableResources());
-    m_pSourceType->setCurrentIndex(data->resource);
-    m_pDataType->setCurrentIndex(data->dataType());
-    m_pFormatting->setChecked(data->formatting);
-    m_pLocalize->setChecked(data->localized);
-    m_pBlankIfZero->setChecked(data->blankifzero);
-    m_pDecimals->setValue(data->precision);
-    m_pFieldWidth->setValue(data->numwidth);
-    m_pFormatChar->setText(data->format ? QString(QLatin1Char(data->format)) : QString());
-    m_pDateFormat->setText(data->dateFormat);
-    m_pPrintWhen->loadItem(m_pItem, m_pDocument);
-    m_pGeneral->loadItem(m_pItem);
-    m_pGeneral->argText->setText(data->arg);
-    m_pGeneral->leDescription->setText(data->description);
-    m_pGeneral->cbHideRepeated->setChecked(data->hideRepeated);
-    m_pSpecial->loadItem(m_pItem);
-    m_pSpecial->spCharLength->setValue(data->numChars);
-    m_pCondFormat->setCode(data->cfCode);
+    m_form->sourceType->setAvailableTypes(m_pItem->availableResources());
+    m_form->sourceType->setCurrentIndex(data->resource);
+    m_form->dataType->setCurrentIndex(data->dataType());
+    m_form->formatting->setChecked(data->formatting);
+    m_form->localize->setChecked(data->localized);
+    m_form->blankIfZero->setChecked(data->blankifzero);
+    m_form->decimals->setValue(data->precision);
+    m_form->fieldWidth->setValue(data->numwidth);
+    m_form->formatChar->setText(data->format ? QString(QLatin1Char(data->format)) : QString());
+    m_form->dateFormat->setText(data->dateFormat);
+    m_form->printWhen->loadItem(m_pItem, m_pDocument);
+    m_form->general->loadItem(m_pItem);
+    m_form->general->setFieldOptions(data->arg, data->description, data->hideRepeated);
+    m_form->special->loadItem(m_pItem);
+    m_form->special->setCharLength(data->numChars);
+    m_form->condFormat->setCode(data->cfCode);
 }
 
 void PxdFieldPropDialog::sourceTypeChanged(int kind)
@@ -257,23 +279,23 @@ void PxdFieldPropDialog::accept()
 void PxdFieldPropDialog::storeValues()
 {
     PagrexFieldData *data = m_pItem->fieldData();
-    data->resource = m_pSourceType->currentIndex();
-    data->setDataType(m_pDataType->currentIndex());
-    data->arg = m_pGeneral->argText->text();
-    data->formatting = m_pFormatting->isChecked();
-    data->localized = m_pLocalize->isChecked();
-    data->blankifzero = m_pBlankIfZero->isChecked();
-    data->precision = m_pDecimals->value();
-    data->numwidth = m_pFieldWidth->value();
-    data->format = PagrexUtils::firstLatin1Char(m_pFormatChar->text()).toLatin1();
-    data->dateFormat = m_pDateFormat->text();
-    m_pPrintWhen->applyToItem(m_pItem);
-    data->description = m_pGeneral->leDescription->text();
-    data->numChars = m_pSpecial->spCharLength->value();
-    data->hideRepeated = m_pGeneral->cbHideRepeated->isChecked();
-    m_pGeneral->applyToItem(m_pItem);
-    m_pSpecial->applyToItem(m_pItem);
-    data->cfCode = m_pCondFormat->code();
+    data->resource = m_form->sourceType->currentIndex();
+    data->setDataType(m_form->dataType->currentIndex());
+    data->arg = m_form->general->argument();
+    data->formatting = m_form->formatting->isChecked();
+    data->localized = m_form->localize->isChecked();
+    data->blankifzero = m_form->blankIfZero->isChecked();
+    data->precision = m_form->decimals->value();
+    data->numwidth = m_form->fieldWidth->value();
+    data->format = PagrexUtils::firstLatin1Char(m_form->formatChar->text()).toLatin1();
+    data->dateFormat = m_form->dateFormat->text();
+    m_form->printWhen->applyToItem(m_pItem);
+    data->description = m_form->general->description();
+    data->numChars = m_form->special->charLength();
+    data->hideRepeated = m_form->general->hidesRepeated();
+    m_form->general->applyToItem(m_pItem);
+    m_form->special->applyToItem(m_pItem);
+    data->cfCode = m_form->condFormat->code();
     data->cf = !data->cfCode.isEmpty();
 }
 

@@ -2,23 +2,13 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
+#include <memory>
+
 class QCompleter;
-class QDialogButtonBox;
-class QLineEdit;
-class QSpinBox;
-class QTabWidget;
-class QVBoxLayout;
 class PagrexFieldItem;
 class PagrexItem;
-class PxdCondFormatButton;
 class PxdDocument;
-class PxdItemSourceTypeCombo;
-class PxdLabelOptWidget;
 class PxdLanguage;
-class PxdPrintWhenPanel;
-class PxdSpecTextOptWidget;
 
 // "Field settings. ID:<id>": where a field's value comes from (the source
 // kind and, per report language, the source expression with a completer
@@ -34,6 +24,7 @@ class PxdFieldPropDialog : public QDialog
 public:
     // The document is the dialog's parent; neither is owned.
     PxdFieldPropDialog(PagrexItem *item, PxdDocument *document);
+    ~PxdFieldPropDialog() override;
 
 public slots:
     void accept() override;
@@ -43,6 +34,7 @@ public slots:
     void sourceTypeChanged(int kind);
 
 private:
+    struct Form;
     void buildForm();
     QWidget *buildNumericPage();
     QWidget *buildDatePage();
@@ -57,21 +49,5 @@ private:
     PxdDocument *m_pDocument;
     PxdLanguage *m_pLanguage;
     QCompleter *m_pCompleter = nullptr;
-    QVBoxLayout *m_pLayout = nullptr;
-    PxdItemSourceTypeCombo *m_pSourceType = nullptr;
-    QComboBox *m_pDataType = nullptr;
-    QTabWidget *m_pLanguageTabs = nullptr;
-    QTabWidget *m_pOptions = nullptr;
-    PxdLabelOptWidget *m_pGeneral = nullptr;
-    PxdSpecTextOptWidget *m_pSpecial = nullptr;
-    QCheckBox *m_pFormatting = nullptr;
-    QCheckBox *m_pLocalize = nullptr;
-    QCheckBox *m_pBlankIfZero = nullptr;
-    QSpinBox *m_pDecimals = nullptr;
-    QSpinBox *m_pFieldWidth = nullptr;
-    QLineEdit *m_pFormatChar = nullptr;
-    QLineEdit *m_pDateFormat = nullptr;
-    PxdPrintWhenPanel *m_pPrintWhen = nullptr;
-    PxdCondFormatButton *m_pCondFormat = nullptr;
-    QDialogButtonBox *m_pButtons = nullptr;
+    std::unique_ptr<Form> m_form;
 };

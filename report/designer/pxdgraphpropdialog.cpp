@@ -3,7 +3,6 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxditemsourcetypecombo.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/items/pagrexgraphdata.h"
 #include "report/items/pagrexgraphitem.h"
@@ -37,15 +36,11 @@ struct PxdGraphPropDialog::Form
     QLineEdit *classID = nullptr;
     QLineEdit *text = nullptr;
     QTextEdit *graphDef = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdGraphPropDialog::PxdGraphPropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
     , m_form(new Form)
-    , m_pItem(item)
-    , m_pDocument(document)
 {
     buildForm();
     load();
@@ -82,21 +77,12 @@ void PxdGraphPropDialog::buildForm()
     form->addRow(text("Datasource column:"), f.text);
     form->addRow(definitionLabel, f.graphDef);
     layout->addWidget(box, 1);
-
-    f.printWhenPanel = new PxdPrintWhenPanel(this);
-    f.printWhenPanel->setObjectName(QStringLiteral("printWhenPanel"));
-    layout->addWidget(f.printWhenPanel);
-
-    f.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    f.buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(f.buttonBox);
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdGraphPropDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdGraphPropDialog::reject);
+    addFoot(layout);
 
     setTabOrder(f.comboSourceType, f.classID);
     setTabOrder(f.classID, f.text);
     setTabOrder(f.text, f.graphDef);
-    setTabOrder(f.graphDef, f.buttonBox);
+    setTabOrder(f.graphDef, buttonBox());
 }
 
 void PxdGraphPropDialog::load()
@@ -106,29 +92,21 @@ void PxdGraphPropDialog::load()
         {PagrexStaticResource, PagrexDataSourceResource, PagrexFileResource});
     // A kind outside the three stays selected, as a disabled entry, so that
     // OK keeps it.
-    f.comboSourceType->setCurrentIndex(m_pItem->itemData()->resource);
-    f.classID->setText(graphDataOf(m_pItem)->classID);
-    f.text->setText(m_pItem->text());
+    f.comboSourceType->setCurrentIndex(item()->itemData()->resource);
+    f.classID->setText(graphDataOf(item())->classID);
+    f.text->setText(item()->text());
     // Shown as the plain text it is: a definition that merely looks like
     // HTML would otherwise lose its markup on OK, which reads plain text.
-    f.graphDef->setPlainText(graphDataOf(m_pItem)->content);
-    f.printWhenPanel->loadItem(m_pItem, m_pDocument);
+    f.graphDef->setPlainText(graphDataOf(item())->content);
+    loadPrintWhen();
 }
 
 void PxdGraphPropDialog::accept()
 {
     Form &f = *m_form;
-    m_pItem->itemData()->resource = f.comboSourceType->currentIndex();
-    graphDataOf(m_pItem)->classID = f.classID->text();
-    m_pItem->setText(f.text->text());
-    graphDataOf(m_pItem)->content = f.graphDef->toPlainText();
-    f.printWhenPanel->applyToItem(m_pItem);
-    m_pItem->update();
-    m_pDocument->setDocumentModified();
-    QDialog::accept();
-}
-
-void PxdGraphPropDialog::reject()
-{
-    QDialog::reject();
+    item()->itemData()->resource = f.comboSourceType->currentIndex();
+    graphDataOf(item())->classID = f.classID->text();
+    item()->setText(f.text->text());
+    graphDataOf(item())->content = f.graphDef->toPlainText();
+    acceptItem();
 }

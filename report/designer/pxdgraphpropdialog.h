@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class PxdDocument;
 // picks its renderer, the column, the static definition and the print
 // condition. OK writes every control back and marks the document modified,
 // changed or not; Cancel writes nothing.
-class PxdGraphPropDialog : public QDialog
+class PxdGraphPropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -22,7 +22,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
 
 private:
     struct Form;
@@ -30,6 +29,4 @@ private:
     void load();
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pItem;
-    PxdDocument *m_pDocument;
 };

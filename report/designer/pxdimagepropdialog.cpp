@@ -3,7 +3,6 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxditemsourcepanel.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/engine/pagrexutils.h"
 #include "report/items/pagreximagedata.h"
 #include "report/items/pagreximageitem.h"
@@ -71,15 +70,11 @@ struct PxdImagePropDialog::Form
     QRadioButton *rbFastTran = nullptr;
     QRadioButton *rbSmoothTran = nullptr;
     QLabel *lblPreview = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdImagePropDialog::PxdImagePropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
     , m_form(new Form)
-    , m_pItem(item)
-    , m_pDocument(document)
 {
     buildForm();
     load();
@@ -118,22 +113,13 @@ void PxdImagePropDialog::buildForm()
     previewLayout->addWidget(f.lblPreview);
     middle->addWidget(preview);
     layout->addLayout(middle, 1);
-
-    f.printWhenPanel = new PxdPrintWhenPanel(this);
-    f.printWhenPanel->setObjectName(QStringLiteral("printWhenPanel"));
-    layout->addWidget(f.printWhenPanel);
-
-    f.buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    f.buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(f.buttonBox);
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdImagePropDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdImagePropDialog::reject);
+    addFoot(layout);
     connect(f.isPanel->previewButton(), &QPushButton::clicked, this, &PxdImagePropDialog::imageChanged);
     connect(f.isPanel->selectFileButton(), &QPushButton::clicked, this, &PxdImagePropDialog::selectFile);
 
     QWidget *order[] = {f.isPanel,        f.comboFormat,    f.comboHAlign,    f.comboVAlign,
                         f.rbKeepAspect,   f.rbExpandAspect, f.rbIgnoreAspect, f.rbFastTran,
-                        f.rbSmoothTran,   f.buttonBox};
+                        f.rbSmoothTran,   buttonBox()};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -199,12 +185,12 @@ QGroupBox *PxdImagePropDialog::buildScalingGroup(QWidget *parent)
 void PxdImagePropDialog::load()
 {
     Form &f = *m_form;
-    PagrexImageData *data = imageDataOf(m_pItem);
-    f.isPanel->setItem(m_pItem);
-    f.isPanel->setDocument(m_pDocument);
+    PagrexImageData *data = imageDataOf(item());
+    f.isPanel->setItem(item());
+    f.isPanel->setDocument(document());
     f.isPanel->setSourceType(data->resource);
     f.isPanel->setTypeEnabled(PagrexInternalResource, false);
-    f.isPanel->setResource(m_pItem->text());
+    f.isPanel->setResource(item()->text());
 
     m_pixmap = data->pixmap;
     f.comboFormat->setCurrentIndex(data->format);
@@ -218,14 +204,14 @@ void PxdImagePropDialog::load()
     else if (data->transformMode == Qt::SmoothTransformation)
         f.rbSmoothTran->setChecked(true);
 
-    f.printWhenPanel->loadItem(m_pItem, m_pDocument);
+    loadPrintWhen();
 
     const Qt::Alignment alignment(data->alignment);
     f.comboHAlign->setCurrentIndex(PagrexUtils::horizontalAlignmentToIndex(alignment));
     f.comboVAlign->setCurrentIndex(PagrexUtils::verticalAlignmentToIndex(alignment));
     f.wHtmlWidth->setText(QString::fromLatin1(data->htmlWidth));
     f.wHtmlHeight->setText(QString::fromLatin1(data->htmlHeight));
-    f.cbPinToRight->setChecked(m_pItem->pinToRight());
+    f.cbPinToRight->setChecked(item()->pinToRight());
 
     // A null picture would clear the "IMAGE" text the label starts with.
     if (!data->pixmap.isNull())
@@ -304,46 +290,38 @@ void PxdImagePropDialog::selectFile()
 void PxdImagePropDialog::accept()
 {
     Form &f = *m_form;
-    PagrexImageData *data = imageDataOf(m_pItem);
+    PagrexImageData *data = imageDataOf(item());
     const int kind = f.isPanel->sourceType();
     data->resource = kind;
     // These two take their picture from a data source when the report runs.
     const bool fromData = kind == PagrexDataSourceResource || kind == PagrexFileFromDataSourceResource;
     data->pixmap = fromData ? QPixmap() : m_pixmap;
-    m_pItem->setText(f.isPanel->resource());
+    item()->setText(f.isPanel->resource());
     data->format = f.comboFormat->currentIndex();
     storeScaling();
-    f.printWhenPanel->applyToItem(m_pItem);
     data->alignment = PagrexUtils::verticalAlignmentFromIndex(f.comboVAlign->currentIndex())
         | PagrexUtils::horizontalAlignmentFromIndex(f.comboHAlign->currentIndex());
     data->htmlWidth = f.wHtmlWidth->text().toLatin1();
     data->htmlHeight = f.wHtmlHeight->text().toLatin1();
-    m_pItem->setPinToRight(f.cbPinToRight->isChecked());
+    item()->setPinToRight(f.cbPinToRight->isChecked());
     if (isSvgFormat(data->format))
         data->svgData = m_sSvg.toUtf8();
-    m_pItem->update();
-    m_pDocument->setDocumentModified();
-    QDialog::accept();
+    acceptItem();
 }
 
 void PxdImagePropDialog::storeScaling()
 {
     Form &f = *m_form;
-    auto *item = static_cast<PagrexImageItem *>(m_pItem);
+    auto *imageItem = static_cast<PagrexImageItem *>(item());
     const QRadioButton *aspect[] = {f.rbIgnoreAspect, f.rbKeepAspect, f.rbExpandAspect};
     for (int mode = 0; mode < 3; ++mode) {
         if (aspect[mode]->isChecked()) {
-            item->setAspectRatioMode(mode);
+            imageItem->setAspectRatioMode(mode);
             break;
         }
     }
     if (f.rbFastTran->isChecked())
-        imageDataOf(m_pItem)->transformMode = Qt::FastTransformation;
+        imageDataOf(item())->transformMode = Qt::FastTransformation;
     else if (f.rbSmoothTran->isChecked())
-        imageDataOf(m_pItem)->transformMode = Qt::SmoothTransformation;
-}
-
-void PxdImagePropDialog::reject()
-{
-    QDialog::reject();
+        imageDataOf(item())->transformMode = Qt::SmoothTransformation;
 }

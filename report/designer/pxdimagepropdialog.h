@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QPixmap>
 #include <QString>
+
+#include "report/designer/pxditempropdialog.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class PxdDocument;
 // preview. The preview's picture is what a static image keeps on OK; the
 // file and preview buttons of the source panel reload it. Nothing here
 // shows a message: an unreadable file only leaves the preview as it was.
-class PxdImagePropDialog : public QDialog
+class PxdImagePropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -26,7 +27,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     // Every image item scales, so nothing calls it with false yet.
     void updateEnabled(bool enabled);
     void updatePreview();
@@ -43,8 +43,6 @@ private:
     void storeScaling();
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pItem;
-    PxdDocument *m_pDocument;
     QPixmap m_pixmap;
     QString m_sSvg;
 };

@@ -1,45 +1,81 @@
 #include "report/designer/pxdlabeloptwidget.h"
 
+#include "report/designer/pxdlabeloptwidgetui.h"
+
 #include "report/items/pagrexlabeldata.h"
 #include "report/items/pagrexlabelitem.h"
 
+struct PxdLabelOptWidget::Form : Ui::PxdLabelOptWidgetUI
+{
+};
+
 PxdLabelOptWidget::PxdLabelOptWidget(QWidget *parent)
     : QWidget(parent)
+    , m_form(new Form)
 {
-    setupUi(this);
+    m_form->setupUi(this);
 }
+
+PxdLabelOptWidget::~PxdLabelOptWidget() = default;
 
 void PxdLabelOptWidget::hideFieldOptions()
 {
-    lblDescr->hide();
-    leDescription->hide();
-    lblArg->hide();
-    argText->hide();
-    cbHideRepeated->hide();
+    m_form->lblDescr->hide();
+    m_form->leDescription->hide();
+    m_form->lblArg->hide();
+    m_form->argText->hide();
+    m_form->cbHideRepeated->hide();
 }
 
 void PxdLabelOptWidget::loadItem(PagrexLabelItem *item)
 {
     const PagrexLabelData *data = item->labelData();
-    cbWordWrap->setChecked(data->wordbreak);
-    cbAutoHeight->setChecked(data->autoHeight);
-    comboBackColor->addStandardColors();
-    comboBackColor->setColorDialogEnabled(true);
-    comboBackColor->setCurrentColor(data->style.backColor, true);
-    comboBGMode->setCurrentIndex(data->style.bgMode);
-    cbBGDesign->setChecked(data->style.bgDesign);
-    cbPinLeft->setChecked(item->pinToLeft());
-    cbPinRight->setChecked(item->pinToRight());
+    m_form->cbWordWrap->setChecked(data->wordbreak);
+    m_form->cbAutoHeight->setChecked(data->autoHeight);
+    m_form->comboBackColor->addStandardColors();
+    m_form->comboBackColor->setColorDialogEnabled(true);
+    m_form->comboBackColor->setCurrentColor(data->style.backColor, true);
+    m_form->comboBGMode->setCurrentIndex(data->style.bgMode);
+    m_form->cbBGDesign->setChecked(data->style.bgDesign);
+    m_form->cbPinLeft->setChecked(item->pinToLeft());
+    m_form->cbPinRight->setChecked(item->pinToRight());
 }
 
 void PxdLabelOptWidget::applyToItem(PagrexLabelItem *item) const
 {
     PagrexLabelData *data = item->labelData();
-    data->wordbreak = cbWordWrap->isChecked();
-    data->autoHeight = cbAutoHeight->isChecked();
-    data->style.backColor = comboBackColor->currentColor();
-    data->style.bgMode = comboBGMode->currentIndex();
-    data->style.bgDesign = cbBGDesign->isChecked();
-    item->setPinToLeft(cbPinLeft->isChecked());
-    item->setPinToRight(cbPinRight->isChecked());
+    data->wordbreak = m_form->cbWordWrap->isChecked();
+    data->autoHeight = m_form->cbAutoHeight->isChecked();
+    data->style.backColor = m_form->comboBackColor->currentColor();
+    data->style.bgMode = m_form->comboBGMode->currentIndex();
+    data->style.bgDesign = m_form->cbBGDesign->isChecked();
+    item->setPinToLeft(m_form->cbPinLeft->isChecked());
+    item->setPinToRight(m_form->cbPinRight->isChecked());
+}
+
+void PxdLabelOptWidget::setFieldOptions(const QString &argument, const QString &description, bool hideRepeated)
+{
+    m_form->argText->setText(argument);
+    m_form->leDescription->setText(description);
+    m_form->cbHideRepeated->setChecked(hideRepeated);
+}
+
+QString PxdLabelOptWidget::argument() const
+{
+    return m_form->argText->text();
+}
+
+QString PxdLabelOptWidget::description() const
+{
+    return m_form->leDescription->text();
+}
+
+bool PxdLabelOptWidget::hidesRepeated() const
+{
+    return m_form->cbHideRepeated->isChecked();
+}
+
+void PxdLabelOptWidget::setDescription(const QString &description)
+{
+    m_form->leDescription->setText(description);
 }

@@ -8,7 +8,7 @@
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 #include "report/designer/pxdtextpropertymanager.h"
 
 #include "report/engine/pagrexreportoptions.h"

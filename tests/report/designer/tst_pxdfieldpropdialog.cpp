@@ -5,7 +5,7 @@
 #include "report/designer/pxditemeditoradapter.h"
 #include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/items/pagrexfielddata.h"
@@ -205,12 +205,12 @@ private slots:
         QString shownFormat, shownArg, shownDescription;
         editByDoubleClick(d, PagrexSection::Detail, field, [&](QDialog *dialog) {
             auto *general = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral");
-            QVERIFY(!general->leDescription->isHidden());
-            QVERIFY(!general->cbHideRepeated->isHidden());
-            shownArg = general->argText->text();
-            shownDescription = general->leDescription->text();
-            toggle(general->cbHideRepeated);
-            retype(general->leDescription, QStringLiteral("Net weight"));
+            QVERIFY(!namedChild<QLineEdit>(general, "leDescription")->isHidden());
+            QVERIFY(!namedChild<QCheckBox>(general, "cbHideRepeated")->isHidden());
+            shownArg = namedChild<QLineEdit>(general, "argText")->text();
+            shownDescription = namedChild<QLineEdit>(general, "leDescription")->text();
+            toggle(namedChild<QCheckBox>(general, "cbHideRepeated"));
+            retype(namedChild<QLineEdit>(general, "leDescription"), QStringLiteral("Net weight"));
             auto *options = namedChild<QTabWidget>(dialog, "tabWidgetOptions");
             clickTab(options, 2);
             autoTexts << namedChild<QSpinBox>(dialog, "spFieldWidth")->text();
@@ -271,7 +271,8 @@ private slots:
             pages = languagePages(dialog).size();
             optionTitles = pageTitles(namedChild<QTabWidget>(dialog, "tabWidgetOptions"));
             emit factory.descriptionChanged(QStringLiteral("From the factory"));
-            description = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral")->leDescription->text();
+            auto *general = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral");
+            description = namedChild<QLineEdit>(general, "leDescription")->text();
             if (auto *editor = dialog->findChild<QLineEdit *>(QStringLiteral("factoryEditor"))) {
                 shown = editor->text();
                 retype(editor, QStringLiteral("new"));

@@ -4,7 +4,8 @@
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
+#include "report/designer/qtcolorcombobox.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/items/pagrexitemsregistration.h"
@@ -12,6 +13,7 @@
 #include "report/items/pagrexlabelitem.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -135,22 +137,22 @@ private slots:
         int shownSpacing = 0;
         editByDoubleClick(d, PagrexSection::Detail, label, [&](QDialog *dialog) {
             auto *general = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral");
-            QVERIFY(general->leDescription->isHidden());
-            QVERIFY(general->argText->isHidden());
-            QVERIFY(general->cbHideRepeated->isHidden());
-            shownColor = general->comboBackColor->currentText();
-            toggle(general->cbWordWrap);
-            toggle(general->cbPinLeft);
-            toggle(general->cbBGDesign);
-            pick(general->comboBGMode, 1);
-            pick(general->comboBackColor, 2); // Red
+            QVERIFY(namedChild<QLineEdit>(general, "leDescription")->isHidden());
+            QVERIFY(namedChild<QLineEdit>(general, "argText")->isHidden());
+            QVERIFY(namedChild<QCheckBox>(general, "cbHideRepeated")->isHidden());
+            shownColor = namedChild<QtColorComboBox>(general, "comboBackColor")->currentText();
+            toggle(namedChild<QCheckBox>(general, "cbWordWrap"));
+            toggle(namedChild<QCheckBox>(general, "cbPinLeft"));
+            toggle(namedChild<QCheckBox>(general, "cbBGDesign"));
+            pick(namedChild<QComboBox>(general, "comboBGMode"), 1);
+            pick(namedChild<QtColorComboBox>(general, "comboBackColor"), 2); // Red
             auto *special = namedChild<PxdSpecTextOptWidget>(dialog, "tabSpecial");
             clickTab(namedChild<QTabWidget>(dialog, "tabOpt"), 1);
-            shownSpacing = special->spSpacing->value();
-            retype(special->spRotation, QStringLiteral("45"));
-            retype(special->spSpacing, QStringLiteral("-3"));
-            pick(special->comboCapitalization, 3);
-            retype(special->fillChar, QString());
+            shownSpacing = namedChild<QSpinBox>(special, "spSpacing")->value();
+            retype(namedChild<QSpinBox>(special, "spRotation"), QStringLiteral("45"));
+            retype(namedChild<QSpinBox>(special, "spSpacing"), QStringLiteral("-3"));
+            pick(namedChild<QComboBox>(special, "comboCapitalization"), 3);
+            retype(namedChild<QLineEdit>(special, "fillChar"), QString());
             auto *panel = namedChild<PxdPrintWhenPanel>(dialog, "printWhenPanel");
             clickTab(panel->tabWidget, 1);
             retype(panel->printWhen, QStringLiteral("$P{Show}"));
@@ -228,7 +230,7 @@ private slots:
         editByDoubleClick(d, PagrexSection::Detail, label, [&](QDialog *dialog) {
             retype(page(dialog, "00")->editor, QStringLiteral("Changed, and long enough to grow the label"));
             auto *general = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral");
-            toggle(general->cbWordWrap);
+            toggle(namedChild<QCheckBox>(general, "cbWordWrap"));
             pick(namedChild<QComboBox>(dialog, "comboVAlign"), 2);
             retype(namedChild<QLineEdit>(dialog, "itemID"), QStringLiteral("other"));
             press(dialog, QDialogButtonBox::Cancel);

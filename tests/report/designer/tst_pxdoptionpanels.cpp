@@ -4,7 +4,7 @@
 #include "report/designer/pxdfieldexpwidget.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdprintwhenpanel.h"
-#include "report/designer/pxdspecialtextoptwidget.h"
+#include "report/designer/pxdspectextoptwidget.h"
 #include "report/designer/qtcolorcombobox.h"
 
 #include "report/engine/pagrexitemdata.h"
@@ -242,8 +242,9 @@ private slots:
         QFETCH(int, expected);
         PxdSpecTextOptWidget panel;
         panel.show();
-        pick(panel.comboVAlign, chosen);
-        QCOMPARE(panel.comboVAlign->currentIndex(), chosen);
+        auto *vAlign = namedChild<QComboBox>(&panel, "comboVAlign");
+        pick(vAlign, chosen);
+        QCOMPARE(vAlign->currentIndex(), chosen);
         QCOMPARE(int(panel.alignment(Qt::Alignment(current))), expected);
     }
 
@@ -262,10 +263,11 @@ private slots:
         QFETCH(int, flags);
         QFETCH(QString, shown);
         PxdSpecTextOptWidget panel;
-        panel.comboVAlign->setCurrentIndex(1);
+        auto *vAlign = namedChild<QComboBox>(&panel, "comboVAlign");
+        vAlign->setCurrentIndex(1);
         panel.setVerticalAlignment(Qt::Alignment(flags));
-        QCOMPARE(panel.comboVAlign->currentText(), shown);
-        QCOMPARE(panel.spCharLength->text(), QStringLiteral("Auto"));
+        QCOMPARE(vAlign->currentText(), shown);
+        QCOMPARE(namedChild<QSpinBox>(&panel, "spCharLength")->text(), QStringLiteral("Auto"));
     }
 
     // --- print-when panel ------------------------------------------------------------

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "report/designer/pxdspecialtextoptwidgetui.h"
-
 #include <Qt>
 #include <QChar>
 #include <QWidget>
+
+#include <memory>
 
 class PagrexLabelItem;
 
 // The "Text" options page of the label and field dialogs: loadItem and
 // applyToItem move its values between the item and the controls; the
 // vertical alignment keeps the horizontal part of the item's alignment.
-class PxdSpecTextOptWidget : public QWidget, public Ui::PxdSpecTextOptWidget
+class PxdSpecTextOptWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit PxdSpecTextOptWidget(QWidget *parent = nullptr);
+    ~PxdSpecTextOptWidget() override;
 
     // Top, else vertical centre, else bottom, else top.
     void setVerticalAlignment(Qt::Alignment alignment);
@@ -28,4 +29,10 @@ public:
     // character; the field dialog moves the character length itself.
     void loadItem(PagrexLabelItem *item);
     void applyToItem(PagrexLabelItem *item) const;
+    int charLength() const;
+    void setCharLength(int length);
+
+private:
+    struct Form;
+    std::unique_ptr<Form> m_form;
 };
