@@ -783,7 +783,7 @@ QString PagrexEvaluator::fieldItemText(const QString &id)
             continue;
         if (!data->constantValue)
             item->updateDynamicProperties(nullptr, this);
-        auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+        auto *field = item->fieldInterface();
         return field ? field->fieldDisplayText() : QString();
     }
     return QString();
@@ -862,7 +862,7 @@ bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
     if (!read)
         return false;
     data->setValue(value, data->dataType());
-    if (auto *field = dynamic_cast<PagrexFieldItemInterface *>(item))
+    if (auto *field = item->fieldInterface())
         field->formatValue();
     data->measuredSizeValid = false;
     return found;
@@ -1058,7 +1058,7 @@ bool PagrexEvaluator::expressionFieldValue(const QString &expression, QVariant &
 
 bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, PagrexItem *item)
 {
-    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    auto *field = item ? item->fieldInterface() : nullptr;
     bool found = false;
     if (field && field->lookupSource && field->lookupColumn >= 0) {
         out = field->lookupSource->value(field->lookupColumn, &found, field->lookupRole);
@@ -1080,7 +1080,7 @@ bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, Pagrex
 
 void PagrexEvaluator::applyFormatRoles(PagrexItem *item)
 {
-    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    auto *field = item ? item->fieldInterface() : nullptr;
     if (!field || !field->lookupSource || field->lookupColumn < 0)
         return;
     field->restoreDesignedStyle();
