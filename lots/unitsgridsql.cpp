@@ -15,7 +15,10 @@ const char kUnitsColumns[] =
 
 namespace UnitsGridSql {
 
-QString unitsStatement(const QString &sWhere, const QString &sUnitsTable, const QString &sDevicesTable)
+namespace {
+
+// The 34 columns, up to FROM.
+QString selectList(const QString &sUnitsTable, const QString &sDevicesTable)
 {
     const QString sAudit = QStringLiteral("and Refurbished = if(%1.RAudited = '2001-01-01 00:00:00', 0, 1) limit 1)");
     const QString sDevices =
@@ -33,9 +36,26 @@ QString unitsStatement(const QString &sWhere, const QString &sUnitsTable, const 
         + sAudit + QStringLiteral(" AS Videocard2, ")
         + QStringLiteral(" (SELECT Info2 FROM %2 WHERE UnitID = %1.UnitID AND %1.ProductType in ('SMARTPHONE', "
                          "'TABLET') AND Category = 'BOARD' AND Didx = '0' ")
-        + sAudit + QStringLiteral(" AS IMEI  FROM %1 WHERE ");
-    // The tables are ours; the condition is the caller's own text.
-    return (QLatin1String(kUnitsColumns) + sDevices).arg(sUnitsTable, sDevicesTable) + sWhere;
+        + sAudit + QStringLiteral(" AS IMEI  FROM ");
+    // The tables are ours.
+    return (QLatin1String(kUnitsColumns) + sDevices).arg(sUnitsTable, sDevicesTable);
+}
+
+} // namespace
+
+QString unitsStatement(const QString &sWhere, const QString &sUnitsTable, const QString &sDevicesTable)
+{
+    // The condition is the caller's own text.
+    return selectList(sUnitsTable, sDevicesTable) + sUnitsTable + QStringLiteral(" WHERE ") + sWhere;
+}
+
+QString foundUnitsStatement(const QString &sFoundSelect)
+{
+    // The search reads the narrow columns of every unit it looks at; only
+    // the units it finds are read whole, joined in this order.
+    return selectList(QStringLiteral("Units"), QStringLiteral("Units_Devices"))
+           + QStringLiteral("(%1) AS Found STRAIGHT_JOIN Units ON Units.UnitID = Found.FoundID ORDER BY Units.UnitID")
+                 .arg(sFoundSelect);
 }
 
 QString emptyUnitsStatement()

@@ -14,6 +14,9 @@ namespace UnitsGridSql {
 // device columns come from the unit's latest audit.
 QString unitsStatement(const QString &sWhere, const QString &sUnitsTable = QStringLiteral("Units"),
                        const QString &sDevicesTable = QStringLiteral("Units_Devices"));
+// The same columns for the units that sFoundSelect ("SELECT UnitID AS
+// FoundID FROM Units WHERE ...") finds, in UnitID order.
+QString foundUnitsStatement(const QString &sFoundSelect);
 // The same columns, no unit: gives a model its columns before any unit.
 QString emptyUnitsStatement();
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "lots/unitsgridsql.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchtimelimit.h"
 
@@ -41,8 +42,18 @@ ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const 
                                      "OR (Category = 'BOARD' AND Info2 LIKE ?))");
         m_lValues << sPattern << sPattern;
     }
-    m_sStatement = ZlcSearchTimeLimit::limited(QStringLiteral("SELECT UnitID FROM Units WHERE ")
-                                               + limit.unitsCondition(sCondition));
+    m_sCondition = limit.unitsCondition(sCondition);
+    m_sStatement = ZlcSearchTimeLimit::limited(QStringLiteral("SELECT UnitID FROM Units WHERE ") + m_sCondition);
+}
+
+QString ZlcQuickSearch::gridStatement(const QString &sKeptList) const
+{
+    // The owner limit binds the search only: kept units were listed before.
+    const QString sWhere = sKeptList.isEmpty()
+        ? m_sCondition
+        : QStringLiteral("UnitID IN (%1) OR (%2)").arg(sKeptList, m_sCondition);
+    return ZlcSearchTimeLimit::limited(
+        UnitsGridSql::foundUnitsStatement(QStringLiteral("SELECT UnitID AS FoundID FROM Units WHERE ") + sWhere));
 }
 
 QString ZlcQuickSearch::valueCondition(const QStringList &lTerms)

@@ -25,6 +25,10 @@ public:
     // "SELECT UnitID FROM Units WHERE ..." with "?" for each value, in order,
     // under the search time limit.
     QString statement() const { return m_sStatement; }
+    // The grid's units statement for the units found, and for the units of
+    // sKeptList (whole numbers joined by commas, or empty) whatever they
+    // match, in UnitID order under the same time limit; the same values bind.
+    QString gridStatement(const QString &sKeptList) const;
     QVariantList values() const { return m_lValues; }
 
 private:
@@ -33,5 +37,6 @@ private:
     Outcome m_outcome = Ready;
     QString m_sRefusal;
     QString m_sStatement;
+    QString m_sCondition;
     QVariantList m_lValues;
 };

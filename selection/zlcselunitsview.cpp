@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,6 +134,13 @@ void ZlcSelUnitsView::appendUnits(const QStringList &lUnitList)
 {
     if (lUnitList.isEmpty() || (lUnitList.size() == 1 && lUnitList.first().isEmpty()))
         return;
+    addNewUnitIds(lUnitList);
+    reloadUnits();
+    retitle();
+}
+
+void ZlcSelUnitsView::addNewUnitIds(const QStringList &lUnitList)
+{
     QSet<QString> known;
     for (const QString &sId : qAsConst(lUnitIds))
         known.insert(unitKey(sId));
@@ -142,8 +150,6 @@ void ZlcSelUnitsView::appendUnits(const QStringList &lUnitList)
             lUnitIds << sId;
         }
     }
-    reloadUnits();
-    retitle();
 }
 
 void ZlcSelUnitsView::retitle()
@@ -161,20 +167,33 @@ void ZlcSelUnitsView::reloadUnits()
     const QString sList = validUnitIdList();
     bLoading = true;
     m_pModel->setDefectPictureKeys(ObsCodeLinks::readPictureKeys(sList, bDoubleAuditing));
+    beginLoading();
+    showUnitRows(QSqlQuery(UnitsGridSql::unitsStatement(QStringLiteral("UnitID IN (%1)").arg(sList)),
+                           ZlcGlobal::sharedDatabase()));
+}
 
+void ZlcSelUnitsView::beginLoading()
+{
+    bLoading = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     bWaitCursor = true;
+}
 
-    const quint32 nRemembered = nFocusedUnitID;
-    m_pModel->setQuery(UnitsGridSql::unitsStatement(QStringLiteral("UnitID IN (%1)").arg(sList)),
-                       ZlcGlobal::sharedDatabase());
-    // The statement resets the grid, whose focus signals cleared it.
-    nFocusedUnitID = nRemembered;
-
+void ZlcSelUnitsView::endWaitCursor()
+{
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
     bWaitCursor = false;
+}
+
+void ZlcSelUnitsView::showUnitRows(const QSqlQuery &rows)
+{
+    const quint32 nRemembered = nFocusedUnitID;
+    m_pModel->setQuery(rows);
+    // The statement resets the grid, whose focus signals cleared it.
+    nFocusedUnitID = nRemembered;
+    endWaitCursor();
 
     if (m_pModel->rowCount() > 0) {
         QTimer::singleShot(10, this, &ZlcSelUnitsView::OnUnitFocus);

@@ -6,6 +6,7 @@
 
 #include "core/zlctypes.h"
 
+class QSqlQuery;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -131,6 +132,13 @@ private:
     // list, statement and focus (zlcselunitsview.cpp)
     void createGrid();
     void reloadUnits();
+    // Adds the units of lUnitList that are not listed yet, in their order.
+    void addNewUnitIds(const QStringList &lUnitList);
+    // Shows the rows of an executed units statement in the grid; bLoading
+    // and the wait cursor are on, and are ended here.
+    void showUnitRows(const QSqlQuery &rows);
+    void beginLoading();
+    void endWaitCursor();
     void retitle();
     void updateActions();
     // The listed UnitIDs that are whole numbers, joined with ","; "0" when none.

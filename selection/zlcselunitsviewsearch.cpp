@@ -15,7 +15,9 @@
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
+#include "lots/obscodelinks.h"
 #include "lots/zlcownerlimit.h"
+#include "lots/zlcunitsmodel.h"
 #include "selection/zlcadvsearchdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcquicksearch.h"
@@ -55,14 +57,20 @@ void ZlcSelUnitsView::OnAddUnits()
         inform(this, search.refusal());
         return;
     }
+    // The search reads the grid's own columns, so the units it finds are
+    // shown from its result without reading them a second time.
+    const bool bHadUnits = !lUnitIds.isEmpty();
+    beginLoading();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    bool bOk = query.prepare(search.statement());
+    bool bOk = query.prepare(search.gridStatement(bHadUnits ? validUnitIdList() : QString()));
     if (bOk) {
         for (const QVariant &value : search.values())
             query.addBindValue(value);
         bOk = query.exec();
     }
     if (!bOk) {
+        endWaitCursor();
+        bLoading = false;
         const QSqlError error = query.lastError();
         inform(this, ZlcSearchTimeLimit::stoppedAtLimit(error) ? ZlcSearchTimeLimit::stoppedMessage()
                                                                 : error.databaseText());
@@ -72,7 +80,17 @@ void ZlcSelUnitsView::OnAddUnits()
     QStringList found;
     while (query.next())
         found << query.value(0).toString();
-    appendUnits(found);
+    const int nBefore = lUnitIds.size();
+    addNewUnitIds(found);
+    if (lUnitIds.size() == nBefore) {
+        // Nothing beyond the listed units: the grid already shows them.
+        endWaitCursor();
+        bLoading = false;
+    } else {
+        m_pModel->setDefectPictureKeys(ObsCodeLinks::readPictureKeys(validUnitIdList(), bDoubleAuditing));
+        showUnitRows(query);
+        retitle();
+    }
     lne_AddUnits->clear();
 }
 

@@ -1,11 +1,12 @@
 // The server link's reader against loopback TCP. A sender thread plays the
 // server: it writes 200 frames of 1 MiB (random, so compression saves
-// nothing) and the client dispatches each as an in-use answer. Printed: the
-// link's rate from the connection to the last dispatch, the rate of
-// decodePayload alone over the same payloads, and their ratio (target at
-// least 0.8). Then one 16 MiB frame, written once whole and once in 4 KiB
-// segments: the segmented delivery may take at most 1.2 times as long,
-// which holds only while the reader stays linear in the bytes it gathers.
+// nothing) and the client dispatches each as an in-use answer. Five pairs
+// of the link's rate from the connection to the last dispatch and the rate
+// of decodePayload alone over the same payloads: their ratio must be at
+// least 0.9 in every pair. Then five pairs of one 16 MiB frame written whole
+// and in 4 KiB segments: the segmented delivery may take at most 1.2 times
+// as long (median), which holds only while the reader stays linear in the
+// bytes it gathers.
 // The targets are for a Release build; a Debug build decodes several times
 // slower and its ratios say little.
 #include <QCoreApplication>
@@ -31,6 +32,9 @@ const int kFrameBytes = 1024 * 1024;
 const int kBigFrameBytes = 16 * 1024 * 1024;
 const int kSegmentBytes = 4096;
 const double kMiB = 1024.0 * 1024.0;
+const int kPairs = 5;
+const double kRateTarget = 0.9;
+const double kSegmentTarget = 1.2;
 
 QByteArray randomBytes(int nSize)
 {
@@ -111,7 +115,19 @@ double timeLink(const QByteArray &baStream, int nPiece, int nPackets)
     return ms;
 }
 
-void benchRate()
+// Decodes every frame as the link does after it has gathered it.
+double timeDecoding(const QList<QByteArray> &frames)
+{
+    CNSVClient client(6);
+    BenchTimer timer;
+    qint64 decoded = 0;
+    for (const QByteArray &frame : frames)
+        decoded += client.decodePayload(frame.mid(8)).size();
+    const double ms = timer.elapsedMs();
+    return decoded > 0 ? ms : -1;
+}
+
+bool benchRate()
 {
     QList<QByteArray> frames;
     QByteArray stream;
@@ -120,38 +136,37 @@ void benchRate()
         stream += frames.last();
     }
     const double mib = stream.size() / kMiB;
-    const double linkMs = timeLink(stream, 64 * 1024, kFrames);
-
-    CNSVClient client(6);
-    BenchTimer timer;
-    qint64 decoded = 0;
-    for (const QByteArray &frame : qAsConst(frames))
-        decoded += client.decodePayload(frame.mid(8)).size();
-    const double decodeMs = timer.elapsedMs();
-    if (decoded == 0 || linkMs <= 0)
-        return;
-
-    const double linkRate = mib / (linkMs / 1000.0);
-    const double decodeRate = mib / (decodeMs / 1000.0);
-    BenchTimer::report(QStringLiteral("link, 200 frames of 1 MiB"), linkRate, QStringLiteral("MiB/s"));
-    BenchTimer::report(QStringLiteral("decodePayload alone"), decodeRate, QStringLiteral("MiB/s"));
-    BenchTimer::report(QStringLiteral("ratio link / decode (target >= 0.8)"), linkRate / decodeRate,
-                       QString::fromLatin1(linkRate / decodeRate >= 0.8 ? "ok" : "BELOW TARGET"));
+    QList<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const double linkMs = timeLink(stream, 64 * 1024, kFrames);
+        const double decodeMs = timeDecoding(frames);
+        if (linkMs <= 0 || decodeMs <= 0)
+            return false;
+        const double linkRate = mib / (linkMs / 1000.0);
+        const double decodeRate = mib / (decodeMs / 1000.0);
+        QTextStream(stdout) << "pair " << pair + 1 << ": link, 200 frames of 1 MiB " << QString::number(linkRate, 'f', 1)
+                            << " MiB/s, decodePayload alone " << QString::number(decodeRate, 'f', 1) << " MiB/s\n";
+        ratios << linkRate / decodeRate;
+    }
+    BenchTimer::reportPairedRatios(QStringLiteral("link rate / decode rate"), ratios, kRateTarget, true, true);
+    return true;
 }
 
-void benchSegments()
+bool benchSegments()
 {
     const QByteArray frame = answerFrame(kBigFrameBytes);
-    // The faster of two rounds each, interleaved, against noise.
-    double whole = 1e300, segmented = 1e300;
-    for (int round = 0; round < 2; ++round) {
-        whole = qMin(whole, timeLink(frame, frame.size(), 1));
-        segmented = qMin(segmented, timeLink(frame, kSegmentBytes, 1));
+    QList<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const double whole = timeLink(frame, frame.size(), 1);
+        const double segmented = timeLink(frame, kSegmentBytes, 1);
+        if (whole <= 0 || segmented <= 0)
+            return false;
+        QTextStream(stdout) << "pair " << pair + 1 << ": 16 MiB frame in one piece " << QString::number(whole, 'f', 1)
+                            << " ms, in 4 KiB segments " << QString::number(segmented, 'f', 1) << " ms\n";
+        ratios << segmented / whole;
     }
-    BenchTimer::report(QStringLiteral("16 MiB frame in one piece"), whole, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("16 MiB frame in 4 KiB segments"), segmented, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("ratio segmented / whole (target <= 1.2)"), segmented / whole,
-                       QString::fromLatin1(segmented / whole <= 1.2 ? "ok" : "ABOVE TARGET"));
+    BenchTimer::reportPairedRatios(QStringLiteral("segmented / whole"), ratios, kSegmentTarget);
+    return true;
 }
 
 } // namespace
@@ -161,7 +176,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kelvaro"));
     QCoreApplication::setApplicationName(QStringLiteral("KelvaroZQM"));
-    benchRate();
-    benchSegments();
-    return 0;
+    return benchRate() && benchSegments() ? 0 : 1;
 }

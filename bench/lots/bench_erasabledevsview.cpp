@@ -2,7 +2,7 @@
 // have pictures for one observation code in twenty, on a private MariaDB
 // server: (1) OnLoadDevs until the grid holds every row and has painted
 // once, against the same device statement read with one QSqlQuery in the
-// same run (best of three interleaved rounds, target ratio at most 1.5);
+// same run (five interleaved rounds, median ratio at most 1.5);
 // (2) the Observations column's links built for 1,000 rows from the one key
 // list of the load.
 #include <QPixmap>
@@ -21,7 +21,7 @@ namespace {
 const int kLotId = 1001;
 const int kDrives = 10000;
 const int kLinkRows = 1000;
-const int kRounds = 3;
+const int kRounds = 5;
 const double kTarget = 1.5;
 const char kUser[] = "bench";
 

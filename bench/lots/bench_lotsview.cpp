@@ -1,8 +1,9 @@
 // Reloads the lots pane over 2,000 lots holding 500,000 units on a private
 // MariaDB server: OnFilterLots until the grid holds every row, against the
 // same statement read with one QSqlQuery in the same run. Prints the best of
-// three interleaved rounds of each, the ratio, and whether the pane stays
-// within 1.5 times the plain read.
+// five interleaved rounds of each, the median of the rounds' ratios with
+// their lowest and highest, and whether the pane stays within 1.5 times the
+// plain read.
 #include <QSqlQueryModel>
 
 #include "core/zlcusers.h"
@@ -17,7 +18,7 @@ namespace {
 
 const int kLots = 2000;
 const int kUnits = 500000;
-const int kRounds = 3;
+const int kRounds = 5;
 const double kTarget = 1.5;
 const char kUser[] = "bench";
 

@@ -1,8 +1,8 @@
 // The units pane over a lot of 5,000 units with ten device rows each and
 // pictures for one observation code in ten, on a private MariaDB server:
 // (1) OnFilterUnits until the model holds every row, against the same
-// statement read with one QSqlQuery in the same run (best of three
-// interleaved rounds each, target ratio at most 1.3); (2) the grid painted
+// statement read with one QSqlQuery in the same run (five interleaved
+// rounds, the median of their ratios at most 1.0); (2) the grid painted
 // once from the top row to the last, page by page, in ms per 1,000 rows,
 // since the model builds the code links on every display request.
 #include <QPixmap>
@@ -20,8 +20,8 @@ namespace {
 
 const int kLotId = 1001;
 const int kUnits = 5000;
-const int kRounds = 3;
-const double kTarget = 1.3;
+const int kRounds = 5;
+const double kTarget = 1.0;
 const char kUser[] = "bench";
 
 QString rowsSql()

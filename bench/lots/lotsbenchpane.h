@@ -2,8 +2,8 @@
 
 // What the lots and units pane benchmarks share: the server and the
 // program's globals set up for a view, rounds of a pane reload against the
-// pane's own statement read with one QSqlQuery, and the figures printed from
-// the best round of each.
+// pane's own statement read with one QSqlQuery, and the figures printed as
+// the median of the rounds' ratios with their lowest and highest.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,6 +67,7 @@ public:
             }
             QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1)
                                 << " ms, raw " << QString::number(rawMs, 'f', 1) << " ms\n";
+            m_ratios << paneMs / rawMs;
             m_paneBest = round == 0 ? paneMs : qMin(m_paneBest, paneMs);
             m_rawBest = round == 0 ? rawMs : qMin(m_rawBest, rawMs);
             m_stepBest = round == 0 ? stepMs : qMin(m_stepBest, stepMs);
@@ -74,16 +75,17 @@ public:
         return true;
     }
 
-    // The best rounds and the reload's ratio to the raw read against target;
-    // sPane names the pane ("lots pane").
+    // The best rounds, and the reload's ratio to the raw read round by round
+    // against target; sPane names the pane ("lots pane").
     void report(const QString &sPane, double target) const
     {
-        BenchTimer::report(sPane + QStringLiteral(" reload"), m_paneBest, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("raw QSqlQuery read"), m_rawBest, QStringLiteral("ms"));
-        BenchTimer::reportRatio(QStringLiteral("reload/raw"), m_paneBest / m_rawBest, target);
+        BenchTimer::report(sPane + QStringLiteral(" reload, best"), m_paneBest, QStringLiteral("ms"));
+        BenchTimer::report(QStringLiteral("raw QSqlQuery read, best"), m_rawBest, QStringLiteral("ms"));
+        BenchTimer::reportPairedRatios(QStringLiteral("reload/raw"), m_ratios, target);
         // For information: the raw read without taking the values.
-        BenchTimer::report(QStringLiteral("raw QSqlQuery rows only"), m_stepBest, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("reload/raw rows only"), m_paneBest / m_stepBest, QStringLiteral("ratio"));
+        BenchTimer::report(QStringLiteral("raw QSqlQuery rows only, best"), m_stepBest, QStringLiteral("ms"));
+        BenchTimer::report(QStringLiteral("reload/raw rows only, best"), m_paneBest / m_stepBest,
+                           QStringLiteral("ratio"));
     }
 
 private:
@@ -92,6 +94,7 @@ private:
     double m_paneBest = 0;
     double m_rawBest = 0;
     double m_stepBest = 0;
+    QList<double> m_ratios;
 };
 
 } // namespace LotsBench

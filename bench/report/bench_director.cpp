@@ -4,11 +4,11 @@
 // variable, page header and footer. The baseline reads the same rows from
 // the same kind of source and makes the same evaluator calls (the three item
 // texts, the group expression, the variable expression) without a director,
-// and splits each text into its lines as the test item does. Prints both
-// rates of each of five paired rounds and the median of the rounds' ratios
-// with their lowest and highest, against the target of at least 0.9 times
-// the baseline's rate. An optional first argument sets the row count
-// (smaller counts are handy under a profiler).
+// and splits each text into its lines and joins them again as the test item
+// does. Prints both rates of each of five paired rounds and the median of
+// the rounds' ratios with their lowest and highest, against the target of
+// at least 0.9 times the baseline's rate. An optional first argument sets
+// the row count (smaller counts are handy under a profiler).
 #include <QApplication>
 #include <QTextStream>
 
@@ -184,9 +184,12 @@ Result runBaseline()
         for (const QString &text : qAsConst(texts)) {
             QString value = text;
             evaluator.evaluate(value);
-            // What the director's test item does with its text on every row.
+            // What the director's test item does with its text on every row:
+            // it splits it into lines, and the page it lands on (here one the
+            // null output skips) takes them back as one piece.
             const QStringList lines = value.split(QLatin1Char('|'));
-            checksum += value.size() + lines.size();
+            const QString piece = lines.mid(0, lines.size()).join(QLatin1Char('|'));
+            checksum += value.size() + lines.size() + piece.size();
             if (&text == &texts.first())
                 result.lastN = value;
         }

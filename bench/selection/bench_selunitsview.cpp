@@ -3,8 +3,9 @@
 // until the grid holds every row, against the same 34-column statement read
 // with one QSqlQuery in the same run (target ratio at most 1.3); (2) the
 // quick search "ab12" (one unit in a thousand matches) until its units are
-// in the grid, against the search statement read raw (target at most 1.2).
-// Best of three interleaved rounds each.
+// in the grid, against the search statement read raw (target at most 1.1).
+// Five interleaved rounds each; the ratios are the median of the rounds'
+// with their lowest and highest.
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -22,7 +23,7 @@ namespace {
 const int kUnits = 100000;
 const int kListed = 5000;
 const int kMatches = kUnits / 1000;
-const int kRounds = 3;
+const int kRounds = 5;
 const char kUser[] = "bench";
 
 QString rowsSql()
@@ -53,6 +54,24 @@ void waitForTab(ZlcSelUnitsView *pTab)
 {
     while (pTab->isLoading())
         QCoreApplication::processEvents();
+}
+
+// The rows of one of the search's statements read with one forward-only
+// query, their count returned and the time in *pMs.
+int readSearch(const ZlcQuickSearch &search, const QString &sStatement, double *pMs)
+{
+    BenchTimer timer;
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    query.setForwardOnly(true);
+    query.prepare(sStatement);
+    for (const QVariant &value : search.values())
+        query.addBindValue(value);
+    int rows = 0;
+    if (query.exec())
+        while (query.next())
+            rows += query.value(0).toUInt() != 0;
+    *pMs = timer.elapsedMs();
+    return rows;
 }
 
 // Until the model holds nRows rows: the grid shows what the model fetched.
@@ -98,6 +117,7 @@ int run()
     const ZlcQuickSearch search(QStringLiteral("ab12"), false, ZlcOwnerLimit(QStringList{"0"}, QLatin1String(kUser)));
     double searchBest = -1;
     double rawBest = -1;
+    QList<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
         tab.OnRemAll();
         waitForTab(&tab);
@@ -105,30 +125,26 @@ int run()
             pLine->setText(QStringLiteral("ab12"));
             tab.OnAddUnits();
         });
-        BenchTimer timer;
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
-        query.setForwardOnly(true);
-        query.prepare(search.statement());
-        for (const QVariant &value : search.values())
-            query.addBindValue(value);
-        int rows = 0;
-        if (query.exec())
-            while (query.next())
-                rows += query.value(0).toUInt() != 0;
-        const double rawMs = timer.elapsedMs();
+        double rawMs = 0;
+        const int rows = readSearch(search, search.statement(), &rawMs);
+        // For information: the grid's own statement for the same search.
+        double gridMs = 0;
+        readSearch(search, search.gridStatement(QString()), &gridMs);
         if (ms < 0 || rows != kMatches) {
             QTextStream(stderr) << "search rows: tab " << tab.unitsModel()->rowCount() << ", raw " << rows << '\n';
             return 1;
         }
         QTextStream(stdout) << "round " << round + 1 << ": quick search " << QString::number(ms, 'f', 1)
-                            << " ms, raw " << QString::number(rawMs, 'f', 1) << " ms\n";
+                            << " ms, raw " << QString::number(rawMs, 'f', 1) << " ms, grid statement raw "
+                            << QString::number(gridMs, 'f', 1) << " ms\n";
+        ratios << ms / rawMs;
         searchBest = searchBest < 0 ? ms : qMin(searchBest, ms);
         rawBest = rawBest < 0 ? rawMs : qMin(rawBest, rawMs);
     }
     QTextStream(stdout) << "units searched: " << kUnits << ", found: " << kMatches << '\n';
-    BenchTimer::report(QStringLiteral("quick search"), searchBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("raw search statement"), rawBest, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("search/raw"), searchBest / rawBest, 1.2);
+    BenchTimer::report(QStringLiteral("quick search, best"), searchBest, QStringLiteral("ms"));
+    BenchTimer::report(QStringLiteral("raw search statement, best"), rawBest, QStringLiteral("ms"));
+    BenchTimer::reportPairedRatios(QStringLiteral("search/raw"), ratios, 1.1);
     return 0;
 }
 

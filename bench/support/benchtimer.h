@@ -32,21 +32,23 @@ public:
 
     // The ratios of paired runs (one side then the other, run by run): their
     // median with the lowest and highest, and whether the median keeps to the
-    // target, at most it or, for rates, at least it.
+    // target, at most it or, for rates, at least it. A target that must hold
+    // in every run is judged by the worst run instead of the median.
     static bool reportPairedRatios(const QString &sName, QList<double> ratios, double target,
-                                   bool bAtLeast = false)
+                                   bool bAtLeast = false, bool bEveryRun = false)
     {
         if (ratios.isEmpty())
             return false;
         std::sort(ratios.begin(), ratios.end());
         const double median = ratios.size() % 2 ? ratios.at(ratios.size() / 2)
                                                 : (ratios.at(ratios.size() / 2 - 1) + ratios.at(ratios.size() / 2)) / 2;
-        const bool met = bAtLeast ? median >= target : median <= target;
+        const double judged = !bEveryRun ? median : bAtLeast ? ratios.first() : ratios.last();
+        const bool met = bAtLeast ? judged >= target : judged <= target;
         QTextStream(stdout) << sName << ": " << QString::number(median, 'f', 3) << " ratio (median of "
                             << ratios.size() << " paired runs, " << QString::number(ratios.first(), 'f', 3) << "-"
                             << QString::number(ratios.last(), 'f', 3) << ")\n"
-                            << "target " << sName << (bAtLeast ? " >= " : " <= ") << target << ": "
-                            << (met ? "met" : "missed") << '\n';
+                            << "target " << sName << (bAtLeast ? " >= " : " <= ") << target
+                            << (bEveryRun ? " in every run" : "") << ": " << (met ? "met" : "missed") << '\n';
         return met;
     }
 

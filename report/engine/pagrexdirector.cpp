@@ -73,7 +73,7 @@ void PagrexDirector::pageBreakFinished()
     for (PagrexItem *item : m_currentDetail->reportItems()) {
         if (item->itemData()->itemType != PagrexFieldItemType)
             continue;
-        if (auto *field = dynamic_cast<PagrexFieldItemInterface *>(item))
+        if (auto *field = item->fieldInterface())
             field->clearLastText();
     }
 }

@@ -783,10 +783,63 @@ QString PagrexEvaluator::fieldItemText(const QString &id)
             continue;
         if (!data->constantValue)
             item->updateDynamicProperties(nullptr, this);
-        auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+        auto *field = item->fieldInterface();
         return field ? field->fieldDisplayText() : QString();
     }
     return QString();
+}
+
+// Every item kind reads its reference through this one table walk; what
+// differs between the kinds is which resources they read and how.
+bool PagrexEvaluator::readReference(PagrexItem *item, std::initializer_list<ResourceReading> readings,
+                                    QVariant &value, bool &read)
+{
+    PagrexItemData *data = item->itemData();
+    read = false;
+    for (const ResourceReading &reading : readings) {
+        if (reading.resource != data->resource)
+            continue;
+        read = true;
+        switch (reading.how) {
+        case ReadColumn:
+            return dataSourceValue(data->text, value);
+        case ReadFieldColumn:
+            return fieldValue(data->text, value, item);
+        case ReadParameter:
+            return parameterValue(data->text, value);
+        case ReadFieldParameter:
+            return parameterFieldValue(item, value);
+        case ReadVariable:
+            return variableValue(data->text, value);
+        case ReadSystemVariable:
+            return systemVariableValue(data->text, value);
+        case ReadExpression:
+            return expressionFieldValue(data->text, value);
+        case ReadTemplate: {
+            QString text;
+            const bool found = templateText(data->text, text);
+            value = text;
+            return found;
+        }
+        case ReadEvaluatedName: {
+            QString name = data->text;
+            const bool found = evaluate(name);
+            value = name;
+            return found;
+        }
+        case ReadTokenName: {
+            // A name without tokens is the item's own, read where it is used.
+            if (!data->text.contains(QLatin1Char('$')))
+                return true;
+            QString name = data->text;
+            for (int kind : {DataSourceToken, ParameterToken, VariableToken})
+                replaceTokens(name, kind);
+            value = name;
+            return true;
+        }
+        }
+    }
+    return false;
 }
 
 // Field items.
@@ -797,34 +850,19 @@ bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
     if (data->text.isEmpty())
         return false;
     QVariant value = data->value();
-    bool found = false;
-    switch (data->resource) {
-    case PagrexDataSourceResource:
-        found = fieldValue(data->text, value, item);
-        break;
-    case PagrexParameterResource:
-        found = parameterFieldValue(item, value);
-        break;
-    case PagrexVariableResource:
-        found = variableValue(data->text, value);
-        break;
-    case PagrexSystemVariableResource:
-        found = systemVariableValue(data->text, value);
-        break;
-    case PagrexExpressionResource:
-        found = expressionFieldValue(data->text, value);
-        break;
-    case PagrexTemplateResource: {
-        QString text;
-        found = templateText(data->text, text);
-        value = text;
-        break;
-    }
-    default:
+    bool read = false;
+    const bool found = readReference(item,
+                                     {{PagrexDataSourceResource, ReadFieldColumn},
+                                      {PagrexParameterResource, ReadFieldParameter},
+                                      {PagrexVariableResource, ReadVariable},
+                                      {PagrexSystemVariableResource, ReadSystemVariable},
+                                      {PagrexExpressionResource, ReadExpression},
+                                      {PagrexTemplateResource, ReadTemplate}},
+                                     value, read);
+    if (!read)
         return false;
-    }
     data->setValue(value, data->dataType());
-    if (auto *field = dynamic_cast<PagrexFieldItemInterface *>(item))
+    if (auto *field = item->fieldInterface())
         field->formatValue();
     data->measuredSizeValid = false;
     return found;
@@ -845,26 +883,14 @@ bool PagrexEvaluator::evaluateBarcodeItem(PagrexItem *item)
 {
     PagrexItemData *data = item->itemData();
     QVariant value = data->value();
-    switch (data->resource) {
-    case PagrexDataSourceResource:
-        dataSourceValue(data->text, value);
-        break;
-    case PagrexParameterResource:
-        parameterValue(data->text, value);
-        break;
-    case PagrexExpressionResource:
-        expressionFieldValue(data->text, value);
-        break;
-    case PagrexTemplateResource: {
-        QString text;
-        templateText(data->text, text);
-        value = text;
-        break;
-    }
-    default:
-        return true;
-    }
-    if (value == data->value())
+    bool read = false;
+    readReference(item,
+                  {{PagrexDataSourceResource, ReadColumn},
+                   {PagrexParameterResource, ReadParameter},
+                   {PagrexExpressionResource, ReadExpression},
+                   {PagrexTemplateResource, ReadTemplate}},
+                  value, read);
+    if (!read || value == data->value())
         return true;
     data->setValue(value, data->dataType());
     if (auto *barcode = dynamic_cast<PagrexBarcodeItemInterface *>(item))
@@ -877,22 +903,15 @@ bool PagrexEvaluator::evaluateGraphItem(PagrexItem *item)
 {
     PagrexItemData *data = item->itemData();
     QVariant value = data->value();
-    switch (data->resource) {
-    case PagrexDataSourceResource:
-        dataSourceValue(data->text, value);
-        break;
-    case PagrexParameterResource:
-        parameterValue(data->text, value);
-        break;
-    case PagrexVariableResource:
-        variableValue(data->text, value);
-        break;
-    case PagrexSystemVariableResource:
-        systemVariableValue(data->text, value);
-        break;
-    default:
+    bool read = false;
+    readReference(item,
+                  {{PagrexDataSourceResource, ReadColumn},
+                   {PagrexParameterResource, ReadParameter},
+                   {PagrexVariableResource, ReadVariable},
+                   {PagrexSystemVariableResource, ReadSystemVariable}},
+                  value, read);
+    if (!read)
         return true;
-    }
     data->setValue(value, data->dataType());
     if (data->resource == PagrexDataSourceResource) {
         if (auto *graph = dynamic_cast<PagrexGraphItemInterface *>(item))
@@ -929,40 +948,28 @@ bool PagrexEvaluator::textItemContent(PagrexItem *item, QString &content, QStrin
     auto *textItem = dynamic_cast<PagrexTextItemInterface *>(item);
     PagrexItemData *data = item->itemData();
     content = textItem->sourceText();
-    QString fileName;
-    switch (data->resource) {
-    case PagrexDataSourceResource: {
-        QVariant value = data->value();
-        dataSourceValue(data->text, value);
+    if (data->resource == PagrexParameterResource
+        && (!m_reportDef || !m_reportDef->parameters().contains(data->text))) {
+        error = tr("Parameter not found: %1").arg(data->text.toHtmlEscaped());
+        return false;
+    }
+    // A column keeps its last value when the row has none; a file name starts empty.
+    QVariant value = data->resource == PagrexDataSourceResource ? data->value() : QVariant();
+    bool read = false;
+    readReference(item,
+                  {{PagrexDataSourceResource, ReadColumn},
+                   {PagrexFileResource, ReadTokenName},
+                   {PagrexFileFromDataSourceResource, ReadColumn},
+                   {PagrexParameterResource, ReadParameter}},
+                  value, read);
+    const bool fromFile = data->resource == PagrexFileResource || data->resource == PagrexFileFromDataSourceResource;
+    if (read && !fromFile) {
         content = value.toString();
         textItem->setSourceText(content);
+    }
+    if (data->resource == PagrexDataSourceResource)
         data->setValue(QVariant(), data->dataType());
-        break;
-    }
-    case PagrexFileResource:
-        if (!data->text.contains(QLatin1Char('$')))
-            break;
-        fileName = data->text;
-        for (int kind : {DataSourceToken, ParameterToken, VariableToken})
-            replaceTokens(fileName, kind);
-        break;
-    case PagrexFileFromDataSourceResource: {
-        QVariant value;
-        dataSourceValue(data->text, value);
-        fileName = value.toString();
-        break;
-    }
-    case PagrexParameterResource:
-        if (!m_reportDef || !m_reportDef->parameters().contains(data->text)) {
-            error = tr("Parameter not found: %1").arg(data->text.toHtmlEscaped());
-            return false;
-        }
-        content = m_reportDef->parameters().value(data->text).toString();
-        textItem->setSourceText(content);
-        break;
-    default:
-        break;
-    }
+    QString fileName = fromFile ? value.toString() : QString();
     if (data->resource == PagrexFileFromDataSourceResource
         || (data->resource == PagrexFileResource && !fileName.isEmpty())) {
         PagrexUtils::expandFilePathPlaceholders(fileName);
@@ -999,24 +1006,18 @@ bool PagrexEvaluator::evaluateImageItem(PagrexItem *item)
 // value, or the file name once its tokens are replaced.
 bool PagrexEvaluator::imageSourceValue(PagrexItem *item, QVariant &value)
 {
-    const PagrexItemData *data = item->itemData();
-    switch (data->resource) {
-    case PagrexDataSourceResource:
-    case PagrexFileFromDataSourceResource:
-    case PagrexUrlFromDataSourceResource:
-        return dataSourceValue(data->text, value);
-    case PagrexParameterResource:
-        return parameterValue(data->text, value);
-    case PagrexFileResource: {
-        QString name = data->text;
-        const bool ok = evaluate(name);
-        value = name;
-        return ok;
-    }
-    default:
-        value = data->text;
-        return true;
-    }
+    bool read = false;
+    const bool found = readReference(item,
+                                     {{PagrexDataSourceResource, ReadColumn},
+                                      {PagrexFileFromDataSourceResource, ReadColumn},
+                                      {PagrexUrlFromDataSourceResource, ReadColumn},
+                                      {PagrexParameterResource, ReadParameter},
+                                      {PagrexFileResource, ReadEvaluatedName}},
+                                     value, read);
+    if (read)
+        return found;
+    value = item->itemData()->text;
+    return true;
 }
 
 // A parameter is read once, unless its value brings tokens of its own.
@@ -1057,7 +1058,7 @@ bool PagrexEvaluator::expressionFieldValue(const QString &expression, QVariant &
 
 bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, PagrexItem *item)
 {
-    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    auto *field = item ? item->fieldInterface() : nullptr;
     bool found = false;
     if (field && field->lookupSource && field->lookupColumn >= 0) {
         out = field->lookupSource->value(field->lookupColumn, &found, field->lookupRole);
@@ -1079,7 +1080,7 @@ bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, Pagrex
 
 void PagrexEvaluator::applyFormatRoles(PagrexItem *item)
 {
-    auto *field = dynamic_cast<PagrexFieldItemInterface *>(item);
+    auto *field = item ? item->fieldInterface() : nullptr;
     if (!field || !field->lookupSource || field->lookupColumn < 0)
         return;
     field->restoreDesignedStyle();

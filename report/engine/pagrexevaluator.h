@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
 
 class QScriptEngine;
@@ -127,6 +128,27 @@ private:
     ParsedReference &parsedReference(const QString &reference, ParsedReference &uncached);
     bool columnValue(PagrexDataSource *source, ParsedReference &reference, QVariant &out);
 
+    // How an item kind reads its reference for one resource kind.
+    enum ReadHow {
+        ReadColumn,
+        ReadFieldColumn,
+        ReadParameter,
+        ReadFieldParameter,
+        ReadVariable,
+        ReadSystemVariable,
+        ReadExpression,
+        ReadTemplate,
+        ReadEvaluatedName,
+        ReadTokenName,
+    };
+    struct ResourceReading {
+        int resource;
+        ReadHow how;
+    };
+    // Reads the item's reference the way its resource's entry says; read
+    // stays false when the kind reads no such resource.
+    bool readReference(PagrexItem *item, std::initializer_list<ResourceReading> readings, QVariant &value,
+                       bool &read);
     bool replaceTokensOf(QString &text, int kind, bool escapeForScript);
     bool resolveToken(int kind, const QString &name, QVariant &value);
     bool parameterFieldValue(PagrexItem *item, QVariant &out);

@@ -10,6 +10,7 @@ class QPainter;
 class QPainterPath;
 class PagrexDef;
 class PagrexEvaluator;
+class PagrexFieldItemInterface;
 class PagrexItemData;
 struct PagrexMarkupContent;
 class PagrexOutput;
@@ -26,6 +27,9 @@ public:
     ~PagrexItem() override;
 
     PagrexItemData *itemData() const { return m_data; }
+    // The field kind's side of the item, or null; asked on every row, where
+    // a cast across the two bases would cost more than the value's lookup.
+    virtual PagrexFieldItemInterface *fieldInterface() { return nullptr; }
 
     virtual QString text() const;
     virtual void setText(const QString &text, const QString &language = QString());

@@ -91,8 +91,12 @@ void PagrexOutput::useItemFont(const QFont &font, const PagrexItem *scalingItem)
 
 void PagrexOutput::useTextColor(const QColor &color)
 {
-    if (m_painter->pen() != QPen(color))
-        m_painter->setPen(color);
+    // The pen is made again only when the colour changes: the painter's
+    // copy of it then compares by its shared data alone.
+    if (m_textPen.color() != color)
+        m_textPen = QPen(color);
+    if (m_painter->pen() != m_textPen)
+        m_painter->setPen(m_textPen);
 }
 
 void PagrexOutput::deletePainter()

@@ -4,6 +4,7 @@
 #include "report/engine/pagrexunitconverter.h"
 
 #include <QFont>
+#include <QPen>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -169,4 +170,5 @@ private:
     // The item font last handed over and what the painter made of it.
     QFont m_itemFont;
     QFont m_painterFont;
+    QPen m_textPen;
 };

@@ -112,12 +112,7 @@ bool PagrexSectionRenderer::renderPlain()
 {
     const double height = m_section->height();
     const double y0 = m_director->paintPosition().y();
-    QList<PagrexItem *> printable;
-    for (PagrexItem *item : m_section->reportItems()) {
-        item->updateDynamicProperties(m_output, m_evaluator);
-        if (m_evaluator->evaluatePrintWhen(item))
-            printable.append(item);
-    }
+    const PrintableItems printable = printableItems();
     if (!printable.isEmpty() || !m_section->hideIfBlank()) {
         paintAlternateBackground(m_director->paintPosition(), nullptr);
         paintItems(printable, height);
@@ -127,7 +122,19 @@ bool PagrexSectionRenderer::renderPlain()
     return true;
 }
 
-void PagrexSectionRenderer::paintItems(const QList<PagrexItem *> &items, double height)
+// The items of this row that print, each evaluated for it.
+PagrexSectionRenderer::PrintableItems PagrexSectionRenderer::printableItems()
+{
+    PrintableItems printable;
+    for (PagrexItem *item : m_section->reportItems()) {
+        item->updateDynamicProperties(m_output, m_evaluator);
+        if (m_evaluator->evaluatePrintWhen(item))
+            printable.append(item);
+    }
+    return printable;
+}
+
+void PagrexSectionRenderer::paintItems(const PrintableItems &items, double height)
 {
     const QSizeF sectionSize(m_director->contentWidth(m_section), height);
     for (PagrexItem *item : items) {
@@ -396,13 +403,7 @@ bool PagrexSectionRenderer::renderPageFooter()
         result = m_output->renderSection(m_section, m_evaluator);
     } else {
         paintAlternateBackground(m_director->paintPosition(), nullptr);
-        QList<PagrexItem *> printable;
-        for (PagrexItem *item : m_section->reportItems()) {
-            item->updateDynamicProperties(m_output, m_evaluator);
-            if (m_evaluator->evaluatePrintWhen(item))
-                printable.append(item);
-        }
-        paintItems(printable, m_section->height());
+        paintItems(printableItems(), m_section->height());
     }
     m_output->sectionEnd(m_section, m_evaluator);
     m_director->addTocEntry(m_section, m_group);

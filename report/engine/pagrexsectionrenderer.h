@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QRectF>
+#include <QVarLengthArray>
 
 class PagrexDirector;
 class PagrexEvaluator;
@@ -47,7 +48,11 @@ private:
     bool renderPaged();
     bool fits(double needed);
     bool renderPlain();
-    void paintItems(const QList<PagrexItem *> &items, double height);
+    // On the stack: a section's items are few, and a list of them was
+    // allocated again for every row.
+    using PrintableItems = QVarLengthArray<PagrexItem *, 32>;
+    PrintableItems printableItems();
+    void paintItems(const PrintableItems &items, double height);
     bool collectZones();
     bool layoutZone(PagrexZone &zone);
     void renderZones();

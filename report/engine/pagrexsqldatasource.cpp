@@ -113,7 +113,7 @@ bool PagrexSQLDataSource::open()
     m_state = NoRowRead;
     m_hasBuffered = false;
     m_firstRowAhead = false;
-    m_buffered = QSqlRecord();
+    m_buffered.clear();
     setOpened(true);
     return true;
 }
@@ -293,7 +293,12 @@ bool PagrexSQLDataSource::stepForwardOnly()
         }
     }
     m_hasBuffered = m_query->isValid();
-    m_buffered = m_hasBuffered ? m_query->record() : QSqlRecord();
+    if (m_hasBuffered) {
+        if (m_buffered.isEmpty())
+            m_buffered.resize(m_query->record().count());
+        for (int column = 0; column < m_buffered.size(); ++column)
+            m_buffered[column] = m_query->value(column);
+    }
     if (m_query->next()) {
         m_state = Reading;
         return true;
@@ -417,9 +422,11 @@ QVariant PagrexSQLDataSource::value(int column, bool *found, int role)
             *found = true;
         return m_query->value(column);
     case SteppedBack:
-        if (!m_hasBuffered)
+        if (!m_hasBuffered || column < 0 || column >= m_buffered.size())
             return QVariant();
-        return recordValue(m_buffered, column, found, role);
+        if (found)
+            *found = true;
+        return m_buffered.at(column);
     default:
         return QVariant();
     }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <QVector>
 
 #include <memory>
 
@@ -105,7 +106,9 @@ private:
     QVariantList m_tokenValues;
     QString m_externalName;
     int m_state = NoRowRead;
-    QSqlRecord m_buffered;
+    // The values of the row before the current one; a record would copy
+    // every field's name and type again on each row.
+    QVector<QVariant> m_buffered;
     bool m_hasBuffered = false;
     // Forward-only: the first row was read to see whether there is one.
     bool m_firstRowAhead = false;

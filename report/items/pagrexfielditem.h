@@ -19,6 +19,7 @@ public:
     explicit PagrexFieldItem(PagrexDef *definition, QGraphicsItem *parent = nullptr);
 
     PagrexFieldData *fieldData() const;
+    PagrexFieldItemInterface *fieldInterface() override { return this; }
 
     QList<int> availableResources() const override;
     bool isEmpty() const override;

@@ -68,6 +68,8 @@ private slots:
     void quickSearch_data();
     void quickSearch();
     void quickSearchTimeLimit();
+    void quickSearchShowsWhatAReloadShows_data();
+    void quickSearchShowsWhatAReloadShows();
     void returnDuringReloadIsIgnored();
     void editability_data();
     void editability();
@@ -350,6 +352,86 @@ void tst_ZlcSelUnitsView::quickSearch()
     QCOMPARE(sorted(tab.shownUnits()), found);
     QCOMPARE(spy.count(), found.isEmpty() ? 0 : 1);
     QCOMPARE(tab.searchLine()->text(), textKept ? text : QString());
+}
+
+namespace {
+
+// Every cell of the grid, row by row: its text and its edit value, then
+// its colours.
+QStringList gridTexts(const Tab &tab)
+{
+    QStringList rows;
+    for (int row = 0; row < tab.pGrid->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < ZlcUnitsModel::ColumnCount; ++column) {
+            const QModelIndex index = tab.pGrid->modelIndex(row, column);
+            cells << index.data(Qt::DisplayRole).toString() << index.data(Qt::EditRole).toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QList<QVariantList> gridColours(const Tab &tab)
+{
+    QList<QVariantList> rows;
+    for (int row = 0; row < tab.pGrid->rowCount(); ++row) {
+        QVariantList cells;
+        for (int column = 0; column < ZlcUnitsModel::ColumnCount; ++column) {
+            const QModelIndex index = tab.pGrid->modelIndex(row, column);
+            cells << index.data(Qt::ForegroundRole) << index.data(Qt::BackgroundRole);
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("doubleAuditing");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("devices");
+    QTest::newRow("values") << "admin" << false << QStringList() << "ab12" << false;
+    QTest::newRow("second audits") << "admin" << true << QStringList() << "ab12" << false;
+    QTest::newRow("owner limit") << "clerk" << false << QStringList() << "," << false;
+    QTest::newRow("device serials") << "admin" << false << QStringList() << " AB12 " << true;
+    QTest::newRow("condition") << "admin" << false << QStringList() << "sql: LotID IN (1000, 1003)" << false;
+    // Listed units stay, whatever the search finds; the owner limit binds the search only.
+    QTest::newRow("beside listed units") << "clerk" << false << QStringList{"1001", "3002", "10010"} << "plain"
+                                         << false;
+}
+
+// The search fills the grid from its own result; the grid must show what
+// reloading the same units shows, cell by cell and in the same order.
+void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, doubleAuditing);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, text);
+    QFETCH(bool, devices);
+    m_session.login(qPrintable(user), doubleAuditing);
+    Tab searched;
+    if (!kept.isEmpty())
+        searched.add(kept);
+    searched.pView->findChild<QCheckBox *>(QStringLiteral("cbx_DeviceSerials"))->setChecked(devices);
+    QTest::keyClicks(searched.searchLine(), text);
+    QTest::keyClick(searched.searchLine(), Qt::Key_Return);
+    searched.settle();
+    const QStringList units = searched.pView->unitIds();
+    QVERIFY2(units.size() > kept.size(), qPrintable(units.join(QLatin1Char(','))));
+    QCOMPARE(searched.shownUnits().size(), units.size());
+
+    Tab reloaded;
+    reloaded.add(units);
+    QCOMPARE(searched.shownUnits(), reloaded.shownUnits());
+    QCOMPARE(gridTexts(searched), gridTexts(reloaded));
+    QVERIFY(gridColours(searched) == gridColours(reloaded));
+    QCOMPARE(searched.pView->windowTitle(), reloaded.pView->windowTitle());
 }
 
 // A condition that keeps the server busy is stopped at the time limit of
