@@ -18,11 +18,10 @@
 #include "lots/zlcclientview.h"
 #include "app/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
-#include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridmodelcontroller.h"
@@ -104,15 +103,15 @@ void ZlcUnitsView::createUnitsGrid()
     m_pModel = new ZlcUnitsModel(m_pGrid, m_bDoubleAuditing);
     m_pModel->setQuery(UnitsGridSql::emptyUnitsStatement(), database());
     m_pFrmUnits->layout()->addWidget(m_pGrid);
+    m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, ZlcUnitsGridColumns::Options(), this);
+    connect(m_pColumns, &ZlcUnitsGridColumns::codeButtonRowFocused, this, [this](int row) { m_nSavedRow = row; });
+    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsView::editObservCodes);
     OnInitializeUnitsGrid();
     QTimer::singleShot(100, this, &ZlcUnitsView::OnSetStyles);
 
     connect(m_pView, &GridTableView::selectionChanged, this, &ZlcUnitsView::OnGridSelectionChanged);
     GridModelController *pController = m_pView->modelController();
-    connect(pController, &GridModelController::aboutToBeSorted, this, &ZlcUnitsView::OnUnitsGridStartSorting);
-    connect(pController, &GridModelController::sortCompleted, this, &ZlcUnitsView::OnUnitsGridFinishedSorting);
     connect(pController, &GridModelController::changed, this, &ZlcUnitsView::OnModelChanged);
-    connect(m_pView, &GridTableView::startGrouping, this, &ZlcUnitsView::OnUnitsGrouping);
     connect(m_pView, &GridTableView::filterDeactivated, this, &ZlcUnitsView::OnGridFilterDeactivated);
     connect(m_pView, &GridTableView::editorStarting, this, &ZlcUnitsView::OnEditorStarting);
     connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsView::OnEditorStopped);
@@ -386,26 +385,6 @@ void ZlcUnitsView::OnResetUnitsGrid()
 void ZlcUnitsView::OnSetStyles()
 {
     ZlxQtitanGridCfg::applyGridPalette(m_pView);
-}
-
-void ZlcUnitsView::OnUnitsGridStartSorting(bool &bCancel)
-{
-    Q_UNUSED(bCancel)
-    m_pModel->setSorting(true);
-}
-
-void ZlcUnitsView::OnUnitsGridFinishedSorting()
-{
-    m_pModel->setSorting(false);
-}
-
-void ZlcUnitsView::OnUnitsGrouping(ColumnGroupArgs *args)
-{
-    if (!args || !args->column())
-        return;
-    const QString sCaption = args->column()->caption();
-    if (sCaption == QLatin1String("Observations") || sCaption == QLatin1String("Ref. Observations"))
-        m_pModel->setGroupedByObservations(args->groupIndex() >= 0);
 }
 
 void ZlcUnitsView::OnModelChanged()

@@ -17,9 +17,8 @@
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "app/zlcgridsettings.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/cellbuttonclickeventargs.h"
-#include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
@@ -72,6 +71,13 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
     bDoubleAuditing = global() && global()->doubleAuditing();
 
     createGrid();
+    ZlcUnitsGridColumns::Options columns;
+    columns.codeButton = GridCellButton::Always;
+    columns.bShowPictureColumn = false;
+    columns.bFirstCodesReadOnly = false;
+    columns.pLotRestingList = UnitsGridSql::kAllLotsList;
+    m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, columns, this);
+    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcSelUnitsView::editObservCodes);
     OnResetUnitsGrid();
     loadSavedSearches();
     QTimer::singleShot(160, this, &ZlcSelUnitsView::OnSetStyles);
@@ -80,13 +86,10 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
                                     &ZlcSelUnitsView::OnRestoreDefaultGridSettings);
 
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcSelUnitsView::OnUnitSelected);
-    connect(m_pView, &GridTableView::startGrouping, this, &ZlcSelUnitsView::OnUnitsGrouping);
     connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcSelUnitsView::OnActivateEditorLink);
     connect(m_pView, &GridTableView::editorStarting, this, &ZlcSelUnitsView::OnEditorStarting);
     connect(m_pView, &GridTableView::editorStopped, this, &ZlcSelUnitsView::OnEditorStopped);
     GridModelController *pController = m_pView->modelController();
-    connect(pController, &GridModelController::aboutToBeSorted, this, &ZlcSelUnitsView::OnUnitsGridStartSorting);
-    connect(pController, &GridModelController::sortCompleted, this, &ZlcSelUnitsView::OnUnitsGridFinishedSorting);
     connect(pController, &GridModelController::changed, this, &ZlcSelUnitsView::OnUpdateUserCols);
     connectControls();
     applySiteButtons();

@@ -19,6 +19,7 @@
 #include "lots/unitsgridsql.h"
 #include "lots/zlcdevicesdlg.h"
 #include "lots/zlcselectlotdlg.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -66,11 +67,6 @@ bool ZlcSelUnitsView::isFocusedUnitOwn() const
         return false;
     const bool bSecond = !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
     return focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
-}
-
-bool ZlcSelUnitsView::codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const
-{
-    return ObsCodes::unitHasPictureRow(nUnitID, sCode, bDoubleAuditing, bSecondAudit);
 }
 
 bool ZlcSelUnitsView::mayEditFocusedUnit() const
@@ -143,25 +139,6 @@ void ZlcSelUnitsView::OnAskEditClosedLots()
 
 // ---- observation codes ------------------------------------------------------
 
-void ZlcSelUnitsView::focusButtonRow(CellButtonClickEventArgs *pArgs)
-{
-    if (pArgs && pArgs->row() != m_pView->focusedRow())
-        m_pView->setFocusedRow(pArgs->row());
-}
-
-void ZlcSelUnitsView::OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
-{
-    focusButtonRow(args);
-    // After the grid has finished with the click and the focus change.
-    QTimer::singleShot(200, this, &ZlcSelUnitsView::OnEditObservCodes);
-}
-
-void ZlcSelUnitsView::OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
-{
-    focusButtonRow(args);
-    QTimer::singleShot(200, this, &ZlcSelUnitsView::OnEditRObservCodes);
-}
-
 void ZlcSelUnitsView::editObservCodes(bool bSecondAudit)
 {
     if (!mayChangeFocusedUnit())
@@ -188,18 +165,7 @@ void ZlcSelUnitsView::OnEditRObservCodes()
 
 void ZlcSelUnitsView::OnActivateEditorLink(EditorLinkEventArgs *args)
 {
-    if (!args || !args->column() || nFocusedUnitID == 0)
-        return;
-    const QString sCode = ObsCodeLinks::codeOfLink(args->href());
-    const bool bSecondAudit = args->column()->caption() != QLatin1String("Observations");
-    QDialog *pDialog = nullptr;
-    if (codeHasPictures(nFocusedUnitID, sCode, bSecondAudit))
-        pDialog = new ZlcUnitDefectPictures(this, nFocusedUnitID, sCode, bSecondAudit ? 1 : 0);
-    else
-        pDialog = new ZlcUnitDefectDlg(this, nFocusedUnitID, sCode);
-    pDialog->setModal(true);
-    pDialog->exec();
-    pDialog->deleteLater();
+    ZlcUnitsGridColumns::openCodeLink(this, nFocusedUnitID, args, bDoubleAuditing);
 }
 
 // ---- devices, lots, exported mark -------------------------------------------
