@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "defects/obscodes.h"
+#include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
 #include "lots/obscodelinks.h"
@@ -16,6 +17,7 @@
 #include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/gridmodelcontroller.h"
+#include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -191,4 +193,36 @@ void ZlcUnitsGridColumns::openCodeLink(QWidget *pParent, quint32 nUnitID, Editor
         pDialog = new ZlcUnitDefectDlg(pParent, nUnitID, sCode);
     pDialog->exec();
     pDialog->deleteLater();
+}
+
+QString ZlcUnitsGridColumns::focusedCell(int modelColumn) const
+{
+    const int row = m_pView->focusedRow();
+    if (row < 0 || !m_pView->isDataRow(row))
+        return QString();
+    return m_pView->modelIndex(row, modelColumn).data(Qt::EditRole).toString();
+}
+
+QStringList ZlcUnitsGridColumns::selectedUnitIds() const
+{
+    QStringList ids;
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows)
+        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
+    return ids;
+}
+
+void ZlcUnitsGridColumns::hideUserColumns() const
+{
+    for (const char *pName : {"User", "RUser"})
+        if (GridTableColumn *pColumn = column(pName); pColumn && pColumn->isVisible())
+            pColumn->setVisible(false);
+}
+
+bool ZlcUnitsGridColumns::editCodes(QWidget *pParent, quint32 nUnitID, bool bSecondAudit)
+{
+    auto *pDialog = new ZlcEditObsCodesDlg(pParent, nUnitID, QString(), bSecondAudit, false);
+    const int result = pDialog->exec();
+    pDialog->deleteLater();
+    return result == QDialog::Accepted;
 }

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include "widgets/grid/gridenums.h"
 
@@ -56,6 +58,16 @@ public:
     // Loads the column's list back to every value that occurs.
     void loadRestingList(ZlcUnitsLookupLists *pLists, int modelColumn) const;
 
+    // The text of the focused data row's cell; empty without one.
+    QString focusedCell(int modelColumn) const;
+    // The UnitIDs of the selected data rows, in selection order.
+    QStringList selectedUnitIds() const;
+    // Hides the columns that name the auditors.
+    void hideUserColumns() const;
+
+    // Runs the codes' dialog of the unit's first or second audit; true
+    // when the user saved.
+    static bool editCodes(QWidget *pParent, quint32 nUnitID, bool bSecondAudit);
     // Opens what a code link of the unit shows: its pictures where it has
     // some, the defect's dialog otherwise.
     static void openCodeLink(QWidget *pParent, quint32 nUnitID, EditorLinkEventArgs *pArgs, bool bDoubleAuditing);

@@ -33,6 +33,10 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 100;
+constexpr int kFocusReportDelayMs = 10;
+constexpr int kFilterOffFocusDelayMs = 5;
+
 const char kLayoutName[] = "client_tbl_units";
 const char kExpandedKey[] = "UnitsExpanded";
 const int kColumnActivation = 48;
@@ -107,7 +111,7 @@ void ZlcUnitsView::createUnitsGrid()
     connect(m_pColumns, &ZlcUnitsGridColumns::codeButtonRowFocused, this, [this](int row) { m_nSavedRow = row; });
     connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsView::editObservCodes);
     OnInitializeUnitsGrid();
-    QTimer::singleShot(100, this, &ZlcUnitsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcUnitsView::OnSetStyles);
 
     connect(m_pView, &GridTableView::selectionChanged, this, &ZlcUnitsView::OnGridSelectionChanged);
     GridModelController *pController = m_pView->modelController();
@@ -194,7 +198,7 @@ void ZlcUnitsView::OnFilterUnits()
         m_pView->clearSelection();
         m_pView->setFocusedRow(0);
         m_bLoading = false;
-        QTimer::singleShot(10, this, &ZlcUnitsView::OnUnitFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcUnitsView::OnUnitFocus);
         return;
     }
     m_bLoading = false;
@@ -211,7 +215,7 @@ void ZlcUnitsView::OnRefreshUnits()
     OnFilterUnits();
     OnRefreshPicturesCmb();
     OnRefreshPackNumberCmb();
-    QTimer::singleShot(200, this, &ZlcUnitsView::OnRefocusRow);
+    QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
 }
 
 void ZlcUnitsView::OnUnitsCreated()
@@ -235,7 +239,7 @@ void ZlcUnitsView::OnUnitFocus()
 
 void ZlcUnitsView::OnGridFilterDeactivated()
 {
-    QTimer::singleShot(5, this, &ZlcUnitsView::OnUnitFocus);
+    QTimer::singleShot(kFilterOffFocusDelayMs, this, &ZlcUnitsView::OnUnitFocus);
 }
 
 void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelection *oldSelection)
@@ -269,11 +273,7 @@ void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelec
 
 QStringList ZlcUnitsView::selectedUnitIds() const
 {
-    QStringList ids;
-    const QList<int> rows = m_pView->selection()->modelRows();
-    for (int row : rows)
-        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
-    return ids;
+    return m_pColumns->selectedUnitIds();
 }
 
 void ZlcUnitsView::OnAddToSelUnits()
@@ -407,10 +407,7 @@ bool ZlcUnitsView::userColumnsHidden() const
 
 void ZlcUnitsView::hideUserColumns()
 {
-    for (const char *pName : {"User", "RUser"}) {
-        if (GridTableColumn *pColumn = column(pName); pColumn && pColumn->isVisible())
-            pColumn->setVisible(false);
-    }
+    m_pColumns->hideUserColumns();
 }
 
 void ZlcUnitsView::OnUpdateUserCols()

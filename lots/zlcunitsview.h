@@ -154,10 +154,13 @@ private:
     void setupLookupEditors();
     void applyEditRights();
     void setLotList();
-    QString focusedCell(int column) const;
     GridTableColumn *column(const char *pName) const;
     bool mayEditObservCodes(bool bSecondAudit) const;
     void editObservCodes(bool bSecondAudit);
+
+    // The reload reports its first row after kFocusReportDelayMs; the
+    // remembered row is focused again only after that.
+    static constexpr int kRefocusDelayMs = 200;
 
     ZlcClientView *m_pTab;
     std::unique_ptr<ZlcPaneCollapser> m_pCollapser;

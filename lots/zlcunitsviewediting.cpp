@@ -11,7 +11,6 @@
 
 #include "app/userentry.h"
 #include "app/zlcglobal.h"
-#include "defects/zlceditobscodesdlg.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitslookuplists.h"
@@ -36,14 +35,6 @@ using namespace UnitsGridSql;
 GridTableColumn *ZlcUnitsView::column(const char *pName) const
 {
     return m_pView->columnByName(QLatin1String(pName));
-}
-
-QString ZlcUnitsView::focusedCell(int modelColumn) const
-{
-    const int row = m_pView->focusedRow();
-    if (row < 0 || !m_pView->isDataRow(row))
-        return QString();
-    return m_pView->modelIndex(row, modelColumn).data(Qt::EditRole).toString();
 }
 
 // ---- columns --------------------------------------------------------------
@@ -89,8 +80,8 @@ bool ZlcUnitsView::isFocusedUnitAuditedByUser() const
     const int row = m_pView->focusedRow();
     if (row < 0 || !m_pView->isDataRow(row))
         return false;
-    const bool bSecond = !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
-    const QString sUser = focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser);
+    const bool bSecond = !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
+    const QString sUser = m_pColumns->focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser);
     return sUser == userName();
 }
 
@@ -107,7 +98,7 @@ void ZlcUnitsView::applyEditRights()
     const bool bFocused = m_pView->focusedRow() >= 0 && m_pView->isDataRow(m_pView->focusedRow());
     // Without a focused row the second-audit columns follow their first rule alone.
     const bool bSecondAudit = m_bDoubleAuditing
-                              && (!bFocused || !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
+                              && (!bFocused || !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
 
     const QSet<QString> never = {"UnitID", "ObservCodes", "RObservCodes", "DiskSize", "RAM", "Optical",
                                  "Processor", "Videocard1", "Videocard2", "IMEI"};
@@ -173,20 +164,17 @@ bool ZlcUnitsView::mayEditObservCodes(bool bSecondAudit) const
         return false;
     if (!isAdministrator() && !(m_pUser && m_pUser->canEditUnits() && isFocusedUnitAuditedByUser()))
         return false;
-    return !bSecondAudit || !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
+    return !bSecondAudit || !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
 }
 
 void ZlcUnitsView::editObservCodes(bool bSecondAudit)
 {
     if (!mayEditObservCodes(bSecondAudit))
         return;
-    auto *pDialog = new ZlcEditObsCodesDlg(this, m_nFocusedUnitId, QString(), bSecondAudit, false);
-    const int result = pDialog->exec();
-    pDialog->deleteLater();
-    if (result != QDialog::Accepted)
+    if (!ZlcUnitsGridColumns::editCodes(this, m_nFocusedUnitId, bSecondAudit))
         return;
     OnRefreshUnits();
-    QTimer::singleShot(200, this, &ZlcUnitsView::OnRefocusRow);
+    QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
 }
 
 void ZlcUnitsView::OnEditObservCodes()

@@ -29,6 +29,9 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 160;
+constexpr int kFocusReportDelayMs = 10;
+
 ZlcGlobal *global()
 {
     return ZlcGlobal::instance();
@@ -80,7 +83,7 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
     connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcSelUnitsView::editObservCodes);
     OnResetUnitsGrid();
     loadSavedSearches();
-    QTimer::singleShot(160, this, &ZlcSelUnitsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcSelUnitsView::OnSetStyles);
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcSelUnitsView::OnResetUnitsGrid,
                                     &ZlcSelUnitsView::OnSaveGridSettings,
                                     &ZlcSelUnitsView::OnRestoreDefaultGridSettings);
@@ -180,7 +183,7 @@ void ZlcSelUnitsView::reloadUnits()
     bWaitCursor = false;
 
     if (m_pModel->rowCount() > 0) {
-        QTimer::singleShot(10, this, &ZlcSelUnitsView::OnUnitFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcSelUnitsView::OnUnitFocus);
     } else {
         nFocusedUnitID = 0;
         updateActions();
@@ -218,11 +221,7 @@ void ZlcSelUnitsView::OnRemAll()
 
 QStringList ZlcSelUnitsView::selectedUnitIds() const
 {
-    QStringList ids;
-    const QList<int> rows = m_pView->selection()->modelRows();
-    for (int row : rows)
-        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
-    return ids;
+    return m_pColumns->selectedUnitIds();
 }
 
 // ---- focus --------------------------------------------------------------
@@ -254,14 +253,6 @@ void ZlcSelUnitsView::OnUnitSelected(int oldRow, int newRow)
                          ? m_pView->modelIndex(newRow, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toUInt()
                          : 0;
     updateActions();
-}
-
-QString ZlcSelUnitsView::focusedCell(int modelColumn) const
-{
-    const int row = m_pView->focusedRow();
-    if (row < 0 || !m_pView->isDataRow(row))
-        return QString();
-    return m_pView->modelIndex(row, modelColumn).data(Qt::EditRole).toString();
 }
 
 // ---- buttons ----------------------------------------------------------------

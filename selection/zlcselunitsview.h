@@ -128,7 +128,6 @@ private:
     void updateActions();
     // The listed UnitIDs that are whole numbers, joined with ","; "0" when none.
     QString validUnitIdList() const;
-    QString focusedCell(int modelColumn) const;
     bool isAdministrator() const;
     bool canEditUnits() const;
 

@@ -65,8 +65,8 @@ bool ZlcSelUnitsView::isFocusedUnitOwn() const
     const int row = m_pView->focusedRow();
     if (row < 0 || !m_pView->isDataRow(row))
         return false;
-    const bool bSecond = !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
-    return focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
+    const bool bSecond = !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
+    return m_pColumns->focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
 }
 
 bool ZlcSelUnitsView::mayEditFocusedUnit() const
@@ -107,7 +107,7 @@ void ZlcSelUnitsView::applyColumnEditability()
     const int row = m_pView->focusedRow();
     const bool bFocused = row >= 0 && m_pView->isDataRow(row);
     const bool bNoSecondAudit =
-        !bDoubleAuditing || (bFocused && focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
+        !bDoubleAuditing || (bFocused && m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
     const QList<GridTableColumn *> columns = m_pView->columns();
     for (GridTableColumn *pColumn : columns) {
         const QString sName = pColumn->fieldName();
@@ -143,13 +143,9 @@ void ZlcSelUnitsView::editObservCodes(bool bSecondAudit)
 {
     if (!mayChangeFocusedUnit())
         return;
-    if (bSecondAudit && focusedCell(ZlcUnitsModel::ColRGrade).isEmpty())
+    if (bSecondAudit && m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty())
         return;
-    auto *pDialog = new ZlcEditObsCodesDlg(this, nFocusedUnitID, QString(), bSecondAudit, false);
-    pDialog->setModal(true);
-    const int result = pDialog->exec();
-    pDialog->deleteLater();
-    if (result == QDialog::Accepted)
+    if (ZlcUnitsGridColumns::editCodes(this, nFocusedUnitID, bSecondAudit))
         reloadUnits();
 }
 

@@ -94,7 +94,5 @@ void ZlcSelUnitsView::OnUpdateUserCols()
     const QString sUser = ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
     if (!ZlcGlobal::settingValue(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())
         return;
-    for (const char *pName : {"User", "RUser"})
-        if (GridTableColumn *pColumn = column(pName); pColumn && pColumn->isVisible())
-            pColumn->setVisible(false);
+    m_pColumns->hideUserColumns();
 }
