@@ -2,6 +2,7 @@
 
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
+#include "report/program/zlcoutputform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +31,6 @@ constexpr int kResizeDelayMs = 10;
 constexpr int kCallArgumentCount = 5;
 constexpr int kCallAuditArgument = 3;
 
-const char kTitle[] = "Stalwen Manager";
 const char kZipKey[] = "LastExpDir/DefectPics";
 const char kOpenFileKey[] = "LastExpDir/OpenFile";
 const char kFileFormatKey[] = "LastExpDir/FileFormat";
@@ -46,13 +46,6 @@ bool doubleAuditing()
     return global && global->doubleAuditing();
 }
 
-QRadioButton *makeRadio(const QString &sText, const char *name, QWidget *parent)
-{
-    auto *button = new QRadioButton(sText, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 } // namespace
 
 ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
@@ -61,10 +54,7 @@ ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
     , m_bLoadFormats(bFill)
 {
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("Export"));
-    if (const ZlcGlobal *global = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(global->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    ZlcOutputForm::styleDialog(this, frm_Main, tr("Export"));
 
     const bool bZipUsage = hasZipRow();
     chk_DefectPics->setVisible(bZipUsage);
@@ -78,7 +68,6 @@ ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
         appendFormats(m_pFormats->formatNames(kExportType, int(m_usage)));
         OnFormatIndexChanged(cmb_format->currentText());
     }
-    cmb_format->lineEdit()->setReadOnly(true);
 
     chk_OpenFile->setChecked(ZlcGlobal::settingValue(QLatin1String(kOpenFileKey), false).toBool());
     restoreFileType();
@@ -94,27 +83,16 @@ ZlcExportDlg::~ZlcExportDlg()
 void ZlcExportDlg::buildForm()
 {
     resize(kDialogWidth, kHeightDoubleAuditing);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    outer->addWidget(frm_Main);
+    frm_Main = ZlcOutputForm::addMainFrame(this);
     auto *mainColumn = new QVBoxLayout(frm_Main);
 
     frm_Ctrls = new QFrame(frm_Main);
     frm_Ctrls->setObjectName(QStringLiteral("frm_Ctrls"));
     auto *grid = new QGridLayout(frm_Ctrls);
     grid->setContentsMargins(0, 0, 0, 0);
-    lbl_format = new QLabel(tr("Export format:"), frm_Ctrls);
-    lbl_format->setObjectName(QStringLiteral("lbl_format"));
-    cmb_format = new QComboBox(frm_Ctrls);
-    cmb_format->setObjectName(QStringLiteral("cmb_format"));
-    cmb_format->setEditable(true);
-    cmb_format->setInsertPolicy(QComboBox::NoInsert);
-    auto *formatRow = new QHBoxLayout;
-    formatRow->addWidget(lbl_format);
-    formatRow->addWidget(cmb_format, 1);
-    grid->addLayout(formatRow, 0, 0);
+    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, frm_Ctrls, tr("Export format:"));
+    lbl_format = format.pLabel;
+    cmb_format = format.pCombo;
     grid->addWidget(buildAuditFrame(), 1, 0);
     grid->addWidget(buildFileTypeFrame(), 2, 0);
     chk_DefectPics = new QCheckBox(tr("Create a ZIP file (with defect pictures, if any)"), frm_Ctrls);
@@ -132,33 +110,24 @@ void ZlcExportDlg::buildForm()
 
 QFrame *ZlcExportDlg::buildAuditFrame()
 {
-    frm_AuditData = new QFrame(frm_Ctrls);
-    frm_AuditData->setObjectName(QStringLiteral("frm_AuditData"));
-    auto *row = new QHBoxLayout(frm_AuditData);
-    row->setContentsMargins(0, 0, 0, 0);
-    lbl_SelData = new QLabel(tr("Select data from:"), frm_AuditData);
-    lbl_SelData->setObjectName(QStringLiteral("lbl_SelData"));
-    rbt_1stAudit = makeRadio(tr("1st audit"), "rbt_1stAudit", frm_AuditData);
-    rbt_2ndAudit = makeRadio(tr("2nd audit"), "rbt_2ndAudit", frm_AuditData);
-    row->addWidget(lbl_SelData);
-    row->addWidget(rbt_1stAudit);
-    row->addWidget(rbt_2ndAudit);
-    row->addStretch(1);
+    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(frm_Ctrls, "frm_AuditData", "lbl_SelData");
+    frm_AuditData = audit.pFrame;
+    lbl_SelData = audit.pLabel;
+    rbt_1stAudit = audit.pFirst;
+    rbt_2ndAudit = audit.pSecond;
     return frm_AuditData;
 }
 
 QFrame *ZlcExportDlg::buildFileTypeFrame()
 {
-    frm_Format = new QFrame(frm_Ctrls);
-    frm_Format->setObjectName(QStringLiteral("frm_Format"));
-    auto *row = new QHBoxLayout(frm_Format);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *row = nullptr;
+    frm_Format = ZlcOutputForm::makeRowFrame(frm_Ctrls, "frm_Format", &row);
     label = new QLabel(tr("File fomat:"), frm_Format);
     label->setObjectName(QStringLiteral("label"));
-    rbt_FrmtBin = makeRadio(tr("Excel (.xlsx)"), "rbt_FrmtBin", frm_Format);
+    rbt_FrmtBin = ZlcOutputForm::makeRadio(tr("Excel (.xlsx)"), "rbt_FrmtBin", frm_Format);
     rbt_FrmtBin->setChecked(true);
-    rbt_FrmtXml = makeRadio(tr("Excel (.xml)"), "rbt_FrmtXml", frm_Format);
-    rbt_FrmtCSV = makeRadio(tr("CSV (.csv)"), "rbt_FrmtCSV", frm_Format);
+    rbt_FrmtXml = ZlcOutputForm::makeRadio(tr("Excel (.xml)"), "rbt_FrmtXml", frm_Format);
+    rbt_FrmtCSV = ZlcOutputForm::makeRadio(tr("CSV (.csv)"), "rbt_FrmtCSV", frm_Format);
     row->addWidget(label);
     row->addWidget(rbt_FrmtBin);
     row->addWidget(rbt_FrmtXml);
@@ -169,14 +138,10 @@ QFrame *ZlcExportDlg::buildFileTypeFrame()
 
 QFrame *ZlcExportDlg::buildButtonFrame()
 {
-    frm_Btns = new QFrame(frm_Main);
-    frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
-    auto *row = new QHBoxLayout(frm_Btns);
-    row->setContentsMargins(0, 0, 0, 0);
-    btn_cancel = new QPushButton(tr("Cancel"), frm_Btns);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_export = new QPushButton(tr("Export"), frm_Btns);
-    btn_export->setObjectName(QStringLiteral("btn_export"));
+    QHBoxLayout *row = nullptr;
+    frm_Btns = ZlcOutputForm::makeRowFrame(frm_Main, "frm_Btns", &row);
+    btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", frm_Btns);
+    btn_export = ZlcOutputForm::makeButton(tr("Export"), "btn_export", frm_Btns);
     row->addStretch(1);
     row->addWidget(btn_cancel);
     row->addWidget(btn_export);
@@ -347,12 +312,9 @@ kExpFileType ZlcExportDlg::chosenFileType() const
 
 void ZlcExportDlg::OnExport()
 {
-    const QString sFormat = cmb_format->currentText();
-    if (sFormat.isEmpty()) {
-        QMessageBox::information(this, QLatin1String(kTitle), tr("Please select a format"));
+    if (!ZlcOutputForm::hasChosenFormat(this, cmb_format))
         return;
-    }
-    m_sFormatName = sFormat;
+    m_sFormatName = cmb_format->currentText();
     m_bZip = chk_DefectPics->isChecked();
     m_bOpenFile = chk_OpenFile->isChecked();
     m_expFileType = chosenFileType();

@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kRangeStartDelayMs = 10;
+
 constexpr int kReportType = 1;
 constexpr int kNewUnitsUsage = 5;
 constexpr int kConfirmAbove = 10;
@@ -192,7 +194,7 @@ void ZlcAddUnitDlg::setLotId(quint32 nLotID)
     if (lbl_SelectedLotIDInfo)
         lbl_SelectedLotIDInfo->setText(QString::number(nLotID));
     // By name, so that a derived dialog's own slot runs.
-    QTimer::singleShot(10, this, SLOT(OnCalculateRangeStart()));
+    QTimer::singleShot(kRangeStartDelayMs, this, SLOT(OnCalculateRangeStart()));
 }
 
 // ---- ranges ---------------------------------------------------------------

@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr int kPluginsDelayMs = 100;
+constexpr int kExportPluginsAfterMs = 10;
+
 // Plug-in kinds the lots pane offers: uploads and exports.
 constexpr int kExportPluginKind = 1;
 constexpr int kUploadPluginKind = 3;
@@ -45,8 +48,9 @@ ZlcClientView::ZlcClientView(QWidget *pMainWindow, const QString &sParams)
     connectUnitsPane();
     connect(m_pLotsView, &ZlcLotsView::OnDuplicateMode, m_pDevicesView, &ZlcDevicesView::OnDuplicateMode);
 
-    QTimer::singleShot(100, this, &ZlcClientView::OnSetLotUpldPlugin);
-    QTimer::singleShot(110, this, &ZlcClientView::OnSetExportPluginDescs);
+    // The first tab opens before the main window loads the plug-ins.
+    QTimer::singleShot(kPluginsDelayMs, this, &ZlcClientView::OnSetLotUpldPlugin);
+    QTimer::singleShot(kPluginsDelayMs + kExportPluginsAfterMs, this, &ZlcClientView::OnSetExportPluginDescs);
 }
 
 void ZlcClientView::buildPanes(const QString &sParams)

@@ -33,6 +33,9 @@
 
 namespace {
 
+constexpr int kGridStylesDelayMs = 5;
+constexpr int kStylesDelayMs = 100;
+
 const char kLayoutName[] = "detached_tbl_units";
 const bool kScrollBarAlwaysOn = true;
 
@@ -154,7 +157,7 @@ void ZlcDetachedDevsView::initialize()
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDetachedDevsView::OnResetUnitsGrid,
                                     &ZlcDetachedDevsView::OnSaveUnitsGridSettings,
                                     &ZlcDetachedDevsView::OnRestoreDefaultUnitsGridSettings);
-    QTimer::singleShot(5, this, &ZlcDetachedDevsView::OnSetGridStyles);
+    QTimer::singleShot(kGridStylesDelayMs, this, &ZlcDetachedDevsView::OnSetGridStyles);
     clearGridSelection();
     updateListControls();
 
@@ -164,7 +167,7 @@ void ZlcDetachedDevsView::initialize()
     m_pMainPicture->setSelectable(false);
     m_pMainPicture->setToolTip(tr("Click to select pictures"));
     connect(m_pMainPicture, &ZlxQLabel::clicked, this, &ZlcDetachedDevsView::OnModelPictureClicked);
-    QTimer::singleShot(100, this, &ZlcDetachedDevsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcDetachedDevsView::OnSetStyles);
 }
 
 void ZlcDetachedDevsView::loadLots()

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 20;
+
 const char kLayoutName[] = "selunits_devices";
 const bool kGroupPanelShown = true;
 const bool kScrollBarAlwaysOn = true;
@@ -153,7 +155,7 @@ void ZlcDevicesDlg::initDialog()
     setupGrid();
 
     connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
-    QTimer::singleShot(20, this, &ZlcDevicesDlg::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcDevicesDlg::OnSetStyles);
     loadDevices();
 }
 

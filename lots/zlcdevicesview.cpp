@@ -36,6 +36,8 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 100;
+
 const char kLayoutName[] = "client_tbl_devs";
 const char kExpandedKey[] = "DevicesExpanded";
 const char kShowPicturesKey[] = "UnitShowPictures";
@@ -129,7 +131,7 @@ void ZlcDevicesView::createDevicesGrid()
     m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
     m_pFrmDevices->layout()->addWidget(m_pGrid);
     OnInitializeDevsGrid();
-    QTimer::singleShot(100, this, &ZlcDevicesView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcDevicesView::OnSetStyles);
 }
 
 void ZlcDevicesView::createPictureLabel()

@@ -28,6 +28,9 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 100;
+constexpr int kFocusReportDelayMs = 10;
+
 const char kLayoutName[] = "erasable_tbl_devs";
 // Larger results stay in the order the server gives: sorting them is too slow.
 const int kSortingLimit = 5000;
@@ -233,7 +236,7 @@ void ZlcErasableDevsView::setupGrid()
     setupDevsColumns();
     applyGridOptions(kGroupPanelHidden);
     m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
-    QTimer::singleShot(100, this, &ZlcErasableDevsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcErasableDevsView::OnSetStyles);
     m_pView->setSortingEnabled(false);
     connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcErasableDevsView::OnActivateEditorLink);
     ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
@@ -342,7 +345,7 @@ void ZlcErasableDevsView::OnLoadDevs()
     if (m_pModel->rowCount() > 0) {
         m_pView->clearSelection();
         m_pView->selectRow(0);
-        QTimer::singleShot(10, this, &ZlcErasableDevsView::OnDeviceFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcErasableDevsView::OnDeviceFocus);
     } else {
         m_bHasRows = false;
         updateButtons();

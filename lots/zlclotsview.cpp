@@ -31,6 +31,12 @@
 
 namespace {
 
+constexpr int kStylesDelayMs = 160;
+constexpr int kFocusReportDelayMs = 10;
+// A click moves the focus on press and reports its row on release; for this
+// long after a focus change announced a lot, a row click announces none.
+constexpr int kRowClickQuietMs = 200;
+
 const char kLayoutName[] = "client_tbl_lots";
 const char kExpandedKey[] = "LotsExpanded";
 // The activation value every grid of the program uses (see ZlxQtitanGridCfg).
@@ -140,7 +146,7 @@ void ZlcLotsView::createLotsGrid()
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcLotsView::OnLotFocused);
     if (m_pUser && m_pUser->canEditLots())
         connect(m_pView, &GridTableView::rowDblClicked, this, &ZlcLotsView::OnEdtLot);
-    QTimer::singleShot(160, this, &ZlcLotsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcLotsView::OnSetStyles);
 }
 
 void ZlcLotsView::setupLotsGrid()
@@ -246,7 +252,7 @@ void ZlcLotsView::OnFilterLots()
     m_pModel->setQuery(LotsListSql::statement(sCondition, bBin), QSqlDatabase::database(sConnection, false));
 
     if (m_pModel->rowCount() > 0) {
-        QTimer::singleShot(10, this, &ZlcLotsView::OnLotFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcLotsView::OnLotFocus);
         return;
     }
     m_nFocusedLotId = 0;
@@ -290,7 +296,7 @@ void ZlcLotsView::evaluateFocus(int row)
         emit OnLotClicked(m_nFocusedLotId);
         m_bForcedNotice = false;
         m_bNoticeOnRowClick = false;
-        QTimer::singleShot(200, this, &ZlcLotsView::OnResetEmitOnRowClick);
+        QTimer::singleShot(kRowClickQuietMs, this, &ZlcLotsView::OnResetEmitOnRowClick);
     }
 }
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kFirstLoadDelayMs = 150;
+
 const char kLayoutName[] = "client_tbl_lots";
 
 QString boxTitle()
@@ -74,7 +76,7 @@ void ZlcLotsView::showEvent(QShowEvent *pEvent)
     QWidget::showEvent(pEvent);
     if (!m_bInitialised) {
         m_bInitialised = true;
-        QTimer::singleShot(150, this, &ZlcLotsView::OnInitializeLots);
+        QTimer::singleShot(kFirstLoadDelayMs, this, &ZlcLotsView::OnInitializeLots);
     }
     emit OnLotsTabShowing(true);
 }

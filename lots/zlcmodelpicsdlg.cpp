@@ -204,6 +204,7 @@ void ZlcModelPicsDlg::init()
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
     connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcModelPicsDlg::OnSetFullSizeImages);
+    // The labels have their laid-out sizes only once the dialog is shown.
     QTimer::singleShot(10, this, &ZlcModelPicsDlg::OnResizeLabels);
 }
 

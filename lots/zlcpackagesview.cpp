@@ -30,6 +30,9 @@
 
 namespace {
 
+constexpr int kFirstLoadDelayMs = 20;
+constexpr int kStylesDelayMs = 100;
+
 const char kShowPicturesKey[] = "PackageShowPictures";
 
 const char kPackagesStatement[] =
@@ -94,7 +97,7 @@ ZlcPackagesView::ZlcPackagesView(QWidget *pParent, const QString &sParams)
     restoreTabParams();
     setupPictureLabels();
 
-    QTimer::singleShot(20, this, &ZlcPackagesView::OnFilterPackages);
+    QTimer::singleShot(kFirstLoadDelayMs, this, &ZlcPackagesView::OnFilterPackages);
     connectControls();
     updateButtons();
 }
@@ -128,7 +131,7 @@ void ZlcPackagesView::setupView()
     setupPackagesGrid();
     setupUnitsGrid();
     addResetButtons();
-    QTimer::singleShot(100, this, &ZlcPackagesView::OnSetGridStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcPackagesView::OnSetGridStyles);
 }
 
 void ZlcPackagesView::createGrids()

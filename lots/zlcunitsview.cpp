@@ -18,11 +18,10 @@
 #include "lots/zlcclientview.h"
 #include "core/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
-#include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridmodelcontroller.h"
@@ -33,6 +32,10 @@
 #include "widgets/zlxqtitangridcfg.h"
 
 namespace {
+
+constexpr int kStylesDelayMs = 100;
+constexpr int kFocusReportDelayMs = 10;
+constexpr int kFilterOffFocusDelayMs = 5;
 
 const char kLayoutName[] = "client_tbl_units";
 const char kExpandedKey[] = "UnitsExpanded";
@@ -104,15 +107,15 @@ void ZlcUnitsView::createUnitsGrid()
     m_pModel = new ZlcUnitsModel(m_pGrid, m_bDoubleAuditing);
     m_pModel->setQuery(UnitsGridSql::emptyUnitsStatement(), database());
     m_pFrmUnits->layout()->addWidget(m_pGrid);
+    m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, ZlcUnitsGridColumns::Options(), this);
+    connect(m_pColumns, &ZlcUnitsGridColumns::codeButtonRowFocused, this, [this](int row) { m_nSavedRow = row; });
+    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsView::editObservCodes);
     OnInitializeUnitsGrid();
-    QTimer::singleShot(100, this, &ZlcUnitsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcUnitsView::OnSetStyles);
 
     connect(m_pView, &GridTableView::selectionChanged, this, &ZlcUnitsView::OnGridSelectionChanged);
     GridModelController *pController = m_pView->modelController();
-    connect(pController, &GridModelController::aboutToBeSorted, this, &ZlcUnitsView::OnUnitsGridStartSorting);
-    connect(pController, &GridModelController::sortCompleted, this, &ZlcUnitsView::OnUnitsGridFinishedSorting);
     connect(pController, &GridModelController::changed, this, &ZlcUnitsView::OnModelChanged);
-    connect(m_pView, &GridTableView::startGrouping, this, &ZlcUnitsView::OnUnitsGrouping);
     connect(m_pView, &GridTableView::filterDeactivated, this, &ZlcUnitsView::OnGridFilterDeactivated);
     connect(m_pView, &GridTableView::editorStarting, this, &ZlcUnitsView::OnEditorStarting);
     connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsView::OnEditorStopped);
@@ -195,7 +198,7 @@ void ZlcUnitsView::OnFilterUnits()
         m_pView->clearSelection();
         m_pView->setFocusedRow(0);
         m_bLoading = false;
-        QTimer::singleShot(10, this, &ZlcUnitsView::OnUnitFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcUnitsView::OnUnitFocus);
         return;
     }
     m_bLoading = false;
@@ -212,7 +215,7 @@ void ZlcUnitsView::OnRefreshUnits()
     OnFilterUnits();
     OnRefreshPicturesCmb();
     OnRefreshPackNumberCmb();
-    QTimer::singleShot(200, this, &ZlcUnitsView::OnRefocusRow);
+    QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
 }
 
 void ZlcUnitsView::OnUnitsCreated()
@@ -236,7 +239,7 @@ void ZlcUnitsView::OnUnitFocus()
 
 void ZlcUnitsView::OnGridFilterDeactivated()
 {
-    QTimer::singleShot(5, this, &ZlcUnitsView::OnUnitFocus);
+    QTimer::singleShot(kFilterOffFocusDelayMs, this, &ZlcUnitsView::OnUnitFocus);
 }
 
 void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelection *oldSelection)
@@ -270,11 +273,7 @@ void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelec
 
 QStringList ZlcUnitsView::selectedUnitIds() const
 {
-    QStringList ids;
-    const QList<int> rows = m_pView->selection()->modelRows();
-    for (int row : rows)
-        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
-    return ids;
+    return m_pColumns->selectedUnitIds();
 }
 
 void ZlcUnitsView::OnAddToSelUnits()
@@ -388,26 +387,6 @@ void ZlcUnitsView::OnSetStyles()
     ZlxQtitanGridCfg::applyGridPalette(m_pView);
 }
 
-void ZlcUnitsView::OnUnitsGridStartSorting(bool &bCancel)
-{
-    Q_UNUSED(bCancel)
-    m_pModel->setSorting(true);
-}
-
-void ZlcUnitsView::OnUnitsGridFinishedSorting()
-{
-    m_pModel->setSorting(false);
-}
-
-void ZlcUnitsView::OnUnitsGrouping(ColumnGroupArgs *args)
-{
-    if (!args || !args->column())
-        return;
-    const QString sCaption = args->column()->caption();
-    if (sCaption == QLatin1String("Observations") || sCaption == QLatin1String("Ref. Observations"))
-        m_pModel->setGroupedByObservations(args->groupIndex() >= 0);
-}
-
 void ZlcUnitsView::OnModelChanged()
 {
     OnUpdateUserCols();
@@ -428,10 +407,7 @@ bool ZlcUnitsView::userColumnsHidden() const
 
 void ZlcUnitsView::hideUserColumns()
 {
-    for (const char *pName : {"User", "RUser"}) {
-        if (GridTableColumn *pColumn = column(pName); pColumn && pColumn->isVisible())
-            pColumn->setVisible(false);
-    }
+    m_pColumns->hideUserColumns();
 }
 
 void ZlcUnitsView::OnUpdateUserCols()

@@ -10,18 +10,13 @@
 #include "core/zlctypes.h"
 #include "lots/zlcsafedeletewait.h"
 
-class QAbstractItemModel;
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QSpacerItem;
-class QSqlQueryModel;
-class QStandardItemModel;
 class QToolButton;
 class QVBoxLayout;
-class CellButtonClickEventArgs;
-class ColumnGroupArgs;
 class EditorEventArgs;
 class EditorLinkEventArgs;
 class Grid;
@@ -32,6 +27,7 @@ class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
 class ZlcPaneCollapser;
+class ZlcUnitsGridColumns;
 class ZlcUnitsLookupLists;
 class ZlcUnitsModel;
 class ZlcUsers;
@@ -71,7 +67,6 @@ public:
     bool isLotOpen() const;
     bool isFocusedUnitAuditedByUser() const;
     bool isFocusedUnitPackageOpen() const;
-    bool hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
 
 signals:
     void OnUnitClicked(quint32 nUnitID);
@@ -106,9 +101,6 @@ public slots:
     void OnUpdateUserCols();
     void OnHideUserCols();
     void OnModelChanged();
-    void OnUnitsGridStartSorting(bool &bCancel);
-    void OnUnitsGridFinishedSorting();
-    void OnUnitsGrouping(ColumnGroupArgs *args);
     // columns and editing (zlcunitsviewediting.cpp)
     void OnRefreshPicturesCmb();
     void OnRefreshPackNumberCmb();
@@ -118,8 +110,6 @@ public slots:
     void OnActivateEditorLink(EditorLinkEventArgs *args);
     void OnEditObservCodes();
     void OnEditRObservCodes();
-    void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
-    void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
     // deletion and restore (zlcunitsviewdelete.cpp)
     void OnRemUnits();
     void OnRestoreUnits();
@@ -163,13 +153,14 @@ private:
     void initColumns();
     void setupLookupEditors();
     void applyEditRights();
-    void loadList(QSqlQueryModel *pList, const QString &sQuery) const;
     void setLotList();
-    QString focusedCell(int column) const;
     GridTableColumn *column(const char *pName) const;
     bool mayEditObservCodes(bool bSecondAudit) const;
     void editObservCodes(bool bSecondAudit);
-    void focusButtonRow(CellButtonClickEventArgs *pArgs);
+
+    // The reload reports its first row after kFocusReportDelayMs; the
+    // remembered row is focused again only after that.
+    static constexpr int kRefocusDelayMs = 200;
 
     ZlcClientView *m_pTab;
     std::unique_ptr<ZlcPaneCollapser> m_pCollapser;
@@ -196,13 +187,7 @@ private:
     ZlcUnitsModel *m_pModel = nullptr;
 
     // lookup lists of the combo editors
-    QSqlQueryModel *m_pLotList = nullptr;
-    QSqlQueryModel *m_pProductList = nullptr;
-    QSqlQueryModel *m_pManufacturerList = nullptr;
-    QSqlQueryModel *m_pPictureList = nullptr;
-    QSqlQueryModel *m_pGradeList = nullptr;
-    QSqlQueryModel *m_pUserList = nullptr;
-    QSqlQueryModel *m_pPackNumberList = nullptr;
+    ZlcUnitsGridColumns *m_pColumns = nullptr;
     ZlcUnitsLookupLists *m_pLists = nullptr;
     QString m_sLotListQuery;
 

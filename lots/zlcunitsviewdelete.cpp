@@ -109,6 +109,7 @@ void ZlcUnitsView::startUnitsSafeDelete(const QStringList &lUnitIds)
     m_lChecksToSend.clear();
     for (const QString &sId : lUnitIds)
         m_lChecksToSend << sId.toUInt();
+    // The first request, too, leaves from the event loop, behind the wait that start() showed.
     QTimer::singleShot(0, this, &ZlcUnitsView::sendNextCheck);
 }
 

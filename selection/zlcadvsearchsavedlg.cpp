@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kInitDelayMs = 10;
+
 const int kWidth = 372;
 const int kHeight = 191;
 const int kMaxHeight = 221;
@@ -40,7 +42,7 @@ ZlcAdvSearchSaveDlg::ZlcAdvSearchSaveDlg(QWidget *pParent) : QDialog(pParent)
     connect(rbt_OneUser, &QRadioButton::toggled, this, &ZlcAdvSearchSaveDlg::OnToggleUser);
     connect(btn_Save, &QPushButton::clicked, this, &ZlcAdvSearchSaveDlg::OnSave);
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    QTimer::singleShot(10, this, &ZlcAdvSearchSaveDlg::OnInitializeControls);
+    QTimer::singleShot(kInitDelayMs, this, &ZlcAdvSearchSaveDlg::OnInitializeControls);
 }
 
 void ZlcAdvSearchSaveDlg::buildForm()

@@ -18,9 +18,8 @@
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "core/zlcgridsettings.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/cellbuttonclickeventargs.h"
-#include "widgets/grid/columngroupargs.h"
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
@@ -30,6 +29,9 @@
 #include "widgets/zlxqtitangridcfg.h"
 
 namespace {
+
+constexpr int kStylesDelayMs = 160;
+constexpr int kFocusReportDelayMs = 10;
 
 ZlcGlobal *global()
 {
@@ -73,21 +75,25 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
     bDoubleAuditing = global() && global()->doubleAuditing();
 
     createGrid();
+    ZlcUnitsGridColumns::Options columns;
+    columns.codeButton = GridCellButton::Always;
+    columns.bShowPictureColumn = false;
+    columns.bFirstCodesReadOnly = false;
+    columns.pLotRestingList = UnitsGridSql::kAllLotsList;
+    m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, columns, this);
+    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcSelUnitsView::editObservCodes);
     OnResetUnitsGrid();
     loadSavedSearches();
-    QTimer::singleShot(160, this, &ZlcSelUnitsView::OnSetStyles);
+    QTimer::singleShot(kStylesDelayMs, this, &ZlcSelUnitsView::OnSetStyles);
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcSelUnitsView::OnResetUnitsGrid,
                                     &ZlcSelUnitsView::OnSaveGridSettings,
                                     &ZlcSelUnitsView::OnRestoreDefaultGridSettings);
 
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcSelUnitsView::OnUnitSelected);
-    connect(m_pView, &GridTableView::startGrouping, this, &ZlcSelUnitsView::OnUnitsGrouping);
     connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcSelUnitsView::OnActivateEditorLink);
     connect(m_pView, &GridTableView::editorStarting, this, &ZlcSelUnitsView::OnEditorStarting);
     connect(m_pView, &GridTableView::editorStopped, this, &ZlcSelUnitsView::OnEditorStopped);
     GridModelController *pController = m_pView->modelController();
-    connect(pController, &GridModelController::aboutToBeSorted, this, &ZlcSelUnitsView::OnUnitsGridStartSorting);
-    connect(pController, &GridModelController::sortCompleted, this, &ZlcSelUnitsView::OnUnitsGridFinishedSorting);
     connect(pController, &GridModelController::changed, this, &ZlcSelUnitsView::OnUpdateUserCols);
     connectControls();
     applySiteButtons();
@@ -196,7 +202,7 @@ void ZlcSelUnitsView::showUnitRows(const QSqlQuery &rows)
     endWaitCursor();
 
     if (m_pModel->rowCount() > 0) {
-        QTimer::singleShot(10, this, &ZlcSelUnitsView::OnUnitFocus);
+        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcSelUnitsView::OnUnitFocus);
     } else {
         nFocusedUnitID = 0;
         updateActions();
@@ -234,11 +240,7 @@ void ZlcSelUnitsView::OnRemAll()
 
 QStringList ZlcSelUnitsView::selectedUnitIds() const
 {
-    QStringList ids;
-    const QList<int> rows = m_pView->selection()->modelRows();
-    for (int row : rows)
-        ids << m_pModel->index(row, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toString();
-    return ids;
+    return m_pColumns->selectedUnitIds();
 }
 
 // ---- focus --------------------------------------------------------------
@@ -270,14 +272,6 @@ void ZlcSelUnitsView::OnUnitSelected(int oldRow, int newRow)
                          ? m_pView->modelIndex(newRow, ZlcUnitsModel::ColUnitId).data(Qt::EditRole).toUInt()
                          : 0;
     updateActions();
-}
-
-QString ZlcSelUnitsView::focusedCell(int modelColumn) const
-{
-    const int row = m_pView->focusedRow();
-    if (row < 0 || !m_pView->isDataRow(row))
-        return QString();
-    return m_pView->modelIndex(row, modelColumn).data(Qt::EditRole).toString();
 }
 
 // ---- buttons ----------------------------------------------------------------

@@ -13,14 +13,13 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
-class CellButtonClickEventArgs;
-class ColumnGroupArgs;
 class EditorEventArgs;
 class EditorLinkEventArgs;
 class Grid;
 class GridTableColumn;
 class GridTableView;
 class UserEntry;
+class ZlcUnitsGridColumns;
 class ZlcUnitsLookupLists;
 class ZlcUnitsModel;
 class ZlcUsers;
@@ -62,7 +61,6 @@ public:
     bool isFocusedLotOpen() const;
     bool isFocusedPackageOpen() const;
     bool isFocusedUnitOwn() const;
-    bool codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
 
     // Replaces the tab's units by the UnitID column of an audit sheet: the
     // first column of row 1 headed "Aud. UnitID", "External partner ID" or
@@ -94,12 +92,7 @@ public slots:
     void OnUnitFocus();
     void OnUpdateUserCols();
     void OnUnitSelected(int oldRow, int newRow);
-    void OnUnitsGridStartSorting(bool &bCancel);
-    void OnUnitsGridFinishedSorting();
-    void OnUnitsGrouping(ColumnGroupArgs *args);
     void OnActivateEditorLink(EditorLinkEventArgs *args);
-    void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
-    void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
     void OnEditObservCodes();
     void OnEditRObservCodes();
     void OnEditorStarting(EditorEventArgs *pArgs);
@@ -143,7 +136,6 @@ private:
     void updateActions();
     // The listed UnitIDs that are whole numbers, joined with ","; "0" when none.
     QString validUnitIdList() const;
-    QString focusedCell(int modelColumn) const;
     bool isAdministrator() const;
     bool canEditUnits() const;
 
@@ -163,7 +155,6 @@ private:
     bool mayEditFocusedUnit() const;
     bool mayChangeFocusedUnit() const;
     void editObservCodes(bool bSecondAudit);
-    void focusButtonRow(CellButtonClickEventArgs *pArgs);
 
     // printing (zlcselunitsviewprint.cpp)
     QStringList modelUnitIds() const;
@@ -182,6 +173,7 @@ private:
     Grid *m_pGrid = nullptr;
     GridTableView *m_pView = nullptr;
     ZlcUnitsModel *m_pModel = nullptr;
+    ZlcUnitsGridColumns *m_pColumns = nullptr;
     ZlcUnitsLookupLists *m_pLists = nullptr;
     QSqlTableModel *m_pSearches = nullptr;
 

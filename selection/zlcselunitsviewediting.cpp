@@ -19,6 +19,7 @@
 #include "lots/unitsgridsql.h"
 #include "lots/zlcdevicesdlg.h"
 #include "lots/zlcselectlotdlg.h"
+#include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
@@ -64,13 +65,8 @@ bool ZlcSelUnitsView::isFocusedUnitOwn() const
     const int row = m_pView->focusedRow();
     if (row < 0 || !m_pView->isDataRow(row))
         return false;
-    const bool bSecond = !focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
-    return focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
-}
-
-bool ZlcSelUnitsView::codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const
-{
-    return ObsCodes::unitHasPictureRow(nUnitID, sCode, bDoubleAuditing, bSecondAudit);
+    const bool bSecond = !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
+    return m_pColumns->focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
 }
 
 bool ZlcSelUnitsView::mayEditFocusedUnit() const
@@ -111,7 +107,7 @@ void ZlcSelUnitsView::applyColumnEditability()
     const int row = m_pView->focusedRow();
     const bool bFocused = row >= 0 && m_pView->isDataRow(row);
     const bool bNoSecondAudit =
-        !bDoubleAuditing || (bFocused && focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
+        !bDoubleAuditing || (bFocused && m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty());
     const QList<GridTableColumn *> columns = m_pView->columns();
     for (GridTableColumn *pColumn : columns) {
         const QString sName = pColumn->fieldName();
@@ -143,36 +139,13 @@ void ZlcSelUnitsView::OnAskEditClosedLots()
 
 // ---- observation codes ------------------------------------------------------
 
-void ZlcSelUnitsView::focusButtonRow(CellButtonClickEventArgs *pArgs)
-{
-    if (pArgs && pArgs->row() != m_pView->focusedRow())
-        m_pView->setFocusedRow(pArgs->row());
-}
-
-void ZlcSelUnitsView::OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
-{
-    focusButtonRow(args);
-    // After the grid has finished with the click and the focus change.
-    QTimer::singleShot(200, this, &ZlcSelUnitsView::OnEditObservCodes);
-}
-
-void ZlcSelUnitsView::OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
-{
-    focusButtonRow(args);
-    QTimer::singleShot(200, this, &ZlcSelUnitsView::OnEditRObservCodes);
-}
-
 void ZlcSelUnitsView::editObservCodes(bool bSecondAudit)
 {
     if (!mayChangeFocusedUnit())
         return;
-    if (bSecondAudit && focusedCell(ZlcUnitsModel::ColRGrade).isEmpty())
+    if (bSecondAudit && m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty())
         return;
-    auto *pDialog = new ZlcEditObsCodesDlg(this, nFocusedUnitID, QString(), bSecondAudit, false);
-    pDialog->setModal(true);
-    const int result = pDialog->exec();
-    pDialog->deleteLater();
-    if (result == QDialog::Accepted)
+    if (ZlcUnitsGridColumns::editCodes(this, nFocusedUnitID, bSecondAudit))
         reloadUnits();
 }
 
@@ -188,18 +161,7 @@ void ZlcSelUnitsView::OnEditRObservCodes()
 
 void ZlcSelUnitsView::OnActivateEditorLink(EditorLinkEventArgs *args)
 {
-    if (!args || !args->column() || nFocusedUnitID == 0)
-        return;
-    const QString sCode = ObsCodeLinks::codeOfLink(args->href());
-    const bool bSecondAudit = args->column()->caption() != QLatin1String("Observations");
-    QDialog *pDialog = nullptr;
-    if (codeHasPictures(nFocusedUnitID, sCode, bSecondAudit))
-        pDialog = new ZlcUnitDefectPictures(this, nFocusedUnitID, sCode, bSecondAudit ? 1 : 0);
-    else
-        pDialog = new ZlcUnitDefectDlg(this, nFocusedUnitID, sCode);
-    pDialog->setModal(true);
-    pDialog->exec();
-    pDialog->deleteLater();
+    ZlcUnitsGridColumns::openCodeLink(this, nFocusedUnitID, args, bDoubleAuditing);
 }
 
 // ---- devices, lots, exported mark -------------------------------------------

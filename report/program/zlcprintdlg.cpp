@@ -3,6 +3,7 @@
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
 #include "report/program/zlbreporttemplate.h"
+#include "report/program/zlcoutputform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,7 +31,6 @@ constexpr int kAuditRowHeight = 35;
 constexpr int kAuditItemHeight = 23;
 constexpr int kMarkerScanBytes = 10000;
 
-const char kTitle[] = "Stalwen Manager";
 const char kPrinterKeyPrefix[] = "DefaultPrinterName/";
 const char kPrinterNameKey[] = "Printer/Name";
 const char kPdfFolderKey[] = "PrintToPDfDestFolder";
@@ -57,16 +55,12 @@ ZlcPrintDlg::ZlcPrintDlg(QWidget *parent, kUsageType usage)
     , m_usage(usage)
 {
     buildForm();
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(tr("Print"));
-    if (const ZlcGlobal *global = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(global->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    ZlcOutputForm::styleDialog(this, frm_Main, tr("Print"));
 
     m_pFormats = new ZlcFormats(this);
     m_pFormats->load();
     fillFormats(m_usage);
 
-    cmb_format->lineEdit()->setReadOnly(true);
     frm_dest_folder->hide();
     rbt_printer->setChecked(true);
     connectSignals();
@@ -85,23 +79,12 @@ void ZlcPrintDlg::buildForm()
 {
     resize(504, 271);
     setMinimumSize(504, 220);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    outer->addWidget(frm_Main);
+    frm_Main = ZlcOutputForm::addMainFrame(this);
 
     auto *grid = new QGridLayout(frm_Main);
-    lbl_format = new QLabel(tr("Format:"), frm_Main);
-    lbl_format->setObjectName(QStringLiteral("lbl_format"));
-    cmb_format = new QComboBox(frm_Main);
-    cmb_format->setObjectName(QStringLiteral("cmb_format"));
-    cmb_format->setEditable(true);
-    cmb_format->setInsertPolicy(QComboBox::NoInsert);
-    auto *formatRow = new QHBoxLayout;
-    formatRow->addWidget(lbl_format);
-    formatRow->addWidget(cmb_format, 1);
-    grid->addLayout(formatRow, 0, 0);
+    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, frm_Main, tr("Format:"));
+    lbl_format = format.pLabel;
+    cmb_format = format.pCombo;
     grid->addWidget(buildAuditRow(), 1, 0);
     cbx_print_per_unit = new QCheckBox(tr("One print job per unit"), frm_Main);
     cbx_print_per_unit->setObjectName(QStringLiteral("cbx_print_per_unit"));
@@ -114,24 +97,17 @@ void ZlcPrintDlg::buildForm()
 
 QFrame *ZlcPrintDlg::buildAuditRow()
 {
-    frm_audit = new QFrame(frm_Main);
-    frm_audit->setObjectName(QStringLiteral("frm_audit"));
-    auto *row = new QHBoxLayout(frm_audit);
-    row->setContentsMargins(0, 0, 0, 0);
-    lbl_audit = new QLabel(tr("Select data from:"), frm_audit);
-    lbl_audit->setObjectName(QStringLiteral("lbl_audit"));
-    rbt_1stAudit = new QRadioButton(tr("1st audit"), frm_audit);
-    rbt_1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
+    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(frm_Main, "frm_audit", "lbl_audit");
+    frm_audit = audit.pFrame;
+    lbl_audit = audit.pLabel;
+    rbt_1stAudit = audit.pFirst;
+    rbt_2ndAudit = audit.pSecond;
     rbt_1stAudit->setChecked(true);
-    rbt_2ndAudit = new QRadioButton(tr("2nd audit"), frm_audit);
-    rbt_2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
     for (QWidget *item : {static_cast<QWidget *>(lbl_audit), static_cast<QWidget *>(rbt_1stAudit),
                           static_cast<QWidget *>(rbt_2ndAudit)}) {
         item->setMinimumHeight(kAuditItemHeight);
         item->setMaximumHeight(kAuditItemHeight);
-        row->addWidget(item);
     }
-    row->addStretch(1);
     return frm_audit;
 }
 
@@ -140,24 +116,19 @@ QGroupBox *ZlcPrintDlg::buildDestinationGroup()
     grb_dest = new QGroupBox(tr("Print destination"), frm_Main);
     grb_dest->setObjectName(QStringLiteral("grb_dest"));
     auto *grid = new QGridLayout(grb_dest);
-    rbt_printer = new QRadioButton(tr("Printer"), grb_dest);
-    rbt_printer->setObjectName(QStringLiteral("rbt_printer"));
+    rbt_printer = ZlcOutputForm::makeRadio(tr("Printer"), "rbt_printer", grb_dest);
     cmb_printers = new QComboBox(grb_dest);
     cmb_printers->setObjectName(QStringLiteral("cmb_printers"));
-    rbt_pdf = new QRadioButton(tr("PDF"), grb_dest);
-    rbt_pdf->setObjectName(QStringLiteral("rbt_pdf"));
+    rbt_pdf = ZlcOutputForm::makeRadio(tr("PDF"), "rbt_pdf", grb_dest);
 
-    frm_dest_folder = new QFrame(grb_dest);
-    frm_dest_folder->setObjectName(QStringLiteral("frm_dest_folder"));
-    auto *folderRow = new QHBoxLayout(frm_dest_folder);
-    folderRow->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *folderRow = nullptr;
+    frm_dest_folder = ZlcOutputForm::makeRowFrame(grb_dest, "frm_dest_folder", &folderRow);
     lbl_dest_folder = new QLabel(tr("Save in folder:"), frm_dest_folder);
     lbl_dest_folder->setObjectName(QStringLiteral("lbl_dest_folder"));
     lne_dest_folder = new QLineEdit(frm_dest_folder);
     lne_dest_folder->setObjectName(QStringLiteral("lne_dest_folder"));
     lne_dest_folder->setToolTip(tr("Destination folder for Print to PDF"));
-    btn_dest_folder = new QPushButton(tr("..."), frm_dest_folder);
-    btn_dest_folder->setObjectName(QStringLiteral("btn_dest_folder"));
+    btn_dest_folder = ZlcOutputForm::makeButton(tr("..."), "btn_dest_folder", frm_dest_folder);
     btn_dest_folder->setToolTip(tr("Choose a destination folder for Print to PDF"));
     folderRow->addWidget(lbl_dest_folder);
     folderRow->addWidget(lne_dest_folder, 1);
@@ -173,16 +144,11 @@ QGroupBox *ZlcPrintDlg::buildDestinationGroup()
 
 QFrame *ZlcPrintDlg::buildButtonRow()
 {
-    frm_bottom = new QFrame(frm_Main);
-    frm_bottom->setObjectName(QStringLiteral("frm_bottom"));
-    auto *row = new QHBoxLayout(frm_bottom);
-    row->setContentsMargins(0, 0, 0, 0);
-    btn_Preview = new QPushButton(tr("Preview"), frm_bottom);
-    btn_Preview->setObjectName(QStringLiteral("btn_Preview"));
-    btn_print = new QPushButton(tr("Print"), frm_bottom);
-    btn_print->setObjectName(QStringLiteral("btn_print"));
-    btn_cancel = new QPushButton(tr("Cancel"), frm_bottom);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    QHBoxLayout *row = nullptr;
+    frm_bottom = ZlcOutputForm::makeRowFrame(frm_Main, "frm_bottom", &row);
+    btn_Preview = ZlcOutputForm::makeButton(tr("Preview"), "btn_Preview", frm_bottom);
+    btn_print = ZlcOutputForm::makeButton(tr("Print"), "btn_print", frm_bottom);
+    btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", frm_bottom);
     row->addStretch(1);
     row->addWidget(btn_Preview);
     row->addWidget(btn_print);
@@ -371,10 +337,8 @@ void ZlcPrintDlg::OnSelectPdfDir()
 
 bool ZlcPrintDlg::takeCommonChoice()
 {
-    if (cmb_format->currentText().isEmpty()) {
-        QMessageBox::information(this, QLatin1String(kTitle), tr("Please select a format"));
+    if (!ZlcOutputForm::hasChosenFormat(this, cmb_format))
         return false;
-    }
     m_sFormatName = cmb_format->currentText();
     m_bPrintPerUnit = cbx_print_per_unit->isChecked();
     m_bOnly1stAudit = rbt_1stAudit->isChecked();

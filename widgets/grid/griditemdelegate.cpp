@@ -400,6 +400,7 @@ QWidget *GridItemDelegate::createComboEditor(QWidget *pParent, GridTableColumn *
         pCombo->lineEdit()->setValidator(pColumn->comboValidator());
         pCombo->lineEdit()->installEventFilter(new RefusedKeyFilter(pCombo->lineEdit()));
     }
+    // Dropped down only once the view has placed and shown the editor.
     if (pColumn->isComboPopupOnShow())
         QTimer::singleShot(0, pCombo, [pCombo] { pCombo->showPopup(); });
     return pCombo;
@@ -413,6 +414,7 @@ QWidget *GridItemDelegate::createLookupEditor(QWidget *pParent, GridTableColumn 
         pCombo->setModel(pColumn->lookupList());
         pCombo->setModelColumn(qMax(0, pColumn->lookupDisplayColumn()));
     }
+    // Dropped down only once the view has placed and shown the editor.
     if (pColumn->isComboPopupOnShow())
         QTimer::singleShot(0, pCombo, [pCombo] { pCombo->showPopup(); });
     return pCombo;
