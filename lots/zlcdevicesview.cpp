@@ -20,6 +20,7 @@
 #include "app/zlcglobal.h"
 #include "app/zlcusers.h"
 #include "bounded/boundedimage.h"
+#include "app/columnlengths.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "app/zlcgridsettings.h"
@@ -176,6 +177,7 @@ void ZlcDevicesView::OnInitializeDevsGrid()
 void ZlcDevicesView::setupColumns()
 {
     ZlcDevicesModel::setupGridColumns(m_pView, m_pEraseDelegate, m_pTestsDelegate);
+    applyColumnLengths(m_pView, "Units_Devices");
 }
 
 void ZlcDevicesView::OnSetStyles()

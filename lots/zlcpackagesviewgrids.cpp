@@ -6,6 +6,7 @@
 
 #include "app/zlcglobal.h"
 #include "app/zlcgridsettings.h"
+#include "app/columnlengths.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -81,6 +82,7 @@ void ZlcPackagesView::setupPackagesColumns()
     if (GridTableColumn *pType = m_pPackagesView->columnByName(QStringLiteral("PackGroupType")))
         pType->setFooterSummary(GridSummary::Count);
     m_pPackagesView->setFooterVisible(true);
+    applyColumnLengths(m_pPackagesView, "Units_Packaging");
 }
 
 // ---- units grid -----------------------------------------------------------

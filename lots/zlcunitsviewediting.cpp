@@ -17,6 +17,7 @@
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
+#include "app/columnlengths.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcunitslookuplists.h"
@@ -67,6 +68,7 @@ void ZlcUnitsView::initColumns()
             pColumn->setEditorKind(GridEditorKind::Text);
         }
     }
+    applyColumnLengths(m_pView, "Units");
     QList<const char *> hidden = {"Exported", "HwID", "WarehLocation", "PackGroupType", "PackGroupNumber",
                                   "DiskSize", "RAM", "Optical"};
     if (!m_bDoubleAuditing)

@@ -6,6 +6,7 @@
 #include <QSqlQueryModel>
 
 #include "app/zlcglobal.h"
+#include "app/columnlengths.h"
 #include "lots/unitsgridsql.h"
 #include "app/zlcgridsettings.h"
 #include "lots/zlcunitslookuplists.h"
@@ -42,6 +43,7 @@ void ZlcSelUnitsView::setupUnitColumns()
                                                                       : tr(spec.pCaption));
         }
     }
+    applyColumnLengths(m_pView, "Units");
     QList<const char *> hidden = {"Exported", "PictureID", "WarehLocation", "PackGroupType", "PackGroupNumber",
                                   "HwID", "DiskSize", "RAM", "Optical"};
     if (!bDoubleAuditing)
