@@ -133,6 +133,7 @@ signals:
 
 private:
     friend class GridTableView;
+    friend class GridColumnSizer;
 
     enum Change { CaptionChange, WidthChange, VisibilityChange, SortChange, FooterChange, LookChange, PinChange,
                   GroupChange };
