@@ -4,6 +4,7 @@
 #include "admin/zlctablesview.h"
 
 #include "core/zlcglobal.h"
+#include "db/schemalengths.h"
 #include "defects/clientkindsmodel.h"
 #include "defects/zlcadddefectcodedlg.h"
 #include "widgets/grid/grid.h"
@@ -134,6 +135,16 @@ const FixedColumn kFixedColumns[] = {
     {"Clients_Type", "Model", kText, true, true, -1, 0},
     {"Clients_Type", "Type", kText, true, true, -1, 0},
 };
+
+// What a cell of the table's column may hold; the model names its table
+// quoted, and an owner's defect codes table is a copy of the common one.
+int schemaLength(QString sTable, const QString &sColumn)
+{
+    sTable.remove(QLatin1Char('`'));
+    if (sTable.startsWith(QLatin1String("Clients_Errors")))
+        sTable = QStringLiteral("Clients_Errors");
+    return SchemaLength::of(sTable.toLatin1().constData(), sColumn.toLatin1().constData());
+}
 
 QComboBox *namedCombo(QWidget *pParent, const char *pName, int nMinWidth)
 {
@@ -438,6 +449,8 @@ bool ZlcTablesView::setupColumn(const QString &sColumn, GridEditorKind kind, boo
     pColumn->setEditable(bEditable && !m_bOwnerReadOnly);
     pColumn->setVisible(bVisible);
     pColumn->setSortOrder(order);
+    if (kind == kText && tableModel())
+        pColumn->setMaxLength(schemaLength(tableModel()->tableName(), sColumn));
     if (kind == GridEditorKind::Numeric)
         pColumn->setNumericRange(dMinimum, dMaximum, nDecimals);
     return true;
@@ -471,7 +484,7 @@ void ZlcTablesView::setupCustomColumns(const QString &sTable)
     // Only this database's columns: a same-named table elsewhere on the
     // server would otherwise set every column up twice.
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_SCALE, COLUMN_KEY FROM "
+    query.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_SCALE, COLUMN_KEY, CHARACTER_MAXIMUM_LENGTH FROM "
                                  "information_schema.COLUMNS WHERE TABLE_NAME = :Table AND TABLE_SCHEMA = DATABASE() "
                                  "ORDER BY ORDINAL_POSITION"));
     query.bindValue(QStringLiteral(":Table"), sTable);
@@ -498,6 +511,9 @@ void ZlcTablesView::setupCustomColumns(const QString &sTable)
                 order = GridSortOrder::Descending;
         }
         setupColumn(name, kind, bEditable, true, nScale, -kFullRange, kFullRange, order);
+        // A custom table is none of the schema's: the server tells its lengths.
+        if (GridTableColumn *pColumn = m_pView->columnByName(name); pColumn && kind == kText)
+            pColumn->setMaxLength(type.endsWith(QLatin1String("char")) ? query.value(4).toInt() : 0);
     }
 }
 

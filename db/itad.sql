@@ -3,8 +3,9 @@
 --   itad             which ITAD server serves which main server
 --   test_marquent_s  the site database of the test site __TEST_SPAIN__: the
 --                    upload targets and the leasing server's defect codes
--- The enciphered ItadClients.MPID is left empty; it is made with the
--- program's own codec once that exists.
+-- The demo's own ItadClients row names the demo database's port and holds
+-- an enciphered MPID: ./run makes it at each start (scripts/gen-demo-data
+-- --itad-sql).
 
 SET NAMES utf8mb4;
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/columnlengths.h"
 #include "core/storedpicture.h"
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
@@ -534,6 +535,7 @@ void ZlcPicturesView::setupGrid()
     for (const auto &editor : editors)
         if (GridTableColumn *pColumn = m_pView->columnByCaption(QLatin1String(editor.first)))
             pColumn->setEditorKind(editor.second);
+    applyColumnLengths(m_pView, "Clients_Pictures");
     setupLookupEditors();
     ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
     ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));

@@ -9,6 +9,12 @@
 //    "storage": [{"erasure": {...} or absent, "test": {...} or absent}]}
 // and writes {"templates": [{"params": hex, "data": hex}],
 //             "storage": [{"type": n, "data": text}]} in the same order.
+// Optional, for the ITAD plug-in's settings and rows: "connections":
+// [{"host", "port", "database", "user", "password"}] and "secrets": [text]
+// come back as "connections" and "secrets", each the hexadecimal text of a
+// hidden blob of the record enciphered under the demo key, as the program
+// reads "ITAD/AdminConnection" and ItadClients.MPID; "server" is the ID the
+// stand-in server gives, the SID of the demo's ItadClients row.
 // Erasure: version, result, method (a code, or a text in version 2),
 // passes, kind, time, model, serial, host, size, user. Test: code, result
 // (a Tested code), comments, time, model, serial, user.
@@ -21,6 +27,7 @@
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
+#include "secrets/zlcsecrets.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexxmldefreader.h"
 #include "report/engine/pagrexxmldefwriter.h"
@@ -145,6 +152,21 @@ public:
         return QJsonObject{{QLatin1String("type"), type}, {QLatin1String("data"), QString::fromLatin1(data)}};
     }
 
+    // A record of the program's own blobs (settings, ITAD rows) as hex text.
+    QString setting(const QByteArray &record) const
+    {
+        return QString::fromLatin1(packHiddenBlob(BlowfishCipher(m_key).encrypt(record), ZlcSecrets::kBlobCount));
+    }
+
+    QString connection(const QJsonObject &fields) const
+    {
+        const auto text = [&fields](const char *name) {
+            return packString16(fields.value(QLatin1String(name)).toString());
+        };
+        return setting(text("host") + packUInt32(number(fields, "port")) + text("database") + text("user")
+                       + text("password"));
+    }
+
 private:
     QByteArray m_key;
 };
@@ -190,11 +212,21 @@ int main(int argc, char *argv[])
     for (const QJsonValue &entry : request.value(QLatin1String("storage")).toArray())
         storage.append(packer.storage(entry.toObject()));
 
+    QJsonArray connections;
+    for (const QJsonValue &entry : request.value(QLatin1String("connections")).toArray())
+        connections.append(packer.connection(entry.toObject()));
+    QJsonArray secrets;
+    for (const QJsonValue &entry : request.value(QLatin1String("secrets")).toArray())
+        secrets.append(packer.setting(packString16(entry.toString())));
+
     QFile output;
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 1;
     output.write(QJsonDocument(QJsonObject{{QLatin1String("templates"), templates},
-                                           {QLatin1String("storage"), storage}})
+                                           {QLatin1String("storage"), storage},
+                                           {QLatin1String("connections"), connections},
+                                           {QLatin1String("secrets"), secrets},
+                                           {QLatin1String("server"), QLatin1String(ZlcDemo::kServerId)}})
                      .toJson(QJsonDocument::Compact));
     output.write("\n");
     return 0;

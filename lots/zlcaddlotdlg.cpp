@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextCursor>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
-#include "lots/zlcownersdlg.h"
 #include "core/zlcusers.h"
+#include "lots/zlcownersdlg.h"
+#include "widgets/grid/plaintextlimit.h"
 
 namespace {
 
@@ -58,6 +58,7 @@ ZlcAddLotDlg::ZlcAddLotDlg(QWidget *pParent, quint32 nLotID)
     connect(m_pBtnCancel, &QPushButton::clicked, this, &ZlcAddLotDlg::OnCancel);
     connect(m_pBtnOwners, &QPushButton::clicked, this, &ZlcAddLotDlg::OnEditOwners);
     connect(m_pCmbStatus, &QComboBox::currentTextChanged, this, &ZlcAddLotDlg::OnLotStatusChange);
+    PlainTextLimit::setMaxLength(m_pEdtDesc, kDescriptionLength);
     connect(m_pEdtDesc, &QPlainTextEdit::textChanged, this, &ZlcAddLotDlg::OnDescriptionValidateInputLength);
 
     loadRememberedSelections();
@@ -169,29 +170,7 @@ void ZlcAddLotDlg::OnLotStatusChange(QString sStatus)
 
 void ZlcAddLotDlg::OnDescriptionValidateInputLength()
 {
-    // Cut what is too much just before the cursor, where a paste or typing
-    // put it, in one edit: removing one character per change would re-enter
-    // this slot once per character.
-    if (m_bTrimmingDescription)
-        return;
-    const int excess = m_pEdtDesc->toPlainText().length() - kDescriptionLength;
-    if (excess <= 0)
-        return;
-    m_bTrimmingDescription = true;
-    QTextCursor cursor = m_pEdtDesc->textCursor();
-    const int end = cursor.position();
-    cursor.setPosition(qMax(0, end - excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    // Text set with the cursor at its start has nothing before the cursor.
-    const int left = m_pEdtDesc->toPlainText().length() - kDescriptionLength;
-    if (left > 0) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, left);
-        cursor.removeSelectedText();
-    }
-    m_pEdtDesc->setTextCursor(cursor);
-    m_bTrimmingDescription = false;
+    PlainTextLimit::enforce(m_pEdtDesc);
 }
 
 // ---- owners ---------------------------------------------------------------

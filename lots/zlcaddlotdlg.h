@@ -92,7 +92,6 @@ private:
     QString m_sLoadedNumber;
     int m_nStatus = 0;
     QString m_sNewOwner;
-    bool m_bTrimmingDescription = false;
 
     QFrame *m_pFrmMain = nullptr;
     QLineEdit *m_pLneLotnum = nullptr;

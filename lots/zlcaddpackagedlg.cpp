@@ -22,9 +22,11 @@
 
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
+#include "widgets/grid/plaintextlimit.h"
 
 namespace {
 
+// The form allows less than the column holds.
 const int kMaxCommentLength = 200;
 // Package numbers are stored unsigned; nine digits always fit.
 const char kNumberPattern[] = "[0-9]{0,9}";
@@ -118,6 +120,7 @@ void ZlcAddPackageDlg::buildForm()
     edt_Comments->setObjectName(QStringLiteral("edt_Comments"));
     edt_Comments->setMaximumHeight(41);
     edt_Comments->setTabChangesFocus(true);
+    PlainTextLimit::setMaxLength(edt_Comments, kMaxCommentLength);
     pGrid->addWidget(edt_Comments, 6, 1, 1, 5);
 
     auto *pButtons = new QHBoxLayout;
@@ -245,9 +248,7 @@ double ZlcAddPackageDlg::measureValue(const QLineEdit *pEdit) const
 
 void ZlcAddPackageDlg::OnCommentValidateInputLength()
 {
-    // Each deletion changes the text again and comes back here.
-    if (edt_Comments->toPlainText().length() > kMaxCommentLength)
-        edt_Comments->textCursor().deletePreviousChar();
+    PlainTextLimit::enforce(edt_Comments);
 }
 
 void ZlcAddPackageDlg::OnCancel()

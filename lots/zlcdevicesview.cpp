@@ -20,6 +20,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "bounded/boundedimage.h"
+#include "core/columnlengths.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "core/zlcgridsettings.h"
@@ -178,6 +179,7 @@ void ZlcDevicesView::OnInitializeDevsGrid()
 void ZlcDevicesView::setupColumns()
 {
     ZlcDevicesModel::setupGridColumns(m_pView, m_pEraseDelegate, m_pTestsDelegate);
+    applyColumnLengths(m_pView, "Units_Devices");
 }
 
 void ZlcDevicesView::OnSetStyles()

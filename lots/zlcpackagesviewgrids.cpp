@@ -4,6 +4,7 @@
 
 #include <QSqlQueryModel>
 
+#include "core/columnlengths.h"
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
 #include "lots/zlcunitsmodel.h"
@@ -81,6 +82,7 @@ void ZlcPackagesView::setupPackagesColumns()
     if (GridTableColumn *pType = m_pPackagesView->columnByName(QStringLiteral("PackGroupType")))
         pType->setFooterSummary(GridSummary::Count);
     m_pPackagesView->setFooterVisible(true);
+    applyColumnLengths(m_pPackagesView, "Units_Packaging");
 }
 
 // ---- units grid -----------------------------------------------------------

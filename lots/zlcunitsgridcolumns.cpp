@@ -5,6 +5,7 @@
 #include <QSqlQueryModel>
 #include <QTimer>
 
+#include "core/columnlengths.h"
 #include "defects/obscodes.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
@@ -54,6 +55,7 @@ void ZlcUnitsGridColumns::setupColumns(bool bDoubleAuditing)
             pColumn->setEditorKind(GridEditorKind::Text);
         }
     }
+    applyColumnLengths(m_pView, "Units");
     QList<const char *> hidden = {"Exported", "HwID", "WarehLocation", "PackGroupType", "PackGroupNumber",
                                   "DiskSize", "RAM", "Optical"};
     if (!m_options.bShowPictureColumn)

@@ -15,6 +15,7 @@
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
+#include "core/columnlengths.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcunitsgridcolumns.h"

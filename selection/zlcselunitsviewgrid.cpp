@@ -3,6 +3,7 @@
 #include "selection/zlcselunitsview.h"
 
 
+#include "core/columnlengths.h"
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
 #include "lots/unitsgridsql.h"

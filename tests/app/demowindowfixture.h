@@ -29,16 +29,24 @@ protected:
     bool startDemo()
     {
         m_sDatabase = MainWindowFixture::createDatabase({QStringLiteral("db/agentlog.sql"), QStringLiteral("db/demo.sql")});
-        if (m_sDatabase.isEmpty())
+        if (m_sDatabase.isEmpty() || !startStandin(QStringLiteral(NSVSTANDIN)))
             return false;
-        quint16 port = 0;
+        MainWindowFixture::restoreLotsTab();
+        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        return true;
+    }
+
+    // The stand-in server sProgram on a free loopback port (m_nStandinPort),
+    // which the program's link is sent to.
+    bool startStandin(const QString &sProgram)
+    {
         {
             QTcpServer probe;
             probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
+            m_nStandinPort = probe.serverPort();
         }
         m_standin.setProcessChannelMode(QProcess::MergedChannels);
-        m_standin.start(QStringLiteral(NSVSTANDIN), {QStringLiteral("--port"), QString::number(port)});
+        m_standin.start(sProgram, {QStringLiteral("--port"), QString::number(m_nStandinPort)});
         if (!m_standin.waitForStarted())
             return false;
         QByteArray output;
@@ -48,9 +56,7 @@ protected:
             }, 10000)
             || m_standin.state() != QProcess::Running)
             return false;
-        CNSVClient::setServerPortOverride(port);
-        MainWindowFixture::restoreLotsTab();
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        CNSVClient::setServerPortOverride(m_nStandinPort);
         return true;
     }
 
@@ -119,6 +125,7 @@ protected:
 
     QString m_sDatabase;
     QProcess m_standin;
+    quint16 m_nStandinPort = 0;
     std::unique_ptr<QMenuBar> m_menuBar;
     std::unique_ptr<ZlcMainWindow> m_window;
 };

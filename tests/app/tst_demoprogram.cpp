@@ -2,18 +2,23 @@
 // this test runs from that very folder, after the build ./run asks for, so
 // the program finds there what it starts and loads. Help > Install plugins
 // starts the real plug-in installer, Help > About Plugins lists the ITAD
-// plug-in, and the lots pane offers the upload for a lot it may send.
+// plug-in, and the lots pane offers the upload for a lot it may send. The
+// program runs on the settings ./run writes (scripts/demo-settings) and the
+// ITAD rows ./run makes (scripts/gen-demo-data), with the stand-in server
+// ./run starts, so the upload is ready by the program's own steps.
 
-#include "mainwindowfixture.h"
+#include "demowindowfixture.h"
 
 #include "plugin/zqmplugininterface.h"
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "support/dialoganswerer.h"
+#include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUuid>
@@ -46,20 +51,52 @@ QList<qint64> processesOf(const QString &sProgram, const QByteArray &sMark)
     return ids;
 }
 
+// One of ./run's scripts with its arguments, the demo data maker taken from
+// this build; false when it fails, else its standard output in pOutput.
+bool runScript(const QString &sScript, const QStringList &lArguments, QString *pOutput = nullptr)
+{
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STALWEN_DEMO_BLOBS"),
+                       QCoreApplication::applicationDirPath() + QStringLiteral("/zlcdemoblobs"));
+    script.setProcessEnvironment(environment);
+    script.start(TestEnv::sourcePath(sScript), lArguments);
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+        qWarning() << sScript << script.readAllStandardError();
+        return false;
+    }
+    if (pOutput)
+        *pOutput = QString::fromUtf8(script.readAllStandardOutput());
+    return true;
+}
+
 } // namespace
 
-class tst_DemoProgram : public QObject
+class tst_DemoProgram : public DemoWindowFixture::TestCase
 {
     Q_OBJECT
 private:
-    QString m_sDatabase;
-    QMenuBar *m_pMenuBar = nullptr;
-    ZlcMainWindow *m_pWindow = nullptr;
-
     ZlcLotsView *lotsView() const
     {
-        auto *tab = m_pWindow->findChild<ZlcClientView *>();
+        auto *tab = m_window->findChild<ZlcClientView *>();
         return tab ? tab->lotsView() : nullptr;
+    }
+
+    // What ./run does before it starts the program: the ITAD databases with
+    // this server's upload target on the database's port, and the settings.
+    bool prepareAsRunDoes()
+    {
+        const QString port = QString::number(TestDb::server().port);
+        // The statements name the database itad: it is server-wide.
+        if (!TestDb::rootRunFile(QStringLiteral("db/itad.sql"), QString()))
+            return false;
+        QString itadRows;
+        if (!runScript(QStringLiteral("scripts/gen-demo-data"), {QStringLiteral("--itad-sql"), port}, &itadRows)
+            || !TestDb::rootExec(itadRows))
+            return false;
+        const QString conf = ZlcGlobal::programSettings().fileName();
+        QFile::remove(conf);
+        return runScript(QStringLiteral("scripts/demo-settings"), {conf, port, QString::number(m_nStandinPort)});
     }
 
 private slots:
@@ -68,18 +105,15 @@ private slots:
         TESTDB_REQUIRE();
         m_sDatabase = createDatabase({QStringLiteral("db/agentlog.sql"), QStringLiteral("db/demo.sql")});
         QVERIFY(!m_sDatabase.isEmpty());
-        m_pMenuBar = new QMenuBar;
-        m_pWindow = openOfflineWindow(m_pMenuBar);
-        QVERIFY(login(*m_pWindow, m_sDatabase, QStringLiteral("admin")));
+        QVERIFY(startStandin(QCoreApplication::applicationDirPath() + QStringLiteral("/nsvstandin")));
+        QVERIFY(prepareAsRunDoes());
+        restoreLotsTab();
+        openWindow();
+        QVERIFY(logInAs(QStringLiteral("admin")));
         QTRY_VERIFY(lotsView());
     }
 
-    void cleanupTestCase()
-    {
-        delete m_pWindow;
-        delete m_pMenuBar;
-        TestDb::close(sharedConnection());
-    }
+    void cleanupTestCase() { stopDemo(); }
 
     void aboutPluginsListsTheItadPlugin()
     {
@@ -90,26 +124,30 @@ private slots:
                 rows << table->item(row, 0)->text() + QLatin1Char('|') + table->item(row, 3)->text();
             QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
         });
-        QAction *about = action(*m_pMenuBar, "act_Aboutplg");
+        QAction *about = action("act_Aboutplg");
         QVERIFY(about->isEnabled());
         QVERIFY(MainWindowFixture::clickEntry(about));
         QTRY_COMPARE(answerer.dialogsClosed, 1);
         QVERIFY2(rows.contains(QStringLiteral("ZLBtoITAD|ZQM -> ITAD Lots upload")), qPrintable(rows.join(QLatin1Char(','))));
     }
 
-    // The ITAD plug-in is the lots pane's upload; with the ITAD target the
-    // link fetches ready, a lot of an ITAD owner may be sent.
+    // The ITAD plug-in is the lots pane's upload; once the link is up the
+    // program reads this server's ITAD target through the connection the
+    // settings name, and a lot of an ITAD owner may be sent.
     void uploadIsOfferedForALot()
     {
         // The lots tab asks the window for its plug-ins a moment after it opens.
         QTRY_VERIFY(lotsView()->itadPlugin());
         ZqmPluginInterface *itad = lotsView()->itadPlugin();
         QCOMPARE(itad->name(), QStringLiteral("ZLBtoITAD"));
-        ZlcGlobal::instance()->setItadUploadState(3);
-        emit m_pWindow->OnUploadLotUpdated();
         GridTableView *lots = lotsView()->lotsTableView();
         QTRY_VERIFY(TabFixture::rowOf(lots, 1000) >= 0);
         lots->setFocusedRow(TabFixture::rowOf(lots, 1000));
+        // The target is fetched a while after the link is accepted.
+        QTRY_COMPARE_WITH_TIMEOUT(ZlcGlobal::instance()->itadUploadState(), 3, 20000);
+        QCOMPARE(ZlcGlobal::instance()->itadPort(), TestDb::server().port);
+        QCOMPARE(ZlcGlobal::instance()->itadUser(), QStringLiteral("itad_upload"));
+        QCOMPARE(ZlcGlobal::instance()->itadPassword(), QStringLiteral("Itd.Upload-2020"));
         auto *upload = lotsView()->findChild<QPushButton *>(QStringLiteral("btn_UpdLots"));
         QTRY_VERIFY(upload->isEnabled());
     }
@@ -124,7 +162,7 @@ private slots:
         const int split = mark.indexOf('=');
         qputenv(mark.left(split).constData(), mark.mid(split + 1));
         DialogAnswerer answerer(QMessageBox::Yes);
-        QAction *install = action(*m_pMenuBar, "act_InstallPlugins");
+        QAction *install = action("act_InstallPlugins");
         QVERIFY(install->isEnabled());
         QCOMPARE(runUntilQuit([install]() { QVERIFY(MainWindowFixture::clickEntry(install)); }, 10000), 0);
         QVERIFY2(!answerer.texts.contains(QStringLiteral("Unable to start the plugin installer application")),

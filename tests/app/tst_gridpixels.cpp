@@ -6,6 +6,9 @@
 
 #include "demowindowfixture.h"
 
+#include "admin/zlccustfieldsview.h"
+#include "defects/zlcpicturesview.h"
+
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesview.h"
@@ -20,6 +23,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -80,6 +84,25 @@ bool isChecked(const QVariant &value)
     return value.toString() == QLatin1String("1") || value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
+// The image of one cell as it shows now, scrolled into view as a user
+// scrolls to it.
+QImage cellNow(GridTableView *pView, int row, GridTableColumn *pColumn)
+{
+    pView->scrollToRow(row);
+    auto *table = pView->grid()->findChild<QTableView *>();
+    table->scrollTo(table->model()->index(row, pColumn->modelColumn()));
+    return GridPixels::cellImage(pView, row, pColumn);
+}
+
+// Empty when a checked cell's image stands plainly apart from an unchecked one's.
+QString markFailure(const QImage &checked, const QImage &unchecked)
+{
+    const int differing = differingPixels(checked, unchecked);
+    if (differing < kMarkPixels)
+        return QStringLiteral("checked and unchecked differ in %1 pixels").arg(differing);
+    return QString();
+}
+
 // A checked and an unchecked cell of the column (or of the second column)
 // on rows that are not selected, and how many pixels tell them apart.
 QString compareChecks(GridTableView *pView, GridTableColumn *column, GridTableColumn *other = nullptr)
@@ -106,14 +129,8 @@ QString compareChecks(GridTableView *pView, GridTableColumn *column, GridTableCo
     }
     if (on < 0 || off < 0)
         return QStringLiteral("no checked and unchecked cells side by side");
-    pView->scrollToRow(on);
-    const QImage checked = GridPixels::cellImage(pView, on, onColumn);
-    pView->scrollToRow(off);
-    const QImage unchecked = GridPixels::cellImage(pView, off, offColumn);
-    const int differing = differingPixels(checked, unchecked);
-    if (differing < kMarkPixels)
-        return QStringLiteral("checked and unchecked differ in %1 pixels").arg(differing);
-    return QString();
+    const QImage checked = cellNow(pView, on, onColumn);
+    return markFailure(checked, cellNow(pView, off, offColumn));
 }
 
 using Opener = std::function<GridTableView *(ZlcMainWindow &, QMenuBar &)>;
@@ -153,6 +170,9 @@ private slots:
     void checkedAndUncheckedDiffer_data();
     void checkedAndUncheckedDiffer();
     void usersDialogOwnersDiffer();
+    void usersDialogFormatsDiffer();
+    void customFieldChoicesDefaultDiffers();
+    void editPicturesEditedAndExportedDiffer();
     void rangeSelectorDefaultAndHideDiffer();
     void colouredTextReadableWhenSelected_data();
     void colouredTextReadableWhenSelected();
@@ -204,6 +224,74 @@ void tst_GridPixels::usersDialogOwnersDiffer()
     });
     QVERIFY(MainWindowFixture::clickEntry(action("act_Users")));
     QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// Admin > Users, the plain user edited: he may use every format, and a
+// click on the first one's box takes it away from him (the edit is then
+// cancelled).
+void tst_GridPixels::usersDialogFormatsDiffer()
+{
+    QString failure = QStringLiteral("the users dialog did not open");
+    DialogAnswerer answerer(QMessageBox::Ok, "ZlcUsersDlg", [&failure](QDialog *pDialog) {
+        GridTableView *users = gridNamed(pDialog, "grd_Users");
+        GridTableView *formats = gridNamed(pDialog, "grd_Formats");
+        const QString user = QStringLiteral("user");
+        if (users && formats && QTest::qWaitFor([&]() { return rowWith(users, QStringLiteral("UserName"), user) >= 0; })) {
+            clickCell(users, rowWith(users, QStringLiteral("UserName"), user), users->columns().first());
+            QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_edit")), Qt::LeftButton);
+            GridTableColumn *check = formats->columnByName(QStringLiteral("Chk"));
+            const auto checkedAt = [&](int row) { return isChecked(formats->modelIndex(row, check->modelColumn()).data()); };
+            failure = QStringLiteral("the user's first format did not uncheck");
+            if (formats->grid()->isEnabled() && formats->rowCount() > 2 && checkedAt(0) && checkedAt(1)) {
+                clickCell(formats, 0, check);
+                if (QTest::qWaitFor([&]() { return !checkedAt(0); })) {
+                    // The rows compared are not the selected one.
+                    clickCell(formats, 2, formats->columnByName(QStringLiteral("Name")));
+                    failure = compareChecks(formats, check);
+                }
+            }
+            QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_cancel")), Qt::LeftButton);
+        }
+        pDialog->reject();
+    });
+    QVERIFY(MainWindowFixture::clickEntry(action("act_Users")));
+    QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// Admin > Custom fields, the keyboard layout field chosen: its first choice
+// is the default, the others are not.
+void tst_GridPixels::customFieldChoicesDefaultDiffers()
+{
+    QVERIFY(MainWindowFixture::clickEntry(action("act_CustFields")));
+    QTRY_VERIFY(qobject_cast<ZlcCustFieldsView *>(area(*m_window)->currentWidget()));
+    QWidget *tab = area(*m_window)->currentWidget();
+    GridTableView *fields = gridNamed(tab, "grd_Fields");
+    GridTableView *choices = gridNamed(tab, "grd_Choices");
+    QVERIFY(fields && choices);
+    const QString field = QStringLiteral("Keyboard layout");
+    QTRY_VERIFY(rowWith(fields, QStringLiteral("Label"), field) >= 0);
+    clickCell(fields, rowWith(fields, QStringLiteral("Label"), field), fields->columnByName(QStringLiteral("Label")));
+    QTRY_COMPARE(rowWith(choices, QStringLiteral("VLabel"), QStringLiteral("US English")) >= 0, true);
+    choices->clearSelection();
+    const QString failure = compareChecks(choices, choices->columnByName(QStringLiteral("Def")));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// Utilities > Edit Pictures starts on the unedited entries, one of them
+// already exported.
+void tst_GridPixels::editPicturesEditedAndExportedDiffer()
+{
+    QVERIFY(MainWindowFixture::clickEntry(action("act_Edpics")));
+    QTRY_VERIFY(qobject_cast<ZlcPicturesView *>(area(*m_window)->currentWidget()));
+    auto *grid = area(*m_window)->currentWidget()->findChild<Grid *>();
+    QVERIFY(grid);
+    GridTableView *pictures = grid->view();
+    QTRY_VERIFY(pictures->rowCount() > 1);
+    pictures->clearSelection();
+    const QString failure = compareChecks(pictures, pictures->columnByCaption(QStringLiteral("Exported")),
+                                          pictures->columnByCaption(QStringLiteral("Edited")));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -2,9 +2,12 @@
 // more than that column: its maximum length is the one the private MariaDB
 // reports for the column (information_schema), so a user cannot type what
 // the server would refuse as too long.
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -12,6 +15,7 @@
 
 #include "admin/zlccustfieldchoicedlg.h"
 #include "admin/zlccustfieldsview.h"
+#include "admin/zlctablesview.h"
 #include "admin/zlcusersdlg.h"
 #include "core/zlcglobal.h"
 #include "lots/zlcownersdlg.h"
@@ -23,6 +27,10 @@
 #include "lots/zlcauditsaveddlg.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "selection/zlcadvsearchsavedlg.h"
+#include "widgets/grid/grid.h"
+#include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridtableview.h"
+#include "widgets/grid/plaintextlimit.h"
 
 #include "mainwindowfixture.h"
 
@@ -50,6 +58,10 @@ private slots:
     void cleanupTestCase();
     void inputsTakeTheColumnLength_data();
     void inputsTakeTheColumnLength();
+    void multiLineInputsHoldNoMore_data();
+    void multiLineInputsHoldNoMore();
+    void gridCellEditorsTakeTheColumnLength_data();
+    void gridCellEditorsTakeTheColumnLength();
 
 private:
     int columnLength(const QString &sTable, const QString &sColumn) const;
@@ -165,6 +177,95 @@ void tst_InputLengths::inputsTakeTheColumnLength()
         QTest::keyClicks(pInput, QString(length + 5, QLatin1Char('x')));
         QCOMPARE(pInput->text().size(), length);
     }
+}
+
+void tst_InputLengths::multiLineInputsHoldNoMore_data()
+{
+    QTest::addColumn<WidgetFactory>("make");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("formLimit"); // what the form allows where it is less than the column, else 0
+    QTest::newRow("lot description") << WidgetFactory([] { return new ZlcAddLotDlg(nullptr, 0); }) << "edt_Desc"
+                                     << "Lots" << "Description" << 0;
+    QTest::newRow("package comments") << WidgetFactory([] { return new ZlcAddPackageDlg(nullptr, 0); })
+                                      << "edt_Comments" << "Units_Packaging" << "Comments" << 200;
+}
+
+// Typed to the end and then pasted into the middle: what passes the limit
+// is refused, and what stood after the cursor stays.
+void tst_InputLengths::multiLineInputsHoldNoMore()
+{
+    QFETCH(WidgetFactory, make);
+    QFETCH(QString, input);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, formLimit);
+    const int length = columnLength(table, column);
+    QVERIFY2(length > 0, qPrintable(QStringLiteral("%1.%2").arg(table, column)));
+    const int limit = formLimit > 0 ? formLimit : length;
+    QVERIFY(limit <= length);
+    std::unique_ptr<QWidget> pForm(make());
+    auto *pEdit = pForm->findChild<QPlainTextEdit *>(input);
+    QVERIFY2(pEdit, qPrintable(input));
+    QCOMPARE(PlainTextLimit::maxLength(pEdit), limit);
+    pForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pForm.get()));
+    pEdit->setFocus();
+    pEdit->clear();
+    QTest::keyClicks(pEdit, QString(limit - 1, QLatin1Char('x')) + QStringLiteral("yz"));
+    QCOMPARE(pEdit->toPlainText(), QString(limit - 1, QLatin1Char('x')) + QLatin1Char('y'));
+    QTest::keyClick(pEdit, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(pEdit, Qt::Key_Delete);
+    QTest::keyClick(pEdit, Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pEdit->toPlainText(), QStringLiteral("ab") + QString(limit - 3, QLatin1Char('x')) + QLatin1Char('y'));
+}
+
+void tst_InputLengths::gridCellEditorsTakeTheColumnLength_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("audit grades, name") << "Audit grades" << "Clients_Grade" << "Name";
+    QTest::newRow("localizations, code") << "Localizations" << "Clients_Localizations" << "Code";
+    QTest::newRow("manufacturers, name") << "Manufacturers" << "Clients_Manufacturers" << "Name";
+    QTest::newRow("Apple devices, model") << "Apple devices" << "Clients_Mbxapl" << "Model";
+}
+
+// Admin > Tables: a cell opened by a double click holds no more than its
+// column, however much is typed.
+void tst_InputLengths::gridCellEditorsTakeTheColumnLength()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const int length = columnLength(table, column);
+    QVERIFY2(length > 0, qPrintable(QStringLiteral("%1.%2").arg(table, column)));
+    QVERIFY(MainWindowFixture::exec(m_sDatabase, QStringLiteral("DELETE FROM %1; INSERT INTO %1 (%2) VALUES ('x')")
+                                                     .arg(table, column)));
+    ZlcTablesView tables(nullptr);
+    tables.resize(900, 600);
+    tables.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tables));
+    auto *pChoice = tables.findChild<QComboBox *>(QStringLiteral("cmb_TableName"));
+    QVERIFY(pChoice && pChoice->findText(shown) >= 0);
+    pChoice->setCurrentIndex(pChoice->findText(shown));
+    GridTableView *pView = tables.findChild<Grid *>(QStringLiteral("grd_Table"))->view();
+    QTRY_COMPARE(pView->rowCount(), 1);
+    GridTableColumn *pColumn = pView->columnByName(column);
+    QVERIFY(pColumn);
+    QWidget *pViewport = pView->grid()->findChild<QTableView *>()->viewport();
+    pView->scrollToRow(0);
+    QTest::mouseDClick(pViewport, Qt::LeftButton, {},
+                       pViewport->mapFrom(pView->grid(), pView->cellRect(0, pColumn).center()));
+    QLineEdit *pEditor = nullptr;
+    QTRY_VERIFY((pEditor = pViewport->parentWidget()->findChild<QLineEdit *>()) != nullptr && pEditor->isVisible());
+    QCOMPARE(pEditor->maxLength(), length);
+    pEditor->selectAll();
+    QTest::keyClicks(pEditor, QString(length + 5, QLatin1Char('w')));
+    QCOMPARE(pEditor->text(), QString(length, QLatin1Char('w')));
 }
 
 QTEST_MAIN(tst_InputLengths)

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "widgets/grid/gridrowmodel_p.h"
+#include "widgets/grid/plaintextlimit.h"
 #include "widgets/grid/gridtextcolour.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -330,6 +331,7 @@ QWidget *GridItemDelegate::createEditor(QWidget *pParent, const QStyleOptionView
     case GridEditorKind::Memo: {
         auto *pMemo = new QPlainTextEdit(pParent);
         pMemo->setTabChangesFocus(true);
+        PlainTextLimit::keep(pMemo, pColumn->maxLength());
         pEditor = pMemo;
         break;
     }
@@ -361,9 +363,13 @@ QWidget *GridItemDelegate::createEditor(QWidget *pParent, const QStyleOptionView
     case GridEditorKind::CheckBox:
     case GridEditorKind::Delegate:
         return nullptr;
-    case GridEditorKind::Text:
-        pEditor = new QLineEdit(pParent);
+    case GridEditorKind::Text: {
+        auto *pLine = new QLineEdit(pParent);
+        if (pColumn->maxLength() > 0)
+            pLine->setMaxLength(pColumn->maxLength());
+        pEditor = pLine;
         break;
+    }
     }
     pEditor->setAutoFillBackground(true);
     m_pEditor = pEditor;
@@ -396,6 +402,8 @@ QWidget *GridItemDelegate::createComboEditor(QWidget *pParent, GridTableColumn *
         pCombo->setModelColumn(qMax(0, pColumn->comboListColumn()));
     }
     pCombo->setEditable(pColumn->isComboTyping());
+    if (pColumn->isComboTyping() && pColumn->maxLength() > 0)
+        pCombo->lineEdit()->setMaxLength(pColumn->maxLength());
     if (pColumn->isComboTyping() && pColumn->comboValidator()) {
         pCombo->lineEdit()->setValidator(pColumn->comboValidator());
         pCombo->lineEdit()->installEventFilter(new RefusedKeyFilter(pCombo->lineEdit()));

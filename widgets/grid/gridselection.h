@@ -27,6 +27,7 @@ public:
 
 private:
     friend class GridTableView;
+    friend class GridViewInput;
 
     explicit GridSelection(const GridRowModel *pRows) : m_pRows(pRows) {}
     bool containsModelRow(int modelRow) const { return m_set.contains(modelRow); }

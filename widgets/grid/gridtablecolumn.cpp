@@ -1,4 +1,5 @@
 #include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridcolumnsizer_p.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
@@ -35,7 +36,7 @@ void GridTableColumn::setWidth(int width)
 {
     m_widthSource = WidthSource::Form;
     m_formWidth = width;
-    applyWidth(qMax(width, m_pView->captionWidth(this)));
+    applyWidth(qMax(width, m_pView->m_pSizer->captionWidth(this)));
 }
 
 void GridTableColumn::setUserWidth(int width)

@@ -89,6 +89,11 @@ public:
     bool isHtml() const { return m_bHtml; }
     void setHtml(bool bHtml);
 
+    // Text, Memo and typed ComboBox: the editor takes at most this many
+    // characters, the length of the column the cell is stored in; 0: no limit.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = qMax(0, length); }
+
     // Numeric: decimals below 0 keep the current decimals (2 by default).
     void setNumericRange(double minimum, double maximum, int decimals = -1);
     double numericMinimum() const { return m_numericMin; }
@@ -128,6 +133,7 @@ signals:
 
 private:
     friend class GridTableView;
+    friend class GridColumnSizer;
 
     enum Change { CaptionChange, WidthChange, VisibilityChange, SortChange, FooterChange, LookChange, PinChange,
                   GroupChange };
@@ -174,6 +180,7 @@ private:
     GridSummary m_groupSummary = GridSummary::None;
     GridPinSide m_pin = GridPinSide::None;
     bool m_bHtml = false;
+    int m_maxLength = 0;
     double m_numericMin;
     double m_numericMax;
     int m_decimals = 2;

@@ -18,6 +18,7 @@
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/cellbuttonclickeventargs.h"
 #include "widgets/grid/columngroupargs.h"
+#include "widgets/grid/gridcolumnsizer_p.h"
 #include "widgets/grid/gridfilterbar_p.h"
 #include "widgets/grid/gridgrouppanel_p.h"
 #include "widgets/grid/grid.h"
@@ -27,6 +28,7 @@
 #include "widgets/grid/gridmodelcontroller.h"
 #include "widgets/grid/gridrowmodel_p.h"
 #include "widgets/grid/gridtablewidget_p.h"
+#include "widgets/grid/gridviewinput_p.h"
 #include "widgets/grid/rowclickeventargs.h"
 
 namespace {
@@ -44,6 +46,7 @@ int scaled(int size, double zoom)
 GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
     : QObject(pGrid), m_pGrid(pGrid), m_pWidget(pWidget), m_pRows(new GridRowModel(this)),
       m_pDelegate(new GridItemDelegate(this, m_pRows, this)), m_pController(new GridModelController(this)),
+      m_pSizer(std::make_unique<GridColumnSizer>(this)), m_pInput(std::make_unique<GridViewInput>(this)),
       m_selection(m_pRows), m_resetSelection(m_pRows)
 {
     qRegisterMetaType<GridSelection *>();
@@ -69,13 +72,16 @@ GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
     connect(m_pRows, &GridRowModel::sourceColumnsChanged, this, [this] { setModel(model()); });
     connect(m_pRows, &GridRowModel::rowsRearranged, this, [this] { afterRearrange(m_selection, m_shownFocus); });
     QHeaderView *pHeader = m_pWidget->horizontalHeader();
-    connect(pHeader, &QHeaderView::sectionResized, this, &GridTableView::onSectionResized);
+    connect(pHeader, &QHeaderView::sectionResized, this,
+            [this](int logical, int, int newSize) { m_pSizer->sectionResized(logical, newSize); });
     connect(pHeader, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
     connect(pHeader, &QHeaderView::sectionMoved, this, [this] { arrangePinnedColumns(); });
 
     m_baseFont = m_pWidget->font();
     applyZoom();
 }
+
+GridTableView::~GridTableView() = default;
 
 // ---- binding --------------------------------------------------------------
 
@@ -86,7 +92,7 @@ void GridTableView::setModel(QAbstractItemModel *pModel)
     m_sortColumn = -1;
     m_sortOrder = GridSortOrder::None;
     m_pRows->setSourceModel(pModel);
-    m_bContentFitted = false;
+    m_pSizer->forgetContent();
     rebuildColumns();
     if (hasCountSummary())
         m_pRows->fetchAll();
@@ -112,102 +118,22 @@ void GridTableView::rebuildColumns()
         if (!m_byName.contains(sName))
             m_byName.insert(sName, pColumn);
     }
-    m_bUpdatingSections = true;
-    fitColumnWidths();
-    for (GridTableColumn *pColumn : qAsConst(m_columns))
-        applyColumnToHeader(pColumn);
-    m_bUpdatingSections = false;
+    m_pSizer->setUpNewColumns();
     m_focusColumn = firstVisibleColumn();
     updateSortIndicator();
-}
-
-void GridTableView::applyColumnToHeader(GridTableColumn *pColumn)
-{
-    QHeaderView *pHeader = m_pWidget->horizontalHeader();
-    const int logical = pColumn->modelColumn();
-    if (logical >= pHeader->count())
-        return;
-    const bool bWasUpdating = m_bUpdatingSections;
-    m_bUpdatingSections = true;
-    const bool bFixed = pColumn->minWidth() > 0 && pColumn->minWidth() == pColumn->maxWidth();
-    pHeader->setSectionResizeMode(logical, bFixed || !m_bColumnsResizable ? QHeaderView::Fixed : QHeaderView::Interactive);
-    pHeader->resizeSection(logical, scaled(pColumn->width(), zoomFactor()));
-    pHeader->setSectionHidden(logical, !pColumn->isVisible());
-    m_bUpdatingSections = bWasUpdating;
-}
-
-int GridTableView::captionWidth(const GridTableColumn *pColumn) const
-{
-    // Widths are kept at zoom 1.0, the header's font is the zoomed one.
-    const QHeaderView *pHeader = m_pWidget->horizontalHeader();
-    const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
-    int needed = pHeader->fontMetrics().horizontalAdvance(pColumn->caption()) + 2 * margin + 2;
-    if (m_bFilteringEnabled)
-        needed += GridHeaderView::filterButtonReserve(scaled(m_headerHeight, zoomFactor()));
-    return int(std::ceil(needed / zoomFactor()));
-}
-
-void GridTableView::fitColumnWidths()
-{
-    for (GridTableColumn *pColumn : qAsConst(m_columns))
-        pColumn->fitDefaultWidth(captionWidth(pColumn));
-}
-
-// Columns no form gave a width to start as wide as the widest value of the
-// rows first shown (up to a cap), so dates, numbers and names are not cut
-// while the grid has room. Once per model: later rows keep the widths.
-void GridTableView::fitColumnsToFirstRows()
-{
-    // Measured once the caller has set its columns up (captions, editor
-    // kinds, its own widths), which it does right after binding the model.
-    if (m_bContentFitted || m_bContentFitPending || rowCount() == 0)
-        return;
-    m_bContentFitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_bContentFitPending = false;
-        fitColumnsToShownRows();
-    });
-}
-
-void GridTableView::fitColumnsToShownRows()
-{
-    const int rows = qMin(rowCount(), kContentFitRows);
-    if (m_bContentFitted || rows == 0)
-        return;
-    m_bContentFitted = true;
-    const QFontMetrics metrics(m_pWidget->font());
-    for (GridTableColumn *pColumn : qAsConst(m_columns)) {
-        const GridEditorKind kind = pColumn->editorKind();
-        if (kind == GridEditorKind::CheckBox || kind == GridEditorKind::Memo || kind == GridEditorKind::Delegate)
-            continue;
-        int widest = 0;
-        for (int row = 0; row < rows; ++row) {
-            if (!isDataRow(row))
-                continue;
-            const QVariant value = modelIndex(row, pColumn->modelColumn()).data(Qt::DisplayRole);
-            if (value.type() == QVariant::ByteArray)
-                continue;
-            const QString sText = m_pDelegate->cellText(pColumn, value);
-            if (!Qt::mightBeRichText(sText))
-                widest = qMax(widest, metrics.horizontalAdvance(sText));
-        }
-        // Widths are kept at zoom 1.0, the cells' font is the zoomed one.
-        const int needed = int(std::ceil((widest + kContentPadding) / zoomFactor()));
-        pColumn->fitContentWidth(qMin(needed, kContentWidthCap), captionWidth(pColumn));
-    }
 }
 
 void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
 {
     switch (change) {
     case GridTableColumn::CaptionChange:
-        pColumn->fitDefaultWidth(captionWidth(pColumn));
+        pColumn->fitDefaultWidth(m_pSizer->captionWidth(pColumn));
         break;
     case GridTableColumn::WidthChange:
-        applyColumnToHeader(pColumn);
+        m_pSizer->applyToHeader(pColumn);
         break;
     case GridTableColumn::VisibilityChange:
-        applyColumnToHeader(pColumn);
+        m_pSizer->applyToHeader(pColumn);
         if (m_focusColumn == pColumn->modelColumn() && !pColumn->isVisible())
             m_focusColumn = firstVisibleColumn();
         break;
@@ -235,22 +161,6 @@ void GridTableView::columnChanged(GridTableColumn *pColumn, int change)
     m_pWidget->horizontalHeader()->viewport()->update();
     m_pWidget->viewport()->update();
     updateFooter();
-}
-
-void GridTableView::onSectionResized(int logical, int, int newSize)
-{
-    GridTableColumn *pColumn = column(logical);
-    if (m_bUpdatingSections || !pColumn || newSize == 0)
-        return;
-    // A user resize: remember the logical width and keep it within limits.
-    pColumn->m_widthSource = GridTableColumn::WidthSource::User;
-    pColumn->m_width = qMax(1, int(std::lround(newSize / zoomFactor())));
-    if (pColumn->m_minWidth > 0 && pColumn->m_width < pColumn->m_minWidth)
-        pColumn->m_width = pColumn->m_minWidth;
-    if (pColumn->m_maxWidth > 0 && pColumn->m_width > pColumn->m_maxWidth)
-        pColumn->m_width = pColumn->m_maxWidth;
-    if (scaled(pColumn->m_width, zoomFactor()) != newSize)
-        applyColumnToHeader(pColumn);
 }
 
 int GridTableView::rowCount() const
@@ -370,7 +280,7 @@ void GridTableView::finishReset()
     const QList<int> newRows = m_selection.rows();
     if (QSet<int>(m_resetRows.begin(), m_resetRows.end()) != QSet<int>(newRows.begin(), newRows.end()))
         emit selectionChanged(&m_selection, &m_resetSelection);
-    fitColumnsToFirstRows();
+    m_pSizer->fitToFirstRows();
     m_pWidget->viewport()->update();
     updateFooter();
     emit m_pController->changed();
@@ -393,7 +303,7 @@ void GridTableView::onSourceRowsInserted(int first, int count)
     }
     keepFocusShown(m_shownFocus);
     commitState(shifted);
-    fitColumnsToFirstRows();
+    m_pSizer->fitToFirstRows();
     updateFooter();
     updateGroupingWidgets();
     emit m_pController->changed();
@@ -775,201 +685,6 @@ bool GridTableView::cellButtonVisible(int row, GridTableColumn *pColumn) const
     return false;
 }
 
-bool GridTableView::buttonAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos) const
-{
-    if (!cellButtonVisible(row, pColumn))
-        return false;
-    const QRect cell = m_pWidget->visualRect(m_pRows->index(row, pColumn->modelColumn()));
-    return GridItemDelegate::buttonRect(cell).contains(viewportPos);
-}
-
-bool GridTableView::linkAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos, QString *pHref,
-                           QString *pText) const
-{
-    if (!pColumn || row < 0 || pColumn->editorKind() != GridEditorKind::Memo || !pColumn->isHtml()
-        || isGroupRow(row))
-        return false;
-    const QModelIndex index = m_pRows->index(row, pColumn->modelColumn());
-    return m_pDelegate->anchorAt(m_pWidget->cellOption(index), m_pRows->mapToSource(index), viewportPos, pHref, pText);
-}
-
-void GridTableView::mousePress(QMouseEvent *pEvent)
-{
-    m_press = PressState();
-    postEditor();
-    const int row = m_pWidget->rowAt(pEvent->pos().y());
-    const int logical = m_pWidget->gridColumnAt(pEvent->pos().x());
-    GridTableColumn *pColumn = column(logical);
-    if (row < 0 || (pEvent->button() != Qt::LeftButton && pEvent->button() != Qt::RightButton))
-        return;
-
-    // Links and buttons are looked up before the focus moves: a button shown
-    // only in the focused row is not there yet for a press on another row.
-    const int oldFocus = focusedRow();
-    m_press.bActive = true;
-    m_press.row = row;
-    m_press.modelColumn = logical;
-    m_press.bWasFocusedCell = row == oldFocus && logical == m_focusColumn;
-    m_press.bOnButton = buttonAt(row, pColumn, pEvent->pos());
-    m_press.bOnExpander = expanderAt(row, pEvent->pos());
-    linkAt(row, pColumn, pEvent->pos(), &m_press.sHref, &m_press.sLinkText);
-
-    const int modelRow = m_pRows->rowToken(row);
-    const bool bMulti = m_policy == GridSelectionPolicy::MultiRow;
-    if (logical >= 0)
-        m_focusColumn = logical;
-    if (bMulti && (pEvent->modifiers() & Qt::ControlModifier)) {
-        GridSelection selection = m_selection;
-        if (selection.containsModelRow(modelRow))
-            selection.remove(modelRow);
-        else
-            selection.append(modelRow);
-        m_anchorModelRow = modelRow;
-        applyFocusAndSelection(modelRow, selection);
-    } else if (bMulti && (pEvent->modifiers() & Qt::ShiftModifier)) {
-        applyFocusAndSelection(modelRow, rangeSelection(m_pRows->displayRow(m_anchorModelRow), row));
-    } else if (pEvent->button() == Qt::RightButton && m_selection.containsModelRow(modelRow)) {
-        // A context click inside the selection keeps it for the menu.
-        applyFocusAndSelection(modelRow, m_selection);
-    } else {
-        m_anchorModelRow = modelRow;
-        applyFocusAndSelection(modelRow, singleSelection(modelRow));
-    }
-    m_press.bFocusChanged = focusedRow() != oldFocus;
-}
-
-void GridTableView::mouseRelease(QMouseEvent *pEvent)
-{
-    if (!m_press.bActive)
-        return;
-    const PressState press = m_press;
-    m_press = PressState();
-    const int row = m_pWidget->rowAt(pEvent->pos().y());
-    const int logical = m_pWidget->gridColumnAt(pEvent->pos().x());
-    if (row != press.row || row < 0)
-        return;
-    GridTableColumn *pColumn = column(logical);
-    RowClickEventArgs click(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), press.bFocusChanged);
-    emit rowClicked(&click);
-
-    if (press.bOnExpander && expanderAt(row, pEvent->pos())) {
-        toggleGroupRow(row);
-        return;
-    }
-    const bool bSameCell = logical == press.modelColumn && pColumn;
-    bool bConsumed = false;
-    if (bSameCell && !press.sHref.isEmpty()) {
-        QString sHref;
-        if (linkAt(row, pColumn, pEvent->pos(), &sHref, nullptr) && sHref == press.sHref) {
-            EditorLinkEventArgs args(row, modelRow(row), pColumn, press.sHref, press.sLinkText);
-            emit editorLinkActivated(&args);
-            bConsumed = true;
-        }
-    }
-    if (bSameCell && press.bOnButton && buttonAt(row, pColumn, pEvent->pos())) {
-        CellButtonClickEventArgs args(row, modelRow(row), pColumn, 0);
-        emit pColumn->buttonClicked(&args);
-        bConsumed = true;
-    }
-    if (bSameCell && !bConsumed && pEvent->button() == Qt::LeftButton
-        && (triggerAllows(pColumn, GridEditTrigger::Click)
-            || (press.bWasFocusedCell && triggerAllows(pColumn, GridEditTrigger::ClickFocused))))
-        openEditor(row, pColumn);
-}
-
-void GridTableView::mouseDoubleClick(QMouseEvent *pEvent)
-{
-    // The double click replaces the second press; its release is no click.
-    m_press = PressState();
-    const int row = m_pWidget->rowAt(pEvent->pos().y());
-    if (row < 0 || pEvent->button() != Qt::LeftButton)
-        return;
-    GridTableColumn *pColumn = column(m_pWidget->gridColumnAt(pEvent->pos().x()));
-    RowClickEventArgs args(row, modelRow(row), pColumn, pEvent->button(), pEvent->modifiers(), false);
-    emit rowDblClicked(&args);
-    // The slot may have opened the editor itself, or moved the rows.
-    if (row < rowCount() && !isEditing() && triggerAllows(pColumn, GridEditTrigger::DoubleClick)
-        && !buttonAt(row, pColumn, pEvent->pos()))
-        openEditor(row, pColumn);
-}
-
-bool GridTableView::keyPress(QKeyEvent *pEvent)
-{
-    const int rows = rowCount();
-    const int focus = focusedRow();
-    const int page = qMax(1, m_pWidget->viewport()->height() / qMax(1, scaled(m_rowHeight, zoomFactor())) - 1);
-    const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
-    const bool bCtrl = modifiers & Qt::ControlModifier;
-    GridTableColumn *pColumn = focusedColumn();
-    switch (pEvent->key()) {
-    case Qt::Key_Up:
-        moveFocusByUser(focus < 0 ? 0 : focus - 1, modifiers);
-        return true;
-    case Qt::Key_Down:
-        moveFocusByUser(focus + 1, modifiers);
-        return true;
-    case Qt::Key_PageUp:
-        moveFocusByUser(focus - page, modifiers);
-        return true;
-    case Qt::Key_PageDown:
-        moveFocusByUser(qMax(0, focus) + page, modifiers);
-        return true;
-    case Qt::Key_Home:
-        moveFocusByUser(0, modifiers);
-        return true;
-    case Qt::Key_End:
-        moveFocusByUser(rows - 1, modifiers);
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (isGroupRow(focus)) {
-            setRowExpanded(focus, pEvent->key() == Qt::Key_Right);
-            return true;
-        }
-        m_focusColumn = nextVisibleColumn(m_focusColumn, pEvent->key() == Qt::Key_Left ? -1 : 1);
-        if (focus >= 0 && m_focusColumn >= 0)
-            m_pWidget->scrollTo(m_pRows->index(focus, m_focusColumn));
-        m_pWidget->viewport()->update();
-        return true;
-    case Qt::Key_F2:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (triggerAllows(pColumn, GridEditTrigger::EditKey))
-            openEditor(focus, pColumn);
-        return true;
-    case Qt::Key_Space:
-        if (pColumn && pColumn->editorKind() == GridEditorKind::CheckBox) {
-            if (triggerAllows(pColumn, GridEditTrigger::EditKey))
-                openEditor(focus, pColumn);
-            return true;
-        }
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-    case Qt::Key_Minus:
-    case Qt::Key_0:
-        if (bCtrl) {
-            if (m_bZoomEnabled) {
-                if (pEvent->key() == Qt::Key_0)
-                    userZoom(int(std::lround((1.0 - m_zoom) * 10)));
-                else
-                    userZoom(pEvent->key() == Qt::Key_Minus ? -1 : 1);
-            }
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    const QString sText = pEvent->text();
-    if (!bCtrl && !(modifiers & Qt::AltModifier) && !sText.isEmpty() && sText.at(0).isPrint()) {
-        if (triggerAllows(pColumn, GridEditTrigger::TypeToEdit))
-            openEditor(focus, pColumn, pEvent);
-        return true;
-    }
-    return false;
-}
-
 // ---- look -----------------------------------------------------------------
 
 void GridTableView::setFooterVisible(bool bVisible)
@@ -1045,10 +760,7 @@ void GridTableView::applyZoom()
     m_pGrid->m_pGroupPanel->setFont(font);
     m_pGrid->m_pGroupPanel->setPanelHeight(scaled(m_groupPanelHeight, zoom));
     m_pGrid->m_pFilterBar->setFont(font);
-    m_bUpdatingSections = true;
-    for (GridTableColumn *pColumn : qAsConst(m_columns))
-        applyColumnToHeader(pColumn);
-    m_bUpdatingSections = false;
+    m_pSizer->applyAllToHeader();
 }
 
 void GridTableView::setColumnPinningEnabled(GridPinSide side, bool bEnabled)
@@ -1385,7 +1097,7 @@ void GridTableView::updateGroupingWidgets()
 void GridTableView::setFilteringEnabled(bool bEnabled)
 {
     m_bFilteringEnabled = bEnabled;
-    fitColumnWidths();
+    m_pSizer->fitToCaptions();
     m_pWidget->horizontalHeader()->viewport()->update();
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 #include "widgets/grid/gridenums.h"
 #include "widgets/grid/gridselection.h"
@@ -28,10 +29,19 @@ class RowClickEventArgs;
 class EditorEventArgs;
 class EditorLinkEventArgs;
 class ColumnGroupArgs;
+class GridColumnSizer;
+class GridViewInput;
 
 // The root view of a Grid: model binding, columns, options, focus, selection
 // and the signals the views connect to. Row indices are display rows of the
 // current order; modelRow() maps them to the source model.
+//
+// The public functions are the grid's view API, the one the program's views
+// are written against (as they would be against a data grid's table view),
+// which is why there are many of them; the jobs with state of their own live
+// in classes of their own: the column widths (GridColumnSizer), mouse and
+// keys (GridViewInput), the rows' order, groups and filters (GridRowModel),
+// header, group panel, filter bar and footer (their widgets).
 class GridTableView : public QObject
 {
     Q_OBJECT
@@ -174,31 +184,15 @@ private:
     friend class GridFilterBar;
     friend class GridFilterPopup;
     friend class GridFooter;
-
-    // What a mouse press decided, kept until the release.
-    struct PressState {
-        bool bActive = false;
-        int row = -1;
-        int modelColumn = -1;
-        bool bFocusChanged = false;
-        bool bWasFocusedCell = false;
-        QString sHref;
-        QString sLinkText;
-        bool bOnButton = false;
-        bool bOnExpander = false;
-    };
+    friend class GridColumnSizer;
+    friend class GridViewInput;
 
     GridTableView(Grid *pGrid, GridTableWidget *pWidget);
+    ~GridTableView() override;
 
     // binding
     void rebuildColumns();
-    void applyColumnToHeader(GridTableColumn *pColumn);
-    int captionWidth(const GridTableColumn *pColumn) const;
-    void fitColumnWidths();
-    void fitColumnsToFirstRows();
-    void fitColumnsToShownRows();
     void columnChanged(GridTableColumn *pColumn, int change);
-    void onSectionResized(int logical, int oldSize, int newSize);
     void onHeaderClicked(int logical);
 
     // source events
@@ -246,14 +240,8 @@ private:
     bool triggerAllows(GridTableColumn *pColumn, GridEditTrigger trigger) const;
     void editorClosed();
 
-    // input, called by the widget
-    void mousePress(QMouseEvent *pEvent);
-    void mouseRelease(QMouseEvent *pEvent);
-    void mouseDoubleClick(QMouseEvent *pEvent);
-    bool keyPress(QKeyEvent *pEvent);
+    // input
     void userZoom(int steps);
-    bool linkAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos, QString *pHref, QString *pText) const;
-    bool buttonAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos) const;
     bool cellButtonVisible(int row, GridTableColumn *pColumn) const;
 
     // look
@@ -268,6 +256,8 @@ private:
     GridRowModel *m_pRows;
     GridItemDelegate *m_pDelegate;
     GridModelController *m_pController;
+    std::unique_ptr<GridColumnSizer> m_pSizer;
+    std::unique_ptr<GridViewInput> m_pInput;
     QList<GridTableColumn *> m_columns;
     QHash<QString, GridTableColumn *> m_byName;
 
@@ -278,7 +268,6 @@ private:
     int m_focusColumn = -1;
     int m_anchorModelRow = -1;
     GridSelection m_selection;
-    PressState m_press;
 
     int m_resetFocusDisplay = -1;
     GridSelection m_resetSelection;
@@ -300,13 +289,6 @@ private:
     bool m_bZoomEnabled = true;
     bool m_bPinLeft = false;
     bool m_bPinRight = false;
-    bool m_bUpdatingSections = false;
-    // The first rows a model shows set the width of columns no form sized.
-    static constexpr int kContentFitRows = 200;
-    static constexpr int kContentWidthCap = 320;
-    static constexpr int kContentPadding = 10; // the cell's text margins and grid line
-    bool m_bContentFitted = false;
-    bool m_bContentFitPending = false;
     bool m_bArrangingPins = false;
     bool m_bLoadingLayout = false;
 

@@ -9,6 +9,7 @@
 #include "widgets/grid/griditemdelegate_p.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablecolumn.h"
+#include "widgets/grid/gridviewinput_p.h"
 
 GridTableWidget::GridTableWidget(QWidget *pParent)
     : QTableView(pParent)
@@ -58,19 +59,19 @@ void GridTableWidget::postOpenEditor()
 void GridTableWidget::mousePressEvent(QMouseEvent *pEvent)
 {
     if (m_pView)
-        m_pView->mousePress(pEvent);
+        m_pView->m_pInput->mousePress(pEvent);
 }
 
 void GridTableWidget::mouseReleaseEvent(QMouseEvent *pEvent)
 {
     if (m_pView)
-        m_pView->mouseRelease(pEvent);
+        m_pView->m_pInput->mouseRelease(pEvent);
 }
 
 void GridTableWidget::mouseDoubleClickEvent(QMouseEvent *pEvent)
 {
     if (m_pView)
-        m_pView->mouseDoubleClick(pEvent);
+        m_pView->m_pInput->mouseDoubleClick(pEvent);
 }
 
 void GridTableWidget::mouseMoveEvent(QMouseEvent *pEvent)
@@ -80,14 +81,14 @@ void GridTableWidget::mouseMoveEvent(QMouseEvent *pEvent)
         const int row = rowAt(pEvent->pos().y());
         GridTableColumn *pColumn = m_pView->column(gridColumnAt(pEvent->pos().x()));
         QString sHref;
-        const bool bLink = m_pView->linkAt(row, pColumn, pEvent->pos(), &sHref, nullptr);
+        const bool bLink = m_pView->m_pInput->linkAt(row, pColumn, pEvent->pos(), &sHref, nullptr);
         viewport()->setCursor(bLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
 }
 
 void GridTableWidget::keyPressEvent(QKeyEvent *pEvent)
 {
-    if (!m_pView || !m_pView->keyPress(pEvent))
+    if (!m_pView || !m_pView->m_pInput->keyPress(pEvent))
         pEvent->ignore();
 }
 
