@@ -4,7 +4,7 @@
 // starts the real plug-in installer, Help > About Plugins lists the ITAD
 // plug-in, and the lots pane offers the upload for a lot it may send.
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "plugin/zqmplugininterface.h"
 #include "lots/tabfixture.h"

@@ -4,8 +4,8 @@
 // prints a lot's erasure certificate to PDF, exports a lot's units to a
 // workbook and prints a unit label to the label queue, and the outputs are
 // read back with outside readers.
-#include "mainwindowfixture.h"
-#include "messageboxwatcher.h"
+#include "support/mainwindowfixture.h"
+#include "support/messageboxwatcher.h"
 
 #include "export/zlcexportdlg.h"
 #include "demo/demodefaults.h"

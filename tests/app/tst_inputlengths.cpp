@@ -24,7 +24,7 @@
 #include "lots/zlcdetacheddevsview.h"
 #include "selection/zlcadvsearchsavedlg.h"
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 using WidgetFactory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(WidgetFactory)

@@ -3,8 +3,8 @@
 // CUPS queues and to the preview window, on the program's own items and
 // sources, with the audit chosen through the shared connection's session.
 
-#include "mainwindowfixture.h"
-#include "messageboxwatcher.h"
+#include "support/mainwindowfixture.h"
+#include "support/messageboxwatcher.h"
 
 #include "devices/fixtures.h"
 #include "lots/zlclotsview.h"

@@ -1,8 +1,8 @@
 #include "defects/zlcoptionsdlg.h"
 
 #include "core/zlcglobal.h"
-#include "modalscript.h"
-#include "shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"
 

@@ -4,7 +4,7 @@
 
 #include "documenttestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsource.h"

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "designertestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdtestdatawindow.h"

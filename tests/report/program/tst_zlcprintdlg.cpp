@@ -1,10 +1,10 @@
 #include "report/program/zlcprintdlg.h"
 #include "report/program/zlbreporttemplate.h"
 
-#include "app/messageboxwatcher.h"
+#include "support/messageboxwatcher.h"
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
-#include "app/shareddbfixture.h"
+#include "support/shareddbfixture.h"
 #include "support/filepickeranswerer.h"
 
 #include <QCheckBox>
