@@ -19,7 +19,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 #include "report/program/zlcprintdlg.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 

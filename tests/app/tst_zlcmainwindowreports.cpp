@@ -14,7 +14,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/dialoganswerer.h"
 
 #include <QDir>

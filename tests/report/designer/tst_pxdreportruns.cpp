@@ -15,7 +15,7 @@
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/dialoganswerer.h"
 #include "support/testdb.h"
 
