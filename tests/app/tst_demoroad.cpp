@@ -213,10 +213,7 @@ void tst_DemoRoad::initTestCase()
     ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QStringLiteral("stalwen-label"));
     closeLinkDialogs() = false;
 
-    QSettings cups(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = cups.value(QStringLiteral("dir")).toString();
-    if (!folder.isEmpty())
-        m_sJobs = folder + QStringLiteral("/out");
+    m_sJobs = TestEnv::cupsJobsFolder();
 
     m_boxes = std::make_unique<MessageBoxWatcher>();
     openWindowAs(QStringLiteral("admin"));

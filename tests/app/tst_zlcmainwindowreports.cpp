@@ -22,7 +22,6 @@
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -267,10 +266,7 @@ void tst_ZlcMainWindowReports::initTestCase()
                                       "IF @pRefurb IS NULL THEN RETURN 0; ELSE RETURN @pRefurb; END IF")));
     insertFixtureRows();
 
-    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = state.value(QStringLiteral("dir")).toString();
-    if (!folder.isEmpty())
-        m_sJobs = folder + QStringLiteral("/out");
+    m_sJobs = TestEnv::cupsJobsFolder();
 }
 
 // Two units of the lot, each with a first-audit and a second-audit disk;
