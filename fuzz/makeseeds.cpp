@@ -128,7 +128,7 @@ QString g_sSource;
 const char *const kReportFixtures[] = {
     "tests/report/engine/data/unitlist.xml",      "tests/report/engine/data/director/report.xml",
     "tests/report/engine/data/director/groups.xml", "tests/report/engine/data/director/labels.xml",
-    "tests/report/items/data/roundtrip.xml",      "tests/report/sources/data/roundtrip.xml",
+    "tests/report/items/data/roundtrip.xml",      "tests/report/engine/sources/data/roundtrip.xml",
     "tests/report/items/data/tables.xml",
 };
 

@@ -13,8 +13,8 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "app/modalscript.h"
-#include "app/shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 
 #include <QComboBox>
 #include <QPushButton>

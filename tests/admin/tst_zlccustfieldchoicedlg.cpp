@@ -2,8 +2,8 @@
 // refusals, what it stores, the single default, and its failures.
 #include "admin/zlccustfieldchoicedlg.h"
 
-#include "app/custfieldsfixture.h"
-#include "app/modalscript.h"
+#include "support/custfieldsfixture.h"
+#include "support/modalscript.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "admin/zlccustfieldsview.h"
 
 #include "admin/zlccustfieldchoicedlg.h"
-#include "app/custfieldsfixture.h"
-#include "app/modalscript.h"
+#include "support/custfieldsfixture.h"
+#include "support/modalscript.h"
 #include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
 #include "widgets/grid/grid.h"

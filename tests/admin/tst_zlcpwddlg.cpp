@@ -4,7 +4,7 @@
 #include "admin/zlcpwddlg.h"
 
 #include "admin/usersadminfixture.h"
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "xlsx/xlsxreader.h"
 
 #include "admin/tablesfixture.h"
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/filepickeranswerer.h"
 #include "support/testenv.h"
 

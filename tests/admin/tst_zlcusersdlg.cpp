@@ -5,7 +5,7 @@
 #include "admin/zlcusersdlg.h"
 
 #include "admin/usersadminfixture.h"
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"

@@ -4,8 +4,8 @@
 // share: the program's global object, its shared connection on this binary's
 // database filled by fillUsersAdminRows, and direct reads and writes there.
 
-#include "app/modalscript.h"
-#include "app/usersdb.h"
+#include "support/modalscript.h"
+#include "support/usersdb.h"
 #include "core/zlcglobal.h"
 
 #include "support/testdb.h"

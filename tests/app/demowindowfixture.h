@@ -6,7 +6,7 @@
 // derives from it, calls startDemo from initTestCase and stopDemo from
 // cleanupTestCase, and logs the demo's users in with logInAs.
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/zlcloginmain.h"
 #include "net/cnsvclient.h"

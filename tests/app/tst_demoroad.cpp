@@ -4,8 +4,8 @@
 // prints a lot's erasure certificate to PDF, exports a lot's units to a
 // workbook and prints a unit label to the label queue, and the outputs are
 // read back with outside readers.
-#include "mainwindowfixture.h"
-#include "messageboxwatcher.h"
+#include "support/mainwindowfixture.h"
+#include "support/messageboxwatcher.h"
 
 #include "export/zlcexportdlg.h"
 #include "demo/demodefaults.h"
@@ -19,7 +19,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 #include "report/program/zlcprintdlg.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -213,10 +213,7 @@ void tst_DemoRoad::initTestCase()
     ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QStringLiteral("stalwen-label"));
     closeLinkDialogs() = false;
 
-    QSettings cups(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = cups.value(QStringLiteral("dir")).toString();
-    if (!folder.isEmpty())
-        m_sJobs = folder + QStringLiteral("/out");
+    m_sJobs = TestEnv::cupsJobsFolder();
 
     m_boxes = std::make_unique<MessageBoxWatcher>();
     openWindowAs(QStringLiteral("admin"));

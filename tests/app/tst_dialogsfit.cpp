@@ -47,7 +47,7 @@
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 using DialogFactory = std::function<QDialog *()>;
 Q_DECLARE_METATYPE(DialogFactory)

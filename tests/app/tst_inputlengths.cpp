@@ -32,7 +32,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/plaintextlimit.h"
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 using WidgetFactory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(WidgetFactory)

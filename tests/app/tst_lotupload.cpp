@@ -1,9 +1,9 @@
 // The lots pane's upload through the real main window and its plug-in host,
 // with the in-tree upload plug-ins loaded from this test's program folder.
 
-#include "linktesthelpers.h"
-#include "mainwindowfixture.h"
-#include "plugindialogcloser.h"
+#include "support/linktesthelpers.h"
+#include "support/mainwindowfixture.h"
+#include "support/plugindialogcloser.h"
 
 #include "core/zlcowners.h"
 #include "plugin/zqmplugininterface.h"

@@ -2,7 +2,7 @@
 // loopback, which the main window links to after login. It names itself,
 // hands over the demo's key, finds nothing in use and lets the features
 // that need a capable server come on.
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "lots/zlcclientview.h"
 #include "net/cnsvclient.h"

@@ -5,7 +5,7 @@
 #include "secrets/zlcsecrets.h"
 #include "widgets/zlxstackedwidget.h"
 
-#include "usersdb.h"
+#include "support/usersdb.h"
 
 #include <QComboBox>
 #include <QLabel>

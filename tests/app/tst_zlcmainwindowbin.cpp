@@ -2,9 +2,9 @@
 // the whole road: the panes of the main window's lots tab, the main window,
 // its server link and the test peer, which answers the in-use checks.
 
-#include "linktesthelpers.h"
-#include "mainwindowfixture.h"
-#include "peerwindowfixture.h"
+#include "support/linktesthelpers.h"
+#include "support/mainwindowfixture.h"
+#include "support/peerwindowfixture.h"
 
 #include "lots/binfixture.h"
 

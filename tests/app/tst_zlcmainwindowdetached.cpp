@@ -3,9 +3,9 @@
 // and an overwrite under safe delete that waits for the peer's in-use
 // answer and refuses when the unit is in use.
 
-#include "linktesthelpers.h"
-#include "mainwindowfixture.h"
-#include "peerwindowfixture.h"
+#include "support/linktesthelpers.h"
+#include "support/mainwindowfixture.h"
+#include "support/peerwindowfixture.h"
 
 #include "../lots/savefixture.h"
 
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "modalscript.h"
+#include "support/modalscript.h"
 
 using namespace MainWindowFixture;
 using PeerWindowFixture::TestCase;

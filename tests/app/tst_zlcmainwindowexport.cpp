@@ -4,10 +4,10 @@
 // take a run over and the tool plug-ins of the options menu, loaded from
 // this test's program folder.
 
-#include "mainwindowfixture.h"
-#include "plugindialogcloser.h"
+#include "support/mainwindowfixture.h"
+#include "support/plugindialogcloser.h"
 
-#include "app/exportdefinitions.h"
+#include "support/exportdefinitions.h"
 #include "core/exportformatdata.h"
 #include "plugin/zqmplugininterface.h"
 #include "export/exportfixture.h"

@@ -2,9 +2,9 @@
 // the connection after login, what an accepted or refused link changes,
 // link errors, requests and answers, notifications and the lost link.
 
-#include "linktesthelpers.h"
-#include "mainwindowfixture.h"
-#include "peerwindowfixture.h"
+#include "support/linktesthelpers.h"
+#include "support/mainwindowfixture.h"
+#include "support/peerwindowfixture.h"
 
 #include "app/zlcsrvnotifdlg.h"
 #include "bounded/servertext.h"

@@ -3,8 +3,8 @@
 // CUPS queues and to the preview window, on the program's own items and
 // sources, with the audit chosen through the shared connection's session.
 
-#include "mainwindowfixture.h"
-#include "messageboxwatcher.h"
+#include "support/mainwindowfixture.h"
+#include "support/messageboxwatcher.h"
 
 #include "devices/fixtures.h"
 #include "lots/zlclotsview.h"
@@ -14,7 +14,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <QFileDialog>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -267,10 +266,7 @@ void tst_ZlcMainWindowReports::initTestCase()
                                       "IF @pRefurb IS NULL THEN RETURN 0; ELSE RETURN @pRefurb; END IF")));
     insertFixtureRows();
 
-    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = state.value(QStringLiteral("dir")).toString();
-    if (!folder.isEmpty())
-        m_sJobs = folder + QStringLiteral("/out");
+    m_sJobs = TestEnv::cupsJobsFolder();
 }
 
 // Two units of the lot, each with a first-audit and a second-audit disk;

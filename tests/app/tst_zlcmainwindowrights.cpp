@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "core/userentry.h"
 #include "core/zlcusers.h"

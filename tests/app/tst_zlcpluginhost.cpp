@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/zlcaboutplgnsdlg.h"
 #include "export/zlcexportdlg.h"

@@ -4,7 +4,7 @@
 #include "app/zlcsrvnotifdlg.h"
 #include "bounded/servertext.h"
 
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 #include "net/hostilestreams.h"
 
 #include <QLabel>

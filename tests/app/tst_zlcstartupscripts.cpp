@@ -1,7 +1,7 @@
 #include "core/zlcglobal.h"
 #include "app/zlcstartupscripts.h"
 
-#include "messageboxwatcher.h"
+#include "support/messageboxwatcher.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>

@@ -25,7 +25,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqlabel.h"
 
-#include "../app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/filepickeranswerer.h"
 #include "support/editorstandin.h"
 #include "support/namedchild.h"

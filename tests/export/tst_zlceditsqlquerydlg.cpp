@@ -10,8 +10,8 @@
 
 #include "export/zlceditsqlquerydlg.h"
 
-#include "app/messageboxwatcher.h"
-#include "app/shareddbfixture.h"
+#include "support/messageboxwatcher.h"
+#include "support/shareddbfixture.h"
 
 class tst_ZlcEditSqlQueryDlg : public QObject, private SharedDbFixture
 {

@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/modalscript.h"
-#include "app/shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 #include "export/expdsgnfixture.h"
 #include "export/zlceditsqlquerydlg.h"
 #include "export/zlcexpersseldlg.h"

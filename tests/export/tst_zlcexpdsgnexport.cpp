@@ -1,8 +1,8 @@
 // From the main window's "Export designer" entry to an exported file: a
 // format designed in the dialog is offered by the export dialog for its
 // usage, and the export run writes it, read back as CSV by Python.
-#include "app/mainwindowfixture.h"
-#include "app/modalscript.h"
+#include "support/mainwindowfixture.h"
+#include "support/modalscript.h"
 #include "export/expdsgnfixture.h"
 #include "export/exportfixture.h"
 

@@ -15,7 +15,7 @@
 #include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
 
-#include "../app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/namedchild.h"
 #include "support/testdb.h"
 

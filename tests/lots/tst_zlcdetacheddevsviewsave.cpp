@@ -22,7 +22,7 @@
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "../app/modalscript.h"
+#include "support/modalscript.h"
 #include "savefixture.h"
 #include "support/namedchild.h"
 

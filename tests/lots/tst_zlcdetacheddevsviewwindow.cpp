@@ -14,7 +14,7 @@
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/zlcdetacheddevsview.h"
 
-#include "../app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "detachedfixture.h"
 #include "support/dialoganswerer.h"
 #include "support/testpictures.h"

@@ -31,7 +31,7 @@
 #include "secrets/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
 
-#include "../app/modalscript.h"
+#include "support/modalscript.h"
 #include "detachedfixture.h"
 #include "support/namedchild.h"
 #include "support/testenv.h"

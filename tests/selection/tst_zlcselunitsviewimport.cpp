@@ -17,7 +17,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "xlsx/xlsxreader.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/dialoganswerer.h"
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -110,11 +109,9 @@ void tst_ZlcSelUnitsViewPrint::initTestCase()
     registerPagrexItems();
     qRegisterMetaType<kUsageType>();
     qRegisterMetaType<kExpFileType>();
-    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = state.value(QStringLiteral("dir")).toString();
-    if (folder.isEmpty())
+    m_sJobs = TestEnv::cupsJobsFolder();
+    if (m_sJobs.isEmpty())
         QSKIP("no test CUPS server (run the test through ctest)");
-    m_sJobs = folder + QStringLiteral("/out");
     QVERIFY(m_session.start());
     QVERIFY(TestDb::rootExec(
         QStringLiteral("INSERT INTO Units (UnitID, LotID, Audited) VALUES (1234, 1000, NOW()), (1235, 1000, NOW());"

@@ -1,12 +1,12 @@
 // The "Selected units" tabs inside the real main window: created from its
 // menu and by "add to selected units", their titles read from the tab bar,
 // and the print and label shortcuts reaching the first tab.
-#include "app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "lots/zlcclientview.h"
 #include "selection/zlcselunitsview.h"
 #include "selection/zlcunitslistdlg.h"
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/dialoganswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"

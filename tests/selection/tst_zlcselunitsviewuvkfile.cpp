@@ -8,7 +8,7 @@
 
 #include "selection/zlcuvkfiledlg.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/testenv.h"
 #include "support/namedchild.h"
 #include "importfixture.h"

@@ -5,8 +5,8 @@
 
 #include "consolefixture.h"
 
-#include "../app/mainwindowfixture.h"
-#include "../app/peerwindowfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/peerwindowfixture.h"
 
 #include "demo/demodefaults.h"
 #include "widgets/zlxlinkbutton.h"

@@ -5,7 +5,7 @@
 
 #include "consolefixture.h"
 
-#include "../app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/hostilepictures.h"
 
 #include "bounded/servertext.h"

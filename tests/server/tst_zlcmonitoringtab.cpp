@@ -3,7 +3,7 @@
 // status strip, both gone once the user looks at the tab; opened from the
 // menu entry "Sorvel monitoring".
 
-#include "app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "server/zlcmonitoringview.h"
 

@@ -5,8 +5,8 @@
 // offered, when nothing is shown, the download and hand-over, and what the
 // next start records.
 
-#include "app/mainwindowfixture.h"
-#include "app/peerwindowfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/peerwindowfixture.h"
 #include "updatefixture.h"
 
 #include "core/zlcglobal.h"

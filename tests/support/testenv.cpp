@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace TestEnv {
 
@@ -27,6 +28,18 @@ QString outputPath(const QString &sRelative)
         dir = QDir::temp().filePath(QStringLiteral("stalwen-test-output/") + testName());
     QDir().mkpath(dir);
     return sRelative.isEmpty() ? dir : QDir(dir).filePath(sRelative);
+}
+
+bool cupsServerGiven()
+{
+    return qEnvironmentVariableIsSet("STALWEN_TEST_CUPS_STATE");
+}
+
+QString cupsJobsFolder()
+{
+    const QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
+    const QString folder = state.value(QStringLiteral("dir")).toString();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/out");
 }
 
 } // namespace TestEnv

@@ -11,5 +11,10 @@ QString sourcePath(const QString &sRelative = QString());
 QString outputPath(const QString &sRelative = QString());
 // The test's name as CTest registered it.
 QString testName();
+// The private CUPS server CTest starts for tests that say CUPS: whether this
+// run has one, and the folder its queues write their jobs to (empty when the
+// test runs outside ctest).
+bool cupsServerGiven();
+QString cupsJobsFolder();
 
 } // namespace TestEnv

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSqlQuery>
@@ -134,11 +133,9 @@ void tst_ZlcUnitsViewPrint::initTestCase()
     Grid::initResources();
     registerPagrexItems();
     qRegisterMetaType<kUsageType>();
-    QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-    const QString folder = state.value(QStringLiteral("dir")).toString();
-    if (folder.isEmpty())
+    m_sJobs = TestEnv::cupsJobsFolder();
+    if (m_sJobs.isEmpty())
         QSKIP("no test CUPS server (run the test through ctest)");
-    m_sJobs = folder + QStringLiteral("/out");
     m_sDatabase = TestDb::createDatabase();
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(UnitsFixture::fillDatabase(m_sDatabase));

@@ -1,6 +1,6 @@
 #include "itadfixture.h"
 
-#include "../../app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "net/fieldcodec.h"
 

@@ -6,8 +6,8 @@
 
 #include "itadfixture.h"
 
-#include "../../app/linktesthelpers.h"
-#include "../../app/mainwindowfixture.h"
+#include "support/linktesthelpers.h"
+#include "support/mainwindowfixture.h"
 
 #include "core/zlcowners.h"
 #include "lots/zlcclientview.h"

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "secrets/zlcsecrets.h"
 #include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetypedialog.h"

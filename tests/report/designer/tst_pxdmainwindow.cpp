@@ -1,6 +1,6 @@
 #include "designertestsupport.h"
 
-#include "app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddesigneroptions.h"
 #include "report/items/pagrexitemsregistration.h"

@@ -4,12 +4,12 @@
 
 #include "documenttestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/dialoganswerer.h"
 
 #include <QDir>

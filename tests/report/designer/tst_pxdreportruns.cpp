@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "designertestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdtestdatawindow.h"
@@ -15,9 +15,10 @@
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/dialoganswerer.h"
 #include "support/testdb.h"
+#include "support/testenv.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -173,10 +174,7 @@ private slots:
                    "<data id=\"hidden\" type=\"list\" enabled=\"false\">Hidden line\n</data>\n"
                    "</PagrexTestData>\n");
         data.close();
-        QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-        const QString cups = state.value(QStringLiteral("dir")).toString();
-        if (!cups.isEmpty())
-            m_jobs = cups + QStringLiteral("/out");
+        m_jobs = TestEnv::cupsJobsFolder();
         if (!TestDb::available())
             return;
         m_sDatabase = DesignerDb::openWithLotUnits();

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
 #include "report/designer/pxddef.h"

@@ -10,7 +10,7 @@
 
 #include "core/zlcglobal.h"
 #include "erasurefixture.h"
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 

@@ -4,7 +4,7 @@
 #include "report/engine/pagrex.h"
 #include "report/items/pagrexitemsregistration.h"
 
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "sourcerun.h"
 #include "support/testdb.h"
 #include "support/testenv.h"

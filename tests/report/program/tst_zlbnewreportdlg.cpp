@@ -1,6 +1,6 @@
 #include "report/program/zlbnewreportdlg.h"
 
-#include "app/modalscript.h"
+#include "support/modalscript.h"
 #include "support/namedchild.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "report/program/zlbreportcontext.h"
 #include "report/program/zlbreporttemplate.h"
 
-#include "app/modalscript.h"
-#include "app/shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 #include "net/fieldcodec.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexpreviewoutput.h"

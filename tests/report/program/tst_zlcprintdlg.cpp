@@ -1,11 +1,12 @@
 #include "report/program/zlcprintdlg.h"
 #include "report/program/zlbreporttemplate.h"
 
-#include "app/messageboxwatcher.h"
+#include "support/messageboxwatcher.h"
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
-#include "app/shareddbfixture.h"
+#include "support/shareddbfixture.h"
 #include "support/filepickeranswerer.h"
+#include "support/testenv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,7 +268,7 @@ void tst_ZlcPrintDlg::printersListedInReverse()
     QFETCH(QString, preselected);
     QFETCH(QString, chosen);
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty() && !qEnvironmentVariableIsSet("STALWEN_TEST_CUPS_STATE"))
+    if (printers.isEmpty() && !TestEnv::cupsServerGiven())
         QSKIP("QPrinterInfo lists no printer (no CUPS queue in this run): the printer list, "
               "the remembered printer and its storing are not checked");
     QStringList expected{QString()};

@@ -3,8 +3,8 @@
 // inputs give, its mandatory check, and what survives closing it.
 #include "lots/zlccustfieldsdlg.h"
 
-#include "app/custfieldsfixture.h"
-#include "app/modalscript.h"
+#include "support/custfieldsfixture.h"
+#include "support/modalscript.h"
 #include "core/zlccustomfield.h"
 
 #include <QButtonGroup>

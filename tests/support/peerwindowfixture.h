@@ -5,7 +5,7 @@
 // that leaves the next test a closed window, no peer and no shared
 // connection. Test classes derive from it and call these from their slots.
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "lots/zlcclientview.h"
 #include "net/cnsvclient.h"

@@ -25,7 +25,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/sources/data/") + name));
+    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/engine/sources/data/") + name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -11,8 +11,8 @@
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
 
-#include "app/exportdefinitions.h"
-#include "app/shareddbfixture.h"
+#include "support/exportdefinitions.h"
+#include "support/shareddbfixture.h"
 
 namespace {
 

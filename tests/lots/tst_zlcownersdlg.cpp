@@ -7,8 +7,8 @@
 #include "lots/zlcaddlotdlg.h"
 #include "net/fieldcodec.h"
 
-#include "app/modalscript.h"
-#include "app/shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,11 @@
 #include "defects/zlcoptionsdlg.h"
 
 #include "core/zlcglobal.h"
-#include "modalscript.h"
-#include "shareddbfixture.h"
+#include "support/modalscript.h"
+#include "support/shareddbfixture.h"
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"
+#include "support/testenv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +76,7 @@ private:
 
     static bool needsPrinters()
     {
-        return !QPrinterInfo::availablePrinterNames().isEmpty() || qEnvironmentVariableIsSet("STALWEN_TEST_CUPS_STATE");
+        return !QPrinterInfo::availablePrinterNames().isEmpty() || TestEnv::cupsServerGiven();
     }
 
 private slots:

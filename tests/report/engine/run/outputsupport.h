@@ -20,7 +20,7 @@ namespace OutputSupport {
 
 inline QString fixture(const QString &name)
 {
-    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/run/data/") + name));
+    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/engine/run/data/") + name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -81,7 +81,7 @@ public:
     // With a style-sheet file its rules are read instead of the inline ones.
     explicit HtmlDocument(const QString &file, const QString &styleSheet = QString())
     {
-        QStringList arguments{TestEnv::sourcePath(QStringLiteral("tests/report/run/data/htmlstructure.py")), file};
+        QStringList arguments{TestEnv::sourcePath(QStringLiteral("tests/report/engine/run/data/htmlstructure.py")), file};
         if (!styleSheet.isEmpty())
             arguments << styleSheet;
         const QJsonObject root =

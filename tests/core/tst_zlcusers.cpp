@@ -3,7 +3,7 @@
 #include "core/zlcusers.h"
 
 #include "support/testdb.h"
-#include "usersdb.h"
+#include "support/usersdb.h"
 
 #include <QSqlQuery>
 #include <QtTest>

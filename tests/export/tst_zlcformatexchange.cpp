@@ -18,8 +18,8 @@
 #include "export/zlcexportitem.h"
 #include "export/zlcexportxmlreader.h"
 #include "net/fieldcodec.h"
-#include "app/exportdefinitions.h"
-#include "app/shareddbfixture.h"
+#include "support/exportdefinitions.h"
+#include "support/shareddbfixture.h"
 
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"

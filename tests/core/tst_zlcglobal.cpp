@@ -1,6 +1,6 @@
 #include "core/zlcglobal.h"
 
-#include "usersdb.h"
+#include "support/usersdb.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

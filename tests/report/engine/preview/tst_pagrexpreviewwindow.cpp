@@ -5,7 +5,7 @@
 #include "report/engine/pagrexpreviewwindow.h"
 
 #include "previewsupport.h"
-#include "report/run/outputsupport.h"
+#include "report/engine/run/outputsupport.h"
 #include "support/report/pagrextesttextitem.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
@@ -173,7 +173,7 @@ private slots:
         PagrexTestTextItem::registerKind();
         if (!TestDb::available())
             return;
-        const QString database = TestDb::createDatabase({QStringLiteral("tests/report/run/data/units.sql")});
+        const QString database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!database.isEmpty());
         QVERIFY(TestDb::open(kConnection, database).isOpen());
     }

@@ -1,6 +1,6 @@
 #include "export/zlcexportdlg.h"
 
-#include "app/messageboxwatcher.h"
+#include "support/messageboxwatcher.h"
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "support/testdb.h"

@@ -1,7 +1,7 @@
 #include "core/zlcformats.h"
 #include "net/fieldcodec.h"
 
-#include "app/shareddbfixture.h"
+#include "support/shareddbfixture.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -8,6 +8,7 @@
 #include "runsupport.h"
 #include "support/report/pagrextestdatasource.h"
 #include "support/report/pagrextesttextitem.h"
+#include "support/testenv.h"
 
 #include <QDir>
 #include <QPainter>
@@ -93,11 +94,9 @@ private slots:
         qRegisterMetaType<PagrexDef *>();
         PagrexTestTextItem::registerKind();
         PagrexTestDataSource::registerSource(QStringLiteral("ds"), {QStringLiteral("n")}, {{1}, {2}, {3}});
-        QSettings state(qEnvironmentVariable("STALWEN_TEST_CUPS_STATE"), QSettings::IniFormat);
-        const QString folder = state.value(QStringLiteral("dir")).toString();
-        if (folder.isEmpty())
+        m_jobs = TestEnv::cupsJobsFolder();
+        if (m_jobs.isEmpty())
             QSKIP("no test CUPS server (run the test through ctest)");
-        m_jobs = folder + QStringLiteral("/out");
     }
 
     void namedQueueWithoutDialog()

@@ -4,7 +4,7 @@
 #include "net/fieldcodec.h"
 #include "secrets/zlcsecrets.h"
 
-#include "app/shareddbfixture.h"
+#include "support/shareddbfixture.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

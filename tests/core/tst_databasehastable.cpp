@@ -1,6 +1,6 @@
 #include "core/databasehastable.h"
 
-#include "app/shareddbfixture.h"
+#include "support/shareddbfixture.h"
 
 #include <QtTest>
 

@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         TESTDB_REQUIRE();
-        m_database = TestDb::createDatabase({QStringLiteral("tests/report/run/data/units.sql")});
+        m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
         QVERIFY(TestDb::open(kConnection, m_database).isOpen());
     }

@@ -149,7 +149,7 @@ private slots:
         PagrexTestDataSource::registerSource(QStringLiteral("serials"), {QStringLiteral("sn")}, serials);
         if (!TestDb::available())
             return;
-        m_database = TestDb::createDatabase({QStringLiteral("tests/report/run/data/units.sql")});
+        m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
         QVERIFY(TestDb::open(kConnection, m_database).isOpen());
     }

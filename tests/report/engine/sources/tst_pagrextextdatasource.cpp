@@ -5,7 +5,7 @@
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "sourcestestsupport.h"
 #include "support/report/testhttpserver.h"
 #include "support/testenv.h"

@@ -3,7 +3,7 @@
 // Reports for the preview tests: one page per row of a custom source, each
 // page showing "Row n" and the footer "Page n".
 
-#include "report/run/runsupport.h"
+#include "report/engine/run/runsupport.h"
 #include "support/report/pagrextestdatasource.h"
 
 #include <QString>

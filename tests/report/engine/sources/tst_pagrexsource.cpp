@@ -20,7 +20,7 @@ const QString kConnection = QStringLiteral("sources");
 
 QString fixture()
 {
-    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/sources/data/roundtrip.xml")));
+    QFile file(TestEnv::sourcePath(QStringLiteral("tests/report/engine/sources/data/roundtrip.xml")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
