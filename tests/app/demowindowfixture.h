@@ -10,6 +10,7 @@
 
 #include "app/zlcloginmain.h"
 #include "net/cnsvclient.h"
+#include "platform/zlcsettings.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -50,7 +51,7 @@ protected:
             return false;
         CNSVClient::setServerPortOverride(port);
         MainWindowFixture::restoreLotsTab();
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
         return true;
     }
 
