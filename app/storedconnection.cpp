@@ -4,6 +4,7 @@
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ QByteArray decipherHiddenBlob(const QByteArray &baHexBlob, int nBlobCount, const
 bool readStoredConnection(const QString &sKey, const QString &sDefault, const ZlcGlobal *pGlobal,
                           StoredConnection &record)
 {
-    const QByteArray blob = ZlcGlobal::settingValue(sKey, sDefault).toString().toLatin1();
+    const QByteArray blob = ZlcSettings::value(sKey, sDefault).toString().toLatin1();
     QByteArray fields = decipherHiddenBlob(blob, pGlobal->blobCount(), pGlobal->cipherKey());
     if (fields.size() < kShortestRecord)
         return false;

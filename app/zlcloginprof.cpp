@@ -2,6 +2,7 @@
 
 #include "core/zlcglobal.h"
 #include "app/zlcloginform.h"
+#include "platform/zlcsettings.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -109,9 +110,9 @@ void ZlcLoginProf::OnCurrentIndexChanged(const QString &sSelectedItem)
 {
     if (sSelectedItem.isEmpty())
         return;
-    m_pLneDBSAddress->setText(ZlcGlobal::settingValue(sSelectedItem + QStringLiteral("/Address"), QString()).toString());
-    m_pLneDBSPort->setText(ZlcGlobal::settingValue(sSelectedItem + QStringLiteral("/Port"), QString()).toString());
-    m_pLneUser->setText(ZlcGlobal::settingValue(sSelectedItem + QStringLiteral("/Username"), QString()).toString());
+    m_pLneDBSAddress->setText(ZlcSettings::value(sSelectedItem + QStringLiteral("/Address"), QString()).toString());
+    m_pLneDBSPort->setText(ZlcSettings::value(sSelectedItem + QStringLiteral("/Port"), QString()).toString());
+    m_pLneUser->setText(ZlcSettings::value(sSelectedItem + QStringLiteral("/Username"), QString()).toString());
 }
 
 QWidget *ZlcLoginProf::firstEmptyField() const
@@ -128,7 +129,7 @@ QWidget *ZlcLoginProf::firstEmptyField() const
 
 void ZlcLoginProf::storeProfileList(const QStringList &lNames)
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("Profiles/List"), lNames.join(QLatin1Char(',')));
+    ZlcSettings::setValue(QStringLiteral("Profiles/List"), lNames.join(QLatin1Char(',')));
 }
 
 void ZlcLoginProf::OnSave()
@@ -144,9 +145,9 @@ void ZlcLoginProf::OnSave()
     names.append(name);
     names.removeDuplicates();
 
-    ZlcGlobal::setSettingValue(name + QStringLiteral("/Address"), m_pLneDBSAddress->text().trimmed());
-    ZlcGlobal::setSettingValue(name + QStringLiteral("/Port"), m_pLneDBSPort->text().toInt());
-    ZlcGlobal::setSettingValue(name + QStringLiteral("/Username"), m_pLneUser->text());
+    ZlcSettings::setValue(name + QStringLiteral("/Address"), m_pLneDBSAddress->text().trimmed());
+    ZlcSettings::setValue(name + QStringLiteral("/Port"), m_pLneDBSPort->text().toInt());
+    ZlcSettings::setValue(name + QStringLiteral("/Username"), m_pLneUser->text());
     storeProfileList(names);
 
     resetForm();
@@ -161,7 +162,7 @@ void ZlcLoginProf::OnDelete()
         m_pLblStatus->setText(QStringLiteral("Nothing to delete"));
         return;
     }
-    ZlcGlobal::removeSetting(name);
+    ZlcSettings::remove(name);
     QStringList names = ZlcGlobal::profileNames();
     names.removeAll(name);
     storeProfileList(names);

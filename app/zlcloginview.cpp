@@ -2,6 +2,7 @@
 
 #include "core/zlcglobal.h"
 #include "app/zlcloginform.h"
+#include "platform/zlcsettings.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,7 +25,7 @@ ZlcLoginView::ZlcLoginView(QWidget *parent)
     buildForm();
     ZlcLoginForm::fillProfiles(m_pCmbProfileName);
     m_pCmbProfileName->setCurrentText(
-        ZlcGlobal::settingValue(QStringLiteral("Profiles/LastUsed"), QString()).toString());
+        ZlcSettings::value(QStringLiteral("Profiles/LastUsed"), QString()).toString());
     m_pCmbProfileName->lineEdit()->setReadOnly(true);
     updateServerLabels();
 
@@ -108,8 +109,8 @@ void ZlcLoginView::updateServerLabels()
     QString address = QStringLiteral("-"), user = QStringLiteral("-");
     const QString profile = m_pCmbProfileName->currentText();
     if (!profile.isEmpty()) {
-        address = ZlcGlobal::settingValue(profile + QStringLiteral("/Address"), QString()).toString();
-        user = ZlcGlobal::settingValue(profile + QStringLiteral("/Username"), QString()).toString();
+        address = ZlcSettings::value(profile + QStringLiteral("/Address"), QString()).toString();
+        user = ZlcSettings::value(profile + QStringLiteral("/Username"), QString()).toString();
     }
     m_pLblServerIP->setText(QStringLiteral("Server IP: %1").arg(address));
     m_pLblUser->setText(QStringLiteral("User: %1").arg(user));
@@ -151,15 +152,15 @@ void ZlcLoginView::OnLogin()
         showStatus(QStringLiteral("Please select a profile and enter a password."));
         return;
     }
-    QString user = ZlcGlobal::settingValue(profile + QStringLiteral("/Username"), QString()).toString();
-    const QString address = ZlcGlobal::settingValue(profile + QStringLiteral("/Address"), QString()).toString();
-    const int port = ZlcGlobal::settingValue(profile + QStringLiteral("/Port"), 0).toInt();
+    QString user = ZlcSettings::value(profile + QStringLiteral("/Username"), QString()).toString();
+    const QString address = ZlcSettings::value(profile + QStringLiteral("/Address"), QString()).toString();
+    const int port = ZlcSettings::value(profile + QStringLiteral("/Port"), 0).toInt();
 
     ZlcGlobal *global = ZlcGlobal::instance();
     QString error;
     if (global && global->openDatabase(user, password, address, port, error)) {
         global->setUserName(user);
-        ZlcGlobal::setSettingValue(QStringLiteral("Profiles/LastUsed"), profile);
+        ZlcSettings::setValue(QStringLiteral("Profiles/LastUsed"), profile);
         emit OnFinished();
         return;
     }

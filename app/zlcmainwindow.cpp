@@ -11,6 +11,7 @@
 #include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
 #include "core/zlcusers.h"
+#include "platform/zlcsettings.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -192,7 +193,7 @@ void ZlcMainWindow::OnLoginFinished()
     if (m_pLoginView)
         m_pWgtMainArea->removeWidget(m_pLoginView);
     m_pFrmHeader->show();
-    if (ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool())
+    if (ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool())
         OnAutoOpenTabs();
     else
         OnViewLots(QString());
@@ -221,21 +222,21 @@ void ZlcMainWindow::readDoubleAuditing()
 
 void ZlcMainWindow::OnAutoOpenTabs()
 {
-    if (ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool()) {
-        const QString saved = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreTabs)).toString();
+    if (ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool()) {
+        const QString saved = ZlcSettings::value(QLatin1String(kTabsRestoreTabs)).toString();
         if (!saved.isEmpty()) {
             const QStringList tabs = saved.split(QLatin1Char(','));
             const int kind = loggedInUserKind();
             for (const QString &tab : tabs) {
                 const QString params =
-                    ZlcGlobal::settingValue(QLatin1String(kTabsRestoreParams) + tab, QString()).toString();
+                    ZlcSettings::value(QLatin1String(kTabsRestoreParams) + tab, QString()).toString();
                 openRestoredTab(tab, params, kind);
             }
-            const QString current = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreCurrent)).toString();
+            const QString current = ZlcSettings::value(QLatin1String(kTabsRestoreCurrent)).toString();
             openRestoredTab(current, QString(), kind);
         }
     }
-    if (ZlcGlobal::settingValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), false).toBool())
+    if (ZlcSettings::value(QStringLiteral("UVKMonitoring/AutoOpenTab"), false).toBool())
         QTimer::singleShot(kBackgroundMonitoringDelayMs, this, &ZlcMainWindow::OnBgrndMonitoring);
 }
 
@@ -279,12 +280,12 @@ void ZlcMainWindow::closeWorkspace()
 
 void ZlcMainWindow::saveTabs()
 {
-    ZlcGlobal::removeSetting(QStringLiteral("TabsRestore/Params"));
+    ZlcSettings::remove(QStringLiteral("TabsRestore/Params"));
     const QWidget *current = m_pWgtMainArea->currentWidget();
-    const bool enabled = ZlcGlobal::settingValue(QLatin1String(kTabsRestoreEnabled), false).toBool();
+    const bool enabled = ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool();
     if (!enabled || current->windowTitle() == QLatin1String(kLoginTitle)) {
-        ZlcGlobal::removeSetting(QLatin1String(kTabsRestoreTabs));
-        ZlcGlobal::removeSetting(QLatin1String(kTabsRestoreCurrent));
+        ZlcSettings::remove(QLatin1String(kTabsRestoreTabs));
+        ZlcSettings::remove(QLatin1String(kTabsRestoreCurrent));
         return;
     }
     QStringList tabs;
@@ -293,10 +294,10 @@ void ZlcMainWindow::saveTabs()
         if (text.contains(QLatin1String(kSelUnitsTitle)))
             continue;
         tabs << text;
-        ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreParams) + text, tabParamsOf(text));
+        ZlcSettings::setValue(QLatin1String(kTabsRestoreParams) + text, tabParamsOf(text));
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreTabs), tabs.join(QLatin1Char(',')));
-    ZlcGlobal::setSettingValue(QLatin1String(kTabsRestoreCurrent), current->windowTitle());
+    ZlcSettings::setValue(QLatin1String(kTabsRestoreTabs), tabs.join(QLatin1Char(',')));
+    ZlcSettings::setValue(QLatin1String(kTabsRestoreCurrent), current->windowTitle());
 }
 
 QString ZlcMainWindow::tabParamsOf(const QString &sTabText) const

@@ -14,6 +14,7 @@
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/engine/pagrexprinteroutput.h"
 #include "report/program/zlbreporttemplate.h"
+#include "platform/zlcsettings.h"
 
 #include <QMessageBox>
 #include <QPrinter>
@@ -66,9 +67,9 @@ void addRunParameters(Pagrex &report, kUsageType pUsageType, const QString &sPar
         report.addParameter(sUsageParameter, sParams);
     report.addParameter(QStringLiteral("TransformID"), uint(nTransform));
     report.addParameter(QStringLiteral("CompanyName"),
-                        ZlcGlobal::settingValue(QLatin1String(kCompanyNameKey), QString()).toString());
+                        ZlcSettings::value(QLatin1String(kCompanyNameKey), QString()).toString());
     report.addParameter(QStringLiteral("CompanyLogo"),
-                        ZlcGlobal::settingValue(QLatin1String(kCompanyLogoKey), QString()).toString());
+                        ZlcSettings::value(QLatin1String(kCompanyLogoKey), QString()).toString());
     report.addParameter(QStringLiteral("ServerID"), sServerId);
     report.addParameter(QStringLiteral("UserName"), pGlobal->userName());
 }
@@ -79,7 +80,7 @@ void ZlcMainWindow::OnPrint(QString sFormatName, kUsageType pUsageType, QString 
                             bool bOnly1stAudit, bool)
 {
     if (sPrinterName.isEmpty())
-        sPrinterName = ZlcGlobal::settingValue(QLatin1String(kPrinterNameKey), QString()).toString();
+        sPrinterName = ZlcSettings::value(QLatin1String(kPrinterNameKey), QString()).toString();
     if (sPrinterName.isEmpty()) {
         QMessageBox::critical(this, QLatin1String(kBoxTitle), QStringLiteral("No default printer specified"));
         return;

@@ -28,6 +28,7 @@
 #include "admin/zlctablesview.h"
 #include "core/zlcusers.h"
 #include "admin/zlcusersdlg.h"
+#include "platform/zlcsettings.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -694,8 +695,8 @@ void ZlcMainWindow::OnViewReport()
     };
     for (const auto &entry : defaults) {
         const QString key = QLatin1String(entry.first);
-        if (!ZlcGlobal::containsSetting(key))
-            ZlcGlobal::setSettingValue(key, entry.second);
+        if (!ZlcSettings::contains(key))
+            ZlcSettings::setValue(key, entry.second);
     }
     auto *designer = new PxdMainWindow();
     designer->setConnectionInfo(m_pGlobal->mainServerId(), m_pGlobal->cipherKey(), m_pGlobal->connectionName());

@@ -12,6 +12,7 @@
 #include "platform/zlcplatform.h"
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
+#include "platform/zlcsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,13 +93,13 @@ bool ZlcMainWindow::startUpdateCheck(bool bManual)
     if (!m_pGlobal->checkInternetAccess() || !m_bLinkAccepted)
         return false;
     m_bManualUpdateCheck = bManual;
-    if (!ZlcGlobal::containsSetting(QLatin1String(kVersionKey))) {
+    if (!ZlcSettings::contains(QLatin1String(kVersionKey))) {
         OnCheckUpdates();
         return true;
     }
-    const quint32 recorded = ZlcGlobal::settingValue(QLatin1String(kVersionKey)).toUInt();
-    const QString source = ZlcGlobal::settingValue(QLatin1String(kSourceKey)).toString();
-    ZlcGlobal::removeSetting(QLatin1String(kUpdateGroup));
+    const quint32 recorded = ZlcSettings::value(QLatin1String(kVersionKey)).toUInt();
+    const QString source = ZlcSettings::value(QLatin1String(kSourceKey)).toString();
+    ZlcSettings::remove(QLatin1String(kUpdateGroup));
     // The composite number joins two decimal texts, so only a change tells
     // that the updater ran: 22810 is a later version than 2290.
     if (recorded != compositeVersion()) {
@@ -254,7 +255,7 @@ void ZlcMainWindow::OnCheckForOldVersion()
 
 bool ZlcMainWindow::handOverToUpdater()
 {
-    const QString source = ZlcGlobal::settingValue(QLatin1String(kSourceKey)).toString();
+    const QString source = ZlcSettings::value(QLatin1String(kSourceKey)).toString();
     const QString program = m_pGlobal->appPath().chopped(1);
     if (!source.isEmpty()) {
         QSettings config(QDir(source).filePath(QLatin1String(kUpdaterConfig)), QSettings::IniFormat);

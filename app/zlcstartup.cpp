@@ -1,6 +1,7 @@
 #include "app/zlcstartup.h"
 
 #include "widgets/zlxfusionproxystyle.h"
+#include "platform/zlcsettings.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,8 +23,7 @@ void installSilentMessageHandler()
 
 bool applyHighDpiSetting()
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
-                             QStringLiteral("KelvaroZQM"));
+    const QSettings settings = ZlcSettings::store();
     const bool enabled = settings.value(QStringLiteral("Display/HighDpiScaling"), true).toBool();
     if (enabled)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);

@@ -10,9 +10,11 @@ function(stalwen_warnings target)
   target_compile_definitions(${target} PRIVATE QT_NO_FOREACH)
 endfunction()
 
-# stalwen_library(<target> [EXCLUDE file...] [DEPS target...])
+# stalwen_library(<target> [EXCLUDE file...] [PUBLIC target...] [PRIVATE target...])
+#   PUBLIC   what the library's headers include: its users get it as well
+#   PRIVATE  what only its sources use
 function(stalwen_library target)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -24,11 +26,11 @@ function(stalwen_library target)
   if(compiled)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     stalwen_warnings(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
   endif()
 endfunction()

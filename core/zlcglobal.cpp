@@ -1,5 +1,6 @@
 #include "core/zlcglobal.h"
 
+#include "platform/zlcsettings.h"
 #include "secrets/zlcsecrets.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@ namespace {
 ZlcGlobal *g_instance = nullptr;
 QString g_databaseNameOverride;
 
-constexpr char kOrganisation[] = "Kelvaro";
-constexpr char kApplication[] = "KelvaroZQM";
 constexpr int kResolverPort = 53;
 constexpr int kResolverWaitMs = 3000;
 
@@ -65,7 +64,7 @@ ZlcGlobal::ZlcGlobal(QObject *parent)
     m_nUpdateChannel = 1;
     m_sDatabaseName = QStringLiteral("zlbc_db");
     m_sManagerAccount = QLatin1String(ZlcSecrets::kManagerAccount);
-    m_sManagerPassword = settingValue(QLatin1String(ZlcSecrets::kManagerPasswordKey),
+    m_sManagerPassword = ZlcSettings::value(QLatin1String(ZlcSecrets::kManagerPasswordKey),
                                       QLatin1String(ZlcSecrets::kManagerPasswordDefault))
                              .toString();
     m_nItadUploadState = 0;
@@ -120,39 +119,9 @@ void ZlcGlobal::setItadPort(const QString &sPort)
     m_nItadPort = ok ? port : 0;
 }
 
-QSettings ZlcGlobal::programSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QLatin1String(kOrganisation), QLatin1String(kApplication));
-}
-
-QVariant ZlcGlobal::settingValue(const QString &sKey, const QVariant &defaultValue)
-{
-    return ZlcGlobal::programSettings().value(sKey, defaultValue);
-}
-
-void ZlcGlobal::setSettingValue(const QString &sKey, const QVariant &value)
-{
-    QSettings settings = ZlcGlobal::programSettings();
-    settings.setValue(sKey, value);
-    settings.sync();
-}
-
-bool ZlcGlobal::containsSetting(const QString &sKey)
-{
-    return ZlcGlobal::programSettings().contains(sKey);
-}
-
-void ZlcGlobal::removeSetting(const QString &sKey)
-{
-    QSettings settings = ZlcGlobal::programSettings();
-    settings.remove(sKey);
-    settings.sync();
-}
-
 QStringList ZlcGlobal::profileNames()
 {
-    return settingValue(QStringLiteral("Profiles/List"), QString())
+    return ZlcSettings::value(QStringLiteral("Profiles/List"), QString())
         .toString()
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
@@ -265,7 +234,7 @@ QStringList ZlcGlobal::readResolvers()
     QStringList defaults;
     for (const char *address : kDefaultResolvers)
         defaults << QLatin1String(address);
-    return settingValue(QLatin1String(kResolversKey), defaults).toStringList();
+    return ZlcSettings::value(QLatin1String(kResolversKey), defaults).toStringList();
 }
 
 bool ZlcGlobal::checkInternetAccess()

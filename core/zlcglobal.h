@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -98,15 +97,8 @@ public:
     bool obsoletePassword() const { return m_bObsoletePassword; }
     void setObsoletePassword(const bool &bOn) { m_bObsoletePassword = bOn; }
 
-    // The settings store; each call opens it anew so that it sees what the
-    // previous call wrote.
-    static QVariant settingValue(const QString &sKey, const QVariant &defaultValue = QVariant());
-    static void setSettingValue(const QString &sKey, const QVariant &value);
-    static bool containsSetting(const QString &sKey);
-    static void removeSetting(const QString &sKey); // a key or a whole group
+    // The login profiles the user saved, in their order.
     static QStringList profileNames();
-    // The settings store itself, for callers that read arrays or groups.
-    static QSettings programSettings();
 
     // Small services.
     QString frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour) const;

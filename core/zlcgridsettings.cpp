@@ -6,6 +6,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -23,20 +24,20 @@ QString pinKey(const char *pName)
 
 void ZlcGridSettings::applyZoomAndPinning(GridTableView *pView, const char *pName)
 {
-    ZlxQtitanGridCfg::applyZoomAndPinning(pView, ZlcGlobal::settingValue(zoomKey(pName), 1.0).toDouble(),
-                                          ZlcGlobal::settingValue(pinKey(pName), false).toBool());
+    ZlxQtitanGridCfg::applyZoomAndPinning(pView, ZlcSettings::value(zoomKey(pName), 1.0).toDouble(),
+                                          ZlcSettings::value(pinKey(pName), false).toBool());
 }
 
 void ZlcGridSettings::save(Grid *pGrid, const char *pName)
 {
     ZlxQtitanGridCfg::saveLayout(pGrid, QLatin1String(pName));
-    ZlcGlobal::setSettingValue(zoomKey(pName), pGrid->tableView()->zoomFactor());
-    ZlcGlobal::setSettingValue(pinKey(pName), ZlxQtitanGridCfg::isPinned(pGrid->tableView()));
+    ZlcSettings::setValue(zoomKey(pName), pGrid->tableView()->zoomFactor());
+    ZlcSettings::setValue(pinKey(pName), ZlxQtitanGridCfg::isPinned(pGrid->tableView()));
 }
 
 void ZlcGridSettings::restoreDefaults(const char *pName)
 {
     ZlxQtitanGridCfg::removeLayout(QLatin1String(pName));
-    ZlcGlobal::setSettingValue(zoomKey(pName), 1.0);
-    ZlcGlobal::setSettingValue(pinKey(pName), false);
+    ZlcSettings::setValue(zoomKey(pName), 1.0);
+    ZlcSettings::setValue(pinKey(pName), false);
 }

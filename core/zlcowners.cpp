@@ -7,6 +7,7 @@
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
 #include "secrets/zlcsecrets.h"
+#include "platform/zlcsettings.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -180,7 +181,7 @@ QString ZlcOwners::buildRecord(int nItad, const QString &sHost, const QString &s
 
 QByteArray ZlcOwners::settingsKey()
 {
-    return ZlcGlobal::settingValue(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey),
+    return ZlcSettings::value(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey),
                                    QLatin1String(ZlcSecrets::kOwnerSettingsKeyDefault))
         .toString()
         .toUtf8();

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "core/zlcglobal.h"
+#include "platform/zlcsettings.h"
 
 namespace ObsCodes {
 
@@ -160,7 +161,7 @@ QString codeTable(const QString &sSuffix)
 QString textColumn()
 {
     QString sColumn = QStringLiteral("Description");
-    if (!ZlcGlobal::settingValue(QStringLiteral("Translations/UseTransformParam"), false).toBool())
+    if (!ZlcSettings::value(QStringLiteral("Translations/UseTransformParam"), false).toBool())
         return sColumn;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (query.exec(QStringLiteral("SELECT Data from Clients_Params where Name = 'ErrorsTransform' ")))

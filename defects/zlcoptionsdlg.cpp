@@ -2,6 +2,7 @@
 
 #include "core/zlcglobal.h"
 #include "platform/zlcplatform.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,12 +40,12 @@ const char kDefaultEditor[] = "xdg-open";
 
 QString textSetting(const char *key, const char *defaultValue = "")
 {
-    return ZlcGlobal::settingValue(QLatin1String(key), QString::fromLatin1(defaultValue)).toString();
+    return ZlcSettings::value(QLatin1String(key), QString::fromLatin1(defaultValue)).toString();
 }
 
 void store(const char *key, const QVariant &value)
 {
-    ZlcGlobal::setSettingValue(QLatin1String(key), value);
+    ZlcSettings::setValue(QLatin1String(key), value);
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text)
@@ -277,15 +278,15 @@ void ZlcOptionsDlg::fillControls()
     lne_DefaultPicExpFolder->setText(textSetting(kExportFolderKey));
     fillPrinters();
     fillLabelFormats();
-    cbx_EnableHighDpiScaling->setChecked(ZlcGlobal::settingValue(QLatin1String(kHighDpiKey), true).toBool());
-    cbx_RestoreTabs->setChecked(ZlcGlobal::settingValue(QLatin1String(kTabsRestoreKey), false).toBool());
-    const bool transformColumn = ZlcGlobal::settingValue(QLatin1String(kTranslationKey), false).toBool();
+    cbx_EnableHighDpiScaling->setChecked(ZlcSettings::value(QLatin1String(kHighDpiKey), true).toBool());
+    cbx_RestoreTabs->setChecked(ZlcSettings::value(QLatin1String(kTabsRestoreKey), false).toBool());
+    const bool transformColumn = ZlcSettings::value(QLatin1String(kTranslationKey), false).toBool();
     rbt_TranslParam->setChecked(transformColumn);
     rbt_TranslDesc->setChecked(!transformColumn);
 
     const ZlcGlobal *global = ZlcGlobal::instance();
     if (global && global->doubleAuditing()) {
-        switch (ZlcGlobal::settingValue(QLatin1String(kLabelAuditKey), 1u).toUInt()) {
+        switch (ZlcSettings::value(QLatin1String(kLabelAuditKey), 1u).toUInt()) {
         case 1:
             rbt_label_1stAudit->setChecked(true);
             break;

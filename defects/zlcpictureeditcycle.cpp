@@ -11,6 +11,7 @@
 #include "core/zlcglobal.h"
 #include "defects/zlcoptionsdlg.h"
 #include "bounded/boundedimage.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 const char kEditorKey[] = "PictureEditor/Name";
@@ -19,7 +20,7 @@ const char kDefaultEditor[] = "xdg-open";
 
 ZlcPictureEditCycle::ZlcPictureEditCycle(QObject *pParent)
     : QObject(pParent),
-      m_sEditor(ZlcGlobal::settingValue(QLatin1String(kEditorKey), QLatin1String(kDefaultEditor)).toString()),
+      m_sEditor(ZlcSettings::value(QLatin1String(kEditorKey), QLatin1String(kDefaultEditor)).toString()),
       m_sFolder(QDir::tempPath() + QStringLiteral("/ZLBMTemp"))
 {
 }

@@ -31,6 +31,7 @@
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
 #include "widgets/zlxnamedwidget.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -181,9 +182,9 @@ ZlcPicturesView::ZlcPicturesView(QWidget *parent) : QWidget(parent)
 
 ZlcPicturesView::~ZlcPicturesView()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kShowEditedKey), chk_Edited->isChecked());
-    ZlcGlobal::setSettingValue(QLatin1String(kShowUneditedKey), chk_Unedited->isChecked());
-    ZlcGlobal::setSettingValue(QLatin1String(kSplitterKey), spl_Center->saveState());
+    ZlcSettings::setValue(QLatin1String(kShowEditedKey), chk_Edited->isChecked());
+    ZlcSettings::setValue(QLatin1String(kShowUneditedKey), chk_Unedited->isChecked());
+    ZlcSettings::setValue(QLatin1String(kSplitterKey), spl_Center->saveState());
 }
 
 void ZlcPicturesView::buildForm()
@@ -258,11 +259,11 @@ void ZlcPicturesView::buildForm()
 
 void ZlcPicturesView::loadSettings()
 {
-    const QByteArray baSplitter = ZlcGlobal::settingValue(QLatin1String(kSplitterKey)).toByteArray();
+    const QByteArray baSplitter = ZlcSettings::value(QLatin1String(kSplitterKey)).toByteArray();
     if (baSplitter.isEmpty() || !spl_Center->restoreState(baSplitter))
         spl_Center->setSizes({400, 700});
-    chk_Edited->setChecked(ZlcGlobal::settingValue(QLatin1String(kShowEditedKey), false).toBool());
-    chk_Unedited->setChecked(ZlcGlobal::settingValue(QLatin1String(kShowUneditedKey), true).toBool());
+    chk_Edited->setChecked(ZlcSettings::value(QLatin1String(kShowEditedKey), false).toBool());
+    chk_Unedited->setChecked(ZlcSettings::value(QLatin1String(kShowUneditedKey), true).toBool());
 }
 
 QString ZlcPicturesView::filter() const
@@ -497,13 +498,13 @@ void ZlcPicturesView::OnExportPictures()
         QMessageBox::information(this, boxTitle(), QStringLiteral("No pictures selected"));
         return;
     }
-    const QString sStart = ZlcGlobal::settingValue(QLatin1String(kExportStartKey), QStringLiteral("/")).toString();
+    const QString sStart = ZlcSettings::value(QLatin1String(kExportStartKey), QStringLiteral("/")).toString();
     const QString sFolder =
         QFileDialog::getExistingDirectory(this, tr("Select Pictures Export Folder"), sStart,
                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (sFolder.isEmpty())
         return;
-    ZlcGlobal::setSettingValue(QLatin1String(kExportFolderKey), sFolder);
+    ZlcSettings::setValue(QLatin1String(kExportFolderKey), sFolder);
     for (int n = 0; n < kSlots; ++n) {
         if (m_baHeld[n].isEmpty())
             continue;

@@ -24,6 +24,7 @@
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
 #include "devices/zlcdevicecodes.h"
+#include "platform/zlcsettings.h"
 
 using namespace ZlcDeviceCodes;
 
@@ -38,14 +39,14 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 QStringList storedList(const QString &sKey)
 {
-    return ZlcGlobal::settingValue(sKey, QString())
+    return ZlcSettings::value(sKey, QString())
         .toString()
         .split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 QString storedText(const QString &sKey)
 {
-    return ZlcGlobal::settingValue(sKey, QString()).toString();
+    return ZlcSettings::value(sKey, QString()).toString();
 }
 
 QSqlDatabase sharedDatabase()
@@ -492,10 +493,10 @@ void ZlcErasedDlg::saveProductsAndMethods()
     methods << sMethod;
     products.removeDuplicates();
     methods.removeDuplicates();
-    ZlcGlobal::setSettingValue(kProductsList, products.join(QLatin1Char(',')));
-    ZlcGlobal::setSettingValue(kMethodsList, methods.join(QLatin1Char(',')));
-    ZlcGlobal::setSettingValue(kProductsLast, sProduct);
-    ZlcGlobal::setSettingValue(kMethodsLast, sMethod);
+    ZlcSettings::setValue(kProductsList, products.join(QLatin1Char(',')));
+    ZlcSettings::setValue(kMethodsList, methods.join(QLatin1Char(',')));
+    ZlcSettings::setValue(kProductsLast, sProduct);
+    ZlcSettings::setValue(kMethodsLast, sMethod);
 }
 
 // --- confirming ------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -47,7 +48,7 @@ QSqlDatabase sharedDatabase()
 QString startFolder()
 {
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    return ZlcGlobal::settingValue(QStringLiteral("LastExpDir/Location"), sDocuments).toString();
+    return ZlcSettings::value(QStringLiteral("LastExpDir/Location"), sDocuments).toString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
 #include "report/program/zlcoutputform.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
     const bool bZipUsage = hasZipRow();
     chk_DefectPics->setVisible(bZipUsage);
     if (bZipUsage)
-        chk_DefectPics->setChecked(ZlcGlobal::settingValue(QLatin1String(kZipKey), false).toBool());
+        chk_DefectPics->setChecked(ZlcSettings::value(QLatin1String(kZipKey), false).toBool());
     clearAuditChoice();
 
     m_pFormats = new ZlcFormats(this);
@@ -69,7 +70,7 @@ ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
         OnFormatIndexChanged(cmb_format->currentText());
     }
 
-    chk_OpenFile->setChecked(ZlcGlobal::settingValue(QLatin1String(kOpenFileKey), false).toBool());
+    chk_OpenFile->setChecked(ZlcSettings::value(QLatin1String(kOpenFileKey), false).toBool());
     restoreFileType();
     OnFileTypeChanged();
     connectSignals();
@@ -159,9 +160,9 @@ void ZlcExportDlg::connectSignals()
 
 void ZlcExportDlg::restoreFileType()
 {
-    int nType = ZlcGlobal::settingValue(QLatin1String(kFileFormatKey), 0).toInt();
+    int nType = ZlcSettings::value(QLatin1String(kFileFormatKey), 0).toInt();
     if (nType == 0)
-        nType = ZlcGlobal::settingValue(QLatin1String(kFormatBinaryKey), true).toBool()
+        nType = ZlcSettings::value(QLatin1String(kFormatBinaryKey), true).toBool()
                     ? int(kExpFileType::ExcelWorkbook)
                     : int(kExpFileType::ExcelXml);
     switch (nType) {

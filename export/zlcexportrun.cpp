@@ -3,6 +3,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlctypes.h"
 #include "export/zlxerrorcodes.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -79,7 +80,7 @@ QString ZlcExportRun::proposedPath() const
     QString sFileName = exportBaseName;
     sFileName.replace(QLatin1Char('/'), QLatin1Char('-'));
     // Paths keep "/" here: a backslash would make a relative folder name.
-    const QString sFolder = ZlcGlobal::settingValue(QStringLiteral("LastExpDir/Location"), defaultFolder()).toString();
+    const QString sFolder = ZlcSettings::value(QStringLiteral("LastExpDir/Location"), defaultFolder()).toString();
     return QDir(sFolder).filePath(sFileName);
 }
 
@@ -92,9 +93,9 @@ bool ZlcExportRun::chooseExportDestination(const QString &sFormatName, kUsageTyp
                               : chooseFileDestination(sProposal, nFileType);
     if (!bChosen)
         return false;
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/OpenFile"), openAfterExport);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/DefectPics"), bZip);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/FileFormat"), int(nFileType));
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/OpenFile"), openAfterExport);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/DefectPics"), bZip);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/FileFormat"), int(nFileType));
     return true;
 }
 
@@ -114,7 +115,7 @@ bool ZlcExportRun::chooseZipDestination(const QString &sProposal, kExpFileType n
     // The part before the first dot: "report.2024.zip" holds "report.xlsx".
     exportFile = QDir(exportFolder).filePath(zipInfo.fileName().section(QLatin1Char('.'), 0, 0)
                                              + extensionFor(nFileType));
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/Location"), zipFolder);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/Location"), zipFolder);
     return true;
 }
 
@@ -152,7 +153,7 @@ bool ZlcExportRun::chooseFileDestination(const QString &sProposal, kExpFileType 
     if (sChosen.isEmpty())
         return false;
     exportFile = sChosen;
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/Location"), QFileInfo(sChosen).absolutePath());
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/Location"), QFileInfo(sChosen).absolutePath());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "export/zlcexportrun.h"
 #include "export/zlcexportxmlreader.h"
 #include "xlsx/xlsxdocument.h"
+#include "platform/zlcsettings.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -221,7 +222,7 @@ int ZlcExportWriters::writeXlsxLogo(XlsxDocument &document, const ZlcExportXMLRe
     if (!reader.showCompanyLogo())
         return 0;
     const QImage logo =
-        boundedImageFile(ZlcGlobal::settingValue(QStringLiteral("parameters/CompanyLogo"), QString()).toString());
+        boundedImageFile(ZlcSettings::value(QStringLiteral("parameters/CompanyLogo"), QString()).toString());
     if (logo.isNull() || !document.insertImage(1, 1, logo))
         return 0;
     return int(std::lround(logo.height() / document.defaultRowHeight()));

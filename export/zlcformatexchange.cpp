@@ -16,6 +16,7 @@
 #include "core/zlcglobal.h"
 #include "bounded/boundedinflater.h"
 #include "net/fieldcodec.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -293,12 +294,12 @@ bool ZlcFormatExchange::storeFormat(const QString &sName, const ZlcFormatRecord 
 QString ZlcFormatExchange::lastFolder()
 {
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kFolderKey), sDocuments).toString();
+    QString sFolder = ZlcSettings::value(QLatin1String(kFolderKey), sDocuments).toString();
     return sFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 void ZlcFormatExchange::rememberFolderOf(const QString &sFile)
 {
     QString sFolder = QFileInfo(sFile).absolutePath();
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), sFolder.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    ZlcSettings::setValue(QLatin1String(kFolderKey), sFolder.replace(QLatin1Char('\\'), QLatin1Char('/')));
 }

@@ -1,6 +1,7 @@
 #include "installer/mainwindow.h"
 
 #include "platform/zlcplatform.h"
+#include "platform/zlcsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,8 +32,7 @@ const qint64 kCopyChunk = 1 << 20;
 // The manager's settings scope, which the installer shares.
 QSettings managerSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
-                     QStringLiteral("KelvaroZQM"));
+    return ZlcSettings::store();
 }
 
 QString documentsFolder()

@@ -9,6 +9,7 @@
 
 #include "core/zlcglobal.h"
 #include "lots/lotparams.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -140,29 +141,29 @@ void ZlcAddLotDlg::applyStoredParams(const QString &sColumn)
 
 void ZlcAddLotDlg::loadRememberedSelections()
 {
-    const bool remember = ZlcGlobal::settingValue(QLatin1String(kRememberKey), false).toBool();
+    const bool remember = ZlcSettings::value(QLatin1String(kRememberKey), false).toBool();
     m_pChkRemeber->setChecked(remember);
     const bool apply = remember && m_bNewLot;
     for (const auto &item : kRemembered) {
         QWidget *pWidget = m_pFrmMain->findChild<QWidget *>(QLatin1String(item[1]));
         const QString key = QLatin1String(item[0]);
         if (qobject_cast<QCheckBox *>(pWidget))
-            setParamWidget(pWidget, apply && ZlcGlobal::settingValue(key, false).toBool());
+            setParamWidget(pWidget, apply && ZlcSettings::value(key, false).toBool());
         else
-            setParamWidget(pWidget, apply ? ZlcGlobal::settingValue(key, QString()).toString() : QString());
+            setParamWidget(pWidget, apply ? ZlcSettings::value(key, QString()).toString() : QString());
     }
 }
 
 void ZlcAddLotDlg::saveRememberedSelections()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kRememberKey), m_pChkRemeber->isChecked());
+    ZlcSettings::setValue(QLatin1String(kRememberKey), m_pChkRemeber->isChecked());
     if (!m_pChkRemeber->isChecked() || !m_bNewLot)
         return;
     for (const auto &item : kRemembered) {
         QWidget *pWidget = m_pFrmMain->findChild<QWidget *>(QLatin1String(item[1]));
         if (auto *pBox = qobject_cast<QCheckBox *>(pWidget))
-            ZlcGlobal::setSettingValue(QLatin1String(item[0]), pBox->isChecked());
+            ZlcSettings::setValue(QLatin1String(item[0]), pBox->isChecked());
         else if (auto *pCombo = qobject_cast<QComboBox *>(pWidget))
-            ZlcGlobal::setSettingValue(QLatin1String(item[0]), pCombo->currentText());
+            ZlcSettings::setValue(QLatin1String(item[0]), pCombo->currentText());
     }
 }

@@ -19,7 +19,7 @@
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"

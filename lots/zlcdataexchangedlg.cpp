@@ -25,7 +25,8 @@
 #include "core/zlcglobal.h"
 #include "lots/zlcdataexchangedlgimport_p.h"
 #include "lots/zlclotexchangefile.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void ZlcDataExchangeDlg::setBusy(bool bBusy)
 QString ZlcDataExchangeDlg::lastFolder() const
 {
     const QString sDocuments = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    return ZlcGlobal::settingValue(QLatin1String(kFolderKey), sDocuments).toString();
+    return ZlcSettings::value(QLatin1String(kFolderKey), sDocuments).toString();
 }
 
 void ZlcDataExchangeDlg::inform(const QString &sText)
@@ -221,7 +222,7 @@ void ZlcDataExchangeDlg::OnExportLot()
                                 "or contact Kelvaro support."));
         return;
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
     inform(tr("Export successful."));
 }
 
@@ -265,7 +266,7 @@ bool ZlcDataExchangeDlg::readImportFile(QJsonObject &root)
         inform(tr("Invalid file."));
         return false;
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sPath).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kFolderKey), QFileInfo(sPath).absolutePath());
     switch (result) {
     case ZlcLotExchangeFile::Read:
         return true;

@@ -34,6 +34,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxtestsdelegate.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -450,14 +451,14 @@ void ZlcDevicesView::OnShowPictureDialog()
 
 void ZlcDevicesView::restoreViewSettings()
 {
-    m_bShowPictures = ZlcGlobal::settingValue(QLatin1String(kShowPicturesKey), false).toBool();
+    m_bShowPictures = ZlcSettings::value(QLatin1String(kShowPicturesKey), false).toBool();
     m_pChkShowPicture->setChecked(m_bShowPictures);
     m_pCollapser->restoreState();
 }
 
 void ZlcDevicesView::saveViewSettings()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
+    ZlcSettings::setValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
     m_pCollapser->saveState();
 }
 

@@ -14,7 +14,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 
 namespace {
 

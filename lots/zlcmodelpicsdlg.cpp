@@ -31,6 +31,7 @@
 #include "secrets/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxnamedwidget.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void ZlcModelPicsDlg::init()
 {
     setWindowTitle(tr("Model pictures"));
     lne_SearchText->setText(m_sManufacturer + QLatin1Char(' ') + m_sModel);
-    m_sSearchHost = ZlcGlobal::settingValue(QLatin1String(kHostKey)).toString().trimmed();
+    m_sSearchHost = ZlcSettings::value(QLatin1String(kHostKey)).toString().trimmed();
     m_sToken = decipheredToken();
 
     m_pResultsGrid = new QGridLayout(scrollAreaWidgetContents);
@@ -210,7 +211,7 @@ void ZlcModelPicsDlg::init()
 
 QString ZlcModelPicsDlg::decipheredToken()
 {
-    const QByteArray baHex = ZlcGlobal::settingValue(QLatin1String(ZlcSecrets::kImageSearchTokenKey),
+    const QByteArray baHex = ZlcSettings::value(QLatin1String(ZlcSecrets::kImageSearchTokenKey),
                                                      QLatin1String(ZlcSecrets::kImageSearchTokenDefault))
                                  .toString()
                                  .toLatin1();

@@ -27,6 +27,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ ZlcPackagesView::ZlcPackagesView(QWidget *pParent, const QString &sParams)
     buildForm();
     setWindowTitle(tr("Packages"));
 
-    m_bShowPictures = ZlcGlobal::settingValue(QLatin1String(kShowPicturesKey), false).toBool();
+    m_bShowPictures = ZlcSettings::value(QLatin1String(kShowPicturesKey), false).toBool();
     chk_ShowPictures->setChecked(m_bShowPictures);
     m_bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
 

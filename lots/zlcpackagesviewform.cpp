@@ -14,7 +14,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "widgets/zlxdialogsize.h"
 
 namespace {

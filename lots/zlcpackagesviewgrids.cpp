@@ -12,6 +12,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void ZlcPackagesView::setupUnitsColumns()
 void ZlcPackagesView::OnUpdateUserCols()
 {
     const QString sUser = ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
-    if (!ZlcGlobal::settingValue(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())
+    if (!ZlcSettings::value(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())
         return;
     for (const char *pName : {"User", "RUser"})
         if (GridTableColumn *pColumn = unitsColumn(pName); pColumn && pColumn->isVisible())

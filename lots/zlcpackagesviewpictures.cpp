@@ -16,6 +16,7 @@
 #include "bounded/boundedimage.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void ZlcPackagesView::setupPictureLabels()
 
 void ZlcPackagesView::saveShowPictures()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
+    ZlcSettings::setValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
 }
 
 void ZlcPackagesView::fitPictureLabels()

@@ -8,6 +8,7 @@
 
 #include "core/zlcglobal.h"
 #include "lots/zlcclientview.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ ZlcPaneCollapser::ZlcPaneCollapser(const Parts &parts, SizeMemory memory, const 
 
 void ZlcPaneCollapser::restoreState()
 {
-    m_bExpanded = ZlcGlobal::settingValue(m_sStateKey, true).toBool();
+    m_bExpanded = ZlcSettings::value(m_sStateKey, true).toBool();
     if (m_bExpanded)
         return;
     if (!m_parts.pTab || !m_parts.pTab->collapsePane()) {
@@ -36,7 +37,7 @@ void ZlcPaneCollapser::restoreState()
 
 void ZlcPaneCollapser::saveState() const
 {
-    ZlcGlobal::setSettingValue(m_sStateKey, m_bExpanded);
+    ZlcSettings::setValue(m_sStateKey, m_bExpanded);
 }
 
 void ZlcPaneCollapser::toggle(bool bChecked)

@@ -7,6 +7,7 @@
 
 #include "core/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString ZlcPrintRequests::documentsFolder()
 
 QString ZlcPrintRequests::askPdfFile(QWidget *pParent, const QString &sName)
 {
-    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kLastPdfFolderKey), QString()).toString();
+    QString sFolder = ZlcSettings::value(QLatin1String(kLastPdfFolderKey), QString()).toString();
     if (sFolder.isEmpty())
         sFolder = documentsFolder();
     return QFileDialog::getSaveFileName(pParent, QApplication::translate("ZlcPrintRequests", "Save Pdf file as"),
@@ -31,7 +32,7 @@ QString ZlcPrintRequests::askPdfFile(QWidget *pParent, const QString &sName)
 
 void ZlcPrintRequests::rememberPdfFolder(const QString &sFile)
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kLastPdfFolderKey), QFileInfo(sFile).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kLastPdfFolderKey), QFileInfo(sFile).absolutePath());
 }
 
 QString ZlcPrintRequests::perUnitPdfFolder(QWidget *pParent, const QString &sFolder)

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 
 namespace {

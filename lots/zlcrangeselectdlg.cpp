@@ -12,7 +12,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "lots/zlcrangeeditdlg.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ QString missingLabelPrinter(const QString &sPrinter)
 
 void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStringList &lUnits)
 {
-    const QString sFormat = ZlcGlobal::settingValue(QStringLiteral("LabelFormat/Name"), QString()).toString();
-    const QString sPrinter = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Name"), QString()).toString();
+    const QString sFormat = ZlcSettings::value(QStringLiteral("LabelFormat/Name"), QString()).toString();
+    const QString sPrinter = ZlcSettings::value(QStringLiteral("LabelPrinter/Name"), QString()).toString();
     if (sFormat.isEmpty()) {
         inform(pParent, labelText("No default label format selected"));
         return;
@@ -65,7 +66,7 @@ void printUnitLabels(QWidget *pParent, const QStringList &lSelected, const QStri
         inform(pParent, sMissing);
         return;
     }
-    const quint32 nAudit = ZlcGlobal::settingValue(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();
+    const quint32 nAudit = ZlcSettings::value(QStringLiteral("LabelPrinter/Audit"), 1).toUInt();
     QString sError;
     for (const QString &sUnit : lUnits) {
         if (printUnitLabel(pParent, sPrinter, sXml, sUnit, nTransform, nAudit, sError))

@@ -30,6 +30,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -397,9 +398,9 @@ void ZlcUnitsView::OnModelChanged()
 bool ZlcUnitsView::userColumnsHidden() const
 {
     const QString sKey = QStringLiteral("UserColHidden/%1").arg(global() ? global()->userName() : QString());
-    const bool bHidden = ZlcGlobal::settingValue(sKey, false).toBool();
+    const bool bHidden = ZlcSettings::value(sKey, false).toBool();
     if (bHidden && isAdministrator()) {
-        ZlcGlobal::removeSetting(sKey);
+        ZlcSettings::remove(sKey);
         return false;
     }
     return bHidden;
@@ -424,6 +425,6 @@ void ZlcUnitsView::OnHideUserCols()
 void ZlcUnitsView::applyServerIdRule()
 {
     if (global() && global()->mainServerId().contains(QLatin1String("KORVAL")) && !isAdministrator())
-        ZlcGlobal::setSettingValue(QStringLiteral("UserColHidden/%1").arg(global()->userName()), true);
+        ZlcSettings::setValue(QStringLiteral("UserColHidden/%1").arg(global()->userName()), true);
     OnUpdateUserCols();
 }

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
 #include "secrets/zlcsecrets.h"
+#include "platform/zlcsettings.h"
 
 #include <QHostAddress>
 #include <QSettings>
@@ -31,8 +32,7 @@ QByteArray tableBytes(const unsigned char *bytes, int size)
 // there is one, otherwise the built-in piece and completion.
 QByteArray storedChannelKey(const char *settingKey, const QByteArray &builtIn)
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("Kelvaro"), QStringLiteral("KelvaroZQM"));
+    const QSettings settings = ZlcSettings::store();
     const QString key = QLatin1String(settingKey);
     if (!settings.contains(key))
         return builtIn;

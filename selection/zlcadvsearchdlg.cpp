@@ -15,12 +15,13 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "selection/zlcadvsearchsavedlg.h"
 #include "core/ownconnection.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ ZlcAdvSearchDlg::~ZlcAdvSearchDlg()
 {
     rollback();
     if (m_bInteractive)
-        ZlcGlobal::setSettingValue(QLatin1String(kSplitterKey), spl_Main->saveState());
+        ZlcSettings::setValue(QLatin1String(kSplitterKey), spl_Main->saveState());
     // The models' statements belong to the dialog's connection, which
     // goes before the children would.
     if (m_pConditionsView)
@@ -243,8 +244,8 @@ void ZlcAdvSearchDlg::connectControls()
 
 void ZlcAdvSearchDlg::restoreSplitter()
 {
-    if (ZlcGlobal::containsSetting(QLatin1String(kSplitterKey)))
-        spl_Main->restoreState(ZlcGlobal::settingValue(QLatin1String(kSplitterKey)).toByteArray());
+    if (ZlcSettings::contains(QLatin1String(kSplitterKey)))
+        spl_Main->restoreState(ZlcSettings::value(QLatin1String(kSplitterKey)).toByteArray());
     else
         spl_Main->setSizes({100, 300});
 }

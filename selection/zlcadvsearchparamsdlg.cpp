@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "selection/zlcsearchclock.h"
 
 namespace {

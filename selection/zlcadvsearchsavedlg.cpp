@@ -18,7 +18,7 @@
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 
 namespace {
 

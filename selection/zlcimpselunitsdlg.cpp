@@ -15,10 +15,11 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "selection/zlcimportcell.h"
 #include "widgets/zlxdialogsize.h"
 #include "xlsx/xlsxreader.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -130,14 +131,14 @@ void ZlcImpSelUnitsDlg::OnSelectFile()
     m_sFileName.clear();
     lbl_FileName->setText(tr("No file selected"));
     const QString sFolder =
-        ZlcGlobal::settingValue(QLatin1String(kLocationKey),
+        ZlcSettings::value(QLatin1String(kLocationKey),
                                 QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
             .toString();
     const QString sChosen =
         QFileDialog::getOpenFileName(this, tr("Open Excel file"), sFolder, tr("Excel Workbook(*.xlsx)"));
     if (sChosen.isEmpty())
         return;
-    ZlcGlobal::setSettingValue(QLatin1String(kLocationKey), QFileInfo(sChosen).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kLocationKey), QFileInfo(sChosen).absolutePath());
     if (!opensAsWorkbook(sChosen))
         return;
     m_sFileName = sChosen;

@@ -4,6 +4,7 @@
 #include <QSqlError>
 
 #include "core/zlcglobal.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 // MariaDB's ER_STATEMENT_TIMEOUT: "Query execution was interrupted (max_statement_time exceeded)".
@@ -13,7 +14,7 @@ const char kStatementTimeout[] = "1969";
 int ZlcSearchTimeLimit::seconds()
 {
     bool bOk = false;
-    const int n = ZlcGlobal::settingValue(QLatin1String(kSettingKey), kDefaultSeconds).toInt(&bOk);
+    const int n = ZlcSettings::value(QLatin1String(kSettingKey), kDefaultSeconds).toInt(&bOk);
     return bOk && n > 0 ? n : kDefaultSeconds;
 }
 

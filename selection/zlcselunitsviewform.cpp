@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "widgets/zlxdialogsize.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void ZlcSelUnitsView::OnSetStyles()
 void ZlcSelUnitsView::OnUpdateUserCols()
 {
     const QString sUser = ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
-    if (!ZlcGlobal::settingValue(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())
+    if (!ZlcSettings::value(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())
         return;
     m_pColumns->hideUserColumns();
 }

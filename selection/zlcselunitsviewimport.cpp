@@ -14,6 +14,7 @@
 #include "selection/zlcimportcell.h"
 #include "selection/zlcunitslistdlg.h"
 #include "xlsx/xlsxreader.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void ZlcSelUnitsView::OnImportExcel()
 
 void ZlcSelUnitsView::OnImportPCVett()
 {
-    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kExpDirKey),
+    QString sFolder = ZlcSettings::value(QLatin1String(kExpDirKey),
                                               QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
                           .toString();
     if (!sFolder.endsWith(QLatin1Char('/')))
@@ -67,7 +68,7 @@ void ZlcSelUnitsView::OnImportPCVett()
         QFileDialog::getOpenFileName(this, tr("Open Excel Workbook"), sFolder, tr("Excel Workbook(*.xlsx)"));
     if (sFile.isEmpty())
         return;
-    ZlcGlobal::setSettingValue(QLatin1String(kExpDirKey), QFileInfo(sFile).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kExpDirKey), QFileInfo(sFile).absolutePath());
     importAuditSheet(sFile);
 }
 

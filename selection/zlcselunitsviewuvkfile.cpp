@@ -13,6 +13,7 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "selection/zlcuvkfiledlg.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void ZlcSelUnitsView::OnUnitsFileForUVK()
         if (!bAccepted)
             return;
     }
-    QString sFolder = ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString();
+    QString sFolder = ZlcSettings::value(QLatin1String(kFolderKey)).toString();
     if (sFolder.isEmpty())
         sFolder = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
     const QString sFile = QFileDialog::getSaveFileName(this, tr("Save to text file"),
@@ -92,6 +93,6 @@ void ZlcSelUnitsView::OnUnitsFileForUVK()
         QMessageBox::information(this, QLatin1String(kTitle), tr("Unable to save file"));
         return;
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
+    ZlcSettings::setValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
     QMessageBox::information(this, QLatin1String(kTitle), tr("File successfully saved."));
 }

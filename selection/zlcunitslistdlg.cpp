@@ -12,7 +12,7 @@
 
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -20,6 +20,7 @@
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(tr("Units Lists"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ZlxDialogSize::fitAtLeast(this, QSize(kWidth, kHeight));
-    resize(ZlcGlobal::settingValue(QLatin1String(kWidthKey), width()).toInt(),
-           ZlcGlobal::settingValue(QLatin1String(kHeightKey), height()).toInt());
+    resize(ZlcSettings::value(QLatin1String(kWidthKey), width()).toInt(),
+           ZlcSettings::value(QLatin1String(kHeightKey), height()).toInt());
 
     m_pModel = new QSqlQueryModel(this);
     loadLists();
@@ -75,8 +76,8 @@ ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
 
 ZlcUnitsListDlg::~ZlcUnitsListDlg()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kWidthKey), width());
-    ZlcGlobal::setSettingValue(QLatin1String(kHeightKey), height());
+    ZlcSettings::setValue(QLatin1String(kWidthKey), width());
+    ZlcSettings::setValue(QLatin1String(kHeightKey), height());
     ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
 }
 

@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "widgets/zlxdialogsize.h"
 
 namespace {

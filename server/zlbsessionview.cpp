@@ -5,6 +5,7 @@
 #include "net/cnsvclient.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ QString ZlbSessionView::headerSettingKey() const
 
 void ZlbSessionView::saveHeaderState()
 {
-    ZlcGlobal::setSettingValue(headerSettingKey(), m_pTblImages->horizontalHeader()->saveState());
+    ZlcSettings::setValue(headerSettingKey(), m_pTblImages->horizontalHeader()->saveState());
     if (m_pModel) {
         m_pModel->deleteLater();
         m_pModel = nullptr;
@@ -156,8 +157,8 @@ void ZlbSessionView::loadImages()
     m_pTblImages->setModel(m_pModel);
     m_sImageList = images;
     setImageFilter(QStringLiteral("ID IN ( %1 ) ").arg(m_sImageList));
-    if (ZlcGlobal::containsSetting(headerSettingKey()))
-        m_pTblImages->horizontalHeader()->restoreState(ZlcGlobal::settingValue(headerSettingKey()).toByteArray());
+    if (ZlcSettings::contains(headerSettingKey()))
+        m_pTblImages->horizontalHeader()->restoreState(ZlcSettings::value(headerSettingKey()).toByteArray());
     ZlbConsoleForms::fillUserFilter(m_pCmbUserFilter, m_sConnectionName);
     fillFilterCombos();
 }

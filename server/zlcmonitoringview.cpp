@@ -2,12 +2,13 @@
 
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "server/zlcmonitoringmodel.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -90,7 +91,7 @@ ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
     setWindowTitle(QLatin1String(kTitle));
 
     m_lastErrorViewed =
-        ZlcGlobal::settingValue(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
+        ZlcSettings::value(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
 
     if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
         frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(frm_Thdr->objectName(), 0, QString()));
@@ -112,8 +113,8 @@ ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
                                     &ZlcMonitoringView::OnSaveGridSettings,
                                     &ZlcMonitoringView::OnRestoreDefaultGridSettings);
 
-    cbx_AutoOpen->setChecked(ZlcGlobal::settingValue(QLatin1String(kAutoOpenKey), false).toBool());
-    const int stored = ZlcGlobal::settingValue(QLatin1String(kIntervalKey), m_nRefreshInterval).toInt();
+    cbx_AutoOpen->setChecked(ZlcSettings::value(QLatin1String(kAutoOpenKey), false).toBool());
+    const int stored = ZlcSettings::value(QLatin1String(kIntervalKey), m_nRefreshInterval).toInt();
     // A stored value outside the range (written by hand, or by an older
     // program that took 0) is brought into it.
     m_nRefreshInterval = qBound(kMinInterval, stored, kMaxInterval);
@@ -255,7 +256,7 @@ void ZlcMonitoringView::rememberLastErrorViewed()
     } else {
         m_lastErrorViewed = ZlcMonitoringModel::neverViewed();
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kLastViewedKey), m_lastErrorViewed);
+    ZlcSettings::setValue(QLatin1String(kLastViewedKey), m_lastErrorViewed);
 }
 
 void ZlcMonitoringView::OnSaveSettings()
@@ -266,8 +267,8 @@ void ZlcMonitoringView::OnSaveSettings()
     const int interval = text.toInt(&ok, 10);
     if (ok && interval >= kMinInterval && interval <= kMaxInterval)
         m_nRefreshInterval = interval;
-    ZlcGlobal::setSettingValue(QLatin1String(kAutoOpenKey), cbx_AutoOpen->isChecked());
-    ZlcGlobal::setSettingValue(QLatin1String(kIntervalKey), m_nRefreshInterval);
+    ZlcSettings::setValue(QLatin1String(kAutoOpenKey), cbx_AutoOpen->isChecked());
+    ZlcSettings::setValue(QLatin1String(kIntervalKey), m_nRefreshInterval);
     m_pTimer->stop();
     m_pTimer->start(pollPeriodMs());
 }

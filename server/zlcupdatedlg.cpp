@@ -5,6 +5,7 @@
 #include "server/zlcupdateitem.h"
 #include "widgets/zlxdialogsize.h"
 #include "zip/ziparchive.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,8 +281,8 @@ void ZlcUpdateDlg::finishDownload(const QString &sFileName)
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
     const uint version =
         QStringLiteral("%1%2").arg(pGlobal->buildNumber()).arg(pGlobal->revisionNumber()).toUInt();
-    ZlcGlobal::setSettingValue(QStringLiteral("Update/Version"), version);
-    ZlcGlobal::setSettingValue(QStringLiteral("Update/Source"), source);
+    ZlcSettings::setValue(QStringLiteral("Update/Version"), version);
+    ZlcSettings::setValue(QStringLiteral("Update/Source"), source);
     endWith(true, QString());
 }
 

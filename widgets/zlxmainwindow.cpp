@@ -2,6 +2,7 @@
 
 #include "widgets/zlxeventfilters.h"
 #include "widgets/zlxmainwindowtitlebar.h"
+#include "platform/zlcsettings.h"
 
 #include <QFile>
 #include <QHoverEvent>
@@ -29,8 +30,7 @@ constexpr int kShadowOffset = 2;
 
 QSettings frameSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
-                     QStringLiteral("KelvaroZQM"));
+    return ZlcSettings::store();
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "widgets/zlxmainwindowtitlebar.h"
 
 #include "widgets/zlxmainwindow.h"
+#include "platform/zlcsettings.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -104,8 +105,7 @@ void ZlxMainWindowTitleBar::OnInitialResizeWindow()
 {
     m_pFrame->setMaximumSize(kMaxWidgetSize, kMaxWidgetSize);
     m_pFrame->setMinimumSize(1366, 768);
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
-                             QStringLiteral("KelvaroZQM"));
+    const QSettings settings = ZlcSettings::store();
     if (settings.value(QStringLiteral("zlxmainwin/maximized"), false).toBool()) {
         m_pFrame->setOuterMargins(0);
         m_pFrame->showMaximized();

@@ -30,6 +30,7 @@
 #include "benchfiledialog.h"
 #include "benchsql.h"
 #include "lots/lotsbenchpane.h"
+#include "platform/zlcsettings.h"
 
 namespace ScaleFlat {
 
@@ -349,10 +350,10 @@ bool login(const Setup &setup, Pair *pBest)
     // No handle of the shared connection is kept: each login replaces it.
     const QString sHost = db().hostName();
     const int nPort = db().port();
-    ZlcGlobal::setSettingValue(QStringLiteral("Profiles/List"), QLatin1String(kProfile));
-    ZlcGlobal::setSettingValue(QLatin1String(kProfile) + QStringLiteral("/Username"), setup.sUser);
-    ZlcGlobal::setSettingValue(QLatin1String(kProfile) + QStringLiteral("/Address"), sHost);
-    ZlcGlobal::setSettingValue(QLatin1String(kProfile) + QStringLiteral("/Port"), nPort);
+    ZlcSettings::setValue(QStringLiteral("Profiles/List"), QLatin1String(kProfile));
+    ZlcSettings::setValue(QLatin1String(kProfile) + QStringLiteral("/Username"), setup.sUser);
+    ZlcSettings::setValue(QLatin1String(kProfile) + QStringLiteral("/Address"), sHost);
+    ZlcSettings::setValue(QLatin1String(kProfile) + QStringLiteral("/Port"), nPort);
     ZlcLoginView page;
     page.refreshProfiles();
     page.show();
@@ -396,7 +397,7 @@ bool quickSearch(Pair *pBest, int *pFound)
 {
     // At a million units the scan can outlast the limit a user's search
     // gets by default on a loaded machine: the bench measures it whole.
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcSearchTimeLimit::kSettingKey), kSearchSeconds);
+    ZlcSettings::setValue(QLatin1String(ZlcSearchTimeLimit::kSettingKey), kSearchSeconds);
     ZlcSelUnitsView tab(nullptr);
     tab.resize(1400, 800);
     tab.show();

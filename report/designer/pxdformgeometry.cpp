@@ -1,6 +1,6 @@
 #include "report/designer/pxdformgeometry.h"
 
-#include "core/zlcglobal.h"
+#include "platform/zlcsettings.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -47,7 +47,7 @@ void PxdFormGeometry::save()
 {
     if (!m_pWidget)
         return;
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     settings.setValue(geometryKey(), m_pWidget->saveGeometry());
     if (m_pSplitter)
         settings.setValue(splitterKey(), m_pSplitter->saveState());
@@ -58,7 +58,7 @@ void PxdFormGeometry::restore()
 {
     if (!m_pWidget)
         return;
-    const QSettings settings = ZlcGlobal::programSettings();
+    const QSettings settings = ZlcSettings::store();
     const QByteArray geometry = settings.value(geometryKey()).toByteArray();
     if (!geometry.isNull())
         m_pWidget->restoreGeometry(geometry);

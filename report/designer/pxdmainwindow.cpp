@@ -21,11 +21,11 @@
 #include "report/designer/pxdtextpropertymanager.h"
 #include "report/designer/pxdvariabledialog.h"
 
-#include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexpreviewwindow.h"
+#include "platform/zlcsettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -580,7 +580,7 @@ void PxdMainWindow::optionsDialog()
     dialog.storeOptions(m_options);
     applyGridActions();
     applyOptionsToDocuments();
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     m_options.save(settings);
 }
 

@@ -4,10 +4,10 @@
 
 #include "report/designer/pxdmainwindow.h"
 
-#include "core/zlcglobal.h"
 #include "platform/zlccredentialstore.h"
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddatasourcetree.h"
+#include "platform/zlcsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +41,7 @@ QString PxdMainWindow::passwordKey(const QSettings &settings, const QString &con
 
 void PxdMainWindow::readSettings()
 {
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     m_options.load(settings);
     if (!m_options.zintdir.isEmpty())
         m_pReportDef->setZintPath(m_options.zintdir);
@@ -123,7 +123,7 @@ void PxdMainWindow::readParameters(QSettings &settings)
 
 void PxdMainWindow::writeSettings()
 {
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState(0));
     writeConnections(settings);
@@ -224,7 +224,7 @@ void PxdMainWindow::connectDatabase(bool open)
 
 void PxdMainWindow::addRecentFile(const QString &fileName)
 {
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     QStringList files = settings.value(QLatin1String(kRecentFiles), QStringList()).toStringList();
     files.removeAll(fileName);
     files.prepend(fileName);

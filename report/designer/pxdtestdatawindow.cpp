@@ -3,7 +3,7 @@
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxdtestdataitemdelegate.h"
 
-#include "core/zlcglobal.h"
+#include "platform/zlcsettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -588,7 +588,7 @@ void PxdTestDataWindow::closeEvent(QCloseEvent *event)
 
 void PxdTestDataWindow::readSettings()
 {
-    const QSettings settings = ZlcGlobal::programSettings();
+    const QSettings settings = ZlcSettings::store();
     move(settings.value(QLatin1String(kPosKey), QPoint(0, 0)).toPoint());
     // Without a stored size the window keeps its form size: this platform's
     // fonts are too wide for less.
@@ -601,7 +601,7 @@ void PxdTestDataWindow::readSettings()
 
 void PxdTestDataWindow::writeSettings() const
 {
-    QSettings settings = ZlcGlobal::programSettings();
+    QSettings settings = ZlcSettings::store();
     settings.setValue(QLatin1String(kPosKey), pos());
     settings.setValue(QLatin1String(kSizeKey), size());
     settings.setValue(QLatin1String(kStateKey), saveState(kStateVersion));

@@ -4,6 +4,7 @@
 #include "core/zlcglobal.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcoutputform.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,11 +216,11 @@ void ZlcPrintDlg::fillPrinters()
 QString ZlcPrintDlg::defaultPrinterName() const
 {
     const QString name =
-        ZlcGlobal::settingValue(QLatin1String(kPrinterKeyPrefix) + usageContextName(m_usage), QString())
+        ZlcSettings::value(QLatin1String(kPrinterKeyPrefix) + usageContextName(m_usage), QString())
             .toString();
     if (!name.isEmpty())
         return name;
-    return ZlcGlobal::settingValue(QLatin1String(kPrinterNameKey), QString()).toString();
+    return ZlcSettings::value(QLatin1String(kPrinterNameKey), QString()).toString();
 }
 
 QString ZlcPrintDlg::usageContextName(kUsageType usage)
@@ -310,7 +311,7 @@ void ZlcPrintDlg::OnIndividualPrintToggled(bool bToggleOn)
         return;
     }
     if (lne_dest_folder->text().isEmpty()) {
-        const QString folder = ZlcGlobal::settingValue(QLatin1String(kPdfFolderKey), QString()).toString();
+        const QString folder = ZlcSettings::value(QLatin1String(kPdfFolderKey), QString()).toString();
         lne_dest_folder->setText(folder.isEmpty() ? documentsFolder() : folder);
     }
     frm_dest_folder->show();
@@ -369,7 +370,7 @@ void ZlcPrintDlg::acceptPrintToPrinter()
     m_action = kPrintAction::Printer;
     m_sDestination = cmb_printers->currentText();
     if (!m_sDestination.isEmpty())
-        ZlcGlobal::setSettingValue(QLatin1String(kPrinterKeyPrefix) + usageContextName(m_usage),
+        ZlcSettings::setValue(QLatin1String(kPrinterKeyPrefix) + usageContextName(m_usage),
                                    m_sDestination);
     accept();
 }
@@ -379,7 +380,7 @@ void ZlcPrintDlg::acceptPrintToPdf()
     m_action = kPrintAction::Pdf;
     m_sDestination = lne_dest_folder->text();
     if (!m_sDestination.isEmpty())
-        ZlcGlobal::setSettingValue(QLatin1String(kPdfFolderKey), m_sDestination);
+        ZlcSettings::setValue(QLatin1String(kPdfFolderKey), m_sDestination);
     accept();
 }
 

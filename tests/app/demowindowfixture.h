@@ -10,6 +10,7 @@
 
 #include "app/zlcloginmain.h"
 #include "net/cnsvclient.h"
+#include "platform/zlcsettings.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,7 +33,7 @@ protected:
         if (m_sDatabase.isEmpty() || !startStandin(QStringLiteral(NSVSTANDIN)))
             return false;
         MainWindowFixture::restoreLotsTab();
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
         return true;
     }
 

@@ -16,6 +16,7 @@
 #include "support/dialoganswerer.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QProcess>
@@ -94,7 +95,7 @@ private:
         if (!runScript(QStringLiteral("scripts/gen-demo-data"), {QStringLiteral("--itad-sql"), port}, &itadRows)
             || !TestDb::rootExec(itadRows))
             return false;
-        const QString conf = ZlcGlobal::programSettings().fileName();
+        const QString conf = ZlcSettings::store().fileName();
         QFile::remove(conf);
         return runScript(QStringLiteral("scripts/demo-settings"), {conf, port, QString::number(m_nStandinPort)});
     }

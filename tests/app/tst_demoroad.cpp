@@ -22,6 +22,7 @@
 #include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -208,9 +209,9 @@ void tst_DemoRoad::initTestCase()
 
     // The demo's settings, and the choices a user makes in the options.
     restoreLotsTab();
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QLatin1String(kDemoLabelFormat));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QStringLiteral("stalwen-label"));
+    ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QLatin1String(kDemoLabelFormat));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QStringLiteral("stalwen-label"));
     closeLinkDialogs() = false;
 
     m_sJobs = TestEnv::cupsJobsFolder();

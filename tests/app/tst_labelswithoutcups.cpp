@@ -14,6 +14,7 @@
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -66,7 +67,7 @@ private slots:
         m_sDatabase = createDatabase({QStringLiteral("db/agentlog.sql"), QStringLiteral("db/demo.sql")});
         QVERIFY(!m_sDatabase.isEmpty());
         // The demo's label format, as ./run's settings name it.
-        ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Unit label"));
+        ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Unit label"));
         m_pMenuBar = new QMenuBar;
         m_pWindow = openOfflineWindow(m_pMenuBar);
         QVERIFY(QTest::qWaitForWindowActive(m_pWindow));

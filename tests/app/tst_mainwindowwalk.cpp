@@ -14,6 +14,7 @@
 #include "support/dialoganswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -195,7 +196,7 @@ private slots:
     // Each test starts from the lots tab alone, whatever the last exit saved.
     void init()
     {
-        ZlcGlobal::removeSetting(QStringLiteral("TabsRestore"));
+        ZlcSettings::remove(QStringLiteral("TabsRestore"));
         restoreLotsTab();
     }
 

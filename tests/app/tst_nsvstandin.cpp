@@ -6,6 +6,7 @@
 
 #include "lots/zlcclientview.h"
 #include "net/cnsvclient.h"
+#include "platform/zlcsettings.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -70,7 +71,7 @@ private slots:
 
     void loginLinksToTheStandin()
     {
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
         m_menuBar = std::make_unique<QMenuBar>();
         m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
         m_window->resize(1200, 800);

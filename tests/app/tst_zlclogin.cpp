@@ -6,6 +6,7 @@
 #include "widgets/zlxstackedwidget.h"
 
 #include "support/usersdb.h"
+#include "platform/zlcsettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,13 +34,13 @@ bool hasFocusIn(QWidget &window, QWidget *target)
 
 void saveProfile(const QString &sName, const QString &sAddress, int nPort, const QString &sUser)
 {
-    ZlcGlobal::setSettingValue(sName + QStringLiteral("/Address"), sAddress);
-    ZlcGlobal::setSettingValue(sName + QStringLiteral("/Port"), nPort);
-    ZlcGlobal::setSettingValue(sName + QStringLiteral("/Username"), sUser);
+    ZlcSettings::setValue(sName + QStringLiteral("/Address"), sAddress);
+    ZlcSettings::setValue(sName + QStringLiteral("/Port"), nPort);
+    ZlcSettings::setValue(sName + QStringLiteral("/Username"), sUser);
     QStringList names = ZlcGlobal::profileNames();
     if (!names.contains(sName))
         names << sName;
-    ZlcGlobal::setSettingValue(QStringLiteral("Profiles/List"), names.join(QLatin1Char(',')));
+    ZlcSettings::setValue(QStringLiteral("Profiles/List"), names.join(QLatin1Char(',')));
 }
 
 void clearSettings()
@@ -127,7 +128,7 @@ private slots:
         saveProfile(QStringLiteral("P1"), QStringLiteral("127.0.0.1"),
                     closedPort ? ::closedPort() : TestDb::server().port, user);
         if (!managerPassword.isEmpty())
-            ZlcGlobal::setSettingValue(QLatin1String(ZlcSecrets::kManagerPasswordKey), managerPassword);
+            ZlcSettings::setValue(QLatin1String(ZlcSecrets::kManagerPasswordKey), managerPassword);
         ZlcGlobal g;
         // A flag left by an earlier login must not survive this one.
         g.setObsoletePassword(true);
@@ -170,7 +171,7 @@ private slots:
     {
         saveProfile(QStringLiteral("P0"), QStringLiteral("10.9.9.9"), 3306, QStringLiteral("other"));
         saveProfile(QStringLiteral("P1"), QStringLiteral("10.0.0.7"), 3307, QStringLiteral("admin"));
-        ZlcGlobal::setSettingValue(QStringLiteral("Profiles/LastUsed"), QStringLiteral("P1"));
+        ZlcSettings::setValue(QStringLiteral("Profiles/LastUsed"), QStringLiteral("P1"));
         ZlcGlobal g;
         ZlcLoginView view;
         view.show();

@@ -13,6 +13,7 @@
 #include "export/exportfixture.h"
 #include "net/blowfishcipher.h"
 #include "platform/zlcplatform.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,7 +284,7 @@ private slots:
         const char *const extensions[] = {"", ".xlsx", ".xml", ".csv"};
         const QString sPath = m_dir.filePath(QStringLiteral("run-%1%2").arg(++nRun).arg(QLatin1String(extensions[type])));
         for (const char *pKey : {"Location", "OpenFile", "DefectPics", "FileFormat"})
-            ZlcGlobal::removeSetting(QStringLiteral("LastExpDir/") + QLatin1String(pKey));
+            ZlcSettings::remove(QStringLiteral("LastExpDir/") + QLatin1String(pKey));
 
         const QStringList boxes = runExport(sFormat, kUsageType(usage), params, false, false, kExpFileType(type),
                                             only2nd, sPath);
@@ -291,10 +292,10 @@ private slots:
         QCOMPARE(exportedRows(sPath, kExpFileType(type)), rows);
         QCOMPARE(sessionAudit(), audit);
         QCOMPARE(m_platform.opened, QStringList());
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastExpDir/Location")).toString(), m_dir.path());
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastExpDir/OpenFile")).toBool(), false);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastExpDir/DefectPics")).toBool(), false);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastExpDir/FileFormat")).toInt(), type);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("LastExpDir/Location")).toString(), m_dir.path());
+        QCOMPARE(ZlcSettings::value(QStringLiteral("LastExpDir/OpenFile")).toBool(), false);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("LastExpDir/DefectPics")).toBool(), false);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("LastExpDir/FileFormat")).toInt(), type);
     }
 
     // A query the lots run did not fill reaches the server as written; the

@@ -17,6 +17,7 @@
 #include "net/hostilestreams.h"
 #include "peer/nsvtestpeer.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -144,7 +145,7 @@ private:
         const QByteArray record = packString16(server.host) + packUInt32(quint32(server.port)) +
                                   packString16(QStringLiteral("itad")) + packString16(QLatin1String(kItadReader)) +
                                   packString16(QLatin1String(kItadReaderPassword));
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
+        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
                                    QString::fromLatin1(packHiddenBlob(cipher.encrypt(record), 6)));
     }
 

@@ -16,6 +16,7 @@
 #include "report/program/zlbreporttemplate.h"
 #include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -311,9 +312,9 @@ void tst_ZlcMainWindowReports::init()
 {
     TESTDB_REQUIRE();
     ZlcGlobal::instance()->setDoubleAuditing(false);
-    ZlcGlobal::removeSetting(QStringLiteral("Printer"));
-    ZlcGlobal::setSettingValue(QStringLiteral("parameters/CompanyName"), QStringLiteral("Kelvaro Recycling"));
-    ZlcGlobal::setSettingValue(QStringLiteral("parameters/CompanyLogo"), QStringLiteral("/srv/logo.png"));
+    ZlcSettings::remove(QStringLiteral("Printer"));
+    ZlcSettings::setValue(QStringLiteral("parameters/CompanyName"), QStringLiteral("Kelvaro Recycling"));
+    ZlcSettings::setValue(QStringLiteral("parameters/CompanyLogo"), QStringLiteral("/srv/logo.png"));
     QVERIFY(sharedExec(QStringLiteral("SET @pRefurb = NULL")));
 }
 
@@ -439,7 +440,7 @@ void tst_ZlcMainWindowReports::printerChoice()
     QFETCH(QString, setting);
     QFETCH(QString, queue);
     if (!setting.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), setting);
+        ZlcSettings::setValue(QStringLiteral("Printer/Name"), setting);
     const QString other = queue == QLatin1String("stalwen-test") ? QStringLiteral("stalwen-label")
                                                                  : QStringLiteral("stalwen-test");
     const int before = RunSupport::jobFiles(m_sJobs, queue).size();

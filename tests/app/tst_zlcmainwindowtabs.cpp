@@ -9,6 +9,7 @@
 #include "support/dialoganswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -58,9 +59,9 @@ private:
 
     void restoreOn(const QString &sTabs, const QString &sCurrent = QString())
     {
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), sTabs);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/CurrentTab"), sCurrent);
+        ZlcSettings::setValue(QStringLiteral("TabsRestore/Enabled"), true);
+        ZlcSettings::setValue(QStringLiteral("TabsRestore/Tabs"), sTabs);
+        ZlcSettings::setValue(QStringLiteral("TabsRestore/CurrentTab"), sCurrent);
     }
 
     bool tableExists(const QString &sTable)
@@ -89,8 +90,8 @@ private slots:
 
     void init()
     {
-        ZlcGlobal::removeSetting(QStringLiteral("TabsRestore"));
-        ZlcGlobal::removeSetting(QStringLiteral("parameters"));
+        ZlcSettings::remove(QStringLiteral("TabsRestore"));
+        ZlcSettings::remove(QStringLiteral("parameters"));
         exec(m_sDatabase, QStringLiteral("DELETE FROM Clients_Params WHERE Name IN ('DoubleAuditing', 'RecycleBin')"));
     }
 
@@ -181,7 +182,7 @@ private slots:
         // The packages tab keeps a lot only while it is open; this database has none.
         const QString packageParams = QStringLiteral("LotID:0;Open:1;Closed:1");
         restoreOn(kLots);
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/") + kLots, lotsParams);
+        ZlcSettings::setValue(QStringLiteral("TabsRestore/Params/") + kLots, lotsParams);
         {
             QMenuBar menuBar;
             ZlcMainWindow window(&menuBar);
@@ -193,19 +194,19 @@ private slots:
             window.OnViewLots();
             QCOMPARE(runUntilQuit([&]() { action(menuBar, "act_Exit")->trigger(); }), 0);
 
-            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Tabs")).toString(),
+            QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Tabs")).toString(),
                      QStringLiteral("Lots && Units,Packages"));
-            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/CurrentTab")).toString(), kLots);
+            QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/CurrentTab")).toString(), kLots);
             QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro"),
                                QStringLiteral("KelvaroZQM"));
             settings.beginGroup(QStringLiteral("TabsRestore/Params"));
             QCOMPARE(settings.childKeys().size(), 2);
         }
         // The destructor's own closing left what "&Exit" saved.
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Tabs")).toString(),
+        QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Tabs")).toString(),
                  QStringLiteral("Lots && Units,Packages"));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Params/") + kLots).toString(), lotsParams);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Params/") + kPackages).toString(),
+        QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Params/") + kLots).toString(), lotsParams);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Params/") + kPackages).toString(),
                  packageParams);
 
         QMenuBar menuBar;
@@ -255,12 +256,12 @@ private slots:
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         action(menuBar, "act_Logout")->trigger();
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Tabs")).toString(), kLots);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Tabs")).toString(), kLots);
         QCOMPARE(runUntilQuit([&]() { action(menuBar, "act_Exit")->trigger(); }), 0);
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("TabsRestore/Tabs")));
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("TabsRestore/CurrentTab")));
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("TabsRestore/Params/") + kLots));
-        QVERIFY(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Enabled")).toBool());
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("TabsRestore/Tabs")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("TabsRestore/CurrentTab")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("TabsRestore/Params/") + kLots));
+        QVERIFY(ZlcSettings::value(QStringLiteral("TabsRestore/Enabled")).toBool());
     }
 
     // --- tabs -----------------------------------------------------------
@@ -683,17 +684,17 @@ private slots:
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         ZlcGlobal::instance()->setMainServerId(QStringLiteral("SRV-42"));
-        ZlcGlobal::setSettingValue(QStringLiteral("parameters/LotID"), QStringLiteral("7"));
+        ZlcSettings::setValue(QStringLiteral("parameters/LotID"), QStringLiteral("7"));
         action(menuBar, "act_Report")->trigger();
         action(menuBar, "act_Report")->trigger();
 
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("parameters/LotID")).toString(), QStringLiteral("7"));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("parameters/ServerID")).toString(), QStringLiteral("SRV-42"));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("parameters/UnitIDList")).toString(),
+        QCOMPARE(ZlcSettings::value(QStringLiteral("parameters/LotID")).toString(), QStringLiteral("7"));
+        QCOMPARE(ZlcSettings::value(QStringLiteral("parameters/ServerID")).toString(), QStringLiteral("SRV-42"));
+        QCOMPARE(ZlcSettings::value(QStringLiteral("parameters/UnitIDList")).toString(),
                  QStringLiteral("100000, 100001, 100002"));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("parameters/CompanyName")).toString(),
+        QCOMPARE(ZlcSettings::value(QStringLiteral("parameters/CompanyName")).toString(),
                  QStringLiteral("Your Company Name"));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("parameters/CompanyLogo")).toString(),
+        QCOMPARE(ZlcSettings::value(QStringLiteral("parameters/CompanyLogo")).toString(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/CompanyLogo.png"));
 
         QList<QPointer<PxdMainWindow>> designers;

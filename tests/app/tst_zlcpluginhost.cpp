@@ -7,6 +7,7 @@
 #include "net/fieldcodec.h"
 #include "net/hiddenblob.h"
 #include "platform/zlcplatform.h"
+#include "platform/zlcsettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,7 +84,7 @@ private:
         const QByteArray record = packString16(server.host) + packUInt32(quint32(server.port)) +
                                   packString16(QStringLiteral("itad")) + packString16(QLatin1String(kItadReader)) +
                                   packString16(QLatin1String(kItadReaderPassword));
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kItadAdminKey), QString::fromLatin1(hiddenRecord(record)));
+        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kItadAdminKey), QString::fromLatin1(hiddenRecord(record)));
     }
 
 private slots:
@@ -273,7 +274,7 @@ private slots:
         if (admin)
             setItadAdmin();
         else
-            ZlcGlobal::removeSetting(QLatin1String(ZlcMainWindow::kItadAdminKey));
+            ZlcSettings::remove(QLatin1String(ZlcMainWindow::kItadAdminKey));
 
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
@@ -318,7 +319,7 @@ private slots:
         RecordingPlatform platform;
         platform.result = launcherResult;
         ZlcPlatform::setImplementation(&platform);
-        ZlcGlobal::removeSetting(QStringLiteral("TabsRestore"));
+        ZlcSettings::remove(QStringLiteral("TabsRestore"));
 
         Answerer answerer;
         answerer.boxAnswer = QMessageBox::StandardButton(answer);
@@ -326,7 +327,7 @@ private slots:
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         // Saved at exit from here on.
-        ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
+        ZlcSettings::setValue(QStringLiteral("TabsRestore/Enabled"), true);
         QElapsedTimer clock;
         const int code = runUntilQuit(
             [&]() {
@@ -342,7 +343,7 @@ private slots:
                  asked ? QStringList{ZlcGlobal::instance()->appPath() + QStringLiteral("zlbpluginutil")} : QStringList());
         if (quits) {
             QVERIFY2(clock.elapsed() >= 90, qPrintable(QString::number(clock.elapsed())));
-            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("TabsRestore/Tabs")).toString(),
+            QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Tabs")).toString(),
                      QStringLiteral("Lots && Units"));
             QCOMPARE(tabBar(window)->count(), 0);
         } else {

@@ -1,6 +1,7 @@
 #include "core/zlcglobal.h"
 
 #include "support/usersdb.h"
+#include "platform/zlcsettings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -151,15 +152,15 @@ private slots:
 
     void settingsAndProfileNames()
     {
-        ZlcGlobal::setSettingValue(QStringLiteral("Profiles/List"), QStringLiteral("A,,B,"));
+        ZlcSettings::setValue(QStringLiteral("Profiles/List"), QStringLiteral("A,,B,"));
         QCOMPARE(ZlcGlobal::profileNames(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
         // Written through at once: the file already holds it.
         QCOMPARE(programIni().value(QStringLiteral("Profiles/List")).toString(), QStringLiteral("A,,B,"));
-        QVERIFY(ZlcGlobal::containsSetting(QStringLiteral("Profiles/List")));
-        ZlcGlobal::removeSetting(QStringLiteral("Profiles"));
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Profiles/List")));
+        QVERIFY(ZlcSettings::contains(QStringLiteral("Profiles/List")));
+        ZlcSettings::remove(QStringLiteral("Profiles"));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("Profiles/List")));
         QVERIFY(ZlcGlobal::profileNames().isEmpty());
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Missing/Key"), 7).toInt(), 7);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("Missing/Key"), 7).toInt(), 7);
     }
 
     void removeFolder()
@@ -221,14 +222,14 @@ private slots:
     {
         QTcpServer resolver;
         QVERIFY(resolver.listen(QHostAddress::LocalHost));
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey),
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey),
                                    QStringList({QStringLiteral("127.0.0.1:%1").arg(closedPort()),
                                                 QStringLiteral("127.0.0.1:%1").arg(resolver.serverPort())}));
         {
             ZlcGlobal g;
             QVERIFY(g.checkInternetAccess());
         }
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey),
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey),
                                    QStringList({QStringLiteral("127.0.0.1:%1").arg(closedPort()),
                                                 QStringLiteral("127.0.0.1:%1").arg(closedPort())}));
         {
@@ -237,7 +238,7 @@ private slots:
             QVERIFY(!g.checkInternetAccess());
             QCOMPARE(g.localAddress(), QStringLiteral("10.1.2.3"));
         }
-        ZlcGlobal::removeSetting(QLatin1String(ZlcGlobal::kResolversKey));
+        ZlcSettings::remove(QLatin1String(ZlcGlobal::kResolversKey));
     }
 
     void passwordHashMatchesMariaDb_data()

@@ -5,6 +5,7 @@
 #include "secrets/zlcsecrets.h"
 
 #include "support/shareddbfixture.h"
+#include "platform/zlcsettings.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -86,7 +87,7 @@ private slots:
     void initTestCase() { openSharedDatabase(this); }
     void init()
     {
-        ZlcGlobal::removeSetting(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey));
+        ZlcSettings::remove(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey));
         if (!TestDb::available())
             return;
         QVERIFY(exec(QStringLiteral("DELETE FROM Lots_Owners")));
@@ -184,7 +185,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, password);
         if (!key.isEmpty())
-            ZlcGlobal::setSettingValue(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey), key);
+            ZlcSettings::setValue(QLatin1String(ZlcSecrets::kOwnerSettingsKeyKey), key);
         const QByteArray usedKey = key.isEmpty() ? QByteArray(ZlcSecrets::kOwnerSettingsKeyDefault) : key.toUtf8();
         ZlcOwners owners;
         QVERIFY(addPlugin(owners, QStringLiteral("PLUG"), password));

@@ -13,6 +13,7 @@
 #include "bounded/boundedinflater.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "defectsfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace DefectsFixture;
 
@@ -58,7 +59,7 @@ void tst_ObsCodes::initTestCase()
 void tst_ObsCodes::init()
 {
     QVERIFY(resetData(m_sDatabase));
-    ZlcGlobal::removeSetting(QStringLiteral("Translations"));
+    ZlcSettings::remove(QStringLiteral("Translations"));
 }
 
 void tst_ObsCodes::cleanupTestCase()
@@ -169,7 +170,7 @@ void tst_ObsCodes::textColumn()
     QFETCH(QString, transform);
     QFETCH(QString, column);
     QFETCH(QString, text);
-    ZlcGlobal::setSettingValue(QStringLiteral("Translations/UseTransformParam"), useParam);
+    ZlcSettings::setValue(QStringLiteral("Translations/UseTransformParam"), useParam);
     QVERIFY(exec(QStringLiteral("UPDATE Clients_Params SET Data = '%1' WHERE Name = 'ErrorsTransform'").arg(transform)));
     QCOMPARE(ObsCodes::textColumn(), column);
     QCOMPARE(ObsCodes::codeText(QStringLiteral("`Clients_Errors`"), QStringLiteral("PCX"), QStringLiteral("AX1"),

@@ -12,6 +12,7 @@
 #include "defects/zlceditobscodesdlg.h"
 #include "defectsfixture.h"
 #include "editorfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace DefectsFixture;
 using namespace EditorDriver;
@@ -186,14 +187,14 @@ void tst_ZlcEditObsCodesDlg::descriptionsUseTextColumn()
     QFETCH(uint, unit);
     QFETCH(QString, first);
     use(false);
-    ZlcGlobal::setSettingValue(QStringLiteral("Translations/UseTransformParam"), useParam);
+    ZlcSettings::setValue(QStringLiteral("Translations/UseTransformParam"), useParam);
     QVERIFY(exec(QStringLiteral("UPDATE Clients_Params SET Data = '%1' WHERE Name = 'ErrorsTransform'").arg(transform)));
     auto pDialog = open(unit);
     QVERIFY(pDialog);
     QVERIFY(clickEntry(list(pDialog.get(), "lst_Area"), QStringLiteral("A - ")));
     QVERIFY(clickEntry(list(pDialog.get(), "lst_Type"), QStringLiteral("X - Ex")));
     QCOMPARE(list(pDialog.get(), "lst_Desc")->item(0)->text(), first);
-    ZlcGlobal::removeSetting(QStringLiteral("Translations"));
+    ZlcSettings::remove(QStringLiteral("Translations"));
 }
 
 void tst_ZlcEditObsCodesDlg::saveWritesSortedCodes()

@@ -6,6 +6,7 @@
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"
 #include "support/testenv.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ const char *const kKeys[] = {"parameters/CompanyName", "parameters/CompanyLogo",
 
 QVariant stored(const char *key)
 {
-    return ZlcGlobal::settingValue(QLatin1String(key));
+    return ZlcSettings::value(QLatin1String(key));
 }
 
 QStringList itemsOf(const QComboBox *combo)
@@ -112,7 +113,7 @@ void tst_ZlcOptionsDlg::initTestCase()
 void tst_ZlcOptionsDlg::init()
 {
     for (const char *key : kKeys)
-        ZlcGlobal::removeSetting(QLatin1String(key));
+        ZlcSettings::remove(QLatin1String(key));
     QFile::remove(m_home.filePath(QStringLiteral(".cups/lpoptions")));
     if (m_pGlobal)
         m_pGlobal->setDoubleAuditing(false);
@@ -159,7 +160,7 @@ void tst_ZlcOptionsDlg::okWithoutEditorStoresNothing()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(editor));
     for (const char *key : kKeys)
-        QVERIFY2(!ZlcGlobal::containsSetting(QLatin1String(key)), key);
+        QVERIFY2(!ZlcSettings::contains(QLatin1String(key)), key);
 }
 
 void tst_ZlcOptionsDlg::okStoresEveryControl()
@@ -183,7 +184,7 @@ void tst_ZlcOptionsDlg::okStoresEveryControl()
     QCOMPARE(stored("Display/HighDpiScaling").toBool(), false);
     QCOMPARE(stored("TabsRestore/Enabled").toBool(), true);
     QCOMPARE(stored("Translations/UseTransformParam").toBool(), true);
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LabelPrinter/Audit")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LabelPrinter/Audit")));
 
     // Shown again as stored.
     auto again = shown();
@@ -216,8 +217,8 @@ void tst_ZlcOptionsDlg::storedChoicesShown()
     QFETCH(QString, shownPrinter);
     if (!needsPrinters())
         QSKIP("no printers listed (no CUPS queue in this run)");
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), labelPrinter);
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), format);
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), labelPrinter);
     auto dialog = shown();
     auto *formats = namedChild<QComboBox>(dialog.get(), "cmb_FormatsLbl");
     QCOMPARE(formats->currentText(), shownFormat);
@@ -236,7 +237,7 @@ void tst_ZlcOptionsDlg::printersInReverse()
     for (const QString &printer : QPrinterInfo::availablePrinterNames())
         expected.insert(1, printer);
     QVERIFY(expected.contains(QStringLiteral("stalwen-test")) && expected.contains(QStringLiteral("stalwen-label")));
-    ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
+    ZlcSettings::setValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
     auto dialog = shown();
     QCOMPARE(itemsOf(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNames")), expected);
     QCOMPARE(itemsOf(namedChild<QComboBox>(dialog.get(), "cmb_PrintersNamesLbl")), expected);
@@ -258,14 +259,14 @@ void tst_ZlcOptionsDlg::setPrinter()
     if (!needsPrinters())
         QSKIP("no printers listed (no CUPS queue in this run)");
     QCOMPARE(cupsDefault(), QString("stalwen-test"));
-    ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
+    ZlcSettings::setValue(QStringLiteral("Printer/Name"), QStringLiteral("stalwen-test"));
     auto dialog = shown();
     auto *combo = namedChild<QComboBox>(dialog.get(), "cmb_PrintersNames");
     combo->setCurrentIndex(combo->findText(printer));
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_SetPrinterName"), Qt::LeftButton);
     QCOMPARE(cupsDefault(), cupsAfter);
     QCOMPARE(stored("Printer/Name").toString(), printer);
-    QVERIFY(ZlcGlobal::containsSetting(QStringLiteral("Printer/Name")));
+    QVERIFY(ZlcSettings::contains(QStringLiteral("Printer/Name")));
     // Set stores at once: Cancel keeps it.
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
@@ -312,10 +313,10 @@ void tst_ZlcOptionsDlg::pickersStoreAtOnce()
     if (!filter.isEmpty())
         QCOMPARE(picker.filters.value(0), filter);
     QCOMPARE(namedChild<QLineEdit>(dialog.get(), edit.toLatin1().constData())->text(), target);
-    QCOMPARE(ZlcGlobal::settingValue(key).toString(), target);
+    QCOMPARE(ZlcSettings::value(key).toString(), target);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);
-    QCOMPARE(ZlcGlobal::settingValue(key).toString(), target);
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("parameters/CompanyName")));
+    QCOMPARE(ZlcSettings::value(key).toString(), target);
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("parameters/CompanyName")));
 }
 
 void tst_ZlcOptionsDlg::labelAudit_data()
@@ -336,7 +337,7 @@ void tst_ZlcOptionsDlg::labelAudit()
     QFETCH(QVariant, audit);
     QVERIFY(m_pGlobal);
     m_pGlobal->setDoubleAuditing(doubleAuditing);
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Audit"), doubleAuditing ? 2 : 7);
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Audit"), doubleAuditing ? 2 : 7);
     auto dialog = shown();
     auto *row = namedChild<QFrame>(dialog.get(), "frm_labels_audit");
     QCOMPARE(row->isVisible(), doubleAuditing);

@@ -32,6 +32,7 @@
 #include "support/testdb.h"
 #include "support/testenv.h"
 #include "support/testpictures.h"
+#include "platform/zlcsettings.h"
 
 using TestPictures::encodedImage;
 using TestPictures::stored;
@@ -196,10 +197,10 @@ void tst_ZlcPicturesView::cleanupTestCase()
 
 void tst_ZlcPicturesView::init()
 {
-    ZlcGlobal::removeSetting(QStringLiteral("PictureEditor"));
-    ZlcGlobal::removeSetting(QStringLiteral("ClientsPictures"));
-    ZlcGlobal::removeSetting(QStringLiteral("PictureExpFolder"));
-    ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/ShowEdited"), true);
+    ZlcSettings::remove(QStringLiteral("PictureEditor"));
+    ZlcSettings::remove(QStringLiteral("ClientsPictures"));
+    ZlcSettings::remove(QStringLiteral("PictureExpFolder"));
+    ZlcSettings::setValue(QStringLiteral("PictureEditor/ShowEdited"), true);
     QVERIFY(exec(QStringLiteral("DELETE FROM Clients_Pictures")));
     QVERIFY(exec(QStringLiteral("INSERT INTO Clients_Pictures (ID, Manufacturer, Model, Chassis, Status, P1Data, "
                                 "P2Data, P3Data, P4Data) VALUES"
@@ -214,7 +215,7 @@ void tst_ZlcPicturesView::init()
 
 void tst_ZlcPicturesView::firstStart()
 {
-    ZlcGlobal::removeSetting(QStringLiteral("PictureEditor"));
+    ZlcSettings::remove(QStringLiteral("PictureEditor"));
     Tab tab(false);
     tab.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab.window));
@@ -357,8 +358,8 @@ void tst_ZlcPicturesView::exportPictures()
         QCOMPARE(fileBytes(folder.filePath(QStringLiteral("12c.jpg"))), blue());
     }
     QCOMPARE(status(entry), after);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("PictureEditor/ExportFolder")).toString(), folder.path());
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("PictureExpFolder/Path")));
+    QCOMPARE(ZlcSettings::value(QStringLiteral("PictureEditor/ExportFolder")).toString(), folder.path());
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("PictureExpFolder/Path")));
     // The grid shows the new mark.
     QTRY_VERIFY(tab.view()->modelIndex(tab.rowOf(entry), ZlcClientsPicturesModel::ColExported).data().toBool());
 }

@@ -18,6 +18,7 @@
 #include "support/hostilepictures.h"
 #include "support/testenv.h"
 #include "widgets/zlxqlabel.h"
+#include "platform/zlcsettings.h"
 
 using namespace DefectsFixture;
 
@@ -64,7 +65,7 @@ void tst_ZlcUnitDefectPictures::initTestCase()
 void tst_ZlcUnitDefectPictures::init()
 {
     QVERIFY(resetData(m_sDatabase));
-    ZlcGlobal::removeSetting(QStringLiteral("PictureEditor"));
+    ZlcSettings::remove(QStringLiteral("PictureEditor"));
     // First audit: red 60 x 40 and a green PNG; second audit: blue.
     QVERIFY(exec(QStringLiteral("INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data, "
                                 "Refurbished) VALUES (101, 'H101', 'AX1', '%1', '', '%2', 0),"
@@ -259,7 +260,7 @@ void tst_ZlcUnitDefectPictures::editMessages()
     QFETCH(QString, message);
     QFETCH(int, optionsDialogs);
     if (!editorSet)
-        ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"), QString());
+        ZlcSettings::setValue(QStringLiteral("PictureEditor/Name"), QString());
     auto pDialog = open();
     QVERIFY(pDialog);
     click(pDialog->thumbnail(slot));

@@ -20,6 +20,7 @@
 #include "devices/zlctaggedrecord.h"
 #include "fixtures.h"
 #include "support/testdb.h"
+#include "platform/zlcsettings.h"
 
 using namespace Fixture;
 
@@ -206,8 +207,8 @@ void TstZlcErasedDlg::cleanupTestCase()
 
 void TstZlcErasedDlg::init()
 {
-    ZlcGlobal::removeSetting(QStringLiteral("ExtErsProducts"));
-    ZlcGlobal::removeSetting(QStringLiteral("ExtErsMethods"));
+    ZlcSettings::remove(QStringLiteral("ExtErsProducts"));
+    ZlcSettings::remove(QStringLiteral("ExtErsMethods"));
 }
 
 quint32 TstZlcErasedDlg::addUnit(const QString &serial, const QString &model)
@@ -703,10 +704,10 @@ void TstZlcErasedDlg::unusableInRunShownOnce()
 
 void TstZlcErasedDlg::firstToggleFillsCombos()
 {
-    ZlcGlobal::setSettingValue("ExtErsProducts/List", "P1,,P2");
-    ZlcGlobal::setSettingValue("ExtErsProducts/Last", "P2");
-    ZlcGlobal::setSettingValue("ExtErsMethods/List", "M1");
-    ZlcGlobal::setSettingValue("ExtErsMethods/Last", "typed once");
+    ZlcSettings::setValue("ExtErsProducts/List", "P1,,P2");
+    ZlcSettings::setValue("ExtErsProducts/Last", "P2");
+    ZlcSettings::setValue("ExtErsMethods/List", "M1");
+    ZlcSettings::setValue("ExtErsMethods/Last", "typed once");
     ZlcErasedDlg dlg(nullptr, {addDevice(addUnit("HS"), 0, QByteArray())});
     dlg.show();
     auto *products = dlg.findChild<QComboBox *>("cmb_ErsProduct");
@@ -752,16 +753,16 @@ void TstZlcErasedDlg::savedListsAndLast()
     QFETCH(QString, method);
     QFETCH(QStringList, expected);
 
-    ZlcGlobal::setSettingValue("ExtErsProducts/List", "A,B");
-    ZlcGlobal::setSettingValue("ExtErsMethods/List", "X");
-    ZlcGlobal::setSettingValue("ExtErsProducts/Last", "old");
-    ZlcGlobal::setSettingValue("ExtErsMethods/Last", "old");
+    ZlcSettings::setValue("ExtErsProducts/List", "A,B");
+    ZlcSettings::setValue("ExtErsMethods/List", "X");
+    ZlcSettings::setValue("ExtErsProducts/Last", "old");
+    ZlcSettings::setValue("ExtErsMethods/Last", "old");
     BoxCatcher boxes;
     QVERIFY(sign({addDevice(addUnit("HS"), 0, QByteArray())}, mode, boxes, product, method));
-    const QStringList actual = {ZlcGlobal::settingValue("ExtErsProducts/List").toString(),
-                                ZlcGlobal::settingValue("ExtErsProducts/Last").toString(),
-                                ZlcGlobal::settingValue("ExtErsMethods/List").toString(),
-                                ZlcGlobal::settingValue("ExtErsMethods/Last").toString()};
+    const QStringList actual = {ZlcSettings::value("ExtErsProducts/List").toString(),
+                                ZlcSettings::value("ExtErsProducts/Last").toString(),
+                                ZlcSettings::value("ExtErsMethods/List").toString(),
+                                ZlcSettings::value("ExtErsMethods/Last").toString()};
     QCOMPARE(actual, expected);
 }
 

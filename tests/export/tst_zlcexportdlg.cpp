@@ -4,6 +4,7 @@
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "support/testdb.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,7 +181,7 @@ void tst_ZlcExportDlg::initTestCase()
 
 void tst_ZlcExportDlg::init()
 {
-    ZlcGlobal::removeSetting(QStringLiteral("LastExpDir"));
+    ZlcSettings::remove(QStringLiteral("LastExpDir"));
     m_pGlobal->setDoubleAuditing(false);
 }
 
@@ -247,7 +248,7 @@ void tst_ZlcExportDlg::zipRowAndHeight()
     QFETCH(QString, zipText);
     QFETCH(int, height);
     m_pGlobal->setDoubleAuditing(doubleAuditing);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/DefectPics"), true);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/DefectPics"), true);
     auto dialog = makeDialog(usage, {QStringLiteral("Plug")});
     auto *zip = child<QCheckBox>(dialog.get(), "chk_DefectPics");
     QCOMPARE(zip->isVisible(), zipShown);
@@ -308,7 +309,7 @@ void tst_ZlcExportDlg::pluginHidesFileTypesAndAudit()
 {
     TESTDB_REQUIRE();
     m_pGlobal->setDoubleAuditing(true);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/DefectPics"), true);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/DefectPics"), true);
     auto dialog = makeDialog(kUsageType::Lots, {QStringLiteral("Twin export")});
     auto *zip = child<QCheckBox>(dialog.get(), "chk_DefectPics");
     QVERIFY(auditState(dialog.get()).first);
@@ -359,11 +360,11 @@ void tst_ZlcExportDlg::rememberedChoices()
     QFETCH(QString, checked);
     QFETCH(bool, zipChecked);
     if (fileFormat.isValid())
-        ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/FileFormat"), fileFormat);
+        ZlcSettings::setValue(QStringLiteral("LastExpDir/FileFormat"), fileFormat);
     if (formatBinary.isValid())
-        ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/FormatBinary"), formatBinary);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/OpenFile"), openFile);
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/DefectPics"), true);
+        ZlcSettings::setValue(QStringLiteral("LastExpDir/FormatBinary"), formatBinary);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/OpenFile"), openFile);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/DefectPics"), true);
     auto dialog = makeDialog(kUsageType::Lots);
     for (const char *name : {"rbt_FrmtBin", "rbt_FrmtXml", "rbt_FrmtCSV"})
         QCOMPARE(child<QRadioButton>(dialog.get(), name)->isChecked(), checked == QLatin1String(name));
@@ -376,7 +377,7 @@ void tst_ZlcExportDlg::rememberedChoices()
 void tst_ZlcExportDlg::csvClearsAndDisablesZip()
 {
     TESTDB_REQUIRE();
-    ZlcGlobal::setSettingValue(QStringLiteral("LastExpDir/DefectPics"), true);
+    ZlcSettings::setValue(QStringLiteral("LastExpDir/DefectPics"), true);
     auto dialog = makeDialog(kUsageType::Lots);
     auto *zip = child<QCheckBox>(dialog.get(), "chk_DefectPics");
     QVERIFY(zip->isChecked() && zip->isEnabled());
@@ -443,9 +444,9 @@ void tst_ZlcExportDlg::acceptedChoices()
     QCOMPARE(dialog->isOnly1stAudit(), first);
     QCOMPARE(dialog->isOnly2ndAudit(), second);
     // The export run stores the choices, not the dialog.
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastExpDir/FileFormat")));
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastExpDir/OpenFile")));
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastExpDir/DefectPics")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LastExpDir/FileFormat")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LastExpDir/OpenFile")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LastExpDir/DefectPics")));
 }
 
 void tst_ZlcExportDlg::exportWithoutFormatStaysOpen()

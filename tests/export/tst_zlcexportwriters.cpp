@@ -14,6 +14,7 @@
 #include "exportfixture.h"
 #include "support/testenv.h"
 #include "zip/ziparchive.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void tst_ZlcExportWriters::init()
     m_sFolder = TestEnv::outputPath(QTest::currentTestFunction());
     QDir(m_sFolder).removeRecursively();
     QVERIFY(QDir().mkpath(m_sFolder));
-    ZlcGlobal::removeSetting("LastExpDir");
+    ZlcSettings::remove("LastExpDir");
 }
 
 void tst_ZlcExportWriters::cleanupTestCase()
@@ -174,7 +175,7 @@ void tst_ZlcExportWriters::xlsxLogoAndNoRows()
     QImage logo(30, 44, QImage::Format_RGB32);  // 44 px / 15 = 2.93: three rows
     logo.fill(Qt::blue);
     QVERIFY(logo.save(sLogo));
-    ZlcGlobal::setSettingValue("parameters/CompanyLogo", sLogo);
+    ZlcSettings::setValue("parameters/CompanyLogo", sLogo);
 
     auto pReader = read(definition(item("UnitID", "Int") + item("Missing", "String"), true));
     ZlcExportRun run;
@@ -246,8 +247,8 @@ void tst_ZlcExportWriters::csv()
     QVERIFY(ZlcExportWriters(run).exportCsv(pReader->reader, "F", kQuery, kUsageType::Lots, "501", "ACME"));
     QVERIFY(driver.dialogs.value(0).startsWith(
         "Save to Comma separated file (CSV)|Comma separated file(*.csv)|"));
-    QCOMPARE(ZlcGlobal::settingValue("LastExpDir/Location").toString(), m_sFolder);
-    QCOMPARE(ZlcGlobal::settingValue("LastExpDir/FileFormat").toInt(), 3);
+    QCOMPARE(ZlcSettings::value("LastExpDir/Location").toString(), m_sFolder);
+    QCOMPARE(ZlcSettings::value("LastExpDir/FileFormat").toInt(), 3);
 
     QProcess python;
     python.start("/usr/bin/python3", {"-c", "import csv,sys,json; f=open(sys.argv[1],newline='',encoding='utf-8');"
@@ -293,8 +294,8 @@ void tst_ZlcExportWriters::zipForLots()
     QVERIFY(driver.dialogs.value(0).endsWith("501.zip"));
     QCOMPARE(run.exportFolder, m_sFolder + "/TovikOutput");
     QCOMPARE(run.exportFile, m_sFolder + "/TovikOutput/report.xlsx");
-    QCOMPARE(ZlcGlobal::settingValue("LastExpDir/Location").toString(), m_sFolder);
-    QCOMPARE(ZlcGlobal::settingValue("LastExpDir/DefectPics").toBool(), true);
+    QCOMPARE(ZlcSettings::value("LastExpDir/Location").toString(), m_sFolder);
+    QCOMPARE(ZlcSettings::value("LastExpDir/DefectPics").toBool(), true);
 
     // The link cell is read before packing, from the workbook beside its picture.
     const QJsonObject book = ExportFixture::readWorkbook(run.exportFile);
@@ -386,7 +387,7 @@ void tst_ZlcExportWriters::destinationCancelAndExistingFolder()
                                                          "exists. Overwrite?"})
                                           : QStringList());
     QCOMPARE(QFileInfo::exists(sStale), existingFolder && !chosen);
-    QCOMPARE(ZlcGlobal::containsSetting("LastExpDir/Location"), chosen);
+    QCOMPARE(ZlcSettings::contains("LastExpDir/Location"), chosen);
     QCOMPARE(QFileInfo::exists(m_sFolder + "/out.xlsx"), false);
 }
 

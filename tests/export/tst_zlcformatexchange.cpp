@@ -23,6 +23,7 @@
 
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -251,7 +252,7 @@ private slots:
         const QByteArray data("report \x01\x02 body", 15);
         QVERIFY(insertFormat(sName, 1, reportParams(), data));
         // Stored by older releases with backslashes.
-        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QString(m_dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        ZlcSettings::setValue(QLatin1String(kFolderKey), QString(m_dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\')));
 
         QDir(m_dir.path()).mkpath(QStringLiteral("out"));
         const QString sChosen = m_dir.filePath(QStringLiteral("out/picked.bsfe"));
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(driver.done());
         QCOMPARE(driver.proposals.value(0), m_dir.filePath(QStringLiteral("Läbel out.bsfe")));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Läbel out.bsfe\" \n\nsuccessfully saved")});
-        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), m_dir.filePath(QStringLiteral("out")));
+        QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(), m_dir.filePath(QStringLiteral("out")));
 
         QFile file(sChosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -285,13 +286,13 @@ private slots:
     {
         TESTDB_REQUIRE();
         QVERIFY(insertFormat(QStringLiteral("Kept"), 1, reportParams(), "x"));
-        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
+        ZlcSettings::setValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
         DialogDriver driver;
         driver.fileDialog(QStringLiteral("Save As.."), QString());
         BoxAnswerer boxes(QMessageBox::Ok);
         QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept"), 1));
         QVERIFY(boxes.texts.isEmpty());
-        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
+        QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
     }
 
     // "Export Formats" of the main window: the format clicked in the picker
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(insertFormat(QStringLiteral("Picked"), 2, QByteArray(), data));
         if (!m_pWindow)
             m_pWindow = new ZlcMainWindow(&m_menuBar);
-        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), m_dir.path());
+        ZlcSettings::setValue(QLatin1String(kFolderKey), m_dir.path());
         const QString sChosen = m_dir.filePath(QStringLiteral("picked-out.bsfe"));
         DialogDriver driver;
         driver.on<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) {
@@ -356,7 +357,7 @@ private slots:
         }
         if (!m_pWindow)
             m_pWindow = new ZlcMainWindow(&m_menuBar);
-        ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), m_dir.path());
+        ZlcSettings::setValue(QLatin1String(kFolderKey), m_dir.path());
         const QString sChosen = m_dir.filePath(QStringLiteral("Labels.bsfe"));
         QFile::remove(sChosen);
         DialogDriver driver;

@@ -16,6 +16,7 @@
 #include "core/zlcusers.h"
 #include "support/testdb.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace ErasableFixture {
 
@@ -111,7 +112,7 @@ public:
     void startTest() const
     {
         for (const char *pKey : {"erasable_tbl_devs_zoomf", "erasable_tbl_devs_pin", "LastIndvPdfFolder"})
-            ZlcGlobal::removeSetting(QLatin1String(pKey));
+            ZlcSettings::remove(QLatin1String(pKey));
         ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayout));
         login("master");
     }

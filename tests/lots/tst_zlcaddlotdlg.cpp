@@ -32,6 +32,7 @@
 
 #include "lotdialogdriver.h"
 #include "lotsfixture.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -245,7 +246,7 @@ void tst_ZlcAddLotDlg::initTestCase()
 void tst_ZlcAddLotDlg::init()
 {
     m_pGlobal->setUserName(QStringLiteral("all"));
-    ZlcGlobal::removeSetting(QStringLiteral("Lots"));
+    ZlcSettings::remove(QStringLiteral("Lots"));
     QVERIFY(sql(QStringLiteral("DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update;"
                                "DELETE FROM Lots; INSERT INTO Lots SELECT * FROM Lots_Base;"
                                "DELETE FROM Zap_Lots; INSERT INTO Zap_Lots SELECT * FROM Zap_Lots_Base;")));

@@ -39,6 +39,7 @@
 
 #include "detachedfixture.h"
 #include "widgets/resetmenu.h"
+#include "platform/zlcsettings.h"
 
 using namespace DetachedFixture;
 
@@ -337,7 +338,7 @@ void tst_ZlcDetachedDevsView::unitsList()
 
 void tst_ZlcDetachedDevsView::gridColumnsAndSettings()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("detached_tbl_units_zoomf"), 1.5);
+    ZlcSettings::setValue(QStringLiteral("detached_tbl_units_zoomf"), 1.5);
     Tab tab;
     const QList<QPair<QString, int>> columns = {{"Unit ID", 100},      {"Lot ID", 100},        {"Product type", 200},
                                                 {"Manufacturer", 200}, {"Model", 200},         {"Part number", 150},
@@ -355,10 +356,10 @@ void tst_ZlcDetachedDevsView::gridColumnsAndSettings()
     QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Toggle pinning")));
     QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Save my settings")));
     QVERIFY(ZlxQtitanGridCfg::layoutExists(QStringLiteral("detached_tbl_units")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("detached_tbl_units_pin")).toBool(), true);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("detached_tbl_units_pin")).toBool(), true);
     QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Restore defaults")));
     QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("detached_tbl_units")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("detached_tbl_units_zoomf")).toDouble(), 1.0);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("detached_tbl_units_zoomf")).toDouble(), 1.0);
     QCOMPARE(tab.view()->zoomFactor(), 1.0);
     QVERIFY(!ZlxQtitanGridCfg::isPinned(tab.view()));
     QCOMPARE(tab.view()->column(0)->caption(), QStringLiteral("Unit ID"));

@@ -23,6 +23,7 @@
 
 #include "support/testdb.h"
 #include "widgets/resetmenu.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void tst_ZlcDevicesDlg::initTestCase()
 void tst_ZlcDevicesDlg::init()
 {
     ZlxQtitanGridCfg::removeLayout(QStringLiteral("selunits_devices"));
-    ZlcGlobal::removeSetting(QStringLiteral("selunits_devices_pin"));
+    ZlcSettings::remove(QStringLiteral("selunits_devices_pin"));
     m_pGlobal->setDoubleAuditing(true);
 }
 
@@ -254,7 +255,7 @@ void tst_ZlcDevicesDlg::resetKeepsAudit()
     QVERIFY(ZlxQtitanGridCfg::layoutExists(QStringLiteral("selunits_devices")));
     QVERIFY(ResetMenu::choose(dialog.resetButton(), QStringLiteral("Restore defaults")));
     QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("selunits_devices")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("selunits_devices_pin")).toBool(), false);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("selunits_devices_pin")).toBool(), false);
     QCOMPARE(dialog.ids(), second);
     QCOMPARE(dialog.pView->column(ZlcDevicesModel::ColSize)->width(), 100);
     QVERIFY(dialog.radio("rbt_2ndAudit")->isChecked());

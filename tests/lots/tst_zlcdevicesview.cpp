@@ -26,6 +26,7 @@
 #include "lotsfixture.h"
 #include "tabfixture.h"
 #include "unitsfixture.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -298,7 +299,7 @@ void tst_ZlcDevicesView::duplicateDelete()
 
 void tst_ZlcDevicesView::picture()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("UnitShowPictures"), true);
+    ZlcSettings::setValue(QStringLiteral("UnitShowPictures"), true);
     Pane pane;
     ZlxQLabel *pLabel = pane.pDevices->pictureLabel();
     QVERIFY(pLabel->isVisible());

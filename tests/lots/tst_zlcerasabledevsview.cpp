@@ -33,6 +33,7 @@
 #include "erasablefixture.h"
 #include "modalcatcher.h"
 #include "widgets/resetmenu.h"
+#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -516,19 +517,19 @@ void tst_ZlcErasableDevsView::resetAndGroupCounts()
 
 void tst_ZlcErasableDevsView::gridSettings()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("erasable_tbl_devs_zoomf"), 1.5);
+    ZlcSettings::setValue(QStringLiteral("erasable_tbl_devs_zoomf"), 1.5);
     Tab tab;
     QCOMPARE(tab.pView->zoomFactor(), 1.5);
     QVERIFY(ResetMenu::choose(tab.resetButton(), QStringLiteral("Toggle pinning")));
     QVERIFY(ResetMenu::choose(tab.resetButton(), QStringLiteral("Save my settings")));
     QVERIFY(ZlxQtitanGridCfg::layoutExists(QLatin1String(ErasableFixture::kLayout)));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("erasable_tbl_devs_zoomf")).toDouble(), 1.5);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("erasable_tbl_devs_pin")).toBool(), true);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("erasable_tbl_devs_zoomf")).toDouble(), 1.5);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("erasable_tbl_devs_pin")).toBool(), true);
 
     QVERIFY(ResetMenu::choose(tab.resetButton(), QStringLiteral("Restore defaults")));
     QVERIFY(!ZlxQtitanGridCfg::layoutExists(QLatin1String(ErasableFixture::kLayout)));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("erasable_tbl_devs_zoomf")).toDouble(), 1.0);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("erasable_tbl_devs_pin")).toBool(), false);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("erasable_tbl_devs_zoomf")).toDouble(), 1.0);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("erasable_tbl_devs_pin")).toBool(), false);
     QCOMPARE(tab.pView->zoomFactor(), 1.0);
     QVERIFY(!ZlxQtitanGridCfg::isPinned(tab.pView));
     QVERIFY(tab.pView->isGroupPanelVisible());

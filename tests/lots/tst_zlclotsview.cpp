@@ -32,6 +32,7 @@
 #include "lotsfixture.h"
 #include "tabfixture.h"
 #include "widgets/resetmenu.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -183,14 +184,14 @@ void tst_ZlcLotsView::init()
     m_pGlobal->setRecycleBinMode(false);
     m_pGlobal->setDuplicateDeletionMode(false);
     m_pGlobal->setItadUploadState(0);
-    ZlcGlobal::removeSetting(QStringLiteral("LotsExpanded"));
+    ZlcSettings::remove(QStringLiteral("LotsExpanded"));
 }
 
 void tst_ZlcLotsView::cleanup()
 {
     QFile::remove(configFolder() + QStringLiteral("/client_tbl_lots.xml"));
-    ZlcGlobal::removeSetting(QStringLiteral("client_tbl_lots_zoomf"));
-    ZlcGlobal::removeSetting(QStringLiteral("client_tbl_lots_pin"));
+    ZlcSettings::remove(QStringLiteral("client_tbl_lots_zoomf"));
+    ZlcSettings::remove(QStringLiteral("client_tbl_lots_pin"));
 }
 
 void tst_ZlcLotsView::cleanupTestCase()
@@ -468,7 +469,7 @@ void tst_ZlcLotsView::restoreParams()
 void tst_ZlcLotsView::paneCollapse()
 {
     // Every pane's saved state says collapsed: the tab lets two go.
-    ZlcGlobal::setSettingValue(QStringLiteral("LotsExpanded"), false);
+    ZlcSettings::setValue(QStringLiteral("LotsExpanded"), false);
     Tab tab(kAll);
     QToolButton *pToggle = tab.child<QToolButton>("btn_ExpandLots");
     QVERIFY(!pToggle->isChecked());
@@ -508,15 +509,15 @@ void tst_ZlcLotsView::expandedStateWrittenAtDestruction()
     {
         Tab tab(kAll);
         QTest::mouseClick(tab.child<QToolButton>("btn_ExpandLots"), Qt::LeftButton);
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LotsExpanded")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("LotsExpanded")));
     }
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LotsExpanded")).toBool(), false);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("LotsExpanded")).toBool(), false);
     {
         Tab tab(kAll);
         QVERIFY(!tab.child<QToolButton>("btn_ExpandLots")->isChecked());
         QTest::mouseClick(tab.child<QToolButton>("btn_ExpandLots"), Qt::LeftButton);
     }
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LotsExpanded")).toBool(), true);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("LotsExpanded")).toBool(), true);
 }
 
 // ---- modes ----------------------------------------------------------------
@@ -590,8 +591,8 @@ void tst_ZlcLotsView::gridSettingsSaveAndRestore()
         tab.pView->columnByName("Customer")->setWidth(333);
         QVERIFY(chooseResetMenuEntry(tab, QStringLiteral("Save my settings")));
         QVERIFY(QFile::exists(file));
-        QCOMPARE(ZlcGlobal::settingValue("client_tbl_lots_zoomf").toDouble(), 1.0);
-        QCOMPARE(ZlcGlobal::settingValue("client_tbl_lots_pin").toBool(), false);
+        QCOMPARE(ZlcSettings::value("client_tbl_lots_zoomf").toDouble(), 1.0);
+        QCOMPARE(ZlcSettings::value("client_tbl_lots_pin").toBool(), false);
     }
     Tab tab(kAll);
     QCOMPARE(tab.pView->columnByName("Customer")->width(), 333);
@@ -599,15 +600,15 @@ void tst_ZlcLotsView::gridSettingsSaveAndRestore()
     Tab::settle();
     QVERIFY(!QFile::exists(file));
     QCOMPARE(tab.pView->columnByName("Customer")->width(), 200);
-    QVERIFY(ZlcGlobal::containsSetting("client_tbl_lots_zoomf"));
-    QCOMPARE(ZlcGlobal::settingValue("client_tbl_lots_zoomf").toDouble(), 1.0);
-    QCOMPARE(ZlcGlobal::settingValue("client_tbl_lots_pin").toBool(), false);
+    QVERIFY(ZlcSettings::contains("client_tbl_lots_zoomf"));
+    QCOMPARE(ZlcSettings::value("client_tbl_lots_zoomf").toDouble(), 1.0);
+    QCOMPARE(ZlcSettings::value("client_tbl_lots_pin").toBool(), false);
     QVERIFY(tab.pView->rowCount() > 0);
 }
 
 void tst_ZlcLotsView::resetButtonAndPinning()
 {
-    ZlcGlobal::setSettingValue("client_tbl_lots_pin", true);
+    ZlcSettings::setValue("client_tbl_lots_pin", true);
     Tab tab(kAll);
     Grid *pGrid = tab.pLots->lotsGrid();
     ZlxGridResetBtn *pButton = resetButton(tab);

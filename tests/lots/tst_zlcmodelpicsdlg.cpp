@@ -36,6 +36,7 @@
 #include "support/namedchild.h"
 #include "support/testenv.h"
 #include "support/testpictures.h"
+#include "platform/zlcsettings.h"
 
 using namespace DetachedFixture;
 using TestPictures::encodedImage;
@@ -164,8 +165,8 @@ void tst_ZlcModelPicsDlg::initTestCase()
     m_pGlobal->setCipherKey(kCipherKey);
     const QByteArray baCipher = BlowfishCipher(kCipherKey).encrypt(kToken);
     QCOMPARE(baCipher.size(), 32);
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcSecrets::kImageSearchTokenKey), QString::fromLatin1(baCipher.toHex()));
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcModelPicsDlg::kHostKey), QStringLiteral("127.0.0.1:%1").arg(m_nPort));
+    ZlcSettings::setValue(QLatin1String(ZlcSecrets::kImageSearchTokenKey), QString::fromLatin1(baCipher.toHex()));
+    ZlcSettings::setValue(QLatin1String(ZlcModelPicsDlg::kHostKey), QStringLiteral("127.0.0.1:%1").arg(m_nPort));
 }
 
 void tst_ZlcModelPicsDlg::cleanupTestCase()
@@ -338,8 +339,8 @@ void tst_ZlcModelPicsDlg::searchWithoutTheService()
 {
     QFETCH(QString, host);
     QFETCH(QString, message);
-    const QString sKept = ZlcGlobal::settingValue(QLatin1String(ZlcModelPicsDlg::kHostKey)).toString();
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcModelPicsDlg::kHostKey), host);
+    const QString sKept = ZlcSettings::value(QLatin1String(ZlcModelPicsDlg::kHostKey)).toString();
+    ZlcSettings::setValue(QLatin1String(ZlcModelPicsDlg::kHostKey), host);
     QWidget window;
     ZlcDetachedDevsView *pTab =
         openTab(window, QStringLiteral("LAPTOP"), QStringLiteral("HP"), QStringLiteral("EliteBook"));
@@ -354,7 +355,7 @@ void tst_ZlcModelPicsDlg::searchWithoutTheService()
     auto *pPicture = namedChild<ZlxQLabel>(pTab, "lbl_MainPicture");
     QTest::mouseClick(pPicture, Qt::LeftButton, {}, pPicture->rect().center());
     QTRY_VERIFY(script.finished());
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcModelPicsDlg::kHostKey), sKept);
+    ZlcSettings::setValue(QLatin1String(ZlcModelPicsDlg::kHostKey), sKept);
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
     QVERIFY2(script.seen.first().text.startsWith(message), qPrintable(script.seen.first().text));

@@ -41,6 +41,7 @@
 #include "modalcatcher.h"
 #include "packagesfixture.h"
 #include "tabfixture.h"
+#include "platform/zlcsettings.h"
 
 using PackagesFixture::DialogAnswerer;
 
@@ -212,7 +213,7 @@ void tst_ZlcPackagesView::init()
     for (const char *pKey : {"PackageShowPictures", "PictureEditor", "UserColHidden", "LastIndvPdfFolder",
                              "packages_tbl_packages_zoomf", "packages_tbl_packages_pin", "packages_tbl_units_zoomf",
                              "packages_tbl_units_pin"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlcSettings::remove(QLatin1String(pKey));
     ZlxQtitanGridCfg::removeLayout(QStringLiteral("packages_tbl_packages"));
     ZlxQtitanGridCfg::removeLayout(QStringLiteral("packages_tbl_units"));
     login();
@@ -534,7 +535,7 @@ void tst_ZlcPackagesView::pdfRequest()
     QCOMPARE(pdfs.count(), 1);
     QCOMPARE(pdfs.at(0).at(2).toString(), QStringLiteral("1"));
     QCOMPARE(pdfs.at(0).at(3).toString(), target.filePath(QStringLiteral("package.pdf")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder")).toString(),
+    QCOMPARE(ZlcSettings::value(QStringLiteral("LastIndvPdfFolder")).toString(),
              QDir(target.path()).absolutePath());
 }
 
@@ -656,7 +657,7 @@ void tst_ZlcPackagesView::userColumnsStayHidden()
             tab.pUnits->columnByName(QLatin1String(pName))->setVisible(true);
         emit tab.pTab->unitsGrid()->findChild<ZlxGridResetBtn *>()->saveMySettings();
     }
-    ZlcGlobal::setSettingValue(QStringLiteral("UserColHidden/packer"), true);
+    ZlcSettings::setValue(QStringLiteral("UserColHidden/packer"), true);
     Tab tab;
     tab.selectPackage(5);
     for (const char *pName : {"User", "RUser"})
@@ -666,7 +667,7 @@ void tst_ZlcPackagesView::userColumnsStayHidden()
 
 void tst_ZlcPackagesView::restoreDefaultsAndReset()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("packages_tbl_packages_zoomf"), 1.5);
+    ZlcSettings::setValue(QStringLiteral("packages_tbl_packages_zoomf"), 1.5);
     Tab tab;
     QCOMPARE(tab.pPackages->zoomFactor(), 1.5);
     tab.pPackages->columnByName(QStringLiteral("Comments"))->setVisible(false);
@@ -680,8 +681,8 @@ void tst_ZlcPackagesView::restoreDefaultsAndReset()
                         "VALUES (9, 'Box', 30, 'Open')"));
     emit pPackagesReset->restoreDefaults();
     QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("packages_tbl_packages")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("packages_tbl_packages_zoomf")).toDouble(), 1.0);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("packages_tbl_packages_pin")).toBool(), false);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("packages_tbl_packages_zoomf")).toDouble(), 1.0);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("packages_tbl_packages_pin")).toBool(), false);
     QCOMPARE(tab.pPackages->zoomFactor(), 1.0);
     QVERIFY(tab.pPackages->columnByName(QStringLiteral("Comments"))->isVisible());
     QCOMPARE(tab.packageNumbers(), (QList<int>{5, 12, 15}));
@@ -714,9 +715,9 @@ void tst_ZlcPackagesView::picturesHiddenThenShown()
         tab.selectPackage(12); // holds a PNG in slot 1
         QVERIFY(near(centreColour(tab.pTab->picture(1)), Qt::green));
         QCOMPARE(tab.pTab->picture(2).toImage(), noPicture);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("PackageShowPictures"), false).toBool(), false);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("PackageShowPictures"), false).toBool(), false);
     }
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("PackageShowPictures"), false).toBool(), true);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("PackageShowPictures"), false).toBool(), true);
     Tab again;
     QVERIFY(again.box("chk_ShowPictures")->isChecked());
 }
@@ -737,9 +738,9 @@ void tst_ZlcPackagesView::pictureMessages()
     QFETCH(int, slot);
     QFETCH(QString, message);
     QFETCH(int, optionsDialogs);
-    ZlcGlobal::setSettingValue(QStringLiteral("PackageShowPictures"), true);
+    ZlcSettings::setValue(QStringLiteral("PackageShowPictures"), true);
     if (!editorSet)
-        ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"), QString());
+        ZlcSettings::setValue(QStringLiteral("PictureEditor/Name"), QString());
     Tab tab;
     tab.selectPackage(5);
     DialogAnswerer answerer(QMessageBox::Ok, "ZlcOptionsDlg");
@@ -761,7 +762,7 @@ void tst_ZlcPackagesView::rescaleWithoutReading_data()
 void tst_ZlcPackagesView::rescaleWithoutReading()
 {
     QFETCH(bool, splitter);
-    ZlcGlobal::setSettingValue(QStringLiteral("PackageShowPictures"), true);
+    ZlcSettings::setValue(QStringLiteral("PackageShowPictures"), true);
     Tab tab;
     tab.selectPackage(5);
     ZlxQLabel *pLabel = tab.pTab->pictureLabel(2);
@@ -800,7 +801,7 @@ void tst_ZlcPackagesView::editCycle()
     QTemporaryDir folder;
     const QByteArray baSaved = junk ? QByteArray("not a picture") : PackagesFixture::encodedImage(Qt::blue, "JPG");
     QVERIFY(useEditorStandIn(folder.path(), baSaved));
-    ZlcGlobal::setSettingValue(QStringLiteral("PackageShowPictures"), true);
+    ZlcSettings::setValue(QStringLiteral("PackageShowPictures"), true);
 
     Tab tab;
     tab.selectPackage(package);

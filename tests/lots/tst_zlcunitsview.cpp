@@ -36,6 +36,7 @@
 #include "unitsfixture.h"
 #include "modalcatcher.h"
 #include "unitspane.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -678,7 +679,7 @@ void tst_ZlcUnitsView::foldAndReopen()
         QTest::mouseClick(pToggle, Qt::LeftButton);
     }
     // Closed folded, the pane opens folded again.
-    QCOMPARE(ZlcGlobal::settingValue(key).toBool(), false);
+    QCOMPARE(ZlcSettings::value(key).toBool(), false);
     Pane pane(1001);
     QWidget *pPane = paneOf(pane);
     QVERIFY(folded(pPane, pPane->findChild<QToolButton *>(toggle)));
@@ -702,7 +703,7 @@ void tst_ZlcUnitsView::userColumns()
     login(qPrintable(user), true);
     const QString sKey = QStringLiteral("UserColHidden/%1").arg(user);
     if (keyBefore)
-        ZlcGlobal::setSettingValue(sKey, true);
+        ZlcSettings::setValue(sKey, true);
     global()->setMainServerId(QStringLiteral("SITE-KORVAL-1"));
     Pane pane(1001);
     pane.pTab->OnRecvSID();
@@ -711,7 +712,7 @@ void tst_ZlcUnitsView::userColumns()
     pane.pUnits->OnRefreshUnits();
     QTest::qWait(250);
     QCOMPARE(!pane.column("User")->isVisible(), hidden);
-    QCOMPARE(ZlcGlobal::containsSetting(sKey), hidden);
+    QCOMPARE(ZlcSettings::contains(sKey), hidden);
     global()->setMainServerId(QString());
 }
 

@@ -17,6 +17,7 @@
 #include "core/zlcusers.h"
 #include "support/testdb.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace UnitsFixture {
 
@@ -140,7 +141,7 @@ public:
         for (const char *pKey : {"UnitsExpanded", "DevicesExpanded", "LotsExpanded", "UnitShowPictures",
                                  "UserColHidden", "client_tbl_units_zoomf", "client_tbl_units_pin",
                                  "client_tbl_devs_zoomf", "client_tbl_devs_pin"})
-            ZlcGlobal::removeSetting(QLatin1String(pKey));
+            ZlcSettings::remove(QLatin1String(pKey));
         ZlxQtitanGridCfg::removeLayout(QLatin1String(pLayout));
         login("admin");
     }

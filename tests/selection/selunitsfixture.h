@@ -26,6 +26,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "platform/zlcsettings.h"
 
 namespace SelUnitsFixture {
 
@@ -123,7 +124,7 @@ struct Session {
     static void forgetSettings()
     {
         for (const char *pKey : {"units_tbl_units_zoomf", "units_tbl_units_pin", "UserColHidden"})
-            ZlcGlobal::removeSetting(QLatin1String(pKey));
+            ZlcSettings::remove(QLatin1String(pKey));
         ZlxQtitanGridCfg::removeLayout(QStringLiteral("units_tbl_units"));
     }
 };

@@ -13,6 +13,7 @@
 #include "selection/zlcsearchclock.h"
 
 #include "selection/advsearchfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace AdvSearchFixture;
 using LotsFixture::BoxAnswerer;
@@ -432,7 +433,7 @@ void tst_ZlcAdvSearchCondition::ownerLimit()
 // the settings, in the dialog's test and in the run.
 void tst_ZlcAdvSearchCondition::sqlTimeLimit()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
+    ZlcSettings::setValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
     m_pGlobal->setUserName(QStringLiteral("admin"));
     const quint32 nId = storeSearch(m_sDatabase, QStringLiteral("slow"), 2, QStringLiteral("SLEEP(10) = 0"), {});
     const QString stopped = QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds.");
@@ -449,7 +450,7 @@ void tst_ZlcAdvSearchCondition::sqlTimeLimit()
     ok.texts.clear();
     ZlcAdvSearchDlg runner(nullptr, nId, false);
     QVERIFY(!runner.findUnits());
-    ZlcGlobal::removeSetting(QStringLiteral("Search/TimeLimitSeconds"));
+    ZlcSettings::remove(QStringLiteral("Search/TimeLimitSeconds"));
     QCOMPARE(ok.texts, QStringList{stopped});
     QCOMPARE(runner.foundUnitIds(), QStringList());
     QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));

@@ -23,6 +23,7 @@
 #include "lots/modalcatcher.h"
 #include "support/dialoganswerer.h"
 #include "selunitsfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace SelUnitsFixture;
 
@@ -438,7 +439,7 @@ void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows()
 // the settings, and the user is told so.
 void tst_ZlcSelUnitsView::quickSearchTimeLimit()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
+    ZlcSettings::setValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
     Tab tab;
     DialogAnswerer boxes(QMessageBox::Ok);
     QElapsedTimer clock;
@@ -446,7 +447,7 @@ void tst_ZlcSelUnitsView::quickSearchTimeLimit()
     QTest::keyClicks(tab.searchLine(), QStringLiteral("sql: SLEEP(10) = 0"));
     QTest::keyClick(tab.searchLine(), Qt::Key_Return);
     tab.settle();
-    ZlcGlobal::removeSetting(QStringLiteral("Search/TimeLimitSeconds"));
+    ZlcSettings::remove(QStringLiteral("Search/TimeLimitSeconds"));
     QTRY_COMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts.first(),
              QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds."));
@@ -657,8 +658,8 @@ void tst_ZlcSelUnitsView::gridSettings()
         ZlxQtitanGridCfg::setPinned(tab.pGrid, true);
         tab.pView->OnSaveGridSettings();
         QVERIFY(ZlxQtitanGridCfg::layoutExists(QStringLiteral("units_tbl_units")));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("units_tbl_units_zoomf")).toDouble(), 1.5);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("units_tbl_units_pin")).toBool(), true);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("units_tbl_units_zoomf")).toDouble(), 1.5);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("units_tbl_units_pin")).toBool(), true);
     }
     Tab tab;
     QVERIFY(!tab.column("Model")->isVisible());
@@ -666,8 +667,8 @@ void tst_ZlcSelUnitsView::gridSettings()
     QVERIFY(ZlxQtitanGridCfg::isPinned(tab.pGrid));
     tab.pView->OnRestoreDefaultGridSettings();
     QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("units_tbl_units")));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("units_tbl_units_zoomf")).toDouble(), 1.0);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("units_tbl_units_pin")).toBool(), false);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("units_tbl_units_zoomf")).toDouble(), 1.0);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("units_tbl_units_pin")).toBool(), false);
     QVERIFY(tab.column("Model")->isVisible());
     QCOMPARE(tab.pGrid->zoomFactor(), 1.0);
     QVERIFY(!ZlxQtitanGridCfg::isPinned(tab.pGrid));
@@ -676,7 +677,7 @@ void tst_ZlcSelUnitsView::gridSettings()
 void tst_ZlcSelUnitsView::userColumnsStayHidden()
 {
     m_session.login("admin", true);
-    ZlcGlobal::setSettingValue(QStringLiteral("UserColHidden/admin"), true);
+    ZlcSettings::setValue(QStringLiteral("UserColHidden/admin"), true);
     Tab tab;
     QVERIFY(!tab.column("User")->isVisible());
     QVERIFY(!tab.column("RUser")->isVisible());
@@ -685,7 +686,7 @@ void tst_ZlcSelUnitsView::userColumnsStayHidden()
     tab.add({"1001"});
     QVERIFY(!tab.column("User")->isVisible());
     QVERIFY(!tab.column("RUser")->isVisible());
-    ZlcGlobal::setSettingValue(QStringLiteral("UserColHidden/admin"), false);
+    ZlcSettings::setValue(QStringLiteral("UserColHidden/admin"), false);
     Tab shown;
     shown.add({"1001"});
     QVERIFY(shown.column("User")->isVisible());

@@ -23,6 +23,7 @@
 #include "support/namedchild.h"
 #include "importfixture.h"
 #include "importworkbooks.h"
+#include "platform/zlcsettings.h"
 
 using namespace SelUnitsFixture;
 using namespace ImportFixture;
@@ -146,7 +147,7 @@ void tst_ZlcSelUnitsViewImport::init()
 {
     Session::forgetSettings();
     for (const char *pKey : {"UnitsListDlg", "ImpSelUnits", "LastExpDir"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlcSettings::remove(QLatin1String(pKey));
     ZlxQtitanGridCfg::removeLayout(QStringLiteral("units_lists_tbllists"));
     m_session.login("admin");
 }

@@ -23,6 +23,7 @@
 
 #include "lots/print/dialogdriver.h"
 #include "selunitsfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace SelUnitsFixture;
 
@@ -142,7 +143,7 @@ void tst_ZlcSelUnitsViewPrint::initTestCase()
 void tst_ZlcSelUnitsViewPrint::init()
 {
     for (const char *pKey : {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "LastIndvPdfFolder"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlcSettings::remove(QLatin1String(pKey));
     Session::forgetSettings();
     m_session.login("admin");
 }
@@ -262,7 +263,7 @@ void tst_ZlcSelUnitsViewPrint::allUnitsToOnePdf()
     const QString sLast = dir.filePath(QStringLiteral("last"));
     QVERIFY(QDir().mkpath(sLast));
     if (lastFolder)
-        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), sLast);
+        ZlcSettings::setValue(QStringLiteral("LastIndvPdfFolder"), sLast);
     const QString sChosenFolder = dir.filePath(QStringLiteral("chosen"));
     QVERIFY(QDir().mkpath(sChosenFolder));
     Tab tab;
@@ -285,7 +286,7 @@ void tst_ZlcSelUnitsViewPrint::allUnitsToOnePdf()
     QCOMPARE(pdf.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
     QCOMPARE(pdf.first().at(2).toString(), QStringLiteral("1001,1002"));
     QCOMPARE(pdf.first().at(3).toString(), sChosenFolder + QStringLiteral("/all.pdf"));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder")).toString(), sChosenFolder);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("LastIndvPdfFolder")).toString(), sChosenFolder);
 }
 
 void tst_ZlcSelUnitsViewPrint::exportWithoutRows()
@@ -326,8 +327,8 @@ void tst_ZlcSelUnitsViewPrint::labelStops()
     QFETCH(bool, selection);
     QFETCH(QString, message);
     if (!format.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+        ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), format);
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     Tab tab;
     tab.add({"1001", "1002"});
     tab.pGrid->clearSelection();
@@ -344,8 +345,8 @@ void tst_ZlcSelUnitsViewPrint::labelStops()
 
 void tst_ZlcSelUnitsViewPrint::labelsForEveryUnitInListOrder()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     Tab tab;
     // 99999 has no row in the grid and still gets its label.
     tab.add({"1003", "1001", "99999", "1002"});
@@ -362,8 +363,8 @@ void tst_ZlcSelUnitsViewPrint::labelsForEveryUnitInListOrder()
 
 void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     Tab tab;
     tab.add({"1001", "1002", "1003"});
     tab.pGrid->selectRow(tab.rowOf(1003), GridSelectMode::Replace);

@@ -10,6 +10,7 @@
 #include "support/dialoganswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
+#include "platform/zlcsettings.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,8 +55,8 @@ private slots:
 
     void init()
     {
-        ZlcGlobal::removeSetting(QStringLiteral("TabsRestore"));
-        ZlcGlobal::removeSetting(QStringLiteral("LabelFormat"));
+        ZlcSettings::remove(QStringLiteral("TabsRestore"));
+        ZlcSettings::remove(QStringLiteral("LabelFormat"));
     }
 
     void cleanup()

@@ -12,6 +12,7 @@
 #include "support/testenv.h"
 #include "support/namedchild.h"
 #include "importfixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace SelUnitsFixture;
 using namespace ImportFixture;
@@ -94,7 +95,7 @@ void tst_ZlcSelUnitsViewUVKFile::initTestCase()
 void tst_ZlcSelUnitsViewUVKFile::init()
 {
     Session::forgetSettings();
-    ZlcGlobal::removeSetting(QStringLiteral("LastUVKFileFolder"));
+    ZlcSettings::remove(QStringLiteral("LastUVKFileFolder"));
     m_session.login("admin");
 }
 
@@ -235,12 +236,12 @@ void tst_ZlcSelUnitsViewUVKFile::cancelledChoiceWritesNothing()
     // No save dialog follows.
     QTest::qWait(100);
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastUVKFileFolder")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LastUVKFileFolder")));
 }
 
 void tst_ZlcSelUnitsViewUVKFile::unopenablePath()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("LastUVKFileFolder"), folder("kept"));
+    ZlcSettings::setValue(QStringLiteral("LastUVKFileFolder"), folder("kept"));
     // A file where the path needs a folder.
     const QString sBlocker = folder("blocked") + QStringLiteral("/plain-file");
     {
@@ -286,7 +287,7 @@ void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
              qPrintable(script.seen.last().text));
     QVERIFY2(script.seen.last().text.contains(QLatin1String("Units")), qPrintable(script.seen.last().text));
     QCOMPARE(readAll(sPath), QByteArray("earlier,1,2,1\r\n"));
-    QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("LastUVKFileFolder")));
+    QVERIFY(!ZlcSettings::contains(QStringLiteral("LastUVKFileFolder")));
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsViewUVKFile)

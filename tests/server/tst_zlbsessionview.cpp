@@ -6,6 +6,7 @@
 #include "consolefixture.h"
 
 #include "support/modalscript.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -124,7 +125,7 @@ private slots:
         prepareDatabase();
         QVERIFY(TestDb::open(QLatin1String(kOther), m_sDatabase).isOpen());
         // Header layouts of an earlier run would change what a session shows.
-        ZlcGlobal::removeSetting(QStringLiteral("Images"));
+        ZlcSettings::remove(QStringLiteral("Images"));
     }
 
     void init()

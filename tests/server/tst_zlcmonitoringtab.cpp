@@ -6,6 +6,7 @@
 #include "support/mainwindowfixture.h"
 
 #include "server/zlcmonitoringview.h"
+#include "platform/zlcsettings.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -49,9 +50,9 @@ private slots:
                                     "VALUES ('2026-02-01 08:00:00', 'ERROR', 'old'), "
                                     "('2026-02-02 08:00:00', 'ERROR', 'a'), ('2026-02-02 09:00:00', 'OK', 'b'), "
                                     "('2026-02-02 10:00:00', 'ERROR', 'c'), ('2026-02-02 11:00:00', 'ERROR', 'd')")));
-        ZlcGlobal::setSettingValue(QStringLiteral("UVKMonitoring/LastErrorViewed"),
+        ZlcSettings::setValue(QStringLiteral("UVKMonitoring/LastErrorViewed"),
                                    QDateTime(QDate(2026, 2, 1), QTime(12, 0)));
-        ZlcGlobal::setSettingValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), true);
+        ZlcSettings::setValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), true);
         QMenuBar menuBar;
         std::unique_ptr<ZlcMainWindow> window(openOfflineWindow(&menuBar));
         QVERIFY(login(*window, m_sDatabase, QStringLiteral("boss")));
@@ -69,9 +70,9 @@ private slots:
 
         // Leaving it remembers the newest entry.
         tabBar(*window)->setCurrentIndex(tabIndex(*window, QStringLiteral("Lots && Units")));
-        QTRY_COMPARE(ZlcGlobal::settingValue(QStringLiteral("UVKMonitoring/LastErrorViewed")).toDateTime(),
+        QTRY_COMPARE(ZlcSettings::value(QStringLiteral("UVKMonitoring/LastErrorViewed")).toDateTime(),
                      QDateTime(QDate(2026, 2, 2), QTime(11, 0)));
-        ZlcGlobal::setSettingValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), false);
+        ZlcSettings::setValue(QStringLiteral("UVKMonitoring/AutoOpenTab"), false);
     }
 
     void menuEntryOpensTheTab()

@@ -14,6 +14,7 @@
 
 #include "support/testdb.h"
 #include "widgets/resetmenu.h"
+#include "platform/zlcsettings.h"
 
 #include <QBrush>
 #include <QFont>
@@ -65,7 +66,7 @@ private slots:
     void init()
     {
         QVERIFY(sql(QStringLiteral("DELETE FROM Cust_UVKLog")));
-        ZlcGlobal::setSettingValue(QLatin1String(kViewedKey), at(kViewed));
+        ZlcSettings::setValue(QLatin1String(kViewedKey), at(kViewed));
     }
 
     void cleanupTestCase() { TestDb::close(m_pGlobal->connectionName()); }
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(view.newErrorCount(), 0);
 
         view.hide();
-        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kViewedKey)).toDateTime(), at("2026-01-10 10:30:00"));
+        QCOMPARE(ZlcSettings::value(QLatin1String(kViewedKey)).toDateTime(), at("2026-01-10 10:30:00"));
         QCOMPARE(view.model()->lastErrorViewed(), at("2026-01-10 10:30:00"));
         // Showing with nothing new changes neither title nor alert.
         const int titleCount = titles.count();
@@ -129,7 +130,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.hide();
-        QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kViewedKey)).toDateTime(),
+        QCOMPARE(ZlcSettings::value(QLatin1String(kViewedKey)).toDateTime(),
                  QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
         // Every later error then counts as new.
         QVERIFY(addRow("2000-05-05 05:05:05", QStringLiteral("ERROR")));
@@ -140,7 +141,7 @@ private slots:
     void newInstallCountsEveryError()
     {
         TESTDB_REQUIRE();
-        ZlcGlobal::removeSetting(QLatin1String(kViewedKey));
+        ZlcSettings::remove(QLatin1String(kViewedKey));
         QVERIFY(addRow("1990-01-01 00:00:00", QStringLiteral("ERROR")));
         QVERIFY(addRow("2026-01-10 09:00:00", QStringLiteral("ERROR")));
         QVERIFY(addRow("2026-01-10 09:30:00", QStringLiteral("WARN")));
@@ -212,8 +213,8 @@ private slots:
         TESTDB_REQUIRE();
         QVERIFY(addRow("2026-01-10 08:00:00", QStringLiteral("INFO")));
         ZlxQtitanGridCfg::removeLayout(QStringLiteral("monitoring_tbl_logs"));
-        ZlcGlobal::setSettingValue(QStringLiteral("monitoring_tbl_logs_zoomf"), 1.5);
-        ZlcGlobal::setSettingValue(QStringLiteral("monitoring_tbl_logs_pin"), true);
+        ZlcSettings::setValue(QStringLiteral("monitoring_tbl_logs_zoomf"), 1.5);
+        ZlcSettings::setValue(QStringLiteral("monitoring_tbl_logs_pin"), true);
         auto view = std::make_unique<ZlcMonitoringView>();
         view->resize(1400, 500);
         view->show();
@@ -245,8 +246,8 @@ private slots:
         QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Toggle pinning")));
         QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Save my settings")));
         QVERIFY(ZlxQtitanGridCfg::layoutExists(QStringLiteral("monitoring_tbl_logs")));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("monitoring_tbl_logs_pin")).toBool(), false);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("monitoring_tbl_logs_zoomf")).toDouble(), 1.5);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("monitoring_tbl_logs_pin")).toBool(), false);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("monitoring_tbl_logs_zoomf")).toDouble(), 1.5);
         view = std::make_unique<ZlcMonitoringView>();
         pView = view->grid()->tableView();
         QCOMPARE(pView->columnByName(QStringLiteral("Model"))->width(), 222);
@@ -259,8 +260,8 @@ private slots:
         QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Toggle pinning")));
         QVERIFY(ResetMenu::choose(pReset, QStringLiteral("Restore defaults")));
         QVERIFY(!ZlxQtitanGridCfg::layoutExists(QStringLiteral("monitoring_tbl_logs")));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("monitoring_tbl_logs_zoomf")).toDouble(), 1.0);
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("monitoring_tbl_logs_pin")).toBool(), false);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("monitoring_tbl_logs_zoomf")).toDouble(), 1.0);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("monitoring_tbl_logs_pin")).toBool(), false);
         QCOMPARE(pView->zoomFactor(), 1.0);
         QVERIFY(!ZlxQtitanGridCfg::isPinned(pView));
         QCOMPARE(pView->columnByName(QStringLiteral("Model"))->width(), 120);
@@ -288,7 +289,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, accepted);
         QFETCH(int, periodMs);
-        ZlcGlobal::setSettingValue(QStringLiteral("UVKMonitoring/RefreshInterval"), 30);
+        ZlcSettings::setValue(QStringLiteral("UVKMonitoring/RefreshInterval"), 30);
         ZlcMonitoringView view;
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -301,7 +302,7 @@ private slots:
         QTest::mouseClick(view.findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
         QCOMPARE(view.pollTimer()->interval(), periodMs);
         QVERIFY(view.pollTimer()->isActive());
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("UVKMonitoring/RefreshInterval")).toInt(), periodMs / 1000);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("UVKMonitoring/RefreshInterval")).toInt(), periodMs / 1000);
     }
 };
 

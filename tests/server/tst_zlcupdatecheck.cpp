@@ -15,6 +15,7 @@
 #include "net/hiddenblob.h"
 #include "platform/zlcplatform.h"
 #include "server/zlcupdateitem.h"
+#include "platform/zlcsettings.h"
 
 #include <QSettings>
 #include <QSqlQuery>
@@ -190,8 +191,8 @@ private slots:
     void init()
     {
         QVERIFY(root(QStringLiteral("DELETE FROM Updates; DELETE FROM ConnectConfig; DELETE FROM UpdatesVersions")));
-        ZlcGlobal::removeSetting(QStringLiteral("Update"));
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), updateRecord());
+        ZlcSettings::remove(QStringLiteral("Update"));
+        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), updateRecord());
         startPeer();
     }
 
@@ -247,16 +248,16 @@ private slots:
             QVERIFY(addPackage(package, QStringLiteral("sum-") + package.file));
         QVERIFY(setDownloadServer(m_ftp.password));
         if (record == QLatin1String("none"))
-            ZlcGlobal::removeSetting(QLatin1String(ZlcMainWindow::kUpdateDbKey));
+            ZlcSettings::remove(QLatin1String(ZlcMainWindow::kUpdateDbKey));
         else if (record == QLatin1String("garbage"))
-            ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), QStringLiteral("00ff00ff12"));
+            ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), QStringLiteral("00ff00ff12"));
         else if (record == QLatin1String("other key"))
-            ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kUpdateDbKey),
+            ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kUpdateDbKey),
                                        QString::fromLatin1(packHiddenBlob(
                                            BlowfishCipher(QByteArrayLiteral("another-key")).encrypt("0123456789abcdef"),
                                            6)));
         else if (record == QLatin1String("wrong password"))
-            ZlcGlobal::setSettingValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), updateRecord("wrong"));
+            ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), updateRecord("wrong"));
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
         Answerer answerer;
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ORVANE")));
         // Answering No leaves everything as it was: the next check asks again.
         if (!offered.isEmpty()) {
-            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Version")));
+            QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Version")));
             QVERIFY(window.startUpdateCheck(false));
             QTRY_COMPARE(answerer.boxes.size(), 2);
         }
@@ -375,7 +376,7 @@ private slots:
         if (!error.isEmpty()) {
             // The check runs its boxes and the dialog in their own loops.
             window.OnViewUpdates();
-            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Source")));
+            QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Source")));
             QCOMPARE(texts(answerer),
                      (QStringList{QStringLiteral("%1|%2").arg(kUpdateTitle, kQuestion),
                                   QStringLiteral("%1|Update Error: %2\nPlease contact Kelvaro support")
@@ -384,9 +385,9 @@ private slots:
             return;
         }
         QCOMPARE(runUntilQuit([&window]() { window.OnViewUpdates(); }, 30000), 0);
-        const QString source = ZlcGlobal::settingValue(QStringLiteral("Update/Source")).toString();
+        const QString source = ZlcSettings::value(QStringLiteral("Update/Source")).toString();
         QCOMPARE(texts(answerer), QStringList{QStringLiteral("%1|%2").arg(kUpdateTitle, kQuestion)});
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Version")).toUInt(), 2282u);
+        QCOMPARE(ZlcSettings::value(QStringLiteral("Update/Version")).toUInt(), 2282u);
         QVERIFY(source.endsWith(QLatin1Char('/') + folder));
         QVERIFY(source.startsWith(QDir::tempPath() + QLatin1Char('/')));
         QTRY_VERIFY(QFile::exists(marker));
@@ -430,15 +431,15 @@ private slots:
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner")));
             QVERIFY(writeBytes(folder + QStringLiteral("/inner/file"), "x"));
         }
-        ZlcGlobal::setSettingValue(QStringLiteral("Update/Version"), recorded);
-        ZlcGlobal::setSettingValue(QStringLiteral("Update/Source"), folder);
+        ZlcSettings::setValue(QStringLiteral("Update/Version"), recorded);
+        ZlcSettings::setValue(QStringLiteral("Update/Source"), folder);
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
         Answerer answerer;
         answerer.boxAnswer = QMessageBox::No;
         QVERIFY(window.startUpdateCheck(false));
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Version")));
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Source")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Version")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Source")));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ORVANE")));
         const ZlcGlobal *pGlobal = ZlcGlobal::instance();
         if (installed) {
@@ -481,7 +482,7 @@ private slots:
         const QString folder = makeTempFolder();
         if (updaterThere)
             QVERIFY(writeBytes(folder + QStringLiteral("/zlbupdater"), "#!/bin/sh\n"));
-        ZlcGlobal::setSettingValue(QStringLiteral("Update/Source"), folder);
+        ZlcSettings::setValue(QStringLiteral("Update/Source"), folder);
         m_platform = std::make_unique<RecordingPlatform>();
         m_platform->answer = answer;
         ZlcPlatform::setImplementation(m_platform.get());
@@ -494,7 +495,7 @@ private slots:
                  updaterThere ? QStringList{folder + QStringLiteral("/zlbupdater")} : QStringList());
         // After a failed start the folder and the settings stay for the next check.
         QCOMPARE(QDir(folder).exists(), updaterThere);
-        QCOMPARE(ZlcGlobal::containsSetting(QStringLiteral("Update/Source")), true);
+        QCOMPARE(ZlcSettings::contains(QStringLiteral("Update/Source")), true);
         QDir(folder).removeRecursively();
     }
 
@@ -502,7 +503,7 @@ private slots:
     {
         const QString folder = makeTempFolder();
         QVERIFY(writeBytes(folder + QStringLiteral("/zlbupdater"), "#!/bin/sh\n"));
-        ZlcGlobal::setSettingValue(QStringLiteral("Update/Source"), folder);
+        ZlcSettings::setValue(QStringLiteral("Update/Source"), folder);
         m_platform = std::make_unique<RecordingPlatform>();
         m_platform->answer = 33;
         ZlcPlatform::setImplementation(m_platform.get());

@@ -7,6 +7,7 @@
 #include "core/zlcglobal.h"
 #include "server/zlcupdateitem.h"
 #include "updatefixture.h"
+#include "platform/zlcsettings.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -53,7 +54,7 @@ private slots:
 
     void cleanup()
     {
-        ZlcGlobal::removeSetting(QStringLiteral("Update"));
+        ZlcSettings::remove(QStringLiteral("Update"));
         for (const QString &folder : qAsConst(m_lWorkFolders))
             QDir(folder).removeRecursively();
         m_lWorkFolders.clear();
@@ -165,16 +166,16 @@ private slots:
             QVERIFY(!QFileInfo::exists(dialog.workFolder()));
         const QString source = QDir(dialog.workFolder()).filePath(folder);
         if (error.isEmpty()) {
-            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Version")).toUInt(), 2282u);
-            QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Update/Source")).toString(), source);
+            QCOMPARE(ZlcSettings::value(QStringLiteral("Update/Version")).toUInt(), 2282u);
+            QCOMPARE(ZlcSettings::value(QStringLiteral("Update/Source")).toString(), source);
             const QString updater = QDir(source).filePath(QStringLiteral("zlbupdater"));
             QCOMPARE(fileBytes(updater), updaterScript(marker));
             QCOMPARE(fileBytes(QDir(source).filePath(QStringLiteral("lib/readme.txt"))),
                      QByteArrayLiteral("new version\n"));
             QCOMPARE(pStatus->text(), QStringLiteral("Uncompressed"));
         } else {
-            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Version")));
-            QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("Update/Source")));
+            QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Version")));
+            QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Source")));
         }
     }
 

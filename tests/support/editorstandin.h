@@ -10,6 +10,7 @@
 
 #include "core/zlcglobal.h"
 #include "support/testenv.h"
+#include "platform/zlcsettings.h"
 
 inline bool useEditorStandIn(const QString &sFolder, const QByteArray &baSaved)
 {
@@ -19,7 +20,7 @@ inline bool useEditorStandIn(const QString &sFolder, const QByteArray &baSaved)
         return false;
     file.close();
     qputenv("STALWEN_STANDIN_PICTURE", sSaved.toLocal8Bit());
-    ZlcGlobal::setSettingValue(QStringLiteral("PictureEditor/Name"),
+    ZlcSettings::setValue(QStringLiteral("PictureEditor/Name"),
                                TestEnv::sourcePath(QStringLiteral("tests/lots/picture-editor-standin")));
     return true;
 }

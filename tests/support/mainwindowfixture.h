@@ -12,6 +12,7 @@
 #include "net/cnsvclient.h"
 
 #include "support/testdb.h"
+#include "platform/zlcsettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -146,9 +147,9 @@ inline bool login(ZlcMainWindow &window, const QString &sDatabase, const QString
 // The lots tab that each login brings back, every lot status shown.
 inline void restoreLotsTab()
 {
-    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Enabled"), true);
-    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
-    ZlcGlobal::setSettingValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
+    ZlcSettings::setValue(QStringLiteral("TabsRestore/Enabled"), true);
+    ZlcSettings::setValue(QStringLiteral("TabsRestore/Tabs"), QStringLiteral("Lots && Units"));
+    ZlcSettings::setValue(QStringLiteral("TabsRestore/Params/Lots && Units"),
                                QStringLiteral("Open:1;Closed:1;Pending:1"));
 }
 
@@ -157,7 +158,7 @@ inline void restoreLotsTab()
 inline ZlcMainWindow *openOfflineWindow(QMenuBar *pMenuBar)
 {
     restoreLotsTab();
-    ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+    ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
     CNSVClient::setServerPortOverride(1);
     auto *window = new ZlcMainWindow(pMenuBar);
     window->resize(1200, 800);

@@ -10,6 +10,7 @@
 #include "lots/zlcclientview.h"
 #include "net/cnsvclient.h"
 #include "peer/nsvtestpeer.h"
+#include "platform/zlcsettings.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -43,7 +44,7 @@ protected:
     // A shown window whose globals look for the internet at sResolver.
     ZlcMainWindow &openWindow(const QString &sResolver, const QSize &size = QSize(1200, 800))
     {
-        ZlcGlobal::setSettingValue(QLatin1String(ZlcGlobal::kResolversKey), sResolver);
+        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), sResolver);
         m_menuBar = std::make_unique<QMenuBar>();
         m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
         m_window->resize(size);

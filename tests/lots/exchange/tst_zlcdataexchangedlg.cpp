@@ -27,6 +27,7 @@
 #include "widgets/grid/grid.h"
 
 #include "exchangefixture.h"
+#include "platform/zlcsettings.h"
 
 using namespace ExchangeFixture;
 
@@ -220,7 +221,7 @@ void tst_ZlcDataExchangeDlg::init()
     QVERIFY(TestDb::rootExec(emptySql(), databaseOf(kSiteB)));
     QVERIFY(TestDb::rootExec(emptySql(), databaseOf(kSiteC)));
     m_pGlobal->setDoubleAuditing(false);
-    ZlcGlobal::removeSetting(QLatin1String(kFolderKey));
+    ZlcSettings::remove(QLatin1String(kFolderKey));
 }
 
 void tst_ZlcDataExchangeDlg::cleanup()
@@ -510,12 +511,12 @@ void tst_ZlcDataExchangeDlg::refusals()
     } else {
         QVERIFY(writeArchive(sPath, entry, content));
     }
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
+    ZlcSettings::setValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
     const QStringList before = siteRows(QLatin1String(kSiteB));
 
     QCOMPARE(importFile(kSiteB, sPath), QStringList{expected});
     QCOMPARE(siteRows(QLatin1String(kSiteB)), before);
-    QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(),
+    QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(),
              folderKept ? QDir(sFolder).absolutePath() : QStringLiteral("/before"));
 }
 
@@ -823,7 +824,7 @@ void tst_ZlcDataExchangeDlg::exportChoices()
     const QString sProposedFolder = m_dir.filePath(QStringLiteral("proposed"));
     QVERIFY(QDir().mkpath(sProposedFolder));
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("out"))));
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), sProposedFolder);
+    ZlcSettings::setValue(QLatin1String(kFolderKey), sProposedFolder);
     const QString sChoice = choice.isEmpty() || QDir::isAbsolutePath(choice) ? choice : m_dir.filePath(choice);
     QFile::remove(sChoice);
 
@@ -833,14 +834,14 @@ void tst_ZlcDataExchangeDlg::exportChoices()
     QCOMPARE(exportLot(kSiteA, 1042, sChoice), expected);
     const bool bWritten = message.startsWith(QStringLiteral("I:"));
     QCOMPARE(QFile::exists(sChoice), bWritten);
-    QCOMPARE(ZlcGlobal::settingValue(QLatin1String(kFolderKey)).toString(),
+    QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(),
              bWritten ? QFileInfo(sChoice).absolutePath() : sProposedFolder);
     QCOMPARE(QDir(sProposedFolder).entryList(QDir::Files), QStringList());
 }
 
 void tst_ZlcDataExchangeDlg::pickFile()
 {
-    ZlcGlobal::setSettingValue(QLatin1String(kFolderKey), m_dir.path());
+    ZlcSettings::setValue(QLatin1String(kFolderKey), m_dir.path());
     useSite(kSiteB);
     ZlcDataExchangeDlg dialog(nullptr, 0);
     dialog.show();

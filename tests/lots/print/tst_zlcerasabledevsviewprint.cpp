@@ -24,6 +24,7 @@
 #include "pdffiles.h"
 #include "lots/erasablefixture.h"
 #include "lots/lotsfixture.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 using PdfFiles::documentsFolder;
@@ -122,7 +123,7 @@ void tst_ZlcErasableDevsViewPrint::initTestCase()
 void tst_ZlcErasableDevsViewPrint::init()
 {
     m_session.startTest();
-    ZlcGlobal::removeSetting(QStringLiteral("PrintToPDfDestFolder"));
+    ZlcSettings::remove(QStringLiteral("PrintToPDfDestFolder"));
 }
 
 void tst_ZlcErasableDevsViewPrint::cleanupTestCase()
@@ -233,7 +234,7 @@ void tst_ZlcErasableDevsViewPrint::lotPdf()
     const QString last = lastFolder.isEmpty() ? QString() : m_dir.filePath(lastFolder);
     if (!last.isEmpty()) {
         QVERIFY(QDir().mkpath(last));
-        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), last);
+        ZlcSettings::setValue(QStringLiteral("LastIndvPdfFolder"), last);
     }
     const QString chosenFolder = m_dir.filePath(QStringLiteral("chosen"));
     QVERIFY(QDir().mkpath(chosenFolder));
@@ -249,7 +250,7 @@ void tst_ZlcErasableDevsViewPrint::lotPdf()
     QTRY_COMPARE(pdf.count(), 1);
     QCOMPARE(pdf.first(), (QList<QVariant>{kLotFormat, QVariant::fromValue(kUsageType::ErasableDevices),
                                            QStringLiteral("17"), chosen, true, false}));
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder")).toString(), chosenFolder);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("LastIndvPdfFolder")).toString(), chosenFolder);
 }
 
 // The print shortcut reaches the tab even while its button is off: a lot

@@ -32,6 +32,7 @@
 #include "pdffiles.h"
 #include "lots/lotsfixture.h"
 #include "lots/tabfixture.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 using PdfFiles::documentsFolder;
@@ -176,7 +177,7 @@ void tst_ZlcLotsViewPrint::initTestCase()
 void tst_ZlcLotsViewPrint::init()
 {
     for (const char *pKey : {"LastIndvPdfFolder", "PrintToPDfDestFolder", "LotsExpanded"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlcSettings::remove(QLatin1String(pKey));
 }
 
 void tst_ZlcLotsViewPrint::cleanupTestCase()
@@ -395,7 +396,7 @@ void tst_ZlcLotsViewPrint::wholeLotPdf()
     const QString last = lastFolder.isEmpty() ? QString() : m_dir.filePath(lastFolder);
     if (!last.isEmpty()) {
         QVERIFY(QDir().mkpath(last));
-        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), last);
+        ZlcSettings::setValue(QStringLiteral("LastIndvPdfFolder"), last);
     }
     const QString chosenFolder = m_dir.filePath(QStringLiteral("chosen"));
     QVERIFY(QDir().mkpath(chosenFolder));
@@ -416,7 +417,7 @@ void tst_ZlcLotsViewPrint::wholeLotPdf()
 
     const QString folder = last.isEmpty() ? documentsFolder() : last;
     QCOMPARE(driver.proposals, QStringList{folder + QStringLiteral("/1004.pdf")});
-    const QString remembered = ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
+    const QString remembered = ZlcSettings::value(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
     if (cancel) {
         QCOMPARE(pdf.count(), 0);
         QCOMPARE(remembered, last);

@@ -30,6 +30,7 @@
 #include "lots/print/dialogdriver.h"
 #include "lots/unitsfixture.h"
 #include "lots/unitspane.h"
+#include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -179,7 +180,7 @@ void tst_ZlcUnitsViewPrint::init()
 {
     for (const char *pKey :
          {"LabelFormat/Name", "LabelPrinter/Name", "LabelPrinter/Audit", "UnitsExpanded", "LastIndvPdfFolder"})
-        ZlcGlobal::removeSetting(QLatin1String(pKey));
+        ZlcSettings::remove(QLatin1String(pKey));
 }
 
 void tst_ZlcUnitsViewPrint::cleanupTestCase()
@@ -217,9 +218,9 @@ void tst_ZlcUnitsViewPrint::labelStops()
     QFETCH(QString, userDefault);
     QFETCH(QString, message);
     if (!format.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), format);
+        ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), format);
     if (!printer.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), printer);
+        ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), printer);
     if (!userDefault.isEmpty())
         qputenv("LPDEST", userDefault.toLocal8Bit());
     Pane pane(1001);
@@ -252,9 +253,9 @@ void tst_ZlcUnitsViewPrint::labelsGoOneJobPerUnit()
     QFETCH(QList<uint>, units);
     QFETCH(QStringList, printed);
     QFETCH(int, boxes);
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label"));
     if (!printer.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), printer);
+        ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), printer);
     Pane pane(1001);
     pane.select(units);
     QCOMPARE(pane.pUnits->selectedUnitIds().size(), units.size());
@@ -333,9 +334,9 @@ void tst_ZlcUnitsViewPrint::labelAuditSelection()
     QFETCH(bool, doubleAuditing);
     QFETCH(QString, audit);
     QFETCH(QString, log);
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit log"));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
-    ZlcGlobal::setSettingValue(QStringLiteral("LabelPrinter/Audit"), audit);
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit log"));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Audit"), audit);
     m_pGlobal->setDoubleAuditing(doubleAuditing);
     Pane pane(1001);
     pane.select({101, 102});
@@ -383,7 +384,7 @@ void tst_ZlcUnitsViewPrint::unitReportToPdf()
     const QString last = lastFolder.isEmpty() ? QString() : dir.filePath(lastFolder);
     if (!last.isEmpty()) {
         QVERIFY(QDir().mkpath(last));
-        ZlcGlobal::setSettingValue(QStringLiteral("LastIndvPdfFolder"), last);
+        ZlcSettings::setValue(QStringLiteral("LastIndvPdfFolder"), last);
     }
     const QString chosenFolder = dir.filePath(QStringLiteral("chosen"));
     QVERIFY(QDir().mkpath(chosenFolder));
@@ -414,7 +415,7 @@ void tst_ZlcUnitsViewPrint::unitReportToPdf()
     const QString folder =
         last.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0) : last;
     QCOMPARE(driver.proposals, QStringList{folder + QStringLiteral("/102.pdf")});
-    const QString remembered = ZlcGlobal::settingValue(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
+    const QString remembered = ZlcSettings::value(QStringLiteral("LastIndvPdfFolder"), QString()).toString();
     if (cancel) {
         QCOMPARE(pdf.count(), 0);
         QCOMPARE(remembered, last);

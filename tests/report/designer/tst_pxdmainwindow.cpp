@@ -5,6 +5,7 @@
 #include "report/designer/pxddesigneroptions.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
+#include "platform/zlcsettings.h"
 
 #include <QClipboard>
 #include <QListView>
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(designer->currentTool(), int(PxdMainWindow::SelectionTool));
 
         // The seeded keys are the window definition's parameters.
-        QSettings settings = ZlcGlobal::programSettings();
+        QSettings settings = ZlcSettings::store();
         settings.beginGroup(QStringLiteral("parameters"));
         QStringList seeded = settings.childKeys();
         settings.endGroup();
@@ -442,7 +443,7 @@ private slots:
         grid->trigger();
         QVERIFY(window->isGridVisible());
         QVERIFY(window->designerOptions().gridvisible);
-        QVERIFY(!ZlcGlobal::containsSetting(QStringLiteral("gridvisible")));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("gridvisible")));
     }
 
     // --- settings ---------------------------------------------------------------
@@ -450,7 +451,7 @@ private slots:
     void settingsRoundTrip()
     {
         {
-            QSettings settings = ZlcGlobal::programSettings();
+            QSettings settings = ZlcSettings::store();
             settings.beginWriteArray(QStringLiteral("connections"));
             const char *rows[][2] = {{"stock", "old.host"}, {"stock", "new.host"}, {"audit", "audit.host"},
                                      {"spare", "spare.host"}};
@@ -522,7 +523,7 @@ private slots:
         QVERIFY(closeWindow(window.get()));
         const QString again = settingsText();
         QVERIFY(again.contains(QStringLiteral("mDBTable=Units")));
-        QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("mDBKeyValue")).toString(), QStringLiteral("a b;c"));
+        QCOMPARE(ZlcSettings::value(QStringLiteral("mDBKeyValue")).toString(), QStringLiteral("a b;c"));
         QVERIFY(again.contains(QStringLiteral("mDBConnectionID=")));
     }
 
@@ -560,7 +561,7 @@ private slots:
         QFETCH(QString, afterReopen);
         QFETCH(bool, pwdKept);
         {
-            QSettings settings = ZlcGlobal::programSettings();
+            QSettings settings = ZlcSettings::store();
             settings.setValue(QStringLiteral("bpa"), bpa);
             settings.beginWriteArray(QStringLiteral("connections"));
             settings.setArrayIndex(0);
@@ -586,7 +587,7 @@ private slots:
             QVERIFY(!text.contains(QString::fromLatin1(password.toUtf8().toBase64())));
             QVERIFY(!text.contains(QString::fromLatin1(password.toUtf8().toHex()), Qt::CaseInsensitive));
         }
-        QSettings settings = ZlcGlobal::programSettings();
+        QSettings settings = ZlcSettings::store();
         const QString key = PxdMainWindow::passwordKey(settings, QStringLiteral("stock"));
         QCOMPARE(key, QStringLiteral("Kelvaro/KelvaroZQM/connections/stock"));
         if (reachable)
@@ -606,7 +607,7 @@ private slots:
         record.password = QStringLiteral("pw-gone");
         window->sqlConnections().insert(record.name, record);
         QVERIFY(closeWindow(window.get()));
-        QSettings settings = ZlcGlobal::programSettings();
+        QSettings settings = ZlcSettings::store();
         const QString key = PxdMainWindow::passwordKey(settings, record.name);
         QVERIFY(m_pStore->entries().contains(key));
 
@@ -624,7 +625,7 @@ private slots:
         for (int i = 1; i <= 6; ++i)
             window->addRecentFile(QStringLiteral("/reports/r%1.xml").arg(i));
         const auto recent = [] {
-            return ZlcGlobal::settingValue(QStringLiteral("recentFileList")).toStringList();
+            return ZlcSettings::value(QStringLiteral("recentFileList")).toStringList();
         };
         QCOMPARE(recent(), (QStringList{"/reports/r6.xml", "/reports/r5.xml", "/reports/r4.xml", "/reports/r3.xml",
                                         "/reports/r2.xml"}));

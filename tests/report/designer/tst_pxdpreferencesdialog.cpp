@@ -4,6 +4,7 @@
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "support/namedchild.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,7 @@ private slots:
     {
         PxdDesignerOptions options;
         {
-            QSettings empty = ZlcGlobal::programSettings();
+            QSettings empty = ZlcSettings::store();
             options.load(empty);
         }
         PxdPreferencesDialog dialog;
@@ -312,7 +313,7 @@ private slots:
         }
         QCOMPARE(findAction(d.window.get(), QStringLiteral("Show grid"))->isChecked(), ok);
         QCOMPARE(findAction(d.window.get(), QStringLiteral("Snap to grid"))->isChecked(), !ok);
-        QSettings settings = ZlcGlobal::programSettings();
+        QSettings settings = ZlcSettings::store();
         QCOMPARE(settings.contains(QStringLiteral("gridX")), ok);
         if (ok) {
             QCOMPARE(settings.value(QStringLiteral("gridX")).toInt(), 10);

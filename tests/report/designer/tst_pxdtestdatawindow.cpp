@@ -4,6 +4,7 @@
 #include "report/designer/pxdtestdatawindow.h"
 #include "support/filepickeranswerer.h"
 #include "support/namedchild.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -471,7 +472,7 @@ private slots:
             window->resize(700, 500);
             QVERIFY(window->close());
         }
-        QSettings settings = ZlcGlobal::programSettings();
+        QSettings settings = ZlcSettings::store();
         QCOMPARE(settings.value(QStringLiteral("twpos")).toPoint(), QPoint(40, 50));
         QCOMPARE(settings.value(QStringLiteral("twsize")).toSize(), QSize(700, 500));
         QVERIFY(!settings.value(QStringLiteral("testdatawindow_state")).toByteArray().isEmpty());

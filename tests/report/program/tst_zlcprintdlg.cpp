@@ -7,6 +7,7 @@
 #include "support/shareddbfixture.h"
 #include "support/filepickeranswerer.h"
 #include "support/testenv.h"
+#include "platform/zlcsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -139,7 +140,7 @@ void tst_ZlcPrintDlg::init()
     m_pGlobal->setUserName(QStringLiteral("printer"));
     m_pGlobal->setDoubleAuditing(true);
     for (const char *key : {"DefaultPrinterName/ErasableDevices", "Printer/Name", "PrintToPDfDestFolder"})
-        ZlcGlobal::removeSetting(QLatin1String(key));
+        ZlcSettings::remove(QLatin1String(key));
 }
 
 void tst_ZlcPrintDlg::listsOnlyUsersTemplatesOfUsage()
@@ -278,8 +279,8 @@ void tst_ZlcPrintDlg::printersListedInReverse()
     QVERIFY2(expected.contains(QStringLiteral("stalwen-test")) && expected.contains(QStringLiteral("stalwen-label")),
              qPrintable(expected.join(QLatin1Char(','))));
     if (!viewKey.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("DefaultPrinterName/ErasableDevices"), viewKey);
-    ZlcGlobal::setSettingValue(QStringLiteral("Printer/Name"), generalKey);
+        ZlcSettings::setValue(QStringLiteral("DefaultPrinterName/ErasableDevices"), viewKey);
+    ZlcSettings::setValue(QStringLiteral("Printer/Name"), generalKey);
     auto dialog = makeDialog(kUsageType::ErasableDevices);
     auto *combo = child<QComboBox>(dialog.get(), "cmb_printers");
     QCOMPARE(itemsOf(combo), expected);
@@ -289,15 +290,15 @@ void tst_ZlcPrintDlg::printersListedInReverse()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->printAction(), kPrintAction::Printer);
     QCOMPARE(dialog->destination(), chosen);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("DefaultPrinterName/ErasableDevices")).toString(), chosen);
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("Printer/Name")).toString(), generalKey);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("DefaultPrinterName/ErasableDevices")).toString(), chosen);
+    QCOMPARE(ZlcSettings::value(QStringLiteral("Printer/Name")).toString(), generalKey);
 }
 
 void tst_ZlcPrintDlg::printWithoutPrinterStoresNothing()
 {
     TESTDB_REQUIRE();
     // A remembered printer that is not installed leaves the empty entry.
-    ZlcGlobal::setSettingValue(QStringLiteral("DefaultPrinterName/ErasableDevices"),
+    ZlcSettings::setValue(QStringLiteral("DefaultPrinterName/ErasableDevices"),
                                QStringLiteral("no such queue"));
     auto dialog = makeDialog(kUsageType::ErasableDevices);
     auto *combo = child<QComboBox>(dialog.get(), "cmb_printers");
@@ -309,7 +310,7 @@ void tst_ZlcPrintDlg::printWithoutPrinterStoresNothing()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->printAction(), kPrintAction::Printer);
     QCOMPARE(dialog->destination(), QString());
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("DefaultPrinterName/ErasableDevices")).toString(),
+    QCOMPARE(ZlcSettings::value(QStringLiteral("DefaultPrinterName/ErasableDevices")).toString(),
              QString("no such queue"));
 }
 
@@ -328,7 +329,7 @@ void tst_ZlcPrintDlg::pdfPerUnit()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     if (!stored.isEmpty())
-        ZlcGlobal::setSettingValue(QStringLiteral("PrintToPDfDestFolder"), stored);
+        ZlcSettings::setValue(QStringLiteral("PrintToPDfDestFolder"), stored);
     auto dialog = makeDialog(kUsageType::ErasableDevices);
     auto *formats = child<QComboBox>(dialog.get(), "cmb_format");
     auto *perUnit = child<QCheckBox>(dialog.get(), "cbx_print_per_unit");
@@ -358,7 +359,7 @@ void tst_ZlcPrintDlg::pdfPerUnit()
     QCOMPARE(dialog->formatName(), QString("E units"));
     QCOMPARE(dialog->destination(), QString("/tmp/chosen"));
     QVERIFY(dialog->isPrintPerUnit());
-    QCOMPARE(ZlcGlobal::settingValue(QStringLiteral("PrintToPDfDestFolder")).toString(), QString("/tmp/chosen"));
+    QCOMPARE(ZlcSettings::value(QStringLiteral("PrintToPDfDestFolder")).toString(), QString("/tmp/chosen"));
 }
 
 void tst_ZlcPrintDlg::folderButtonKeepsSlashes()

@@ -1,4 +1,4 @@
-#include "lots/zlcpaneform.h"
+#include "core/zlcpaneform.h"
 #include "widgets/zlxthemeicon.h"
 
 #include <QDialog>
