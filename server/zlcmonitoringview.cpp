@@ -80,8 +80,8 @@ public:
 
 static void initMonitoringResources()
 {
-    // The refresh picture is the lots library's.
-    Q_INIT_RESOURCE(zlclots);
+    // The refresh picture is among the program's shared ones in the core.
+    Q_INIT_RESOURCE(zlcmain);
 }
 
 ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)

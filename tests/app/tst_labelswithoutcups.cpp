@@ -3,7 +3,7 @@
 // it first reads for the life of the process, so this test has a process of
 // its own, whose CUPS_SERVER names a loopback port nobody listens on.
 
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
