@@ -29,11 +29,6 @@ const char kPluginFolder[] = "plugins/kelvaro";
 const char kManagerProgram[] = "KelvaroZQM";
 const qint64 kCopyChunk = 1 << 20;
 
-// The manager's settings scope, which the installer shares.
-QSettings managerSettings()
-{
-    return ZlcSettings::store();
-}
 
 QString documentsFolder()
 {
@@ -117,7 +112,7 @@ void MainWindow::OnInitializeStyle()
 
 void MainWindow::OnFileDialog()
 {
-    QSettings settings = managerSettings();
+    QSettings settings = ZlcSettings::store();
     const QString start =
         QDir::toNativeSeparators(settings.value(QLatin1String(kLocationKey), documentsFolder()).toString());
     m_chosenFiles = QFileDialog::getOpenFileNames(this, tr("Open Kelvaro Plugin Files"), start,

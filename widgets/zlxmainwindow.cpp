@@ -27,11 +27,6 @@ constexpr int kShadowGrey = 150;
 constexpr int kShadowAlpha = 50;
 constexpr double kShadowBlurRadius = 10.0;
 constexpr int kShadowOffset = 2;
-
-QSettings frameSettings()
-{
-    return ZlcSettings::store();
-}
 } // namespace
 
 ZlxMainWindow::ZlxMainWindow(const ContentFactory &createContent, QWidget *parent)
@@ -53,7 +48,7 @@ ZlxMainWindow::ZlxMainWindow(const ContentFactory &createContent, QWidget *paren
 
 ZlxMainWindow::~ZlxMainWindow()
 {
-    QSettings settings = frameSettings();
+    QSettings settings = ZlcSettings::store();
     settings.setValue(QStringLiteral("zlxmainwin/size"), size());
     settings.setValue(QStringLiteral("zlxmainwin/maximized"), m_pTitleBar->isMaximized());
     settings.sync();
