@@ -2,7 +2,8 @@
 
 // The main window on the demo as ./run sets it up: the demo database
 // (schema, agent log and db/demo.sql), the stand-in server as a process of
-// its own on loopback, no internet, the window shown offscreen. A test class
+// its own on loopback, no internet, the window shown offscreen in the
+// program's own frame, whose title bar holds the menu bar. A test class
 // derives from it, calls startDemo from initTestCase and stopDemo from
 // cleanupTestCase, and logs the demo's users in with logInAs.
 
@@ -11,6 +12,7 @@
 #include "app/zlcloginmain.h"
 #include "net/cnsvclient.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxmainwindow.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -74,17 +76,21 @@ protected:
     void openWindow()
     {
         closeWindow();
-        m_menuBar = std::make_unique<QMenuBar>();
-        m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
-        m_window->resize(1400, 900);
-        m_window->show();
+        m_frame = std::make_unique<ZlxMainWindow>([](QMenuBar *pMenuBar, QWidget *pParent) -> QWidget * {
+            return new ZlcMainWindow(pMenuBar, pParent);
+        });
+        m_window = qobject_cast<ZlcMainWindow *>(m_frame->content());
+        m_menuBar = m_frame->findChild<QMenuBar *>();
+        m_frame->resize(1400, 900);
+        m_frame->show();
         ZlcGlobal::instance()->setServerAddress(QStringLiteral("127.0.0.1"));
     }
 
     void closeWindow()
     {
-        m_window.reset();
-        m_menuBar.reset();
+        m_frame.reset();
+        m_window = nullptr;
+        m_menuBar = nullptr;
         TestDb::close(MainWindowFixture::sharedConnection());
     }
 
@@ -127,8 +133,10 @@ protected:
     QString m_sDatabase;
     QProcess m_standin;
     quint16 m_nStandinPort = 0;
-    std::unique_ptr<QMenuBar> m_menuBar;
-    std::unique_ptr<ZlcMainWindow> m_window;
+    // The frame owns the window and, through its title bar, the menu bar.
+    std::unique_ptr<ZlxMainWindow> m_frame;
+    ZlcMainWindow *m_window = nullptr;
+    QMenuBar *m_menuBar = nullptr;
 };
 
 } // namespace DemoWindowFixture

@@ -298,7 +298,7 @@ void tst_GridPixels::editPicturesEditedAndExportedDiffer()
 // The demo's one range is the default one and not hidden.
 void tst_GridPixels::rangeSelectorDefaultAndHideDiffer()
 {
-    ZlcRangeSelectDlg dialog(m_window.get(), 0);
+    ZlcRangeSelectDlg dialog(m_window, 0);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     GridTableView *ranges = gridNamed(&dialog, "grd_Ranges");

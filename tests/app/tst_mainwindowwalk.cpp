@@ -437,7 +437,7 @@ void tst_MainWindowWalk::randomWalk()
         const QString where = QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(what);
         // A window a step left open (not modal) is closed by the user.
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && top != m_window.get() && top->isWindow() && !top->inherits("QMenu")
+            if (top->isVisible() && top != m_frame.get() && top->isWindow() && !top->inherits("QMenu")
                 && top->windowType() != Qt::ToolTip && top->windowType() != Qt::Popup)
                 top->close();
         }

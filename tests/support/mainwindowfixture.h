@@ -166,8 +166,46 @@ inline ZlcMainWindow *openOfflineWindow(QMenuBar *pMenuBar)
     return window;
 }
 
-// Clicks the entry in the menu that holds it, as a user does; false when it
-// is off, hidden or in no menu, so that an entry no user can reach fails.
+// Opens pMenu the way a user does: a click on its title in the shown menu
+// bar, or on its entry in the menu above it, opened the same way first.
+// False when no shown menu bar leads to it.
+inline bool openFromMenuBar(QMenu *pMenu)
+{
+    if (pMenu->isVisible())
+        return true;
+    QAction *title = pMenu->menuAction();
+    if (!title->isEnabled() || !title->isVisible())
+        return false;
+    const QList<QWidget *> holders = title->associatedWidgets();
+    for (QWidget *holder : holders) {
+        QRect place;
+        if (auto *bar = qobject_cast<QMenuBar *>(holder)) {
+            if (!bar->isVisible())
+                continue;
+            // A menu left open elsewhere would take the click as its close.
+            for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+                QApplication::activePopupWidget()->close();
+            place = bar->actionGeometry(title);
+        } else if (auto *above = qobject_cast<QMenu *>(holder)) {
+            if (!openFromMenuBar(above))
+                continue;
+            place = above->actionGeometry(title);
+        } else {
+            continue;
+        }
+        if (place.isEmpty())
+            continue;
+        QTest::mouseClick(holder, Qt::LeftButton, Qt::NoModifier, place.center());
+        if (QTest::qWaitFor([pMenu] { return pMenu->isVisible(); }))
+            return true;
+    }
+    return false;
+}
+
+// Clicks the entry in the menu that holds it, as a user does: the menu is
+// opened from the menu bar first. False when the entry is off, hidden or in
+// no menu that a shown menu bar leads to, so that an entry no user can
+// reach fails.
 inline bool clickEntry(QAction *entry)
 {
     if (!entry || !entry->isEnabled() || !entry->isVisible())
@@ -175,11 +213,8 @@ inline bool clickEntry(QAction *entry)
     const QList<QWidget *> holders = entry->associatedWidgets();
     for (QWidget *holder : holders) {
         auto *menu = qobject_cast<QMenu *>(holder);
-        if (!menu)
+        if (!menu || !openFromMenuBar(menu))
             continue;
-        menu->popup(QPoint(10, 10));
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-            return false;
         const QRect place = menu->actionGeometry(entry);
         if (place.isEmpty()) {
             menu->hide();
