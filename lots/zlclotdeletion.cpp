@@ -8,7 +8,7 @@
 
 #include "core/zlcglobal.h"
 #include "lots/zlcrecyclebin.h"
-#include "lots/zlcunitsview.h"
+#include "lots/zlcunitsdeletion.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ void ZlcLotDeletion::restoreLot()
 {
     if (m_focusedLot() == 0)
         return;
-    if (!ZlcUnitsView::mayStartRestore(m_pPane))
+    if (!ZlcUnitsDeletion::mayStartRestore(m_pPane))
         return;
     ZlcRecycleBin bin(m_pPane, m_focusedLot());
     if (!bin.restoreLot())
