@@ -572,7 +572,8 @@ void ZlcLotsView::updateToggleButton()
     QPushButton *pToggle = m_form->pBtnTglStatus;
     const int nStatus = focusedStatus();
     const bool bClosed = nStatus == 1;
-    pToggle->setIcon(ZlxThemeIcon::icon(bClosed ? QStringLiteral(":/btns/openlot.png") : QStringLiteral(":/btns/closelot.png")));
+    pToggle->setIcon(ZlxThemeIcon::icon(bClosed ? QStringLiteral(":/btns/openlot.png")
+                                                : QStringLiteral(":/btns/closelot.png")));
     if (bClosed)
         pToggle->setToolTip(tr("Open the selected lot"));
     else if (nStatus == 0)
