@@ -166,6 +166,10 @@ ZlcDetachedDevsView::ZlcDetachedDevsView(QWidget *parent)
 ZlcDetachedDevsView::~ZlcDetachedDevsView()
 {
     releaseAudit();
+    // A line edit that loses the focus on its way out reports its editing as
+    // finished; let it do so while the form is still here.
+    if (QWidget *pFocus = focusWidget())
+        pFocus->clearFocus();
 }
 
 // ---- what the tests and the main window see -------------------------------

@@ -97,6 +97,7 @@ struct ZlcDevicesView::Form
     QSpacerItem *pHeaderSpacer = nullptr;
     QFrame *pFrmMain = nullptr;
     QFrame *pFrmDevices = nullptr;
+    ZlxQLabel *pLblPicture = nullptr;
 
     static QString tr(const char *pText) { return ZlcDevicesView::tr(pText); }
 
@@ -185,8 +186,8 @@ void ZlcDevicesView::Form::buildHeader(QWidget *pPane)
 ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     : QWidget(pTab), m_form(new Form), m_pTab(pTab)
 {
-    const Form &f = *m_form;
-    m_form->build(this);
+    Form &f = *m_form;
+    f.build(this);
     setMinimumHeight(130);
     const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, f.pBtnExpandDevices, f.pFrmThdr, f.pFrmMain,
                                                 f.pFrmCtrls, f.pHeaderLayout, f.pHeaderSpacer};
@@ -194,15 +195,15 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
                                                       QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     if (global())
-        m_form->pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_form->pFrmThdr->objectName(), 0, QString()));
+        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
     restoreViewSettings();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
-    m_form->pRbt1stAudit->setVisible(m_bDoubleAuditing);
-    m_form->pRbt2ndAudit->setVisible(m_bDoubleAuditing);
+    f.pRbt1stAudit->setVisible(m_bDoubleAuditing);
+    f.pRbt2ndAudit->setVisible(m_bDoubleAuditing);
     m_bDuplicateMode = global() && global()->duplicateDeletionMode();
-    m_form->pBtnRemove->setVisible(m_bDuplicateMode);
+    f.pBtnRemove->setVisible(m_bDuplicateMode);
     if (m_bDuplicateMode)
-        connect(m_form->pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
+        connect(f.pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
 
     createDevicesGrid();
     createPictureLabel();
@@ -211,10 +212,10 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
                                     &ZlcDevicesView::OnSaveGridSettings,
                                     &ZlcDevicesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
-    connect(m_form->pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
-    connect(m_form->pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
+    connect(f.pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
+    connect(f.pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
     connectRadioButtons(true);
-    connect(m_pLblPicture, &ZlxQLabel::clicked, this, &ZlcDevicesView::OnShowPictureDialog);
+    connect(f.pLblPicture, &ZlxQLabel::clicked, this, &ZlcDevicesView::OnShowPictureDialog);
 
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
@@ -245,14 +246,15 @@ void ZlcDevicesView::createDevicesGrid()
 
 void ZlcDevicesView::createPictureLabel()
 {
-    m_pLblPicture = new ZlxQLabel(m_form->pFrmDevices);
-    m_pLblPicture->setObjectName(QStringLiteral("lbl_Picture"));
-    m_pLblPicture->setMinimumWidth(200);
-    m_pLblPicture->setFrameShape(QFrame::Box);
-    m_pLblPicture->setStyleSheet(QStringLiteral("background-color: white"));
-    m_pLblPicture->setAlignment(Qt::AlignCenter);
-    m_form->pFrmDevices->layout()->addWidget(m_pLblPicture);
-    m_pLblPicture->setVisible(m_bShowPictures);
+    Form &f = *m_form;
+    f.pLblPicture = new ZlxQLabel(f.pFrmDevices);
+    f.pLblPicture->setObjectName(QStringLiteral("lbl_Picture"));
+    f.pLblPicture->setMinimumWidth(200);
+    f.pLblPicture->setFrameShape(QFrame::Box);
+    f.pLblPicture->setStyleSheet(QStringLiteral("background-color: white"));
+    f.pLblPicture->setAlignment(Qt::AlignCenter);
+    f.pFrmDevices->layout()->addWidget(f.pLblPicture);
+    f.pLblPicture->setVisible(m_bShowPictures);
 }
 
 void ZlcDevicesView::connectRadioButtons(bool bConnect)
@@ -316,6 +318,7 @@ void ZlcDevicesView::OnRestoreDefaultGridSettings()
 
 void ZlcDevicesView::setUnit(quint32 nUnitID)
 {
+    Form &f = *m_form;
     m_nUnitId = nUnitID;
     m_bClosedLotEditPermitted = false;
     m_bHasSecondAudit = false;
@@ -326,19 +329,19 @@ void ZlcDevicesView::setUnit(quint32 nUnitID)
         query.bindValue(QStringLiteral(":unit"), nUnitID);
         m_bHasSecondAudit = query.exec() && query.next() && query.value(0).toInt() > 0;
         if (m_bHasSecondAudit) {
-            if (!m_form->pRbt1stAudit->isEnabled()) {
-                m_form->pRbt1stAudit->setChecked(true);
-                m_form->pRbt2ndAudit->setChecked(false);
-                m_form->pRbt1stAudit->setEnabled(true);
-                m_form->pRbt2ndAudit->setEnabled(true);
+            if (!f.pRbt1stAudit->isEnabled()) {
+                f.pRbt1stAudit->setChecked(true);
+                f.pRbt2ndAudit->setChecked(false);
+                f.pRbt1stAudit->setEnabled(true);
+                f.pRbt2ndAudit->setEnabled(true);
                 connectRadioButtons(true);
             }
         } else {
             connectRadioButtons(false);
-            m_form->pRbt1stAudit->setChecked(true);
-            m_form->pRbt2ndAudit->setChecked(false);
-            m_form->pRbt1stAudit->setEnabled(false);
-            m_form->pRbt2ndAudit->setEnabled(false);
+            f.pRbt1stAudit->setChecked(true);
+            f.pRbt2ndAudit->setChecked(false);
+            f.pRbt1stAudit->setEnabled(false);
+            f.pRbt2ndAudit->setEnabled(false);
         }
     }
     reloadDevices();
@@ -500,20 +503,21 @@ QByteArray ZlcDevicesView::modelPictureBytes(bool *pFound) const
 
 void ZlcDevicesView::showModelPicture()
 {
+    Form &f = *m_form;
     bool bFound = false;
     if (m_bShowPictures && m_nPictureId != 0) {
         const QByteArray bytes = modelPictureBytes(&bFound);
         if (bFound) {
             QPixmap picture = boundedPixmap(bytes);
             if (!picture.isNull())
-                picture = picture.scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            m_pLblPicture->setPixmap(picture);
+                picture = picture.scaled(f.pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            f.pLblPicture->setPixmap(picture);
             return;
         }
     }
-    if (m_pLblPicture->isVisible())
-        m_pLblPicture->setPixmap(QPixmap(QStringLiteral(":/pics/nopicture.png"))
-                                     .scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (f.pLblPicture->isVisible())
+        f.pLblPicture->setPixmap(QPixmap(QStringLiteral(":/pics/nopicture.png"))
+                                     .scaled(f.pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void ZlcDevicesView::OnShowPictures(bool toggleOn)
@@ -524,7 +528,7 @@ void ZlcDevicesView::OnShowPictures(bool toggleOn)
 
 void ZlcDevicesView::OnUpdatePictureView()
 {
-    m_pLblPicture->setVisible(m_bShowPictures);
+    m_form->pLblPicture->setVisible(m_bShowPictures);
     if (m_bShowPictures)
         showModelPicture();
 }
@@ -543,7 +547,7 @@ void ZlcDevicesView::resizeEvent(QResizeEvent *pEvent)
 
 void ZlcDevicesView::OnShowPictureDialog()
 {
-    m_pLblPicture->repaint();
+    m_form->pLblPicture->repaint();
     if (!m_bShowPictures || m_nPictureId == 0)
         return;
     const QByteArray bytes = modelPictureBytes();
@@ -572,4 +576,9 @@ void ZlcDevicesView::saveViewSettings()
 void ZlcDevicesView::OnToggleClicked(bool bChecked)
 {
     m_pCollapser->toggle(bChecked);
+}
+
+ZlxQLabel *ZlcDevicesView::pictureLabel() const
+{
+    return m_form->pLblPicture;
 }

@@ -36,7 +36,7 @@ public:
     GridTableView *devicesTableView() const { return m_pView; }
     Grid *devicesGrid() const { return m_pGrid; }
     ZlcDevicesModel *devicesModel() const { return m_pModel; }
-    ZlxQLabel *pictureLabel() const { return m_pLblPicture; }
+    ZlxQLabel *pictureLabel() const;
     quint32 modelPictureId() const { return m_nPictureId; }
 
 public slots:
@@ -93,5 +93,4 @@ private:
     GridTableView *m_pView = nullptr;
     ZlxEraseDelegate *m_pEraseDelegate = nullptr;
     ZlxTestsDelegate *m_pTestsDelegate = nullptr;
-    ZlxQLabel *m_pLblPicture = nullptr;
 };

@@ -245,19 +245,20 @@ ZlcErasableDevsView::~ZlcErasableDevsView()
 
 void ZlcErasableDevsView::initView()
 {
+    Form &f = *m_form;
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_pUsers = new ZlcUsers(this);
     m_pUsers->load();
     m_bHasRows = false;
     m_bSecuredSelected = false;
-    m_form->pCmbLot->lineEdit()->setReadOnly(true);
+    f.pCmbLot->lineEdit()->setReadOnly(true);
     loadLots();
     applyRestoreString();
 
     m_bDoubleAuditing = global() && global()->doubleAuditing();
     if (!m_bDoubleAuditing) {
-        m_form->pRbt1stAudit->hide();
-        m_form->pRbt2ndAudit->hide();
+        f.pRbt1stAudit->hide();
+        f.pRbt2ndAudit->hide();
     }
     setupGrid();
     OnLoadDevs();
@@ -271,9 +272,10 @@ void ZlcErasableDevsView::initView()
 
 void ZlcErasableDevsView::applyRestoreString()
 {
+    Form &f = *m_form;
     if (m_sParams.isEmpty()) {
-        m_form->pChkShowSecured->setChecked(true);
-        m_form->pChkShowNotSecured->setChecked(true);
+        f.pChkShowSecured->setChecked(true);
+        f.pChkShowNotSecured->setChecked(true);
         return;
     }
     const QStringList parts = m_sParams.split(QLatin1Char(';'));
@@ -286,24 +288,25 @@ void ZlcErasableDevsView::applyRestoreString()
     if (nLotID != 0) {
         for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
             if (m_pLotsModel->index(row, 0).data().toUInt() == nLotID) {
-                m_form->pCmbLot->setCurrentIndex(row);
+                f.pCmbLot->setCurrentIndex(row);
                 m_nLotId = nLotID;
                 break;
             }
         }
     }
-    m_form->pChkShowSecured->setChecked(values.at(1) == QLatin1String("1"));
-    m_form->pChkShowNotSecured->setChecked(values.at(2) == QLatin1String("1"));
+    f.pChkShowSecured->setChecked(values.at(1) == QLatin1String("1"));
+    f.pChkShowNotSecured->setChecked(values.at(2) == QLatin1String("1"));
 }
 
 void ZlcErasableDevsView::loadLots()
 {
+    Form &f = *m_form;
     m_pLotsModel = new QSqlQueryModel(this);
     m_pLotsModel->setQuery(QLatin1String(kLotsList), database());
     while (m_pLotsModel->canFetchMore())
         m_pLotsModel->fetchMore();
-    m_form->pCmbLot->setModel(m_pLotsModel);
-    m_form->pCmbLot->setModelColumn(1);
+    f.pCmbLot->setModel(m_pLotsModel);
+    f.pCmbLot->setModelColumn(1);
     int current = 0;
     if (m_nLotId != 0) {
         for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
@@ -315,22 +318,23 @@ void ZlcErasableDevsView::loadLots()
         if (current == 0)
             m_nLotId = 0;
     }
-    m_form->pCmbLot->setCurrentIndex(current);
+    f.pCmbLot->setCurrentIndex(current);
 }
 
 void ZlcErasableDevsView::connectSignals()
 {
-    connect(m_form->pCmbLot, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    Form &f = *m_form;
+    connect(f.pCmbLot, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcErasableDevsView::OnLotsComboChanged);
-    for (QAbstractButton *pChoice : {static_cast<QAbstractButton *>(m_form->pChkShowSecured),
-                                     static_cast<QAbstractButton *>(m_form->pChkShowNotSecured),
-                                     static_cast<QAbstractButton *>(m_form->pRbt2ndAudit)})
+    for (QAbstractButton *pChoice : {static_cast<QAbstractButton *>(f.pChkShowSecured),
+                                     static_cast<QAbstractButton *>(f.pChkShowNotSecured),
+                                     static_cast<QAbstractButton *>(f.pRbt2ndAudit)})
         connect(pChoice, &QAbstractButton::toggled, this, &ZlcErasableDevsView::OnLoadDevs);
-    connect(m_form->pBtnEdtDev, &QPushButton::clicked, this, &ZlcErasableDevsView::OnEditDevice);
-    connect(m_form->pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
-    connect(m_form->pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
-    connect(m_form->pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
-    connect(m_form->pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
+    connect(f.pBtnEdtDev, &QPushButton::clicked, this, &ZlcErasableDevsView::OnEditDevice);
+    connect(f.pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
+    connect(f.pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
+    connect(f.pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
+    connect(f.pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
 }
 
 QString ZlcErasableDevsView::tabParams() const
@@ -547,13 +551,14 @@ bool ZlcErasableDevsView::selectionHasSecured()
 
 void ZlcErasableDevsView::updateButtons()
 {
+    Form &f = *m_form;
     bool bMaySign = false;
     if (const UserEntry *pUser = m_pUsers->user(global() ? global()->userName() : QString()))
         bMaySign = pUser->kind() == 0 || pUser->kind() == 1 || pUser->canEditUnits();
-    m_form->pBtnEdtDev->setEnabled(bMaySign && m_bHasRows && !m_bSecuredSelected);
-    m_form->pBtnExpDevs->setEnabled(m_bHasRows);
-    m_form->pBtnPrtDevs->setEnabled(m_bHasRows);
-    m_form->pBtnAddToSelUnits->setEnabled(m_bHasRows);
+    f.pBtnEdtDev->setEnabled(bMaySign && m_bHasRows && !m_bSecuredSelected);
+    f.pBtnExpDevs->setEnabled(m_bHasRows);
+    f.pBtnPrtDevs->setEnabled(m_bHasRows);
+    f.pBtnAddToSelUnits->setEnabled(m_bHasRows);
 
     const bool bWasSorting = m_pView->isSortingEnabled();
     const bool bSortable = m_pModel->rowCount() < kSortingLimit;
