@@ -1,18 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
-#include <QJsonValue>
-#include <QList>
 #include <QString>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLineEdit;
-class QPlainTextEdit;
 class QSqlDatabase;
-class QPushButton;
 class QWidget;
+class ZlcLotParamWidgets;
 
 // The lot dialog: creates a lot (LotID 0) or edits one, with its details
 // (the Lots columns) and its parameters record (tests, rules and default
@@ -24,6 +22,7 @@ class ZlcAddLotDlg : public QDialog
 
 public:
     ZlcAddLotDlg(QWidget *pParent, quint32 nLotID);
+    ~ZlcAddLotDlg() override;
 
     // The LotID edited, or after a successful save of a new lot its new LotID.
     quint32 lotId() const { return m_nLotId; }
@@ -47,6 +46,8 @@ private slots:
     void OnDescriptionValidateInputLength();
 
 private:
+    struct Form;
+
     // Form, built in creation order: the parameters record lists the
     // check and combo boxes in that order.
     void buildForm();
@@ -75,37 +76,13 @@ private:
     bool lotNumberExists(const QString &sNumber) const;
     bool writeLot(quint32 nLotId, QString &sError);
 
-    // The parameters record.
-    QList<QWidget *> paramWidgets() const;
-    QByteArray collectParams() const;
-    bool applyParams(const QByteArray &baDocument);
-    void applyLegacyParams(quint32 nFirst, const QByteArray &baRest);
-    void applyStoredParams(const QString &sColumn);
-    static void setParamWidget(QWidget *pWidget, const QJsonValue &value);
-
-    // Remembered selections.
-    void loadRememberedSelections();
-    void saveRememberedSelections();
-
+    std::unique_ptr<Form> m_form;
     quint32 m_nLotId;
     bool m_bNewLot;
     QString m_sLoadedNumber;
     int m_nStatus = 0;
     QString m_sNewOwner;
+    // The parameters record and the remembered selections in the form's boxes.
+    std::unique_ptr<ZlcLotParamWidgets> m_pParams;
 
-    QFrame *m_pFrmMain = nullptr;
-    QLineEdit *m_pLneLotnum = nullptr;
-    QComboBox *m_pCmbLotowner = nullptr;
-    QPushButton *m_pBtnOwners = nullptr;
-    QComboBox *m_pCmbCustsup = nullptr;
-    QPlainTextEdit *m_pEdtDesc = nullptr;
-    QComboBox *m_pCmbStatus = nullptr;
-    QCheckBox *m_pChkRemeber = nullptr;
-    QComboBox *m_pCmbDUser = nullptr;
-    QComboBox *m_pCmbDKeyboard = nullptr;
-    QComboBox *m_pCmbDOscoa = nullptr;
-    QComboBox *m_pCmbDWipemtd = nullptr;
-    QComboBox *m_pCmbDImgsession = nullptr;
-    QPushButton *m_pBtnSave = nullptr;
-    QPushButton *m_pBtnCancel = nullptr;
 };

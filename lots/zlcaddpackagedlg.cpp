@@ -55,117 +55,139 @@ QLineEdit *makeEdit(QWidget *pParent, const char *pName, Qt::Alignment alignment
 
 } // namespace
 
+struct ZlcAddPackageDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_Ctrls = nullptr;
+    QComboBox *cmb_PGType = nullptr;
+    QLineEdit *lne_PGNumber = nullptr;
+    QLineEdit *lne_Location = nullptr;
+    QLabel *lbl_StatusValue = nullptr;
+    QLineEdit *lne_Weight = nullptr;
+    QLineEdit *lne_Length = nullptr;
+    QLineEdit *lne_Width = nullptr;
+    QLineEdit *lne_Height = nullptr;
+    QPlainTextEdit *edt_Comments = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
 ZlcAddPackageDlg::ZlcAddPackageDlg(QWidget *pParent, quint32 nPackageID)
-    : QDialog(pParent), m_nPackageId(nPackageID), m_bNewPackage(nPackageID == 0)
+    : QDialog(pParent), m_form(new Form), m_nPackageId(nPackageID), m_bNewPackage(nPackageID == 0)
 {
     buildForm();
     prepareForm();
 }
 
+ZlcAddPackageDlg::~ZlcAddPackageDlg() = default;
+
 // ---- form -----------------------------------------------------------------
 
 void ZlcAddPackageDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcAddPackageDlg"));
     resize(418, 307);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto *pOuter = new QVBoxLayout(this);
     pOuter->setContentsMargins(0, 0, 0, 0);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    pOuter->addWidget(f.frm_Main);
+    auto *pMain = new QVBoxLayout(f.frm_Main);
 
-    frm_Ctrls = new QFrame(frm_Main);
-    frm_Ctrls->setObjectName(QStringLiteral("frm_Ctrls"));
-    auto *pGrid = new QGridLayout(frm_Ctrls);
-    pMain->addWidget(frm_Ctrls);
+    f.frm_Ctrls = new QFrame(f.frm_Main);
+    f.frm_Ctrls->setObjectName(QStringLiteral("frm_Ctrls"));
+    auto *pGrid = new QGridLayout(f.frm_Ctrls);
+    pMain->addWidget(f.frm_Ctrls);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Type", tr("Type:"), 0, 0);
-    cmb_PGType = new QComboBox(frm_Ctrls);
-    cmb_PGType->setObjectName(QStringLiteral("cmb_PGType"));
-    cmb_PGType->setEditable(true);
-    cmb_PGType->lineEdit()->setMaxLength(SchemaLength::Units_Packaging::PackGroupType);
-    pGrid->addWidget(cmb_PGType, 0, 1, 1, 5);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Type", tr("Type:"), 0, 0);
+    f.cmb_PGType = new QComboBox(f.frm_Ctrls);
+    f.cmb_PGType->setObjectName(QStringLiteral("cmb_PGType"));
+    f.cmb_PGType->setEditable(true);
+    f.cmb_PGType->lineEdit()->setMaxLength(SchemaLength::Units_Packaging::PackGroupType);
+    pGrid->addWidget(f.cmb_PGType, 0, 1, 1, 5);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Number", tr("Number:"), 1, 0);
-    lne_PGNumber = makeEdit(frm_Ctrls, "lne_PGNumber", Qt::AlignLeft);
-    pGrid->addWidget(lne_PGNumber, 1, 1, 1, 5);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Number", tr("Number:"), 1, 0);
+    f.lne_PGNumber = makeEdit(f.frm_Ctrls, "lne_PGNumber", Qt::AlignLeft);
+    pGrid->addWidget(f.lne_PGNumber, 1, 1, 1, 5);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Location", tr("Location:"), 2, 0);
-    lne_Location = makeEdit(frm_Ctrls, "lne_Location", Qt::AlignLeft);
-    lne_Location->setMaxLength(SchemaLength::Units_Packaging::WarehLocation);
-    pGrid->addWidget(lne_Location, 2, 1, 1, 5);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Location", tr("Location:"), 2, 0);
+    f.lne_Location = makeEdit(f.frm_Ctrls, "lne_Location", Qt::AlignLeft);
+    f.lne_Location->setMaxLength(SchemaLength::Units_Packaging::WarehLocation);
+    pGrid->addWidget(f.lne_Location, 2, 1, 1, 5);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Status", tr("Status:"), 3, 0);
-    lbl_StatusValue = addLabel(pGrid, frm_Ctrls, "lbl_StatusValue", tr("Open"), 3, 1);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Status", tr("Status:"), 3, 0);
+    f.lbl_StatusValue = addLabel(pGrid, f.frm_Ctrls, "lbl_StatusValue", tr("Open"), 3, 1);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Weight", tr("Weight:"), 4, 0);
-    lne_Weight = addMeasureEdit("lne_Weight");
-    pGrid->addWidget(lne_Weight, 4, 1);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Weight", tr("Weight:"), 4, 0);
+    f.lne_Weight = addMeasureEdit("lne_Weight");
+    pGrid->addWidget(f.lne_Weight, 4, 1);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Length", tr("Length:"), 5, 0);
-    lne_Length = addMeasureEdit("lne_Length");
-    pGrid->addWidget(lne_Length, 5, 1);
-    addLabel(pGrid, frm_Ctrls, "lbl_Width", tr("Width:"), 5, 2);
-    lne_Width = addMeasureEdit("lne_Width");
-    pGrid->addWidget(lne_Width, 5, 3);
-    addLabel(pGrid, frm_Ctrls, "lbl_Height", tr("Height:"), 5, 4);
-    lne_Height = addMeasureEdit("lne_Height");
-    pGrid->addWidget(lne_Height, 5, 5);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Length", tr("Length:"), 5, 0);
+    f.lne_Length = addMeasureEdit("lne_Length");
+    pGrid->addWidget(f.lne_Length, 5, 1);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Width", tr("Width:"), 5, 2);
+    f.lne_Width = addMeasureEdit("lne_Width");
+    pGrid->addWidget(f.lne_Width, 5, 3);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Height", tr("Height:"), 5, 4);
+    f.lne_Height = addMeasureEdit("lne_Height");
+    pGrid->addWidget(f.lne_Height, 5, 5);
 
-    addLabel(pGrid, frm_Ctrls, "lbl_Comments", tr("Comments:"), 6, 0);
-    edt_Comments = new QPlainTextEdit(frm_Ctrls);
-    edt_Comments->setObjectName(QStringLiteral("edt_Comments"));
-    edt_Comments->setMaximumHeight(41);
-    edt_Comments->setTabChangesFocus(true);
-    PlainTextLimit::setMaxLength(edt_Comments, kMaxCommentLength);
-    pGrid->addWidget(edt_Comments, 6, 1, 1, 5);
+    addLabel(pGrid, f.frm_Ctrls, "lbl_Comments", tr("Comments:"), 6, 0);
+    f.edt_Comments = new QPlainTextEdit(f.frm_Ctrls);
+    f.edt_Comments->setObjectName(QStringLiteral("edt_Comments"));
+    f.edt_Comments->setMaximumHeight(41);
+    f.edt_Comments->setTabChangesFocus(true);
+    PlainTextLimit::setMaxLength(f.edt_Comments, kMaxCommentLength);
+    pGrid->addWidget(f.edt_Comments, 6, 1, 1, 5);
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
-    btn_Save = new QPushButton(tr("Save"), frm_Main);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    btn_Cancel = new QPushButton(tr("Cancel"), frm_Main);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    pButtons->addWidget(btn_Save);
-    pButtons->addWidget(btn_Cancel);
+    f.btn_Save = new QPushButton(tr("Save"), f.frm_Main);
+    f.btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    f.btn_Cancel = new QPushButton(tr("Cancel"), f.frm_Main);
+    f.btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    pButtons->addWidget(f.btn_Save);
+    pButtons->addWidget(f.btn_Cancel);
     pMain->addLayout(pButtons);
 
-    setTabOrder(cmb_PGType, lne_PGNumber);
-    setTabOrder(lne_PGNumber, lne_Location);
-    setTabOrder(lne_Location, lne_Weight);
-    setTabOrder(lne_Weight, lne_Length);
-    setTabOrder(lne_Length, lne_Width);
-    setTabOrder(lne_Width, lne_Height);
-    setTabOrder(lne_Height, edt_Comments);
-    setTabOrder(edt_Comments, btn_Save);
+    setTabOrder(f.cmb_PGType, f.lne_PGNumber);
+    setTabOrder(f.lne_PGNumber, f.lne_Location);
+    setTabOrder(f.lne_Location, f.lne_Weight);
+    setTabOrder(f.lne_Weight, f.lne_Length);
+    setTabOrder(f.lne_Length, f.lne_Width);
+    setTabOrder(f.lne_Width, f.lne_Height);
+    setTabOrder(f.lne_Height, f.edt_Comments);
+    setTabOrder(f.edt_Comments, f.btn_Save);
 }
 
 QLineEdit *ZlcAddPackageDlg::addMeasureEdit(const char *pName)
 {
-    return makeEdit(frm_Ctrls, pName, Qt::AlignRight);
+    return makeEdit(m_form->frm_Ctrls, pName, Qt::AlignRight);
 }
 
 // ---- preparing ------------------------------------------------------------
 
 void ZlcAddPackageDlg::prepareForm()
 {
+    Form &f = *m_form;
     setWindowTitle(m_bNewPackage ? tr("Add new package") : tr("Edit package"));
     if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
     fillTypes();
     loadPackage();
-    cmb_PGType->lineEdit()->setReadOnly(true);
+    f.cmb_PGType->lineEdit()->setReadOnly(true);
     attachValidators();
     connectControls();
 }
 
 void ZlcAddPackageDlg::fillTypes()
 {
-    cmb_PGType->clear();
-    cmb_PGType->addItems({QString(), QStringLiteral("Box"), QStringLiteral("Pallet"), QStringLiteral("Other")});
+    Form &f = *m_form;
+    f.cmb_PGType->clear();
+    f.cmb_PGType->addItems({QString(), QStringLiteral("Box"), QStringLiteral("Pallet"), QStringLiteral("Other")});
 }
 
 void ZlcAddPackageDlg::loadPackage()
@@ -178,21 +200,23 @@ void ZlcAddPackageDlg::loadPackage()
 
 void ZlcAddPackageDlg::loadNewPackage()
 {
-    cmb_PGType->setCurrentIndex(0);
+    Form &f = *m_form;
+    f.cmb_PGType->setCurrentIndex(0);
     uint nNext = 0;
     QSqlQuery query(database());
     if (query.exec(QStringLiteral("SELECT MAX(PackGroupNumber) + 1 FROM Units_Packaging ")) && query.next())
         nNext = query.value(0).toUInt();
-    lne_PGNumber->setText(QString::number(nNext));
-    lbl_StatusValue->setText(QStringLiteral("Open"));
-    for (QLineEdit *pEdit : {lne_Weight, lne_Length, lne_Width, lne_Height})
+    f.lne_PGNumber->setText(QString::number(nNext));
+    f.lbl_StatusValue->setText(QStringLiteral("Open"));
+    for (QLineEdit *pEdit : {f.lne_Weight, f.lne_Length, f.lne_Width, f.lne_Height})
         pEdit->setText(formatMeasure(0.0));
-    lne_Location->clear();
-    edt_Comments->clear();
+    f.lne_Location->clear();
+    f.edt_Comments->clear();
 }
 
 void ZlcAddPackageDlg::loadExistingPackage()
 {
+    Form &f = *m_form;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT * FROM Units_Packaging WHERE ID = :id"));
     query.bindValue(QStringLiteral(":id"), m_nPackageId);
@@ -203,33 +227,35 @@ void ZlcAddPackageDlg::loadExistingPackage()
     m_bLoaded = true;
     m_sOldType = value("PackGroupType").toString();
     m_sOldNumber = value("PackGroupNumber").toString();
-    cmb_PGType->setEditText(m_sOldType);
-    lne_PGNumber->setText(m_sOldNumber);
-    lne_Location->setText(value("WarehLocation").toString());
-    lbl_StatusValue->setText(value("Status").toString());
-    lne_Weight->setText(formatMeasure(value("Weight").toDouble()));
-    lne_Length->setText(formatMeasure(value("Length").toDouble()));
-    lne_Width->setText(formatMeasure(value("Width").toDouble()));
-    lne_Height->setText(formatMeasure(value("Height").toDouble()));
-    edt_Comments->setPlainText(value("Comments").toString());
+    f.cmb_PGType->setEditText(m_sOldType);
+    f.lne_PGNumber->setText(m_sOldNumber);
+    f.lne_Location->setText(value("WarehLocation").toString());
+    f.lbl_StatusValue->setText(value("Status").toString());
+    f.lne_Weight->setText(formatMeasure(value("Weight").toDouble()));
+    f.lne_Length->setText(formatMeasure(value("Length").toDouble()));
+    f.lne_Width->setText(formatMeasure(value("Width").toDouble()));
+    f.lne_Height->setText(formatMeasure(value("Height").toDouble()));
+    f.edt_Comments->setPlainText(value("Comments").toString());
 }
 
 void ZlcAddPackageDlg::attachValidators()
 {
-    for (QLineEdit *pEdit : {lne_Weight, lne_Length, lne_Width, lne_Height}) {
+    Form &f = *m_form;
+    for (QLineEdit *pEdit : {f.lne_Weight, f.lne_Length, f.lne_Width, f.lne_Height}) {
         auto *pValidator = new QDoubleValidator(0, 999999, 2, pEdit);
         pValidator->setLocale(QLocale());
         pEdit->setValidator(pValidator);
     }
-    lne_PGNumber->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QLatin1String(kNumberPattern)), lne_PGNumber));
+    f.lne_PGNumber->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QLatin1String(kNumberPattern)), f.lne_PGNumber));
 }
 
 void ZlcAddPackageDlg::connectControls()
 {
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcAddPackageDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcAddPackageDlg::OnCancel);
-    connect(edt_Comments, &QPlainTextEdit::textChanged, this, &ZlcAddPackageDlg::OnCommentValidateInputLength);
+    Form &f = *m_form;
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcAddPackageDlg::OnSave);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcAddPackageDlg::OnCancel);
+    connect(f.edt_Comments, &QPlainTextEdit::textChanged, this, &ZlcAddPackageDlg::OnCommentValidateInputLength);
 }
 
 QString ZlcAddPackageDlg::formatMeasure(double value) const
@@ -248,7 +274,7 @@ double ZlcAddPackageDlg::measureValue(const QLineEdit *pEdit) const
 
 void ZlcAddPackageDlg::OnCommentValidateInputLength()
 {
-    PlainTextLimit::enforce(edt_Comments);
+    PlainTextLimit::enforce(m_form->edt_Comments);
 }
 
 void ZlcAddPackageDlg::OnCancel()
@@ -270,7 +296,7 @@ bool ZlcAddPackageDlg::numberIsTaken() const
                       ? QStringLiteral("SELECT COUNT(*) FROM Units_Packaging WHERE PackGroupNumber = :number")
                       : QStringLiteral("SELECT COUNT(*) FROM Units_Packaging WHERE PackGroupNumber = :number "
                                        "AND ID <> :id"));
-    query.bindValue(QStringLiteral(":number"), lne_PGNumber->text());
+    query.bindValue(QStringLiteral(":number"), m_form->lne_PGNumber->text());
     if (!m_bNewPackage)
         query.bindValue(QStringLiteral(":id"), m_nPackageId);
     // A failed check lets the save try; the unique key still guards it.
@@ -281,16 +307,17 @@ bool ZlcAddPackageDlg::numberIsTaken() const
 
 bool ZlcAddPackageDlg::validatePackage()
 {
-    if (cmb_PGType->currentText().isEmpty()) {
-        refuse(tr("Please choose a type."), cmb_PGType);
+    Form &f = *m_form;
+    if (f.cmb_PGType->currentText().isEmpty()) {
+        refuse(tr("Please choose a type."), f.cmb_PGType);
         return false;
     }
-    if (lne_PGNumber->text().isEmpty()) {
-        refuse(tr("Please enter a package number."), lne_PGNumber);
+    if (f.lne_PGNumber->text().isEmpty()) {
+        refuse(tr("Please enter a package number."), f.lne_PGNumber);
         return false;
     }
     if (numberIsTaken()) {
-        refuse(tr("There is already a package with this number. Please choose another."), lne_PGNumber);
+        refuse(tr("There is already a package with this number. Please choose another."), f.lne_PGNumber);
         return false;
     }
     return true;
@@ -298,6 +325,7 @@ bool ZlcAddPackageDlg::validatePackage()
 
 bool ZlcAddPackageDlg::writePackage()
 {
+    Form &f = *m_form;
     QSqlQuery query(database());
     if (m_bNewPackage) {
         query.prepare(QStringLiteral(
@@ -311,15 +339,15 @@ bool ZlcAddPackageDlg::writePackage()
             "Height=:Height, Comments=:Comments WHERE ID=:ID"));
         query.bindValue(QStringLiteral(":ID"), m_nPackageId);
     }
-    query.bindValue(QStringLiteral(":PackGroupType"), cmb_PGType->currentText());
-    query.bindValue(QStringLiteral(":PackGroupNumber"), lne_PGNumber->text());
-    query.bindValue(QStringLiteral(":WarehLocation"), lne_Location->text());
-    query.bindValue(QStringLiteral(":Status"), lbl_StatusValue->text());
-    query.bindValue(QStringLiteral(":Weight"), measureValue(lne_Weight));
-    query.bindValue(QStringLiteral(":Length"), measureValue(lne_Length));
-    query.bindValue(QStringLiteral(":Width"), measureValue(lne_Width));
-    query.bindValue(QStringLiteral(":Height"), measureValue(lne_Height));
-    query.bindValue(QStringLiteral(":Comments"), edt_Comments->toPlainText().simplified());
+    query.bindValue(QStringLiteral(":PackGroupType"), f.cmb_PGType->currentText());
+    query.bindValue(QStringLiteral(":PackGroupNumber"), f.lne_PGNumber->text());
+    query.bindValue(QStringLiteral(":WarehLocation"), f.lne_Location->text());
+    query.bindValue(QStringLiteral(":Status"), f.lbl_StatusValue->text());
+    query.bindValue(QStringLiteral(":Weight"), measureValue(f.lne_Weight));
+    query.bindValue(QStringLiteral(":Length"), measureValue(f.lne_Length));
+    query.bindValue(QStringLiteral(":Width"), measureValue(f.lne_Width));
+    query.bindValue(QStringLiteral(":Height"), measureValue(f.lne_Height));
+    query.bindValue(QStringLiteral(":Comments"), f.edt_Comments->toPlainText().simplified());
     if (query.exec())
         return true;
     qDebug() << query.lastError().text();
@@ -328,11 +356,12 @@ bool ZlcAddPackageDlg::writePackage()
 
 bool ZlcAddPackageDlg::moveUnits()
 {
+    Form &f = *m_form;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("UPDATE Units SET PackGroupType=:pgtNew, PackGroupNumber=:pgnNew "
                                  "WHERE PackGroupType=:pgtOld AND PackGroupNumber=:pgnOld "));
-    query.bindValue(QStringLiteral(":pgtNew"), cmb_PGType->currentText());
-    query.bindValue(QStringLiteral(":pgnNew"), lne_PGNumber->text());
+    query.bindValue(QStringLiteral(":pgtNew"), f.cmb_PGType->currentText());
+    query.bindValue(QStringLiteral(":pgnNew"), f.lne_PGNumber->text());
     query.bindValue(QStringLiteral(":pgtOld"), m_sOldType);
     query.bindValue(QStringLiteral(":pgnOld"), m_sOldNumber);
     if (query.exec())

@@ -1,14 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // The modal dialog that adds a package (ID 0) or edits one. Package numbers
 // are unique whatever the type; an edit that renumbers or retypes the
@@ -19,6 +16,7 @@ class ZlcAddPackageDlg : public QDialog
 
 public:
     ZlcAddPackageDlg(QWidget *pParent, quint32 nPackageID);
+    ~ZlcAddPackageDlg() override;
 
 public slots:
     void OnSave();
@@ -26,6 +24,8 @@ public slots:
     void OnCommentValidateInputLength();
 
 private:
+    struct Form;
+
     void buildForm();
     QLineEdit *addMeasureEdit(const char *pName);
     void prepareForm();
@@ -43,6 +43,7 @@ private:
     QString formatMeasure(double value) const;
     void refuse(const QString &sText, QWidget *pFocus);
 
+    std::unique_ptr<Form> m_form;
     quint32 m_nPackageId;
     bool m_bNewPackage;
     // Set only when the edited package's row was read; without it the
@@ -51,17 +52,4 @@ private:
     QString m_sOldType;
     QString m_sOldNumber;
 
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_Ctrls = nullptr;
-    QComboBox *cmb_PGType = nullptr;
-    QLineEdit *lne_PGNumber = nullptr;
-    QLineEdit *lne_Location = nullptr;
-    QLabel *lbl_StatusValue = nullptr;
-    QLineEdit *lne_Weight = nullptr;
-    QLineEdit *lne_Length = nullptr;
-    QLineEdit *lne_Width = nullptr;
-    QLineEdit *lne_Height = nullptr;
-    QPlainTextEdit *edt_Comments = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
 };

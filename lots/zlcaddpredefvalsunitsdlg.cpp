@@ -58,23 +58,46 @@ QLineEdit *textEdit(QWidget *pParent, const char *pName, int nMaxLength = 0)
 
 } // namespace
 
-ZlcAddPredefValsUnitsDlg::ZlcAddPredefValsUnitsDlg(QWidget *pParent) : ZlcAddUnitDlg(pParent, false)
+// The values every unit of a run takes, below the shared rows.
+struct ZlcAddPredefValsUnitsDlg::Form
+{
+    QComboBox *cmb_ProdType = nullptr;
+    QComboBox *cmb_Manufacturer = nullptr;
+    QLineEdit *lne_Model = nullptr;
+    QLineEdit *lne_PartNumber = nullptr;
+    QComboBox *cmb_Grade = nullptr;
+    QComboBox *cmb_Chassis = nullptr;
+    QLineEdit *lne_Observations = nullptr;
+    QToolButton *btn_Observations = nullptr;
+    QLineEdit *lne_Comments = nullptr;
+    QLineEdit *lne_AssetTag = nullptr;
+    QComboBox *cmb_Package = nullptr;
+    QLineEdit *lne_WhLoc = nullptr;
+};
+
+ZlcAddPredefValsUnitsDlg::ZlcAddPredefValsUnitsDlg(QWidget *pParent)
+    : ZlcAddUnitDlg(pParent, false), m_form(new Form)
 {
     buildForm();
     fillFormats();
     fillChoices();
-    lne_NumberOfUnits->setText(QStringLiteral("1"));
-    btn_Ok->setEnabled(false);
-    lbl_ErrMsg->hide();
+    initBlockControls(QStringLiteral("1"));
     connectControls();
+}
+
+ZlcAddPredefValsUnitsDlg::~ZlcAddPredefValsUnitsDlg()
+{
+    // A line edit that loses the focus on its way out reports its editing as
+    // finished; let it do so while the form is still here.
+    if (QWidget *pFocus = focusWidget())
+        pFocus->clearFocus();
 }
 
 void ZlcAddPredefValsUnitsDlg::buildForm()
 {
     QGridLayout *pGrid = buildControlsFrame("ZlcAddPredefValsUnitsDlg", tr("Add units with predefined values"));
-    const int nRow = addValueRows(pGrid, addBlockRows(pGrid));
+    const int nRow = addValueRows(pGrid, addBlockRows(pGrid, "btn_SelectRange"));
     pGrid->setRowStretch(nRow, 1);
-    btn_SelRange->setObjectName(QStringLiteral("btn_SelectRange"));
     addButtonRow();
     setMinimumSize(462, 629);
     ZlxDialogSize::fitAtLeast(this, QSize(462, 691));
@@ -82,24 +105,25 @@ void ZlcAddPredefValsUnitsDlg::buildForm()
 
 int ZlcAddPredefValsUnitsDlg::addValueRows(QGridLayout *pGrid, int nRow)
 {
-    QWidget *c = frm_Controls;
+    Form &f = *m_form;
+    QWidget *c = controlsFrame();
     struct Row {
         const char *pLabelName;
         QString sLabel;
         QWidget *pField;
     };
     const Row rows[] = {
-        {"lbl_ProdType", tr("Product type:"), cmb_ProdType = newChoiceBox(c, "cmb_ProdType")},
-        {"lbl_Manufacturer", tr("Manufacturer:"), cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer")},
-        {"lbl_Model", tr("Model:"), lne_Model = textEdit(c, "lne_Model", SchemaLength::Units::Model)},
-        {"lbl_PartNumber", tr("Part number:"), lne_PartNumber = textEdit(c, "lne_PartNumber", SchemaLength::Units::PartNumber)},
-        {"lbl_Grade", tr("Grade:"), cmb_Grade = newChoiceBox(c, "cmb_Grade")},
-        {"lbl_Chassis", tr("Chassis:"), cmb_Chassis = newChoiceBox(c, "cmb_Chassis")},
+        {"lbl_ProdType", tr("Product type:"), f.cmb_ProdType = newChoiceBox(c, "cmb_ProdType")},
+        {"lbl_Manufacturer", tr("Manufacturer:"), f.cmb_Manufacturer = newChoiceBox(c, "cmb_Manufacturer")},
+        {"lbl_Model", tr("Model:"), f.lne_Model = textEdit(c, "lne_Model", SchemaLength::Units::Model)},
+        {"lbl_PartNumber", tr("Part number:"), f.lne_PartNumber = textEdit(c, "lne_PartNumber", SchemaLength::Units::PartNumber)},
+        {"lbl_Grade", tr("Grade:"), f.cmb_Grade = newChoiceBox(c, "cmb_Grade")},
+        {"lbl_Chassis", tr("Chassis:"), f.cmb_Chassis = newChoiceBox(c, "cmb_Chassis")},
         {"lbl_Observations", tr("Observations:"), newObservationsField(c)},
-        {"lbl_Comments", tr("Comments:"), lne_Comments = textEdit(c, "lne_Comments")},
-        {"lbl_AssetTag", tr("Asset tag:"), lne_AssetTag = textEdit(c, "lne_AssetTag", SchemaLength::Units::AssetTag)},
-        {"lbl_Package", tr("Package number:"), cmb_Package = newChoiceBox(c, "cmb_Package")},
-        {"lbl_WhLoc", tr("Warehouse location:"), lne_WhLoc = textEdit(c, "lne_WhLoc", SchemaLength::Units::WarehLocation)},
+        {"lbl_Comments", tr("Comments:"), f.lne_Comments = textEdit(c, "lne_Comments")},
+        {"lbl_AssetTag", tr("Asset tag:"), f.lne_AssetTag = textEdit(c, "lne_AssetTag", SchemaLength::Units::AssetTag)},
+        {"lbl_Package", tr("Package number:"), f.cmb_Package = newChoiceBox(c, "cmb_Package")},
+        {"lbl_WhLoc", tr("Warehouse location:"), f.lne_WhLoc = textEdit(c, "lne_WhLoc", SchemaLength::Units::WarehLocation)},
     };
     for (const Row &row : rows) {
         pGrid->addWidget(newFormLabel(c, row.pLabelName, row.sLabel), nRow, 0);
@@ -111,73 +135,74 @@ int ZlcAddPredefValsUnitsDlg::addValueRows(QGridLayout *pGrid, int nRow)
 
 QWidget *ZlcAddPredefValsUnitsDlg::newObservationsField(QWidget *pParent)
 {
+    Form &f = *m_form;
     auto *pField = new QWidget(pParent);
     auto *pLayout = new QHBoxLayout(pField);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    lne_Observations = textEdit(pField, "lne_Observations");
-    btn_Observations = new QToolButton(pField);
-    btn_Observations->setObjectName(QStringLiteral("btn_Observations"));
-    btn_Observations->setText(QStringLiteral("..."));
-    btn_Observations->setToolTip(tr("Edit observations"));
-    pLayout->addWidget(lne_Observations, 1);
-    pLayout->addWidget(btn_Observations);
+    f.lne_Observations = textEdit(pField, "lne_Observations");
+    f.btn_Observations = new QToolButton(pField);
+    f.btn_Observations->setObjectName(QStringLiteral("btn_Observations"));
+    f.btn_Observations->setText(QStringLiteral("..."));
+    f.btn_Observations->setToolTip(tr("Edit observations"));
+    pLayout->addWidget(f.lne_Observations, 1);
+    pLayout->addWidget(f.btn_Observations);
     return pField;
 }
 
 void ZlcAddPredefValsUnitsDlg::fillChoices()
 {
-    fillFromQuery(cmb_ProdType, QStringLiteral("SELECT Name FROM Clients_Products ORDER BY Name"));
-    fillFromQuery(cmb_Manufacturer, QStringLiteral("SELECT Name FROM Clients_Manufacturers ORDER BY Name"));
-    fillFromQuery(cmb_Grade, QStringLiteral("SELECT Name FROM Clients_Grade ORDER BY Name"));
+    Form &f = *m_form;
+    fillFromQuery(f.cmb_ProdType, QStringLiteral("SELECT Name FROM Clients_Products ORDER BY Name"));
+    fillFromQuery(f.cmb_Manufacturer, QStringLiteral("SELECT Name FROM Clients_Manufacturers ORDER BY Name"));
+    fillFromQuery(f.cmb_Grade, QStringLiteral("SELECT Name FROM Clients_Grade ORDER BY Name"));
     for (const char *pChassis : kChassis)
-        cmb_Chassis->addItem(QLatin1String(pChassis));
-    cmb_Package->addItem(QString());
+        f.cmb_Chassis->addItem(QLatin1String(pChassis));
+    f.cmb_Package->addItem(QString());
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (query.exec(QStringLiteral("SELECT PackGroupNumber, PackGroupType FROM Units_Packaging "
                                   "WHERE Status = 'Open' ORDER BY PackGroupNumber"))) {
         while (query.next())
-            cmb_Package->addItem(QString::number(query.value(0).toUInt()), query.value(1).toString());
+            f.cmb_Package->addItem(QString::number(query.value(0).toUInt()), query.value(1).toString());
     }
 }
 
 void ZlcAddPredefValsUnitsDlg::connectControls()
 {
-    connect(lne_NumberOfUnits, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
-    connect(lne_StartNumber, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
-    connect(btn_SelRange, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnSelectRange);
-    connect(btn_Observations, &QToolButton::clicked, this, &ZlcAddPredefValsUnitsDlg::OnEditObservations);
-    connect(cmb_Package, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    Form &f = *m_form;
+    connectBlockControls();
+    connect(f.btn_Observations, &QToolButton::clicked, this, &ZlcAddPredefValsUnitsDlg::OnEditObservations);
+    connect(f.cmb_Package, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcAddPredefValsUnitsDlg::OnPalletChanged);
-    connect(lne_WhLoc, &QLineEdit::editingFinished, this, &ZlcAddPredefValsUnitsDlg::OnWhLocChanged);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnCancel);
-    connect(btn_Ok, &QPushButton::clicked, this, &ZlcAddPredefValsUnitsDlg::OnAccept);
+    connect(f.lne_WhLoc, &QLineEdit::editingFinished, this, &ZlcAddPredefValsUnitsDlg::OnWhLocChanged);
 }
 
 // ---- package, location and codes ------------------------------------------
 
 bool ZlcAddPredefValsUnitsDlg::isPackageChosen() const
 {
-    return cmb_Package->currentIndex() > 0;
+    return m_form->cmb_Package->currentIndex() > 0;
 }
 
 void ZlcAddPredefValsUnitsDlg::OnPalletChanged(int nIndex)
 {
     if (nIndex > 0)
-        lne_WhLoc->clear();
+        m_form->lne_WhLoc->clear();
 }
 
 void ZlcAddPredefValsUnitsDlg::OnWhLocChanged()
 {
-    if (!lne_WhLoc->text().isEmpty())
-        cmb_Package->setCurrentIndex(0);
+    Form &f = *m_form;
+    if (!f.lne_WhLoc->text().isEmpty())
+        f.cmb_Package->setCurrentIndex(0);
 }
 
 void ZlcAddPredefValsUnitsDlg::OnEditObservations()
 {
+    Form &f = *m_form;
     // UnitID 0: the editor works on the text alone and saves nothing.
-    auto *pEditor = new ZlcEditObsCodesDlg(this, 0, lne_Observations->text(), false, false);
+    auto *pEditor = new ZlcEditObsCodesDlg(this, 0, f.lne_Observations->text(), false, false);
     if (pEditor->exec() == QDialog::Accepted)
-        lne_Observations->setText(pEditor->returnCodesField());
+        f.lne_Observations->setText(pEditor->returnCodesField());
     pEditor->deleteLater();
 }
 
@@ -185,21 +210,22 @@ void ZlcAddPredefValsUnitsDlg::OnEditObservations()
 
 bool ZlcAddPredefValsUnitsDlg::checkValues()
 {
-    if (cmb_ProdType->currentText().isEmpty()) {
-        refuse(tr("Please choose a Product type"), cmb_ProdType);
+    Form &f = *m_form;
+    if (f.cmb_ProdType->currentText().isEmpty()) {
+        refuse(tr("Please choose a Product type"), f.cmb_ProdType);
         return false;
     }
-    if (cmb_Manufacturer->currentText().isEmpty()) {
-        refuse(tr("Please choose a Manufacturer"), cmb_Manufacturer);
+    if (f.cmb_Manufacturer->currentText().isEmpty()) {
+        refuse(tr("Please choose a Manufacturer"), f.cmb_Manufacturer);
         return false;
     }
     // Not trimmed: a model of blanks passes and is stored empty.
-    if (lne_Model->text().isEmpty()) {
-        refuse(tr("Please choose a Model"), lne_Model);
+    if (f.lne_Model->text().isEmpty()) {
+        refuse(tr("Please choose a Model"), f.lne_Model);
         return false;
     }
-    if (cmb_Grade->currentText().isEmpty()) {
-        refuse(tr("Please choose a Grade"), cmb_Grade);
+    if (f.cmb_Grade->currentText().isEmpty()) {
+        refuse(tr("Please choose a Grade"), f.cmb_Grade);
         return false;
     }
     return true;
@@ -225,25 +251,26 @@ void ZlcAddPredefValsUnitsDlg::OnAccept()
 
 void ZlcAddPredefValsUnitsDlg::bindRunValues(QSqlQuery &query) const
 {
+    const Form &f = *m_form;
     ZlcAddUnitDlg::bindRunValues(query);
     const bool bPackage = isPackageChosen();
     const QList<QPair<const char *, QString>> texts{
-        {":AssetTag", lne_AssetTag->text().trimmed()},
-        {":ProductType", cmb_ProdType->currentText()},
-        {":Manufacturer", cmb_Manufacturer->currentText()},
-        {":Model", lne_Model->text().trimmed()},
-        {":PartNumber", lne_PartNumber->text().trimmed()},
-        {":Chassis", cmb_Chassis->currentText()},
-        {":Grade", cmb_Grade->currentText()},
-        {":ObservCodes", lne_Observations->text().trimmed()},
-        {":ObservNotes", lne_Comments->text().trimmed()},
+        {":AssetTag", f.lne_AssetTag->text().trimmed()},
+        {":ProductType", f.cmb_ProdType->currentText()},
+        {":Manufacturer", f.cmb_Manufacturer->currentText()},
+        {":Model", f.lne_Model->text().trimmed()},
+        {":PartNumber", f.lne_PartNumber->text().trimmed()},
+        {":Chassis", f.cmb_Chassis->currentText()},
+        {":Grade", f.cmb_Grade->currentText()},
+        {":ObservCodes", f.lne_Observations->text().trimmed()},
+        {":ObservNotes", f.lne_Comments->text().trimmed()},
         // A unit goes into a package or onto a warehouse location, never both.
-        {":WarehLocation", bPackage ? QString() : lne_WhLoc->text().trimmed()},
-        {":PackGroupType", bPackage ? cmb_Package->currentData().toString() : QString()},
+        {":WarehLocation", bPackage ? QString() : f.lne_WhLoc->text().trimmed()},
+        {":PackGroupType", bPackage ? f.cmb_Package->currentData().toString() : QString()},
     };
     for (const auto &text : texts)
         query.bindValue(QLatin1String(text.first), columnText(text.second));
-    query.bindValue(QStringLiteral(":PackGroupNumber"), bPackage ? cmb_Package->currentText().toUInt() : 0u);
+    query.bindValue(QStringLiteral(":PackGroupNumber"), bPackage ? f.cmb_Package->currentText().toUInt() : 0u);
 }
 
 void ZlcAddPredefValsUnitsDlg::bindUnitValues(QSqlQuery &query)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lots/zlcaddunitdlg.h"
+#include <memory>
 
-class QToolButton;
+#include "lots/zlcaddunitdlg.h"
 
 // "Add units with predefined values": creates a block of audited units in
 // one lot, all with the product type, manufacturer, model, grade, chassis,
@@ -16,6 +16,7 @@ class ZlcAddPredefValsUnitsDlg : public ZlcAddUnitDlg
 
 public:
     explicit ZlcAddPredefValsUnitsDlg(QWidget *pParent);
+    ~ZlcAddPredefValsUnitsDlg() override;
 
 signals:
     // After a run that ended without a database error and created units.
@@ -27,13 +28,15 @@ public slots:
     void OnPalletChanged(int nIndex);
     // ... and a location typed resets the package.
     void OnWhLocChanged();
-    void OnAccept();
+    void OnAccept() override;
 
 protected:
     void bindRunValues(QSqlQuery &query) const override;
     void bindUnitValues(QSqlQuery &query) override;
 
 private:
+    struct Form;
+
     void buildForm();
     int addValueRows(QGridLayout *pGrid, int nRow);
     // lne_Observations with its "..." button.
@@ -43,16 +46,5 @@ private:
     bool checkValues();
     bool isPackageChosen() const;
 
-    QComboBox *cmb_ProdType = nullptr;
-    QComboBox *cmb_Manufacturer = nullptr;
-    QLineEdit *lne_Model = nullptr;
-    QLineEdit *lne_PartNumber = nullptr;
-    QComboBox *cmb_Grade = nullptr;
-    QComboBox *cmb_Chassis = nullptr;
-    QLineEdit *lne_Observations = nullptr;
-    QToolButton *btn_Observations = nullptr;
-    QLineEdit *lne_Comments = nullptr;
-    QLineEdit *lne_AssetTag = nullptr;
-    QComboBox *cmb_Package = nullptr;
-    QLineEdit *lne_WhLoc = nullptr;
+    std::unique_ptr<Form> m_form;
 };

@@ -60,9 +60,26 @@ QLineEdit *numberEdit(QWidget *pParent, const char *pName, int nMin)
 
 } // namespace
 
+// The rows from "Selected Lot:" to "Print Labels:" in their frame, and the button row.
+struct ZlcAddUnitDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_Controls = nullptr;
+    QFrame *frm_Btns = nullptr;
+    QLabel *lbl_SelectedLotIDInfo = nullptr;
+    QLineEdit *lne_StartNumber = nullptr;
+    QLineEdit *lne_NumberOfUnits = nullptr;
+    QPushButton *btn_SelRange = nullptr;
+    QLabel *lne_LastNumber = nullptr;
+    QLabel *lbl_ErrMsg = nullptr;
+    QComboBox *cmb_Formats = nullptr;
+    QPushButton *btn_Ok = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
 ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent) : ZlcAddUnitDlg(pParent, true) {}
 
-ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm) : QDialog(pParent)
+ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm) : QDialog(pParent), m_form(new Form)
 {
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
         m_sUser = pGlobal->userName();
@@ -71,12 +88,17 @@ ZlcAddUnitDlg::ZlcAddUnitDlg(QWidget *pParent, bool bBuildForm) : QDialog(pParen
         return;
     buildForm();
     fillFormats();
-    lbl_ErrMsg->hide();
-    btn_Ok->setEnabled(false);
-    connectControls();
+    initBlockControls();
+    connectBlockControls();
 }
 
-ZlcAddUnitDlg::~ZlcAddUnitDlg() = default;
+ZlcAddUnitDlg::~ZlcAddUnitDlg()
+{
+    // A line edit that loses the focus on its way out reports its editing as
+    // finished; let it do so while the form is still here.
+    if (QWidget *pFocus = focusWidget())
+        pFocus->clearFocus();
+}
 
 void ZlcAddUnitDlg::buildForm()
 {
@@ -107,92 +129,112 @@ QComboBox *ZlcAddUnitDlg::newChoiceBox(QWidget *pParent, const char *pName)
 
 QGridLayout *ZlcAddUnitDlg::buildControlsFrame(const char *pName, const QString &sTitle)
 {
+    Form &f = *m_form;
     setObjectName(QLatin1String(pName));
     setWindowTitle(sTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *pOuter = new QVBoxLayout(this);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::Box);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::Box);
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
-    frm_Controls = new QFrame(frm_Main);
-    frm_Controls->setObjectName(QStringLiteral("frm_Controls"));
-    pMain->addWidget(frm_Controls, 1);
-    auto *pGrid = new QGridLayout(frm_Controls);
+        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    pOuter->addWidget(f.frm_Main);
+    auto *pMain = new QVBoxLayout(f.frm_Main);
+    f.frm_Controls = new QFrame(f.frm_Main);
+    f.frm_Controls->setObjectName(QStringLiteral("frm_Controls"));
+    pMain->addWidget(f.frm_Controls, 1);
+    auto *pGrid = new QGridLayout(f.frm_Controls);
     pGrid->setHorizontalSpacing(12);
     pGrid->setVerticalSpacing(12);
     pGrid->setColumnStretch(2, 1);
     return pGrid;
 }
 
-int ZlcAddUnitDlg::addBlockRows(QGridLayout *pGrid)
+QWidget *ZlcAddUnitDlg::controlsFrame() const
 {
-    QWidget *c = frm_Controls;
+    return m_form->frm_Controls;
+}
+
+int ZlcAddUnitDlg::addBlockRows(QGridLayout *pGrid, const char *pRangeButtonName)
+{
+    Form &f = *m_form;
+    QWidget *c = f.frm_Controls;
     pGrid->addWidget(newFormLabel(c, "lbl_SelectedLotId", tr("Selected Lot:")), 0, 0);
-    lbl_SelectedLotIDInfo = newFormLabel(c, "lbl_SelectedLotIDInfo", QString());
-    pGrid->addWidget(lbl_SelectedLotIDInfo, 0, 1);
+    f.lbl_SelectedLotIDInfo = newFormLabel(c, "lbl_SelectedLotIDInfo", QString());
+    pGrid->addWidget(f.lbl_SelectedLotIDInfo, 0, 1);
     pGrid->addWidget(newFormLabel(c, "lbl_StartNumber", tr("Initial number:")), 1, 0);
-    lne_StartNumber = numberEdit(c, "lne_StartNumber", 1);
-    pGrid->addWidget(lne_StartNumber, 1, 1);
-    btn_SelRange = new QPushButton(tr("Select a range"), c);
-    btn_SelRange->setObjectName(QStringLiteral("btn_SelRange"));
-    btn_SelRange->setMinimumSize(101, 23);
-    btn_SelRange->setToolTip(tr("Select a Unit ID Range"));
-    pGrid->addWidget(btn_SelRange, 1, 3);
+    f.lne_StartNumber = numberEdit(c, "lne_StartNumber", 1);
+    pGrid->addWidget(f.lne_StartNumber, 1, 1);
+    f.btn_SelRange = new QPushButton(tr("Select a range"), c);
+    f.btn_SelRange->setObjectName(QLatin1String(pRangeButtonName));
+    f.btn_SelRange->setMinimumSize(101, 23);
+    f.btn_SelRange->setToolTip(tr("Select a Unit ID Range"));
+    pGrid->addWidget(f.btn_SelRange, 1, 3);
     pGrid->addWidget(newFormLabel(c, "lbl_NumberOfUnits", tr("Units to add:")), 2, 0);
-    lne_NumberOfUnits = numberEdit(c, "lne_NumberOfUnits", 0);
-    pGrid->addWidget(lne_NumberOfUnits, 2, 1);
+    f.lne_NumberOfUnits = numberEdit(c, "lne_NumberOfUnits", 0);
+    pGrid->addWidget(f.lne_NumberOfUnits, 2, 1);
     pGrid->addWidget(newFormLabel(c, "lbl_LasNumber", tr("Final number:")), 3, 0);
-    lne_LastNumber = newFormLabel(c, "lne_LastNumber", QString());
-    pGrid->addWidget(lne_LastNumber, 3, 1);
-    lbl_ErrMsg = new QLabel(c);
-    lbl_ErrMsg->setObjectName(QStringLiteral("lbl_ErrMsg"));
-    lbl_ErrMsg->setStyleSheet(QStringLiteral("color: red;\nfont-size: 13px;"));
-    pGrid->addWidget(lbl_ErrMsg, 4, 1, 1, 3);
+    f.lne_LastNumber = newFormLabel(c, "lne_LastNumber", QString());
+    pGrid->addWidget(f.lne_LastNumber, 3, 1);
+    f.lbl_ErrMsg = new QLabel(c);
+    f.lbl_ErrMsg->setObjectName(QStringLiteral("lbl_ErrMsg"));
+    f.lbl_ErrMsg->setStyleSheet(QStringLiteral("color: red;\nfont-size: 13px;"));
+    pGrid->addWidget(f.lbl_ErrMsg, 4, 1, 1, 3);
     pGrid->addWidget(newFormLabel(c, "lbl_PrintLabels", tr("Print Labels:")), 5, 0);
-    cmb_Formats = newChoiceBox(c, "cmb_Formats");
-    cmb_Formats->setMinimumWidth(317);
-    pGrid->addWidget(cmb_Formats, 5, 1, 1, 3);
+    f.cmb_Formats = newChoiceBox(c, "cmb_Formats");
+    f.cmb_Formats->setMinimumWidth(317);
+    pGrid->addWidget(f.cmb_Formats, 5, 1, 1, 3);
     return 6;
 }
 
 void ZlcAddUnitDlg::addButtonRow()
 {
-    frm_Btns = new QFrame(frm_Main);
-    frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
-    auto *pButtons = new QHBoxLayout(frm_Btns);
+    Form &f = *m_form;
+    f.frm_Btns = new QFrame(f.frm_Main);
+    f.frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
+    auto *pButtons = new QHBoxLayout(f.frm_Btns);
     pButtons->addStretch(1);
-    btn_Ok = ZlcPaneForm::dialogButton(frm_Btns, "btn_Ok", tr("Add units"));
-    btn_Cancel = ZlcPaneForm::dialogButton(frm_Btns, "btn_Cancel", tr("Cancel"));
-    pButtons->addWidget(btn_Ok);
-    pButtons->addWidget(btn_Cancel);
-    frm_Main->layout()->addWidget(frm_Btns);
+    f.btn_Ok = ZlcPaneForm::dialogButton(f.frm_Btns, "btn_Ok", tr("Add units"));
+    f.btn_Cancel = ZlcPaneForm::dialogButton(f.frm_Btns, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(f.btn_Ok);
+    pButtons->addWidget(f.btn_Cancel);
+    f.frm_Main->layout()->addWidget(f.frm_Btns);
 }
 
 void ZlcAddUnitDlg::fillFormats()
 {
+    Form &f = *m_form;
     m_pFormats->load();
-    cmb_Formats->addItem(QString());
-    cmb_Formats->addItems(m_pFormats->formatNames(kReportType, kNewUnitsUsage));
+    f.cmb_Formats->addItem(QString());
+    f.cmb_Formats->addItems(m_pFormats->formatNames(kReportType, kNewUnitsUsage));
 }
 
-void ZlcAddUnitDlg::connectControls()
+void ZlcAddUnitDlg::initBlockControls(const QString &sUnits)
 {
-    connect(lne_StartNumber, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
-    connect(lne_NumberOfUnits, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
-    connect(btn_SelRange, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnSelectRange);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnCancel);
-    connect(btn_Ok, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnAccept);
+    Form &f = *m_form;
+    if (!sUnits.isEmpty())
+        f.lne_NumberOfUnits->setText(sUnits);
+    f.btn_Ok->setEnabled(false);
+    f.lbl_ErrMsg->hide();
+}
+
+void ZlcAddUnitDlg::connectBlockControls()
+{
+    Form &f = *m_form;
+    connect(f.lne_StartNumber, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(f.lne_NumberOfUnits, &QLineEdit::editingFinished, this, &ZlcAddUnitDlg::OnCalcLastNumber);
+    connect(f.btn_SelRange, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnSelectRange);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnCancel);
+    connect(f.btn_Ok, &QPushButton::clicked, this, &ZlcAddUnitDlg::OnAccept);
 }
 
 void ZlcAddUnitDlg::setLotId(quint32 nLotID)
 {
+    Form &f = *m_form;
     m_nLotId = nLotID;
-    if (lbl_SelectedLotIDInfo)
-        lbl_SelectedLotIDInfo->setText(QString::number(nLotID));
+    if (f.lbl_SelectedLotIDInfo)
+        f.lbl_SelectedLotIDInfo->setText(QString::number(nLotID));
     // By name, so that a derived dialog's own slot runs.
     QTimer::singleShot(kRangeStartDelayMs, this, SLOT(OnCalculateRangeStart()));
 }
@@ -233,7 +275,7 @@ void ZlcAddUnitDlg::OnCalculateRangeStart()
     while (query.next())
         nHighest = query.value(0).toUInt();
     if (nHighest > 0)
-        lne_StartNumber->setText(QString::number(nHighest + 1));
+        m_form->lne_StartNumber->setText(QString::number(nHighest + 1));
 }
 
 void ZlcAddUnitDlg::proposeStartNumber(bool bDefaultRange)
@@ -251,7 +293,7 @@ void ZlcAddUnitDlg::proposeStartNumber(bool bDefaultRange)
                          : tr("There are no more available UnitID's in this range. Please choose another range."));
         return;
     }
-    lne_StartNumber->setText(QString::number(nHighest + 1));
+    m_form->lne_StartNumber->setText(QString::number(nHighest + 1));
     OnCalcLastNumber();
 }
 
@@ -285,22 +327,23 @@ bool ZlcAddUnitDlg::isUnitIdBlockFree(quint32 nStart, int nCount) const
 
 void ZlcAddUnitDlg::OnCalcLastNumber()
 {
-    const quint32 nStart = lne_StartNumber->text().toUInt();
-    const quint32 nCount = lne_NumberOfUnits->text().toUInt();
-    if (lne_StartNumber->text().isEmpty() || lne_NumberOfUnits->text().isEmpty() || nCount == 0) {
-        lne_LastNumber->clear();
+    Form &f = *m_form;
+    const quint32 nStart = f.lne_StartNumber->text().toUInt();
+    const quint32 nCount = f.lne_NumberOfUnits->text().toUInt();
+    if (f.lne_StartNumber->text().isEmpty() || f.lne_NumberOfUnits->text().isEmpty() || nCount == 0) {
+        f.lne_LastNumber->clear();
         return;
     }
     const quint64 nLast = quint64(nStart) + nCount - 1;
-    lne_LastNumber->setText(QString::number(nLast));
+    f.lne_LastNumber->setText(QString::number(nLast));
     QString sError;
     if (!isUnitIdBlockFree(nStart, int(nCount)))
         sError = tr("One or more unit(s) within the range already exist(s).");
     else if (m_bRangesInForce && (nStart < m_chosenRange.nStart || nLast > m_chosenRange.nEnd))
         sError = tr("One or more units are outside the chosen range.");
-    lbl_ErrMsg->setText(sError);
-    lbl_ErrMsg->setVisible(!sError.isEmpty());
-    btn_Ok->setEnabled(sError.isEmpty());
+    f.lbl_ErrMsg->setText(sError);
+    f.lbl_ErrMsg->setVisible(!sError.isEmpty());
+    f.btn_Ok->setEnabled(sError.isEmpty());
 }
 
 // ---- creating -------------------------------------------------------------
@@ -318,22 +361,23 @@ void ZlcAddUnitDlg::refuse(const QString &sText, QWidget *pFocus)
 
 bool ZlcAddUnitDlg::checkStartAndCount(quint32 &nStart, int &nCount)
 {
-    if (lne_StartNumber->text().isEmpty()) {
-        refuse(tr("Start Number is missing"), lne_StartNumber);
+    Form &f = *m_form;
+    if (f.lne_StartNumber->text().isEmpty()) {
+        refuse(tr("Start Number is missing"), f.lne_StartNumber);
         return false;
     }
-    nStart = lne_StartNumber->text().toUInt();
+    nStart = f.lne_StartNumber->text().toUInt();
     if (nStart < 1) {
-        refuse(tr("Start Number must be greater that zero"), lne_StartNumber);
+        refuse(tr("Start Number must be greater that zero"), f.lne_StartNumber);
         return false;
     }
-    if (lne_NumberOfUnits->text().isEmpty()) {
-        refuse(tr("Number of units is missing"), lne_NumberOfUnits);
+    if (f.lne_NumberOfUnits->text().isEmpty()) {
+        refuse(tr("Number of units is missing"), f.lne_NumberOfUnits);
         return false;
     }
-    nCount = lne_NumberOfUnits->text().toInt();
+    nCount = f.lne_NumberOfUnits->text().toInt();
     if (nCount < 1) {
-        refuse(tr("Number of units must be greater that zero"), lne_NumberOfUnits);
+        refuse(tr("Number of units must be greater that zero"), f.lne_NumberOfUnits);
         return false;
     }
     return true;
@@ -341,16 +385,17 @@ bool ZlcAddUnitDlg::checkStartAndCount(quint32 &nStart, int &nCount)
 
 bool ZlcAddUnitDlg::confirmBlock(quint32 nStart, int nCount)
 {
+    Form &f = *m_form;
     if (nCount > kConfirmAbove
         && QMessageBox::question(nullptr, boxTitle(),
-                                 tr("You are about to add %1 units. Are you sure?").arg(lne_NumberOfUnits->text()),
+                                 tr("You are about to add %1 units. Are you sure?").arg(f.lne_NumberOfUnits->text()),
                                  QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return false;
     if (!isUnitIdBlockFree(nStart, nCount)) {
         refuse(tr("No new units were added because one or more unit(s) within the range already exist(s).\n"
                   "Please check the UnitIDs and repeat the operation"),
-               lne_StartNumber);
+               f.lne_StartNumber);
         return false;
     }
     return true;
@@ -461,7 +506,7 @@ bool ZlcAddUnitDlg::loadLabelFormat()
     m_sTemplateText.clear();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Name"), cmb_Formats->currentText());
+    query.bindValue(QStringLiteral(":Name"), m_form->cmb_Formats->currentText());
     if (query.exec()) {
         while (query.next())
             m_sTemplateText = decodeReportDefinition(QByteArray::fromHex(query.value(0).toString().toLatin1()));
@@ -475,7 +520,7 @@ bool ZlcAddUnitDlg::loadLabelFormat()
 
 bool ZlcAddUnitDlg::previewNewUnitLabels(const QStringList &lUnitIds)
 {
-    if (cmb_Formats->currentText().isEmpty())
+    if (m_form->cmb_Formats->currentText().isEmpty())
         return false;
     const QString sList = lUnitIds.join(QLatin1Char(','));
     m_pReport = new Pagrex(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -8,11 +10,8 @@
 #include "lots/zlcunitidrange.h"
 
 class QComboBox;
-class QFrame;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSqlQuery;
 class Pagrex;
 class ZlcFormats;
@@ -50,7 +49,8 @@ public slots:
     void OnCalcLastNumber();
     void OnCalculateRangeStart();
     void OnCancel();
-    void OnAccept();
+    // The predefined-values dialog creates its units its own way.
+    virtual void OnAccept();
 
 protected:
     // How a creation run ended.
@@ -63,8 +63,15 @@ protected:
     // rows from "Selected Lot:" to "Print Labels:" (answers the next free
     // grid row) and the button row.
     QGridLayout *buildControlsFrame(const char *pName, const QString &sTitle);
-    int addBlockRows(QGridLayout *pGrid);
+    int addBlockRows(QGridLayout *pGrid, const char *pRangeButtonName = "btn_SelRange");
     void addButtonRow();
+    // The frame that holds the rows of controls, their parent.
+    QWidget *controlsFrame() const;
+    // The start state of the shared rows: sUnits in "Units to add:" when
+    // given, no message, nothing to accept yet.
+    void initBlockControls(const QString &sUnits = QString());
+    // The shared rows and the buttons answered by the dialog's slots.
+    void connectBlockControls();
     void fillFormats();
     // An editable choice box whose text can only be picked from its list.
     static QComboBox *newChoiceBox(QWidget *pParent, const char *pName);
@@ -97,23 +104,12 @@ protected:
     QString m_sTemplateText;
     Pagrex *m_pReport = nullptr;
 
-    // A derived form sets the widgets it has; the shared operations use
-    // lbl_SelectedLotIDInfo, lne_StartNumber and cmb_Formats.
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_Controls = nullptr;
-    QFrame *frm_Btns = nullptr;
-    QLabel *lbl_SelectedLotIDInfo = nullptr;
-    QLineEdit *lne_StartNumber = nullptr;
-    QLineEdit *lne_NumberOfUnits = nullptr;
-    QPushButton *btn_SelRange = nullptr;
-    QLabel *lne_LastNumber = nullptr;
-    QLabel *lbl_ErrMsg = nullptr;
-    QComboBox *cmb_Formats = nullptr;
-    QPushButton *btn_Ok = nullptr;
-    QPushButton *btn_Cancel = nullptr;
-
 private:
+    // The shared operations use lbl_SelectedLotIDInfo, lne_StartNumber and cmb_Formats.
+    struct Form;
+
     void buildForm();
-    void connectControls();
     bool insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sError, bool &bDuplicate);
+
+    std::unique_ptr<Form> m_form;
 };

@@ -35,21 +35,37 @@ QString boxTitle()
 
 } // namespace
 
-ZlcAuditSavedDlg::ZlcAuditSavedDlg(QWidget *parent, quint32 nUnitID, bool bRequired)
-    : QDialog(parent), m_nUnitID(nUnitID), m_bRequired(bRequired)
+struct ZlcAuditSavedDlg::Form
 {
+    QFrame *frm_Main = nullptr;
+    QLabel *lbl_AuditSaved = nullptr;
+    QLabel *lbl_UnitID = nullptr;
+    QFrame *grb_Package = nullptr;
+    QRadioButton *rbt_PackageNumber = nullptr;
+    QComboBox *cmb_PackageNumber = nullptr;
+    QRadioButton *rbt_WarehouseLocation = nullptr;
+    QLineEdit *lne_WarehouseLocation = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QLabel *lbl_Status = nullptr;
+    QPushButton *btn_Close = nullptr;
+};
+
+ZlcAuditSavedDlg::ZlcAuditSavedDlg(QWidget *parent, quint32 nUnitID, bool bRequired)
+    : QDialog(parent), m_form(new Form), m_nUnitID(nUnitID), m_bRequired(bRequired)
+{
+    Form &f = *m_form;
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Audit saved"));
-    lbl_UnitID->setText(tr("Unit number: %1").arg(m_nUnitID));
-    lbl_Status->setVisible(m_bRequired);
-    btn_Close->setEnabled(!m_bRequired);
+    f.lbl_UnitID->setText(tr("Unit number: %1").arg(m_nUnitID));
+    f.lbl_Status->setVisible(m_bRequired);
+    f.btn_Close->setEnabled(!m_bRequired);
     loadPackages();
-    connect(rbt_PackageNumber, &QRadioButton::toggled, this, &ZlcAuditSavedDlg::OnModeToggled);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcAuditSavedDlg::OnSave);
-    connect(btn_Close, &QPushButton::clicked, this, &ZlcAuditSavedDlg::OnClose);
+    connect(f.rbt_PackageNumber, &QRadioButton::toggled, this, &ZlcAuditSavedDlg::OnModeToggled);
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcAuditSavedDlg::OnSave);
+    connect(f.btn_Close, &QPushButton::clicked, this, &ZlcAuditSavedDlg::OnClose);
     loadMode();
 }
 
@@ -57,62 +73,63 @@ ZlcAuditSavedDlg::~ZlcAuditSavedDlg() = default;
 
 void ZlcAuditSavedDlg::buildForm()
 {
+    Form &f = *m_form;
     auto *pOuter = new QVBoxLayout(this);
     pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::Box);
-    frm_Main->setFrameShadow(QFrame::Sunken);
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
+    f.frm_Main = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::Box);
+    f.frm_Main->setFrameShadow(QFrame::Sunken);
+    pOuter->addWidget(f.frm_Main);
+    auto *pMain = new QVBoxLayout(f.frm_Main);
     pMain->setContentsMargins(20, 20, 20, 20);
 
-    lbl_AuditSaved = zlxNamedWidget<QLabel>(frm_Main, QStringLiteral("lbl_AuditSaved"));
-    lbl_AuditSaved->setText(tr("Audit saved"));
-    lbl_AuditSaved->setMinimumHeight(30);
-    lbl_AuditSaved->setStyleSheet(
-        QStringLiteral("QLabel#lbl_AuditSaved{font-size: 25px; color: green; qproperty-alignment: 'AlignCenter'}"));
-    pMain->addWidget(lbl_AuditSaved);
-    lbl_UnitID = zlxNamedWidget<QLabel>(frm_Main, QStringLiteral("lbl_UnitID"));
-    lbl_UnitID->setMinimumHeight(30);
-    lbl_UnitID->setStyleSheet(QStringLiteral("QLabel#lbl_UnitID{font-size: 20px; qproperty-alignment: 'AlignCenter'}"));
-    pMain->addWidget(lbl_UnitID);
+    f.lbl_AuditSaved = zlxNamedWidget<QLabel>(f.frm_Main, QStringLiteral("lbl_AuditSaved"));
+    f.lbl_AuditSaved->setText(tr("Audit saved"));
+    f.lbl_AuditSaved->setMinimumHeight(30);
+    f.lbl_AuditSaved->setStyleSheet(
+        QStringLiteral("QLabel#f.lbl_AuditSaved{font-size: 25px; color: green; qproperty-alignment: 'AlignCenter'}"));
+    pMain->addWidget(f.lbl_AuditSaved);
+    f.lbl_UnitID = zlxNamedWidget<QLabel>(f.frm_Main, QStringLiteral("lbl_UnitID"));
+    f.lbl_UnitID->setMinimumHeight(30);
+    f.lbl_UnitID->setStyleSheet(QStringLiteral("QLabel#f.lbl_UnitID{font-size: 20px; qproperty-alignment: 'AlignCenter'}"));
+    pMain->addWidget(f.lbl_UnitID);
 
-    grb_Package = zlxNamedWidget<QFrame>(frm_Main, QStringLiteral("grb_Package"));
-    grb_Package->setFrameShape(QFrame::Box);
-    grb_Package->setFrameShadow(QFrame::Sunken);
-    auto *pGrid = new QGridLayout(grb_Package);
+    f.grb_Package = zlxNamedWidget<QFrame>(f.frm_Main, QStringLiteral("grb_Package"));
+    f.grb_Package->setFrameShape(QFrame::Box);
+    f.grb_Package->setFrameShadow(QFrame::Sunken);
+    auto *pGrid = new QGridLayout(f.grb_Package);
     pGrid->setContentsMargins(15, 15, 15, 5);
-    rbt_PackageNumber = zlxNamedWidget<QRadioButton>(grb_Package, QStringLiteral("rbt_PackageNumber"));
-    rbt_PackageNumber->setText(tr("Package number"));
-    rbt_PackageNumber->setMinimumWidth(127);
-    cmb_PackageNumber = zlxNamedWidget<QComboBox>(grb_Package, QStringLiteral("cmb_PackageNumber"));
-    rbt_WarehouseLocation = zlxNamedWidget<QRadioButton>(grb_Package, QStringLiteral("rbt_WarehouseLocation"));
-    rbt_WarehouseLocation->setText(tr("Warehouse location"));
-    rbt_WarehouseLocation->setMinimumWidth(127);
-    lne_WarehouseLocation = zlxNamedWidget<QLineEdit>(grb_Package, QStringLiteral("lne_WarehouseLocation"));
-    lne_WarehouseLocation->setMaxLength(SchemaLength::Units::WarehLocation);
-    btn_Save = zlxNamedWidget<QPushButton>(grb_Package, QStringLiteral("btn_Save"));
-    btn_Save->setText(tr("Save"));
-    btn_Save->setMinimumWidth(107);
-    lbl_Status = zlxNamedWidget<QLabel>(grb_Package, QStringLiteral("lbl_Status"));
-    lbl_Status->setText(tr("Package or location is required"));
-    lbl_Status->setStyleSheet(
-        QStringLiteral("QLabel#lbl_Status{font-size: 13px; color: red; qproperty-alignment: 'AlignCenter'}"));
-    pGrid->addWidget(rbt_PackageNumber, 0, 0);
-    pGrid->addWidget(cmb_PackageNumber, 0, 1);
-    pGrid->addWidget(rbt_WarehouseLocation, 1, 0);
-    pGrid->addWidget(lne_WarehouseLocation, 1, 1);
-    pGrid->addWidget(btn_Save, 2, 1, Qt::AlignLeft);
-    pGrid->addWidget(lbl_Status, 3, 0, 1, 2);
-    pMain->addWidget(grb_Package);
+    f.rbt_PackageNumber = zlxNamedWidget<QRadioButton>(f.grb_Package, QStringLiteral("rbt_PackageNumber"));
+    f.rbt_PackageNumber->setText(tr("Package number"));
+    f.rbt_PackageNumber->setMinimumWidth(127);
+    f.cmb_PackageNumber = zlxNamedWidget<QComboBox>(f.grb_Package, QStringLiteral("cmb_PackageNumber"));
+    f.rbt_WarehouseLocation = zlxNamedWidget<QRadioButton>(f.grb_Package, QStringLiteral("rbt_WarehouseLocation"));
+    f.rbt_WarehouseLocation->setText(tr("Warehouse location"));
+    f.rbt_WarehouseLocation->setMinimumWidth(127);
+    f.lne_WarehouseLocation = zlxNamedWidget<QLineEdit>(f.grb_Package, QStringLiteral("lne_WarehouseLocation"));
+    f.lne_WarehouseLocation->setMaxLength(SchemaLength::Units::WarehLocation);
+    f.btn_Save = zlxNamedWidget<QPushButton>(f.grb_Package, QStringLiteral("btn_Save"));
+    f.btn_Save->setText(tr("Save"));
+    f.btn_Save->setMinimumWidth(107);
+    f.lbl_Status = zlxNamedWidget<QLabel>(f.grb_Package, QStringLiteral("lbl_Status"));
+    f.lbl_Status->setText(tr("Package or location is required"));
+    f.lbl_Status->setStyleSheet(
+        QStringLiteral("QLabel#f.lbl_Status{font-size: 13px; color: red; qproperty-alignment: 'AlignCenter'}"));
+    pGrid->addWidget(f.rbt_PackageNumber, 0, 0);
+    pGrid->addWidget(f.cmb_PackageNumber, 0, 1);
+    pGrid->addWidget(f.rbt_WarehouseLocation, 1, 0);
+    pGrid->addWidget(f.lne_WarehouseLocation, 1, 1);
+    pGrid->addWidget(f.btn_Save, 2, 1, Qt::AlignLeft);
+    pGrid->addWidget(f.lbl_Status, 3, 0, 1, 2);
+    pMain->addWidget(f.grb_Package);
     pMain->addStretch();
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
-    btn_Close = zlxNamedWidget<QPushButton>(frm_Main, QStringLiteral("btn_Close"));
-    btn_Close->setText(tr("Close"));
-    btn_Close->setMinimumWidth(100);
-    pButtons->addWidget(btn_Close);
+    f.btn_Close = zlxNamedWidget<QPushButton>(f.frm_Main, QStringLiteral("btn_Close"));
+    f.btn_Close->setText(tr("Close"));
+    f.btn_Close->setMinimumWidth(100);
+    pButtons->addWidget(f.btn_Close);
     pMain->addLayout(pButtons);
     ZlxDialogSize::fitAtLeast(this, QSize(445, 378));
 }
@@ -123,30 +140,32 @@ void ZlcAuditSavedDlg::loadPackages()
     if (!query.exec(QLatin1String(kPackages)))
         return;
     while (query.next())
-        cmb_PackageNumber->addItem(query.value(1).toString(), query.value(0).toUInt());
+        m_form->cmb_PackageNumber->addItem(query.value(1).toString(), query.value(0).toUInt());
 }
 
 void ZlcAuditSavedDlg::loadMode()
 {
+    Form &f = *m_form;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     m_bPackageMode = false;
     if (query.exec(QStringLiteral("select Data from Clients_Params where Name = 'PackOrLoc' ")))
         while (query.next())
             m_bPackageMode = query.value(0).toString().trimmed() == QLatin1String("1");
     if (m_bPackageMode)
-        rbt_PackageNumber->setChecked(true);
+        f.rbt_PackageNumber->setChecked(true);
     else
-        rbt_WarehouseLocation->setChecked(true);
+        f.rbt_WarehouseLocation->setChecked(true);
     OnModeToggled(m_bPackageMode);
 }
 
 void ZlcAuditSavedDlg::OnModeToggled(bool bPackage)
 {
+    Form &f = *m_form;
     m_bPackageMode = bPackage;
-    cmb_PackageNumber->setEnabled(bPackage);
-    lne_WarehouseLocation->setEnabled(!bPackage);
+    f.cmb_PackageNumber->setEnabled(bPackage);
+    f.lne_WarehouseLocation->setEnabled(!bPackage);
     if (!bPackage)
-        cmb_PackageNumber->setCurrentIndex(0);
+        f.cmb_PackageNumber->setCurrentIndex(0);
 }
 
 void ZlcAuditSavedDlg::OnClose()
@@ -166,9 +185,10 @@ void ZlcAuditSavedDlg::reject()
 
 void ZlcAuditSavedDlg::OnSave()
 {
-    const bool bPackage = rbt_PackageNumber->isChecked();
-    const bool bMissing = bPackage ? cmb_PackageNumber->currentIndex() <= 0
-                                   : lne_WarehouseLocation->text().trimmed().isEmpty();
+    Form &f = *m_form;
+    const bool bPackage = f.rbt_PackageNumber->isChecked();
+    const bool bMissing = bPackage ? f.cmb_PackageNumber->currentIndex() <= 0
+                                   : f.lne_WarehouseLocation->text().trimmed().isEmpty();
     if (bMissing) {
         QMessageBox::information(this, boxTitle(), tr("Please choose a package or a warehouse location."),
                                  QMessageBox::Ok);
@@ -181,16 +201,17 @@ void ZlcAuditSavedDlg::OnSave()
 
 bool ZlcAuditSavedDlg::storeChoice()
 {
+    Form &f = *m_form;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (rbt_PackageNumber->isChecked()) {
+    if (f.rbt_PackageNumber->isChecked()) {
         query.prepare(QStringLiteral("update Units set PackGroupNumber = :Pack, PackGroupType = (select PackGroupType "
                                      "from Units_Packaging where PackGroupNumber = :PackType)  where UnitID = :UnitID"));
-        const uint nPack = cmb_PackageNumber->currentData().toUInt();
+        const uint nPack = f.cmb_PackageNumber->currentData().toUInt();
         query.bindValue(QStringLiteral(":Pack"), nPack);
         query.bindValue(QStringLiteral(":PackType"), nPack);
     } else {
         query.prepare(QStringLiteral("update Units set WarehLocation = :Location where UnitID = :UnitID"));
-        query.bindValue(QStringLiteral(":Location"), lne_WarehouseLocation->text().trimmed());
+        query.bindValue(QStringLiteral(":Location"), f.lne_WarehouseLocation->text().trimmed());
     }
     query.bindValue(QStringLiteral(":UnitID"), m_nUnitID);
     if (query.exec())

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <QDialog>
 
 // Shown right after a hand audit has been saved: confirms the unit's number
 // and puts the unit into an open package or gives it a warehouse location.
@@ -27,24 +22,16 @@ public slots:
     void OnSave();
 
 private:
+    struct Form;
+
     void buildForm();
     void loadPackages();
     void loadMode();
     bool storeChoice();
 
+    std::unique_ptr<Form> m_form;
     quint32 m_nUnitID;
     bool m_bRequired;
     bool m_bPackageMode = false;
 
-    QFrame *frm_Main = nullptr;
-    QLabel *lbl_AuditSaved = nullptr;
-    QLabel *lbl_UnitID = nullptr;
-    QFrame *grb_Package = nullptr;
-    QRadioButton *rbt_PackageNumber = nullptr;
-    QComboBox *cmb_PackageNumber = nullptr;
-    QRadioButton *rbt_WarehouseLocation = nullptr;
-    QLineEdit *lne_WarehouseLocation = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QLabel *lbl_Status = nullptr;
-    QPushButton *btn_Close = nullptr;
 };

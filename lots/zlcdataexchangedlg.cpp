@@ -1,5 +1,3 @@
-// The data-exchange dialog's form, its slots and the steps both runs share;
-// the export's document and the import's statements live beside it.
 #include "lots/zlcdataexchangedlg.h"
 
 #include <QDir>
@@ -23,8 +21,9 @@
 #include <QVariant>
 
 #include "core/zlcglobal.h"
-#include "lots/zlcdataexchangedlgimport_p.h"
 #include "lots/zlclotexchangefile.h"
+#include "lots/zlclotexport.h"
+#include "lots/zlclotimport.h"
 #include "core/zlcpaneform.h"
 #include "platform/zlcsettings.h"
 
@@ -46,15 +45,32 @@ QString fileNamePart(QString sNumber)
 
 } // namespace
 
-ZlcDataExchangeDlg::ZlcDataExchangeDlg(QWidget *pParent, quint32 nLotID)
-    : QDialog(pParent), m_nLotId(nLotID), m_importConnection(QStringLiteral("ZQM_LotImport"), this)
+// The lot to export, the file to import with the choice of UnitIDs, the progress and the close button.
+struct ZlcDataExchangeDlg::Form
 {
+    QLabel *lbl_ImpLotNumber = nullptr;
+    QPushButton *btn_Export = nullptr;
+    QLineEdit *lne_ImportFile = nullptr;
+    QPushButton *btn_PickFile = nullptr;
+    QRadioButton *rbt_UnitsMaintain = nullptr;
+    QRadioButton *rbt_UnitsNewRange = nullptr;
+    QPushButton *btn_Import = nullptr;
+    QProgressBar *pgb_Progress = nullptr;
+    QPushButton *btn_close = nullptr;
+};
+
+ZlcDataExchangeDlg::ZlcDataExchangeDlg(QWidget *pParent, quint32 nLotID)
+    : QDialog(pParent), m_form(new Form), m_nLotId(nLotID)
+{
+    Form &f = *m_form;
     buildForm();
+    m_pImport = new ZlcLotImport(this, [this](int nDone, int nTotal) { showProgress(nDone, nTotal); },
+                                 [this](bool bBusy) { setBusy(bBusy); });
     loadLotNumber();
-    connect(btn_Export, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnExportLot);
-    connect(btn_PickFile, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnPickFile);
-    connect(btn_Import, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnImport);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(f.btn_Export, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnExportLot);
+    connect(f.btn_PickFile, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnPickFile);
+    connect(f.btn_Import, &QPushButton::clicked, this, &ZlcDataExchangeDlg::OnImport);
+    connect(f.btn_close, &QPushButton::clicked, this, &QDialog::close);
 }
 
 ZlcDataExchangeDlg::~ZlcDataExchangeDlg() = default;
@@ -63,6 +79,7 @@ ZlcDataExchangeDlg::~ZlcDataExchangeDlg() = default;
 
 void ZlcDataExchangeDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcDataExchangeDlg"));
     setWindowTitle(tr("Kelvaro Stalwen Data Exchange"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -74,17 +91,17 @@ void ZlcDataExchangeDlg::buildForm()
     auto *pProgressRow = new QHBoxLayout();
     auto *pProgressLabel = new QLabel(tr("Progress:"), pMain);
     pProgressLabel->setObjectName(QStringLiteral("label_2"));
-    pgb_Progress = new QProgressBar(pMain);
-    pgb_Progress->setObjectName(QStringLiteral("pgb_Progress"));
-    pgb_Progress->setValue(0);
+    f.pgb_Progress = new QProgressBar(pMain);
+    f.pgb_Progress->setObjectName(QStringLiteral("pgb_Progress"));
+    f.pgb_Progress->setValue(0);
     pProgressRow->addWidget(pProgressLabel);
-    pProgressRow->addWidget(pgb_Progress, 1);
+    pProgressRow->addWidget(f.pgb_Progress, 1);
     pMainLayout->addLayout(pProgressRow);
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_close = ZlcPaneForm::dialogButton(pMain, "btn_close", tr("Close"));
-    pButtons->addWidget(btn_close);
+    f.btn_close = ZlcPaneForm::dialogButton(pMain, "btn_close", tr("Close"));
+    pButtons->addWidget(f.btn_close);
     pMainLayout->addLayout(pButtons);
 
     // The size the form was drawn for, or more where this platform's fonts
@@ -94,22 +111,24 @@ void ZlcDataExchangeDlg::buildForm()
 
 QGroupBox *ZlcDataExchangeDlg::buildExportBox()
 {
+    Form &f = *m_form;
     auto *pBox = new QGroupBox(tr("Export"));
     pBox->setObjectName(QStringLiteral("gbr_Export"));
     auto *pLayout = new QHBoxLayout(pBox);
     auto *pLot = new QLabel(tr("Selected Lot:"), pBox);
     pLot->setObjectName(QStringLiteral("lbl_Lot"));
-    lbl_ImpLotNumber = new QLabel(pBox);
-    lbl_ImpLotNumber->setObjectName(QStringLiteral("lbl_ImpLotNumber"));
-    btn_Export = ZlcPaneForm::dialogButton(pBox, "btn_Export", tr("Export"));
+    f.lbl_ImpLotNumber = new QLabel(pBox);
+    f.lbl_ImpLotNumber->setObjectName(QStringLiteral("lbl_ImpLotNumber"));
+    f.btn_Export = ZlcPaneForm::dialogButton(pBox, "btn_Export", tr("Export"));
     pLayout->addWidget(pLot);
-    pLayout->addWidget(lbl_ImpLotNumber, 1);
-    pLayout->addWidget(btn_Export);
+    pLayout->addWidget(f.lbl_ImpLotNumber, 1);
+    pLayout->addWidget(f.btn_Export);
     return pBox;
 }
 
 QGroupBox *ZlcDataExchangeDlg::buildImportBox()
 {
+    Form &f = *m_form;
     auto *pBox = new QGroupBox(tr("Import"));
     pBox->setObjectName(QStringLiteral("gbr_Import"));
     auto *pLayout = new QVBoxLayout(pBox);
@@ -119,31 +138,31 @@ QGroupBox *ZlcDataExchangeDlg::buildImportBox()
     pLayout->addWidget(pChoose);
 
     auto *pFileRow = new QHBoxLayout();
-    lne_ImportFile = new QLineEdit(pBox);
-    lne_ImportFile->setObjectName(QStringLiteral("lne_ImportFile"));
-    lne_ImportFile->setPlaceholderText(tr("No file chosen"));
-    btn_PickFile = ZlcPaneForm::dialogButton(pBox, "btn_PickFile", tr("Pick file"));
-    pFileRow->addWidget(lne_ImportFile, 1);
-    pFileRow->addWidget(btn_PickFile);
+    f.lne_ImportFile = new QLineEdit(pBox);
+    f.lne_ImportFile->setObjectName(QStringLiteral("lne_ImportFile"));
+    f.lne_ImportFile->setPlaceholderText(tr("No file chosen"));
+    f.btn_PickFile = ZlcPaneForm::dialogButton(pBox, "btn_PickFile", tr("Pick file"));
+    pFileRow->addWidget(f.lne_ImportFile, 1);
+    pFileRow->addWidget(f.btn_PickFile);
     pLayout->addLayout(pFileRow);
 
     auto *pUnitIds = new QGroupBox(tr("Choose how Unit IDs are assigned to the imported units:"), pBox);
     pUnitIds->setObjectName(QStringLiteral("grb_UnitIDs"));
     auto *pUnitIdsLayout = new QVBoxLayout(pUnitIds);
-    rbt_UnitsMaintain = new QRadioButton(tr("Maintain Unit IDs from the import file"), pUnitIds);
-    rbt_UnitsMaintain->setObjectName(QStringLiteral("rbt_UnitsMaintain"));
-    rbt_UnitsMaintain->setChecked(true);
-    rbt_UnitsNewRange = new QRadioButton(tr("Choose a range in which to create the new units"), pUnitIds);
-    rbt_UnitsNewRange->setObjectName(QStringLiteral("rbt_UnitsNewRange"));
-    pUnitIdsLayout->addWidget(rbt_UnitsMaintain);
-    pUnitIdsLayout->addWidget(rbt_UnitsNewRange);
+    f.rbt_UnitsMaintain = new QRadioButton(tr("Maintain Unit IDs from the import file"), pUnitIds);
+    f.rbt_UnitsMaintain->setObjectName(QStringLiteral("rbt_UnitsMaintain"));
+    f.rbt_UnitsMaintain->setChecked(true);
+    f.rbt_UnitsNewRange = new QRadioButton(tr("Choose a range in which to create the new units"), pUnitIds);
+    f.rbt_UnitsNewRange->setObjectName(QStringLiteral("rbt_UnitsNewRange"));
+    pUnitIdsLayout->addWidget(f.rbt_UnitsMaintain);
+    pUnitIdsLayout->addWidget(f.rbt_UnitsNewRange);
     pLayout->addWidget(pUnitIds);
     pLayout->addStretch(1);
 
     auto *pImportRow = new QHBoxLayout();
     pImportRow->addStretch(1);
-    btn_Import = ZlcPaneForm::dialogButton(pBox, "btn_Import", tr("Import"));
-    pImportRow->addWidget(btn_Import);
+    f.btn_Import = ZlcPaneForm::dialogButton(pBox, "btn_Import", tr("Import"));
+    pImportRow->addWidget(f.btn_Import);
     pLayout->addLayout(pImportRow);
     return pBox;
 }
@@ -156,13 +175,26 @@ void ZlcDataExchangeDlg::loadLotNumber()
     if (!query.exec())
         return;
     while (query.next())
-        lbl_ImpLotNumber->setText(query.value(0).toString());
+        m_form->lbl_ImpLotNumber->setText(query.value(0).toString());
+}
+
+quint32 ZlcDataExchangeDlg::newLotId() const
+{
+    return m_pImport->newLotId();
+}
+
+void ZlcDataExchangeDlg::showProgress(int nDone, int nTotal)
+{
+    Form &f = *m_form;
+    f.pgb_Progress->setMaximum(nTotal);
+    f.pgb_Progress->setValue(nDone);
 }
 
 void ZlcDataExchangeDlg::setBusy(bool bBusy)
 {
+    Form &f = *m_form;
     m_bBusy = bBusy;
-    for (QPushButton *pButton : {btn_Export, btn_Import, btn_PickFile})
+    for (QPushButton *pButton : {f.btn_Export, f.btn_Import, f.btn_PickFile})
         pButton->setEnabled(!bBusy);
 }
 
@@ -184,7 +216,7 @@ void ZlcDataExchangeDlg::OnPickFile()
     const QString sFile = QFileDialog::getOpenFileName(this, tr("Open File"), lastFolder(),
                                                        ZlcLotExchangeFile::fileFilter());
     if (!sFile.isEmpty())
-        lne_ImportFile->setText(sFile);
+        m_form->lne_ImportFile->setText(sFile);
 }
 
 void ZlcDataExchangeDlg::OnExportLot()
@@ -196,7 +228,7 @@ void ZlcDataExchangeDlg::OnExportLot()
         return;
     }
     const QString sProposed = QStringLiteral("%1/Lot_%2.bsdx")
-                                  .arg(QDir(lastFolder()).absolutePath(), fileNamePart(lbl_ImpLotNumber->text()));
+                                  .arg(QDir(lastFolder()).absolutePath(), fileNamePart(m_form->lbl_ImpLotNumber->text()));
     const QString sFile =
         QFileDialog::getSaveFileName(this, tr("Save File"), sProposed, ZlcLotExchangeFile::fileFilter());
     if (sFile.isEmpty())
@@ -212,7 +244,8 @@ void ZlcDataExchangeDlg::OnExportLot()
         return;
     }
     setBusy(true);
-    const bool bBuilt = writeLotDocument(document);
+    ZlcLotExport lotExport(m_nLotId, [this](int nDone, int nTotal) { showProgress(nDone, nTotal); });
+    const bool bBuilt = lotExport.writeDocument(document);
     setBusy(false);
     if (!bBuilt)
         return;
@@ -230,36 +263,17 @@ void ZlcDataExchangeDlg::OnImport()
 {
     if (m_bBusy)
         return;
-    m_bQuietFailure = false;
     QJsonObject root;
     if (!readImportFile(root))
         return;
-
-    bool bImported = false;
-    if (startImport() && prepareImportQueries()) {
-        setBusy(true);
-        bImported = importLot(root);
-        setBusy(false);
-    }
-    root = QJsonObject();
-    if (bImported && m_pImport->transaction.commit()) {
-        m_pImport.reset();
-        inform(tr("Import successful. The new LotID is %1").arg(m_nNewLotId));
-        return;
-    }
-    // A commit that did not go through says why before the general failure.
-    if (bImported)
-        inform(m_pImport->errorText());
-    m_pImport.reset();
-    if (!m_bQuietFailure)
-        QMessageBox::warning(this, boxTitle(), tr("The import failed. Please contact Kelvaro support."));
+    m_pImport->run(root, m_form->rbt_UnitsNewRange->isChecked());
 }
 
 // Opens and checks the file; every refusal is shown here. The folder is
 // remembered for every file that opened as an archive, refused or not.
 bool ZlcDataExchangeDlg::readImportFile(QJsonObject &root)
 {
-    const QString sPath = lne_ImportFile->text();
+    const QString sPath = m_form->lne_ImportFile->text();
     const bool bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
     const ZlcLotExchangeFile::ReadResult result = ZlcLotExchangeFile::read(sPath, bDoubleAuditing, root);
     if (result == ZlcLotExchangeFile::NotAnArchive) {

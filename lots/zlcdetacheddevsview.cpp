@@ -1,14 +1,13 @@
 #include "lots/zlcdetacheddevsview.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -17,110 +16,149 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTimer>
+#include <QVBoxLayout>
 
-#include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
 #include "core/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
+#include "lots/detachedformparts.h"
 #include "lots/lotparams.h"
-#include "core/zlcgridsettings.h"
-#include "widgets/grid/grid.h"
-#include "widgets/grid/gridtablecolumn.h"
-#include "widgets/grid/gridtableview.h"
+#include "lots/zlcdetachedauditinput.h"
+#include "lots/zlcdetachedauditsave.h"
+#include "lots/zlcdetachedcustomfields.h"
+#include "lots/zlcdetachedmodelpicture.h"
+#include "lots/zlcdetachedunitslist.h"
 #include "widgets/zlxcmbboxtableview.h"
-#include "widgets/zlxqlabel.h"
-#include "widgets/zlxqtitangridcfg.h"
 
 namespace {
 
-constexpr int kGridStylesDelayMs = 5;
 constexpr int kStylesDelayMs = 100;
-
-const char kLayoutName[] = "detached_tbl_units";
-const bool kScrollBarAlwaysOn = true;
 
 const char kLots[] =
     " select concat(LotID, ' ', Customer) as data, LotID, Number, Owner, Customer from Lots where Status = 0";
-const char kUnits[] = "select UnitID, LotID, ProductType, Manufacturer, Model, PartNumber, SerialNumber, Audited "
-                      "from Units where HwID like '%DT20%'";
 const char kManufacturers[] =
     "select '' as Name union select Name from Clients_Manufacturers where Frequent = 1 order by Name ";
 const char kProductTypes[] =
     "select '' as Name union select Name from Clients_Products where Clients like '%HWX%' order by Name ";
-const char kKeyboards[] =
-    "select '' as Code union select Code from Clients_Localizations where Frequent = 1 order by Code ";
-const char kOperatingSystems[] = "select '' as Name union select Name from Clients_Os ";
-const char kGrades[] = "select '' as Name union select Name from Clients_Grade ";
-const char *const kChassis[] = {"",       "ALL IN ONE", "BLADE",  "DESKTOP",   "HANDHELD", "LAPTOP",
-                                "MIDI TOWER", "MINI TOWER", "RACK", "SERVER", "SFF",       "TABLET",
-                                "TABLET PC",  "TINY",       "TOWER", "USDT"};
-const char *const kOptical[] = {"",      "N/A",    "CD-ROM",    "CDRW",   "DVD-ROM", "COMBO",
-                                "DVD/RW", "DVD-RW DL", "BD-ROM", "BD-RE", "BD-R"};
+using namespace DetachedFormParts;
 
-const char kRequired[] = " QLabel#lbl_ObservationStatus { Color: #DF0101; }";
-const char kCompleted[] = " QLabel#lbl_ObservationStatus { Color: green; }";
-
-struct ColumnSpec {
-    const char *pName;
-    const char *pCaption;
-    int width;
-    GridEditorKind kind;
-};
-
-const ColumnSpec kColumns[] = {
-    {"UnitID", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Unit ID"), 100, GridEditorKind::Text},
-    {"LotID", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Lot ID"), 100, GridEditorKind::Text},
-    {"ProductType", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Product type"), 200, GridEditorKind::Text},
-    {"Manufacturer", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Manufacturer"), 200, GridEditorKind::Text},
-    {"Model", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Model"), 200, GridEditorKind::Text},
-    {"PartNumber", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Part number"), 150, GridEditorKind::Text},
-    {"SerialNumber", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Serial number"), 150, GridEditorKind::Text},
-    {"Audited", QT_TRANSLATE_NOOP("ZlcDetachedDevsView", "Audited"), 150, GridEditorKind::DateTime},
-};
-
-void fillCombo(QComboBox *pCombo, const QStringList &lItems)
+QString boxTitle()
 {
-    for (const QString &sItem : lItems)
-        pCombo->addItem(sItem);
-}
-
-// The first column of every row; what a failing statement gives is nothing.
-QStringList firstColumn(const char *pStatement)
-{
-    QStringList lValues;
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (query.exec(QLatin1String(pStatement)))
-        while (query.next())
-            lValues << query.value(0).toString();
-    return lValues;
-}
-
-// A copied value: the list's own entry when there is one, else typed in.
-void setComboText(QComboBox *pCombo, const QString &sText)
-{
-    const int nIndex = pCombo->findText(sText, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (nIndex >= 0)
-        pCombo->setCurrentIndex(nIndex);
-    else
-        pCombo->setEditText(sText);
-}
-
-// Runs a statement of one unit; every row it returns goes to the sink.
-template <class Sink> void forUnitRows(const char *pStatement, quint32 nUnitID, Sink sink)
-{
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QLatin1String(pStatement));
-    query.bindValue(QStringLiteral(":UnitID"), nUnitID);
-    if (query.exec())
-        while (query.next())
-            sink(query);
+    return QStringLiteral("Stalwen Manager");
 }
 
 } // namespace
 
-ZlcDetachedDevsView::ZlcDetachedDevsView(QWidget *parent) : QWidget(parent)
+// The lot line and the list of saved audits with its filter over the input
+// frame.
+struct ZlcDetachedDevsView::Form
 {
-    buildForm();
+    QComboBox *cmb_Lots = nullptr;
+    QRadioButton *rbt_FilterLastAudits = nullptr;
+    QRadioButton *rbt_FilterAdv = nullptr;
+    QComboBox *cmb_FilterProdType = nullptr;
+    QComboBox *cmb_FilterManufacturer = nullptr;
+    QPushButton *btn_ApplyFilter = nullptr;
+    QPushButton *btn_CopyData = nullptr;
+    QFrame *frm_ListTable = nullptr;
+    ZlcDetachedAuditInput *pInput = nullptr;
+
+    static QString tr(const char *pText) { return ZlcDetachedDevsView::tr(pText); }
+
+    void build(QWidget *pPane);
+    QFrame *buildLotFrame(QWidget *pPane);
+    QFrame *buildListFrame(QWidget *pPane);
+    void setTabOrder();
+};
+
+void ZlcDetachedDevsView::Form::build(QWidget *pPane)
+{
+    pPane->setObjectName(QStringLiteral("ZlcDetachedDevsView"));
+    pPane->resize(1080, 699);
+    auto *pLayout = new QVBoxLayout(pPane);
+    pLayout->setSpacing(2);
+    pLayout->setContentsMargins(9, 9, 9, 9);
+    pLayout->addWidget(buildLotFrame(pPane));
+    pLayout->addWidget(buildListFrame(pPane), 1);
+    pInput = new ZlcDetachedAuditInput(pPane);
+    pLayout->addWidget(pInput);
+    setTabOrder();
+}
+
+QFrame *ZlcDetachedDevsView::Form::buildLotFrame(QWidget *pPane)
+{
+    QFrame *frm_Lot = frame(pPane, "frm_Lot");
+    auto *pRow = new QHBoxLayout(frm_Lot);
+    pRow->setContentsMargins(0, 0, 0, 0);
+    pRow->addWidget(label(frm_Lot, tr("Lot:")));
+    cmb_Lots = named<QComboBox>(frm_Lot, "cmb_Lots");
+    cmb_Lots->setMinimumWidth(228);
+    cmb_Lots->setMaximumWidth(400);
+    pRow->addWidget(cmb_Lots);
+    pRow->addStretch();
+    return frm_Lot;
+}
+QFrame *ZlcDetachedDevsView::Form::buildListFrame(QWidget *pPane)
+{
+    QFrame *frm_List = frame(pPane, "frm_List");
+    auto *pGrid = new QGridLayout(frm_List);
+    pGrid->setContentsMargins(0, 0, 0, 0);
+    auto *lbl_Detached = label(frm_List, tr("Detached devices"));
+    lbl_Detached->setObjectName(QStringLiteral("lbl_Detached"));
+    lbl_Detached->setStyleSheet(QLatin1String(headingStyle()));
+    pGrid->addWidget(lbl_Detached, 0, 0);
+
+    auto *pFilter = new QHBoxLayout;
+    rbt_FilterLastAudits = named<QRadioButton>(frm_List, "rbt_FilterLastAudits");
+    rbt_FilterLastAudits->setText(tr("Last 100 saved audits"));
+    rbt_FilterLastAudits->setChecked(true);
+    rbt_FilterAdv = named<QRadioButton>(frm_List, "rbt_FilterAdv");
+    rbt_FilterAdv->setText(tr("Filter by:"));
+    cmb_FilterProdType = editableCombo(frm_List, "cmb_FilterProdType");
+    cmb_FilterManufacturer = editableCombo(frm_List, "cmb_FilterManufacturer");
+    for (QComboBox *pCombo : {cmb_FilterProdType, cmb_FilterManufacturer}) {
+        pCombo->setMinimumWidth(150);
+        pCombo->setMaximumWidth(250);
+    }
+    btn_ApplyFilter = named<QPushButton>(frm_List, "btn_ApplyFilter");
+    btn_ApplyFilter->setText(tr("Apply"));
+    pFilter->addWidget(rbt_FilterLastAudits);
+    pFilter->addSpacing(20);
+    pFilter->addWidget(rbt_FilterAdv);
+    pFilter->addWidget(label(frm_List, tr("Product type:")));
+    pFilter->addWidget(cmb_FilterProdType);
+    pFilter->addWidget(label(frm_List, tr("Manufacturer:")));
+    pFilter->addWidget(cmb_FilterManufacturer);
+    pFilter->addWidget(btn_ApplyFilter);
+    pFilter->addStretch();
+    pGrid->addLayout(pFilter, 1, 0);
+
+    frm_ListTable = frame(frm_List, "frm_ListTable");
+    auto *pTable = new QVBoxLayout(frm_ListTable);
+    pTable->setContentsMargins(0, 0, 0, 0);
+    pGrid->addWidget(frm_ListTable, 2, 0);
+    auto *pSide = new QVBoxLayout;
+    btn_CopyData = named<QPushButton>(frm_List, "btn_CopyData");
+    btn_CopyData->setText(tr("Copy data"));
+    pSide->addWidget(btn_CopyData);
+    pSide->addStretch();
+    pGrid->addLayout(pSide, 2, 1);
+    pGrid->setRowStretch(2, 1);
+    return frm_List;
+}
+
+void ZlcDetachedDevsView::Form::setTabOrder()
+{
+    const QList<QWidget *> order = {pInput->lastInTabOrder(), cmb_Lots, rbt_FilterLastAudits, rbt_FilterAdv,
+                                    cmb_FilterProdType, cmb_FilterManufacturer, btn_ApplyFilter, btn_CopyData};
+    for (int n = 1; n < order.size(); ++n)
+        QWidget::setTabOrder(order.at(n - 1), order.at(n));
+}
+
+ZlcDetachedDevsView::ZlcDetachedDevsView(QWidget *parent)
+    : QWidget(parent), m_form(new Form)
+{
+    m_form->build(this);
     setWindowTitle(tr("Detached devices"));
     initialize();
 }
@@ -128,50 +166,80 @@ ZlcDetachedDevsView::ZlcDetachedDevsView(QWidget *parent) : QWidget(parent)
 ZlcDetachedDevsView::~ZlcDetachedDevsView()
 {
     releaseAudit();
+    // A line edit that loses the focus on its way out reports its editing as
+    // finished; let it do so while the form is still here.
+    if (QWidget *pFocus = focusWidget())
+        pFocus->clearFocus();
+}
+
+// ---- what the tests and the main window see -------------------------------
+
+Grid *ZlcDetachedDevsView::unitsGrid() const
+{
+    return m_pList->grid();
+}
+
+GridTableView *ZlcDetachedDevsView::unitsTableView() const
+{
+    return m_pList->view();
+}
+
+QSqlQueryModel *ZlcDetachedDevsView::unitsModel() const
+{
+    return m_pList->model();
+}
+
+const QList<ZlcCustomField *> &ZlcDetachedDevsView::customFields() const
+{
+    return m_pCustomFields->fields();
+}
+
+ZlcCustFieldsDlg *ZlcDetachedDevsView::customFieldsForm() const
+{
+    return m_pCustomFields->form();
+}
+
+quint32 ZlcDetachedDevsView::savedUnitId() const
+{
+    return m_pSave->savedUnitId();
+}
+
+quint32 ZlcDetachedDevsView::pictureId() const
+{
+    return m_pModelPicture->pictureId();
 }
 
 // ---- construction ---------------------------------------------------------
 
 void ZlcDetachedDevsView::initialize()
 {
-    m_pGridCfg = new ZlxQtitanGridCfg(this);
-    m_pGrid = new Grid;
-    m_pGrid->setViewType(Grid::TableView);
-    m_pView = m_pGrid->tableView();
-    frm_ListTable->layout()->addWidget(m_pGrid);
-    m_pUnitsModel = new QSqlQueryModel(m_pGrid);
-
-    OnFilterUnits();
+    Form &f = *m_form;
+    m_pList = new ZlcDetachedUnitsList(f.frm_ListTable, kListLimit);
+    updateListControls();
     loadLots();
-    OnInitializeUnitsTable();
     loadChoiceLists();
-    loadCustomFields();
+    m_pCustomFields = new ZlcDetachedCustomFields(this);
 
-    lne_SelectedCodes->setEnabled(false);
-    m_nPictureId = 0;
     m_nLotId = 0;
     m_sHwId.clear();
     m_bObservationsDone = false;
 
+    m_pSave = new ZlcDetachedAuditSave(this);
+    connect(m_pSave, &ZlcDetachedAuditSave::checkUnitInUse, this, &ZlcDetachedDevsView::OnCheckDeleteUnit);
+    connect(m_pSave, &ZlcDetachedAuditSave::unitCreated, this, &ZlcDetachedDevsView::OnUnitCreated);
+    connect(m_pSave, &ZlcDetachedAuditSave::saved, this, &ZlcDetachedDevsView::clearAfterSave);
     connectSignals();
-    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDetachedDevsView::OnResetUnitsGrid,
-                                    &ZlcDetachedDevsView::OnSaveUnitsGridSettings,
-                                    &ZlcDetachedDevsView::OnRestoreDefaultUnitsGridSettings);
-    QTimer::singleShot(kGridStylesDelayMs, this, &ZlcDetachedDevsView::OnSetGridStyles);
-    clearGridSelection();
+    m_pList->clearSelection();
     updateListControls();
 
-    m_pMainPicture = new ZlxQLabel(lbl_Photo);
-    m_pMainPicture->setObjectName(QStringLiteral("lbl_MainPicture"));
-    m_pMainPicture->setAlignment(Qt::AlignCenter);
-    m_pMainPicture->setSelectable(false);
-    m_pMainPicture->setToolTip(tr("Click to select pictures"));
-    connect(m_pMainPicture, &ZlxQLabel::clicked, this, &ZlcDetachedDevsView::OnModelPictureClicked);
+    m_pModelPicture = new ZlcDetachedModelPicture(this, f.pInput->photo());
+    connect(m_pModelPicture, &ZlcDetachedModelPicture::clicked, this, &ZlcDetachedDevsView::OnModelPictureClicked);
     QTimer::singleShot(kStylesDelayMs, this, &ZlcDetachedDevsView::OnSetStyles);
 }
 
 void ZlcDetachedDevsView::loadLots()
 {
+    QComboBox *pLots = m_form->cmb_Lots;
     m_pLotsModel = new QSqlQueryModel(this);
     m_pLotsModel->setQuery(QLatin1String(kLots), ZlcGlobal::sharedDatabase());
     while (m_pLotsModel->canFetchMore())
@@ -180,11 +248,11 @@ void ZlcDetachedDevsView::loadLots()
     m_pLotsProxy = new QSortFilterProxyModel(this);
     m_pLotsProxy->setSourceModel(m_pLotsModel);
 
-    auto *pPopup = new ZlxCmbBoxTableView(cmb_Lots);
+    auto *pPopup = new ZlxCmbBoxTableView(pLots);
     pPopup->setObjectName(QStringLiteral("tbv_Lots"));
-    cmb_Lots->setModel(m_pLotsProxy);
-    cmb_Lots->setView(pPopup);
-    cmb_Lots->setModelColumn(0);
+    pLots->setModel(m_pLotsProxy);
+    pLots->setView(pPopup);
+    pLots->setModelColumn(0);
     pPopup->setSelectionBehavior(QAbstractItemView::SelectRows);
     pPopup->verticalHeader()->hide();
     pPopup->verticalHeader()->setDefaultSectionSize(20);
@@ -193,154 +261,77 @@ void ZlcDetachedDevsView::loadLots()
     for (int nColumn = 1; nColumn <= 4; ++nColumn)
         pPopup->horizontalHeader()->setSectionResizeMode(nColumn, QHeaderView::ResizeToContents);
     pPopup->horizontalHeader()->setStretchLastSection(true);
-    cmb_Lots->setCurrentIndex(-1);
+    pLots->setCurrentIndex(-1);
 }
 
 void ZlcDetachedDevsView::loadChoiceLists()
 {
+    const Form &f = *m_form;
     const QStringList lManufacturers = firstColumn(kManufacturers);
-    fillCombo(cmb_FilterManufacturer, lManufacturers);
-    fillCombo(cmb_Manufacturer, lManufacturers);
+    fillCombo(f.cmb_FilterManufacturer, lManufacturers);
     const QStringList lProductTypes = firstColumn(kProductTypes);
-    fillCombo(cmb_FilterProdType, lProductTypes);
-    fillCombo(cmb_ProductType, lProductTypes);
-    fillCombo(cmb_Keyboard, firstColumn(kKeyboards));
-    fillCombo(cmb_COA, firstColumn(kOperatingSystems));
-    for (const char *pChassis : kChassis)
-        cmb_Chassis->addItem(QLatin1String(pChassis));
-    for (const char *pOptical : kOptical)
-        cmb_Optical->addItem(QLatin1String(pOptical));
-    fillCombo(cmb_Grade, firstColumn(kGrades));
+    fillCombo(f.cmb_FilterProdType, lProductTypes);
+    f.pInput->loadChoiceLists(lManufacturers, lProductTypes);
 }
 
 void ZlcDetachedDevsView::connectSignals()
 {
-    connect(cmb_Lots, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcDetachedDevsView::OnLotSelected);
-    connect(rbt_FilterLastAudits, &QRadioButton::toggled, this, &ZlcDetachedDevsView::OnFilterLast100Toggle);
-    connect(btn_ApplyFilter, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnFilterUnits);
-    connect(btn_CopyData, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnCopyData);
-    connect(cmb_ProductType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ZlcDetachedDevsView::OnSetStylesForProductType);
-    connect(btn_ObservCodes, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnEditObservCodes);
-    connect(btn_CustomFields, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnEditCustomFields);
-    connect(btn_SaveAudit, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnSaveAudit);
-    connect(cmb_Manufacturer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ZlcDetachedDevsView::OnLoadPicture);
-    connect(cmb_Chassis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &ZlcDetachedDevsView::OnLoadPicture);
-    connect(lne_Model, &QLineEdit::editingFinished, this, &ZlcDetachedDevsView::OnLoadPicture);
+    const Form &f = *m_form;
+    connect(f.cmb_Lots, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcDetachedDevsView::OnLotSelected);
+    connect(f.rbt_FilterLastAudits, &QRadioButton::toggled, this, &ZlcDetachedDevsView::OnFilterLast100Toggle);
+    connect(f.btn_ApplyFilter, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnFilterUnits);
+    connect(f.btn_CopyData, &QPushButton::clicked, this, &ZlcDetachedDevsView::OnCopyData);
+    connect(f.pInput, &ZlcDetachedAuditInput::productTypeChanged, f.pInput,
+            &ZlcDetachedAuditInput::updateStylesForProductType);
+    connect(f.pInput, &ZlcDetachedAuditInput::codesRequested, this, &ZlcDetachedDevsView::OnEditObservCodes);
+    connect(f.pInput, &ZlcDetachedAuditInput::customFieldsRequested, this, &ZlcDetachedDevsView::OnEditCustomFields);
+    connect(f.pInput, &ZlcDetachedAuditInput::saveRequested, this, &ZlcDetachedDevsView::OnSaveAudit);
+    connect(f.pInput, &ZlcDetachedAuditInput::modelChanged, this, &ZlcDetachedDevsView::OnLoadPicture);
 }
 
 void ZlcDetachedDevsView::OnSetStyles()
 {
-    m_pMainPicture->resize(lbl_Photo->size());
+    m_pModelPicture->fitToPhoto();
 }
 
 // ---- the list of saved audits ---------------------------------------------
 
 void ZlcDetachedDevsView::OnFilterUnits()
 {
-    QString sStatement = QLatin1String(kUnits);
-    QStringList lValues;
-    if (rbt_FilterAdv->isChecked()) {
-        if (!cmb_FilterProdType->currentText().isEmpty()) {
-            sStatement += QStringLiteral(" and ProductType = ?");
-            lValues << cmb_FilterProdType->currentText();
-        }
-        if (!cmb_FilterManufacturer->currentText().isEmpty()) {
-            sStatement += QStringLiteral(" and Manufacturer = ?");
-            lValues << cmb_FilterManufacturer->currentText();
-        }
-    }
-    sStatement += QStringLiteral(" order by Audited desc limit %1").arg(kListLimit);
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(sStatement);
-    for (const QString &sValue : lValues)
-        query.addBindValue(sValue);
-    query.exec();
-    m_pUnitsModel->setQuery(query);
-    while (m_pUnitsModel->canFetchMore())
-        m_pUnitsModel->fetchMore();
-    clearGridSelection();
+    const Form &f = *m_form;
+    const bool bFilter = f.rbt_FilterAdv->isChecked();
+    m_pList->reload(bFilter ? f.cmb_FilterProdType->currentText() : QString(),
+                    bFilter ? f.cmb_FilterManufacturer->currentText() : QString());
+    m_pList->clearSelection();
     updateListControls();
 }
 
 void ZlcDetachedDevsView::OnFilterLast100Toggle(bool bToggleOn)
 {
+    const Form &f = *m_form;
     if (bToggleOn) {
-        cmb_FilterProdType->setCurrentIndex(0);
-        cmb_FilterManufacturer->setCurrentIndex(0);
-        cmb_FilterProdType->setEditText(QString());
-        cmb_FilterManufacturer->setEditText(QString());
+        f.cmb_FilterProdType->setCurrentIndex(0);
+        f.cmb_FilterManufacturer->setCurrentIndex(0);
+        f.cmb_FilterProdType->setEditText(QString());
+        f.cmb_FilterManufacturer->setEditText(QString());
     }
     updateListControls();
 }
 
 void ZlcDetachedDevsView::updateListControls()
 {
-    const bool bFilter = rbt_FilterAdv->isChecked();
-    cmb_FilterProdType->setEnabled(bFilter);
-    cmb_FilterManufacturer->setEnabled(bFilter);
-    btn_CopyData->setEnabled(m_pUnitsModel->rowCount() > 0);
-}
-
-void ZlcDetachedDevsView::clearGridSelection()
-{
-    m_pView->clearSelection();
-    m_pView->clearFocusedRow();
-}
-
-// ---- the units grid -------------------------------------------------------
-
-void ZlcDetachedDevsView::OnInitializeUnitsTable()
-{
-    m_pView->setModel(nullptr);
-    m_pView->setModel(m_pUnitsModel);
-    OnInitializeUnitsTableColumns();
-    ZlxQtitanGridCfg::setupGridOptions(m_pView, false, kScrollBarAlwaysOn, kScrollBarAlwaysOn);
-    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
-    ZlxQtitanGridCfg::setupColumns(m_pView, GridEditTrigger::Standard);
-    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
-}
-
-void ZlcDetachedDevsView::OnInitializeUnitsTableColumns()
-{
-    for (const ColumnSpec &spec : kColumns) {
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName))) {
-            pColumn->setCaption(tr(spec.pCaption));
-            pColumn->setWidth(spec.width);
-            pColumn->setEditorKind(spec.kind);
-        }
-    }
-}
-
-void ZlcDetachedDevsView::OnSetGridStyles()
-{
-    ZlxQtitanGridCfg::applyGridPalette(m_pView);
-}
-
-void ZlcDetachedDevsView::OnResetUnitsGrid()
-{
-    OnInitializeUnitsTable();
-}
-
-void ZlcDetachedDevsView::OnSaveUnitsGridSettings()
-{
-    ZlcGridSettings::save(m_pGrid, kLayoutName);
-}
-
-void ZlcDetachedDevsView::OnRestoreDefaultUnitsGridSettings()
-{
-    ZlcGridSettings::restoreDefaults(kLayoutName);
-    OnInitializeUnitsTable();
+    const Form &f = *m_form;
+    const bool bFilter = f.rbt_FilterAdv->isChecked();
+    f.cmb_FilterProdType->setEnabled(bFilter);
+    f.cmb_FilterManufacturer->setEnabled(bFilter);
+    f.btn_CopyData->setEnabled(m_pList->model()->rowCount() > 0);
 }
 
 // ---- the lot and its requirements -----------------------------------------
 
 void ZlcDetachedDevsView::OnLotSelected()
 {
-    const int nRow = cmb_Lots->currentIndex();
+    const int nRow = m_form->cmb_Lots->currentIndex();
     m_nLotId = nRow < 0 ? 0 : m_pLotsProxy->index(nRow, 1).data().toUInt();
     m_bObservationsRequired = m_bMainPictureRequired = m_bPackOrLocRequired = m_bAssetTagRequired = false;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
@@ -372,16 +363,10 @@ void ZlcDetachedDevsView::readLotRequirements(const QString &sParams)
 
 void ZlcDetachedDevsView::updateObservationStatus()
 {
-    if (m_bObservationsDone) {
-        lbl_ObservationStatus->setText(tr("Completed"));
-        lbl_ObservationStatus->setStyleSheet(QLatin1String(kCompleted));
-    } else if (m_bObservationsRequired) {
-        lbl_ObservationStatus->setText(tr("Required"));
-        lbl_ObservationStatus->setStyleSheet(QLatin1String(kRequired));
-    } else {
-        lbl_ObservationStatus->setText(tr("Not required"));
-        lbl_ObservationStatus->setStyleSheet(QString());
-    }
+    using Status = ZlcDetachedAuditInput::ObservationStatus;
+    m_form->pInput->showObservationStatus(m_bObservationsDone       ? Status::Completed
+                                          : m_bObservationsRequired ? Status::Required
+                                                                    : Status::NotRequired);
 }
 
 // ---- the audit in the form ------------------------------------------------
@@ -393,49 +378,30 @@ void ZlcDetachedDevsView::newHwId()
 
 bool ZlcDetachedDevsView::hasEnteredData() const
 {
-    // A value typed without being confirmed counts like a chosen one.
-    for (QComboBox *pCombo : {cmb_ProductType, cmb_Manufacturer, cmb_Keyboard, cmb_Chassis, cmb_Optical, cmb_COA})
-        if (pCombo->currentIndex() > 0 || !pCombo->currentText().trimmed().isEmpty())
-            return true;
-    for (QLineEdit *pEdit : {lne_Model, lne_PartNumber, lne_SerialNumber, lne_Processor, lne_RamSize, lne_DiskSize,
-                             lne_HDSerial, lne_VideoCard, lne_LCDSize, lne_Resolution})
-        if (!pEdit->text().trimmed().isEmpty())
-            return true;
-    if (cbx_Webcam->isChecked())
-        return true;
-    for (const ZlcCustomField *pField : m_lCustomFields)
-        if (pField->input())
-            return true;
-    return false;
+    return m_form->pInput->hasEnteredData() || m_pCustomFields->hasInputs();
 }
 
 void ZlcDetachedDevsView::clearForm()
 {
-    for (QComboBox *pCombo :
-         {cmb_ProductType, cmb_Manufacturer, cmb_Keyboard, cmb_Chassis, cmb_Optical, cmb_COA, cmb_Grade}) {
-        pCombo->setCurrentIndex(0);
-        pCombo->setEditText(pCombo->itemText(0));
-    }
-    cbx_Webcam->setChecked(false);
-    for (QLineEdit *pEdit : {lne_Model, lne_PartNumber, lne_SerialNumber, lne_Processor, lne_RamSize, lne_DiskSize,
-                             lne_HDSerial, lne_VideoCard, lne_LCDSize, lne_Resolution, lne_AssetTag,
-                             lne_SelectedCodes, lne_ObservNotes})
-        pEdit->clear();
+    m_form->pInput->clear();
     m_bObservationsDone = false;
     m_sHwId.clear();
-    m_nPictureId = 0;
-    lbl_Photo->setText(tr("Main picture"));
-    dropModelPicsDlg();
-    dropCustomFieldsForm();
+    m_pModelPicture->clear();
+    m_pCustomFields->dropForm();
     updateObservationStatus();
+}
+
+void ZlcDetachedDevsView::clearAfterSave()
+{
+    clearForm();
+    OnFilterUnits();
 }
 
 // ---- copying a saved audit ------------------------------------------------
 
 void ZlcDetachedDevsView::OnCopyData()
 {
-    const QList<int> rows = m_pView->selection()->modelRows();
-    if (rows.isEmpty()) {
+    if (!m_pList->hasSelection()) {
         QMessageBox::information(this, tr("Stalwen manager"),
                                  tr("No item selected.\nPlease select an item from the list"), QMessageBox::Ok);
         return;
@@ -450,71 +416,161 @@ void ZlcDetachedDevsView::OnCopyData()
         clearForm();
     }
     // The row that was checked for above, not whichever row has the focus.
-    const quint32 nUnitID = m_pUnitsModel->index(rows.first(), 0).data().toUInt();
-    copyProductData(nUnitID);
-    OnCopyCustomFieldValues(nUnitID);
-    clearGridSelection();
-    OnSetStylesForProductType();
+    const quint32 nUnitID = m_pList->selectedUnitId();
+    m_form->pInput->copyProductData(nUnitID);
+    m_pCustomFields->copyValues(nUnitID);
+    m_pList->clearSelection();
+    m_form->pInput->updateStylesForProductType();
 }
 
-void ZlcDetachedDevsView::copyProductData(quint32 nUnitID)
-{
-    forUnitRows("select ProductType, Manufacturer, Model, PartNumber, Chassis from Units where UnitID = :UnitID ",
-                nUnitID, [this](const QSqlQuery &row) {
-                    setComboText(cmb_ProductType, row.value(0).toString());
-                    setComboText(cmb_Manufacturer, row.value(1).toString());
-                    lne_Model->setText(row.value(2).toString());
-                    lne_PartNumber->setText(row.value(3).toString());
-                    setComboText(cmb_Chassis, row.value(4).toString());
-                });
-    forUnitRows("select Info1 from Units_Devices where UnitID = :UnitID and Category = 'KEYBOARD' ", nUnitID,
-                [this](const QSqlQuery &row) { setComboText(cmb_Keyboard, row.value(0).toString()); });
-    forUnitRows("select count(*) as cnt from Units_Devices where UnitID = :UnitID and Category = 'WEBCAM' ", nUnitID,
-                [this](const QSqlQuery &row) { cbx_Webcam->setChecked(row.value(0).toInt() > 0); });
-    forUnitRows("select Model from Units_Devices where UnitID = :UnitID and Category = 'CPU' ", nUnitID,
-                [this](const QSqlQuery &row) { lne_Processor->setText(row.value(0).toString()); });
-    forUnitRows("select Size from Units_Devices where UnitID = :UnitID and Category = 'BOARD' ", nUnitID,
-                [this](const QSqlQuery &row) { lne_RamSize->setText(row.value(0).toString()); });
-    forUnitRows("select Size from Units_Devices where UnitID = :UnitID and Category = 'STORAGE' ", nUnitID,
-                [this](const QSqlQuery &row) { lne_DiskSize->setText(row.value(0).toString()); });
-    forUnitRows("select Manufacturer, Model from Units_Devices where UnitID = :UnitID and Category = 'VIDEO' ",
-                nUnitID, [this](const QSqlQuery &row) {
-                    lne_VideoCard->setText(
-                        QStringLiteral("%1 %2").arg(row.value(0).toString(), row.value(1).toString()).trimmed());
-                });
-    forUnitRows("select Size, Info1 from Units_Devices where UnitID = :UnitID and Category = 'LCD' ", nUnitID,
-                [this](const QSqlQuery &row) {
-                    lne_LCDSize->setText(row.value(0).toString());
-                    lne_Resolution->setText(row.value(1).toString());
-                });
-    forUnitRows("select Info1 from Units_Devices where UnitID = :UnitID and Category = 'Optical' ", nUnitID,
-                [this](const QSqlQuery &row) { setComboText(cmb_Optical, row.value(0).toString()); });
-    forUnitRows("select Model from Units_Devices where UnitID = :UnitID and Category = 'COA' ", nUnitID,
-                [this](const QSqlQuery &row) { setComboText(cmb_COA, row.value(0).toString()); });
-}
-
-// ---- observation codes ----------------------------------------------------
+// ---- observation codes and custom fields ----------------------------------
 
 void ZlcDetachedDevsView::OnEditObservCodes()
 {
+    Form &f = *m_form;
     if (m_sHwId.isEmpty())
         newHwId();
-    if (cmb_Lots->currentText().isEmpty()) {
+    if (f.cmb_Lots->currentText().isEmpty()) {
         QMessageBox::information(this, tr("Stalwen Manager"), tr("Please select a lot first"));
         return;
     }
     QPointer<ZlcObsCodesDetachedDlg> pEditor =
-        new ZlcObsCodesDetachedDlg(this, m_sHwId, m_nLotId, lne_SelectedCodes->text(), lne_ObservNotes->text());
+        new ZlcObsCodesDetachedDlg(this, m_sHwId, m_nLotId, f.pInput->codes(), f.pInput->notes());
     const int nResult = pEditor->exec();
     if (!pEditor)
         return;
     if (nResult == QDialog::Accepted) {
-        lne_SelectedCodes->setText(pEditor->codes());
-        lne_ObservNotes->setText(pEditor->comments());
+        f.pInput->setCodes(pEditor->codes(), pEditor->comments());
         m_bObservationsDone = !pEditor->codes().isEmpty() || pEditor->noObservations();
         updateObservationStatus();
     }
     pEditor->deleteLater();
+}
+
+void ZlcDetachedDevsView::OnEditCustomFields()
+{
+    m_pCustomFields->edit();
+}
+
+// ---- the model's main picture ---------------------------------------------
+
+void ZlcDetachedDevsView::OnLoadPicture()
+{
+    m_pModelPicture->load(m_form->pInput->model());
+}
+
+void ZlcDetachedDevsView::OnModelPictureClicked()
+{
+    const Form &f = *m_form;
+    using Input = ZlcDetachedAuditInput::Input;
+    auto refused = [this, &f](Input input, const QString &sText) {
+        if (!f.pInput->isEmpty(input))
+            return false;
+        QMessageBox::information(this, tr("Stalwen Manager"), sText, QMessageBox::Ok);
+        f.pInput->widget(input)->setFocus();
+        return true;
+    };
+    if (refused(Input::ProductType, tr("Please select a product type"))
+        || refused(Input::Manufacturer, tr("Please select a manufacturer"))
+        || refused(Input::Model, tr("Please select a model")))
+        return;
+    m_pModelPicture->edit(f.pInput->model());
+}
+
+// ---- saving ---------------------------------------------------------------
+
+void ZlcDetachedDevsView::OnSaveAudit()
+{
+    if (m_pSave->isWaiting())
+        return;
+    if (m_sHwId.isEmpty())
+        newHwId();
+    // Every custom field needs its input, holding its default, to be read.
+    if (!m_pCustomFields->fields().isEmpty())
+        m_pCustomFields->ensureForm();
+    if (!checkMandatoryFields())
+        return;
+    m_pSave->save(audit(), m_pCustomFields->fields());
+}
+
+void ZlcDetachedDevsView::OnUnitInUseAnswer(quint32 nUnitID)
+{
+    m_pSave->unitInUseAnswer(nUnitID);
+}
+
+ZlcDetachedAudit ZlcDetachedDevsView::audit() const
+{
+    const Form &f = *m_form;
+    ZlcDetachedAudit audit;
+    audit.nLotId = m_nLotId;
+    audit.bPackOrLocRequired = m_bPackOrLocRequired;
+    audit.sHwId = m_sHwId;
+    audit.nPictureId = m_pModelPicture->pictureId();
+    f.pInput->fillAudit(audit);
+    return audit;
+}
+
+bool ZlcDetachedDevsView::checkMandatoryFields()
+{
+    const Form &f = *m_form;
+    bool bProductType = false;
+    bool bManufacturer = false;
+    bool bModel = false;
+    bool bGrade = false;
+    // The configuration adds to the lot's requirements, never takes away;
+    // it is read afresh at every save.
+    bool bAssetTag = m_bAssetTagRequired;
+    bool bMainPicture = m_bMainPictureRequired;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    if (query.exec(QStringLiteral("select Name from Clients_Config where Type = 1 and Clients like '%HWX%'"))) {
+        while (query.next()) {
+            const QString sName = query.value(0).toString();
+            if (sName == QLatin1String("Product type"))
+                bProductType = true;
+            else if (sName == QLatin1String("Manufacturer"))
+                bManufacturer = true;
+            else if (sName == QLatin1String("Model"))
+                bModel = true;
+            else if (sName == QLatin1String("Grade"))
+                bGrade = true;
+            else if (sName == QLatin1String("Asset tag"))
+                bAssetTag = true;
+            else if (sName == QLatin1String("Main picture"))
+                bMainPicture = true;
+        }
+    }
+    auto fail = [this](const QString &sText, QWidget *pFocus) {
+        QMessageBox::information(this, boxTitle(), sText, QMessageBox::Ok);
+        if (pFocus)
+            pFocus->setFocus();
+        return false;
+    };
+    if (f.cmb_Lots->currentText().trimmed().isEmpty())
+        return fail(tr("Please select a lot"), f.cmb_Lots);
+    using Input = ZlcDetachedAuditInput::Input;
+    if (bAssetTag && f.pInput->isEmpty(Input::AssetTag))
+        return fail(tr("Asset tag is mandatory"), f.pInput->widget(Input::AssetTag));
+    if (m_bObservationsRequired && !m_bObservationsDone)
+        return fail(tr("Observations are mandatory. Please click on the Observations button and select at least one "
+                       "defect code or mark the checkbox indicating that no defects were found."),
+                    nullptr);
+    if (bProductType && f.pInput->isEmpty(Input::ProductType))
+        return fail(tr("Product type is mandatory"), f.pInput->widget(Input::ProductType));
+    if (bManufacturer && f.pInput->isEmpty(Input::Manufacturer))
+        return fail(tr("Manufacturer is mandatory"), f.pInput->widget(Input::Manufacturer));
+    if (bModel && f.pInput->isEmpty(Input::Model))
+        return fail(tr("Model is mandatory"), f.pInput->widget(Input::Model));
+    if (bGrade && f.pInput->isEmpty(Input::Grade))
+        return fail(tr("Grade is mandatory"), f.pInput->widget(Input::Grade));
+    if (bMainPicture && m_pModelPicture->pictureId() == 0)
+        return fail(tr("It is mandatory to select a picture for the model."), nullptr);
+    for (const ZlcCustomField *pField : m_pCustomFields->fields()) {
+        if (pField->mandatory() && customFieldValue(pField).trimmed().isEmpty())
+            return fail(tr("Custom field %1 is mandatory. Please click the Custom fields button and %2 a value")
+                            .arg(pField->label(), pField->type() == 1 ? tr("enter") : tr("select")),
+                        nullptr);
+    }
+    return true;
 }
 
 // The pictures of a device that was never saved have no unit to go to.
@@ -526,8 +582,6 @@ void ZlcDetachedDevsView::releaseAudit()
         query.bindValue(QStringLiteral(":HwID"), m_sHwId);
         query.exec();
     }
-    dropCustomFieldsForm();
-    qDeleteAll(m_lCustomFields);
-    m_lCustomFields.clear();
-    dropModelPicsDlg();
+    m_pCustomFields->release();
+    m_pModelPicture->clear();
 }

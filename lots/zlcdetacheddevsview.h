@@ -4,29 +4,19 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
-#include "lots/zlcsafedeletewait.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QSortFilterProxyModel;
 class QSqlQueryModel;
 class Grid;
 class GridTableView;
-class QSqlError;
-class QSqlQuery;
-class SqlTransaction;
 class ZlcCustFieldsDlg;
-class ZlcModelPicsDlg;
 class ZlcCustomField;
-class ZlxQLabel;
-class ZlxQtitanGridCfg;
+class ZlcDetachedAuditSave;
+class ZlcDetachedCustomFields;
+class ZlcDetachedModelPicture;
+class ZlcDetachedUnitsList;
+struct ZlcDetachedAudit;
 
 // The "Detached devices" tab: the office's audit by hand of loose devices
 // that no station has seen. The operator picks an open lot (whose
@@ -52,17 +42,13 @@ public:
     bool packOrLocRequired() const { return m_bPackOrLocRequired; }
     bool assetTagRequired() const { return m_bAssetTagRequired; }
     bool observationsDone() const { return m_bObservationsDone; }
-    Grid *unitsGrid() const { return m_pGrid; }
-    GridTableView *unitsTableView() const { return m_pView; }
-    QSqlQueryModel *unitsModel() const { return m_pUnitsModel; }
-    const QList<ZlcCustomField *> &customFields() const { return m_lCustomFields; }
-    ZlcCustFieldsDlg *customFieldsForm() const { return m_pCustFieldsDlg; }
-    quint32 savedUnitId() const { return m_nSavedUnitId; }
-    quint32 pictureId() const { return m_nPictureId; }
-
-    // Test seam: runs between picking the lot's pending unit and taking it.
-    using PendingUnitHook = std::function<void(quint32 nUnitID)>;
-    static void setPendingUnitHook(const PendingUnitHook &hook);
+    Grid *unitsGrid() const;
+    GridTableView *unitsTableView() const;
+    QSqlQueryModel *unitsModel() const;
+    const QList<ZlcCustomField *> &customFields() const;
+    ZlcCustFieldsDlg *customFieldsForm() const;
+    quint32 savedUnitId() const;
+    quint32 pictureId() const;
 
 signals:
     void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
@@ -73,21 +59,12 @@ signals:
 public slots:
     void OnFilterUnits();
     void OnFilterLast100Toggle(bool bToggleOn);
-    void OnInitializeUnitsTable();
-    void OnInitializeUnitsTableColumns();
-    void OnSetGridStyles();
-    void OnResetUnitsGrid();
-    void OnSaveUnitsGridSettings();
-    void OnRestoreDefaultUnitsGridSettings();
     void OnLotSelected();
-    void OnSetStylesForProductType();
     void OnCopyData();
-    void OnCopyCustomFieldValues(quint32 nUnitID);
     void OnEditObservCodes();
     void OnEditCustomFields();
     void OnSetStyles();
     void OnSaveAudit();
-    void OnShowAuditSaveDlg();
     // The server's in-use answer for the unit of a waiting overwrite: 0 when
     // it is free.
     void OnUnitInUseAnswer(quint32 nUnitID);
@@ -95,15 +72,7 @@ public slots:
     void OnModelPictureClicked();
 
 private:
-    // form (zlcdetacheddevsviewform.cpp)
-    void buildForm();
-    QFrame *buildLotFrame();
-    QFrame *buildListFrame();
-    QFrame *buildInputFrame();
-    QFrame *buildProductFrame(QWidget *pParent);
-    QFrame *buildSaveFrame(QWidget *pParent);
-    void setTabOrder();
-    void limitToColumns();
+    struct Form;
 
     void initialize();
     void loadLots();
@@ -115,108 +84,24 @@ private:
     void readLotRequirements(const QString &sParams);
     bool hasEnteredData() const;
     void clearForm();
-    void clearGridSelection();
-    void copyProductData(quint32 nUnitID);
+    void clearAfterSave();
+    bool checkMandatoryFields();
+    ZlcDetachedAudit audit() const;
     void releaseAudit();
 
-    // saving an audit (zlcdetacheddevsviewsave.cpp)
-    bool checkMandatoryFields();
-    int checkDuplicateSerial(quint32 &nExistingUnitId);
-    bool mayOverwrite(const QString &sAuditUser) const;
-    void startOverwriteCheck(quint32 nExistingUnitId);
-    void endOverwriteCheck();
-    void OnOverwriteCheckTick();
-    void saveAndClear(quint32 nExistingUnitId);
-    bool saveAudit(quint32 nExistingUnitId);
-    bool deleteExistingUnit(QWidget *pParent, quint32 nUnitID);
-    bool saveUnit();
-    quint32 nextUnitID(bool bAutoCreate);
-    bool saveDevices();
-    bool insertDevice(const QString &sCategory, const QString &sManufacturer, const QString &sModel,
-                      const QString &sSerial, const QString &sSize, const QString &sSpeed, const QString &sInfo1,
-                      const QString &sInfo2, const QString &sInfo3, quint32 nErased, quint32 nType,
-                      const QString &sData);
-    bool saveCustomFieldRows();
-    bool bindPictures();
-    bool execSaveStatement(QSqlQuery &query);
-    void reportFailure(const QSqlError &error);
-    bool isComputer() const;
-
-    // the model's main picture (zlcdetacheddevsviewpicture.cpp)
-    void insertModelPictureRow();
-    void updateModelPicture(const QByteArray &baData, const char *pColumn);
-    void dropModelPicsDlg();
-
-    // custom fields and field styles (zlcdetacheddevsviewfields.cpp)
-    void loadCustomFields();
-    void ensureCustomFieldsForm();
-    void dropCustomFieldsForm();
-
+    std::unique_ptr<Form> m_form;
     QString m_sHwId;
-    quint32 m_nPictureId = 0;
     quint32 m_nLotId = 0;
-    quint32 m_nSavedUnitId = 0;
     bool m_bObservationsRequired = false;
     bool m_bMainPictureRequired = false;
     bool m_bPackOrLocRequired = false;
     bool m_bAssetTagRequired = false;
     bool m_bObservationsDone = false;
 
-    ZlxQtitanGridCfg *m_pGridCfg = nullptr;
-    Grid *m_pGrid = nullptr;
-    GridTableView *m_pView = nullptr;
-    QSqlQueryModel *m_pUnitsModel = nullptr;
     QSqlQueryModel *m_pLotsModel = nullptr;
     QSortFilterProxyModel *m_pLotsProxy = nullptr;
-    ZlcCustFieldsDlg *m_pCustFieldsDlg = nullptr;
-    QList<ZlcCustomField *> m_lCustomFields;
-    ZlxQLabel *m_pMainPicture = nullptr;
-    ZlcModelPicsDlg *m_pModelPicsDlg = nullptr;
-    // configured mandatory fields, read again at every save
-    bool m_bProductTypeMandatory = false;
-    bool m_bManufacturerMandatory = false;
-    bool m_bModelMandatory = false;
-    bool m_bGradeMandatory = false;
-    // the open transaction and the device statement of a save that runs
-    SqlTransaction *m_pTransaction = nullptr;
-    QSqlQuery *m_pSaveStatement = nullptr;
-    // an overwrite waiting for the server's in-use answer
-    quint32 m_nCheckedUnitId = 0;
-    ZlcSafeDeleteWait m_overwriteWait;
-
-    // form
-    QFrame *frm_ListTable = nullptr;
-    QComboBox *cmb_Lots = nullptr;
-    QRadioButton *rbt_FilterLastAudits = nullptr;
-    QRadioButton *rbt_FilterAdv = nullptr;
-    QComboBox *cmb_FilterProdType = nullptr;
-    QComboBox *cmb_FilterManufacturer = nullptr;
-    QPushButton *btn_ApplyFilter = nullptr;
-    QPushButton *btn_CopyData = nullptr;
-    QComboBox *cmb_ProductType = nullptr;
-    QComboBox *cmb_Manufacturer = nullptr;
-    QLineEdit *lne_Model = nullptr;
-    QLineEdit *lne_PartNumber = nullptr;
-    QLineEdit *lne_SerialNumber = nullptr;
-    QComboBox *cmb_Keyboard = nullptr;
-    QCheckBox *cbx_Webcam = nullptr;
-    QComboBox *cmb_Chassis = nullptr;
-    QLineEdit *lne_Processor = nullptr;
-    QLineEdit *lne_RamSize = nullptr;
-    QLineEdit *lne_DiskSize = nullptr;
-    QLineEdit *lne_HDSerial = nullptr;
-    QLineEdit *lne_VideoCard = nullptr;
-    QLineEdit *lne_LCDSize = nullptr;
-    QLineEdit *lne_Resolution = nullptr;
-    QComboBox *cmb_Optical = nullptr;
-    QComboBox *cmb_COA = nullptr;
-    QLabel *lbl_Photo = nullptr;
-    QLineEdit *lne_SelectedCodes = nullptr;
-    QPushButton *btn_ObservCodes = nullptr;
-    QLineEdit *lne_ObservNotes = nullptr;
-    QLabel *lbl_ObservationStatus = nullptr;
-    QLineEdit *lne_AssetTag = nullptr;
-    QComboBox *cmb_Grade = nullptr;
-    QPushButton *btn_CustomFields = nullptr;
-    QPushButton *btn_SaveAudit = nullptr;
+    ZlcDetachedUnitsList *m_pList = nullptr;
+    ZlcDetachedCustomFields *m_pCustomFields = nullptr;
+    ZlcDetachedModelPicture *m_pModelPicture = nullptr;
+    ZlcDetachedAuditSave *m_pSave = nullptr;
 };

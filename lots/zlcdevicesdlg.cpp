@@ -54,8 +54,19 @@ QSqlDatabase database()
 
 } // namespace
 
+struct ZlcDevicesDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QLabel *lbl_unit = nullptr;
+    QFrame *frm_Rbtns = nullptr;
+    QRadioButton *rbt_1stAudit = nullptr;
+    QRadioButton *rbt_2ndAudit = nullptr;
+    QFrame *frm_TblDevices = nullptr;
+    QPushButton *btn_close = nullptr;
+};
+
 ZlcDevicesDlg::ZlcDevicesDlg(QWidget *parent, quint32 nUnitID, bool bEditable)
-    : QDialog(parent), m_nUnitId(nUnitID), m_bEditable(bEditable)
+    : QDialog(parent), m_form(new Form), m_nUnitId(nUnitID), m_bEditable(bEditable)
 {
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -68,110 +79,115 @@ ZlcDevicesDlg::ZlcDevicesDlg(QWidget *parent, quint32 nUnitID, bool bEditable)
     initDialog();
 }
 
+ZlcDevicesDlg::~ZlcDevicesDlg() = default;
+
 void ZlcDevicesDlg::buildForm()
 {
+    Form &f = *m_form;
     resize(1264, 872);
     auto *pOuter = new QGridLayout(this);
     pOuter->setObjectName(QStringLiteral("gridLayout"));
     pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::Box);
-    pOuter->addWidget(frm_Main, 0, 0);
-    auto *pMain = new QGridLayout(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::Box);
+    pOuter->addWidget(f.frm_Main, 0, 0);
+    auto *pMain = new QGridLayout(f.frm_Main);
     pMain->setObjectName(QStringLiteral("gridLayout_3"));
     pMain->setContentsMargins(4, 0, 4, 2);
 
-    auto *pFrame = new QFrame(frm_Main);
+    auto *pFrame = new QFrame(f.frm_Main);
     pFrame->setObjectName(QStringLiteral("frame"));
     pFrame->setFrameShape(QFrame::NoFrame);
     pFrame->setMaximumHeight(27);
     auto *pTop = new QHBoxLayout(pFrame);
     pTop->setSpacing(6);
     pTop->setContentsMargins(4, 2, 4, 2);
-    lbl_unit = new QLabel(tr("Devices for unit:"), pFrame);
-    lbl_unit->setObjectName(QStringLiteral("lbl_unit"));
-    lbl_unit->setMinimumSize(200, 23);
-    pTop->addWidget(lbl_unit);
+    f.lbl_unit = new QLabel(tr("Devices for unit:"), pFrame);
+    f.lbl_unit->setObjectName(QStringLiteral("lbl_unit"));
+    f.lbl_unit->setMinimumSize(200, 23);
+    pTop->addWidget(f.lbl_unit);
     pTop->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     pMain->addWidget(pFrame, 0, 0);
 
-    frm_Rbtns = new QFrame(frm_Main);
-    frm_Rbtns->setObjectName(QStringLiteral("frm_Rbtns"));
-    frm_Rbtns->setFrameShape(QFrame::NoFrame);
-    auto *pRadios = new QHBoxLayout(frm_Rbtns);
+    f.frm_Rbtns = new QFrame(f.frm_Main);
+    f.frm_Rbtns->setObjectName(QStringLiteral("frm_Rbtns"));
+    f.frm_Rbtns->setFrameShape(QFrame::NoFrame);
+    auto *pRadios = new QHBoxLayout(f.frm_Rbtns);
     pRadios->setContentsMargins(4, 2, 4, 2);
-    rbt_1stAudit = new QRadioButton(tr("1st audit"), frm_Rbtns);
-    rbt_1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
-    rbt_1stAudit->setMinimumSize(80, 23);
-    rbt_1stAudit->setChecked(true);
-    rbt_2ndAudit = new QRadioButton(tr("2nd audit"), frm_Rbtns);
-    rbt_2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
-    rbt_2ndAudit->setMinimumSize(90, 23);
-    pRadios->addWidget(rbt_1stAudit);
-    pRadios->addWidget(rbt_2ndAudit);
+    f.rbt_1stAudit = new QRadioButton(tr("1st audit"), f.frm_Rbtns);
+    f.rbt_1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
+    f.rbt_1stAudit->setMinimumSize(80, 23);
+    f.rbt_1stAudit->setChecked(true);
+    f.rbt_2ndAudit = new QRadioButton(tr("2nd audit"), f.frm_Rbtns);
+    f.rbt_2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
+    f.rbt_2ndAudit->setMinimumSize(90, 23);
+    pRadios->addWidget(f.rbt_1stAudit);
+    pRadios->addWidget(f.rbt_2ndAudit);
     pRadios->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    pMain->addWidget(frm_Rbtns, 1, 0);
+    pMain->addWidget(f.frm_Rbtns, 1, 0);
 
-    frm_TblDevices = new QFrame(frm_Main);
-    frm_TblDevices->setObjectName(QStringLiteral("frm_TblDevices"));
-    auto *pTable = new QGridLayout(frm_TblDevices);
+    f.frm_TblDevices = new QFrame(f.frm_Main);
+    f.frm_TblDevices->setObjectName(QStringLiteral("frm_TblDevices"));
+    auto *pTable = new QGridLayout(f.frm_TblDevices);
     pTable->setObjectName(QStringLiteral("gridLayout_2"));
     pTable->setContentsMargins(0, 0, 0, 0);
-    pMain->addWidget(frm_TblDevices, 2, 0);
+    pMain->addWidget(f.frm_TblDevices, 2, 0);
     pMain->setRowStretch(2, 1);
 
-    auto *pBottom = new QFrame(frm_Main);
+    auto *pBottom = new QFrame(f.frm_Main);
     pBottom->setObjectName(QStringLiteral("frame_2"));
     pBottom->setFrameShape(QFrame::NoFrame);
     pBottom->setMaximumHeight(43);
     auto *pButtons = new QHBoxLayout(pBottom);
     pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_close = new QPushButton(tr("Close"), pBottom);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setMinimumWidth(90);
-    pButtons->addWidget(btn_close);
+    f.btn_close = new QPushButton(tr("Close"), pBottom);
+    f.btn_close->setObjectName(QStringLiteral("btn_close"));
+    f.btn_close->setMinimumWidth(90);
+    pButtons->addWidget(f.btn_close);
     pMain->addWidget(pBottom, 3, 0);
 }
 
 void ZlcDevicesDlg::initDialog()
 {
+    Form &f = *m_form;
     if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
-    lbl_unit->setText(tr("Devices for unit: %1").arg(m_nUnitId));
+        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.lbl_unit->setText(tr("Devices for unit: %1").arg(m_nUnitId));
 
     m_pGrid = new Grid;
     m_pGrid->setViewType(Grid::TableView);
     m_pView = m_pGrid->tableView();
-    frm_TblDevices->layout()->addWidget(m_pGrid);
+    f.frm_TblDevices->layout()->addWidget(m_pGrid);
     m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcDevicesDlg::OnResetGrid,
                                     &ZlcDevicesDlg::OnSaveGridSettings, &ZlcDevicesDlg::OnRestoreDefaultGridSettings);
 
     m_bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
     if (!m_bDoubleAuditing)
-        frm_Rbtns->hide();
+        f.frm_Rbtns->hide();
     checkSecondAudit();
     setupGrid();
 
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(f.btn_close, &QPushButton::clicked, this, &QDialog::accept);
     QTimer::singleShot(kStylesDelayMs, this, &ZlcDevicesDlg::OnSetStyles);
     loadDevices();
 }
 
 void ZlcDevicesDlg::checkSecondAudit()
 {
+    Form &f = *m_form;
     if (!m_bDoubleAuditing)
         return;
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = :UnitID AND Refurbished = 1 "));
     query.bindValue(QStringLiteral(":UnitID"), m_nUnitId);
     m_bSecondAudit = query.exec() && query.next() && query.value(0).toInt() > 0;
-    rbt_1stAudit->setChecked(true);
-    rbt_2ndAudit->setChecked(false);
-    rbt_1stAudit->setEnabled(m_bSecondAudit);
-    rbt_2ndAudit->setEnabled(m_bSecondAudit);
-    for (QRadioButton *pButton : {rbt_1stAudit, rbt_2ndAudit}) {
+    f.rbt_1stAudit->setChecked(true);
+    f.rbt_2ndAudit->setChecked(false);
+    f.rbt_1stAudit->setEnabled(m_bSecondAudit);
+    f.rbt_2ndAudit->setEnabled(m_bSecondAudit);
+    for (QRadioButton *pButton : {f.rbt_1stAudit, f.rbt_2ndAudit}) {
         disconnect(pButton, &QRadioButton::toggled, this, &ZlcDevicesDlg::OnRefurbToggled);
         if (m_bSecondAudit)
             connect(pButton, &QRadioButton::toggled, this, &ZlcDevicesDlg::OnRefurbToggled);
@@ -208,7 +224,7 @@ void ZlcDevicesDlg::loadDevices()
     if (!m_bDoubleAuditing || !m_bSecondAudit)
         sQuery = QString::fromLatin1(kPlainDevices).arg(m_nUnitId);
     else
-        sQuery = QString::fromLatin1(kAuditDevices).arg(m_nUnitId).arg(rbt_2ndAudit->isChecked() ? 1 : 0);
+        sQuery = QString::fromLatin1(kAuditDevices).arg(m_nUnitId).arg(m_form->rbt_2ndAudit->isChecked() ? 1 : 0);
     m_pModel->setQuery(sQuery, database());
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
-class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class Grid;
 class GridTableView;
 class ZlcDevicesModel;
@@ -23,6 +21,7 @@ class ZlcDevicesDlg : public QDialog
 
 public:
     ZlcDevicesDlg(QWidget *parent, quint32 nUnitID, bool bEditable);
+    ~ZlcDevicesDlg() override;
 
     GridTableView *devicesTableView() const { return m_pView; }
     ZlcDevicesModel *devicesModel() const { return m_pModel; }
@@ -35,6 +34,8 @@ public slots:
     void OnRefurbToggled(bool bToggleOn);
 
 private:
+    struct Form;
+
     void buildForm();
     void initDialog();
     void checkSecondAudit();
@@ -42,6 +43,7 @@ private:
     void setupDeviceColumns();
     void loadDevices();
 
+    std::unique_ptr<Form> m_form;
     quint32 m_nUnitId;
     bool m_bEditable;
     bool m_bDoubleAuditing = false;
@@ -53,11 +55,4 @@ private:
     ZlxEraseDelegate *m_pEraseDelegate = nullptr;
     ZlxTestsDelegate *m_pTestsDelegate = nullptr;
 
-    QFrame *frm_Main = nullptr;
-    QLabel *lbl_unit = nullptr;
-    QFrame *frm_Rbtns = nullptr;
-    QRadioButton *rbt_1stAudit = nullptr;
-    QRadioButton *rbt_2ndAudit = nullptr;
-    QFrame *frm_TblDevices = nullptr;
-    QPushButton *btn_close = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
@@ -14,18 +17,20 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "bounded/boundedimage.h"
+#include "core/columnlengths.h"
 #include "core/storedpicture.h"
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
 #include "core/zlcusers.h"
-#include "bounded/boundedimage.h"
-#include "core/columnlengths.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
-#include "core/zlcgridsettings.h"
 #include "lots/zlcimgviewerdlg.h"
 #include "lots/zlcpanecollapser.h"
+#include "platform/zlcsettings.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -34,7 +39,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxtestsdelegate.h"
-#include "platform/zlcsettings.h"
+#include "widgets/zlxthemeicon.h"
 
 namespace {
 
@@ -76,26 +81,129 @@ bool recycleBinMode()
 
 } // namespace
 
-ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
-    : QWidget(pTab), m_pTab(pTab)
+// The header line with the audit choice, the delete button and the picture
+// switch over the frame that holds grid and picture.
+struct ZlcDevicesView::Form
 {
-    buildForm();
+    QVBoxLayout *pMainLayout = nullptr;
+    QFrame *pFrmThdr = nullptr;
+    QHBoxLayout *pHeaderLayout = nullptr;
+    QToolButton *pBtnExpandDevices = nullptr;
+    QFrame *pFrmCtrls = nullptr;
+    QRadioButton *pRbt1stAudit = nullptr;
+    QRadioButton *pRbt2ndAudit = nullptr;
+    QPushButton *pBtnRemove = nullptr;
+    QCheckBox *pChkShowPicture = nullptr;
+    QSpacerItem *pHeaderSpacer = nullptr;
+    QFrame *pFrmMain = nullptr;
+    QFrame *pFrmDevices = nullptr;
+    ZlxQLabel *pLblPicture = nullptr;
+
+    static QString tr(const char *pText) { return ZlcDevicesView::tr(pText); }
+
+    void build(QWidget *pPane);
+    void buildHeader(QWidget *pPane);
+};
+
+void ZlcDevicesView::Form::build(QWidget *pPane)
+{
+    pPane->setObjectName(QStringLiteral("ZlcDevicesView"));
+    pPane->setWindowTitle(tr("Devices"));
+    pPane->resize(727, 187);
+    pMainLayout = new QVBoxLayout(pPane);
+    pMainLayout->setObjectName(QStringLiteral("lay_DevicesMainLayout"));
+    pMainLayout->setSpacing(2);
+    pMainLayout->setContentsMargins(0, 0, 0, 0);
+
+    buildHeader(pPane);
+
+    pFrmMain = new QFrame(pPane);
+    pFrmMain->setObjectName(QStringLiteral("frm_Main"));
+    auto *pMainGrid = new QGridLayout(pFrmMain);
+    pMainGrid->setContentsMargins(4, 1, 4, 4);
+    pFrmDevices = new QFrame(pFrmMain);
+    pFrmDevices->setObjectName(QStringLiteral("frm_Devices"));
+    auto *pDevicesLayout = new QHBoxLayout(pFrmDevices);
+    pDevicesLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    pDevicesLayout->setContentsMargins(8, 0, 4, 4);
+    pMainGrid->addWidget(pFrmDevices, 0, 0);
+    pMainLayout->addWidget(pFrmMain);
+}
+
+void ZlcDevicesView::Form::buildHeader(QWidget *pPane)
+{
+    pFrmThdr = new QFrame(pPane);
+    pFrmThdr->setObjectName(QStringLiteral("frm_Thdr"));
+    pFrmThdr->setFrameShape(QFrame::NoFrame);
+    pFrmThdr->setFixedHeight(31);
+    pHeaderLayout = new QHBoxLayout(pFrmThdr);
+    pHeaderLayout->setContentsMargins(10, 6, 8, 0);
+
+    pBtnExpandDevices = new QToolButton(pFrmThdr);
+    pBtnExpandDevices->setObjectName(QStringLiteral("btn_ExpandDevices"));
+    pBtnExpandDevices->setText(tr("DEVICES"));
+    pBtnExpandDevices->setFixedSize(100, 17);
+    pBtnExpandDevices->setStyleSheet(QStringLiteral("color: #0063B1;"));
+    pBtnExpandDevices->setIconSize(QSize(12, 12));
+    pBtnExpandDevices->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    pBtnExpandDevices->setCheckable(true);
+    pBtnExpandDevices->setChecked(true);
+    pBtnExpandDevices->setArrowType(Qt::DownArrow);
+    pHeaderLayout->addWidget(pBtnExpandDevices);
+
+    pFrmCtrls = new QFrame(pFrmThdr);
+    pFrmCtrls->setObjectName(QStringLiteral("frm_Ctrls"));
+    pFrmCtrls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *pCtrls = new QGridLayout(pFrmCtrls);
+    pCtrls->setObjectName(QStringLiteral("gridLayout_2"));
+    pCtrls->setContentsMargins(0, 0, 0, 0);
+    pRbt1stAudit = new QRadioButton(tr("1st audit"), pFrmCtrls);
+    pRbt1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
+    pRbt1stAudit->setMinimumSize(80, 23);
+    pRbt1stAudit->setChecked(true);
+    pRbt2ndAudit = new QRadioButton(tr("2nd audit"), pFrmCtrls);
+    pRbt2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
+    pRbt2ndAudit->setMinimumSize(100, 23);
+    pBtnRemove = new QPushButton(pFrmCtrls);
+    pBtnRemove->setObjectName(QStringLiteral("btn_Remove"));
+    pBtnRemove->setFixedSize(30, 22);
+    pBtnRemove->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/rem.png")));
+    pBtnRemove->setToolTip(tr("Delete selected devices"));
+    pChkShowPicture = new QCheckBox(tr("Show picture"), pFrmCtrls);
+    pChkShowPicture->setObjectName(QStringLiteral("chk_ShowPicture"));
+    pChkShowPicture->setFixedHeight(23);
+    pCtrls->addWidget(pRbt1stAudit, 0, 0);
+    pCtrls->addWidget(pRbt2ndAudit, 0, 1);
+    pCtrls->addItem(new QSpacerItem(594, 19, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    pCtrls->addWidget(pBtnRemove, 0, 3);
+    pCtrls->addWidget(pChkShowPicture, 0, 4);
+    pHeaderLayout->addWidget(pFrmCtrls);
+    pHeaderSpacer = new QSpacerItem(0, 20, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    pHeaderLayout->addItem(pHeaderSpacer);
+    pMainLayout->addWidget(pFrmThdr);
+}
+
+ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
+    : QWidget(pTab), m_form(new Form), m_pTab(pTab)
+{
+    Form &f = *m_form;
+    f.build(this);
     setMinimumHeight(130);
-    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandDevices, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
-                                                m_pHeaderLayout, m_pHeaderSpacer};
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, f.pBtnExpandDevices, f.pFrmThdr, f.pFrmMain,
+                                                f.pFrmCtrls, f.pHeaderLayout, f.pHeaderSpacer};
     m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
                                                       QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
     restoreViewSettings();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
-    m_pRbt1stAudit->setVisible(m_bDoubleAuditing);
-    m_pRbt2ndAudit->setVisible(m_bDoubleAuditing);
+    f.pRbt1stAudit->setVisible(m_bDoubleAuditing);
+    f.pRbt2ndAudit->setVisible(m_bDoubleAuditing);
     m_bDuplicateMode = global() && global()->duplicateDeletionMode();
-    m_pBtnRemove->setVisible(m_bDuplicateMode);
+    f.pBtnRemove->setVisible(m_bDuplicateMode);
     if (m_bDuplicateMode)
-        connect(m_pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
+        connect(f.pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
 
     createDevicesGrid();
     createPictureLabel();
@@ -104,10 +212,10 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
                                     &ZlcDevicesView::OnSaveGridSettings,
                                     &ZlcDevicesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcDevicesView::OnDeviceFocused);
-    connect(m_pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
-    connect(m_pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
+    connect(f.pBtnExpandDevices, &QToolButton::clicked, this, &ZlcDevicesView::OnToggleClicked);
+    connect(f.pChkShowPicture, &QCheckBox::toggled, this, &ZlcDevicesView::OnShowPictures);
     connectRadioButtons(true);
-    connect(m_pLblPicture, &ZlxQLabel::clicked, this, &ZlcDevicesView::OnShowPictureDialog);
+    connect(f.pLblPicture, &ZlxQLabel::clicked, this, &ZlcDevicesView::OnShowPictureDialog);
 
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
@@ -131,21 +239,22 @@ void ZlcDevicesView::createDevicesGrid()
                        database());
     m_pEraseDelegate = new ZlxEraseDelegate(m_pGrid, m_pModel, ZlcDevicesModel::ColCategory);
     m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
-    m_pFrmDevices->layout()->addWidget(m_pGrid);
+    m_form->pFrmDevices->layout()->addWidget(m_pGrid);
     OnInitializeDevsGrid();
     QTimer::singleShot(kStylesDelayMs, this, &ZlcDevicesView::OnSetStyles);
 }
 
 void ZlcDevicesView::createPictureLabel()
 {
-    m_pLblPicture = new ZlxQLabel(m_pFrmDevices);
-    m_pLblPicture->setObjectName(QStringLiteral("lbl_Picture"));
-    m_pLblPicture->setMinimumWidth(200);
-    m_pLblPicture->setFrameShape(QFrame::Box);
-    m_pLblPicture->setStyleSheet(QStringLiteral("background-color: white"));
-    m_pLblPicture->setAlignment(Qt::AlignCenter);
-    m_pFrmDevices->layout()->addWidget(m_pLblPicture);
-    m_pLblPicture->setVisible(m_bShowPictures);
+    Form &f = *m_form;
+    f.pLblPicture = new ZlxQLabel(f.pFrmDevices);
+    f.pLblPicture->setObjectName(QStringLiteral("lbl_Picture"));
+    f.pLblPicture->setMinimumWidth(200);
+    f.pLblPicture->setFrameShape(QFrame::Box);
+    f.pLblPicture->setStyleSheet(QStringLiteral("background-color: white"));
+    f.pLblPicture->setAlignment(Qt::AlignCenter);
+    f.pFrmDevices->layout()->addWidget(f.pLblPicture);
+    f.pLblPicture->setVisible(m_bShowPictures);
 }
 
 void ZlcDevicesView::connectRadioButtons(bool bConnect)
@@ -153,7 +262,7 @@ void ZlcDevicesView::connectRadioButtons(bool bConnect)
     if (bConnect == m_bRadiosConnected)
         return;
     m_bRadiosConnected = bConnect;
-    for (QRadioButton *pButton : {m_pRbt1stAudit, m_pRbt2ndAudit}) {
+    for (QRadioButton *pButton : {m_form->pRbt1stAudit, m_form->pRbt2ndAudit}) {
         if (bConnect)
             connect(pButton, &QRadioButton::toggled, this, &ZlcDevicesView::OnRefurbToggled);
         else
@@ -209,6 +318,7 @@ void ZlcDevicesView::OnRestoreDefaultGridSettings()
 
 void ZlcDevicesView::setUnit(quint32 nUnitID)
 {
+    Form &f = *m_form;
     m_nUnitId = nUnitID;
     m_bClosedLotEditPermitted = false;
     m_bHasSecondAudit = false;
@@ -219,19 +329,19 @@ void ZlcDevicesView::setUnit(quint32 nUnitID)
         query.bindValue(QStringLiteral(":unit"), nUnitID);
         m_bHasSecondAudit = query.exec() && query.next() && query.value(0).toInt() > 0;
         if (m_bHasSecondAudit) {
-            if (!m_pRbt1stAudit->isEnabled()) {
-                m_pRbt1stAudit->setChecked(true);
-                m_pRbt2ndAudit->setChecked(false);
-                m_pRbt1stAudit->setEnabled(true);
-                m_pRbt2ndAudit->setEnabled(true);
+            if (!f.pRbt1stAudit->isEnabled()) {
+                f.pRbt1stAudit->setChecked(true);
+                f.pRbt2ndAudit->setChecked(false);
+                f.pRbt1stAudit->setEnabled(true);
+                f.pRbt2ndAudit->setEnabled(true);
                 connectRadioButtons(true);
             }
         } else {
             connectRadioButtons(false);
-            m_pRbt1stAudit->setChecked(true);
-            m_pRbt2ndAudit->setChecked(false);
-            m_pRbt1stAudit->setEnabled(false);
-            m_pRbt2ndAudit->setEnabled(false);
+            f.pRbt1stAudit->setChecked(true);
+            f.pRbt2ndAudit->setChecked(false);
+            f.pRbt1stAudit->setEnabled(false);
+            f.pRbt2ndAudit->setEnabled(false);
         }
     }
     reloadDevices();
@@ -249,7 +359,7 @@ void ZlcDevicesView::reloadDevices()
         sQuery = QString::fromLatin1(kPlainDevices).arg(sUnit, sTable);
     else
         sQuery = QString::fromLatin1(kAuditDevices)
-                     .arg(sUnit, sTable, m_pRbt2ndAudit->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                     .arg(sUnit, sTable, m_form->pRbt2ndAudit->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_pModel->setQuery(sQuery, database());
 
     m_nPictureId = 0;
@@ -338,9 +448,9 @@ void ZlcDevicesView::applyEditRights()
 void ZlcDevicesView::OnDuplicateMode()
 {
     if (!m_bDuplicateMode)
-        connect(m_pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
+        connect(m_form->pBtnRemove, &QPushButton::clicked, this, &ZlcDevicesView::OnRemoveDevices);
     m_bDuplicateMode = true;
-    m_pBtnRemove->show();
+    m_form->pBtnRemove->show();
     if (GridTableColumn *pDidx = m_pView->columnByName(QStringLiteral("Didx")))
         pDidx->setEditable(true);
     m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
@@ -393,20 +503,21 @@ QByteArray ZlcDevicesView::modelPictureBytes(bool *pFound) const
 
 void ZlcDevicesView::showModelPicture()
 {
+    Form &f = *m_form;
     bool bFound = false;
     if (m_bShowPictures && m_nPictureId != 0) {
         const QByteArray bytes = modelPictureBytes(&bFound);
         if (bFound) {
             QPixmap picture = boundedPixmap(bytes);
             if (!picture.isNull())
-                picture = picture.scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            m_pLblPicture->setPixmap(picture);
+                picture = picture.scaled(f.pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            f.pLblPicture->setPixmap(picture);
             return;
         }
     }
-    if (m_pLblPicture->isVisible())
-        m_pLblPicture->setPixmap(QPixmap(QStringLiteral(":/pics/nopicture.png"))
-                                     .scaled(m_pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (f.pLblPicture->isVisible())
+        f.pLblPicture->setPixmap(QPixmap(QStringLiteral(":/pics/nopicture.png"))
+                                     .scaled(f.pLblPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void ZlcDevicesView::OnShowPictures(bool toggleOn)
@@ -417,7 +528,7 @@ void ZlcDevicesView::OnShowPictures(bool toggleOn)
 
 void ZlcDevicesView::OnUpdatePictureView()
 {
-    m_pLblPicture->setVisible(m_bShowPictures);
+    m_form->pLblPicture->setVisible(m_bShowPictures);
     if (m_bShowPictures)
         showModelPicture();
 }
@@ -436,7 +547,7 @@ void ZlcDevicesView::resizeEvent(QResizeEvent *pEvent)
 
 void ZlcDevicesView::OnShowPictureDialog()
 {
-    m_pLblPicture->repaint();
+    m_form->pLblPicture->repaint();
     if (!m_bShowPictures || m_nPictureId == 0)
         return;
     const QByteArray bytes = modelPictureBytes();
@@ -452,7 +563,7 @@ void ZlcDevicesView::OnShowPictureDialog()
 void ZlcDevicesView::restoreViewSettings()
 {
     m_bShowPictures = ZlcSettings::value(QLatin1String(kShowPicturesKey), false).toBool();
-    m_pChkShowPicture->setChecked(m_bShowPictures);
+    m_form->pChkShowPicture->setChecked(m_bShowPictures);
     m_pCollapser->restoreState();
 }
 
@@ -465,4 +576,9 @@ void ZlcDevicesView::saveViewSettings()
 void ZlcDevicesView::OnToggleClicked(bool bChecked)
 {
     m_pCollapser->toggle(bChecked);
+}
+
+ZlxQLabel *ZlcDevicesView::pictureLabel() const
+{
+    return m_form->pLblPicture;
 }

@@ -4,16 +4,8 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QRadioButton;
 class QResizeEvent;
-class QSpacerItem;
 class QTimer;
-class QToolButton;
-class QVBoxLayout;
 class Grid;
 class GridTableView;
 class ZlcClientView;
@@ -44,7 +36,7 @@ public:
     GridTableView *devicesTableView() const { return m_pView; }
     Grid *devicesGrid() const { return m_pGrid; }
     ZlcDevicesModel *devicesModel() const { return m_pModel; }
-    ZlxQLabel *pictureLabel() const { return m_pLblPicture; }
+    ZlxQLabel *pictureLabel() const;
     quint32 modelPictureId() const { return m_nPictureId; }
 
 public slots:
@@ -67,9 +59,7 @@ protected:
     void resizeEvent(QResizeEvent *pEvent) override;
 
 private:
-    // form (zlcdevicesviewform.cpp)
-    void buildForm();
-    void buildHeader();
+    struct Form;
 
     void createDevicesGrid();
     void createPictureLabel();
@@ -84,6 +74,7 @@ private:
     bool isLastAuditUser(const QString &sUserName) const;
     void makeReadOnly();
 
+    std::unique_ptr<Form> m_form;
     ZlcClientView *m_pTab;
     quint32 m_nUnitId = 0;
     quint32 m_nPictureId = 0;
@@ -102,19 +93,4 @@ private:
     GridTableView *m_pView = nullptr;
     ZlxEraseDelegate *m_pEraseDelegate = nullptr;
     ZlxTestsDelegate *m_pTestsDelegate = nullptr;
-    ZlxQLabel *m_pLblPicture = nullptr;
-
-    // form
-    QVBoxLayout *m_pMainLayout = nullptr;
-    QFrame *m_pFrmThdr = nullptr;
-    QHBoxLayout *m_pHeaderLayout = nullptr;
-    QToolButton *m_pBtnExpandDevices = nullptr;
-    QFrame *m_pFrmCtrls = nullptr;
-    QRadioButton *m_pRbt1stAudit = nullptr;
-    QRadioButton *m_pRbt2ndAudit = nullptr;
-    QPushButton *m_pBtnRemove = nullptr;
-    QCheckBox *m_pChkShowPicture = nullptr;
-    QSpacerItem *m_pHeaderSpacer = nullptr;
-    QFrame *m_pFrmMain = nullptr;
-    QFrame *m_pFrmDevices = nullptr;
 };

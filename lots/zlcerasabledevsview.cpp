@@ -4,20 +4,34 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
+#include "core/zlcpaneform.h"
 #include "core/zlcusers.h"
+#include "defects/obscodes.h"
+#include "defects/zlcunitdefectdlg.h"
+#include "defects/zlcunitdefectpictures.h"
+#include "devices/zlceraseddlg.h"
+#include "export/zlcexportdlg.h"
 #include "lots/obscodelinks.h"
 #include "lots/zlcerasablesmodel.h"
-#include "core/zlcgridsettings.h"
+#include "lots/zlcprintrequests.h"
+#include "report/program/zlcprintdlg.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -30,6 +44,8 @@ namespace {
 
 constexpr int kStylesDelayMs = 100;
 constexpr int kFocusReportDelayMs = 10;
+
+const char kBlue[] = "color: #0063B1;";
 
 const char kLayoutName[] = "erasable_tbl_devs";
 // Larger results stay in the order the server gives: sorting them is too slow.
@@ -106,10 +122,116 @@ QPair<int, int> countsOf(const QString &sStatement)
 
 } // namespace
 
-ZlcErasableDevsView::ZlcErasableDevsView(QWidget *parent, quint32 nLotID, const QString &sParams)
-    : QWidget(parent), m_nLotId(nLotID), m_sParams(sParams)
+// The header line with the lot, the two filters, the audit choice and the
+// action buttons over the grid's frame.
+struct ZlcErasableDevsView::Form
 {
-    buildForm();
+    QFrame *pFrmThdr = nullptr;
+    QComboBox *pCmbLot = nullptr;
+    QCheckBox *pChkShowSecured = nullptr;
+    QCheckBox *pChkShowNotSecured = nullptr;
+    QRadioButton *pRbt1stAudit = nullptr;
+    QRadioButton *pRbt2ndAudit = nullptr;
+    QPushButton *pBtnEdtDev = nullptr;
+    QPushButton *pBtnPrtDevs = nullptr;
+    QPushButton *pBtnExpDevs = nullptr;
+    QPushButton *pBtnAddToSelUnits = nullptr;
+    QPushButton *pBtnRefreshData = nullptr;
+    QFrame *pFrmMain = nullptr;
+
+    // The icon buttons' tool tips are the tab's texts.
+    static QString tr(const char *pText) { return ZlcErasableDevsView::tr(pText); }
+
+    void build(QWidget *pPane);
+    void buildHeader(QWidget *pPane);
+};
+
+void ZlcErasableDevsView::Form::build(QWidget *pPane)
+{
+    pPane->setObjectName(QStringLiteral("ZlcErasableDevsView"));
+    pPane->resize(1128, 396);
+    auto *pLayout = new QVBoxLayout(pPane);
+    pLayout->setObjectName(QStringLiteral("verticalLayout"));
+    pLayout->setSpacing(2);
+    pLayout->setContentsMargins(9, 9, 9, 9);
+    buildHeader(pPane);
+    pLayout->addWidget(pFrmThdr);
+
+    pFrmMain = new QFrame(pPane);
+    pFrmMain->setObjectName(QStringLiteral("frm_Main"));
+    pFrmMain->setFrameShape(QFrame::NoFrame);
+    auto *pMainGrid = new QGridLayout(pFrmMain);
+    pMainGrid->setObjectName(QStringLiteral("gridLayout"));
+    pMainGrid->setSpacing(6);
+    pMainGrid->setContentsMargins(12, 1, 8, 8);
+    pLayout->addWidget(pFrmMain);
+}
+
+void ZlcErasableDevsView::Form::buildHeader(QWidget *pPane)
+{
+    pFrmThdr = new QFrame(pPane);
+    pFrmThdr->setObjectName(QStringLiteral("frm_Thdr"));
+    pFrmThdr->setFrameShape(QFrame::NoFrame);
+    pFrmThdr->setFixedHeight(31);
+    auto *pRow = new QHBoxLayout(pFrmThdr);
+    pRow->setObjectName(QStringLiteral("horizontalLayout"));
+    pRow->setSpacing(6);
+    pRow->setContentsMargins(12, 6, 8, 0);
+
+    auto *pLabel = new QLabel(tr("Lot:"), pFrmThdr);
+    pLabel->setObjectName(QStringLiteral("label"));
+    pLabel->setStyleSheet(QLatin1String(kBlue));
+    pLabel->setMaximumHeight(23);
+    pRow->addWidget(pLabel);
+
+    pCmbLot = new QComboBox(pFrmThdr);
+    pCmbLot->setObjectName(QStringLiteral("cmb_Lot"));
+    pCmbLot->setEditable(true);
+    pCmbLot->setMinimumWidth(426);
+    pCmbLot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (auto *pList = qobject_cast<QListView *>(pCmbLot->view()))
+        pList->setSpacing(1);
+    pRow->addWidget(pCmbLot, 1);
+    pRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+
+    pChkShowSecured = new QCheckBox(tr("Secured"), pFrmThdr);
+    pChkShowSecured->setObjectName(QStringLiteral("chk_ShowSecured"));
+    pChkShowSecured->setMinimumWidth(90);
+    pChkShowNotSecured = new QCheckBox(tr("Not secured"), pFrmThdr);
+    pChkShowNotSecured->setObjectName(QStringLiteral("chk_ShowNotSecured"));
+    pChkShowNotSecured->setMinimumWidth(110);
+    pRbt1stAudit = new QRadioButton(tr("1st audit"), pFrmThdr);
+    pRbt1stAudit->setObjectName(QStringLiteral("rbt_1stAudit"));
+    pRbt1stAudit->setChecked(true);
+    pRbt2ndAudit = new QRadioButton(tr("2nd audit"), pFrmThdr);
+    pRbt2ndAudit->setObjectName(QStringLiteral("rbt_2ndAudit"));
+    for (QWidget *pChoice : {static_cast<QWidget *>(pChkShowSecured), static_cast<QWidget *>(pChkShowNotSecured),
+                             static_cast<QWidget *>(pRbt1stAudit), static_cast<QWidget *>(pRbt2ndAudit)}) {
+        pChoice->setStyleSheet(QLatin1String(kBlue));
+        pRow->addWidget(pChoice);
+    }
+    pRow->addItem(new QSpacerItem(50, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+
+    static const ZlcPaneForm::IconButton<Form> buttons[] = {
+        {&Form::pBtnEdtDev, "btn_EdtDev", ":/btns/certificate.png",
+         QT_TR_NOOP("Certify the destruction or degaussing of a device")},
+        {&Form::pBtnPrtDevs, "btn_PrtDevs", ":/btns/print.png",
+         QT_TR_NOOP("Print a report (CTRL + P)")},
+        {&Form::pBtnExpDevs, "btn_ExpDevs", ":/btns/expforms.png",
+         QT_TR_NOOP("Export the units to a file")},
+        {&Form::pBtnAddToSelUnits, "btn_AddToSelUnits", ":/menu/units.png",
+         QT_TR_NOOP("<html><head/><body><p>Add the units of the selected devices to the Selected Units tab.</p>"
+                    "</body></html>")},
+        {&Form::pBtnRefreshData, "btn_RefreshData", ":/btns/refresh.png",
+         QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, pFrmThdr, buttons);
+}
+
+ZlcErasableDevsView::ZlcErasableDevsView(QWidget *parent, quint32 nLotID, const QString &sParams)
+    : QWidget(parent), m_form(new Form), m_nLotId(nLotID), m_sParams(sParams)
+{
+    m_form->build(this);
     setWindowTitle(tr("Erasable devices"));
     initView();
 }
@@ -123,19 +245,20 @@ ZlcErasableDevsView::~ZlcErasableDevsView()
 
 void ZlcErasableDevsView::initView()
 {
+    Form &f = *m_form;
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_pUsers = new ZlcUsers(this);
     m_pUsers->load();
     m_bHasRows = false;
     m_bSecuredSelected = false;
-    m_pCmbLot->lineEdit()->setReadOnly(true);
+    f.pCmbLot->lineEdit()->setReadOnly(true);
     loadLots();
     applyRestoreString();
 
     m_bDoubleAuditing = global() && global()->doubleAuditing();
     if (!m_bDoubleAuditing) {
-        m_pRbt1stAudit->hide();
-        m_pRbt2ndAudit->hide();
+        f.pRbt1stAudit->hide();
+        f.pRbt2ndAudit->hide();
     }
     setupGrid();
     OnLoadDevs();
@@ -149,9 +272,10 @@ void ZlcErasableDevsView::initView()
 
 void ZlcErasableDevsView::applyRestoreString()
 {
+    Form &f = *m_form;
     if (m_sParams.isEmpty()) {
-        m_pChkShowSecured->setChecked(true);
-        m_pChkShowNotSecured->setChecked(true);
+        f.pChkShowSecured->setChecked(true);
+        f.pChkShowNotSecured->setChecked(true);
         return;
     }
     const QStringList parts = m_sParams.split(QLatin1Char(';'));
@@ -164,24 +288,25 @@ void ZlcErasableDevsView::applyRestoreString()
     if (nLotID != 0) {
         for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
             if (m_pLotsModel->index(row, 0).data().toUInt() == nLotID) {
-                m_pCmbLot->setCurrentIndex(row);
+                f.pCmbLot->setCurrentIndex(row);
                 m_nLotId = nLotID;
                 break;
             }
         }
     }
-    m_pChkShowSecured->setChecked(values.at(1) == QLatin1String("1"));
-    m_pChkShowNotSecured->setChecked(values.at(2) == QLatin1String("1"));
+    f.pChkShowSecured->setChecked(values.at(1) == QLatin1String("1"));
+    f.pChkShowNotSecured->setChecked(values.at(2) == QLatin1String("1"));
 }
 
 void ZlcErasableDevsView::loadLots()
 {
+    Form &f = *m_form;
     m_pLotsModel = new QSqlQueryModel(this);
     m_pLotsModel->setQuery(QLatin1String(kLotsList), database());
     while (m_pLotsModel->canFetchMore())
         m_pLotsModel->fetchMore();
-    m_pCmbLot->setModel(m_pLotsModel);
-    m_pCmbLot->setModelColumn(1);
+    f.pCmbLot->setModel(m_pLotsModel);
+    f.pCmbLot->setModelColumn(1);
     int current = 0;
     if (m_nLotId != 0) {
         for (int row = 1; row < m_pLotsModel->rowCount(); ++row) {
@@ -193,30 +318,31 @@ void ZlcErasableDevsView::loadLots()
         if (current == 0)
             m_nLotId = 0;
     }
-    m_pCmbLot->setCurrentIndex(current);
+    f.pCmbLot->setCurrentIndex(current);
 }
 
 void ZlcErasableDevsView::connectSignals()
 {
-    connect(m_pCmbLot, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    Form &f = *m_form;
+    connect(f.pCmbLot, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcErasableDevsView::OnLotsComboChanged);
-    for (QAbstractButton *pChoice : {static_cast<QAbstractButton *>(m_pChkShowSecured),
-                                     static_cast<QAbstractButton *>(m_pChkShowNotSecured),
-                                     static_cast<QAbstractButton *>(m_pRbt2ndAudit)})
+    for (QAbstractButton *pChoice : {static_cast<QAbstractButton *>(f.pChkShowSecured),
+                                     static_cast<QAbstractButton *>(f.pChkShowNotSecured),
+                                     static_cast<QAbstractButton *>(f.pRbt2ndAudit)})
         connect(pChoice, &QAbstractButton::toggled, this, &ZlcErasableDevsView::OnLoadDevs);
-    connect(m_pBtnEdtDev, &QPushButton::clicked, this, &ZlcErasableDevsView::OnEditDevice);
-    connect(m_pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
-    connect(m_pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
-    connect(m_pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
-    connect(m_pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
+    connect(f.pBtnEdtDev, &QPushButton::clicked, this, &ZlcErasableDevsView::OnEditDevice);
+    connect(f.pBtnPrtDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnPrtDevice);
+    connect(f.pBtnExpDevs, &QPushButton::clicked, this, &ZlcErasableDevsView::OnExpDevice);
+    connect(f.pBtnRefreshData, &QPushButton::clicked, this, &ZlcErasableDevsView::OnLoadDevs);
+    connect(f.pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcErasableDevsView::OnAddToSelectedUnits);
 }
 
 QString ZlcErasableDevsView::tabParams() const
 {
     return QStringLiteral("LotID:%1;Secured:%2;NotSecured:%3")
         .arg(m_nLotId)
-        .arg(m_pChkShowSecured->isChecked() ? 1 : 0)
-        .arg(m_pChkShowNotSecured->isChecked() ? 1 : 0);
+        .arg(m_form->pChkShowSecured->isChecked() ? 1 : 0)
+        .arg(m_form->pChkShowNotSecured->isChecked() ? 1 : 0);
 }
 
 // ---- grid -----------------------------------------------------------------
@@ -232,7 +358,7 @@ void ZlcErasableDevsView::setupGrid()
     m_pEraseDelegate = new ZlxEraseDelegate(m_pGrid, m_pModel, ZlcErasablesModel::ColCategory);
     m_pTestsDelegate = new ZlxTestsDelegate(m_pGrid);
     m_pView->setModel(m_pModel);
-    m_pFrmMain->layout()->addWidget(m_pGrid);
+    m_form->pFrmMain->layout()->addWidget(m_pGrid);
     setupDevsColumns();
     applyGridOptions(kGroupPanelHidden);
     m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
@@ -289,7 +415,7 @@ void ZlcErasableDevsView::OnResetDevsGrid()
 {
     m_pView->setModel(nullptr);
     m_pView->setModel(m_pModel);
-    m_pFrmMain->layout()->addWidget(m_pGrid);
+    m_form->pFrmMain->layout()->addWidget(m_pGrid);
     setupDevsColumns();
     applyGridOptions(kGroupPanelShown);
     ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
@@ -310,13 +436,13 @@ void ZlcErasableDevsView::OnRestoreDefaultGridSettings()
 
 int ZlcErasableDevsView::shownAudit() const
 {
-    return m_bDoubleAuditing && m_pRbt2ndAudit->isChecked() ? 1 : 0;
+    return m_bDoubleAuditing && m_form->pRbt2ndAudit->isChecked() ? 1 : 0;
 }
 
 QString ZlcErasableDevsView::filterCondition() const
 {
-    const bool bSecured = m_pChkShowSecured->isChecked();
-    const bool bNotSecured = m_pChkShowNotSecured->isChecked();
+    const bool bSecured = m_form->pChkShowSecured->isChecked();
+    const bool bNotSecured = m_form->pChkShowNotSecured->isChecked();
     if (bSecured && bNotSecured)
         return QStringLiteral(" ");
     if (bSecured)
@@ -352,7 +478,7 @@ void ZlcErasableDevsView::OnLoadDevs()
     }
     // With every state shown the rows just read are the rows the captions
     // count, so the counts come from them and not from the server again.
-    if (m_pChkShowSecured->isChecked() && m_pChkShowNotSecured->isChecked())
+    if (m_form->pChkShowSecured->isChecked() && m_form->pChkShowNotSecured->isChecked())
         setCaptions(loadedStateCounts());
     else
         OnSetCbCaps();
@@ -376,8 +502,8 @@ QPair<int, int> ZlcErasableDevsView::loadedStateCounts() const
 
 void ZlcErasableDevsView::setCaptions(const QPair<int, int> &counts)
 {
-    m_pChkShowSecured->setText(tr("Secured (%1)").arg(counts.first));
-    m_pChkShowNotSecured->setText(tr("Not secured (%1)").arg(counts.second));
+    m_form->pChkShowSecured->setText(tr("Secured (%1)").arg(counts.first));
+    m_form->pChkShowNotSecured->setText(tr("Not secured (%1)").arg(counts.second));
 }
 
 void ZlcErasableDevsView::OnSetCbCaps()
@@ -425,13 +551,14 @@ bool ZlcErasableDevsView::selectionHasSecured()
 
 void ZlcErasableDevsView::updateButtons()
 {
+    Form &f = *m_form;
     bool bMaySign = false;
     if (const UserEntry *pUser = m_pUsers->user(global() ? global()->userName() : QString()))
         bMaySign = pUser->kind() == 0 || pUser->kind() == 1 || pUser->canEditUnits();
-    m_pBtnEdtDev->setEnabled(bMaySign && m_bHasRows && !m_bSecuredSelected);
-    m_pBtnExpDevs->setEnabled(m_bHasRows);
-    m_pBtnPrtDevs->setEnabled(m_bHasRows);
-    m_pBtnAddToSelUnits->setEnabled(m_bHasRows);
+    f.pBtnEdtDev->setEnabled(bMaySign && m_bHasRows && !m_bSecuredSelected);
+    f.pBtnExpDevs->setEnabled(m_bHasRows);
+    f.pBtnPrtDevs->setEnabled(m_bHasRows);
+    f.pBtnAddToSelUnits->setEnabled(m_bHasRows);
 
     const bool bWasSorting = m_pView->isSortingEnabled();
     const bool bSortable = m_pModel->rowCount() < kSortingLimit;
@@ -439,4 +566,120 @@ void ZlcErasableDevsView::updateButtons()
     // Loads switch sorting off; the saved sort order comes back with the layout.
     if (bSortable && !bWasSorting)
         ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
+}
+
+// ---- code links -----------------------------------------------------------
+
+bool ZlcErasableDevsView::codeHasPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const
+{
+    // Only pictures taken under the unit's present hardware id count.
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units_Pictures WHERE UnitID = :UnitID AND ObservCode = :Code "
+                                 "AND HwID = (SELECT HwID FROM Units WHERE UnitID = :Unit)")
+                  + ObsCodes::auditCondition(m_bDoubleAuditing, bSecondAudit));
+    query.bindValue(QStringLiteral(":UnitID"), nUnitID);
+    query.bindValue(QStringLiteral(":Code"), sCode);
+    query.bindValue(QStringLiteral(":Unit"), nUnitID);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+void ZlcErasableDevsView::OnActivateEditorLink(EditorLinkEventArgs *args)
+{
+    if (!args || args->modelRow() < 0)
+        return;
+    const quint32 nUnitID =
+        m_pModel->index(args->modelRow(), ZlcErasablesModel::ColUnitId).data(Qt::EditRole).toUInt();
+    const QString sCode = ObsCodeLinks::codeOfLink(args->href());
+    const bool bSecondAudit = shownAudit() == 1;
+    QDialog *pDialog = nullptr;
+    if (codeHasPictures(nUnitID, sCode, bSecondAudit))
+        pDialog = new ZlcUnitDefectPictures(this, nUnitID, sCode, bSecondAudit ? 1 : 0);
+    else
+        pDialog = new ZlcUnitDefectDlg(this, nUnitID, sCode);
+    pDialog->exec();
+    delete pDialog;
+}
+
+// ---- certificates ---------------------------------------------------------
+
+QList<quint32> ZlcErasableDevsView::selectedDeviceIds()
+{
+    QList<quint32> ids;
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows)
+        ids << m_pModel->index(row, ZlcErasablesModel::ColId).data(Qt::EditRole).toUInt();
+    return ids;
+}
+
+void ZlcErasableDevsView::OnEditDevice()
+{
+    ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    if (!pGlobal || pGlobal->cipherKey().isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Stalwen Manager"),
+                                 tr("Unable to sign certificates. Maybe you are connecting to the server remotely?\n"
+                                    "Please check your connection to the server and restart the application."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    int result = 0;
+    {
+        ZlcErasedDlg dialog(this, selectedDeviceIds());
+        dialog.setModal(true);
+        result = dialog.exec();
+    }
+    if (result != 0)
+        OnLoadDevs();
+}
+
+// ---- print and export -----------------------------------------------------
+
+QStringList ZlcErasableDevsView::lotUnitIds() const
+{
+    QStringList ids;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("select UnitID from Units where LotID = %1").arg(m_nLotId)))
+        return ids;
+    while (query.next())
+        ids << QString::number(query.value(0).toUInt());
+    return ids;
+}
+
+void ZlcErasableDevsView::OnPrtDevice()
+{
+    ZlcPrintDlg dialog(this, kUsageType::ErasableDevices);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.isPrintPerUnit())
+        ZlcPrintRequests::perUnit(this, dialog, lotUnitIds());
+    else
+        ZlcPrintRequests::single(this, dialog, kUsageType::ErasableDevices, QString::number(m_nLotId), this);
+}
+
+void ZlcErasableDevsView::OnExpDevice()
+{
+    ZlcExportDlg dialog(this, kUsageType::ErasableDevices, true);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    emit OnExport(dialog.formatName(), kUsageType::ErasableDevices, QString::number(m_nLotId), dialog.isZip(),
+                  dialog.isOpenFile(), dialog.expFileType(), dialog.isOnly1stAudit(), dialog.isOnly2ndAudit());
+}
+
+// ---- selected units -------------------------------------------------------
+
+QStringList ZlcErasableDevsView::selectedUnitIds()
+{
+    QStringList ids;
+    const QList<int> rows = m_pView->selection()->modelRows();
+    for (int row : rows)
+        ids << QString::number(m_pModel->index(row, ZlcErasablesModel::ColUnitId).data(Qt::EditRole).toUInt());
+    return ids;
+}
+
+void ZlcErasableDevsView::OnAddToSelectedUnits()
+{
+    const QStringList ids = selectedUnitIds();
+    if (!ids.isEmpty())
+        emit OnAddUnitsToSelectedUnits(ids);
 }

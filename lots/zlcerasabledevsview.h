@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,12 +9,6 @@
 
 #include "core/zlctypes.h"
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QRadioButton;
 class QSqlQueryModel;
 class EditorLinkEventArgs;
 class Grid;
@@ -75,9 +71,7 @@ public slots:
     void OnAddToSelectedUnits();
 
 private:
-    // form (zlcerasabledevsviewform.cpp)
-    void buildForm();
-    void buildHeader();
+    struct Form;
 
     void initView();
     void applyRestoreString();
@@ -98,6 +92,7 @@ private:
     QStringList selectedUnitIds();
     QStringList lotUnitIds() const;
 
+    std::unique_ptr<Form> m_form;
     quint32 m_nLotId;
     QString m_sParams;
     bool m_bDoubleAuditing = false;
@@ -111,18 +106,4 @@ private:
     GridTableView *m_pView = nullptr;
     ZlxEraseDelegate *m_pEraseDelegate = nullptr;
     ZlxTestsDelegate *m_pTestsDelegate = nullptr;
-
-    // form
-    QFrame *m_pFrmThdr = nullptr;
-    QComboBox *m_pCmbLot = nullptr;
-    QCheckBox *m_pChkShowSecured = nullptr;
-    QCheckBox *m_pChkShowNotSecured = nullptr;
-    QRadioButton *m_pRbt1stAudit = nullptr;
-    QRadioButton *m_pRbt2ndAudit = nullptr;
-    QPushButton *m_pBtnEdtDev = nullptr;
-    QPushButton *m_pBtnPrtDevs = nullptr;
-    QPushButton *m_pBtnExpDevs = nullptr;
-    QPushButton *m_pBtnAddToSelUnits = nullptr;
-    QPushButton *m_pBtnRefreshData = nullptr;
-    QFrame *m_pFrmMain = nullptr;
 };

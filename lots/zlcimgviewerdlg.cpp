@@ -17,19 +17,33 @@
 
 #include "widgets/zlxzoomsteps.h"
 
+struct ZlcImgViewerDlg::Form
+{
+    QLabel *pLblPicture = nullptr;
+    QScrollArea *pScrollArea = nullptr;
+    QSlider *pHslZoom = nullptr;
+    QLabel *pLblZoomLevel = nullptr;
+    QPushButton *pBtnZoomOut = nullptr;
+    QPushButton *pBtnZoomIn = nullptr;
+    QPushButton *pBtnZoomOrig = nullptr;
+    QPushButton *pBtnRotRight = nullptr;
+    QPushButton *pBtnClose = nullptr;
+};
+
 using ZoomSteps::kMaxZoom;
 using ZoomSteps::kMinZoom;
 
 ZlcImgViewerDlg::ZlcImgViewerDlg(const QByteArray &baPicture, QWidget *pParent)
-    : QDialog(pParent)
+    : QDialog(pParent), m_form(new Form)
 {
+    Form &f = *m_form;
     buildForm();
-    connect(m_pHslZoom, &QSlider::valueChanged, this, &ZlcImgViewerDlg::OnSliderMoved);
-    connect(m_pBtnZoomIn, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomIn);
-    connect(m_pBtnZoomOut, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomOut);
-    connect(m_pBtnZoomOrig, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomActSize);
-    connect(m_pBtnRotRight, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnRotateRight);
-    connect(m_pBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(f.pHslZoom, &QSlider::valueChanged, this, &ZlcImgViewerDlg::OnSliderMoved);
+    connect(f.pBtnZoomIn, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomIn);
+    connect(f.pBtnZoomOut, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomOut);
+    connect(f.pBtnZoomOrig, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnZoomActSize);
+    connect(f.pBtnRotRight, &QPushButton::clicked, this, &ZlcImgViewerDlg::OnRotateRight);
+    connect(f.pBtnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     if (QScreen *pScreen = QGuiApplication::primaryScreen()) {
         const QSize available = pScreen->availableSize();
@@ -39,13 +53,16 @@ ZlcImgViewerDlg::ZlcImgViewerDlg(const QByteArray &baPicture, QWidget *pParent)
     if (!baPicture.isEmpty()) {
         m_zoom = 1.0;
         const QPixmap picture = boundedPixmap(baPicture);
-        m_pLblPicture->setPixmap(picture);
-        m_pLblPicture->resize(picture.size());
+        f.pLblPicture->setPixmap(picture);
+        f.pLblPicture->resize(picture.size());
     }
 }
 
+ZlcImgViewerDlg::~ZlcImgViewerDlg() = default;
+
 void ZlcImgViewerDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcImgViewerDlg"));
     setWindowTitle(tr("View image"));
     auto *pLayout = new QGridLayout(this);
@@ -61,44 +78,44 @@ void ZlcImgViewerDlg::buildForm()
     pLayout->addWidget(pFrame, 0, 0, 2, 9);
     pLayout->addItem(new QSpacerItem(20, 310, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 9);
 
-    m_pLblPicture = new QLabel;
-    m_pLblPicture->setBackgroundRole(QPalette::Base);
-    m_pLblPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_pLblPicture->setScaledContents(true);
-    m_pScrollArea = new QScrollArea(pFrame);
-    m_pScrollArea->setBackgroundRole(QPalette::Dark);
-    m_pScrollArea->setAlignment(Qt::AlignCenter);
-    m_pScrollArea->setWidget(m_pLblPicture);
-    pFrameLayout->addWidget(m_pScrollArea, 0, 0);
+    f.pLblPicture = new QLabel;
+    f.pLblPicture->setBackgroundRole(QPalette::Base);
+    f.pLblPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    f.pLblPicture->setScaledContents(true);
+    f.pScrollArea = new QScrollArea(pFrame);
+    f.pScrollArea->setBackgroundRole(QPalette::Dark);
+    f.pScrollArea->setAlignment(Qt::AlignCenter);
+    f.pScrollArea->setWidget(f.pLblPicture);
+    pFrameLayout->addWidget(f.pScrollArea, 0, 0);
 
     auto *pZoomLabel = new QLabel(tr("Zoom:"), this);
     pZoomLabel->setFixedHeight(23);
     pLayout->addWidget(pZoomLabel, 2, 0);
-    m_pHslZoom = new QSlider(Qt::Horizontal, this);
-    m_pHslZoom->setObjectName(QStringLiteral("hsl_Zoom"));
-    m_pHslZoom->setRange(20, 800);
-    m_pHslZoom->setValue(100);
-    m_pHslZoom->setTickPosition(QSlider::NoTicks);
-    pLayout->addWidget(m_pHslZoom, 2, 1);
-    m_pLblZoomLevel = new QLabel(QStringLiteral("100 %"), this);
-    m_pLblZoomLevel->setObjectName(QStringLiteral("lbl_ZoomLevel"));
-    pLayout->addWidget(m_pLblZoomLevel, 2, 2);
+    f.pHslZoom = new QSlider(Qt::Horizontal, this);
+    f.pHslZoom->setObjectName(QStringLiteral("hsl_Zoom"));
+    f.pHslZoom->setRange(20, 800);
+    f.pHslZoom->setValue(100);
+    f.pHslZoom->setTickPosition(QSlider::NoTicks);
+    pLayout->addWidget(f.pHslZoom, 2, 1);
+    f.pLblZoomLevel = new QLabel(QStringLiteral("100 %"), this);
+    f.pLblZoomLevel->setObjectName(QStringLiteral("lbl_ZoomLevel"));
+    pLayout->addWidget(f.pLblZoomLevel, 2, 2);
 
-    m_pBtnZoomOut = addButton("btn_ZoomOut", QStringLiteral(":/btns/zoomout.png"), tr("Zoom out (Ctrl -)"), 3);
-    m_pBtnZoomOut->setShortcut(QKeySequence::ZoomOut);
-    m_pBtnZoomIn = addButton("btn_ZoomIn", QStringLiteral(":/btns/zoomin.png"), tr("Zoom in (Ctrl +)"), 4);
-    m_pBtnZoomIn->setShortcut(QKeySequence::ZoomIn);
-    m_pBtnZoomOrig = addButton("btn_ZoomOrig", QStringLiteral(":/btns/refresh.png"),
+    f.pBtnZoomOut = addButton("btn_ZoomOut", QStringLiteral(":/btns/zoomout.png"), tr("Zoom out (Ctrl -)"), 3);
+    f.pBtnZoomOut->setShortcut(QKeySequence::ZoomOut);
+    f.pBtnZoomIn = addButton("btn_ZoomIn", QStringLiteral(":/btns/zoomin.png"), tr("Zoom in (Ctrl +)"), 4);
+    f.pBtnZoomIn->setShortcut(QKeySequence::ZoomIn);
+    f.pBtnZoomOrig = addButton("btn_ZoomOrig", QStringLiteral(":/btns/refresh.png"),
                                tr("Reset to original size (Ctrl+O)"), 5);
-    m_pBtnZoomOrig->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    m_pBtnRotRight = addButton("btn_RotRight", QStringLiteral(":/btns/rotate.png"), tr("Rotate 90º (Ctrl+R)"), 6);
-    m_pBtnRotRight->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    f.pBtnZoomOrig->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    f.pBtnRotRight = addButton("btn_RotRight", QStringLiteral(":/btns/rotate.png"), tr("Rotate 90º (Ctrl+R)"), 6);
+    f.pBtnRotRight->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     pLayout->addItem(new QSpacerItem(50, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7);
-    m_pBtnClose = new QPushButton(tr("Close"), this);
-    m_pBtnClose->setObjectName(QStringLiteral("btn_Close"));
-    m_pBtnClose->setFixedHeight(23);
-    m_pBtnClose->setAutoDefault(false);
-    pLayout->addWidget(m_pBtnClose, 2, 8);
+    f.pBtnClose = new QPushButton(tr("Close"), this);
+    f.pBtnClose->setObjectName(QStringLiteral("btn_Close"));
+    f.pBtnClose->setFixedHeight(23);
+    f.pBtnClose->setAutoDefault(false);
+    pLayout->addWidget(f.pBtnClose, 2, 8);
 }
 
 QPushButton *ZlcImgViewerDlg::addButton(const char *pName, const QString &sIcon, const QString &sToolTip, int column)
@@ -115,23 +132,24 @@ QPushButton *ZlcImgViewerDlg::addButton(const char *pName, const QString &sIcon,
 
 QPixmap ZlcImgViewerDlg::shownPicture() const
 {
-    return m_pLblPicture->pixmap(Qt::ReturnByValue);
+    return m_form->pLblPicture->pixmap(Qt::ReturnByValue);
 }
 
 void ZlcImgViewerDlg::applyZoom()
 {
     const QPixmap picture = shownPicture();
-    m_pLblPicture->resize(qRound(picture.width() * m_zoom), qRound(picture.height() * m_zoom));
+    m_form->pLblPicture->resize(qRound(picture.width() * m_zoom), qRound(picture.height() * m_zoom));
 }
 
 void ZlcImgViewerDlg::updateZoomControls()
 {
+    Form &f = *m_form;
     m_bSliderFollows = false;
-    m_pHslZoom->setValue(static_cast<int>(m_zoom * 100));
+    f.pHslZoom->setValue(static_cast<int>(m_zoom * 100));
     m_bSliderFollows = true;
-    m_pLblZoomLevel->setText(QStringLiteral("%1 %").arg(m_zoom * 100));
-    m_pBtnZoomIn->setEnabled(m_zoom < kMaxZoom);
-    m_pBtnZoomOut->setEnabled(m_zoom > kMinZoom);
+    f.pLblZoomLevel->setText(QStringLiteral("%1 %").arg(m_zoom * 100));
+    f.pBtnZoomIn->setEnabled(m_zoom < kMaxZoom);
+    f.pBtnZoomOut->setEnabled(m_zoom > kMinZoom);
 }
 
 void ZlcImgViewerDlg::OnZoomIn()
@@ -159,7 +177,7 @@ void ZlcImgViewerDlg::OnSliderMoved(int nValue)
 
 void ZlcImgViewerDlg::OnZoomActSize()
 {
-    m_pLblPicture->resize(shownPicture().size());
+    m_form->pLblPicture->resize(shownPicture().size());
     m_zoom = 1.0;
     updateZoomControls();
 }
@@ -178,6 +196,11 @@ void ZlcImgViewerDlg::rotatePicture(int degrees)
 {
     QTransform turn;
     turn.rotate(degrees);
-    m_pLblPicture->setPixmap(shownPicture().transformed(turn, Qt::FastTransformation));
+    m_form->pLblPicture->setPixmap(shownPicture().transformed(turn, Qt::FastTransformation));
     applyZoom();
+}
+
+QLabel *ZlcImgViewerDlg::pictureLabel() const
+{
+    return m_form->pLblPicture;
 }

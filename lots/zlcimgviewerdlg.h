@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QPixmap>
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
-class QSlider;
 
 // "View image": one picture enlarged, zoomed in steps of about 1.25 or
 // freely with the slider, reset to its own size, turned in quarter turns.
@@ -16,9 +16,10 @@ class ZlcImgViewerDlg : public QDialog
 
 public:
     ZlcImgViewerDlg(const QByteArray &baPicture, QWidget *pParent = nullptr);
+    ~ZlcImgViewerDlg() override;
 
     double zoom() const { return m_zoom; }
-    QLabel *pictureLabel() const { return m_pLblPicture; }
+    QLabel *pictureLabel() const;
 
 public slots:
     void OnZoomIn();
@@ -29,6 +30,8 @@ public slots:
     void OnRotateLeft();
 
 private:
+    struct Form;
+
     void buildForm();
     QPushButton *addButton(const char *pName, const QString &sIcon, const QString &sToolTip, int column);
     void applyZoom();
@@ -36,15 +39,7 @@ private:
     void rotatePicture(int degrees);
     QPixmap shownPicture() const;
 
+    std::unique_ptr<Form> m_form;
     double m_zoom = 1.0;
     bool m_bSliderFollows = true;
-    QLabel *m_pLblPicture = nullptr;
-    QScrollArea *m_pScrollArea = nullptr;
-    QSlider *m_pHslZoom = nullptr;
-    QLabel *m_pLblZoomLevel = nullptr;
-    QPushButton *m_pBtnZoomOut = nullptr;
-    QPushButton *m_pBtnZoomIn = nullptr;
-    QPushButton *m_pBtnZoomOrig = nullptr;
-    QPushButton *m_pBtnRotRight = nullptr;
-    QPushButton *m_pBtnClose = nullptr;
 };

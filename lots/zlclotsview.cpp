@@ -1,46 +1,46 @@
 #include "lots/zlclotsview.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlDatabase>
+#include <QSpacerItem>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
+#include "core/zlcpaneform.h"
 #include "core/zlcusers.h"
+#include "export/zlcexportdlg.h"
+#include "lots/zlcaddlotdlg.h"
 #include "lots/zlcclientview.h"
-#include "core/zlcgridsettings.h"
-#include "lots/lotslistsql.h"
-#include "lots/zlclotsmodel.h"
+#include "lots/zlcdataexchangedlg.h"
+#include "lots/zlclotdeletion.h"
+#include "lots/zlclotsgrid.h"
+#include "lots/zlclotupload.h"
 #include "lots/zlcownerlimit.h"
 #include "lots/zlcpanecollapser.h"
-#include "widgets/grid/grid.h"
-#include "widgets/grid/gridtablecolumn.h"
+#include "lots/zlcprintrequests.h"
+#include "lots/zlcrecyclebin.h"
+#include "report/program/zlcprintdlg.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
-#include "widgets/zlxgridresetbtn.h"
-#include "widgets/zlxqtitangridcfg.h"
-#include "widgets/zlxstatusdelegate.h"
 #include "widgets/zlxthemeicon.h"
 
 namespace {
 
-constexpr int kStylesDelayMs = 160;
-constexpr int kFocusReportDelayMs = 10;
-// A click moves the focus on press and reports its row on release; for this
-// long after a focus change announced a lot, a row click announces none.
-constexpr int kRowClickQuietMs = 200;
+constexpr int kFirstLoadDelayMs = 150;
 
-const char kLayoutName[] = "client_tbl_lots";
+const QSize kFormSize(1643, 249);
 const char kExpandedKey[] = "LotsExpanded";
-// The activation value every grid of the program uses (see ZlxQtitanGridCfg).
-const int kColumnActivation = 48;
 
 ZlcGlobal *global()
 {
@@ -57,6 +57,86 @@ bool duplicateDeletionMode()
     return global() && global()->duplicateDeletionMode();
 }
 
+QString boxTitle()
+{
+    return QStringLiteral("Stalwen Manager");
+}
+
+bool askYesNo(QWidget *pParent, const QString &sText)
+{
+    return QMessageBox::question(pParent, boxTitle(), sText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QCheckBox *makeFilterBox(QWidget *pParent, const char *pName, const QString &sText, int width)
+{
+    auto *pBox = new QCheckBox(sText, pParent);
+    pBox->setObjectName(QLatin1String(pName));
+    pBox->setFixedSize(width, 23);
+    pBox->setStyleSheet(QStringLiteral("margin-top: 2px;"));
+    return pBox;
+}
+
+QPushButton *makeBinButton(QWidget *pParent, const char *pName, const QString &sText, int minWidth)
+{
+    auto *pButton = new QPushButton(sText, pParent);
+    pButton->setObjectName(QLatin1String(pName));
+    pButton->setMinimumWidth(minWidth);
+    pButton->setFixedHeight(22);
+    pButton->setStyleSheet(QStringLiteral("COLOR:GREEN"));
+    return pButton;
+}
+
+QString ownerCondition(const UserEntry *pUser)
+{
+    const ZlcOwnerLimit limit(pUser ? pUser->owners() : QStringList(), global() ? global()->userName() : QString());
+    return limit.isUnlimited() ? QString() : QStringLiteral(" AND %1 ").arg(limit.lotsCondition());
+}
+
+bool confirmCloseLot(QWidget *pParent, quint32 nLotId)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = :lotId AND Audited = '2001-01-01 00:00:00' "));
+    query.bindValue(QStringLiteral(":lotId"), nLotId);
+    qlonglong pending = 0;
+    if (query.exec() && query.next())
+        pending = query.value(0).toLongLong();
+    if (pending != 0)
+        return askYesNo(pParent, ZlcLotsView::tr("%1 unit(s) in this lot have not been audited yet. Do you want to "
+                                                 "close it anyway?")
+                                     .arg(pending));
+    return askYesNo(pParent, ZlcLotsView::tr("Do you want to close the lot?"));
+}
+
+void writeLotStatus(quint32 nLotId, int nStatus)
+{
+    // A failure stays silent: the reload that follows shows the old status.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("UPDATE Lots SET Status = :status WHERE LotID = :lotId "));
+    query.bindValue(QStringLiteral(":status"), nStatus);
+    query.bindValue(QStringLiteral(":lotId"), nLotId);
+    query.exec();
+}
+
+// The live units of the lot, lowest first so that the jobs and the preview
+// follow the lot's order, without the list's leading "0" entry. The bin's
+// list comes in the server's order, which its renumbering relies on.
+QStringList lotUnitIds(QWidget *pParent, quint32 nLotID)
+{
+    QString sList;
+    if (!ZlcRecycleBin(pParent, nLotID).lotUnitIdList(sList, false))
+        return QStringList();
+    QList<quint32> numbers;
+    for (const QString &id : sList.split(QLatin1Char(','))) {
+        if (id.toUInt() != 0)
+            numbers << id.toUInt();
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList ids;
+    for (const quint32 nId : qAsConst(numbers))
+        ids << QString::number(nId);
+    return ids;
+}
+
 } // namespace
 
 // The buttons' pictures live in this library; a static library's resources
@@ -66,149 +146,153 @@ static void initLotsResources()
     Q_INIT_RESOURCE(zlclots);
 }
 
-ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
-    : QWidget(pTab), m_pTab(pTab), m_sParams(sParams)
+// The header line of filters and buttons over the frame that holds the grid.
+struct ZlcLotsView::Form
 {
-    initLotsResources();
-    buildForm();
-    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandLots, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
-                                                m_pMainLayout, m_pLastSpacer, m_pHeaderLayout};
-    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::FormSize,
-                                                      QLatin1String(kExpandedKey));
-    setMinimumHeight(130);
+    QVBoxLayout *pMainLayout = nullptr;
+    QFrame *pFrmThdr = nullptr;
+    QHBoxLayout *pHeaderLayout = nullptr;
+    QToolButton *pBtnExpandLots = nullptr;
+    QFrame *pFrmCtrls = nullptr;
+    QCheckBox *pChkShowOpen = nullptr;
+    QCheckBox *pChkShowClosed = nullptr;
+    QCheckBox *pChkShowPending = nullptr;
+    QLabel *pLblDuplicateDevMode = nullptr;
+    QPushButton *pBtnRestore = nullptr;
+    QPushButton *pBtnEmptyBin = nullptr;
+    QPushButton *pBtnAddLots = nullptr;
+    QPushButton *pBtnRemLots = nullptr;
+    QPushButton *pBtnEdtLots = nullptr;
+    QPushButton *pBtnTglStatus = nullptr;
+    QPushButton *pBtnAddToSelUnits = nullptr;
+    QPushButton *pBtnPrtLots = nullptr;
+    QPushButton *pBtnExpLots = nullptr;
+    QPushButton *pBtnUpdLots = nullptr;
+    QPushButton *pBtnExpBSdx = nullptr;
+    QPushButton *pBtnRefresh = nullptr;
+    QSpacerItem *pLastSpacer = nullptr;
+    QFrame *pFrmMain = nullptr;
+    QFrame *pFrmLots = nullptr;
 
-    m_pGridCfg = new ZlxQtitanGridCfg(this);
-    m_pUsers = new ZlcUsers(this);
-    m_pUsers->load();
-    m_pUser = m_pUsers->user(global() ? global()->userName() : QString());
+    // The icon buttons' tool tips are the pane's texts.
+    static QString tr(const char *pText) { return ZlcLotsView::tr(pText); }
 
-    m_pBtnUpdLots->setEnabled(false);
-    if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    void build(QWidget *pPane);
+    void buildHeader(QWidget *pPane);
+    void addLotButtons();
+    void applyRestoreParams(const QString &sParams);
+    QString statusCondition() const;
+};
 
-    applyRestoreParams(sParams);
-    m_pLblDuplicateDevMode->setVisible(duplicateDeletionMode());
-    m_pBtnRestore->setVisible(recycleBinMode());
-    m_pBtnEmptyBin->setVisible(recycleBinMode());
-    m_pCollapser->restoreState();
+void ZlcLotsView::Form::build(QWidget *pPane)
+{
+    pPane->setObjectName(QStringLiteral("ZlcLotsView"));
+    pPane->resize(kFormSize);
 
-    createLotsGrid();
-    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcLotsView::OnResetLotsGrid,
-                                    &ZlcLotsView::OnSaveGridSettings,
-                                    &ZlcLotsView::OnRestoreDefaultGridSettings);
+    pMainLayout = ZlcPaneForm::createMainLayout(pPane, "lay_LotsMainLayout");
+    buildHeader(pPane);
 
-    connectControls();
-    m_pDuplShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);
-    connect(m_pDuplShortcut, &QShortcut::activated, this, &ZlcLotsView::OnDuplDevShortcutActivated);
+    pFrmMain = ZlcPaneForm::addMainFrame(pMainLayout, "frm_Lots", &pFrmLots);
+    auto *pLotsLayout = new QVBoxLayout(pFrmLots);
+    pLotsLayout->setObjectName(QStringLiteral("verticalLayout_2"));
+    pLotsLayout->setSpacing(6);
+    pLotsLayout->setContentsMargins(8, 0, 4, 4);
 
-    m_bUploadReady = global() && global()->itadUploadState() == 3;
-    updateButtons();
+    QWidget::setTabOrder(pBtnExpandLots, pChkShowOpen);
+    QWidget::setTabOrder(pChkShowOpen, pChkShowClosed);
+    QWidget::setTabOrder(pChkShowClosed, pChkShowPending);
+    QWidget::setTabOrder(pChkShowPending, pBtnRestore);
+    QWidget::setTabOrder(pBtnRestore, pBtnEmptyBin);
+    QWidget::setTabOrder(pBtnEmptyBin, pBtnAddLots);
+    QWidget::setTabOrder(pBtnAddLots, pBtnRemLots);
+    QWidget::setTabOrder(pBtnRemLots, pBtnEdtLots);
+    QWidget::setTabOrder(pBtnEdtLots, pBtnTglStatus);
+    QWidget::setTabOrder(pBtnTglStatus, pBtnAddToSelUnits);
+    QWidget::setTabOrder(pBtnAddToSelUnits, pBtnPrtLots);
+    QWidget::setTabOrder(pBtnPrtLots, pBtnExpLots);
+    QWidget::setTabOrder(pBtnExpLots, pBtnUpdLots);
+    QWidget::setTabOrder(pBtnUpdLots, pBtnRefresh);
 }
 
-ZlcLotsView::~ZlcLotsView()
+void ZlcLotsView::Form::buildHeader(QWidget *pPane)
 {
-    m_pCollapser->saveState();
+    const ZlcPaneForm::Header header = ZlcPaneForm::createHeader(pPane, "btn_ExpandLots", tr("LOTS"), 6);
+    pFrmThdr = header.pFrame;
+    pHeaderLayout = header.pLayout;
+    pHeaderLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    pBtnExpandLots = header.pToggle;
+    pFrmCtrls = header.pCtrls;
+    QHBoxLayout *pCtrls = ZlcPaneForm::createControlsRow(pFrmCtrls);
+    pCtrls->setObjectName(QStringLiteral("horizontalLayout_2"));
+
+    pChkShowOpen = makeFilterBox(pFrmCtrls, "chk_ShowOpen", tr("Open"), 100);
+    pChkShowClosed = makeFilterBox(pFrmCtrls, "chk_ShowClosed", tr("Closed"), 100);
+    pChkShowPending = makeFilterBox(pFrmCtrls, "chk_ShowPending", tr("Pending"), 80);
+    pCtrls->addWidget(pChkShowOpen);
+    pCtrls->addWidget(pChkShowClosed);
+    pCtrls->addWidget(pChkShowPending);
+
+    pLblDuplicateDevMode = new QLabel(tr("DUPLICATE DEVICES DELETION MODE. LOG OUT TO EXIT THIS MODE."), pFrmCtrls);
+    pLblDuplicateDevMode->setObjectName(QStringLiteral("lbl_DuplicateDevMode"));
+    pLblDuplicateDevMode->setStyleSheet(QStringLiteral("COLOR:RED"));
+    pCtrls->addWidget(pLblDuplicateDevMode);
+    pCtrls->addItem(new QSpacerItem(204, 18, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pCtrls->addItem(new QSpacerItem(72, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+
+    pBtnRestore = makeBinButton(pFrmCtrls, "btn_Restore", tr("RESTORE SELECTED LOT"), 200);
+    pBtnRestore->setToolTip(tr("Restore the selected Lot from the Recycle Bin"));
+    pBtnEmptyBin = makeBinButton(pFrmCtrls, "btn_EmptyBin", tr("EMPTY RECYCLE BIN"), 150);
+    pCtrls->addWidget(pBtnRestore);
+    pCtrls->addWidget(pBtnEmptyBin);
+    pCtrls->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addLotButtons();
+
+    pLastSpacer = ZlcPaneForm::finishHeader(header, pMainLayout);
 }
 
-// ---- construction steps ---------------------------------------------------
+void ZlcLotsView::Form::addLotButtons()
+{
+    static const ZlcPaneForm::IconButton<Form> buttons[] = {
+        {&Form::pBtnAddLots, "btn_AddLots", ":/btns/add.png", QT_TR_NOOP("Add a new lot")},
+        {&Form::pBtnRemLots, "btn_RemLots", ":/btns/rem.png",
+         QT_TR_NOOP("Delete the selected lot and all the units it contains")},
+        {&Form::pBtnEdtLots, "btn_EdtLots", ":/btns/modify.png", QT_TR_NOOP("Edit the fields of the selected lot")},
+        {&Form::pBtnTglStatus, "btn_TglStatus", ":/btns/openlot.png", QT_TR_NOOP("Close the selected lot")},
+        {&Form::pBtnAddToSelUnits, "btn_AddToSelUnits", ":/menu/units.png",
+         QT_TR_NOOP("Add all the units in the lot to the \"Selected units\" window")},
+        {&Form::pBtnPrtLots, "btn_PrtLots", ":/btns/print.png", QT_TR_NOOP("Print a report (CTRL + P)")},
+        {&Form::pBtnExpLots, "btn_ExpLots", ":/btns/expforms.png",
+         QT_TR_NOOP("Export the units in this lot to a file")},
+        {&Form::pBtnUpdLots, "btn_UpdLots", ":/btns/upload.png",
+         QT_TR_NOOP("Upload the units in this lot to an ERP system")},
+        {&Form::pBtnExpBSdx, "btn_ExpBSdx", ":/btns/bsdx.png",
+         QT_TR_NOOP("Export and import Lots with Kelvaro Stalwen Data Exchange")},
+        {&Form::pBtnRefresh, "btn_Refresh", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, pFrmCtrls, buttons);
+}
 
-void ZlcLotsView::applyRestoreParams(const QString &sParams)
+void ZlcLotsView::Form::applyRestoreParams(const QString &sParams)
 {
     if (sParams.isEmpty()) {
-        m_pChkShowOpen->setChecked(true);
-        m_pChkShowClosed->setChecked(false);
-        m_pChkShowPending->setChecked(false);
+        pChkShowOpen->setChecked(true);
+        pChkShowClosed->setChecked(false);
+        pChkShowPending->setChecked(false);
         return;
     }
     const QStringList parts = sParams.split(QLatin1Char(';'));
     if (parts.size() != 3)
         return;
-    QCheckBox *const boxes[] = {m_pChkShowOpen, m_pChkShowClosed, m_pChkShowPending};
+    QCheckBox *const boxes[] = {pChkShowOpen, pChkShowClosed, pChkShowPending};
     for (int i = 0; i < 3; ++i)
         boxes[i]->setChecked(parts.at(i).section(QLatin1Char(':'), 1, 1) == QLatin1String("1"));
 }
 
-void ZlcLotsView::createLotsGrid()
+QString ZlcLotsView::Form::statusCondition() const
 {
-    m_pGrid = new Grid;
-    m_pGrid->setViewType(Grid::TableView);
-    m_pView = m_pGrid->tableView();
-    m_pModel = new ZlcLotsModel(m_pGrid);
-    m_pStatusDelegate = new ZlxStatusDelegate(m_pGrid);
-    const QString sConnection = global() ? global()->connectionName() : QString();
-    m_pModel->setQuery(LotsListSql::statement(QStringLiteral("LotID IS NULL"), false),
-                       QSqlDatabase::database(sConnection, false));
-
-    m_pFrmLots->layout()->addWidget(m_pGrid);
-    setupLotsGrid();
-
-    connect(m_pView, &GridTableView::rowClicked, this, &ZlcLotsView::OnLotRowClicked);
-    connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcLotsView::OnLotFocused);
-    if (m_pUser && m_pUser->canEditLots())
-        connect(m_pView, &GridTableView::rowDblClicked, this, &ZlcLotsView::OnEdtLot);
-    QTimer::singleShot(kStylesDelayMs, this, &ZlcLotsView::OnSetStyles);
-}
-
-void ZlcLotsView::setupLotsGrid()
-{
-    m_pView->setModel(nullptr);
-    m_pView->setModel(m_pModel);
-    setupLotsColumns();
-    ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
-    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
-    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
-    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
-    for (const char *pName : {"TotalUnits", "PendingUnits"}) {
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pName)))
-            pColumn->setAlignment(Qt::AlignCenter);
-    }
-}
-
-void ZlcLotsView::setupLotsColumns()
-{
-    struct ColumnSpec {
-        const char *pName;
-        const char *pCaption; // nullptr: the field name
-        int width;
-        GridEditorKind kind;
-    };
-    static const ColumnSpec specs[] = {
-        {"LotID", "Lot ID", 80, GridEditorKind::Text},
-        {"Number", nullptr, 80, GridEditorKind::Text},
-        {"Owner", nullptr, 100, GridEditorKind::Text},
-        {"Customer", nullptr, 200, GridEditorKind::Text},
-        {"Description", nullptr, 200, GridEditorKind::Text},
-        {"Status", nullptr, 80, GridEditorKind::Delegate},
-        {"Created", nullptr, 100, GridEditorKind::DateTime},
-        {"Uploaded", nullptr, 100, GridEditorKind::DateTime},
-        {"TotalUnits", "Total units", 100, GridEditorKind::Text},
-        {"PendingUnits", "Pending units", 100, GridEditorKind::Text},
-    };
-    for (const ColumnSpec &spec : specs) {
-        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName));
-        if (!pColumn)
-            continue;
-        pColumn->setCaption(spec.pCaption ? tr(spec.pCaption) : QLatin1String(spec.pName));
-        pColumn->setWidth(spec.width);
-        pColumn->setEditorKind(spec.kind);
-    }
-    if (GridTableColumn *pLotId = m_pView->columnByName(QStringLiteral("LotID")))
-        pLotId->setFooterSummary(GridSummary::Count);
-    if (GridTableColumn *pStatus = m_pView->columnByName(QStringLiteral("Status")))
-        pStatus->setItemDelegate(m_pStatusDelegate);
-    if (GridTableColumn *pUploaded = m_pView->columnByName(QStringLiteral("Uploaded")))
-        pUploaded->setVisible(false);
-    m_pView->setFooterVisible(true);
-}
-
-// ---- the list -------------------------------------------------------------
-
-QString ZlcLotsView::statusCondition() const
-{
-    const bool bOpen = m_pChkShowOpen->isChecked();
-    const bool bClosed = m_pChkShowClosed->isChecked();
-    const bool bPending = m_pChkShowPending->isChecked();
+    const bool bOpen = pChkShowOpen->isChecked();
+    const bool bClosed = pChkShowClosed->isChecked();
+    const bool bPending = pChkShowPending->isChecked();
     if (bOpen && bClosed && bPending)
         return QStringLiteral(" (Status = 0 OR Status = 1 OR Status = 2) ");
     if (bOpen && bClosed)
@@ -226,12 +310,148 @@ QString ZlcLotsView::statusCondition() const
     return QStringLiteral(" Status = -1 ");
 }
 
-QString ZlcLotsView::ownerCondition() const
+ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
+    : QWidget(pTab), m_form(new Form), m_pTab(pTab)
 {
-    const ZlcOwnerLimit limit(m_pUser ? m_pUser->owners() : QStringList(),
-                              global() ? global()->userName() : QString());
-    return limit.isUnlimited() ? QString() : QStringLiteral(" AND %1 ").arg(limit.lotsCondition());
+    initLotsResources();
+    Form &f = *m_form;
+    f.build(this);
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, f.pBtnExpandLots, f.pFrmThdr, f.pFrmMain, f.pFrmCtrls,
+                                                f.pMainLayout, f.pLastSpacer, f.pHeaderLayout};
+    m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::FormSize,
+                                                      QLatin1String(kExpandedKey));
+    setMinimumHeight(130);
+
+    m_pUsers = new ZlcUsers(this);
+    m_pUsers->load();
+    m_pUser = m_pUsers->user(global() ? global()->userName() : QString());
+
+    f.pBtnUpdLots->setEnabled(false);
+    if (global())
+        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
+
+    f.applyRestoreParams(sParams);
+    f.pLblDuplicateDevMode->setVisible(duplicateDeletionMode());
+    f.pBtnRestore->setVisible(recycleBinMode());
+    f.pBtnEmptyBin->setVisible(recycleBinMode());
+    m_pCollapser->restoreState();
+
+    createParts();
+    connectControls();
+    auto *pDuplShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")), this);
+    connect(pDuplShortcut, &QShortcut::activated, this, &ZlcLotsView::OnDuplDevShortcutActivated);
+
+    m_bUploadReady = global() && global()->itadUploadState() == 3;
+    updateButtons();
 }
+
+ZlcLotsView::~ZlcLotsView()
+{
+    m_pCollapser->saveState();
+}
+
+void ZlcLotsView::createParts()
+{
+    m_pLotsGrid = new ZlcLotsGrid(m_form->pFrmLots);
+    connect(m_pLotsGrid, &ZlcLotsGrid::focusEvaluated, this, &ZlcLotsView::updateButtons);
+    connect(m_pLotsGrid, &ZlcLotsGrid::lotClicked, this, &ZlcLotsView::OnLotClicked);
+    connect(m_pLotsGrid, &ZlcLotsGrid::reloadRequested, this, &ZlcLotsView::OnFilterLots);
+    if (userCanEditLots())
+        connect(lotsTableView(), &GridTableView::rowDblClicked, this, &ZlcLotsView::OnEdtLot);
+
+    const auto focusedLot = [this] { return focusedLotId(); };
+    m_pUpload = new ZlcLotUpload(this, focusedLot);
+    connect(this, &ZlcLotsView::OnSendToPlugin, m_pUpload, &ZlcLotUpload::OnSendToPlugin);
+    connect(m_pUpload, &ZlcLotUpload::OnGetBAData, this, &ZlcLotsView::OnGetBAData);
+    connect(this, &ZlcLotsView::OnSetBAData, m_pUpload, &ZlcLotUpload::OnSetBAData);
+
+    m_pDeletion = new ZlcLotDeletion(this, focusedLot);
+    connect(m_pDeletion, &ZlcLotDeletion::checkLotInUse, this, &ZlcLotsView::OnCheckDeleteLot);
+    connect(m_pDeletion, &ZlcLotDeletion::listChanged, this, [this](bool bAnnounce) {
+        if (bAnnounce)
+            reloadAnnouncing();
+        else
+            OnFilterLots();
+    });
+    connect(m_pDeletion, &ZlcLotDeletion::lotRemoved, this, [this](quint32 nLotId) {
+        if (m_pTab)
+            m_pTab->notifyLotChange(QStringLiteral("Lots-%1").arg(nLotId), true);
+    });
+}
+
+void ZlcLotsView::connectControls()
+{
+    const Form &f = *m_form;
+    connect(f.pBtnExpandLots, &QToolButton::clicked, this, &ZlcLotsView::OnToggleClicked);
+    connect(f.pChkShowOpen, &QCheckBox::toggled, this, &ZlcLotsView::OnFilterLots);
+    connect(f.pChkShowClosed, &QCheckBox::toggled, this, &ZlcLotsView::OnFilterLots);
+    connect(f.pChkShowPending, &QCheckBox::toggled, this, &ZlcLotsView::OnFilterLots);
+    connect(f.pBtnRefresh, &QPushButton::clicked, this, &ZlcLotsView::OnRefresh);
+    connect(f.pBtnAddLots, &QPushButton::clicked, this, &ZlcLotsView::OnAddLot);
+    connect(f.pBtnRemLots, &QPushButton::clicked, this, &ZlcLotsView::OnRemLot);
+    connect(f.pBtnEdtLots, &QPushButton::clicked, this, &ZlcLotsView::OnEdtLot);
+    connect(f.pBtnTglStatus, &QPushButton::clicked, this, &ZlcLotsView::OnToggleStatus);
+    connect(f.pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcLotsView::OnAddToSelUnits);
+    connect(f.pBtnPrtLots, &QPushButton::clicked, this, &ZlcLotsView::OnPrtLot);
+    connect(f.pBtnExpLots, &QPushButton::clicked, this, &ZlcLotsView::OnExpLot);
+    connect(f.pBtnUpdLots, &QPushButton::clicked, this, &ZlcLotsView::OnUpdLot);
+    connect(f.pBtnRestore, &QPushButton::clicked, this, &ZlcLotsView::OnRestoreLot);
+    connect(f.pBtnEmptyBin, &QPushButton::clicked, this, &ZlcLotsView::OnEmptyBin);
+    connect(f.pBtnExpBSdx, &QPushButton::clicked, this, &ZlcLotsView::OnBSDX);
+}
+
+// ---- what the tab and its tests see ---------------------------------------
+
+GridTableView *ZlcLotsView::lotsTableView() const
+{
+    return m_pLotsGrid->view();
+}
+
+Grid *ZlcLotsView::lotsGrid() const
+{
+    return m_pLotsGrid->grid();
+}
+
+quint32 ZlcLotsView::focusedLotId() const
+{
+    return m_pLotsGrid->focusedLotId();
+}
+
+int ZlcLotsView::focusedStatus() const
+{
+    return m_pLotsGrid->focusedStatus();
+}
+
+void ZlcLotsView::setUploadPlugins(const QList<ZqmPluginInterface *> &lPlugins)
+{
+    m_pUpload->setUploadPlugins(lPlugins);
+}
+
+void ZlcLotsView::setItadPlugin(ZqmPluginInterface *pPlugin)
+{
+    m_pUpload->setItadPlugin(pPlugin);
+}
+
+QList<ZqmPluginInterface *> ZlcLotsView::uploadPlugins() const
+{
+    return m_pUpload->uploadPlugins();
+}
+
+ZqmPluginInterface *ZlcLotsView::itadPlugin() const
+{
+    return m_pUpload->itadPlugin();
+}
+
+QString ZlcLotsView::tabParams() const
+{
+    const Form &f = *m_form;
+    return QStringLiteral("Open:%1;Closed:%2;Pending:%3")
+        .arg(f.pChkShowOpen->isChecked() ? 1 : 0)
+        .arg(f.pChkShowClosed->isChecked() ? 1 : 0)
+        .arg(f.pChkShowPending->isChecked() ? 1 : 0);
+}
+
+// ---- the list -------------------------------------------------------------
 
 void ZlcLotsView::OnFilterLots()
 {
@@ -239,77 +459,78 @@ void ZlcLotsView::OnFilterLots()
     // The duplicate mode replaces the status filter only: the owner
     // restriction still holds. Its condition names the live tables, so it
     // has no place in the recycle bin.
-    QString sCondition = statusCondition();
+    QString sCondition = m_form->statusCondition();
     if (duplicateDeletionMode() && !bBin)
         sCondition = QStringLiteral(
             " LotID IN ( SELECT LotID FROM Units WHERE UnitID IN ( SELECT UnitID FROM ( SELECT UnitID, Category, "
             "Didx, Refurbished, COUNT(*) as Cnt FROM Units_Devices GROUP BY UnitID, Category, Didx, Refurbished "
             "HAVING Cnt > 1 ) b ) ) ");
-    sCondition += ownerCondition();
+    sCondition += ownerCondition(m_pUser);
+    m_pLotsGrid->reload(sCondition, bBin);
+}
 
-    m_nFocusedRow = m_pView->focusedRow();
-    const QString sConnection = global() ? global()->connectionName() : QString();
-    m_pModel->setQuery(LotsListSql::statement(sCondition, bBin), QSqlDatabase::database(sConnection, false));
+void ZlcLotsView::reloadAnnouncing()
+{
+    m_pLotsGrid->announceNextFocus();
+    OnFilterLots();
+}
 
-    if (m_pModel->rowCount() > 0) {
-        QTimer::singleShot(kFocusReportDelayMs, this, &ZlcLotsView::OnLotFocus);
-        return;
+void ZlcLotsView::OnReload()
+{
+    reloadAnnouncing();
+}
+
+void ZlcLotsView::OnRefresh()
+{
+    reloadAnnouncing();
+}
+
+void ZlcLotsView::OnInitializeLots()
+{
+    OnFilterLots();
+}
+
+void ZlcLotsView::OnInitializeControls()
+{
+    // Only an expanded pane has a collapse to ask for.
+    if (m_pCollapser->isExpanded())
+        m_pCollapser->restoreState();
+}
+
+void ZlcLotsView::showEvent(QShowEvent *pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        QTimer::singleShot(kFirstLoadDelayMs, this, &ZlcLotsView::OnInitializeLots);
     }
-    m_nFocusedLotId = 0;
-    m_nFocusedStatus = 1;
-    m_bForcedNotice = false;
+    emit OnLotsTabShowing(true);
+}
+
+void ZlcLotsView::hideEvent(QHideEvent *pEvent)
+{
+    QWidget::hideEvent(pEvent);
+    emit OnLotsTabShowing(false);
+}
+
+void ZlcLotsView::enterRecycleBin()
+{
+    // Checking the boxes reloads already; the last reload is the one that counts.
+    Form &f = *m_form;
+    f.pChkShowOpen->setChecked(true);
+    f.pChkShowClosed->setChecked(true);
+    f.pChkShowPending->setChecked(true);
+    m_pLotsGrid->forgetFocusedLot();
+    OnFilterLots();
     updateButtons();
-    emit OnLotClicked(0);
 }
 
-void ZlcLotsView::OnLotFocus()
+void ZlcLotsView::OnToggleClicked(bool bChecked)
 {
-    int row = m_nFocusedRow < 0 ? 0 : m_nFocusedRow;
-    // The list may have become shorter than the row remembered.
-    if (row >= m_pView->rowCount())
-        row = m_pView->rowCount() - 1;
-    if (row >= 0)
-        m_pView->setFocusedRow(row);
-    evaluateFocus(m_pView->focusedRow());
+    m_pCollapser->toggle(bChecked);
 }
 
-void ZlcLotsView::OnLotFocused(int oldRow, int newRow)
-{
-    Q_UNUSED(oldRow)
-    evaluateFocus(newRow);
-}
-
-void ZlcLotsView::evaluateFocus(int row)
-{
-    const quint32 nPrevious = m_nFocusedLotId;
-    m_nFocusedLotId = 0;
-    m_nFocusedStatus = 1;
-    if (m_pModel->rowCount() < 1)
-        return;
-    if (row >= 0 && row < m_pView->rowCount() && m_pView->isDataRow(row)) {
-        m_nFocusedLotId = m_pView->modelIndex(row, ZlcLotsModel::ColLotId).data(Qt::EditRole).toUInt();
-        const int status = m_pView->modelIndex(row, ZlcLotsModel::ColStatus).data(Qt::EditRole).toInt();
-        m_nFocusedStatus = (status == 0 || status == 2) ? status : 1;
-    }
-    updateButtons();
-    if (m_nFocusedLotId != nPrevious || m_bForcedNotice) {
-        emit OnLotClicked(m_nFocusedLotId);
-        m_bForcedNotice = false;
-        m_bNoticeOnRowClick = false;
-        QTimer::singleShot(kRowClickQuietMs, this, &ZlcLotsView::OnResetEmitOnRowClick);
-    }
-}
-
-void ZlcLotsView::OnLotRowClicked(RowClickEventArgs *pArgs)
-{
-    if (m_pModel->rowCount() > 0 && pArgs && pArgs->isDataRow() && m_bNoticeOnRowClick)
-        emit OnLotClicked(m_nFocusedLotId);
-}
-
-void ZlcLotsView::OnResetEmitOnRowClick()
-{
-    m_bNoticeOnRowClick = true;
-}
+// ---- buttons --------------------------------------------------------------
 
 bool ZlcLotsView::userCanEditLots() const
 {
@@ -318,42 +539,47 @@ bool ZlcLotsView::userCanEditLots() const
 
 void ZlcLotsView::updateButtons()
 {
-    const bool bFocused = m_nFocusedLotId != 0;
+    Form &f = *m_form;
+    const bool bFocused = focusedLotId() != 0;
+    const int nStatus = focusedStatus();
     if (recycleBinMode()) {
-        m_pBtnRestore->show();
-        m_pBtnRestore->setEnabled(bFocused);
-        m_pBtnEmptyBin->show();
-        m_pBtnEmptyBin->setEnabled(bFocused);
-        for (QPushButton *pButton : {m_pBtnAddLots, m_pBtnEdtLots, m_pBtnTglStatus, m_pBtnAddToSelUnits,
-                                     m_pBtnExpLots, m_pBtnPrtLots, m_pBtnUpdLots, m_pBtnExpBSdx})
+        f.pBtnRestore->show();
+        f.pBtnRestore->setEnabled(bFocused);
+        f.pBtnEmptyBin->show();
+        f.pBtnEmptyBin->setEnabled(bFocused);
+        for (QPushButton *pButton : {f.pBtnAddLots, f.pBtnEdtLots, f.pBtnTglStatus, f.pBtnAddToSelUnits,
+                                     f.pBtnExpLots, f.pBtnPrtLots, f.pBtnUpdLots, f.pBtnExpBSdx})
             pButton->setEnabled(false);
-        m_pBtnRemLots->setEnabled(bFocused && userCanEditLots());
+        f.pBtnRemLots->setEnabled(bFocused && userCanEditLots());
         return;
     }
-    m_pBtnRestore->hide();
-    m_pBtnEmptyBin->hide();
-    m_pBtnAddLots->setEnabled(m_pUser && m_pUser->canCreateLots());
-    m_pBtnEdtLots->setEnabled(bFocused && userCanEditLots() && (m_nFocusedStatus == 0 || m_nFocusedStatus == 2));
-    m_pBtnTglStatus->setEnabled(bFocused && userCanEditLots() && (m_nFocusedStatus == 0 || m_nFocusedStatus == 1));
+    f.pBtnRestore->hide();
+    f.pBtnEmptyBin->hide();
+    f.pBtnAddLots->setEnabled(m_pUser && m_pUser->canCreateLots());
+    f.pBtnEdtLots->setEnabled(bFocused && userCanEditLots() && (nStatus == 0 || nStatus == 2));
+    f.pBtnTglStatus->setEnabled(bFocused && userCanEditLots() && (nStatus == 0 || nStatus == 1));
     updateToggleButton();
-    m_pBtnExpLots->setEnabled(bFocused);
-    m_pBtnPrtLots->setEnabled(bFocused);
-    m_pBtnRemLots->setEnabled(bFocused && userCanEditLots());
+    f.pBtnExpLots->setEnabled(bFocused);
+    f.pBtnPrtLots->setEnabled(bFocused);
+    f.pBtnRemLots->setEnabled(bFocused && userCanEditLots());
     const bool bMayUpload = m_pUser && (m_pUser->kind() == 0 || m_pUser->kind() == 1 || m_pUser->canUploadLots());
-    m_pBtnUpdLots->setEnabled(bFocused && m_bUploadReady && bMayUpload);
-    m_pBtnExpBSdx->setEnabled(true);
+    f.pBtnUpdLots->setEnabled(bFocused && m_bUploadReady && bMayUpload);
+    f.pBtnExpBSdx->setEnabled(true);
 }
 
 void ZlcLotsView::updateToggleButton()
 {
-    const bool bClosed = m_nFocusedStatus == 1;
-    m_pBtnTglStatus->setIcon(ZlxThemeIcon::icon(bClosed ? QStringLiteral(":/btns/openlot.png") : QStringLiteral(":/btns/closelot.png")));
+    QPushButton *pToggle = m_form->pBtnTglStatus;
+    const int nStatus = focusedStatus();
+    const bool bClosed = nStatus == 1;
+    pToggle->setIcon(ZlxThemeIcon::icon(bClosed ? QStringLiteral(":/btns/openlot.png")
+                                                : QStringLiteral(":/btns/closelot.png")));
     if (bClosed)
-        m_pBtnTglStatus->setToolTip(tr("Open the selected lot"));
-    else if (m_nFocusedStatus == 0)
-        m_pBtnTglStatus->setToolTip(tr("Close the selected lot"));
+        pToggle->setToolTip(tr("Open the selected lot"));
+    else if (nStatus == 0)
+        pToggle->setToolTip(tr("Close the selected lot"));
     else
-        m_pBtnTglStatus->setToolTip(QString());
+        pToggle->setToolTip(QString());
 }
 
 void ZlcLotsView::refreshUploadState()
@@ -362,21 +588,140 @@ void ZlcLotsView::refreshUploadState()
     updateButtons();
 }
 
-void ZlcLotsView::enterRecycleBin()
+// ---- lots -----------------------------------------------------------------
+
+void ZlcLotsView::OnAddLot()
 {
-    // Checking the boxes reloads already; the last reload is the one that counts.
-    m_pChkShowOpen->setChecked(true);
-    m_pChkShowClosed->setChecked(true);
-    m_pChkShowPending->setChecked(true);
-    m_nFocusedLotId = 0;
-    OnFilterLots();
-    updateButtons();
+    ZlcAddLotDlg dialog(this, 0);
+    connect(&dialog, &ZlcAddLotDlg::OnNotifyAddLot, this, &ZlcLotsView::OnNotifyAddLot);
+    if (dialog.exec() == QDialog::Accepted)
+        OnFilterLots();
 }
 
-QString ZlcLotsView::tabParams() const
+void ZlcLotsView::OnNotifyAddLot(quint32 nLotID)
 {
-    return QStringLiteral("Open:%1;Closed:%2;Pending:%3")
-        .arg(m_pChkShowOpen->isChecked() ? 1 : 0)
-        .arg(m_pChkShowClosed->isChecked() ? 1 : 0)
-        .arg(m_pChkShowPending->isChecked() ? 1 : 0);
+    if (m_pTab)
+        m_pTab->notifyLotChange(QStringLiteral("Lots-%1").arg(nLotID), false);
+}
+
+void ZlcLotsView::OnEdtLot()
+{
+    const int nStatus = focusedStatus();
+    if (nStatus != 0 && nStatus != 2) {
+        QMessageBox::information(this, boxTitle(), tr("The lot is closed and cannot be edited"));
+        return;
+    }
+    ZlcAddLotDlg dialog(this, focusedLotId());
+    if (dialog.exec() == QDialog::Accepted)
+        OnFilterLots();
+}
+
+void ZlcLotsView::OnToggleStatus()
+{
+    const int nStatus = focusedStatus();
+    if (nStatus == 0) {
+        if (!confirmCloseLot(this, focusedLotId()))
+            return;
+    } else if (nStatus == 1) {
+        if (!askYesNo(this, tr("Re-open the lot?")))
+            return;
+    } else {
+        return;
+    }
+    writeLotStatus(focusedLotId(), focusedStatus() == 0 ? 1 : 0);
+    reloadAnnouncing();
+}
+
+void ZlcLotsView::OnAddToSelUnits()
+{
+    emit OnAddLotToSelectedUnits(focusedLotId());
+}
+
+void ZlcLotsView::OnDuplDevShortcutActivated()
+{
+    if (!askYesNo(this, tr("Do you want to activate the duplicate device deletion mode?")))
+        return;
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
+        pGlobal->setDuplicateDeletionMode(true);
+    m_pLotsGrid->forgetFocusedLot();
+    OnFilterLots();
+    m_form->pLblDuplicateDevMode->show();
+    emit OnDuplicateMode();
+}
+
+// ---- deletion, the recycle bin and the upload -----------------------------
+
+void ZlcLotsView::OnRemLot()
+{
+    m_pDeletion->deleteLot(focusedStatus());
+}
+
+void ZlcLotsView::onLotInUseAnswer(quint32 nLotID)
+{
+    m_pDeletion->lotInUseAnswer(nLotID);
+}
+
+void ZlcLotsView::removeUnits(const QString &sUnitsList)
+{
+    m_pDeletion->removeUnits(sUnitsList);
+}
+
+void ZlcLotsView::restoreUnitsFromBin(const QString &sUnitsList)
+{
+    m_pDeletion->restoreUnitsFromBin(sUnitsList);
+}
+
+void ZlcLotsView::OnEmptyBin()
+{
+    m_pDeletion->emptyBin();
+}
+
+void ZlcLotsView::OnRestoreLot()
+{
+    m_pDeletion->restoreLot();
+}
+
+void ZlcLotsView::OnUpdLot()
+{
+    m_pUpload->upload(focusedStatus());
+}
+
+// ---- printing and export --------------------------------------------------
+
+// The print dialog's choice becomes one request for the lot or one per unit.
+void ZlcLotsView::OnPrtLot()
+{
+    if (focusedLotId() == 0)
+        return;
+    ZlcPrintDlg dialog(this, kUsageType::Lots);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.isPrintPerUnit())
+        ZlcPrintRequests::perUnit(this, dialog, lotUnitIds(this, focusedLotId()));
+    else
+        ZlcPrintRequests::single(this, dialog, kUsageType::Lots, QString::number(focusedLotId()), this);
+}
+
+void ZlcLotsView::OnExpLot()
+{
+    ZlcExportDlg dialog(this, kUsageType::Lots, false);
+    dialog.setModal(true);
+    dialog.setPluginFormats(m_lExportPluginDescs);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    emit OnExport(dialog.formatName(), kUsageType::Lots, QString::number(focusedLotId()), dialog.isZip(),
+                  dialog.isOpenFile(), dialog.expFileType(), dialog.isOnly1stAudit(), dialog.isOnly2ndAudit());
+}
+
+void ZlcLotsView::OnBSDX()
+{
+    {
+        ZlcDataExchangeDlg dialog(this, focusedLotId());
+        dialog.setModal(true);
+        dialog.exec();
+    }
+    // Whatever the dialog did, an import may have added a lot.
+    OnFilterLots();
+    updateButtons();
 }

@@ -66,6 +66,25 @@ QUrl webAddress(const QString &sText)
 
 } // namespace
 
+// The search bar over the results, the four slots with their captions,
+// and the remove and button row.
+struct ZlcModelPicsDlg::Form
+{
+    QFrame *frm_SearchBar = nullptr;
+    QLineEdit *lne_SearchText = nullptr;
+    QPushButton *btn_Search = nullptr;
+    QScrollArea *sa_SearchResults = nullptr;
+    QWidget *scrollAreaWidgetContents = nullptr;
+    QGridLayout *pResultsGrid = nullptr;
+    QLabel *lbl_SelectPic[4] = {};
+    QLabel *lbl_Picture[4] = {};
+    ZlxQLabel *pSlots[4] = {};
+    QPushButton *btn_Save = nullptr;
+    QLabel *lbl_RemoveSelected = nullptr;
+    QLabel *lbl_RemoveAll = nullptr;
+    QPushButton *btn_Close = nullptr;
+};
+
 constexpr char ZlcModelPicsDlg::kHostKey[];
 
 void ZlcModelPicsDlg::setRequestTimeoutForTests(int nMs)
@@ -76,6 +95,7 @@ void ZlcModelPicsDlg::setRequestTimeoutForTests(int nMs)
 ZlcModelPicsDlg::ZlcModelPicsDlg(quint32 nPictureId, const QString &sProductType, const QString &sManufacturer,
                                  const QString &sModel, const QString &sChassis, QWidget *parent)
     : QDialog(parent),
+      m_form(new Form),
       m_sProductType(sProductType),
       m_sManufacturer(sManufacturer),
       m_sModel(sModel),
@@ -96,29 +116,30 @@ ZlcModelPicsDlg::~ZlcModelPicsDlg()
 
 void ZlcModelPicsDlg::buildForm()
 {
+    Form &f = *m_form;
     auto *pMain = new QVBoxLayout(this);
 
-    frm_SearchBar = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_SearchBar"));
-    frm_SearchBar->setMinimumHeight(43);
-    auto *pBar = new QHBoxLayout(frm_SearchBar);
-    QLabel *lbl_Search = zlxNamedWidget<QLabel>(frm_SearchBar, QStringLiteral("lbl_Search"));
+    f.frm_SearchBar = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_SearchBar"));
+    f.frm_SearchBar->setMinimumHeight(43);
+    auto *pBar = new QHBoxLayout(f.frm_SearchBar);
+    QLabel *lbl_Search = zlxNamedWidget<QLabel>(f.frm_SearchBar, QStringLiteral("lbl_Search"));
     lbl_Search->setText(tr("Search for:"));
     lbl_Search->setMinimumSize(69, 23);
-    lne_SearchText = zlxNamedWidget<QLineEdit>(frm_SearchBar, QStringLiteral("lne_SearchText"));
-    lne_SearchText->setMinimumHeight(23);
-    btn_Search = zlxNamedWidget<QPushButton>(frm_SearchBar, QStringLiteral("btn_Search"));
-    btn_Search->setText(tr("Search"));
-    btn_Search->setMinimumSize(97, 23);
+    f.lne_SearchText = zlxNamedWidget<QLineEdit>(f.frm_SearchBar, QStringLiteral("lne_SearchText"));
+    f.lne_SearchText->setMinimumHeight(23);
+    f.btn_Search = zlxNamedWidget<QPushButton>(f.frm_SearchBar, QStringLiteral("btn_Search"));
+    f.btn_Search->setText(tr("Search"));
+    f.btn_Search->setMinimumSize(97, 23);
     pBar->addWidget(lbl_Search);
-    pBar->addWidget(lne_SearchText, 1);
-    pBar->addWidget(btn_Search);
-    pMain->addWidget(frm_SearchBar);
+    pBar->addWidget(f.lne_SearchText, 1);
+    pBar->addWidget(f.btn_Search);
+    pMain->addWidget(f.frm_SearchBar);
 
-    sa_SearchResults = zlxNamedWidget<QScrollArea>(this, QStringLiteral("sa_SearchResults"));
-    sa_SearchResults->setWidgetResizable(true);
-    scrollAreaWidgetContents = zlxNamedWidget<QWidget>(sa_SearchResults, QStringLiteral("scrollAreaWidgetContents"));
-    sa_SearchResults->setWidget(scrollAreaWidgetContents);
-    pMain->addWidget(sa_SearchResults, 1);
+    f.sa_SearchResults = zlxNamedWidget<QScrollArea>(this, QStringLiteral("sa_SearchResults"));
+    f.sa_SearchResults->setWidgetResizable(true);
+    f.scrollAreaWidgetContents = zlxNamedWidget<QWidget>(f.sa_SearchResults, QStringLiteral("scrollAreaWidgetContents"));
+    f.sa_SearchResults->setWidget(f.scrollAreaWidgetContents);
+    pMain->addWidget(f.sa_SearchResults, 1);
 
     QFrame *frm_Assign = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Assign"));
     auto *pAssign = new QHBoxLayout(frm_Assign);
@@ -126,10 +147,10 @@ void ZlcModelPicsDlg::buildForm()
     lbl_SelectAs->setText(tr("Select as:"));
     pAssign->addWidget(lbl_SelectAs);
     for (int n = 0; n < 4; ++n) {
-        lbl_SelectPic[n] =
+        f.lbl_SelectPic[n] =
             link(frm_Assign, QStringLiteral("lbl_SelectPic%1").arg(n + 1), tr("Picture %1").arg(n + 1));
-        lbl_SelectPic[n]->setMinimumSize(109, 23);
-        pAssign->addWidget(lbl_SelectPic[n]);
+        f.lbl_SelectPic[n]->setMinimumSize(109, 23);
+        pAssign->addWidget(f.lbl_SelectPic[n]);
     }
     pAssign->addStretch();
     pMain->addWidget(frm_Assign);
@@ -139,24 +160,24 @@ void ZlcModelPicsDlg::buildForm()
     pPics->setSpacing(15);
     const QString texts[] = {tr("Picture 1 - Main"), tr("Picture 2"), tr("Picture 3"), tr("Picture 4")};
     for (int n = 0; n < 4; ++n) {
-        lbl_Picture[n] = zlxNamedWidget<QLabel>(frm_ModelPics, QStringLiteral("lbl_Picture%1").arg(n + 1));
-        lbl_Picture[n]->setFrameShape(QFrame::Box);
-        lbl_Picture[n]->setAlignment(Qt::AlignCenter);
-        lbl_Picture[n]->setMinimumSize(200, 200);
-        lbl_Picture[n]->setText(texts[n]);
-        pPics->addWidget(lbl_Picture[n]);
+        f.lbl_Picture[n] = zlxNamedWidget<QLabel>(frm_ModelPics, QStringLiteral("lbl_Picture%1").arg(n + 1));
+        f.lbl_Picture[n]->setFrameShape(QFrame::Box);
+        f.lbl_Picture[n]->setAlignment(Qt::AlignCenter);
+        f.lbl_Picture[n]->setMinimumSize(200, 200);
+        f.lbl_Picture[n]->setText(texts[n]);
+        pPics->addWidget(f.lbl_Picture[n]);
     }
     pMain->addWidget(frm_ModelPics);
 
     QFrame *frm_Save = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_Save"));
     auto *pSave = new QHBoxLayout(frm_Save);
-    btn_Save = zlxNamedWidget<QPushButton>(frm_Save, QStringLiteral("btn_Save"));
-    btn_Save->setText(tr("Save"));
-    lbl_RemoveSelected = link(frm_Save, QStringLiteral("lbl_RemoveSelected"), tr("Remove selected"));
-    lbl_RemoveAll = link(frm_Save, QStringLiteral("lbl_RemoveAll"), tr("Remove all"));
-    pSave->addWidget(btn_Save);
-    pSave->addWidget(lbl_RemoveSelected);
-    pSave->addWidget(lbl_RemoveAll);
+    f.btn_Save = zlxNamedWidget<QPushButton>(frm_Save, QStringLiteral("btn_Save"));
+    f.btn_Save->setText(tr("Save"));
+    f.lbl_RemoveSelected = link(frm_Save, QStringLiteral("lbl_RemoveSelected"), tr("Remove selected"));
+    f.lbl_RemoveAll = link(frm_Save, QStringLiteral("lbl_RemoveAll"), tr("Remove all"));
+    pSave->addWidget(f.btn_Save);
+    pSave->addWidget(f.lbl_RemoveSelected);
+    pSave->addWidget(f.lbl_RemoveAll);
     pSave->addStretch();
     pMain->addWidget(frm_Save);
 
@@ -164,44 +185,45 @@ void ZlcModelPicsDlg::buildForm()
     frame->setMinimumHeight(33);
     auto *pClose = new QHBoxLayout(frame);
     pClose->addStretch();
-    btn_Close = zlxNamedWidget<QPushButton>(frame, QStringLiteral("btn_Close"));
-    btn_Close->setText(tr("Close"));
-    btn_Close->setMinimumSize(97, 23);
-    pClose->addWidget(btn_Close);
+    f.btn_Close = zlxNamedWidget<QPushButton>(frame, QStringLiteral("btn_Close"));
+    f.btn_Close->setText(tr("Close"));
+    f.btn_Close->setMinimumSize(97, 23);
+    pClose->addWidget(f.btn_Close);
     pMain->addWidget(frame);
     resize(1213, 653);
 }
 
 void ZlcModelPicsDlg::init()
 {
+    Form &f = *m_form;
     setWindowTitle(tr("Model pictures"));
-    lne_SearchText->setText(m_sManufacturer + QLatin1Char(' ') + m_sModel);
+    f.lne_SearchText->setText(m_sManufacturer + QLatin1Char(' ') + m_sModel);
     m_sSearchHost = ZlcSettings::value(QLatin1String(kHostKey)).toString().trimmed();
     m_sToken = decipheredToken();
 
-    m_pResultsGrid = new QGridLayout(scrollAreaWidgetContents);
+    f.pResultsGrid = new QGridLayout(f.scrollAreaWidgetContents);
     for (int n = 0; n < 4; ++n) {
-        m_pSlots[n] = new ZlxQLabel(lbl_Picture[n]);
-        m_pSlots[n]->setObjectName(QStringLiteral("lbl_Slot%1").arg(n + 1));
-        m_pSlots[n]->setSelectable(true);
-        m_pSlots[n]->setAlignment(Qt::AlignCenter);
-        m_pSlots[n]->resize(lbl_Picture[n]->size());
+        f.pSlots[n] = new ZlxQLabel(f.lbl_Picture[n]);
+        f.pSlots[n]->setObjectName(QStringLiteral("lbl_Slot%1").arg(n + 1));
+        f.pSlots[n]->setSelectable(true);
+        f.pSlots[n]->setAlignment(Qt::AlignCenter);
+        f.pSlots[n]->resize(f.lbl_Picture[n]->size());
     }
-    connect(m_pSlots[0], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic1);
-    connect(m_pSlots[1], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic2);
-    connect(m_pSlots[2], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic3);
-    connect(m_pSlots[3], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic4);
+    connect(f.pSlots[0], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic1);
+    connect(f.pSlots[1], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic2);
+    connect(f.pSlots[2], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic3);
+    connect(f.pSlots[3], &ZlxQLabel::clicked, this, &ZlcModelPicsDlg::OnSelectPic4);
     loadPictures();
 
-    connect(btn_Search, &QPushButton::clicked, this, &ZlcModelPicsDlg::OnSearch);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcModelPicsDlg::OnSave);
-    connect(btn_Close, &QPushButton::clicked, this, &ZlcModelPicsDlg::reject);
-    connect(lbl_SelectPic[0], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic1);
-    connect(lbl_SelectPic[1], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic2);
-    connect(lbl_SelectPic[2], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic3);
-    connect(lbl_SelectPic[3], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic4);
-    connect(lbl_RemoveSelected, &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnRemoveSelected);
-    connect(lbl_RemoveAll, &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnRemoveAll);
+    connect(f.btn_Search, &QPushButton::clicked, this, &ZlcModelPicsDlg::OnSearch);
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcModelPicsDlg::OnSave);
+    connect(f.btn_Close, &QPushButton::clicked, this, &ZlcModelPicsDlg::reject);
+    connect(f.lbl_SelectPic[0], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic1);
+    connect(f.lbl_SelectPic[1], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic2);
+    connect(f.lbl_SelectPic[2], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic3);
+    connect(f.lbl_SelectPic[3], &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnSetPic4);
+    connect(f.lbl_RemoveSelected, &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnRemoveSelected);
+    connect(f.lbl_RemoveAll, &QLabel::linkActivated, this, &ZlcModelPicsDlg::OnRemoveAll);
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
     connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcModelPicsDlg::OnSetFullSizeImages);
@@ -307,8 +329,9 @@ void ZlcModelPicsDlg::done(int nResult)
 
 void ZlcModelPicsDlg::clearSearchResults()
 {
-    if (m_pResultsGrid) {
-        while (QLayoutItem *pItem = m_pResultsGrid->takeAt(0)) {
+    Form &f = *m_form;
+    if (f.pResultsGrid) {
+        while (QLayoutItem *pItem = f.pResultsGrid->takeAt(0)) {
             if (QLayout *pCell = pItem->layout()) {
                 while (QLayoutItem *pInner = pCell->takeAt(0)) {
                     delete pInner->widget();
@@ -328,7 +351,7 @@ void ZlcModelPicsDlg::OnSearch()
     clearSearchResults();
     const QUrl url(QStringLiteral("https://%1/res/v1/images/search?q=%2&count=16")
                        .arg(m_sSearchHost,
-                            QString::fromLatin1(QUrl::toPercentEncoding(lne_SearchText->text().trimmed()))),
+                            QString::fromLatin1(QUrl::toPercentEncoding(m_form->lne_SearchText->text().trimmed()))),
                    QUrl::StrictMode);
     if (m_sSearchHost.isEmpty() || url.host().isEmpty()) {
         searchUnavailable(tr("The image search is not set up: the setting \"%1\" names no search host.")
@@ -393,6 +416,7 @@ void ZlcModelPicsDlg::parseSearchResults(const QByteArray &baBody)
 
 void ZlcModelPicsDlg::addSearchResult(ZlcImageSearchResult *pResult)
 {
+    Form &f = *m_form;
     QByteArray baBody;
     if (!fetch(webAddress(pResult->sThumbnailUrl), false, false, kMaxImageBytes, baBody))
         return;
@@ -402,9 +426,9 @@ void ZlcModelPicsDlg::addSearchResult(ZlcImageSearchResult *pResult)
     auto *pCell = new QVBoxLayout;
     pCell->setContentsMargins(3, 3, 3, 3);
     auto *pSize = new QLabel(tr("Size: %1 x %2").arg(pResult->nImageWidth).arg(pResult->nImageHeight),
-                             scrollAreaWidgetContents);
+                             f.scrollAreaWidgetContents);
     pSize->setMaximumHeight(23);
-    auto *pLabel = new ZlxQLabel(scrollAreaWidgetContents);
+    auto *pLabel = new ZlxQLabel(f.scrollAreaWidgetContents);
     pLabel->setPixmap(QPixmap::fromImage(thumbnail).scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio,
                                                            Qt::SmoothTransformation));
     pLabel->setSelectable(true);
@@ -420,7 +444,7 @@ void ZlcModelPicsDlg::addSearchResult(ZlcImageSearchResult *pResult)
     } else {
         ++m_nResultColumn;
     }
-    m_pResultsGrid->addLayout(pCell, m_nResultRow, m_nResultColumn);
+    f.pResultsGrid->addLayout(pCell, m_nResultRow, m_nResultColumn);
 }
 
 // ---- choosing ---------------------------------------------------------------
@@ -440,7 +464,7 @@ void ZlcModelPicsDlg::selectSlot(int nSlot)
 {
     for (int n = 0; n < 4; ++n)
         if (n != nSlot - 1)
-            m_pSlots[n]->clearSelection();
+            m_form->pSlots[n]->clearSelection();
 }
 
 void ZlcModelPicsDlg::OnSelectPic1() { selectSlot(1); }
@@ -501,7 +525,7 @@ void ZlcModelPicsDlg::storePicture(int nSlot)
 void ZlcModelPicsDlg::OnRemoveSelected()
 {
     for (int n = 0; n < 4; ++n) {
-        if (m_pSlots[n]->isSelected()) {
+        if (m_form->pSlots[n]->isSelected()) {
             m_pictures[n] = QPixmap();
             m_baData[n].clear();
             m_bChanged[n] = true;
@@ -530,21 +554,23 @@ void ZlcModelPicsDlg::OnSave()
 
 void ZlcModelPicsDlg::OnSetFullSizeImages()
 {
+    Form &f = *m_form;
     for (int n = 0; n < 4; ++n) {
-        const QSize frame = lbl_Picture[n]->size();
-        m_pSlots[n]->resize(frame);
+        const QSize frame = f.lbl_Picture[n]->size();
+        f.pSlots[n]->resize(frame);
         if (m_pictures[n].isNull())
-            m_pSlots[n]->clear();
+            f.pSlots[n]->clear();
         else
-            m_pSlots[n]->setPixmap(m_pictures[n].scaled(frame.width() - 2, frame.height() - 2, Qt::KeepAspectRatio,
+            f.pSlots[n]->setPixmap(m_pictures[n].scaled(frame.width() - 2, frame.height() - 2, Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation));
     }
 }
 
 void ZlcModelPicsDlg::OnResizeLabels()
 {
+    Form &f = *m_form;
     for (int n = 0; n < 4; ++n)
-        m_pSlots[n]->resize(lbl_Picture[n]->size());
+        f.pSlots[n]->resize(f.lbl_Picture[n]->size());
 }
 
 void ZlcModelPicsDlg::resizeEvent(QResizeEvent *event)
@@ -552,4 +578,9 @@ void ZlcModelPicsDlg::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (m_pResizeTimer)
         m_pResizeTimer->start(50);
+}
+
+QGridLayout *ZlcModelPicsDlg::resultsGrid() const
+{
+    return m_form->pResultsGrid;
 }

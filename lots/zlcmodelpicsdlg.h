@@ -1,19 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
 #include <QString>
 
-class QFrame;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QPushButton;
-class QScrollArea;
 class QTimer;
 class QUrl;
 class QWidget;
@@ -61,7 +58,7 @@ public:
     QByteArray picture4() const { return m_baData[3]; }
 
     const QList<ZlcImageSearchResult *> &results() const { return m_lResults; }
-    QGridLayout *resultsGrid() const { return m_pResultsGrid; }
+    QGridLayout *resultsGrid() const;
     QPixmap slotPicture(int nSlot) const { return m_pictures[nSlot - 1]; }
 
     // Test seam: the time-out of every request.
@@ -90,6 +87,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Form;
+
     void buildForm();
     void init();
     void loadPictures();
@@ -107,6 +106,7 @@ private:
     bool fetch(const QUrl &url, bool bWithToken, bool bFollowRedirects, qint64 nLimit, QByteArray &baBody);
     static QString decipheredToken();
 
+    std::unique_ptr<Form> m_form;
     QString m_sProductType;
     QString m_sManufacturer;
     QString m_sModel;
@@ -122,22 +122,8 @@ private:
     QList<ZlcImageSearchResult *> m_lResults;
     int m_nResultRow = 0;
     int m_nResultColumn = 0;
-    ZlxQLabel *m_pSlots[4] = {};
     QPixmap m_pictures[4];
     QByteArray m_baData[4];
     bool m_bChanged[4] = {};
     QTimer *m_pResizeTimer = nullptr;
-    QGridLayout *m_pResultsGrid = nullptr;
-
-    QFrame *frm_SearchBar = nullptr;
-    QLineEdit *lne_SearchText = nullptr;
-    QPushButton *btn_Search = nullptr;
-    QScrollArea *sa_SearchResults = nullptr;
-    QWidget *scrollAreaWidgetContents = nullptr;
-    QLabel *lbl_SelectPic[4] = {};
-    QLabel *lbl_Picture[4] = {};
-    QPushButton *btn_Save = nullptr;
-    QLabel *lbl_RemoveSelected = nullptr;
-    QLabel *lbl_RemoveAll = nullptr;
-    QPushButton *btn_Close = nullptr;
 };

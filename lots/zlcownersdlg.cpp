@@ -70,15 +70,41 @@ bool askYes(QWidget *pParent, const QString &sText)
 
 } // namespace
 
-ZlcOwnersDlg::ZlcOwnersDlg(QWidget *parent)
-    : QDialog(parent)
+// The owners list beside the chosen owner's name, codes and upload fields.
+struct ZlcOwnersDlg::Form
 {
+    QFrame *frm_Main = nullptr;
+    QListWidget *lst_Owners = nullptr;
+    QPushButton *btn_AddOwner = nullptr;
+    QPushButton *btn_EdtOwner = nullptr;
+    QPushButton *btn_DelOwner = nullptr;
+    QLineEdit *lne_OwnerName = nullptr;
+    QCheckBox *chk_SpecDefCodes = nullptr;
+    QRadioButton *rbt_UpldNo = nullptr;
+    QRadioButton *rbt_UpldItad = nullptr;
+    QRadioButton *rbt_UpldOther = nullptr;
+    QLabel *lbl_User = nullptr;
+    QLineEdit *lne_IP = nullptr;
+    QLineEdit *lne_Port = nullptr;
+    QLineEdit *lne_User = nullptr;
+    QLineEdit *lne_Password = nullptr;
+    QLineEdit *lne_Database = nullptr;
+    QLineEdit *lne_Plugin = nullptr;
+    QPushButton *btn_Accept = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+    QPushButton *btn_Close = nullptr;
+};
+
+ZlcOwnersDlg::ZlcOwnersDlg(QWidget *parent)
+    : QDialog(parent), m_form(new Form)
+{
+    Form &f = *m_form;
     Q_INIT_RESOURCE(zlcmain);
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Owners"));
     if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
 
     for (int i = 0; i < kUploadFields; ++i)
         m_lRemembered << QString();
@@ -91,7 +117,13 @@ ZlcOwnersDlg::ZlcOwnersDlg(QWidget *parent)
     updateControls();
 }
 
-ZlcOwnersDlg::~ZlcOwnersDlg() = default;
+ZlcOwnersDlg::~ZlcOwnersDlg()
+{
+    // A line edit that loses the focus on its way out reports its editing as
+    // finished; let it do so while the form is still here.
+    if (QWidget *pFocus = focusWidget())
+        pFocus->clearFocus();
+}
 
 bool ZlcOwnersDlg::isValidLeasingSite(const QString &sSite)
 {
@@ -109,29 +141,30 @@ bool ZlcOwnersDlg::isValidLeasingSite(const QString &sSite)
 
 void ZlcOwnersDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcOwnersDlg"));
     auto *pOuter = new QVBoxLayout(this);
-    frm_Main = named(new QFrame(this), "frm_Main");
-    pOuter->addWidget(frm_Main);
-    auto *pMain = new QVBoxLayout(frm_Main);
+    f.frm_Main = named(new QFrame(this), "frm_Main");
+    pOuter->addWidget(f.frm_Main);
+    auto *pMain = new QVBoxLayout(f.frm_Main);
     auto *pColumns = new QHBoxLayout;
-    pColumns->addWidget(buildListColumn(frm_Main));
-    pColumns->addWidget(buildDetailColumn(frm_Main), 1);
+    pColumns->addWidget(buildListColumn(f.frm_Main));
+    pColumns->addWidget(buildDetailColumn(f.frm_Main), 1);
     pMain->addLayout(pColumns, 1);
 
     auto *pButtons = new QHBoxLayout;
-    btn_Accept = textButton(frm_Main, "btn_Accept", tr("Save"));
-    btn_Cancel = textButton(frm_Main, "btn_Cancel", tr("Cancel"));
-    btn_Close = textButton(frm_Main, "btn_Close", tr("Close"));
+    f.btn_Accept = textButton(f.frm_Main, "btn_Accept", tr("Save"));
+    f.btn_Cancel = textButton(f.frm_Main, "btn_Cancel", tr("Cancel"));
+    f.btn_Close = textButton(f.frm_Main, "btn_Close", tr("Close"));
     pButtons->addStretch(1);
-    pButtons->addWidget(btn_Accept);
-    pButtons->addWidget(btn_Cancel);
-    pButtons->addWidget(btn_Close);
+    pButtons->addWidget(f.btn_Accept);
+    pButtons->addWidget(f.btn_Cancel);
+    pButtons->addWidget(f.btn_Close);
     pMain->addLayout(pButtons);
 
-    const QList<QWidget *> order = {lst_Owners, btn_AddOwner, btn_EdtOwner, btn_DelOwner, lne_OwnerName,
-                                    lne_IP, lne_Port, lne_User, lne_Password, lne_Database, lne_Plugin,
-                                    btn_Accept, btn_Cancel};
+    const QList<QWidget *> order = {f.lst_Owners, f.btn_AddOwner, f.btn_EdtOwner, f.btn_DelOwner, f.lne_OwnerName,
+                                    f.lne_IP, f.lne_Port, f.lne_User, f.lne_Password, f.lne_Database, f.lne_Plugin,
+                                    f.btn_Accept, f.btn_Cancel};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     ZlxDialogSize::fitAtLeast(this, QSize(683, 407));
@@ -139,27 +172,29 @@ void ZlcOwnersDlg::buildForm()
 
 QWidget *ZlcOwnersDlg::buildListColumn(QWidget *pParent)
 {
+    Form &f = *m_form;
     auto *pColumn = new QWidget(pParent);
     auto *pLayout = new QVBoxLayout(pColumn);
     pLayout->setContentsMargins(0, 0, 0, 0);
     auto *pButtons = new QHBoxLayout;
-    btn_AddOwner = iconButton(pColumn, "btn_AddOwner", ":/btns/add.png");
-    btn_EdtOwner = iconButton(pColumn, "btn_EdtOwner", ":/btns/modify.png");
-    btn_DelOwner = iconButton(pColumn, "btn_DelOwner", ":/btns/rem.png");
-    pButtons->addWidget(btn_AddOwner);
-    pButtons->addWidget(btn_EdtOwner);
-    pButtons->addWidget(btn_DelOwner);
+    f.btn_AddOwner = iconButton(pColumn, "btn_AddOwner", ":/btns/add.png");
+    f.btn_EdtOwner = iconButton(pColumn, "btn_EdtOwner", ":/btns/modify.png");
+    f.btn_DelOwner = iconButton(pColumn, "btn_DelOwner", ":/btns/rem.png");
+    pButtons->addWidget(f.btn_AddOwner);
+    pButtons->addWidget(f.btn_EdtOwner);
+    pButtons->addWidget(f.btn_DelOwner);
     pButtons->addStretch(1);
     pLayout->addLayout(pButtons);
-    lst_Owners = named(new QListWidget(pColumn), "lst_Owners");
-    lst_Owners->setMinimumWidth(200);
-    lst_Owners->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pLayout->addWidget(lst_Owners, 1);
+    f.lst_Owners = named(new QListWidget(pColumn), "lst_Owners");
+    f.lst_Owners->setMinimumWidth(200);
+    f.lst_Owners->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pLayout->addWidget(f.lst_Owners, 1);
     return pColumn;
 }
 
 QWidget *ZlcOwnersDlg::buildDetailColumn(QWidget *pParent)
 {
+    Form &f = *m_form;
     auto *pColumn = new QWidget(pParent);
     auto *pGrid = new QGridLayout(pColumn);
     pGrid->setContentsMargins(0, 0, 0, 0);
@@ -171,39 +206,39 @@ QWidget *ZlcOwnersDlg::buildDetailColumn(QWidget *pParent)
         ++row;
         return pLabel;
     };
-    lne_OwnerName = named(new QLineEdit(pColumn), "lne_OwnerName");
-    lne_OwnerName->setMaxLength(SchemaLength::Lots_Owners::Name);
-    addRow("lbl_OwnerName", tr("Owner Name:"), lne_OwnerName);
-    chk_SpecDefCodes = named(new QCheckBox(tr("Use specific defect codes for this owner"), pColumn), "chk_SpecDefCodes");
-    pGrid->addWidget(chk_SpecDefCodes, row++, 1, 1, 3);
+    f.lne_OwnerName = named(new QLineEdit(pColumn), "lne_OwnerName");
+    f.lne_OwnerName->setMaxLength(SchemaLength::Lots_Owners::Name);
+    addRow("lbl_OwnerName", tr("Owner Name:"), f.lne_OwnerName);
+    f.chk_SpecDefCodes = named(new QCheckBox(tr("Use specific defect codes for this owner"), pColumn), "chk_SpecDefCodes");
+    pGrid->addWidget(f.chk_SpecDefCodes, row++, 1, 1, 3);
 
     QLabel *pUpload = named(new QLabel(tr("Upload lots:"), pColumn), "lbl_UploadLots");
     pGrid->addWidget(pUpload, row, 0);
-    rbt_UpldNo = named(new QRadioButton(tr("No"), pColumn), "rbt_UpldNo");
-    rbt_UpldItad = named(new QRadioButton(tr("Kelvaro Orvane"), pColumn), "rbt_UpldItad");
-    rbt_UpldOther = named(new QRadioButton(tr("Other"), pColumn), "rbt_UpldOther");
-    pGrid->addWidget(rbt_UpldNo, row, 1);
-    pGrid->addWidget(rbt_UpldItad, row, 2);
-    pGrid->addWidget(rbt_UpldOther, row, 3);
+    f.rbt_UpldNo = named(new QRadioButton(tr("No"), pColumn), "rbt_UpldNo");
+    f.rbt_UpldItad = named(new QRadioButton(tr("Kelvaro Orvane"), pColumn), "rbt_UpldItad");
+    f.rbt_UpldOther = named(new QRadioButton(tr("Other"), pColumn), "rbt_UpldOther");
+    pGrid->addWidget(f.rbt_UpldNo, row, 1);
+    pGrid->addWidget(f.rbt_UpldItad, row, 2);
+    pGrid->addWidget(f.rbt_UpldOther, row, 3);
     ++row;
 
-    lne_IP = named(new QLineEdit(pColumn), "lne_IP");
-    addRow("lbl_IP", tr("Host:"), lne_IP);
-    lne_Port = named(new QLineEdit(pColumn), "lne_Port");
-    lne_Port->setMaxLength(7);
-    addRow("lbl_Port", tr("Port:"), lne_Port);
-    lne_User = named(new QLineEdit(pColumn), "lne_User");
-    lbl_User = addRow("lbl_User", tr("User:"), lne_User);
+    f.lne_IP = named(new QLineEdit(pColumn), "lne_IP");
+    addRow("lbl_IP", tr("Host:"), f.lne_IP);
+    f.lne_Port = named(new QLineEdit(pColumn), "lne_Port");
+    f.lne_Port->setMaxLength(7);
+    addRow("lbl_Port", tr("Port:"), f.lne_Port);
+    f.lne_User = named(new QLineEdit(pColumn), "lne_User");
+    f.lbl_User = addRow("lbl_User", tr("User:"), f.lne_User);
     // Room for the longer of its two captions.
-    lbl_User->setMinimumWidth(qMax(lbl_User->fontMetrics().horizontalAdvance(tr("Vettor ID:")),
-                                   lbl_User->sizeHint().width()));
-    lne_Password = named(new QLineEdit(pColumn), "lne_Password");
-    lne_Password->setEchoMode(QLineEdit::Password);
-    addRow("lbl_Password", tr("Password:"), lne_Password);
-    lne_Database = named(new QLineEdit(pColumn), "lne_Database");
-    addRow("lbl_Database", tr("Database:"), lne_Database);
-    lne_Plugin = named(new QLineEdit(pColumn), "lne_Plugin");
-    addRow("lbl_Plugin", tr("Plugin:"), lne_Plugin);
+    f.lbl_User->setMinimumWidth(qMax(f.lbl_User->fontMetrics().horizontalAdvance(tr("Vettor ID:")),
+                                   f.lbl_User->sizeHint().width()));
+    f.lne_Password = named(new QLineEdit(pColumn), "lne_Password");
+    f.lne_Password->setEchoMode(QLineEdit::Password);
+    addRow("lbl_Password", tr("Password:"), f.lne_Password);
+    f.lne_Database = named(new QLineEdit(pColumn), "lne_Database");
+    addRow("lbl_Database", tr("Database:"), f.lne_Database);
+    f.lne_Plugin = named(new QLineEdit(pColumn), "lne_Plugin");
+    addRow("lbl_Plugin", tr("Plugin:"), f.lne_Plugin);
     pGrid->setRowStretch(row, 1);
     pGrid->setColumnStretch(3, 1);
     return pColumn;
@@ -211,28 +246,30 @@ QWidget *ZlcOwnersDlg::buildDetailColumn(QWidget *pParent)
 
 void ZlcOwnersDlg::connectSignals()
 {
-    connect(lst_Owners, &QListWidget::itemClicked, this, &ZlcOwnersDlg::OnItemClicked);
-    connect(btn_AddOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnAddOwner);
-    connect(btn_EdtOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnEditOwner);
-    connect(btn_DelOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnDelOwner);
-    connect(btn_Accept, &QPushButton::clicked, this, &ZlcOwnersDlg::OnAccept);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcOwnersDlg::OnCancel);
-    connect(btn_Close, &QPushButton::clicked, this, &ZlcOwnersDlg::OnClose);
-    connect(chk_SpecDefCodes, &QCheckBox::toggled, this, &ZlcOwnersDlg::OnCopyTablesCheckToggled);
-    for (QRadioButton *pButton : {rbt_UpldNo, rbt_UpldItad, rbt_UpldOther})
+    Form &f = *m_form;
+    connect(f.lst_Owners, &QListWidget::itemClicked, this, &ZlcOwnersDlg::OnItemClicked);
+    connect(f.btn_AddOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnAddOwner);
+    connect(f.btn_EdtOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnEditOwner);
+    connect(f.btn_DelOwner, &QPushButton::clicked, this, &ZlcOwnersDlg::OnDelOwner);
+    connect(f.btn_Accept, &QPushButton::clicked, this, &ZlcOwnersDlg::OnAccept);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcOwnersDlg::OnCancel);
+    connect(f.btn_Close, &QPushButton::clicked, this, &ZlcOwnersDlg::OnClose);
+    connect(f.chk_SpecDefCodes, &QCheckBox::toggled, this, &ZlcOwnersDlg::OnCopyTablesCheckToggled);
+    for (QRadioButton *pButton : {f.rbt_UpldNo, f.rbt_UpldItad, f.rbt_UpldOther})
         connect(pButton, &QRadioButton::toggled, this, &ZlcOwnersDlg::OnUploadCheckToggled);
     for (QLineEdit *pField : uploadFields())
         connect(pField, &QLineEdit::editingFinished, this, &ZlcOwnersDlg::OnUpldFieldsEditingFinished);
-    connect(lne_OwnerName, &QLineEdit::textChanged, this, &ZlcOwnersDlg::OnOwnerTextChanged);
+    connect(f.lne_OwnerName, &QLineEdit::textChanged, this, &ZlcOwnersDlg::OnOwnerTextChanged);
 }
 
 // ---- list and state -------------------------------------------------------
 
 void ZlcOwnersDlg::fillList()
 {
+    Form &f = *m_form;
     m_sSelected.clear();
-    lst_Owners->clear();
-    lst_Owners->addItems(m_pOwners->ownerNames());
+    f.lst_Owners->clear();
+    f.lst_Owners->addItems(m_pOwners->ownerNames());
 }
 
 void ZlcOwnersDlg::OnReloadOwners()
@@ -243,30 +280,32 @@ void ZlcOwnersDlg::OnReloadOwners()
 
 void ZlcOwnersDlg::updateControls()
 {
+    Form &f = *m_form;
     const bool bIdle = m_nMode == NoSelection || m_nMode == Viewing;
     const bool bOpen = m_nMode == Editing || m_nMode == Adding;
-    const bool bLeasing = rbt_UpldItad->isChecked();
-    const bool bOther = rbt_UpldOther->isChecked();
-    lst_Owners->setEnabled(bIdle);
-    btn_AddOwner->setEnabled(bIdle);
-    btn_EdtOwner->setEnabled(m_nMode == Viewing);
-    btn_DelOwner->setEnabled(m_nMode == Viewing);
-    lne_OwnerName->setEnabled(m_nMode == Adding);
-    chk_SpecDefCodes->setEnabled(bOpen && !bLeasing);
-    for (QWidget *pWidget : {static_cast<QWidget *>(rbt_UpldNo), static_cast<QWidget *>(rbt_UpldItad),
-                             static_cast<QWidget *>(rbt_UpldOther), static_cast<QWidget *>(btn_Accept),
-                             static_cast<QWidget *>(btn_Cancel)})
+    const bool bLeasing = f.rbt_UpldItad->isChecked();
+    const bool bOther = f.rbt_UpldOther->isChecked();
+    f.lst_Owners->setEnabled(bIdle);
+    f.btn_AddOwner->setEnabled(bIdle);
+    f.btn_EdtOwner->setEnabled(m_nMode == Viewing);
+    f.btn_DelOwner->setEnabled(m_nMode == Viewing);
+    f.lne_OwnerName->setEnabled(m_nMode == Adding);
+    f.chk_SpecDefCodes->setEnabled(bOpen && !bLeasing);
+    for (QWidget *pWidget : {static_cast<QWidget *>(f.rbt_UpldNo), static_cast<QWidget *>(f.rbt_UpldItad),
+                             static_cast<QWidget *>(f.rbt_UpldOther), static_cast<QWidget *>(f.btn_Accept),
+                             static_cast<QWidget *>(f.btn_Cancel)})
         pWidget->setEnabled(bOpen);
-    for (QLineEdit *pField : {lne_IP, lne_Port, lne_Password})
+    for (QLineEdit *pField : {f.lne_IP, f.lne_Port, f.lne_Password})
         pField->setEnabled(bOpen && bOther);
-    for (QLineEdit *pField : {lne_User, lne_Database, lne_Plugin})
+    for (QLineEdit *pField : {f.lne_User, f.lne_Database, f.lne_Plugin})
         pField->setEnabled(bOpen && (bLeasing || bOther));
-    lbl_User->setText(bLeasing ? tr("Vettor ID:") : tr("User:"));
+    f.lbl_User->setText(bLeasing ? tr("Vettor ID:") : tr("User:"));
 }
 
 QList<QLineEdit *> ZlcOwnersDlg::uploadFields() const
 {
-    return {lne_IP, lne_Port, lne_User, lne_Password, lne_Database, lne_Plugin};
+    const Form &f = *m_form;
+    return {f.lne_IP, f.lne_Port, f.lne_User, f.lne_Password, f.lne_Database, f.lne_Plugin};
 }
 
 QStringList ZlcOwnersDlg::uploadTexts() const
@@ -294,26 +333,29 @@ void ZlcOwnersDlg::clearUploadFields()
 
 void ZlcOwnersDlg::setCheckedQuietly(bool bChecked)
 {
-    const bool bBlocked = chk_SpecDefCodes->blockSignals(true);
-    chk_SpecDefCodes->setChecked(bChecked);
-    chk_SpecDefCodes->blockSignals(bBlocked);
+    Form &f = *m_form;
+    const bool bBlocked = f.chk_SpecDefCodes->blockSignals(true);
+    f.chk_SpecDefCodes->setChecked(bChecked);
+    f.chk_SpecDefCodes->blockSignals(bBlocked);
 }
 
 void ZlcOwnersDlg::clearForm()
 {
-    lne_OwnerName->clear();
+    Form &f = *m_form;
+    f.lne_OwnerName->clear();
     setCheckedQuietly(false);
-    rbt_UpldNo->setChecked(true);
+    f.rbt_UpldNo->setChecked(true);
     clearUploadFields();
 }
 
 void ZlcOwnersDlg::OnItemClicked(QListWidgetItem *item)
 {
+    Form &f = *m_form;
     if (!item) {
         m_sSelected.clear();
-        lne_OwnerName->clear();
+        f.lne_OwnerName->clear();
         setCheckedQuietly(false);
-        rbt_UpldNo->setChecked(true);
+        f.rbt_UpldNo->setChecked(true);
         m_nMode = NoSelection;
         updateControls();
         return;
@@ -323,27 +365,28 @@ void ZlcOwnersDlg::OnItemClicked(QListWidgetItem *item)
 
 void ZlcOwnersDlg::showOwner(const QString &sName)
 {
+    Form &f = *m_form;
     clearUploadFields();
     const OwnerEntry *pOwner = m_pOwners->owner(sName);
     if (pOwner) {
         m_sSelected = pOwner->name();
-        lne_OwnerName->setText(pOwner->name());
+        f.lne_OwnerName->setText(pOwner->name());
         setCheckedQuietly(pOwner->common() == 0);
         if (pOwner->itad() == kKindLeasing) {
-            rbt_UpldItad->setChecked(true);
+            f.rbt_UpldItad->setChecked(true);
             m_lRemembered[kUserField] = pOwner->user();
             m_lRemembered[kDatabaseField] = pOwner->database();
             m_lRemembered[kPluginField] = pOwner->pluginName();
-            lne_User->setText(pOwner->user());
-            lne_Database->setText(pOwner->database());
-            lne_Plugin->setText(pOwner->pluginName());
+            f.lne_User->setText(pOwner->user());
+            f.lne_Database->setText(pOwner->database());
+            f.lne_Plugin->setText(pOwner->pluginName());
         } else if (pOwner->itad() == kKindPlugin) {
-            rbt_UpldOther->setChecked(true);
+            f.rbt_UpldOther->setChecked(true);
             m_lRemembered = QStringList{pOwner->host(),     pOwner->port(),     pOwner->user(),
                                         pOwner->password(), pOwner->database(), pOwner->pluginName()};
             setUploadFields(m_lRemembered);
         } else {
-            rbt_UpldNo->setChecked(true);
+            f.rbt_UpldNo->setChecked(true);
             for (QLineEdit *pField : uploadFields())
                 pField->clear();
         }
@@ -354,10 +397,11 @@ void ZlcOwnersDlg::showOwner(const QString &sName)
 
 void ZlcOwnersDlg::selectByName(const QString &sName)
 {
-    for (int i = 0; i < lst_Owners->count(); ++i) {
-        QListWidgetItem *pItem = lst_Owners->item(i);
+    Form &f = *m_form;
+    for (int i = 0; i < f.lst_Owners->count(); ++i) {
+        QListWidgetItem *pItem = f.lst_Owners->item(i);
         if (pItem->text() == sName) {
-            lst_Owners->setCurrentItem(pItem);
+            f.lst_Owners->setCurrentItem(pItem);
             showOwner(sName);
             return;
         }
@@ -368,20 +412,21 @@ void ZlcOwnersDlg::selectByName(const QString &sName)
 
 void ZlcOwnersDlg::OnUploadCheckToggled(bool bToggleOn)
 {
+    Form &f = *m_form;
     if (!bToggleOn)
         return;
-    if (rbt_UpldNo->isChecked()) {
+    if (f.rbt_UpldNo->isChecked()) {
         for (QLineEdit *pField : uploadFields())
             pField->clear();
-    } else if (rbt_UpldItad->isChecked()) {
+    } else if (f.rbt_UpldItad->isChecked()) {
         // The leasing server's host, port and password come from the server.
-        lne_IP->clear();
-        lne_Port->clear();
-        lne_Password->clear();
+        f.lne_IP->clear();
+        f.lne_Port->clear();
+        f.lne_Password->clear();
         m_lRemembered[kPluginField] = QLatin1String(kLeasingPlugin);
-        lne_Plugin->setText(QLatin1String(kLeasingPlugin));
-        chk_SpecDefCodes->setChecked(true);
-    } else if (rbt_UpldOther->isChecked()) {
+        f.lne_Plugin->setText(QLatin1String(kLeasingPlugin));
+        f.chk_SpecDefCodes->setChecked(true);
+    } else if (f.rbt_UpldOther->isChecked()) {
         QStringList texts = m_lRemembered;
         if (texts.value(kPluginField) == QLatin1String(kLeasingPlugin))
             texts[kPluginField].clear();
@@ -397,19 +442,21 @@ void ZlcOwnersDlg::OnUpldFieldsEditingFinished()
 
 void ZlcOwnersDlg::OnOwnerTextChanged(QString text)
 {
+    Form &f = *m_form;
     const QString upper = text.toUpper();
     if (upper == text)
         return;
-    const bool bBlocked = lne_OwnerName->blockSignals(true);
-    lne_OwnerName->setText(upper);
-    lne_OwnerName->blockSignals(bBlocked);
+    const bool bBlocked = f.lne_OwnerName->blockSignals(true);
+    f.lne_OwnerName->setText(upper);
+    f.lne_OwnerName->blockSignals(bBlocked);
 }
 
 int ZlcOwnersDlg::chosenKind() const
 {
-    if (rbt_UpldItad->isChecked())
+    const Form &f = *m_form;
+    if (f.rbt_UpldItad->isChecked())
         return kKindLeasing;
-    if (rbt_UpldOther->isChecked())
+    if (f.rbt_UpldOther->isChecked())
         return kKindPlugin;
     return kKindNone;
 }
@@ -419,7 +466,7 @@ void ZlcOwnersDlg::OnCopyTablesCheckToggled(bool bToggleOn)
     if (m_nMode != Editing && m_nMode != Adding)
         return;
     const int nStoredCommon = m_pOwners->ownerCommon(m_sSelected);
-    if (bToggleOn && (m_nMode == Adding || nStoredCommon != 0) && !rbt_UpldItad->isChecked()) {
+    if (bToggleOn && (m_nMode == Adding || nStoredCommon != 0) && !m_form->rbt_UpldItad->isChecked()) {
         if (!askYes(this, tr("This will create a specific error code table for this owner when changes are saved.\n"
                              "Continue?")))
             setCheckedQuietly(false);
@@ -435,7 +482,7 @@ void ZlcOwnersDlg::OnCopyTablesCheckToggled(bool bToggleOn)
 
 void ZlcOwnersDlg::OnAddOwner()
 {
-    lst_Owners->clearSelection();
+    m_form->lst_Owners->clearSelection();
     clearForm();
     // "Other" chosen later starts with an empty plug-in field.
     m_lRemembered[kPluginField] = QLatin1String(kLeasingPlugin);
@@ -459,35 +506,36 @@ bool ZlcOwnersDlg::refuse(const QString &sTitle, const QString &sText, QLineEdit
 
 bool ZlcOwnersDlg::validate()
 {
-    const QString name = lne_OwnerName->text();
+    Form &f = *m_form;
+    const QString name = f.lne_OwnerName->text();
     if (name.isEmpty())
-        return refuse(title(), tr("Owner Name is missing !\nPlease enter owner name"), lne_OwnerName);
+        return refuse(title(), tr("Owner Name is missing !\nPlease enter owner name"), f.lne_OwnerName);
     if (!ZlcOwners::isValidOwnerName(name.toUpper()))
         return refuse(QStringLiteral("Stalwen manager"),
                       tr("Owner name should consist only of upper-case letters, numbers and underscores."),
-                      lne_OwnerName);
+                      f.lne_OwnerName);
     if (name.toUpper() == QLatin1String(kReservedName))
-        return refuse(title(), tr("COMMON is a reserved name."), lne_OwnerName);
-    if (rbt_UpldItad->isChecked()) {
-        if (lne_User->text().isEmpty())
+        return refuse(title(), tr("COMMON is a reserved name."), f.lne_OwnerName);
+    if (f.rbt_UpldItad->isChecked()) {
+        if (f.lne_User->text().isEmpty())
             return refuse(title(),
                           tr("The Vettor Entity ID is missing.\nPlease contact Kelvaro to check the correct value."),
-                          lne_User);
-        if (!isValidLeasingSite(lne_Database->text()))
+                          f.lne_User);
+        if (!isValidLeasingSite(f.lne_Database->text()))
             return refuse(title(),
                           tr("The Database name is not valid for Orvane.\nPlease contact Kelvaro to check the valid "
                              "names."),
-                          lne_Database);
+                          f.lne_Database);
     }
-    if ((rbt_UpldItad->isChecked() || rbt_UpldOther->isChecked()) && lne_Plugin->text().isEmpty())
-        return refuse(title(), tr("Plugin name is missing !\nPlease enter a plugin name"), lne_Plugin);
+    if ((f.rbt_UpldItad->isChecked() || f.rbt_UpldOther->isChecked()) && f.lne_Plugin->text().isEmpty())
+        return refuse(title(), tr("Plugin name is missing !\nPlease enter a plugin name"), f.lne_Plugin);
     return true;
 }
 
 bool ZlcOwnersDlg::addOwner(const QString &sName)
 {
     const QStringList texts = uploadTexts();
-    return m_pOwners->addOwner(sName, chk_SpecDefCodes->isChecked() ? 0 : 1, chosenKind(), texts.at(0), texts.at(1),
+    return m_pOwners->addOwner(sName, m_form->chk_SpecDefCodes->isChecked() ? 0 : 1, chosenKind(), texts.at(0), texts.at(1),
                                texts.at(2), texts.at(3), texts.at(4), texts.at(5));
 }
 
@@ -496,7 +544,7 @@ bool ZlcOwnersDlg::updateOwner(const QString &sName)
     const int nId = m_pOwners->ownerId(m_sSelected);
     const int nStoredCommon = m_pOwners->ownerCommon(m_sSelected);
     const quint32 nVersion = m_pOwners->ownerUploadId(m_sSelected);
-    const int nCommon = chk_SpecDefCodes->isChecked() ? 0 : 1;
+    const int nCommon = m_form->chk_SpecDefCodes->isChecked() ? 0 : 1;
     const QStringList texts = uploadTexts();
     return m_pOwners->updateOwner(nId, sName, nCommon, chosenKind(), texts.at(0), texts.at(1), texts.at(2),
                                   texts.at(3), texts.at(4), texts.at(5), false, nCommon != nStoredCommon, nVersion);
@@ -504,7 +552,7 @@ bool ZlcOwnersDlg::updateOwner(const QString &sName)
 
 void ZlcOwnersDlg::OnAccept()
 {
-    const QString name = lne_OwnerName->text().toUpper();
+    const QString name = m_form->lne_OwnerName->text().toUpper();
     if (m_nMode == Adding) {
         if (!validate())
             return;
@@ -540,7 +588,7 @@ void ZlcOwnersDlg::OnCancel()
         clearForm();
     } else {
         m_nMode = NoSelection;
-        selectByName(lne_OwnerName->text());
+        selectByName(m_form->lne_OwnerName->text());
     }
     updateControls();
 }
@@ -564,7 +612,7 @@ bool ZlcOwnersDlg::ownerHasLots(const QString &sName)
 
 void ZlcOwnersDlg::OnDelOwner()
 {
-    const QString name = lne_OwnerName->text();
+    const QString name = m_form->lne_OwnerName->text();
     if (name.isEmpty()) {
         QMessageBox::information(this, title(), tr("Please select owner"), QMessageBox::Ok);
         return;

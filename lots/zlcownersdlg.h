@@ -1,17 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
 class ZlcOwners;
 
 // "Owners": the lot owners of Lots_Owners. For each owner a master
@@ -56,6 +52,8 @@ public slots:
     void OnReloadOwners();
 
 private:
+    struct Form;
+
     void buildForm();
     QWidget *buildListColumn(QWidget *pParent);
     QWidget *buildDetailColumn(QWidget *pParent);
@@ -77,29 +75,10 @@ private:
     bool updateOwner(const QString &sName);
     bool ownerHasLots(const QString &sName);
 
+    std::unique_ptr<Form> m_form;
     int m_nMode = NoSelection;
     QString m_sSelected;
     QStringList m_lRemembered; // host, port, user, password, database, plug-in
     ZlcOwners *m_pOwners = nullptr;
 
-    QFrame *frm_Main = nullptr;
-    QListWidget *lst_Owners = nullptr;
-    QPushButton *btn_AddOwner = nullptr;
-    QPushButton *btn_EdtOwner = nullptr;
-    QPushButton *btn_DelOwner = nullptr;
-    QLineEdit *lne_OwnerName = nullptr;
-    QCheckBox *chk_SpecDefCodes = nullptr;
-    QRadioButton *rbt_UpldNo = nullptr;
-    QRadioButton *rbt_UpldItad = nullptr;
-    QRadioButton *rbt_UpldOther = nullptr;
-    QLabel *lbl_User = nullptr;
-    QLineEdit *lne_IP = nullptr;
-    QLineEdit *lne_Port = nullptr;
-    QLineEdit *lne_User = nullptr;
-    QLineEdit *lne_Password = nullptr;
-    QLineEdit *lne_Database = nullptr;
-    QLineEdit *lne_Plugin = nullptr;
-    QPushButton *btn_Accept = nullptr;
-    QPushButton *btn_Cancel = nullptr;
-    QPushButton *btn_Close = nullptr;
 };

@@ -41,18 +41,33 @@ QLineEdit *boundEdit(QWidget *pParent, const char *pName)
 
 } // namespace
 
-ZlcRangeEditDlg::ZlcRangeEditDlg(int nNewRange, quint32 nStart, QWidget *pParent)
-    : QDialog(pParent), m_bNewRange(nNewRange == 1), m_nStart(nStart)
+struct ZlcRangeEditDlg::Form
 {
+    QLineEdit *lne_Description = nullptr;
+    QLineEdit *lne_RangeStart = nullptr;
+    QLineEdit *lne_RangeEnd = nullptr;
+    QCheckBox *cbx_Default = nullptr;
+    QCheckBox *cbx_Hide = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
+ZlcRangeEditDlg::ZlcRangeEditDlg(int nNewRange, quint32 nStart, QWidget *pParent)
+    : QDialog(pParent), m_form(new Form), m_bNewRange(nNewRange == 1), m_nStart(nStart)
+{
+    Form &f = *m_form;
     buildForm();
     loadRanges();
     fillFields();
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcRangeEditDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcRangeEditDlg::OnCancel);
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcRangeEditDlg::OnSave);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcRangeEditDlg::OnCancel);
 }
+
+ZlcRangeEditDlg::~ZlcRangeEditDlg() = default;
 
 void ZlcRangeEditDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcRangeEditDlg"));
     setWindowTitle(tr("Edit range"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -60,36 +75,36 @@ void ZlcRangeEditDlg::buildForm()
     QFrame *pMain = nullptr;
     auto *pMainLayout = ZlcPaneForm::createDialogFrame(this, &pMain);
     auto *pFields = new QFormLayout();
-    lne_Description = new QLineEdit(pMain);
-    lne_Description->setObjectName(QStringLiteral("lne_Description"));
-    lne_RangeStart = boundEdit(pMain, "lne_RangeStart");
-    lne_RangeEnd = boundEdit(pMain, "lne_RangeEnd");
-    cbx_Default = new QCheckBox(tr("Default"), pMain);
-    cbx_Default->setObjectName(QStringLiteral("cbx_Default"));
-    cbx_Hide = new QCheckBox(tr("Hide range"), pMain);
-    cbx_Hide->setObjectName(QStringLiteral("cbx_Hide"));
-    pFields->addRow(tr("Description:"), lne_Description);
-    pFields->addRow(tr("Range start:"), lne_RangeStart);
-    pFields->addRow(tr("Range end:"), lne_RangeEnd);
-    pFields->addRow(QString(), cbx_Default);
-    pFields->addRow(QString(), cbx_Hide);
+    f.lne_Description = new QLineEdit(pMain);
+    f.lne_Description->setObjectName(QStringLiteral("lne_Description"));
+    f.lne_RangeStart = boundEdit(pMain, "lne_RangeStart");
+    f.lne_RangeEnd = boundEdit(pMain, "lne_RangeEnd");
+    f.cbx_Default = new QCheckBox(tr("Default"), pMain);
+    f.cbx_Default->setObjectName(QStringLiteral("cbx_Default"));
+    f.cbx_Hide = new QCheckBox(tr("Hide range"), pMain);
+    f.cbx_Hide->setObjectName(QStringLiteral("cbx_Hide"));
+    pFields->addRow(tr("Description:"), f.lne_Description);
+    pFields->addRow(tr("Range start:"), f.lne_RangeStart);
+    pFields->addRow(tr("Range end:"), f.lne_RangeEnd);
+    pFields->addRow(QString(), f.cbx_Default);
+    pFields->addRow(QString(), f.cbx_Hide);
     pMainLayout->addLayout(pFields, 1);
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Save = ZlcPaneForm::dialogButton(pMain, "btn_Save", tr("Save"));
-    btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
-    for (QPushButton *pButton : {btn_Save, btn_Cancel})
+    f.btn_Save = ZlcPaneForm::dialogButton(pMain, "btn_Save", tr("Save"));
+    f.btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {f.btn_Save, f.btn_Cancel})
         pButton->setMinimumHeight(22);
-    pButtons->addWidget(btn_Save);
-    pButtons->addWidget(btn_Cancel);
+    pButtons->addWidget(f.btn_Save);
+    pButtons->addWidget(f.btn_Cancel);
     pMainLayout->addLayout(pButtons);
-    setTabOrder(lne_Description, lne_RangeStart);
-    setTabOrder(lne_RangeStart, lne_RangeEnd);
-    setTabOrder(lne_RangeEnd, cbx_Default);
-    setTabOrder(cbx_Default, cbx_Hide);
-    setTabOrder(cbx_Hide, btn_Save);
-    setTabOrder(btn_Save, btn_Cancel);
+    setTabOrder(f.lne_Description, f.lne_RangeStart);
+    setTabOrder(f.lne_RangeStart, f.lne_RangeEnd);
+    setTabOrder(f.lne_RangeEnd, f.cbx_Default);
+    setTabOrder(f.cbx_Default, f.cbx_Hide);
+    setTabOrder(f.cbx_Hide, f.btn_Save);
+    setTabOrder(f.btn_Save, f.btn_Cancel);
 }
 
 void ZlcRangeEditDlg::loadRanges()
@@ -102,27 +117,29 @@ void ZlcRangeEditDlg::loadRanges()
 
 void ZlcRangeEditDlg::fillFields()
 {
+    Form &f = *m_form;
     if (m_bNewRange) {
         const bool bEmpty = m_lRanges.isEmpty();
         const quint64 nLastEnd = bEmpty ? 0 : m_lRanges.last().nEnd;
-        lne_RangeStart->setText(QString::number(bEmpty ? quint64(kFirstProposedStart) : nLastEnd + 1));
-        lne_RangeEnd->setText(QString::number(bEmpty ? quint64(kTopUnitId) : nLastEnd + kProposedSize));
+        f.lne_RangeStart->setText(QString::number(bEmpty ? quint64(kFirstProposedStart) : nLastEnd + 1));
+        f.lne_RangeEnd->setText(QString::number(bEmpty ? quint64(kTopUnitId) : nLastEnd + kProposedSize));
         return;
     }
     if (m_nPosition < 0)
         return;
     const ZlcUnitIdRange &range = m_lRanges.at(m_nPosition);
-    lne_Description->setText(range.sDescription);
-    lne_RangeStart->setText(QString::number(range.nStart));
-    lne_RangeEnd->setText(QString::number(range.nEnd));
-    cbx_Default->setChecked(range.nDefault == 1);
-    cbx_Hide->setChecked(range.nHide == 1);
+    f.lne_Description->setText(range.sDescription);
+    f.lne_RangeStart->setText(QString::number(range.nStart));
+    f.lne_RangeEnd->setText(QString::number(range.nEnd));
+    f.cbx_Default->setChecked(range.nDefault == 1);
+    f.cbx_Hide->setChecked(range.nHide == 1);
 }
 
 void ZlcRangeEditDlg::OnSave()
 {
-    const quint32 nStart = lne_RangeStart->text().toUInt();
-    const quint32 nEnd = lne_RangeEnd->text().toUInt();
+    Form &f = *m_form;
+    const quint32 nStart = f.lne_RangeStart->text().toUInt();
+    const quint32 nEnd = f.lne_RangeEnd->text().toUInt();
     // A range of one UnitID is a range: the detection makes them from
     // isolated UnitIDs, and they must save unchanged.
     if (nStart > nEnd) {
@@ -174,12 +191,13 @@ bool ZlcRangeEditDlg::confirmSize(quint32 nStart, quint32 nEnd)
 
 void ZlcRangeEditDlg::storeRange(quint32 nStart, quint32 nEnd)
 {
+    Form &f = *m_form;
     ZlcUnitIdRange range;
-    range.sDescription = lne_Description->text();
+    range.sDescription = f.lne_Description->text();
     range.nStart = nStart;
     range.nEnd = nEnd;
-    range.nDefault = cbx_Default->isChecked() ? 1 : 0;
-    range.nHide = cbx_Hide->isChecked() ? 1 : 0;
+    range.nDefault = f.cbx_Default->isChecked() ? 1 : 0;
+    range.nHide = f.cbx_Hide->isChecked() ? 1 : 0;
     if (range.nDefault == 1) {
         for (ZlcUnitIdRange &other : m_lRanges)
             other.nDefault = 0;

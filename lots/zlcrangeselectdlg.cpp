@@ -51,9 +51,19 @@ QPushButton *iconButton(QWidget *pParent, const char *pName, const char *pIcon, 
 
 } // namespace
 
-ZlcRangeSelectDlg::ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded)
-    : QDialog(pParent), m_nUnitsNeeded(nUnitsNeeded)
+struct ZlcRangeSelectDlg::Form
 {
+    QPushButton *btn_AddRange = nullptr;
+    QPushButton *btn_EditRange = nullptr;
+    QPushButton *btn_DelRange = nullptr;
+    QPushButton *btn_Ok = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
+ZlcRangeSelectDlg::ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded)
+    : QDialog(pParent), m_form(new Form), m_nUnitsNeeded(nUnitsNeeded)
+{
+    Form &f = *m_form;
     buildForm();
     readMasterAdminFlag();
     loadRanges(true);
@@ -61,15 +71,18 @@ ZlcRangeSelectDlg::ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded)
     applyRights();
     if (m_pView->rowCount() > m_nDefaultRow)
         m_pView->setFocusedRow(m_nDefaultRow);
-    connect(btn_AddRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnAddRange);
-    connect(btn_EditRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnEditRange);
-    connect(btn_DelRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnDelRange);
-    connect(btn_Ok, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnOKClicked);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnCancelClicked);
+    connect(f.btn_AddRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnAddRange);
+    connect(f.btn_EditRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnEditRange);
+    connect(f.btn_DelRange, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnDelRange);
+    connect(f.btn_Ok, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnOKClicked);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcRangeSelectDlg::OnCancelClicked);
 }
+
+ZlcRangeSelectDlg::~ZlcRangeSelectDlg() = default;
 
 void ZlcRangeSelectDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcRangeSelectDlg"));
     setWindowTitle(tr("Unit ID range selector"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -90,22 +103,22 @@ void ZlcRangeSelectDlg::buildForm()
     pTableLayout->addWidget(m_pGrid);
     pTop->addWidget(pTable, 1);
     auto *pIcons = new QVBoxLayout();
-    btn_AddRange = iconButton(pMain, "btn_AddRange", ":/btns/add.png", tr("Add a new range"));
-    btn_EditRange = iconButton(pMain, "btn_EditRange", ":/btns/modify.png", tr("Edit the selected range"));
-    btn_DelRange = iconButton(pMain, "btn_DelRange", ":/btns/rem.png", QString());
-    pIcons->addWidget(btn_AddRange);
-    pIcons->addWidget(btn_EditRange);
-    pIcons->addWidget(btn_DelRange);
+    f.btn_AddRange = iconButton(pMain, "btn_AddRange", ":/btns/add.png", tr("Add a new range"));
+    f.btn_EditRange = iconButton(pMain, "btn_EditRange", ":/btns/modify.png", tr("Edit the selected range"));
+    f.btn_DelRange = iconButton(pMain, "btn_DelRange", ":/btns/rem.png", QString());
+    pIcons->addWidget(f.btn_AddRange);
+    pIcons->addWidget(f.btn_EditRange);
+    pIcons->addWidget(f.btn_DelRange);
     pIcons->addStretch(1);
     pTop->addLayout(pIcons);
     pMainLayout->addLayout(pTop, 1);
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Ok = ZlcPaneForm::dialogButton(pMain, "btn_Ok", tr("OK"));
-    btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
-    pButtons->addWidget(btn_Ok);
-    pButtons->addWidget(btn_Cancel);
+    f.btn_Ok = ZlcPaneForm::dialogButton(pMain, "btn_Ok", tr("OK"));
+    f.btn_Cancel = ZlcPaneForm::dialogButton(pMain, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(f.btn_Ok);
+    pButtons->addWidget(f.btn_Cancel);
     pMainLayout->addLayout(pButtons);
     m_pModel = new QStandardItemModel(0, 5, this);
 }
@@ -184,11 +197,12 @@ void ZlcRangeSelectDlg::setupGrid()
 
 void ZlcRangeSelectDlg::applyRights()
 {
+    Form &f = *m_form;
     if (m_bMasterAdmin)
         return;
-    btn_AddRange->setEnabled(false);
-    btn_EditRange->setEnabled(false);
-    btn_DelRange->setEnabled(false);
+    f.btn_AddRange->setEnabled(false);
+    f.btn_EditRange->setEnabled(false);
+    f.btn_DelRange->setEnabled(false);
     m_pView->column(kDefaultColumn)->setVisible(false);
     m_pView->column(kHideColumn)->setVisible(false);
     resize(minimumSizeHint().width(), height());

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QList>
 
 #include "lots/zlcunitidrange.h"
 
-class QPushButton;
 class QStandardItemModel;
 class Grid;
 class GridTableView;
@@ -20,6 +21,7 @@ class ZlcRangeSelectDlg : public QDialog
 
 public:
     ZlcRangeSelectDlg(QWidget *pParent, int nUnitsNeeded);
+    ~ZlcRangeSelectDlg() override;
 
     // Both 0 until OK went through.
     quint32 rangeStart() const { return m_nRangeStart; }
@@ -33,6 +35,8 @@ public slots:
     void OnCancelClicked();
 
 private:
+    struct Form;
+
     void buildForm();
     void readMasterAdminFlag();
     void setupGrid();
@@ -46,6 +50,7 @@ private:
     bool holdsAuditedUnits(quint32 nStart, quint32 nEnd) const;
     bool runEditor(bool bNewRange, quint32 nStart);
 
+    std::unique_ptr<Form> m_form;
     int m_nUnitsNeeded;
     QList<ZlcUnitIdRange> m_lRanges;
     QStandardItemModel *m_pModel = nullptr;
@@ -56,9 +61,4 @@ private:
     quint32 m_nRangeStart = 0;
     quint32 m_nNextUnitId = 0;
 
-    QPushButton *btn_AddRange = nullptr;
-    QPushButton *btn_EditRange = nullptr;
-    QPushButton *btn_DelRange = nullptr;
-    QPushButton *btn_Ok = nullptr;
-    QPushButton *btn_Cancel = nullptr;
 };

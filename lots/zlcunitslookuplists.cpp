@@ -12,21 +12,73 @@
 
 using namespace UnitsGridSql;
 
-ZlcUnitsLookupLists::ZlcUnitsLookupLists(QObject *pParent) : QObject(pParent)
+struct ZlcUnitsLookupLists::Lists
 {
-    m_pLots = makeList(kAllLotsList);
-    m_pProducts = makeList(kProductList);
-    m_pManufacturers = makeList(kManufacturerList);
-    m_pPictures = makeList(kPictureList);
-    m_pGrades = makeList(kGradeShowingList);
-    m_pUsers = makeList(kUserShowingList);
-    m_pPackages = makeList(kAllPackagesList);
+    QSqlQueryModel *pLots = nullptr;
+    QSqlQueryModel *pProducts = nullptr;
+    QSqlQueryModel *pManufacturers = nullptr;
+    QSqlQueryModel *pPictures = nullptr;
+    QSqlQueryModel *pGrades = nullptr;
+    QSqlQueryModel *pUsers = nullptr;
+    QSqlQueryModel *pPackages = nullptr;
+    QStandardItemModel *pChassis = nullptr;
+    QStandardItemModel *pExported = nullptr;
+    QStandardItemModel *pPackTypes = nullptr;
+};
+
+ZlcUnitsLookupLists::ZlcUnitsLookupLists(QObject *pParent) : QObject(pParent), m_lists(new Lists)
+{
+    Lists &l = *m_lists;
+    l.pLots = makeList(kAllLotsList);
+    l.pProducts = makeList(kProductList);
+    l.pManufacturers = makeList(kManufacturerList);
+    l.pPictures = makeList(kPictureList);
+    l.pGrades = makeList(kGradeShowingList);
+    l.pUsers = makeList(kUserShowingList);
+    l.pPackages = makeList(kAllPackagesList);
     QStringList lChassis;
     for (const char *pItem : kChassisItems)
         lChassis << QLatin1String(pItem);
-    m_pChassis = makeFixedList(QStringLiteral("Chassis"), lChassis);
-    m_pExported = makeFixedList(QStringLiteral("Exported"), {"0", "1", "2", "3"});
-    m_pPackTypes = makeFixedList(QStringLiteral("PackType"), {"Box", "Pallet", "Other"});
+    l.pChassis = makeFixedList(QStringLiteral("Chassis"), lChassis);
+    l.pExported = makeFixedList(QStringLiteral("Exported"), {"0", "1", "2", "3"});
+    l.pPackTypes = makeFixedList(QStringLiteral("PackType"), {"Box", "Pallet", "Other"});
+}
+
+ZlcUnitsLookupLists::~ZlcUnitsLookupLists() = default;
+
+QSqlQueryModel *ZlcUnitsLookupLists::lots() const
+{
+    return m_lists->pLots;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::products() const
+{
+    return m_lists->pProducts;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::manufacturers() const
+{
+    return m_lists->pManufacturers;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::pictures() const
+{
+    return m_lists->pPictures;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::grades() const
+{
+    return m_lists->pGrades;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::users() const
+{
+    return m_lists->pUsers;
+}
+
+QSqlQueryModel *ZlcUnitsLookupLists::packages() const
+{
+    return m_lists->pPackages;
 }
 
 void ZlcUnitsLookupLists::load(QSqlQueryModel *pList, const QString &sQuery)
@@ -66,18 +118,19 @@ void ZlcUnitsLookupLists::setComboColumn(GridTableView *pView, const char *pName
 
 void ZlcUnitsLookupLists::bind(GridTableView *pView, bool bPopupOnShow, bool bChassisTyping) const
 {
-    setComboColumn(pView, "LotID", m_pLots, QStringLiteral("LotID"), bPopupOnShow);
-    setComboColumn(pView, "ProductType", m_pProducts, QStringLiteral("Name"), bPopupOnShow);
-    setComboColumn(pView, "Manufacturer", m_pManufacturers, QStringLiteral("Name"), bPopupOnShow);
-    setComboColumn(pView, "Chassis", m_pChassis, QStringLiteral("Chassis"), bPopupOnShow);
-    setComboColumn(pView, "Exported", m_pExported, QStringLiteral("Exported"), bPopupOnShow);
-    setComboColumn(pView, "PictureID", m_pPictures, QStringLiteral("ID"), bPopupOnShow);
-    setComboColumn(pView, "Grade", m_pGrades, QStringLiteral("Name"), bPopupOnShow);
-    setComboColumn(pView, "RGrade", m_pGrades, QStringLiteral("Name"), bPopupOnShow);
-    setComboColumn(pView, "PackGroupType", m_pPackTypes, QStringLiteral("PackType"), bPopupOnShow);
-    setComboColumn(pView, "PackGroupNumber", m_pPackages, QStringLiteral("PackGroupNumber"), bPopupOnShow);
-    setComboColumn(pView, "User", m_pUsers, QStringLiteral("UserName"), bPopupOnShow);
-    setComboColumn(pView, "RUser", m_pUsers, QStringLiteral("UserName"), bPopupOnShow);
+    const Lists &l = *m_lists;
+    setComboColumn(pView, "LotID", l.pLots, QStringLiteral("LotID"), bPopupOnShow);
+    setComboColumn(pView, "ProductType", l.pProducts, QStringLiteral("Name"), bPopupOnShow);
+    setComboColumn(pView, "Manufacturer", l.pManufacturers, QStringLiteral("Name"), bPopupOnShow);
+    setComboColumn(pView, "Chassis", l.pChassis, QStringLiteral("Chassis"), bPopupOnShow);
+    setComboColumn(pView, "Exported", l.pExported, QStringLiteral("Exported"), bPopupOnShow);
+    setComboColumn(pView, "PictureID", l.pPictures, QStringLiteral("ID"), bPopupOnShow);
+    setComboColumn(pView, "Grade", l.pGrades, QStringLiteral("Name"), bPopupOnShow);
+    setComboColumn(pView, "RGrade", l.pGrades, QStringLiteral("Name"), bPopupOnShow);
+    setComboColumn(pView, "PackGroupType", l.pPackTypes, QStringLiteral("PackType"), bPopupOnShow);
+    setComboColumn(pView, "PackGroupNumber", l.pPackages, QStringLiteral("PackGroupNumber"), bPopupOnShow);
+    setComboColumn(pView, "User", l.pUsers, QStringLiteral("UserName"), bPopupOnShow);
+    setComboColumn(pView, "RUser", l.pUsers, QStringLiteral("UserName"), bPopupOnShow);
     if (GridTableColumn *pChassis = pView->columnByName(QStringLiteral("Chassis")); pChassis && bChassisTyping)
         pChassis->setComboTyping(true);
 }

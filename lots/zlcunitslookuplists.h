@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
@@ -18,6 +20,7 @@ class ZlcUnitsLookupLists : public QObject
 
 public:
     explicit ZlcUnitsLookupLists(QObject *pParent);
+    ~ZlcUnitsLookupLists() override;
 
     // Makes the lookup columns the view has combo boxes over their lists;
     // the list drops down when the editor opens, and "Chassis" takes typed
@@ -28,13 +31,13 @@ public:
     // statement leaves the list (and so its combo) empty.
     static void load(QSqlQueryModel *pList, const QString &sQuery);
 
-    QSqlQueryModel *lots() const { return m_pLots; }
-    QSqlQueryModel *products() const { return m_pProducts; }
-    QSqlQueryModel *manufacturers() const { return m_pManufacturers; }
-    QSqlQueryModel *pictures() const { return m_pPictures; }
-    QSqlQueryModel *grades() const { return m_pGrades; }
-    QSqlQueryModel *users() const { return m_pUsers; }
-    QSqlQueryModel *packages() const { return m_pPackages; }
+    QSqlQueryModel *lots() const;
+    QSqlQueryModel *products() const;
+    QSqlQueryModel *manufacturers() const;
+    QSqlQueryModel *pictures() const;
+    QSqlQueryModel *grades() const;
+    QSqlQueryModel *users() const;
+    QSqlQueryModel *packages() const;
 
 private:
     QSqlQueryModel *makeList(const char *pQuery);
@@ -42,14 +45,7 @@ private:
     static void setComboColumn(GridTableView *pView, const char *pName, QAbstractItemModel *pList,
                                const QString &sListColumn, bool bPopupOnShow);
 
-    QSqlQueryModel *m_pLots = nullptr;
-    QSqlQueryModel *m_pProducts = nullptr;
-    QSqlQueryModel *m_pManufacturers = nullptr;
-    QSqlQueryModel *m_pPictures = nullptr;
-    QSqlQueryModel *m_pGrades = nullptr;
-    QSqlQueryModel *m_pUsers = nullptr;
-    QSqlQueryModel *m_pPackages = nullptr;
-    QStandardItemModel *m_pChassis = nullptr;
-    QStandardItemModel *m_pExported = nullptr;
-    QStandardItemModel *m_pPackTypes = nullptr;
+    // The lists, made in the constructor and owned as children.
+    struct Lists;
+    std::unique_ptr<Lists> m_lists;
 };

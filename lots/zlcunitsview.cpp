@@ -2,26 +2,33 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
+#include "core/zlcgridsettings.h"
+#include "core/zlcpaneform.h"
 #include "core/zlcusers.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
+#include "lots/zlcaddpredefvalsunitsdlg.h"
+#include "lots/zlcaddunitdlg.h"
 #include "lots/zlcclientview.h"
-#include "core/zlcgridsettings.h"
 #include "lots/zlcpanecollapser.h"
+#include "lots/zlcprintrequests.h"
+#include "lots/zlcunitlabels.h"
+#include "lots/zlcunitsdeletion.h"
+#include "lots/zlcunitsediting.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/editoreventargs.h"
-#include "widgets/grid/editorlinkeventargs.h"
+#include "report/program/zlcprintdlg.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridmodelcontroller.h"
@@ -38,6 +45,7 @@ constexpr int kStylesDelayMs = 100;
 constexpr int kFocusReportDelayMs = 10;
 constexpr int kFilterOffFocusDelayMs = 5;
 
+const QSize kFormSize(812, 240);
 const char kLayoutName[] = "client_tbl_units";
 const char kExpandedKey[] = "UnitsExpanded";
 const int kColumnActivation = 48;
@@ -59,14 +67,159 @@ QSqlDatabase database()
     return QSqlDatabase::database(global() ? global()->connectionName() : QString(), false);
 }
 
+QCheckBox *makeFilterBox(QWidget *pParent, const char *pName, const QString &sText)
+{
+    auto *pBox = new QCheckBox(sText, pParent);
+    pBox->setObjectName(QLatin1String(pName));
+    pBox->setFixedSize(100, 23);
+    return pBox;
+}
+
+bool readAutoCreateUnits()
+{
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT Type FROM Clients_Params WHERE Name = 'AutoCreateUnits'")) || !query.next())
+        return false;
+    return query.value(0).toInt() == 1;
+}
+
+QStringList readDefectPictureKeys(quint32 nLotId, const QString &sCondition, bool bDoubleAuditing)
+{
+    // The keys name the live tables also in the recycle bin: binned units
+    // show no blue codes.
+    return ObsCodeLinks::readPictureKeys(
+        QStringLiteral("SELECT UnitID FROM Units WHERE LotID = %1 %2").arg(nLotId).arg(sCondition), bDoubleAuditing);
+}
+
+QString unitsQuery(quint32 nLotId, const QString &sCondition)
+{
+    const bool bBin = recycleBinMode();
+    // The condition is one of the fixed texts of the filter.
+    return UnitsGridSql::unitsStatement(QStringLiteral("LotID = %1 %2").arg(QString::number(nLotId), sCondition),
+                                        bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
+                                        bBin ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices"));
+}
+
 } // namespace
 
-ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
-    : QWidget(pTab), m_pTab(pTab)
+// The header line of filters and buttons over the frame that holds the grid.
+struct ZlcUnitsView::Form
 {
-    buildForm();
-    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, m_pBtnExpandUnits, m_pFrmThdr, m_pFrmMain, m_pFrmCtrls,
-                                                m_pMainLayout, m_pHeaderSpacer};
+    QVBoxLayout *pMainLayout = nullptr;
+    QFrame *pFrmThdr = nullptr;
+    QHBoxLayout *pHeaderLayout = nullptr;
+    QToolButton *pBtnExpandUnits = nullptr;
+    QFrame *pFrmCtrls = nullptr;
+    QSpacerItem *pHeaderSpacer = nullptr;
+    QCheckBox *pChkShowAudited = nullptr;
+    QCheckBox *pChkShowPending = nullptr;
+    QPushButton *pBtnRestore = nullptr;
+    QPushButton *pBtnAddBlankUnits = nullptr;
+    QPushButton *pBtnAddPredefUnits = nullptr;
+    QPushButton *pBtnRemUnits = nullptr;
+    QPushButton *pBtnAddToSelUnits = nullptr;
+    QPushButton *pBtnPrtUnits = nullptr;
+    QPushButton *pBtnPrtLabel = nullptr;
+    QPushButton *pBtnRefresh = nullptr;
+    QFrame *pFrmMain = nullptr;
+    QFrame *pFrmUnits = nullptr;
+
+    // The icon buttons' tool tips are the pane's texts.
+    static QString tr(const char *pText) { return ZlcUnitsView::tr(pText); }
+
+    void build(QWidget *pPane);
+    void buildHeader(QWidget *pPane);
+    void addUnitButtons();
+    QString filterCondition() const;
+};
+
+void ZlcUnitsView::Form::build(QWidget *pPane)
+{
+    pPane->setObjectName(QStringLiteral("ZlcUnitsView"));
+    pPane->setWindowTitle(tr("Units"));
+    pPane->resize(kFormSize);
+
+    pMainLayout = ZlcPaneForm::createMainLayout(pPane, "lay_UnitsMainLayout");
+    buildHeader(pPane);
+
+    pFrmMain = ZlcPaneForm::addMainFrame(pMainLayout, "frm_Units", &pFrmUnits);
+    auto *pUnitsLayout = new QHBoxLayout(pFrmUnits);
+    pUnitsLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    pUnitsLayout->setSpacing(6);
+    pUnitsLayout->setContentsMargins(8, 0, 4, 4);
+}
+
+void ZlcUnitsView::Form::buildHeader(QWidget *pPane)
+{
+    const ZlcPaneForm::Header header = ZlcPaneForm::createHeader(pPane, "btn_ExpandUnits", tr("UNITS"), 6);
+    pFrmThdr = header.pFrame;
+    pHeaderLayout = header.pLayout;
+    pBtnExpandUnits = header.pToggle;
+    pBtnExpandUnits->setIconSize(QSize(12, 12));
+    pFrmCtrls = header.pCtrls;
+    QHBoxLayout *pCtrls = ZlcPaneForm::createControlsRow(pFrmCtrls);
+
+    pChkShowAudited = makeFilterBox(pFrmCtrls, "chk_ShowAudited", tr("Audited"));
+    pChkShowPending = makeFilterBox(pFrmCtrls, "chk_Show_Pending", tr("Pending"));
+    pCtrls->addWidget(pChkShowAudited);
+    pCtrls->addWidget(pChkShowPending);
+    pCtrls->addItem(new QSpacerItem(321, 17, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    pBtnRestore = new QPushButton(tr("RESTORE SELECTED UNITS"), pFrmCtrls);
+    pBtnRestore->setObjectName(QStringLiteral("btn_Restore"));
+    pBtnRestore->setMinimumWidth(200);
+    pBtnRestore->setStyleSheet(QStringLiteral("Color:green;"));
+    pBtnRestore->setToolTip(tr("Restore the selected Units from the Recycle Bin"));
+    pCtrls->addWidget(pBtnRestore);
+    pCtrls->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addUnitButtons();
+
+    pHeaderSpacer = ZlcPaneForm::finishHeader(header, pMainLayout);
+}
+
+void ZlcUnitsView::Form::addUnitButtons()
+{
+    static const ZlcPaneForm::IconButton<Form> buttons[] = {
+        {&Form::pBtnAddBlankUnits, "btn_AddBlankUnits", ":/btns/add.png",
+         QT_TR_NOOP("Add more blank units to the lot selected above")},
+        {&Form::pBtnAddPredefUnits, "btn_AddPredefUnits", ":/btns/unitsd.png",
+         QT_TR_NOOP("Add units with predefined values to the lot selected above")},
+        {&Form::pBtnRemUnits, "btn_RemUnits", ":/btns/rem.png",
+         QT_TR_NOOP("Delete the selected unit(s) from the database")},
+        {&Form::pBtnAddToSelUnits, "btn_AddToSelUnits", ":/menu/units.png",
+         QT_TR_NOOP("Add the selected unit(s) to the \"Selected units\" window")},
+        {&Form::pBtnPrtUnits, "btn_PrtUnits", ":/btns/print.png", QT_TR_NOOP("Print a label or report (CTRL + K)")},
+        {&Form::pBtnPrtLabel, "btn_PrtLabel", ":/btns/label.png",
+         QT_TR_NOOP("Print a label without preview (CTRL + L)")},
+        {&Form::pBtnRefresh, "btn_Refresh", ":/btns/refresh.png", QT_TR_NOOP("Refresh data")},
+    };
+    ZlcPaneForm::addIconButtons(this, pFrmCtrls, buttons);
+}
+
+QString ZlcUnitsView::Form::filterCondition() const
+{
+    if (global() && global()->duplicateDeletionMode())
+        return QStringLiteral(
+            " AND UnitID IN ( SELECT UnitID FROM ( SELECT UnitID, Category, Didx, Refurbished, COUNT(*) as Cnt "
+            "FROM Units_Devices GROUP BY UnitID, Category, Didx, Refurbished HAVING Cnt > 1 ) b ) ");
+    const bool bAudited = pChkShowAudited->isChecked();
+    const bool bPending = pChkShowPending->isChecked();
+    if (bAudited && bPending)
+        return QString();
+    if (bAudited)
+        return QStringLiteral(" AND Audited <> '2001-01-01 00:00:00' ");
+    if (bPending)
+        return QStringLiteral(" AND Audited = '2001-01-01 00:00:00' ");
+    return QStringLiteral(" AND LotID = 0");
+}
+
+ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
+    : QWidget(pTab), m_form(new Form), m_pTab(pTab)
+{
+    Form &f = *m_form;
+    f.build(this);
+    const ZlcPaneCollapser::Parts collapseParts{this, m_pTab, f.pBtnExpandUnits, f.pFrmThdr, f.pFrmMain,
+                                                f.pFrmCtrls, f.pMainLayout, f.pHeaderSpacer};
     m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
                                                       QLatin1String(kExpandedKey));
     setMinimumHeight(150);
@@ -79,9 +232,9 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
     m_bAutoCreateUnits = readAutoCreateUnits();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
     if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
-    m_pChkShowAudited->setChecked(true);
-    m_pBtnRestore->setVisible(recycleBinMode());
+        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
+    f.pChkShowAudited->setChecked(true);
+    f.pBtnRestore->setVisible(recycleBinMode());
     m_pCollapser->restoreState();
 
     createUnitsGrid();
@@ -107,10 +260,10 @@ void ZlcUnitsView::createUnitsGrid()
     m_pView = m_pGrid->tableView();
     m_pModel = new ZlcUnitsModel(m_pGrid, m_bDoubleAuditing);
     m_pModel->setQuery(UnitsGridSql::emptyUnitsStatement(), database());
-    m_pFrmUnits->layout()->addWidget(m_pGrid);
+    m_form->pFrmUnits->layout()->addWidget(m_pGrid);
     m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, ZlcUnitsGridColumns::Options(), this);
     connect(m_pColumns, &ZlcUnitsGridColumns::codeButtonRowFocused, this, [this](int row) { m_nSavedRow = row; });
-    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsView::editObservCodes);
+    createParts();
     OnInitializeUnitsGrid();
     QTimer::singleShot(kStylesDelayMs, this, &ZlcUnitsView::OnSetStyles);
 
@@ -118,18 +271,37 @@ void ZlcUnitsView::createUnitsGrid()
     GridModelController *pController = m_pView->modelController();
     connect(pController, &GridModelController::changed, this, &ZlcUnitsView::OnModelChanged);
     connect(m_pView, &GridTableView::filterDeactivated, this, &ZlcUnitsView::OnGridFilterDeactivated);
-    connect(m_pView, &GridTableView::editorStarting, this, &ZlcUnitsView::OnEditorStarting);
-    connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsView::OnEditorStopped);
     connect(m_pView, &GridTableView::rowDblClicked, this, &ZlcUnitsView::OnRowDblClicked);
-    connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcUnitsView::OnActivateEditorLink);
 }
 
-bool ZlcUnitsView::readAutoCreateUnits() const
+void ZlcUnitsView::createParts()
 {
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("SELECT Type FROM Clients_Params WHERE Name = 'AutoCreateUnits'")) || !query.next())
-        return false;
-    return query.value(0).toInt() == 1;
+    m_pEditing = new ZlcUnitsEditing(this, m_pView, m_pColumns, m_pUser, m_bDoubleAuditing,
+                                     [this] { return m_nLotId; }, [this] { return m_nFocusedUnitId; });
+    connect(m_pEditing, &ZlcUnitsEditing::closedLotEditConfirmed, this, &ZlcUnitsView::OnPermitEditClosedLot);
+    connect(m_pEditing, &ZlcUnitsEditing::codesEdited, this, &ZlcUnitsView::refocusAfterCodes);
+
+    m_pDeletion = new ZlcUnitsDeletion(this, m_pUser, [this] { return selectedUnitIds(); });
+    connect(m_pDeletion, &ZlcUnitsDeletion::checkUnitInUse, this, &ZlcUnitsView::OnCheckDeleteUnit);
+    connect(m_pDeletion, &ZlcUnitsDeletion::removeUnits, this, QOverload<QString>::of(&ZlcUnitsView::OnRemUnits));
+    connect(m_pDeletion, &ZlcUnitsDeletion::restoreUnits, this,
+            QOverload<QString>::of(&ZlcUnitsView::OnRestoreUnits));
+}
+
+void ZlcUnitsView::connectControls()
+{
+    const Form &f = *m_form;
+    connect(f.pBtnExpandUnits, &QToolButton::clicked, this, &ZlcUnitsView::OnToggleClicked);
+    connect(f.pChkShowAudited, &QCheckBox::clicked, this, &ZlcUnitsView::OnFilterUnits);
+    connect(f.pChkShowPending, &QCheckBox::clicked, this, &ZlcUnitsView::OnFilterUnits);
+    connect(f.pBtnAddBlankUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddBlankUnits);
+    connect(f.pBtnAddPredefUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddPredefValsUnits);
+    connect(f.pBtnAddToSelUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnAddToSelUnits);
+    connect(f.pBtnPrtUnits, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtUnit);
+    connect(f.pBtnPrtLabel, &QPushButton::clicked, this, &ZlcUnitsView::OnPrtLabel);
+    connect(f.pBtnRefresh, &QPushButton::clicked, this, &ZlcUnitsView::OnRefreshUnits);
+    connect(f.pBtnRemUnits, &QPushButton::clicked, this, QOverload<>::of(&ZlcUnitsView::OnRemUnits));
+    connect(f.pBtnRestore, &QPushButton::clicked, this, QOverload<>::of(&ZlcUnitsView::OnRestoreUnits));
 }
 
 void ZlcUnitsView::reloadGlobalParams()
@@ -152,49 +324,15 @@ void ZlcUnitsView::setLot(quint32 nLotID)
     m_pView->postEditor();
     m_nLotId = nLotID;
     OnFilterUnits();
-    setLotList();
-}
-
-QString ZlcUnitsView::filterCondition() const
-{
-    if (global() && global()->duplicateDeletionMode())
-        return QStringLiteral(
-            " AND UnitID IN ( SELECT UnitID FROM ( SELECT UnitID, Category, Didx, Refurbished, COUNT(*) as Cnt "
-            "FROM Units_Devices GROUP BY UnitID, Category, Didx, Refurbished HAVING Cnt > 1 ) b ) ");
-    const bool bAudited = m_pChkShowAudited->isChecked();
-    const bool bPending = m_pChkShowPending->isChecked();
-    if (bAudited && bPending)
-        return QString();
-    if (bAudited)
-        return QStringLiteral(" AND Audited <> '2001-01-01 00:00:00' ");
-    if (bPending)
-        return QStringLiteral(" AND Audited = '2001-01-01 00:00:00' ");
-    return QStringLiteral(" AND LotID = 0");
-}
-
-QStringList ZlcUnitsView::readDefectPictureKeys(const QString &sCondition) const
-{
-    // The keys name the live tables also in the recycle bin: binned units
-    // show no blue codes.
-    return ObsCodeLinks::readPictureKeys(
-        QStringLiteral("SELECT UnitID FROM Units WHERE LotID = %1 %2").arg(m_nLotId).arg(sCondition), m_bDoubleAuditing);
-}
-
-QString ZlcUnitsView::unitsQuery(const QString &sCondition) const
-{
-    const bool bBin = recycleBinMode();
-    // The condition is one of the fixed texts above.
-    return UnitsGridSql::unitsStatement(QStringLiteral("LotID = %1 %2").arg(QString::number(m_nLotId), sCondition),
-                                        bBin ? QStringLiteral("Zap_Units") : QStringLiteral("Units"),
-                                        bBin ? QStringLiteral("Zap_Units_Devices") : QStringLiteral("Units_Devices"));
+    m_pEditing->loadLotList();
 }
 
 void ZlcUnitsView::OnFilterUnits()
 {
-    const QString sCondition = filterCondition();
-    m_pModel->setDefectPictureKeys(readDefectPictureKeys(sCondition));
+    const QString sCondition = m_form->filterCondition();
+    m_pModel->setDefectPictureKeys(readDefectPictureKeys(m_nLotId, sCondition, m_bDoubleAuditing));
     m_bLoading = true;
-    m_pModel->setQuery(unitsQuery(sCondition), database());
+    m_pModel->setQuery(unitsQuery(m_nLotId, sCondition), database());
     if (m_pModel->rowCount() > 0) {
         m_pView->clearSelection();
         m_pView->setFocusedRow(0);
@@ -214,8 +352,8 @@ void ZlcUnitsView::OnRefreshUnits()
     m_nSavedRow = m_pView->focusedRow();
     m_bRefreshPending = true;
     OnFilterUnits();
-    OnRefreshPicturesCmb();
-    OnRefreshPackNumberCmb();
+    m_pEditing->refreshPictureList();
+    m_pEditing->refreshPackageList();
     QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
 }
 
@@ -229,6 +367,12 @@ void ZlcUnitsView::OnRefocusRow()
 {
     if (m_nSavedRow >= 0 && m_nSavedRow < m_pView->rowCount())
         m_pView->setFocusedRow(m_nSavedRow);
+}
+
+void ZlcUnitsView::refocusAfterCodes()
+{
+    OnRefreshUnits();
+    QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
 }
 
 // ---- selection ------------------------------------------------------------
@@ -264,7 +408,7 @@ void ZlcUnitsView::OnGridSelectionChanged(GridSelection *newSelection, GridSelec
         m_bSingleSelection = true;
     }
     if (m_nFocusedUnitId != nPrevious)
-        m_bClosedLotEditPermitted = false;
+        m_pEditing->forbidClosedLotEdit();
     updateControls();
     if (m_nFocusedUnitId != nPrevious || m_bRefreshPending) {
         m_bRefreshPending = false;
@@ -284,50 +428,50 @@ void ZlcUnitsView::OnAddToSelUnits()
 
 // ---- controls -------------------------------------------------------------
 
-bool ZlcUnitsView::isAdministrator() const
-{
-    return m_pUser && (m_pUser->kind() == 0 || m_pUser->kind() == 1);
-}
-
 bool ZlcUnitsView::isLotOpen() const
 {
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = :lot"));
-    query.bindValue(QStringLiteral(":lot"), m_nLotId);
-    if (!query.exec() || !query.next())
-        return false;
-    const int status = query.value(0).toInt();
-    return status == 0 || status == 2;
+    return ZlcUnitsEditing::isLotOpen(m_nLotId);
+}
+
+bool ZlcUnitsView::isFocusedUnitAuditedByUser() const
+{
+    return m_pEditing->isFocusedUnitAuditedByUser();
+}
+
+bool ZlcUnitsView::isFocusedUnitPackageOpen() const
+{
+    return m_pEditing->isFocusedUnitPackageOpen();
 }
 
 void ZlcUnitsView::updateControls()
 {
+    Form &f = *m_form;
     const bool bRows = m_pModel && m_pModel->rowCount() > 0;
     if (recycleBinMode()) {
-        m_pBtnRestore->show();
-        m_pBtnRestore->setEnabled(bRows);
-        for (QPushButton *pButton : {m_pBtnAddBlankUnits, m_pBtnAddPredefUnits, m_pBtnRemUnits, m_pBtnPrtLabel,
-                                     m_pBtnPrtUnits, m_pBtnAddToSelUnits})
+        f.pBtnRestore->show();
+        f.pBtnRestore->setEnabled(bRows);
+        for (QPushButton *pButton : {f.pBtnAddBlankUnits, f.pBtnAddPredefUnits, f.pBtnRemUnits, f.pBtnPrtLabel,
+                                     f.pBtnPrtUnits, f.pBtnAddToSelUnits})
             pButton->setEnabled(false);
         return;
     }
-    m_pBtnRestore->hide();
+    f.pBtnRestore->hide();
     const bool bLotOpen = isLotOpen();
     const bool bShown = m_nLotId != 0;
     const bool bCreate = m_pUser && m_pUser->canCreateUnits();
-    m_pBtnAddBlankUnits->setEnabled(bShown && bLotOpen && bCreate && !m_bAutoCreateUnits);
-    m_pBtnAddPredefUnits->setEnabled(bShown && bLotOpen && bCreate);
-    m_pBtnRemUnits->setEnabled(bRows && bLotOpen
-                               && (isAdministrator()
+    f.pBtnAddBlankUnits->setEnabled(bShown && bLotOpen && bCreate && !m_bAutoCreateUnits);
+    f.pBtnAddPredefUnits->setEnabled(bShown && bLotOpen && bCreate);
+    f.pBtnRemUnits->setEnabled(bRows && bLotOpen
+                               && (m_pEditing->isAdministrator()
                                    || (m_pUser && m_pUser->canEditUnits() && isFocusedUnitAuditedByUser())));
-    m_pBtnPrtUnits->setEnabled(bRows && m_bSingleSelection);
-    m_pBtnPrtLabel->setEnabled(bRows);
-    m_pBtnAddToSelUnits->setEnabled(bRows);
-    m_pChkShowAudited->setEnabled(!m_bAutoCreateUnits);
-    m_pChkShowPending->setEnabled(!m_bAutoCreateUnits);
+    f.pBtnPrtUnits->setEnabled(bRows && m_bSingleSelection);
+    f.pBtnPrtLabel->setEnabled(bRows);
+    f.pBtnAddToSelUnits->setEnabled(bRows);
+    f.pChkShowAudited->setEnabled(!m_bAutoCreateUnits);
+    f.pChkShowPending->setEnabled(!m_bAutoCreateUnits);
 
-    if (bLotOpen || !bShown || m_bClosedLotEditPermitted) {
-        applyEditRights();
+    if (bLotOpen || !bShown || m_pEditing->closedLotEditPermitted()) {
+        m_pEditing->applyEditRights();
     } else {
         m_pView->postEditor();
         ZlxQtitanGridCfg::resetColumnEditors(m_pView);
@@ -353,7 +497,7 @@ void ZlcUnitsView::OnInitializeUnitsGrid()
 {
     m_pView->setModel(nullptr);
     m_pView->setModel(m_pModel);
-    initColumns();
+    m_pEditing->setupColumns();
     ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
     ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
@@ -399,32 +543,105 @@ bool ZlcUnitsView::userColumnsHidden() const
 {
     const QString sKey = QStringLiteral("UserColHidden/%1").arg(global() ? global()->userName() : QString());
     const bool bHidden = ZlcSettings::value(sKey, false).toBool();
-    if (bHidden && isAdministrator()) {
+    if (bHidden && m_pEditing->isAdministrator()) {
         ZlcSettings::remove(sKey);
         return false;
     }
     return bHidden;
 }
 
-void ZlcUnitsView::hideUserColumns()
-{
-    m_pColumns->hideUserColumns();
-}
-
 void ZlcUnitsView::OnUpdateUserCols()
 {
     if (userColumnsHidden())
-        hideUserColumns();
+        m_pColumns->hideUserColumns();
 }
 
 void ZlcUnitsView::OnHideUserCols()
 {
-    hideUserColumns();
+    m_pColumns->hideUserColumns();
 }
 
 void ZlcUnitsView::applyServerIdRule()
 {
-    if (global() && global()->mainServerId().contains(QLatin1String("KORVAL")) && !isAdministrator())
+    if (global() && global()->mainServerId().contains(QLatin1String("KORVAL")) && !m_pEditing->isAdministrator())
         ZlcSettings::setValue(QStringLiteral("UserColHidden/%1").arg(global()->userName()), true);
     OnUpdateUserCols();
+}
+
+// ---- editing --------------------------------------------------------------
+
+void ZlcUnitsView::OnRowDblClicked(RowClickEventArgs *pArgs)
+{
+    Q_UNUSED(pArgs)
+    m_pEditing->confirmClosedLotEdit();
+}
+
+void ZlcUnitsView::OnEditObservCodes()
+{
+    m_pEditing->editObservCodes(false);
+}
+
+void ZlcUnitsView::OnEditRObservCodes()
+{
+    m_pEditing->editObservCodes(true);
+}
+
+// ---- deletion and restore -------------------------------------------------
+
+void ZlcUnitsView::OnRemUnits()
+{
+    m_pDeletion->deleteSelected(m_pEditing->isAdministrator());
+}
+
+void ZlcUnitsView::handleUnitInUse(quint32 nUnitID)
+{
+    m_pDeletion->unitInUseAnswer(nUnitID);
+}
+
+void ZlcUnitsView::OnRestoreUnits()
+{
+    m_pDeletion->restoreSelected();
+}
+
+// ---- printing and creating units ------------------------------------------
+
+// A unit report goes to the main window through the print dialog; labels of
+// the selected units are printed here.
+void ZlcUnitsView::OnPrtUnit()
+{
+    if (m_nFocusedUnitId == 0)
+        return;
+    auto *pDialog = new ZlcPrintDlg(this, kUsageType::Units);
+    pDialog->setModal(true);
+    if (pDialog->exec() == QDialog::Accepted)
+        ZlcPrintRequests::single(this, *pDialog, kUsageType::Units, QString::number(m_nFocusedUnitId), nullptr);
+    pDialog->deleteLater();
+}
+
+void ZlcUnitsView::OnPrtLabel()
+{
+    const QStringList ids = selectedUnitIds();
+    printUnitLabels(this, ids, ids);
+}
+
+void ZlcUnitsView::OnAddBlankUnits()
+{
+    auto *pDialog = new ZlcAddUnitDlg(this);
+    pDialog->setModal(true);
+    pDialog->setLotId(m_nLotId);
+    if (pDialog->exec() == QDialog::Accepted)
+        emit OnUnitsAddRem();
+    pDialog->deleteLater();
+}
+
+void ZlcUnitsView::OnAddPredefValsUnits()
+{
+    auto *pDialog = new ZlcAddPredefValsUnitsDlg(this);
+    pDialog->setModal(true);
+    pDialog->setLotId(m_nLotId);
+    // It stays open for several runs; each finished one reloads the pane.
+    connect(pDialog, &ZlcAddPredefValsUnitsDlg::OnUnitsCreated, this, &ZlcUnitsView::OnUnitsCreated);
+    pDialog->exec();
+    disconnect(pDialog, &ZlcAddPredefValsUnitsDlg::OnUnitsCreated, this, &ZlcUnitsView::OnUnitsCreated);
+    pDialog->deleteLater();
 }

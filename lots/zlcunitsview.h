@@ -2,33 +2,22 @@
 
 #include <memory>
 
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include "core/zlctypes.h"
-#include "lots/zlcsafedeletewait.h"
 
-class QCheckBox;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QSpacerItem;
-class QToolButton;
-class QVBoxLayout;
-class EditorEventArgs;
-class EditorLinkEventArgs;
 class Grid;
 class GridSelection;
-class GridTableColumn;
 class GridTableView;
 class RowClickEventArgs;
 class UserEntry;
 class ZlcClientView;
 class ZlcPaneCollapser;
+class ZlcUnitsDeletion;
+class ZlcUnitsEditing;
 class ZlcUnitsGridColumns;
-class ZlcUnitsLookupLists;
 class ZlcUnitsModel;
 class ZlcUsers;
 class ZlxQtitanGridCfg;
@@ -52,12 +41,6 @@ public:
     void applyServerIdRule();
     // The server's in-use answer for one unit of a safe delete (0 = free).
     void handleUnitInUse(quint32 nUnitID);
-    // Other connections of the stations' and the managers' accounts, our
-    // own not counted; -1 (and the database's text) when they cannot be read.
-    static int connectedMachineCount(QString *pError = nullptr);
-    // The checks and the question before any restore from the bin: false
-    // when another machine is connected or the user is not ready.
-    static bool mayStartRestore(QWidget *pParent);
 
     GridTableView *unitsTableView() const { return m_pView; }
     Grid *unitsGrid() const { return m_pGrid; }
@@ -101,67 +84,35 @@ public slots:
     void OnUpdateUserCols();
     void OnHideUserCols();
     void OnModelChanged();
-    // columns and editing (zlcunitsviewediting.cpp)
-    void OnRefreshPicturesCmb();
-    void OnRefreshPackNumberCmb();
-    void OnEditorStarting(EditorEventArgs *pArgs);
-    void OnEditorStopped(EditorEventArgs *pArgs);
+    // editing, through the pane's editing rules
     void OnRowDblClicked(RowClickEventArgs *pArgs);
-    void OnActivateEditorLink(EditorLinkEventArgs *args);
     void OnEditObservCodes();
     void OnEditRObservCodes();
-    // deletion and restore (zlcunitsviewdelete.cpp)
+    // deletion and restore
     void OnRemUnits();
     void OnRestoreUnits();
-    void OnSafeDeleteTimeout();
-    void OnResetSafeDeleteTimer();
-    void OnCheckDeleteUnitWithDelay(quint32 nUnitID);
-    // printing and creating units (zlcunitsviewprint.cpp)
+    // printing and creating units
     void OnPrtUnit();
     void OnPrtLabel();
     void OnAddBlankUnits();
     void OnAddPredefValsUnits();
 
 private:
-    // form (zlcunitsviewform.cpp)
-    void buildForm();
-    void buildHeader();
-    void addUnitButtons();
-    void connectControls();
+    struct Form;
 
-    // construction and size
     void createUnitsGrid();
-    bool readAutoCreateUnits() const;
-
-    // loading and selection
-    QString filterCondition() const;
-    QStringList readDefectPictureKeys(const QString &sCondition) const;
-    QString unitsQuery(const QString &sCondition) const;
+    void createParts();
+    void connectControls();
     void updateControls();
     void applySortingRule();
-    bool isAdministrator() const;
     bool userColumnsHidden() const;
-    void hideUserColumns();
-
-    // deletion (zlcunitsviewdelete.cpp)
-    bool hasUnitsOfOtherUsers(const QString &sList) const;
-    bool hasAuditedUnits(const QString &sList) const;
-    void startUnitsSafeDelete(const QStringList &lUnitIds);
-    void sendNextCheck();
-
-    // columns and editing (zlcunitsviewediting.cpp)
-    void initColumns();
-    void setupLookupEditors();
-    void applyEditRights();
-    void setLotList();
-    GridTableColumn *column(const char *pName) const;
-    bool mayEditObservCodes(bool bSecondAudit) const;
-    void editObservCodes(bool bSecondAudit);
+    void refocusAfterCodes();
 
     // The reload reports its first row after kFocusReportDelayMs; the
     // remembered row is focused again only after that.
     static constexpr int kRefocusDelayMs = 200;
 
+    std::unique_ptr<Form> m_form;
     ZlcClientView *m_pTab;
     std::unique_ptr<ZlcPaneCollapser> m_pCollapser;
     quint32 m_nFocusedUnitId = 0;
@@ -170,14 +121,9 @@ private:
     bool m_bRefreshPending = false;
     bool m_bAutoCreateUnits = false;
     bool m_bSingleSelection = false;
-    bool m_bClosedLotEditPermitted = false;
     bool m_bDoubleAuditing = false;
     // Set while a reload moves the focus; the reload reports the unit itself.
     bool m_bLoading = false;
-
-    ZlcSafeDeleteWait m_safeDeleteWait;
-    int m_nPendingAnswers = 0;
-    QList<quint32> m_lChecksToSend;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     ZlcUsers *m_pUsers = nullptr;
@@ -185,29 +131,7 @@ private:
     Grid *m_pGrid = nullptr;
     GridTableView *m_pView = nullptr;
     ZlcUnitsModel *m_pModel = nullptr;
-
-    // lookup lists of the combo editors
     ZlcUnitsGridColumns *m_pColumns = nullptr;
-    ZlcUnitsLookupLists *m_pLists = nullptr;
-    QString m_sLotListQuery;
-
-    // form
-    QVBoxLayout *m_pMainLayout = nullptr;
-    QFrame *m_pFrmThdr = nullptr;
-    QHBoxLayout *m_pHeaderLayout = nullptr;
-    QToolButton *m_pBtnExpandUnits = nullptr;
-    QFrame *m_pFrmCtrls = nullptr;
-    QSpacerItem *m_pHeaderSpacer = nullptr;
-    QCheckBox *m_pChkShowAudited = nullptr;
-    QCheckBox *m_pChkShowPending = nullptr;
-    QPushButton *m_pBtnRestore = nullptr;
-    QPushButton *m_pBtnAddBlankUnits = nullptr;
-    QPushButton *m_pBtnAddPredefUnits = nullptr;
-    QPushButton *m_pBtnRemUnits = nullptr;
-    QPushButton *m_pBtnAddToSelUnits = nullptr;
-    QPushButton *m_pBtnPrtUnits = nullptr;
-    QPushButton *m_pBtnPrtLabel = nullptr;
-    QPushButton *m_pBtnRefresh = nullptr;
-    QFrame *m_pFrmMain = nullptr;
-    QFrame *m_pFrmUnits = nullptr;
+    ZlcUnitsEditing *m_pEditing = nullptr;
+    ZlcUnitsDeletion *m_pDeletion = nullptr;
 };

@@ -19,6 +19,7 @@
 
 #include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
+#include "lots/zlcdetachedauditsave.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -205,7 +206,7 @@ void tst_ZlcDetachedDevsViewSave::init()
 
 void tst_ZlcDetachedDevsViewSave::cleanup()
 {
-    ZlcDetachedDevsView::setPendingUnitHook({});
+    ZlcDetachedAuditSave::setPendingUnitHook({});
     QVERIFY(dropRefusal(m_sDatabase));
 }
 
@@ -391,7 +392,7 @@ void tst_ZlcDetachedDevsViewSave::unitIds()
     tab.fill({"cmb_ProductType=LAPTOP", "lne_Processor=i5"});
     // The device's pending picture, and in between the pick and the update
     // the other station, which takes the unit when the row says so.
-    ZlcDetachedDevsView::setPendingUnitHook([&tab, takenFirst](quint32 nUnitId) {
+    ZlcDetachedAuditSave::setPendingUnitHook([&tab, takenFirst](quint32 nUnitId) {
         TestDb::exec(QStringLiteral("INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, P1Data, P2Data, P3Data) "
                                     "VALUES (0, '%1', 'DZ1', 'pic', '', '')")
                          .arg(tab.pTab->hwId()),

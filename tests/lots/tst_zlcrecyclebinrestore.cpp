@@ -10,6 +10,7 @@
 #include "lotsfixture.h"
 #include "lots/zlcrangechooser.h"
 #include "lots/zlcrecyclebin.h"
+#include "lots/zlcunitsdeletion.h"
 
 using namespace BinFixture;
 using LotsFixture::BoxAnswerer;
@@ -83,7 +84,7 @@ void tst_ZlcRecycleBinRestore::refusedWhileMachinesConnected()
         QVERIFY(TestDb::open(extra.last(), m_sDatabase, QStringLiteral("zlbcclient"), QStringLiteral("Zqm.Station-2020"))
                     .isOpen());
     }
-    QCOMPARE(ZlcUnitsView::connectedMachineCount(), 5);
+    QCOMPARE(ZlcUnitsDeletion::connectedMachineCount(), 5);
     m_pGlobal->setRecycleBinMode(true);
     {
         Tab bin(true);
@@ -100,7 +101,7 @@ void tst_ZlcRecycleBinRestore::refusedWhileMachinesConnected()
     }
     for (const QString &sName : extra)
         TestDb::close(sName);
-    QTRY_COMPARE(ZlcUnitsView::connectedMachineCount(), 0);
+    QTRY_COMPARE(ZlcUnitsDeletion::connectedMachineCount(), 0);
 }
 
 void tst_ZlcRecycleBinRestore::restoreLot()

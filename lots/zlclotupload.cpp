@@ -1,15 +1,12 @@
-// The lots pane's upload: hands the focused, closed lot to the owner's upload
-// plug-in or to the ITAD one, with the connection data the owner's kind asks
-// for, and relays the plug-in's decipher requests while its dialog runs.
-// The parameter lists carry passwords in clear because the plug-in
-// interface takes them so; they are built here and never written anywhere.
-#include "lots/zlclotsview.h"
+#include "lots/zlclotupload.h"
 
 #include <QMessageBox>
-#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QWidget>
+
+#include <utility>
 
 #include "core/ownerentry.h"
 #include "core/zlcglobal.h"
@@ -37,18 +34,58 @@ QSqlDatabase openedSharedDatabase()
     return QSqlDatabase::database(sharedConnectionName(), true);
 }
 
+int ownerUploadKind(quint32 nLotID)
+{
+    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
+    query.prepare(QStringLiteral("SELECT Itad FROM Lots_Owners INNER JOIN Lots ON Lots_Owners.Name = Lots.Owner "
+                                 "WHERE Lots.LotID = :LotID "));
+    query.bindValue(QStringLiteral(":LotID"), nLotID);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+QString lotOwner(quint32 nLotID)
+{
+    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
+    query.prepare(QStringLiteral("SELECT Owner FROM Lots WHERE Lots.LotID = :LotID "));
+    query.bindValue(QStringLiteral(":LotID"), nLotID);
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+bool lotHasUnauditedUnits(quint32 nLotID)
+{
+    // A count that cannot be read asks the more careful question.
+    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
+    query.prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM Units WHERE Audited = '2001-01-01 00:00:00' AND LotID = :LotID"));
+    query.bindValue(QStringLiteral(":LotID"), nLotID);
+    if (!query.exec() || !query.next())
+        return true;
+    return query.value(0).toLongLong() > 0;
+}
+
 } // namespace
 
-void ZlcLotsView::OnUpdLot()
+ZlcLotUpload::ZlcLotUpload(QWidget *pPane, std::function<quint32()> focusedLot)
+    : QObject(pPane), m_pPane(pPane), m_focusedLot(std::move(focusedLot))
 {
-    const int kind = ownerUploadKind();
-    if (uploadRefused(kind))
+}
+
+void ZlcLotUpload::upload(int nStatus)
+{
+    const quint32 nLotID = m_focusedLot();
+    const int kind = ownerUploadKind(nLotID);
+    if (uploadRefused(kind, nStatus))
         return;
     const QString question =
-        lotHasUnauditedUnits()
+        lotHasUnauditedUnits(nLotID)
             ? tr("This lot contains units that have not been audited and will not be uploaded. Do you want to continue?")
-            : tr("The lot will be uploaded to the %1 ERP system. Do you want to continue?").arg(lotOwner());
-    if (!askYesNo(question))
+            : tr("The lot will be uploaded to the %1 ERP system. Do you want to continue?").arg(lotOwner(nLotID));
+    if (QMessageBox::question(m_pPane, uploadBoxTitle(), question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     if (kind == 1)
         uploadThroughItad();
@@ -56,58 +93,26 @@ void ZlcLotsView::OnUpdLot()
         uploadThroughNamedPlugin();
 }
 
-bool ZlcLotsView::uploadRefused(int nKind)
+bool ZlcLotUpload::uploadRefused(int nKind, int nStatus)
 {
     QString refusal;
     if (nKind == 0)
         refusal = tr("No upload options have been specified for the owner of this lot.");
-    else if (m_nFocusedStatus != 1)
+    else if (nStatus != 1)
         refusal = tr("The lot is %1 and cannot be uploaded.")
-                      .arg(m_nFocusedStatus == 0 ? QStringLiteral("Open") : QStringLiteral("Pending"));
+                      .arg(nStatus == 0 ? QStringLiteral("Open") : QStringLiteral("Pending"));
     if (refusal.isEmpty())
         return false;
-    QMessageBox::information(this, uploadBoxTitle(), refusal);
+    QMessageBox::information(m_pPane, uploadBoxTitle(), refusal);
     return true;
 }
 
-int ZlcLotsView::ownerUploadKind() const
+void ZlcLotUpload::uploadThroughNamedPlugin()
 {
-    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
-    query.prepare(QStringLiteral("SELECT Itad FROM Lots_Owners INNER JOIN Lots ON Lots_Owners.Name = Lots.Owner "
-                                 "WHERE Lots.LotID = :LotID "));
-    query.bindValue(QStringLiteral(":LotID"), m_nFocusedLotId);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
-}
-
-QString ZlcLotsView::lotOwner() const
-{
-    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
-    query.prepare(QStringLiteral("SELECT Owner FROM Lots WHERE Lots.LotID = :LotID "));
-    query.bindValue(QStringLiteral(":LotID"), m_nFocusedLotId);
-    if (!query.exec() || !query.next())
-        return QString();
-    return query.value(0).toString();
-}
-
-bool ZlcLotsView::lotHasUnauditedUnits() const
-{
-    // A count that cannot be read asks the more careful question.
-    QSqlQuery query(QSqlDatabase::database(sharedConnectionName(), false));
-    query.prepare(QStringLiteral(
-        "SELECT COUNT(*) FROM Units WHERE Audited = '2001-01-01 00:00:00' AND LotID = :LotID"));
-    query.bindValue(QStringLiteral(":LotID"), m_nFocusedLotId);
-    if (!query.exec() || !query.next())
-        return true;
-    return query.value(0).toLongLong() > 0;
-}
-
-void ZlcLotsView::uploadThroughNamedPlugin()
-{
+    const quint32 nLotID = m_focusedLot();
     ZlcOwners owners;
     owners.load();
-    const QString owner = lotOwner();
+    const QString owner = lotOwner(nLotID);
     const QString pluginName = owners.ownerPluginName(owner);
     ZqmPluginInterface *plugin = nullptr;
     for (ZqmPluginInterface *candidate : qAsConst(m_lUploadPlugins)) {
@@ -117,7 +122,7 @@ void ZlcLotsView::uploadThroughNamedPlugin()
         }
     }
     if (!plugin) {
-        QMessageBox::information(this, uploadBoxTitle(),
+        QMessageBox::information(m_pPane, uploadBoxTitle(),
                                  tr("No plugin was found with the name specified for this owner."));
         return;
     }
@@ -127,7 +132,7 @@ void ZlcLotsView::uploadThroughNamedPlugin()
         return;
     const ZlcGlobal *global = ZlcGlobal::instance();
     const ZqmPluginInterface::ParamList params = {
-        {QStringLiteral("pLotID"), QVariant(uint(m_nFocusedLotId))},
+        {QStringLiteral("pLotID"), QVariant(uint(nLotID))},
         {QStringLiteral("pUpldIP"), QVariant(entry->host())},
         {QStringLiteral("pUpldPort"), QVariant(entry->port())},
         {QStringLiteral("pUpldDBName"), QVariant(entry->database())},
@@ -140,23 +145,24 @@ void ZlcLotsView::uploadThroughNamedPlugin()
     runUploadPlugin(plugin, plugin->name());
 }
 
-void ZlcLotsView::uploadThroughItad()
+void ZlcLotUpload::uploadThroughItad()
 {
     const ZlcGlobal *global = ZlcGlobal::instance();
     if (!m_pItadPlugin || !global)
         return;
+    const quint32 nLotID = m_focusedLot();
     ZlcOwners owners;
     owners.load();
     QString database;
     uint entityId = 0;
-    if (const OwnerEntry *entry = owners.owner(lotOwner())) {
+    if (const OwnerEntry *entry = owners.owner(lotOwner(nLotID))) {
         database = global->siteDatabaseName(entry->database());
         entityId = entry->user().toUInt();
     }
     // Checked before the plug-in gets anything: a refused upload leaves it
     // as it was.
     if (database.isEmpty() || entityId == 0) {
-        QMessageBox::information(this, uploadBoxTitle(),
+        QMessageBox::information(m_pPane, uploadBoxTitle(),
                                  tr("Missing database name / EntityID is configured on the Owner.\n"
                                     "Please contact Kelvaro."));
         return;
@@ -170,16 +176,16 @@ void ZlcLotsView::uploadThroughItad()
         {QStringLiteral("pDbUser"), QVariant(global->itadUser())},
         {QStringLiteral("pDbPw"), QVariant(global->itadPassword())},
         {QStringLiteral("pDbDbName"), QVariant(database)},
-        {QStringLiteral("pLotID"), QVariant(uint(m_nFocusedLotId))},
+        {QStringLiteral("pLotID"), QVariant(uint(nLotID))},
         {QStringLiteral("pDb"), QVariant(sharedConnectionName())},
     };
     m_pItadPlugin->setParams(params);
     runUploadPlugin(m_pItadPlugin, QLatin1String(kItadPluginName));
 }
 
-void ZlcLotsView::runUploadPlugin(ZqmPluginInterface *pPlugin, const QString &sName)
+void ZlcLotUpload::runUploadPlugin(ZqmPluginInterface *pPlugin, const QString &sName)
 {
     // The lots list is not reloaded: the plug-in's upload date shows with
     // the next reload.
-    runPluginWidget(this, this, pPlugin, kUploadPluginKind, sName);
+    runPluginWidget(this, m_pPane, pPlugin, kUploadPluginKind, sName);
 }

@@ -1,29 +1,39 @@
-// The detached devices tab's main picture of the model being audited: the
-// catalogue entry found for manufacturer, model and chassis whatever their
-// letter case, and the model pictures dialog whose saved slots go into that
-// entry (created first when the model has none).
-#include "lots/zlcdetacheddevsview.h"
+#include "lots/zlcdetachedmodelpicture.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bounded/boundedimage.h"
 #include "core/storedpicture.h"
 #include "core/zlcglobal.h"
-#include "bounded/boundedimage.h"
 #include "lots/zlcmodelpicsdlg.h"
+#include "widgets/zlxqlabel.h"
 
-void ZlcDetachedDevsView::OnLoadPicture()
+ZlcDetachedModelPicture::ZlcDetachedModelPicture(QWidget *pPane, QLabel *pPhoto)
+    : QObject(pPane), m_pPane(pPane), m_pPhoto(pPhoto)
 {
-    lbl_Photo->setText(tr("Main picture"));
+    m_pMainPicture = new ZlxQLabel(m_pPhoto);
+    m_pMainPicture->setObjectName(QStringLiteral("lbl_MainPicture"));
+    m_pMainPicture->setAlignment(Qt::AlignCenter);
+    m_pMainPicture->setSelectable(false);
+    m_pMainPicture->setToolTip(tr("Click to select pictures"));
+    connect(m_pMainPicture, &ZlxQLabel::clicked, this, &ZlcDetachedModelPicture::clicked);
+}
+
+void ZlcDetachedModelPicture::fitToPhoto()
+{
+    m_pMainPicture->resize(m_pPhoto->size());
+}
+
+void ZlcDetachedModelPicture::load(const Model &model)
+{
+    m_pPhoto->setText(tr("Main picture"));
     quint32 nFound = 0;
-    const QString sManufacturer = cmb_Manufacturer->currentText();
-    const QString sModel = lne_Model->text().trimmed();
+    const QString sManufacturer = model.sManufacturer;
+    const QString sModel = model.sModel.trimmed();
     if (!sManufacturer.isEmpty() && !sModel.isEmpty()) {
         QSqlQuery query(ZlcGlobal::sharedDatabase());
         query.prepare(QStringLiteral("select ID, P1Data from Clients_Pictures where upper(Manufacturer) = "
@@ -31,14 +41,14 @@ void ZlcDetachedDevsView::OnLoadPicture()
                                      "upper(:Chassis)"));
         query.bindValue(QStringLiteral(":Manufacturer"), sManufacturer);
         query.bindValue(QStringLiteral(":Model"), sModel);
-        query.bindValue(QStringLiteral(":Chassis"), cmb_Chassis->currentText());
+        query.bindValue(QStringLiteral(":Chassis"), model.sChassis);
         if (query.exec()) {
             while (query.next()) {
                 nFound = query.value(0).toUInt();
                 const QPixmap picture = boundedPixmap(unpackStoredPicture(query.value(1).toByteArray()));
                 if (!picture.isNull())
-                    lbl_Photo->setPixmap(
-                        picture.scaled(lbl_Photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                    m_pPhoto->setPixmap(
+                        picture.scaled(m_pPhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
             }
         }
     }
@@ -48,29 +58,25 @@ void ZlcDetachedDevsView::OnLoadPicture()
     dropModelPicsDlg();
 }
 
-void ZlcDetachedDevsView::dropModelPicsDlg()
+void ZlcDetachedModelPicture::clear()
+{
+    m_nPictureId = 0;
+    m_pPhoto->setText(tr("Main picture"));
+    dropModelPicsDlg();
+}
+
+void ZlcDetachedModelPicture::dropModelPicsDlg()
 {
     if (m_pModelPicsDlg)
         m_pModelPicsDlg->deleteLater();
     m_pModelPicsDlg = nullptr;
 }
 
-void ZlcDetachedDevsView::OnModelPictureClicked()
+void ZlcDetachedModelPicture::edit(const Model &model)
 {
-    auto refuse = [this](const QString &sText, QWidget *pFocus) {
-        QMessageBox::information(this, tr("Stalwen Manager"), sText, QMessageBox::Ok);
-        pFocus->setFocus();
-    };
-    if (cmb_ProductType->currentText().isEmpty())
-        return refuse(tr("Please select a product type"), cmb_ProductType);
-    if (cmb_Manufacturer->currentText().isEmpty())
-        return refuse(tr("Please select a manufacturer"), cmb_Manufacturer);
-    if (lne_Model->text().trimmed().isEmpty())
-        return refuse(tr("Please select a model"), lne_Model);
     if (!m_pModelPicsDlg)
-        m_pModelPicsDlg = new ZlcModelPicsDlg(m_nPictureId, cmb_ProductType->currentText(),
-                                              cmb_Manufacturer->currentText(), lne_Model->text().trimmed(),
-                                              cmb_Chassis->currentText().trimmed(), this);
+        m_pModelPicsDlg = new ZlcModelPicsDlg(m_nPictureId, model.sProductType, model.sManufacturer,
+                                              model.sModel.trimmed(), model.sChassis.trimmed(), m_pPane);
     QPointer<ZlcModelPicsDlg> pDialog = m_pModelPicsDlg;
     const int nResult = pDialog->exec();
     if (pDialog && nResult == QDialog::Accepted) {
@@ -79,12 +85,12 @@ void ZlcDetachedDevsView::OnModelPictureClicked()
         const QByteArray data[] = {pDialog->picture1(), pDialog->picture2(), pDialog->picture3(),
                                    pDialog->picture4()};
         if (m_nPictureId == 0)
-            insertModelPictureRow();
+            insertModelPictureRow(model);
         const char *const columns[] = {"P1Data", "P2Data", "P3Data", "P4Data"};
         for (int n = 0; n < 4; ++n)
             if (changed[n])
                 updateModelPicture(data[n], columns[n]);
-        OnLoadPicture();
+        load(model);
     }
     if (pDialog == m_pModelPicsDlg)
         dropModelPicsDlg();
@@ -92,16 +98,16 @@ void ZlcDetachedDevsView::OnModelPictureClicked()
         pDialog->deleteLater();
 }
 
-void ZlcDetachedDevsView::insertModelPictureRow()
+void ZlcDetachedModelPicture::insertModelPictureRow(const Model &model)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!query.prepare(QStringLiteral(
             "insert into Clients_Pictures (Manufacturer, Model, Chassis, Status, P1Data, P2Data, P3Data, P4Data) "
             "values (:Manufacturer, :Model, :Chassis, :Status, :P1Data, :P2Data, :P3Data, :P4Data)")))
         return;
-    query.bindValue(QStringLiteral(":Manufacturer"), cmb_Manufacturer->currentText());
-    query.bindValue(QStringLiteral(":Model"), lne_Model->text());
-    query.bindValue(QStringLiteral(":Chassis"), cmb_Chassis->currentText());
+    query.bindValue(QStringLiteral(":Manufacturer"), model.sManufacturer);
+    query.bindValue(QStringLiteral(":Model"), model.sModel);
+    query.bindValue(QStringLiteral(":Chassis"), model.sChassis);
     query.bindValue(QStringLiteral(":Status"), 0);
     for (const char *pName : {":P1Data", ":P2Data", ":P3Data", ":P4Data"})
         query.bindValue(QLatin1String(pName), QStringLiteral(""));
@@ -109,7 +115,7 @@ void ZlcDetachedDevsView::insertModelPictureRow()
         m_nPictureId = query.lastInsertId().toUInt();
 }
 
-void ZlcDetachedDevsView::updateModelPicture(const QByteArray &baData, const char *pColumn)
+void ZlcDetachedModelPicture::updateModelPicture(const QByteArray &baData, const char *pColumn)
 {
     // The column comes from the fixed list of the four picture columns.
     QSqlQuery query(ZlcGlobal::sharedDatabase());

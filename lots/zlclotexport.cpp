@@ -1,18 +1,15 @@
-// The export's document: the lot row, its units in the order the database
-// returns them, and each unit's devices and pictures, read on the shared
-// connection and written out as they are read. The first query or write
-// that fails ends the export, and no archive is written.
-#include "lots/zlcdataexchangedlg.h"
+#include "lots/zlclotexport.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProgressBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <utility>
 
 #include "core/zlcglobal.h"
 #include "lots/zlclotexchangefile.h"
@@ -45,7 +42,12 @@ QByteArray indentedAt(const QJsonObject &object, int nDepth)
 
 } // namespace
 
-bool ZlcDataExchangeDlg::writeLotDocument(QIODevice &out)
+ZlcLotExport::ZlcLotExport(quint32 nLotID, Progress progress)
+    : m_nLotId(nLotID), m_progress(std::move(progress))
+{
+}
+
+bool ZlcLotExport::writeDocument(QIODevice &out)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     // A lot deleted since the pane showed it has no row to read either.
@@ -75,13 +77,14 @@ bool ZlcDataExchangeDlg::writeLotDocument(QIODevice &out)
     return writeAll(out, indentedAt(metadata, 1)) && writeAll(out, "\n}\n");
 }
 
-bool ZlcDataExchangeDlg::writeUnits(QIODevice &out)
+bool ZlcLotExport::writeUnits(QIODevice &out)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!runForId(query, "SELECT * FROM Units WHERE LotID = %1 ", m_nLotId))
         return false;
-    pgb_Progress->setMaximum(qMax(0, query.size()));
-    pgb_Progress->setValue(0);
+    const int nTotal = qMax(0, query.size());
+    int nDone = 0;
+    m_progress(nDone, nTotal);
     const char *pSeparator = "\n            ";
     while (query.next()) {
         QJsonObject unit = ZlcLotExchangeFile::encodeRow(query.record(), ZlcLotExchangeFile::unitColumns());
@@ -91,18 +94,18 @@ bool ZlcDataExchangeDlg::writeUnits(QIODevice &out)
         if (!writeAll(out, pSeparator) || !writeAll(out, indentedAt(unit, 3)))
             return false;
         pSeparator = ",\n            ";
-        pgb_Progress->setValue(pgb_Progress->value() + 1);
+        m_progress(++nDone, nTotal);
     }
     return true;
 }
 
-bool ZlcDataExchangeDlg::addUnitDevices(quint32 nUnitId, QJsonObject &unit)
+bool ZlcLotExport::addUnitDevices(quint32 nUnitId, QJsonObject &unit)
 {
     return addUnitRows("SELECT * FROM Units_Devices WHERE UnitID = %1", nUnitId, ZlcLotExchangeFile::deviceColumns(),
                        "Units_Devices", unit);
 }
 
-bool ZlcDataExchangeDlg::addUnitPictures(quint32 nUnitId, QJsonObject &unit)
+bool ZlcLotExport::addUnitPictures(quint32 nUnitId, QJsonObject &unit)
 {
     const bool bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
     return addUnitRows("SELECT * FROM Units_Pictures WHERE UnitID = %1 ", nUnitId,
@@ -110,9 +113,8 @@ bool ZlcDataExchangeDlg::addUnitPictures(quint32 nUnitId, QJsonObject &unit)
 }
 
 // Each row with its ID: "0" where the rows carry no ID column.
-bool ZlcDataExchangeDlg::addUnitRows(const char *pSql, quint32 nUnitId,
-                                     const QVector<ZlcLotExchangeFile::Column> &columns, const char *pKey,
-                                     QJsonObject &unit)
+bool ZlcLotExport::addUnitRows(const char *pSql, quint32 nUnitId, const QVector<ZlcLotExchangeFile::Column> &columns,
+                               const char *pKey, QJsonObject &unit)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!runForId(query, pSql, nUnitId))

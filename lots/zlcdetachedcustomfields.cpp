@@ -1,7 +1,4 @@
-// The detached devices tab's custom fields of "HWX-DET" (loaded once, kept
-// in the entry form's inputs until the form is dropped, copied from a saved
-// unit) and the blue frames that mark the product inputs a product type has.
-#include "lots/zlcdetacheddevsview.h"
+#include "lots/zlcdetachedcustomfields.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,6 +8,7 @@
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QWidget>
 
 #include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
@@ -59,41 +57,15 @@ void putValue(const ZlcCustomField *pField, const QString &sValue)
     }
 }
 
-// Which product inputs a product type has; the first matching row counts.
-struct ProductStyle {
-    QStringList types;
-    QStringList inputs;
-};
-
-const QList<ProductStyle> &productStyles()
-{
-    static const QList<ProductStyle> styles = {
-        {{"LAPTOP", "ALL IN ONE", "CHROMEBOOK"},
-         {"cmb_Keyboard", "cbx_Webcam", "lne_Processor", "lne_RamSize", "lne_DiskSize", "lne_HDSerial",
-          "lne_VideoCard", "lne_LCDSize", "lne_Resolution", "cmb_Optical", "cmb_COA"}},
-        {{"TABLET PC"},
-         {"cbx_Webcam", "lne_Processor", "lne_RamSize", "lne_DiskSize", "lne_HDSerial", "lne_VideoCard",
-          "lne_LCDSize", "lne_Resolution", "cmb_Optical", "cmb_COA"}},
-        {{"DESKTOP", "SERVER", "WORKSTATION"},
-         {"cmb_Chassis", "lne_Processor", "lne_RamSize", "lne_DiskSize", "lne_HDSerial", "lne_VideoCard",
-          "cmb_Optical", "cmb_COA"}},
-        {{"SMARTPHONE", "TABLET"}, {"lne_Processor", "lne_RamSize", "lne_DiskSize", "lne_LCDSize", "lne_Resolution"}},
-        {{"MONITOR"}, {"lne_LCDSize", "lne_Resolution"}},
-    };
-    return styles;
-}
-
-QString frameStyle(const QWidget *pInput)
-{
-    const char *pKind = qobject_cast<const QComboBox *>(pInput)   ? "QComboBox"
-                        : qobject_cast<const QCheckBox *>(pInput) ? "QCheckBox"
-                                                                  : "QLineEdit";
-    return QStringLiteral("%1#%2{border: 1px solid blue}").arg(QLatin1String(pKind), pInput->objectName());
-}
-
 } // namespace
 
-void ZlcDetachedDevsView::loadCustomFields()
+ZlcDetachedCustomFields::ZlcDetachedCustomFields(QWidget *pPane)
+    : QObject(pPane), m_pPane(pPane)
+{
+    load();
+}
+
+void ZlcDetachedCustomFields::load()
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (!query.exec(QStringLiteral("select * from Clients_Custom where Clients = 'HWX-DET' order by Position")))
@@ -108,42 +80,42 @@ void ZlcDetachedDevsView::loadCustomFields()
         pField->setMandatory(query.value(QStringLiteral("Mandatory")).toInt() == 1);
         pField->setCategory(query.value(QStringLiteral("Category")).toString());
         pField->setStoreIn(query.value(QStringLiteral("StoreIn")).toUInt());
-        m_lCustomFields << pField;
+        m_lFields << pField;
     }
 }
 
-void ZlcDetachedDevsView::ensureCustomFieldsForm()
+void ZlcDetachedCustomFields::ensureForm()
 {
-    if (!m_pCustFieldsDlg)
-        m_pCustFieldsDlg = new ZlcCustFieldsDlg(m_lCustomFields, this);
+    if (!m_pForm)
+        m_pForm = new ZlcCustFieldsDlg(m_lFields, m_pPane);
 }
 
-void ZlcDetachedDevsView::dropCustomFieldsForm()
+void ZlcDetachedCustomFields::dropForm()
 {
-    if (m_pCustFieldsDlg)
-        m_pCustFieldsDlg->deleteLater();
-    m_pCustFieldsDlg = nullptr;
-    for (ZlcCustomField *pField : m_lCustomFields)
+    if (m_pForm)
+        m_pForm->deleteLater();
+    m_pForm = nullptr;
+    for (ZlcCustomField *pField : m_lFields)
         pField->setInput(nullptr);
 }
 
-void ZlcDetachedDevsView::OnEditCustomFields()
+void ZlcDetachedCustomFields::edit()
 {
-    if (m_lCustomFields.isEmpty()) {
-        QMessageBox::information(this, tr("Stalwen Manager"), tr("There are no custom fields defined."),
+    if (m_lFields.isEmpty()) {
+        QMessageBox::information(m_pPane, tr("Stalwen Manager"), tr("There are no custom fields defined."),
                                  QMessageBox::Ok);
         return;
     }
-    ensureCustomFieldsForm();
-    m_pCustFieldsDlg->exec();
+    ensureForm();
+    m_pForm->exec();
 }
 
-void ZlcDetachedDevsView::OnCopyCustomFieldValues(quint32 nUnitID)
+void ZlcDetachedCustomFields::copyValues(quint32 nUnitID)
 {
-    if (m_lCustomFields.isEmpty())
+    if (m_lFields.isEmpty())
         return;
-    ensureCustomFieldsForm();
-    for (const ZlcCustomField *pField : m_lCustomFields) {
+    ensureForm();
+    for (const ZlcCustomField *pField : m_lFields) {
         const QString sColumn = storeInColumn(pField->storeIn());
         if (sColumn.isEmpty())
             continue;
@@ -158,20 +130,17 @@ void ZlcDetachedDevsView::OnCopyCustomFieldValues(quint32 nUnitID)
     }
 }
 
-void ZlcDetachedDevsView::OnSetStylesForProductType()
+bool ZlcDetachedCustomFields::hasInputs() const
 {
-    const QList<QWidget *> inputs = {cmb_Keyboard, cbx_Webcam,     cmb_Chassis, lne_Processor,
-                                     lne_RamSize,  lne_DiskSize,   lne_HDSerial, lne_VideoCard,
-                                     lne_LCDSize,  lne_Resolution, cmb_Optical, cmb_COA};
-    for (QWidget *pInput : inputs)
-        pInput->setStyleSheet(QString());
-    const QString sType = cmb_ProductType->currentText().trimmed();
-    for (const ProductStyle &style : productStyles()) {
-        if (!style.types.contains(sType))
-            continue;
-        for (QWidget *pInput : inputs)
-            if (style.inputs.contains(pInput->objectName()))
-                pInput->setStyleSheet(frameStyle(pInput));
-        return;
-    }
+    for (const ZlcCustomField *pField : m_lFields)
+        if (pField->input())
+            return true;
+    return false;
+}
+
+void ZlcDetachedCustomFields::release()
+{
+    dropForm();
+    qDeleteAll(m_lFields);
+    m_lFields.clear();
 }

@@ -1,10 +1,9 @@
-// The lot dialog's parameters: the record written from its check and combo
-// boxes, read back into them, and the selections remembered for new lots.
-#include "lots/zlcaddlotdlg.h"
+#include "lots/zlclotparamwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include "core/zlcglobal.h"
@@ -63,12 +62,17 @@ const char *const kRemembered[][2] = {
 
 } // namespace
 
+ZlcLotParamWidgets::ZlcLotParamWidgets(QWidget *pForm, QCheckBox *pRemember)
+    : m_pForm(pForm), m_pRemember(pRemember)
+{
+}
+
 // Every check and combo box of the form, depth first in creation order:
 // the order of the record's entries.
-QList<QWidget *> ZlcAddLotDlg::paramWidgets() const
+QList<QWidget *> ZlcLotParamWidgets::widgets() const
 {
     QList<QWidget *> widgets;
-    const QList<QWidget *> all = m_pFrmMain->findChildren<QWidget *>();
+    const QList<QWidget *> all = m_pForm->findChildren<QWidget *>();
     for (QWidget *pWidget : all) {
         if (qobject_cast<QCheckBox *>(pWidget) || qobject_cast<QComboBox *>(pWidget))
             widgets << pWidget;
@@ -76,11 +80,11 @@ QList<QWidget *> ZlcAddLotDlg::paramWidgets() const
     return widgets;
 }
 
-QByteArray ZlcAddLotDlg::collectParams() const
+QByteArray ZlcLotParamWidgets::collect() const
 {
     QJsonArray entries;
-    const QList<QWidget *> widgets = paramWidgets();
-    for (QWidget *pWidget : widgets) {
+    const QList<QWidget *> lWidgets = widgets();
+    for (QWidget *pWidget : lWidgets) {
         if (auto *pBox = qobject_cast<QCheckBox *>(pWidget))
             appendLotParam(entries, pBox->objectName(), pBox->isChecked());
         else if (auto *pCombo = qobject_cast<QComboBox *>(pWidget))
@@ -89,7 +93,7 @@ QByteArray ZlcAddLotDlg::collectParams() const
     return lotParamsToJson(entries);
 }
 
-void ZlcAddLotDlg::setParamWidget(QWidget *pWidget, const QJsonValue &value)
+void ZlcLotParamWidgets::setWidget(QWidget *pWidget, const QJsonValue &value)
 {
     if (auto *pBox = qobject_cast<QCheckBox *>(pWidget)) {
         pBox->setChecked(value.isBool() && value.toBool());
@@ -103,64 +107,64 @@ void ZlcAddLotDlg::setParamWidget(QWidget *pWidget, const QJsonValue &value)
     }
 }
 
-bool ZlcAddLotDlg::applyParams(const QByteArray &baDocument)
+bool ZlcLotParamWidgets::applyDocument(const QByteArray &baDocument) const
 {
     QJsonArray entries;
     if (!lotParamsFromJson(baDocument, entries))
         return false;
-    const QList<QWidget *> widgets = paramWidgets();
-    for (QWidget *pWidget : widgets) {
+    const QList<QWidget *> lWidgets = widgets();
+    for (QWidget *pWidget : lWidgets) {
         // The remember box holds this user's setting, not the lot's last save.
-        if (pWidget != m_pChkRemeber)
-            setParamWidget(pWidget, lotParamValue(entries, pWidget->objectName()));
+        if (pWidget != m_pRemember)
+            setWidget(pWidget, lotParamValue(entries, pWidget->objectName()));
     }
     return true;
 }
 
-void ZlcAddLotDlg::applyLegacyParams(quint32 nFirst, const QByteArray &baRest)
+void ZlcLotParamWidgets::applyLegacy(quint32 nFirst, const QByteArray &baRest) const
 {
     const QJsonArray entries = LotParams::legacyEntries(nFirst, baRest);
     for (const QJsonValue &element : entries) {
         const QJsonObject entry = element.toObject();
-        if (QWidget *pWidget = m_pFrmMain->findChild<QWidget *>(entry.value(QLatin1String("name")).toString()))
-            setParamWidget(pWidget, entry.value(QLatin1String("data")));
+        if (QWidget *pWidget = m_pForm->findChild<QWidget *>(entry.value(QLatin1String("name")).toString()))
+            setWidget(pWidget, entry.value(QLatin1String("data")));
     }
 }
 
-void ZlcAddLotDlg::applyStoredParams(const QString &sColumn)
+void ZlcLotParamWidgets::applyStored(const QString &sColumn) const
 {
     QByteArray rest;
     const quint32 format = LotParams::takeFormat(sColumn, rest);
     if (LotParams::isLegacy(format))
-        applyLegacyParams(format, rest);
+        applyLegacy(format, rest);
     else
-        applyParams(LotParams::takeDocument(rest));
+        applyDocument(LotParams::takeDocument(rest));
 }
 
 // ---- remembered selections ------------------------------------------------
 
-void ZlcAddLotDlg::loadRememberedSelections()
+void ZlcLotParamWidgets::loadRemembered(bool bNewLot) const
 {
     const bool remember = ZlcSettings::value(QLatin1String(kRememberKey), false).toBool();
-    m_pChkRemeber->setChecked(remember);
-    const bool apply = remember && m_bNewLot;
+    m_pRemember->setChecked(remember);
+    const bool apply = remember && bNewLot;
     for (const auto &item : kRemembered) {
-        QWidget *pWidget = m_pFrmMain->findChild<QWidget *>(QLatin1String(item[1]));
+        QWidget *pWidget = m_pForm->findChild<QWidget *>(QLatin1String(item[1]));
         const QString key = QLatin1String(item[0]);
         if (qobject_cast<QCheckBox *>(pWidget))
-            setParamWidget(pWidget, apply && ZlcSettings::value(key, false).toBool());
+            setWidget(pWidget, apply && ZlcSettings::value(key, false).toBool());
         else
-            setParamWidget(pWidget, apply ? ZlcSettings::value(key, QString()).toString() : QString());
+            setWidget(pWidget, apply ? ZlcSettings::value(key, QString()).toString() : QString());
     }
 }
 
-void ZlcAddLotDlg::saveRememberedSelections()
+void ZlcLotParamWidgets::saveRemembered(bool bNewLot) const
 {
-    ZlcSettings::setValue(QLatin1String(kRememberKey), m_pChkRemeber->isChecked());
-    if (!m_pChkRemeber->isChecked() || !m_bNewLot)
+    ZlcSettings::setValue(QLatin1String(kRememberKey), m_pRemember->isChecked());
+    if (!m_pRemember->isChecked() || !bNewLot)
         return;
     for (const auto &item : kRemembered) {
-        QWidget *pWidget = m_pFrmMain->findChild<QWidget *>(QLatin1String(item[1]));
+        QWidget *pWidget = m_pForm->findChild<QWidget *>(QLatin1String(item[1]));
         if (auto *pBox = qobject_cast<QCheckBox *>(pWidget))
             ZlcSettings::setValue(QLatin1String(item[0]), pBox->isChecked());
         else if (auto *pCombo = qobject_cast<QComboBox *>(pWidget))

@@ -1,31 +1,23 @@
-// The units grid's columns and combo lists as the pane sets them, who may
-// edit which column, the closed-lot confirmation and the codes' dialogs.
-#include "lots/zlcunitsview.h"
+#include "lots/zlcunitsediting.h"
 
 #include <QMessageBox>
-#include <QTimer>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSet>
-#include <QSqlError>
+#include <QWidget>
+
+#include <utility>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
-#include "defects/obscodes.h"
-#include "defects/zlceditobscodesdlg.h"
-#include "defects/zlcunitdefectdlg.h"
-#include "defects/zlcunitdefectpictures.h"
-#include "core/columnlengths.h"
-#include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitslookuplists.h"
 #include "lots/zlcunitsmodel.h"
 #include "widgets/grid/editoreventargs.h"
+#include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
-#include "widgets/grid/rowclickeventargs.h"
-#include "widgets/zlxqtitangridcfg.h"
 
 namespace {
 
@@ -34,27 +26,61 @@ QString userName()
     return ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
 }
 
+QSqlDatabase database()
+{
+    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
+    return QSqlDatabase::database(pGlobal ? pGlobal->connectionName() : QString(), false);
+}
+
 using namespace UnitsGridSql;
 
 } // namespace
 
-GridTableColumn *ZlcUnitsView::column(const char *pName) const
+ZlcUnitsEditing::ZlcUnitsEditing(QWidget *pPane, GridTableView *pView, ZlcUnitsGridColumns *pColumns,
+                                 const UserEntry *pUser, bool bDoubleAuditing, std::function<quint32()> lotId,
+                                 std::function<quint32()> focusedUnitId)
+    : QObject(pPane)
+    , m_pPane(pPane)
+    , m_pView(pView)
+    , m_pColumns(pColumns)
+    , m_pUser(pUser)
+    , m_bDoubleAuditing(bDoubleAuditing)
+    , m_lotId(std::move(lotId))
+    , m_focusedUnitId(std::move(focusedUnitId))
 {
-    return m_pView->columnByName(QLatin1String(pName));
+    connect(m_pView, &GridTableView::editorStarting, this, &ZlcUnitsEditing::OnEditorStarting);
+    connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsEditing::OnEditorStopped);
+    connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcUnitsEditing::OnActivateEditorLink);
+    connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsEditing::editObservCodes);
+}
+
+bool ZlcUnitsEditing::isLotOpen(quint32 nLotID)
+{
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = :lot"));
+    query.bindValue(QStringLiteral(":lot"), nLotID);
+    if (!query.exec() || !query.next())
+        return false;
+    const int status = query.value(0).toInt();
+    return status == 0 || status == 2;
+}
+
+bool ZlcUnitsEditing::isAdministrator() const
+{
+    return m_pUser && (m_pUser->kind() == 0 || m_pUser->kind() == 1);
 }
 
 // ---- columns --------------------------------------------------------------
 
-void ZlcUnitsView::initColumns()
+void ZlcUnitsEditing::setupColumns()
 {
     m_pColumns->setupColumns(m_bDoubleAuditing);
     setupLookupEditors();
     applyEditRights();
 }
 
-void ZlcUnitsView::setupLookupEditors()
+void ZlcUnitsEditing::setupLookupEditors()
 {
-    // The lists outlive a grid initialisation; only the first one makes them.
     if (!m_pLists) {
         m_pLists = new ZlcUnitsLookupLists(this);
         ZlcUnitsLookupLists::load(m_pLists->lots(), QStringLiteral("SELECT LotID FROM Lots WHERE LotID IS NULL"));
@@ -62,26 +88,27 @@ void ZlcUnitsView::setupLookupEditors()
     m_pLists->bind(m_pView, false, true);
 }
 
-void ZlcUnitsView::setLotList()
+void ZlcUnitsEditing::loadLotList()
 {
-    m_sLotListQuery = isLotOpen() ? QLatin1String(kOpenLotsList)
-                                  : QStringLiteral("SELECT LotID FROM Lots WHERE LotID = %1 ").arg(m_nLotId);
-    ZlcUnitsLookupLists::load(m_pLists->lots(), m_sLotListQuery);
+    const quint32 nLotId = m_lotId();
+    ZlcUnitsLookupLists::load(m_pLists->lots(),
+                              isLotOpen(nLotId) ? QLatin1String(kOpenLotsList)
+                                                : QStringLiteral("SELECT LotID FROM Lots WHERE LotID = %1 ").arg(nLotId));
 }
 
-void ZlcUnitsView::OnRefreshPicturesCmb()
+void ZlcUnitsEditing::refreshPictureList()
 {
     ZlcUnitsLookupLists::load(m_pLists->pictures(), QLatin1String(kPictureList));
 }
 
-void ZlcUnitsView::OnRefreshPackNumberCmb()
+void ZlcUnitsEditing::refreshPackageList()
 {
     ZlcUnitsLookupLists::load(m_pLists->packages(), QLatin1String(kOpenPackagesList));
 }
 
 // ---- rights ---------------------------------------------------------------
 
-bool ZlcUnitsView::isFocusedUnitAuditedByUser() const
+bool ZlcUnitsEditing::isFocusedUnitAuditedByUser() const
 {
     const int row = m_pView->focusedRow();
     if (row < 0 || !m_pView->isDataRow(row))
@@ -91,12 +118,12 @@ bool ZlcUnitsView::isFocusedUnitAuditedByUser() const
     return sUser == userName();
 }
 
-bool ZlcUnitsView::isFocusedUnitPackageOpen() const
+bool ZlcUnitsEditing::isFocusedUnitPackageOpen() const
 {
-    return UnitsGridSql::isUnitPackageOpen(m_nFocusedUnitId);
+    return UnitsGridSql::isUnitPackageOpen(m_focusedUnitId());
 }
 
-void ZlcUnitsView::applyEditRights()
+void ZlcUnitsEditing::applyEditRights()
 {
     const bool bAdmin = isAdministrator();
     const bool bEditRight = m_pUser && m_pUser->canEditUnits();
@@ -129,71 +156,60 @@ void ZlcUnitsView::applyEditRights()
 
 // ---- editors --------------------------------------------------------------
 
-void ZlcUnitsView::OnEditorStarting(EditorEventArgs *pArgs)
+void ZlcUnitsEditing::OnEditorStarting(EditorEventArgs *pArgs)
 {
     if (pArgs && pArgs->column())
         m_pColumns->loadEditingList(m_pLists, pArgs->column()->modelColumn(),
                                     [this] { return isFocusedUnitPackageOpen(); });
 }
 
-void ZlcUnitsView::OnEditorStopped(EditorEventArgs *pArgs)
+void ZlcUnitsEditing::OnEditorStopped(EditorEventArgs *pArgs)
 {
     if (pArgs && pArgs->column())
         m_pColumns->loadRestingList(m_pLists, pArgs->column()->modelColumn());
 }
 
-void ZlcUnitsView::OnRowDblClicked(RowClickEventArgs *pArgs)
+void ZlcUnitsEditing::confirmClosedLotEdit()
 {
-    Q_UNUSED(pArgs)
-    if (m_nLotId == 0 || isLotOpen() || m_bClosedLotEditPermitted)
+    const quint32 nLotId = m_lotId();
+    if (nLotId == 0 || isLotOpen(nLotId) || m_bClosedLotEditPermitted)
         return;
     if (!isAdministrator() && !(m_pUser && m_pUser->canEditUnits()))
         return;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr("Stalwen Manager"), tr("This unit belongs to a closed lot. Do you want to edit it anyway?"),
+        m_pPane, tr("Stalwen Manager"), tr("This unit belongs to a closed lot. Do you want to edit it anyway?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     m_bClosedLotEditPermitted = true;
     applyEditRights();
     m_pView->showEditor();
-    emit OnPermitEditClosedLot();
+    emit closedLotEditConfirmed();
 }
 
 // ---- observation codes ----------------------------------------------------
 
-bool ZlcUnitsView::mayEditObservCodes(bool bSecondAudit) const
+bool ZlcUnitsEditing::mayEditObservCodes(bool bSecondAudit) const
 {
-    if (m_nFocusedUnitId == 0)
+    if (m_focusedUnitId() == 0)
         return false;
-    if (!isLotOpen() && !m_bClosedLotEditPermitted)
+    if (!isLotOpen(m_lotId()) && !m_bClosedLotEditPermitted)
         return false;
     if (!isAdministrator() && !(m_pUser && m_pUser->canEditUnits() && isFocusedUnitAuditedByUser()))
         return false;
     return !bSecondAudit || !m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty();
 }
 
-void ZlcUnitsView::editObservCodes(bool bSecondAudit)
+void ZlcUnitsEditing::editObservCodes(bool bSecondAudit)
 {
     if (!mayEditObservCodes(bSecondAudit))
         return;
-    if (!ZlcUnitsGridColumns::editCodes(this, m_nFocusedUnitId, bSecondAudit))
+    if (!ZlcUnitsGridColumns::editCodes(m_pPane, m_focusedUnitId(), bSecondAudit))
         return;
-    OnRefreshUnits();
-    QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
+    emit codesEdited();
 }
 
-void ZlcUnitsView::OnEditObservCodes()
+void ZlcUnitsEditing::OnActivateEditorLink(EditorLinkEventArgs *args)
 {
-    editObservCodes(false);
-}
-
-void ZlcUnitsView::OnEditRObservCodes()
-{
-    editObservCodes(true);
-}
-
-void ZlcUnitsView::OnActivateEditorLink(EditorLinkEventArgs *args)
-{
-    ZlcUnitsGridColumns::openCodeLink(this, m_nFocusedUnitId, args, m_bDoubleAuditing);
+    ZlcUnitsGridColumns::openCodeLink(m_pPane, m_focusedUnitId(), args, m_bDoubleAuditing);
 }

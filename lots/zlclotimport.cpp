@@ -1,23 +1,21 @@
-// The import's database work: the lot under a new LotID, its units under
-// their own or new UnitIDs, and their devices and pictures, every value of
-// the file bound, in one transaction on the dialog's own connection. The
-// first statement that fails, or an element that is not an object, ends
-// the import; the caller then rolls everything back.
-#include "lots/zlcdataexchangedlg.h"
+#include "lots/zlclotimport.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QRadioButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
+#include <utility>
+
+#include "core/sqlerrortext.h"
+#include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
 #include "lots/zlcaddlotdlg.h"
-#include "lots/zlcdataexchangedlgimport_p.h"
 #include "lots/zlclotexchangefile.h"
 #include "lots/zlcrangechooser.h"
 
@@ -50,7 +48,66 @@ bool doubleAuditing()
 
 } // namespace
 
-bool ZlcDataExchangeDlg::startImport()
+// What an import holds while it runs: its transaction and the four
+// statements, prepared once and run per row.
+struct ZlcLotImport::ImportRun {
+    explicit ImportRun(const QSqlDatabase &database)
+        : db(database), transaction(database), lots(database), units(database), devices(database), pictures(database)
+    {
+    }
+    // The first failure of the transaction, as the user is shown it.
+    QString errorText() const { return sqlErrorText(transaction.lastError()); }
+
+    QSqlDatabase db;
+    // Rolls back, when destroyed, whatever was not committed.
+    SqlTransaction transaction;
+    QSqlQuery lots;
+    QSqlQuery units;
+    QSqlQuery devices;
+    QSqlQuery pictures;
+};
+
+ZlcLotImport::ZlcLotImport(QWidget *pPane, Progress progress, Busy busy)
+    : QObject(pPane),
+      m_pPane(pPane),
+      m_progress(std::move(progress)),
+      m_busy(std::move(busy)),
+      m_importConnection(QStringLiteral("ZQM_LotImport"), this)
+{
+}
+
+ZlcLotImport::~ZlcLotImport() = default;
+
+void ZlcLotImport::inform(const QString &sText)
+{
+    QMessageBox::information(m_pPane, QStringLiteral("Stalwen Manager"), sText);
+}
+
+void ZlcLotImport::run(QJsonObject &root, bool bNewRange)
+{
+    m_bQuietFailure = false;
+    bool bImported = false;
+    if (startImport() && prepareImportQueries()) {
+        m_busy(true);
+        bImported = importLot(root, bNewRange);
+        m_busy(false);
+    }
+    root = QJsonObject();
+    if (bImported && m_pImport->transaction.commit()) {
+        m_pImport.reset();
+        inform(tr("Import successful. The new LotID is %1").arg(m_nNewLotId));
+        return;
+    }
+    // A commit that did not go through says why before the general failure.
+    if (bImported)
+        inform(m_pImport->errorText());
+    m_pImport.reset();
+    if (!m_bQuietFailure)
+        QMessageBox::warning(m_pPane, QStringLiteral("Stalwen Manager"),
+                             tr("The import failed. Please contact Kelvaro support."));
+}
+
+bool ZlcLotImport::startImport()
 {
     QString sError;
     const QSqlDatabase db = m_importConnection.database(&sError);
@@ -65,7 +122,7 @@ bool ZlcDataExchangeDlg::startImport()
     return false;
 }
 
-bool ZlcDataExchangeDlg::prepareImportQueries()
+bool ZlcLotImport::prepareImportQueries()
 {
     using File = ZlcLotExchangeFile;
     const QStringList unitKeys{QStringLiteral("UnitID")};
@@ -94,18 +151,18 @@ bool ZlcDataExchangeDlg::prepareImportQueries()
     return true;
 }
 
-bool ZlcDataExchangeDlg::insertRow(QSqlQuery &query, bool bCritical)
+bool ZlcLotImport::insertRow(QSqlQuery &query, bool bCritical)
 {
     if (m_pImport->transaction.exec(query))
         return true;
     if (bCritical)
-        QMessageBox::critical(this, QStringLiteral("Stalwen Manager"), m_pImport->errorText());
+        QMessageBox::critical(m_pPane, QStringLiteral("Stalwen Manager"), m_pImport->errorText());
     else
         inform(m_pImport->errorText());
     return false;
 }
 
-bool ZlcDataExchangeDlg::importLot(const QJsonObject &root)
+bool ZlcLotImport::importLot(const QJsonObject &root, bool bNewRange)
 {
     m_nNewLotId = 0;
     quint32 nLotId = 0;
@@ -127,44 +184,44 @@ bool ZlcDataExchangeDlg::importLot(const QJsonObject &root)
     if (!insertRow(query))
         return false;
     m_nNewLotId = nLotId;
-    return importUnits(lot.value(QStringLiteral("Units")).toArray());
+    return importUnits(lot.value(QStringLiteral("Units")).toArray(), bNewRange);
 }
 
 // Advisory, as in the lot dialog: a count that cannot be read asks nothing.
-bool ZlcDataExchangeDlg::lotNumberConfirmed(const QString &sNumber)
+bool ZlcLotImport::lotNumberConfirmed(const QString &sNumber)
 {
     QSqlQuery query(m_pImport->db);
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM Lots WHERE Number = :Number"));
     query.bindValue(QStringLiteral(":Number"), sNumber);
     if (!query.exec() || !query.next() || query.value(0).toLongLong() <= 0)
         return true;
-    return QMessageBox::question(this, QStringLiteral("Stalwen Manager"),
+    return QMessageBox::question(m_pPane, QStringLiteral("Stalwen Manager"),
                                  tr("A Lot with this number already exists, create anyway?"),
                                  QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-bool ZlcDataExchangeDlg::importUnits(const QJsonArray &units)
+bool ZlcLotImport::importUnits(const QJsonArray &units, bool bNewRange)
 {
-    bool bInRange = rbt_UnitsNewRange->isChecked();
+    bool bInRange = bNewRange;
     if (!bInRange && unitIdsExist(units)) {
         inform(tr("One or more of the UnitIDs in the import file already exist on the database.\nIn the dialog "
                   "that opens, please choose a range in which to create new UnitIDs."));
         bInRange = true;
     }
     quint32 nNextUnitId = 0;
-    if (bInRange && !ZlcRangeChooser::choose(this, units.size(), nNextUnitId)) {
+    if (bInRange && !ZlcRangeChooser::choose(m_pPane, units.size(), nNextUnitId)) {
         m_bQuietFailure = true;
         return false;
     }
-    pgb_Progress->setMaximum(units.size());
-    pgb_Progress->setValue(0);
+    int nDone = 0;
+    m_progress(nDone, units.size());
     for (const QJsonValue &value : units) {
         const QJsonObject unit = value.toObject();
         const quint32 nUnitId = bInRange ? nNextUnitId : ZlcLotExchangeFile::integer(unit, "UnitID");
         if (!importUnit(nUnitId, unit))
             return false;
-        pgb_Progress->setValue(pgb_Progress->value() + 1);
+        m_progress(++nDone, units.size());
         QCoreApplication::processEvents();
         if (bInRange)
             ++nNextUnitId;
@@ -174,7 +231,7 @@ bool ZlcDataExchangeDlg::importUnits(const QJsonArray &units)
 
 // True also when the count cannot be read: the units then go into a range
 // rather than onto UnitIDs that may be taken.
-bool ZlcDataExchangeDlg::unitIdsExist(const QJsonArray &units)
+bool ZlcLotImport::unitIdsExist(const QJsonArray &units)
 {
     for (int nFirst = 0; nFirst < units.size(); nFirst += kUnitIdsPerCount) {
         const int nCount = qMin(kUnitIdsPerCount, units.size() - nFirst);
@@ -193,7 +250,7 @@ bool ZlcDataExchangeDlg::unitIdsExist(const QJsonArray &units)
     return false;
 }
 
-bool ZlcDataExchangeDlg::importUnit(quint32 nUnitId, const QJsonObject &unit)
+bool ZlcLotImport::importUnit(quint32 nUnitId, const QJsonObject &unit)
 {
     if (unit.isEmpty())
         return false;
@@ -214,7 +271,7 @@ bool ZlcDataExchangeDlg::importUnit(quint32 nUnitId, const QJsonObject &unit)
     return true;
 }
 
-bool ZlcDataExchangeDlg::importDevice(quint32 nUnitId, const QJsonObject &device)
+bool ZlcLotImport::importDevice(quint32 nUnitId, const QJsonObject &device)
 {
     if (device.isEmpty())
         return false;
@@ -224,7 +281,7 @@ bool ZlcDataExchangeDlg::importDevice(quint32 nUnitId, const QJsonObject &device
     return insertRow(query, true);
 }
 
-bool ZlcDataExchangeDlg::importPicture(quint32 nUnitId, const QJsonObject &picture)
+bool ZlcLotImport::importPicture(quint32 nUnitId, const QJsonObject &picture)
 {
     if (picture.isEmpty())
         return false;

@@ -1,13 +1,13 @@
-// How the units pane deletes the selected units: the rights and the
-// questions, the server's in-use answers behind a progress dialog, and the
-// checks before a restore from the recycle bin. The lots pane moves the rows.
-#include "lots/zlcunitsview.h"
+#include "lots/zlcunitsdeletion.h"
 
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWidget>
+
+#include <utility>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
@@ -56,18 +56,24 @@ bool countsAny(const QString &sSql, const QString &sList, const QString &sUserNa
 
 } // namespace
 
+ZlcUnitsDeletion::ZlcUnitsDeletion(QWidget *pPane, const UserEntry *pUser,
+                                   std::function<QStringList()> selectedUnitIds)
+    : QObject(pPane), m_pPane(pPane), m_pUser(pUser), m_selectedUnitIds(std::move(selectedUnitIds))
+{
+}
+
 // ---- deleting -------------------------------------------------------------
 
-void ZlcUnitsView::OnRemUnits()
+void ZlcUnitsDeletion::deleteSelected(bool bAdministrator)
 {
-    const QStringList ids = selectedUnitIds();
+    const QStringList ids = m_selectedUnitIds();
     if (ids.isEmpty()) {
-        inform(this, noSelectionText());
+        inform(m_pPane, noSelectionText());
         return;
     }
     const QString sList = ids.join(QLatin1Char(','));
-    if (!isAdministrator() && hasUnitsOfOtherUsers(sList)) {
-        inform(this, tr("One or more of the selected units have not been audited by the current user, and cannot be "
+    if (!bAdministrator && hasUnitsOfOtherUsers(sList)) {
+        inform(m_pPane, tr("One or more of the selected units have not been audited by the current user, and cannot be "
                         "deleted.\nPlease unselect those units and try again."));
         return;
     }
@@ -75,15 +81,15 @@ void ZlcUnitsView::OnRemUnits()
         hasAuditedUnits(sList)
             ? tr("One or more of the selected units have been audited.\nAre you sure you want to delete them?")
             : tr("Delete the selected unit(s), are you sure?");
-    if (!askYesNo(this, sQuestion))
+    if (!askYesNo(m_pPane, sQuestion))
         return;
     if (ZlcRecycleBin::switchOn(QStringLiteral("SafeDelete")))
         startUnitsSafeDelete(ids);
     else
-        emit OnRemUnits(sList);
+        emit removeUnits(sList);
 }
 
-bool ZlcUnitsView::hasUnitsOfOtherUsers(const QString &sList) const
+bool ZlcUnitsDeletion::hasUnitsOfOtherUsers(const QString &sList) const
 {
     // The latest audit counts: the second one once it happened.
     return countsAny(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID IN (%1) AND "
@@ -91,7 +97,7 @@ bool ZlcUnitsView::hasUnitsOfOtherUsers(const QString &sList) const
                      sList, m_pUser ? m_pUser->userName() : QString());
 }
 
-bool ZlcUnitsView::hasAuditedUnits(const QString &sList) const
+bool ZlcUnitsDeletion::hasAuditedUnits(const QString &sList) const
 {
     return countsAny(QStringLiteral("SELECT COUNT(*) FROM Units WHERE Audited <> '2001-01-01 00:00:00' AND UnitID IN (%1)"),
                      sList);
@@ -99,10 +105,10 @@ bool ZlcUnitsView::hasAuditedUnits(const QString &sList) const
 
 // ---- the safe delete's wait -----------------------------------------------
 
-void ZlcUnitsView::startUnitsSafeDelete(const QStringList &lUnitIds)
+void ZlcUnitsDeletion::startUnitsSafeDelete(const QStringList &lUnitIds)
 {
     m_safeDeleteWait.start(
-        this, tr("Checking if any of the units are in use, please wait..."), [this] { OnSafeDeleteTimeout(); },
+        m_pPane, tr("Checking if any of the units are in use, please wait..."), [this] { OnSafeDeleteTimeout(); },
         [this] { OnResetSafeDeleteTimer(); });
 
     m_nPendingAnswers = lUnitIds.size();
@@ -110,69 +116,64 @@ void ZlcUnitsView::startUnitsSafeDelete(const QStringList &lUnitIds)
     for (const QString &sId : lUnitIds)
         m_lChecksToSend << sId.toUInt();
     // The first request, too, leaves from the event loop, behind the wait that start() showed.
-    QTimer::singleShot(0, this, &ZlcUnitsView::sendNextCheck);
+    QTimer::singleShot(0, this, &ZlcUnitsDeletion::sendNextCheck);
 }
 
-void ZlcUnitsView::sendNextCheck()
+void ZlcUnitsDeletion::sendNextCheck()
 {
     // Each request is timed from the one before, so a busy moment of the
     // event loop cannot send two at once; a wait that ended sends no more.
     if (!m_safeDeleteWait.isRunning() || m_lChecksToSend.isEmpty())
         return;
-    OnCheckDeleteUnitWithDelay(m_lChecksToSend.takeFirst());
+    emit checkUnitInUse(m_lChecksToSend.takeFirst());
     if (!m_lChecksToSend.isEmpty())
-        QTimer::singleShot(kCheckSpacingMs, this, &ZlcUnitsView::sendNextCheck);
+        QTimer::singleShot(kCheckSpacingMs, this, &ZlcUnitsDeletion::sendNextCheck);
 }
 
-void ZlcUnitsView::OnCheckDeleteUnitWithDelay(quint32 nUnitID)
-{
-    emit OnCheckDeleteUnit(nUnitID);
-}
-
-void ZlcUnitsView::handleUnitInUse(quint32 nUnitID)
+void ZlcUnitsDeletion::unitInUseAnswer(quint32 nUnitID)
 {
     // Answers after the wait ended (time-out, cancel, a refusal) find no timer.
     if (!m_safeDeleteWait.isRunning())
         return;
     if (nUnitID != 0) {
         OnResetSafeDeleteTimer();
-        inform(this, tr("Unit %1 is currently in use and cannot be deleted.").arg(nUnitID));
+        inform(m_pPane, tr("Unit %1 is currently in use and cannot be deleted.").arg(nUnitID));
         return;
     }
     if (--m_nPendingAnswers > 0)
         return;
     OnResetSafeDeleteTimer();
-    emit OnRemUnits(selectedUnitIds().join(QLatin1Char(',')));
+    emit removeUnits(m_selectedUnitIds().join(QLatin1Char(',')));
 }
 
-void ZlcUnitsView::OnSafeDeleteTimeout()
+void ZlcUnitsDeletion::OnSafeDeleteTimeout()
 {
     if (!m_safeDeleteWait.tick())
         return;
     OnResetSafeDeleteTimer();
-    inform(this, tr("One or more of the selected units are currently in use and cannot be deleted."));
+    inform(m_pPane, tr("One or more of the selected units are currently in use and cannot be deleted."));
 }
 
-void ZlcUnitsView::OnResetSafeDeleteTimer()
+void ZlcUnitsDeletion::OnResetSafeDeleteTimer()
 {
     m_safeDeleteWait.stop();
 }
 
 // ---- restoring from the bin -----------------------------------------------
 
-void ZlcUnitsView::OnRestoreUnits()
+void ZlcUnitsDeletion::restoreSelected()
 {
-    if (!mayStartRestore(this))
+    if (!mayStartRestore(m_pPane))
         return;
-    const QStringList ids = selectedUnitIds();
+    const QStringList ids = m_selectedUnitIds();
     if (ids.isEmpty()) {
-        inform(this, noSelectionText());
+        inform(m_pPane, noSelectionText());
         return;
     }
-    emit OnRestoreUnits(ids.join(QLatin1Char(',')));
+    emit restoreUnits(ids.join(QLatin1Char(',')));
 }
 
-int ZlcUnitsView::connectedMachineCount(QString *pError)
+int ZlcUnitsDeletion::connectedMachineCount(QString *pError)
 {
     // Seeing the other sessions takes the PROCESS privilege; without it only
     // our own would be listed and the restore guard would always pass.
@@ -195,7 +196,7 @@ int ZlcUnitsView::connectedMachineCount(QString *pError)
     return nClients + nManagers - (nManagers > 0 ? 1 : 0);
 }
 
-bool ZlcUnitsView::mayStartRestore(QWidget *pParent)
+bool ZlcUnitsDeletion::mayStartRestore(QWidget *pParent)
 {
     // A count that cannot be read refuses: the restore must not run beside
     // stations that may be creating units.

@@ -1,26 +1,22 @@
-// The four package pictures beside the grids: shown from the package row,
-// rescaled after resizes, and edited in the external picture editor, whose
-// saved file goes back into the package the picture came from.
-#include "lots/zlcpackagesview.h"
+#include "lots/zlcpackagepictures.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <utility>
+
+#include "bounded/boundedimage.h"
 #include "core/storedpicture.h"
 #include "core/zlcglobal.h"
-#include "bounded/boundedimage.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/zlxqlabel.h"
-#include "platform/zlcsettings.h"
 
 namespace {
 
-const char kShowPicturesKey[] = "PackageShowPictures";
 const char kNoPicture[] = ":/pics/nopicture.png";
 const int kResizeDelay = 50;
 
@@ -32,52 +28,48 @@ QSqlDatabase database()
 
 } // namespace
 
-ZlxQLabel *ZlcPackagesView::pictureLabel(int nSlot) const
-{
-    return nSlot >= 1 && nSlot <= kPictureSlots ? m_slots[nSlot - 1].pLabel : nullptr;
-}
-
-QPixmap ZlcPackagesView::picture(int nSlot) const
-{
-    return nSlot >= 1 && nSlot <= kPictureSlots ? m_slots[nSlot - 1].full : QPixmap();
-}
-
-QString ZlcPackagesView::pictureTempFile(int nSlot) const
-{
-    return m_pEditCycle ? m_pEditCycle->tempFile(nSlot) : QString();
-}
-
-// ---- set-up ---------------------------------------------------------------
-
-void ZlcPackagesView::setupPictureLabels()
+ZlcPackagePictures::ZlcPackagePictures(QWidget *pPane, QFrame *pFrame, QLabel *const (&frameLabels)[kSlots],
+                                       bool bShown, std::function<quint32()> currentPackage)
+    : QObject(pPane), m_pPane(pPane), m_pFrame(pFrame), m_bShown(bShown), m_currentPackage(std::move(currentPackage))
 {
     m_pEditCycle = new ZlcPictureEditCycle(this);
-    connect(m_pEditCycle, &ZlcPictureEditCycle::edited, this, &ZlcPackagesView::storeEditedPicture);
-    for (int nSlot = 0; nSlot < kPictureSlots; ++nSlot) {
+    connect(m_pEditCycle, &ZlcPictureEditCycle::edited, this, &ZlcPackagePictures::storeEditedPicture);
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
         PictureSlot &slot = m_slots[nSlot];
+        slot.pFrameLabel = frameLabels[nSlot];
         slot.pLabel = new ZlxQLabel(slot.pFrameLabel);
         slot.pLabel->setObjectName(QStringLiteral("lbl_Pic%1").arg(nSlot + 1));
         slot.pLabel->setAlignment(Qt::AlignCenter);
         slot.pLabel->setToolTip(tr("Double click to edit "));
         slot.pLabel->setStyleSheet(QStringLiteral(
             "TovikQLabel QToolTip { color: white; background-color: #007EFE; font: bold 12px; border: none; }"));
-        slot.bytes.clear();
-        slot.full = QPixmap();
+        connect(slot.pLabel, &ZlxQLabel::clicked, this, [this, nSlot] { markOnly(nSlot); });
+        connect(slot.pLabel, &ZlxQLabel::doubleClicked, this, [this, nSlot] { editPicture(nSlot); });
     }
     fitPictureLabels();
-    frm_Pictures->setVisible(m_bShowPictures);
+    m_pFrame->setVisible(m_bShown);
 
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
-    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcPackagesView::OnResizeEnds);
+    connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcPackagePictures::OnResizeEnds);
 }
 
-void ZlcPackagesView::saveShowPictures()
+ZlxQLabel *ZlcPackagePictures::pictureLabel(int nSlot) const
 {
-    ZlcSettings::setValue(QLatin1String(kShowPicturesKey), m_bShowPictures);
+    return nSlot >= 1 && nSlot <= kSlots ? m_slots[nSlot - 1].pLabel : nullptr;
 }
 
-void ZlcPackagesView::fitPictureLabels()
+QPixmap ZlcPackagePictures::picture(int nSlot) const
+{
+    return nSlot >= 1 && nSlot <= kSlots ? m_slots[nSlot - 1].full : QPixmap();
+}
+
+QString ZlcPackagePictures::pictureTempFile(int nSlot) const
+{
+    return m_pEditCycle->tempFile(nSlot);
+}
+
+void ZlcPackagePictures::fitPictureLabels()
 {
     for (PictureSlot &slot : m_slots)
         slot.pLabel->setGeometry(0, 0, slot.pFrameLabel->width(), slot.pFrameLabel->height());
@@ -85,9 +77,9 @@ void ZlcPackagesView::fitPictureLabels()
 
 // ---- showing --------------------------------------------------------------
 
-void ZlcPackagesView::loadPictures()
+void ZlcPackagePictures::load()
 {
-    if (!m_bShowPictures)
+    if (!m_bShown)
         return;
     for (PictureSlot &slot : m_slots) {
         slot.bytes.clear();
@@ -95,23 +87,23 @@ void ZlcPackagesView::loadPictures()
     }
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT P1Data, P2Data, P3Data, P4Data FROM Units_Packaging WHERE ID = :id"));
-    query.bindValue(QStringLiteral(":id"), m_nCurrentPackage);
+    query.bindValue(QStringLiteral(":id"), m_currentPackage());
     if (query.exec() && query.next())
-        for (int nSlot = 0; nSlot < kPictureSlots; ++nSlot)
+        for (int nSlot = 0; nSlot < kSlots; ++nSlot)
             m_slots[nSlot].bytes = unpackStoredPicture(query.value(nSlot).toByteArray());
     drawPictures();
-    OnUnselectAllPictures();
+    unselectAll();
 }
 
-void ZlcPackagesView::drawPictures()
+void ZlcPackagePictures::drawPictures()
 {
-    for (int nSlot = 0; nSlot < kPictureSlots; ++nSlot) {
+    for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
         const QByteArray &bytes = m_slots[nSlot].bytes;
         setPicture(nSlot, bytes.isEmpty() ? QPixmap(QLatin1String(kNoPicture)) : boundedPixmap(bytes));
     }
 }
 
-void ZlcPackagesView::setPicture(int nSlot, const QPixmap &picture)
+void ZlcPackagePictures::setPicture(int nSlot, const QPixmap &picture)
 {
     PictureSlot &slot = m_slots[nSlot];
     slot.full = picture;
@@ -122,37 +114,25 @@ void ZlcPackagesView::setPicture(int nSlot, const QPixmap &picture)
                                           Qt::SmoothTransformation));
 }
 
-void ZlcPackagesView::OnShowPictures(bool toggleOn)
+void ZlcPackagePictures::setShown(bool bShown)
 {
-    m_bShowPictures = toggleOn;
-    if (!toggleOn) {
-        frm_Pictures->hide();
+    m_bShown = bShown;
+    if (!bShown) {
+        m_pFrame->hide();
         return;
     }
-    frm_Pictures->show();
+    m_pFrame->show();
     QApplication::processEvents();
     fitPictureLabels();
-    loadPictures();
+    load();
 }
 
-void ZlcPackagesView::OnUpdatePictureView()
-{
-    OnShowPictures(m_bShowPictures);
-}
-
-void ZlcPackagesView::resizeEvent(QResizeEvent *pEvent)
-{
-    if (m_pResizeTimer)
-        m_pResizeTimer->start(kResizeDelay);
-    QWidget::resizeEvent(pEvent);
-}
-
-void ZlcPackagesView::OnSplitterMove()
+void ZlcPackagePictures::scheduleRescale()
 {
     m_pResizeTimer->start(kResizeDelay);
 }
 
-void ZlcPackagesView::OnResizeEnds()
+void ZlcPackagePictures::OnResizeEnds()
 {
     fitPictureLabels();
     drawPictures();
@@ -160,47 +140,37 @@ void ZlcPackagesView::OnResizeEnds()
 
 // ---- marking --------------------------------------------------------------
 
-void ZlcPackagesView::markOnly(int nSlot)
+void ZlcPackagePictures::markOnly(int nSlot)
 {
-    for (int nOther = 0; nOther < kPictureSlots; ++nOther)
+    for (int nOther = 0; nOther < kSlots; ++nOther)
         if (nOther != nSlot)
             m_slots[nOther].pLabel->clearSelection();
 }
 
-void ZlcPackagesView::OnUnselectAllPictures()
+void ZlcPackagePictures::unselectAll()
 {
     for (PictureSlot &slot : m_slots)
         slot.pLabel->clearSelection();
 }
 
-void ZlcPackagesView::OnPicture1Clicked() { markOnly(0); }
-void ZlcPackagesView::OnPicture2Clicked() { markOnly(1); }
-void ZlcPackagesView::OnPicture3Clicked() { markOnly(2); }
-void ZlcPackagesView::OnPicture4Clicked() { markOnly(3); }
-
 // ---- edit cycle -----------------------------------------------------------
 
-void ZlcPackagesView::editPicture(int nSlot)
+void ZlcPackagePictures::editPicture(int nSlot)
 {
     PictureSlot &slot = m_slots[nSlot];
-    if (m_pEditCycle->edit(this, nSlot + 1, slot.bytes))
-        slot.nEditedPackage = m_nCurrentPackage;
+    if (m_pEditCycle->edit(m_pPane, nSlot + 1, slot.bytes))
+        slot.nEditedPackage = m_currentPackage();
 }
 
-void ZlcPackagesView::OnPicture1DoubleClicked() { editPicture(0); }
-void ZlcPackagesView::OnPicture2DoubleClicked() { editPicture(1); }
-void ZlcPackagesView::OnPicture3DoubleClicked() { editPicture(2); }
-void ZlcPackagesView::OnPicture4DoubleClicked() { editPicture(3); }
-
-void ZlcPackagesView::storeEditedPicture(int nEditSlot, const QByteArray &baFile, const QPixmap &picture)
+void ZlcPackagePictures::storeEditedPicture(int nEditSlot, const QByteArray &baFile, const QPixmap &picture)
 {
-    if (nEditSlot < 1 || nEditSlot > kPictureSlots)
+    if (nEditSlot < 1 || nEditSlot > kSlots)
         return;
     const int nSlot = nEditSlot - 1;
     PictureSlot &slot = m_slots[nSlot];
     // The user may have moved on to another package meanwhile; its pictures
     // stay as they are on screen.
-    if (slot.nEditedPackage == m_nCurrentPackage) {
+    if (slot.nEditedPackage == m_currentPackage()) {
         slot.bytes = baFile;
         setPicture(nSlot, picture);
     }

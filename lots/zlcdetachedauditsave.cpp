@@ -1,15 +1,6 @@
-// How the detached devices tab saves a hand audit: the checks of the form,
-// the question about an audit of the same serial number (and who may
-// overwrite it), then one transaction that removes an overwritten unit,
-// writes the unit, its device rows and custom-field rows and binds the
-// device's pending pictures; after the commit the unit is reported and put
-// into a package or a location.
-#include "lots/zlcdetacheddevsview.h"
+#include "lots/zlcdetachedauditsave.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,7 +11,6 @@
 #include "core/sqlerrortext.h"
 #include "core/sqltransaction.h"
 #include "core/userentry.h"
-#include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
@@ -51,9 +41,9 @@ QString currentUserName()
     return pGlobal ? pGlobal->userName() : QString();
 }
 
-ZlcDetachedDevsView::PendingUnitHook &pendingUnitHook()
+ZlcDetachedAuditSave::PendingUnitHook &pendingUnitHook()
 {
-    static ZlcDetachedDevsView::PendingUnitHook hook;
+    static ZlcDetachedAuditSave::PendingUnitHook hook;
     return hook;
 }
 
@@ -70,24 +60,24 @@ struct DeviceRow {
 
 } // namespace
 
-void ZlcDetachedDevsView::setPendingUnitHook(const PendingUnitHook &hook)
+void ZlcDetachedAuditSave::setPendingUnitHook(const PendingUnitHook &hook)
 {
     pendingUnitHook() = hook;
 }
 
+ZlcDetachedAuditSave::ZlcDetachedAuditSave(QWidget *pPane)
+    : QObject(pPane), m_pPane(pPane)
+{
+}
+
 // ---- the save -------------------------------------------------------------
 
-void ZlcDetachedDevsView::OnSaveAudit()
+void ZlcDetachedAuditSave::save(const ZlcDetachedAudit &audit, const QList<ZlcCustomField *> &lCustomFields)
 {
     if (m_overwriteWait.isRunning())
         return;
-    if (m_sHwId.isEmpty())
-        newHwId();
-    // Every custom field needs its input, holding its default, to be read.
-    if (!m_lCustomFields.isEmpty())
-        ensureCustomFieldsForm();
-    if (!checkMandatoryFields())
-        return;
+    m_audit = audit;
+    m_lCustomFields = lCustomFields;
     quint32 nExistingUnitId = 0;
     const int nAnswer = checkDuplicateSerial(nExistingUnitId);
     if (nAnswer == CancelSave)
@@ -99,78 +89,19 @@ void ZlcDetachedDevsView::OnSaveAudit()
     saveAndClear(nAnswer == Overwrite ? nExistingUnitId : 0);
 }
 
-void ZlcDetachedDevsView::saveAndClear(quint32 nExistingUnitId)
+void ZlcDetachedAuditSave::saveAndClear(quint32 nExistingUnitId)
 {
     // A failed save keeps the form, so that it can be saved again.
     if (!saveAudit(nExistingUnitId))
         return;
-    clearForm();
-    OnFilterUnits();
+    emit saved();
 }
 
-// ---- the checks -----------------------------------------------------------
+// ---- the same serial number -----------------------------------------------
 
-bool ZlcDetachedDevsView::checkMandatoryFields()
+int ZlcDetachedAuditSave::checkDuplicateSerial(quint32 &nExistingUnitId)
 {
-    m_bProductTypeMandatory = m_bManufacturerMandatory = m_bModelMandatory = m_bGradeMandatory = false;
-    // The configuration adds to the lot's requirements, never takes away;
-    // it is read afresh at every save.
-    bool bAssetTag = m_bAssetTagRequired;
-    bool bMainPicture = m_bMainPictureRequired;
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (query.exec(QStringLiteral("select Name from Clients_Config where Type = 1 and Clients like '%HWX%'"))) {
-        while (query.next()) {
-            const QString sName = query.value(0).toString();
-            if (sName == QLatin1String("Product type"))
-                m_bProductTypeMandatory = true;
-            else if (sName == QLatin1String("Manufacturer"))
-                m_bManufacturerMandatory = true;
-            else if (sName == QLatin1String("Model"))
-                m_bModelMandatory = true;
-            else if (sName == QLatin1String("Grade"))
-                m_bGradeMandatory = true;
-            else if (sName == QLatin1String("Asset tag"))
-                bAssetTag = true;
-            else if (sName == QLatin1String("Main picture"))
-                bMainPicture = true;
-        }
-    }
-    auto fail = [this](const QString &sText, QWidget *pFocus) {
-        QMessageBox::information(this, boxTitle(), sText, QMessageBox::Ok);
-        if (pFocus)
-            pFocus->setFocus();
-        return false;
-    };
-    if (cmb_Lots->currentText().trimmed().isEmpty())
-        return fail(tr("Please select a lot"), cmb_Lots);
-    if (bAssetTag && lne_AssetTag->text().trimmed().isEmpty())
-        return fail(tr("Asset tag is mandatory"), lne_AssetTag);
-    if (m_bObservationsRequired && !m_bObservationsDone)
-        return fail(tr("Observations are mandatory. Please click on the Observations button and select at least one "
-                       "defect code or mark the checkbox indicating that no defects were found."),
-                    nullptr);
-    if (m_bProductTypeMandatory && cmb_ProductType->currentText().isEmpty())
-        return fail(tr("Product type is mandatory"), cmb_ProductType);
-    if (m_bManufacturerMandatory && cmb_Manufacturer->currentText().isEmpty())
-        return fail(tr("Manufacturer is mandatory"), cmb_Manufacturer);
-    if (m_bModelMandatory && lne_Model->text().trimmed().isEmpty())
-        return fail(tr("Model is mandatory"), lne_Model);
-    if (m_bGradeMandatory && cmb_Grade->currentText().isEmpty())
-        return fail(tr("Grade is mandatory"), cmb_Grade);
-    if (bMainPicture && m_nPictureId == 0)
-        return fail(tr("It is mandatory to select a picture for the model."), nullptr);
-    for (const ZlcCustomField *pField : qAsConst(m_lCustomFields)) {
-        if (pField->mandatory() && customFieldValue(pField).trimmed().isEmpty())
-            return fail(tr("Custom field %1 is mandatory. Please click the Custom fields button and %2 a value")
-                            .arg(pField->label(), pField->type() == 1 ? tr("enter") : tr("select")),
-                        nullptr);
-    }
-    return true;
-}
-
-int ZlcDetachedDevsView::checkDuplicateSerial(quint32 &nExistingUnitId)
-{
-    const QString sSerial = lne_SerialNumber->text().trimmed();
+    const QString sSerial = m_audit.sSerialNumber.trimmed();
     if (sSerial.isEmpty())
         return SaveNew;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
@@ -212,7 +143,7 @@ int ZlcDetachedDevsView::checkDuplicateSerial(quint32 &nExistingUnitId)
         return CancelSave;
     if (!mayOverwrite(sAuditUser)) {
         QMessageBox::information(
-            this, boxTitle(),
+            m_pPane, boxTitle(),
             tr("Please have an administrator or the user that originally audited the device delete it."),
             QMessageBox::Ok);
         return CancelSave;
@@ -221,7 +152,7 @@ int ZlcDetachedDevsView::checkDuplicateSerial(quint32 &nExistingUnitId)
     return Overwrite;
 }
 
-bool ZlcDetachedDevsView::mayOverwrite(const QString &sAuditUser) const
+bool ZlcDetachedAuditSave::mayOverwrite(const QString &sAuditUser) const
 {
     // A user the registry does not know (or cannot read) has no rights.
     ZlcUsers users;
@@ -236,31 +167,31 @@ bool ZlcDetachedDevsView::mayOverwrite(const QString &sAuditUser) const
 
 // ---- the server's in-use check before an overwrite -------------------------
 
-void ZlcDetachedDevsView::startOverwriteCheck(quint32 nExistingUnitId)
+void ZlcDetachedAuditSave::startOverwriteCheck(quint32 nExistingUnitId)
 {
     m_nCheckedUnitId = nExistingUnitId;
     m_overwriteWait.start(
-        this, tr("Checking if any of the units are in use, please wait..."), [this] { OnOverwriteCheckTick(); },
+        m_pPane, tr("Checking if any of the units are in use, please wait..."), [this] { OnOverwriteCheckTick(); },
         [this] { endOverwriteCheck(); });
-    emit OnCheckDeleteUnit(nExistingUnitId);
+    emit checkUnitInUse(nExistingUnitId);
 }
 
-void ZlcDetachedDevsView::endOverwriteCheck()
+void ZlcDetachedAuditSave::endOverwriteCheck()
 {
     m_overwriteWait.stop();
     m_nCheckedUnitId = 0;
 }
 
-void ZlcDetachedDevsView::OnOverwriteCheckTick()
+void ZlcDetachedAuditSave::OnOverwriteCheckTick()
 {
     if (!m_overwriteWait.tick())
         return;
     endOverwriteCheck();
-    QMessageBox::information(this, boxTitle(),
+    QMessageBox::information(m_pPane, boxTitle(),
                              tr("One or more of the selected units are currently in use and cannot be deleted."));
 }
 
-void ZlcDetachedDevsView::OnUnitInUseAnswer(quint32 nUnitID)
+void ZlcDetachedAuditSave::unitInUseAnswer(quint32 nUnitID)
 {
     // Answers after the wait ended, or about a unit of another check, pass.
     if (!m_overwriteWait.isRunning() || (nUnitID != 0 && nUnitID != m_nCheckedUnitId))
@@ -268,7 +199,7 @@ void ZlcDetachedDevsView::OnUnitInUseAnswer(quint32 nUnitID)
     const quint32 nExistingUnitId = m_nCheckedUnitId;
     endOverwriteCheck();
     if (nUnitID != 0) {
-        QMessageBox::information(this, boxTitle(), tr("Unit %1 is currently in use and cannot be deleted.").arg(nUnitID));
+        QMessageBox::information(m_pPane, boxTitle(), tr("Unit %1 is currently in use and cannot be deleted.").arg(nUnitID));
         return;
     }
     saveAndClear(nExistingUnitId);
@@ -276,12 +207,12 @@ void ZlcDetachedDevsView::OnUnitInUseAnswer(quint32 nUnitID)
 
 // ---- the transaction ------------------------------------------------------
 
-void ZlcDetachedDevsView::reportFailure(const QSqlError &error)
+void ZlcDetachedAuditSave::reportFailure(const QSqlError &error)
 {
-    QMessageBox::information(this, boxTitle(), sqlErrorText(error), QMessageBox::Ok);
+    QMessageBox::information(m_pPane, boxTitle(), sqlErrorText(error), QMessageBox::Ok);
 }
 
-bool ZlcDetachedDevsView::execSaveStatement(QSqlQuery &query)
+bool ZlcDetachedAuditSave::execSaveStatement(QSqlQuery &query)
 {
     if (m_pTransaction && m_pTransaction->exec(query))
         return true;
@@ -290,7 +221,7 @@ bool ZlcDetachedDevsView::execSaveStatement(QSqlQuery &query)
     return false;
 }
 
-bool ZlcDetachedDevsView::saveAudit(quint32 nExistingUnitId)
+bool ZlcDetachedAuditSave::saveAudit(quint32 nExistingUnitId)
 {
     SqlTransaction transaction(ZlcGlobal::sharedDatabase());
     if (!transaction.begin()) {
@@ -298,7 +229,7 @@ bool ZlcDetachedDevsView::saveAudit(quint32 nExistingUnitId)
         return false;
     }
     m_pTransaction = &transaction;
-    const bool bWritten = deleteExistingUnit(this, nExistingUnitId) && saveUnit() && saveDevices() && bindPictures();
+    const bool bWritten = deleteExistingUnit(m_pPane, nExistingUnitId) && saveUnit() && saveDevices() && bindPictures();
     m_pTransaction = nullptr;
     if (!bWritten) {
         transaction.rollback();
@@ -312,17 +243,17 @@ bool ZlcDetachedDevsView::saveAudit(quint32 nExistingUnitId)
     // The main window reports the unit once its package or location is
     // stored, when the lot asks for one.
     const QString sUser = currentUserName();
-    if (!m_bPackOrLocRequired)
-        emit OnUnitCreated(m_nSavedUnitId, m_nLotId, sUser);
+    if (!m_audit.bPackOrLocRequired)
+        emit unitCreated(m_nSavedUnitId, m_audit.nLotId, sUser);
     OnShowAuditSaveDlg();
-    if (m_bPackOrLocRequired)
-        emit OnUnitCreated(m_nSavedUnitId, m_nLotId, sUser);
+    if (m_audit.bPackOrLocRequired)
+        emit unitCreated(m_nSavedUnitId, m_audit.nLotId, sUser);
     return true;
 }
 
-void ZlcDetachedDevsView::OnShowAuditSaveDlg()
+void ZlcDetachedAuditSave::OnShowAuditSaveDlg()
 {
-    QPointer<ZlcAuditSavedDlg> pDialog = new ZlcAuditSavedDlg(this, m_nSavedUnitId, m_bPackOrLocRequired);
+    QPointer<ZlcAuditSavedDlg> pDialog = new ZlcAuditSavedDlg(m_pPane, m_nSavedUnitId, m_audit.bPackOrLocRequired);
     pDialog->exec();
     if (pDialog)
         pDialog->deleteLater();
@@ -330,7 +261,7 @@ void ZlcDetachedDevsView::OnShowAuditSaveDlg()
 
 // An overwritten unit goes as a deletion of the unit takes it: into the
 // recycle bin when that is on, inside this save's transaction.
-bool ZlcDetachedDevsView::deleteExistingUnit(QWidget *pParent, quint32 nUnitID)
+bool ZlcDetachedAuditSave::deleteExistingUnit(QWidget *pParent, quint32 nUnitID)
 {
     if (nUnitID == 0)
         return true;
@@ -346,7 +277,7 @@ bool ZlcDetachedDevsView::deleteExistingUnit(QWidget *pParent, quint32 nUnitID)
     return bin.removeUnitsWithin(*m_pTransaction, QString::number(nUnitID));
 }
 
-quint32 ZlcDetachedDevsView::nextUnitID(bool bAutoCreate)
+quint32 ZlcDetachedAuditSave::nextUnitID(bool bAutoCreate)
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (bAutoCreate) {
@@ -358,12 +289,12 @@ quint32 ZlcDetachedDevsView::nextUnitID(bool bAutoCreate)
     query.prepare(QStringLiteral("select count(*) as cnt, min(UnitID) as minid from Units where Audited = '%1' and "
                                  "LotID = :LotID")
                       .arg(QLatin1String(kPendingAudit)));
-    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    query.bindValue(QStringLiteral(":LotID"), m_audit.nLotId);
     if (!execSaveStatement(query) || !query.next())
         return 0;
     if (query.value(0).toLongLong() == 0) {
         QMessageBox::information(
-            this, boxTitle(),
+            m_pPane, boxTitle(),
             tr("There are no more units avaiable in the selected lot. Please create some units first."),
             QMessageBox::Ok);
         return 0;
@@ -374,7 +305,7 @@ quint32 ZlcDetachedDevsView::nextUnitID(bool bAutoCreate)
     return nUnitId;
 }
 
-bool ZlcDetachedDevsView::saveUnit()
+bool ZlcDetachedAuditSave::saveUnit()
 {
     bool bAutoCreate = false;
     {
@@ -408,21 +339,21 @@ bool ZlcDetachedDevsView::saveUnit()
                           .arg(QLatin1String(kPendingAudit)));
     const QDateTime now = QDateTime::currentDateTime();
     query.bindValue(QStringLiteral(":UnitID"), m_nSavedUnitId);
-    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
-    query.bindValue(QStringLiteral(":ProductType"), bound(cmb_ProductType->currentText().trimmed()));
-    query.bindValue(QStringLiteral(":Manufacturer"), bound(cmb_Manufacturer->currentText().trimmed()));
-    query.bindValue(QStringLiteral(":Model"), bound(lne_Model->text().trimmed()));
-    query.bindValue(QStringLiteral(":PartNumber"), bound(lne_PartNumber->text().trimmed()));
-    query.bindValue(QStringLiteral(":SerialNumber"), bound(lne_SerialNumber->text().trimmed()));
-    query.bindValue(QStringLiteral(":Chassis"), bound(cmb_Chassis->currentText().trimmed()));
-    query.bindValue(QStringLiteral(":PictureID"), m_nPictureId);
-    query.bindValue(QStringLiteral(":AssetTag"), bound(lne_AssetTag->text().trimmed()));
-    query.bindValue(QStringLiteral(":Grade"), bound(cmb_Grade->currentText()));
-    query.bindValue(QStringLiteral(":ObservCodes"), bound(lne_SelectedCodes->text().trimmed()));
-    query.bindValue(QStringLiteral(":ObservNotes"), bound(lne_ObservNotes->text().trimmed()));
-    query.bindValue(QStringLiteral(":OSRestored"), bound(cmb_COA->currentText()));
+    query.bindValue(QStringLiteral(":LotID"), m_audit.nLotId);
+    query.bindValue(QStringLiteral(":ProductType"), bound(m_audit.sProductType.trimmed()));
+    query.bindValue(QStringLiteral(":Manufacturer"), bound(m_audit.sManufacturer.trimmed()));
+    query.bindValue(QStringLiteral(":Model"), bound(m_audit.sModel.trimmed()));
+    query.bindValue(QStringLiteral(":PartNumber"), bound(m_audit.sPartNumber.trimmed()));
+    query.bindValue(QStringLiteral(":SerialNumber"), bound(m_audit.sSerialNumber.trimmed()));
+    query.bindValue(QStringLiteral(":Chassis"), bound(m_audit.sChassis.trimmed()));
+    query.bindValue(QStringLiteral(":PictureID"), m_audit.nPictureId);
+    query.bindValue(QStringLiteral(":AssetTag"), bound(m_audit.sAssetTag.trimmed()));
+    query.bindValue(QStringLiteral(":Grade"), bound(m_audit.sGrade));
+    query.bindValue(QStringLiteral(":ObservCodes"), bound(m_audit.sCodes.trimmed()));
+    query.bindValue(QStringLiteral(":ObservNotes"), bound(m_audit.sNotes.trimmed()));
+    query.bindValue(QStringLiteral(":OSRestored"), bound(m_audit.sCoa));
     query.bindValue(QStringLiteral(":User"), bound(currentUserName()));
-    query.bindValue(QStringLiteral(":HwID"), bound(m_sHwId));
+    query.bindValue(QStringLiteral(":HwID"), bound(m_audit.sHwId));
     if (bAutoCreate)
         query.bindValue(QStringLiteral(":Created"), now);
     query.bindValue(QStringLiteral(":Audited"), now);
@@ -430,7 +361,7 @@ bool ZlcDetachedDevsView::saveUnit()
         return false;
     // Another station took the pending unit between the pick and here.
     if (!bAutoCreate && query.numRowsAffected() != 1) {
-        QMessageBox::information(this, boxTitle(),
+        QMessageBox::information(m_pPane, boxTitle(),
                                  tr("There was a temporary problem getting a Unit ID. Please click save again."),
                                  QMessageBox::Ok);
         return false;
@@ -440,22 +371,19 @@ bool ZlcDetachedDevsView::saveUnit()
 
 // ---- the device rows ------------------------------------------------------
 
-bool ZlcDetachedDevsView::isComputer() const
+bool ZlcDetachedAuditSave::isComputer() const
 {
-    const QString sType = cmb_ProductType->currentText().trimmed();
+    const QString sType = m_audit.sProductType.trimmed();
     for (const char *pType : kComputerTypes)
         if (sType == QLatin1String(pType))
             return true;
-    const QString sChassis = cmb_Chassis->currentText().trimmed();
+    const QString sChassis = m_audit.sChassis.trimmed();
     if (sChassis.isEmpty())
         return false;
-    for (int n = 0; n < cmb_Chassis->count(); ++n)
-        if (cmb_Chassis->itemText(n) == sChassis)
-            return true;
-    return false;
+    return m_audit.lChassisChoices.contains(sChassis);
 }
 
-bool ZlcDetachedDevsView::insertDevice(const QString &sCategory, const QString &sManufacturer, const QString &sModel,
+bool ZlcDetachedAuditSave::insertDevice(const QString &sCategory, const QString &sManufacturer, const QString &sModel,
                                        const QString &sSerial, const QString &sSize, const QString &sSpeed,
                                        const QString &sInfo1, const QString &sInfo2, const QString &sInfo3,
                                        quint32 nErased, quint32 nType, const QString &sData)
@@ -478,7 +406,7 @@ bool ZlcDetachedDevsView::insertDevice(const QString &sCategory, const QString &
     return execSaveStatement(query);
 }
 
-bool ZlcDetachedDevsView::saveDevices()
+bool ZlcDetachedAuditSave::saveDevices()
 {
     QSqlQuery statement(ZlcGlobal::sharedDatabase());
     if (!statement.prepare(QStringLiteral(
@@ -490,9 +418,9 @@ bool ZlcDetachedDevsView::saveDevices()
     }
     m_pSaveStatement = &statement;
 
-    const QString sManufacturer = cmb_Manufacturer->currentText().trimmed();
-    const QString sModel = lne_Model->text().trimmed();
-    const QString sType = cmb_ProductType->currentText().trimmed();
+    const QString sManufacturer = m_audit.sManufacturer.trimmed();
+    const QString sModel = m_audit.sModel.trimmed();
+    const QString sType = m_audit.sProductType.trimmed();
     const bool bComputer = isComputer();
     const bool bMonitor = sType == QLatin1String("MONITOR");
     const bool bStorage = sType == QLatin1String("STORAGE");
@@ -503,25 +431,25 @@ bool ZlcDetachedDevsView::saveDevices()
                             0, sData);
     };
 
-    const QString sVideo = lne_VideoCard->text().simplified();
+    const QString sVideo = m_audit.sVideoCard.simplified();
     const int nSpace = sVideo.indexOf(QLatin1Char(' '));
     const QString sVideoMaker = nSpace < 0 ? QString() : sVideo.left(nSpace);
     const QString sVideoModel = nSpace < 0 ? sVideo : sVideo.mid(nSpace + 1);
-    const QString sKeyboard = cmb_Keyboard->currentText().trimmed();
-    const QString sLcdSize = lne_LCDSize->text().trimmed();
-    const QString sResolution = lne_Resolution->text().trimmed();
-    const QString sOptical = cmb_Optical->currentText().trimmed();
-    const QString sHdSerial = lne_HDSerial->text().trimmed();
-    const QString sDiskSize = lne_DiskSize->text().trimmed();
-    const QString sCoa = cmb_COA->currentText();
+    const QString sKeyboard = m_audit.sKeyboard.trimmed();
+    const QString sLcdSize = m_audit.sLcdSize.trimmed();
+    const QString sResolution = m_audit.sResolution.trimmed();
+    const QString sOptical = m_audit.sOptical.trimmed();
+    const QString sHdSerial = m_audit.sHdSerial.trimmed();
+    const QString sDiskSize = m_audit.sDiskSize.trimmed();
+    const QString sCoa = m_audit.sCoa;
 
     bool bWritten = true;
     if (bComputer)
-        bWritten = row("BOARD", sManufacturer, sModel, lne_SerialNumber->text().trimmed(),
-                       lne_RamSize->text().trimmed(), sNone)
-                   && row("CPU", sNone, lne_Processor->text().trimmed(), sNone, sNone, sNone)
+        bWritten = row("BOARD", sManufacturer, sModel, m_audit.sSerialNumber.trimmed(),
+                       m_audit.sRamSize.trimmed(), sNone)
+                   && row("CPU", sNone, m_audit.sProcessor.trimmed(), sNone, sNone, sNone)
                    && (sKeyboard.isEmpty() || row("KEYBOARD", sNone, sNone, sNone, sNone, sKeyboard))
-                   && (!cbx_Webcam->isChecked() || row("WEBCAM", sNone, sNone, sNone, sNone, sNone))
+                   && (!m_audit.bWebcam || row("WEBCAM", sNone, sNone, sNone, sNone, sNone))
                    && (sVideoModel.isEmpty() || row("VIDEO", sVideoMaker, sVideoModel, sNone, sNone, sNone));
     if (bWritten && (bComputer || bMonitor) && (!sLcdSize.isEmpty() || !sResolution.isEmpty()))
         bWritten = row("LCD", sNone, sNone, sNone, sLcdSize, sResolution);
@@ -536,7 +464,7 @@ bool ZlcDetachedDevsView::saveDevices()
     return bWritten;
 }
 
-bool ZlcDetachedDevsView::saveCustomFieldRows()
+bool ZlcDetachedAuditSave::saveCustomFieldRows()
 {
     for (const ZlcCustomField *pField : qAsConst(m_lCustomFields)) {
         DeviceRow values;
@@ -550,11 +478,11 @@ bool ZlcDetachedDevsView::saveCustomFieldRows()
     return true;
 }
 
-bool ZlcDetachedDevsView::bindPictures()
+bool ZlcDetachedAuditSave::bindPictures()
 {
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral("update Units_Pictures set UnitID = :UnitID where UnitID = 0 and HwID = :HwID"));
     query.bindValue(QStringLiteral(":UnitID"), m_nSavedUnitId);
-    query.bindValue(QStringLiteral(":HwID"), m_sHwId);
+    query.bindValue(QStringLiteral(":HwID"), m_audit.sHwId);
     return execSaveStatement(query);
 }
