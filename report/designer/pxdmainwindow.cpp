@@ -8,6 +8,8 @@
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdgroupdialog.h"
+#include "report/designer/pxditemarranger.h"
+#include "report/designer/pxditemclipboard.h"
 #include "report/designer/pxdsectionscene.h"
 #include "report/designer/pxdpagedialog.h"
 #include "report/designer/pxdparametereditor.h"
@@ -61,6 +63,7 @@ constexpr int kCustomTypeEnd = 2000;
 
 PxdMainWindow::PxdMainWindow(QWidget *parent)
     : PxdBaseWindow(parent)
+    , m_clipboard(std::make_unique<PxdItemClipboard>())
 {
     m_pReportDef = new PagrexDef(this);
     m_propertyManagers.insert(QStringLiteral("pmtxt"), new PxdTextPropertyManager(this));
@@ -441,7 +444,7 @@ void PxdMainWindow::saveClipboard()
 void PxdMainWindow::editItem()
 {
     if (PxdDocument *doc = activeDocument())
-        doc->itemEdit(doc->firstSelectedItem());
+        doc->itemEdit(doc->arranger()->firstSelectedItem());
 }
 
 void PxdMainWindow::editSection()
@@ -479,28 +482,34 @@ void PxdMainWindow::zoomOne()
         doc->zoom(2);
 }
 
+void PxdMainWindow::onArranger(void (PxdItemArranger::*step)())
+{
+    if (PxdDocument *doc = activeDocument())
+        (doc->arranger()->*step)();
+}
+
 void PxdMainWindow::lock()
 {
     if (PxdDocument *doc = activeDocument())
-        doc->setSelectedItemsLocked(true);
+        doc->arranger()->setSelectedItemsLocked(true);
 }
 
 void PxdMainWindow::unlock()
 {
     if (PxdDocument *doc = activeDocument())
-        doc->setSelectedItemsLocked(false);
+        doc->arranger()->setSelectedItemsLocked(false);
 }
 
-void PxdMainWindow::alignFront() { onDocument(&PxdDocument::bringToFront); }
-void PxdMainWindow::alignBack() { onDocument(&PxdDocument::sendToBack); }
-void PxdMainWindow::alignLeft() { onDocument(&PxdDocument::alignLeft); }
-void PxdMainWindow::alignRight() { onDocument(&PxdDocument::alignRight); }
-void PxdMainWindow::alignHCenter() { onDocument(&PxdDocument::alignHCenter); }
-void PxdMainWindow::alignTop() { onDocument(&PxdDocument::alignTop); }
-void PxdMainWindow::alignBottom() { onDocument(&PxdDocument::alignBottom); }
-void PxdMainWindow::alignVCenter() { onDocument(&PxdDocument::alignVCenter); }
-void PxdMainWindow::alignSameWidth() { onDocument(&PxdDocument::alignSameWidth); }
-void PxdMainWindow::alignSameHeight() { onDocument(&PxdDocument::alignSameHeight); }
+void PxdMainWindow::alignFront() { onArranger(&PxdItemArranger::bringToFront); }
+void PxdMainWindow::alignBack() { onArranger(&PxdItemArranger::sendToBack); }
+void PxdMainWindow::alignLeft() { onArranger(&PxdItemArranger::alignLeft); }
+void PxdMainWindow::alignRight() { onArranger(&PxdItemArranger::alignRight); }
+void PxdMainWindow::alignHCenter() { onArranger(&PxdItemArranger::alignHCenter); }
+void PxdMainWindow::alignTop() { onArranger(&PxdItemArranger::alignTop); }
+void PxdMainWindow::alignBottom() { onArranger(&PxdItemArranger::alignBottom); }
+void PxdMainWindow::alignVCenter() { onArranger(&PxdItemArranger::alignVCenter); }
+void PxdMainWindow::alignSameWidth() { onArranger(&PxdItemArranger::alignSameWidth); }
+void PxdMainWindow::alignSameHeight() { onArranger(&PxdItemArranger::alignSameHeight); }
 
 // --- dialogs -------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QMdiSubWindow;
@@ -31,6 +32,8 @@ class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDocument;
 class PxdGraphItemHandler;
+class PxdItemArranger;
+class PxdItemClipboard;
 class PxdItemWidgetFactory;
 class PxdPropertyEditor;
 class PxdPropertyManager;
@@ -126,8 +129,7 @@ public:
     int toolMode() const { return m_nToolMode; }
     int customItemTypeId() const { return m_nCustomTypeId; }
 
-    QString clipboardText() const { return m_sClipboardText; }
-    void setClipboardText(const QString &text) { m_sClipboardText = text; }
+    PxdItemClipboard *clipboard() const { return m_clipboard.get(); }
 
     // One entry per sub-window in creation order; null where a sub-window
     // holds no document.
@@ -300,6 +302,7 @@ private:
     void finishRun(int outputKind);
     // Runs one step of the active document; nothing without one.
     void onDocument(void (PxdDocument::*step)());
+    void onArranger(void (PxdItemArranger::*step)());
     template <typename Dialog>
     void runDocumentDialog(const std::function<void(Dialog &)> &before,
                            const std::function<void(Dialog &)> &onRejected);
@@ -337,7 +340,7 @@ private:
     QString m_sDataViewColumn;
     QString m_sDataViewKeyColumn;
     QString m_sDataViewKeyValue;
-    QString m_sClipboardText;
+    std::unique_ptr<PxdItemClipboard> m_clipboard;
     PxdGraphItemHandler *m_pGraphItemHandler = nullptr;
     PxdItemWidgetFactory *m_pItemWidgetFactory = nullptr;
     QString m_sLastOpenDir;

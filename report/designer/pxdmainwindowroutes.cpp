@@ -222,7 +222,8 @@ bool PxdMainWindow::saveAs(const QString &)
 
 bool PxdMainWindow::saveToDatabase(PxdDocument *doc, const QString &name)
 {
-    if (!doc || !doc->saveToDatabase(name))
+    Q_UNUSED(name)
+    if (!doc || !doc->storeInDatabase())
         return false;
     statusBar()->showMessage(tr("Saved to database..."), kStatusMs);
     return true;

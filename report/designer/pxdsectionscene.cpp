@@ -4,6 +4,7 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxdinsertitemcommand.h"
+#include "report/designer/pxditemarranger.h"
 #include "report/designer/pxdlineitemchangecommand.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdmoveitemcommand.h"
@@ -78,7 +79,7 @@ PxdSectionScene::PxdSectionScene(PxdMainWindow *mainWindow, PxdDocument *documen
     setSceneRect(0, 0, 1600, 500);
     connect(this, &QGraphicsScene::selectionChanged, this, &PxdSectionScene::slotSelectionChanged);
     if (document)
-        connect(this, &PxdSectionScene::firstItemSelected, document, &PxdDocument::slotSectionFirstItemSelected);
+        connect(this, &PxdSectionScene::firstItemSelected, document->arranger(), &PxdItemArranger::itemSelected);
 }
 
 PxdSectionScene::~PxdSectionScene()
@@ -508,9 +509,9 @@ void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
     } else if (chosen == front || chosen == back) {
         item->setSelected(true);
         if (chosen == front)
-            m_document->bringToFront();
+            m_document->arranger()->bringToFront();
         else
-            m_document->sendToBack();
+            m_document->arranger()->sendToBack();
     } else if (chosen == section) {
         m_document->editSection(this);
     } else if (chosen == detail) {

@@ -3,6 +3,7 @@
 #include "report/designer/pxdcustomdatasource.h"
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddef.h"
+#include "report/designer/pxditemarranger.h"
 #include "report/designer/pxdresizerbar.h"
 #include "report/designer/pxdruler.h"
 #include "report/designer/pxdsectiontitle.h"
@@ -507,7 +508,7 @@ private slots:
         detail->addSceneItem(c, true);
         if (withReference) {
             c->setSelected(true); // alone: the reference
-            QCOMPARE(d.doc->firstSelectedItem(), c);
+            QCOMPARE(d.doc->arranger()->firstSelectedItem(), c);
         }
         for (PagrexItem *item : {a, b, c})
             item->setSelected(true);
@@ -532,15 +533,15 @@ private slots:
         scene->addSceneItem(b, true);
         QCOMPARE(scene->itemCounter(), 2);
         a->setSelected(true);
-        d.doc->bringToFront();
+        d.doc->arranger()->bringToFront();
         QCOMPARE(a->zValue(), 2.0);
         QCOMPARE(d.doc->undoStack()->count(), 1);
-        d.doc->sendToBack();
+        d.doc->arranger()->sendToBack();
         QCOMPARE(a->zValue(), -3.0);
         d.doc->undoStack()->undo();
         QCOMPARE(a->zValue(), -3.0); // the z-values are not steps of their own
         a->setSelected(false);
-        d.doc->bringToFront();
+        d.doc->arranger()->bringToFront();
         QCOMPARE(d.doc->undoStack()->count(), 2);
     }
 
