@@ -12,6 +12,7 @@
 #include "report/designer/pxdimagepropdialog.h"
 #include "report/designer/pxditemarranger.h"
 #include "report/designer/pxditemclipboard.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdmainwindow.h"
@@ -274,7 +275,7 @@ void PxdDocument::applyCurrentTool()
 {
     if (!m_mainWindow)
         return;
-    const int mode = m_mainWindow->toolMode();
+    const int mode = m_mainWindow->itemTools()->toolMode();
     if (mode != 0 && mode != 1)
         return;
     for (PxdDesignSection *ds : qAsConst(m_designSections)) {
