@@ -244,6 +244,8 @@ void PxdMainWindow::wireDocumentActions()
         const int tool = entry.tool;
         connect(act(entry.action), &QAction::triggered, tools, [tools, tool] { tools->activate(tool); });
     }
+    // Show source, Move forwards, Move backwards and Execute test function
+    // stay unwired: they do nothing in this program.
 }
 
 void PxdMainWindow::wireWindowActions()

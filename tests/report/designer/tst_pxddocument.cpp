@@ -233,15 +233,7 @@ private slots:
         d.doc->definition()->pageHeader()->setHeight(40);
         d.doc->arrangeSections();
         PxdSectionScene *scene = d.scene(PagrexSection::PageHeader);
-        switch (tool) {
-        case PxdItemTools::LabelTool: d.window->itemTools()->activate(PxdItemTools::LabelTool); break;
-        case PxdItemTools::LineTool: d.window->itemTools()->activate(PxdItemTools::LineTool); break;
-        case PxdItemTools::RectangleTool: d.window->itemTools()->activate(PxdItemTools::RectangleTool); break;
-        case PxdItemTools::EllipseTool: d.window->itemTools()->activate(PxdItemTools::EllipseTool); break;
-        case PxdItemTools::ChartTool: d.window->itemTools()->activate(PxdItemTools::ChartTool); break;
-        case PxdItemTools::TextTool: d.window->itemTools()->activate(PxdItemTools::TextTool); break;
-        default: QFAIL("no such tool");
-        }
+        d.window->itemTools()->activate(tool);
         QString opened;
         if (!dialog.isEmpty())
             onNextModal([&opened](QWidget *modal) {
