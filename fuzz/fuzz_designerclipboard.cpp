@@ -4,6 +4,7 @@
 #include "fuzztarget.h"
 
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxditemclipboard.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdsectionscene.h"
 #include "report/designer/pxddef.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     if (!detail)
         abort();
     doc.setCurrentScene(detail);
-    g_window->setClipboardText(QString::fromUtf8(FuzzTarget::bytes(pData, nSize)));
+    g_window->clipboard()->setText(QString::fromUtf8(FuzzTarget::bytes(pData, nSize)));
     doc.paste();
     const int pasted = doc.undoStack()->count();
     if (detail->allReportItems().size() != pasted)

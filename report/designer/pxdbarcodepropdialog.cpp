@@ -4,7 +4,6 @@
 #include "report/designer/pxdexpressionbuilderdialog.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxditemsourcetypecombo.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/qtcolorcombobox.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/items/pagrexbarcodedata.h"
@@ -76,19 +75,15 @@ struct PxdBarcodePropDialog::Form
     QSpinBox *sbSecure = nullptr;
     QSpinBox *sbColumns = nullptr;
     QSpinBox *sbVers = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdBarcodePropDialog::PxdBarcodePropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
     , m_form(new Form)
-    , m_pItem(item)
-    , m_pDocument(document)
 {
     buildForm();
     Form &f = *m_form;
-    connect(f.buttonBox, &QDialogButtonBox::clicked, this, &PxdBarcodePropDialog::apply);
+    connect(buttonBox(), &QDialogButtonBox::clicked, this, &PxdBarcodePropDialog::apply);
     connect(f.comboSourceType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PxdBarcodePropDialog::sourceChanged);
     connect(f.btnExp, &QToolButton::clicked, this, &PxdBarcodePropDialog::onEditExpression);
@@ -116,17 +111,7 @@ void PxdBarcodePropDialog::buildForm()
     f.tab->addTab(buildOptionsTab(), text("Options"));
     f.tab->setCurrentIndex(0);
     layout->addWidget(f.tab, 1);
-
-    f.printWhenPanel = new PxdPrintWhenPanel(this);
-    f.printWhenPanel->setObjectName(QStringLiteral("printWhenPanel"));
-    layout->addWidget(f.printWhenPanel);
-
-    f.buttonBox = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, Qt::Horizontal, this);
-    f.buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(f.buttonBox);
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdBarcodePropDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdBarcodePropDialog::reject);
+    addFoot(layout, ApplyButton);
     setTabOrders();
 }
 
@@ -225,7 +210,7 @@ void PxdBarcodePropDialog::setTabOrders()
     Form &f = *m_form;
     QWidget *order[] = {f.tab,           f.heightb,        f.spnWhitespace, f.spRotation,    f.cbShowText,
                         f.btype,         f.bwidth,         f.comboForeColor, f.comboBackColor, f.sbVers,
-                        f.buttonBox,     f.sbColumns,      f.sbMode,        f.primaryMessage, f.sbSecure};
+                        buttonBox(),     f.sbColumns,      f.sbMode,        f.primaryMessage, f.sbSecure};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -242,23 +227,23 @@ void PxdBarcodePropDialog::fillSymbologies()
 void PxdBarcodePropDialog::load()
 {
     Form &f = *m_form;
-    PagrexBarcodeData *data = barcodeDataOf(m_pItem);
+    PagrexBarcodeData *data = barcodeDataOf(item());
     {
         // The source kind's label and completer follow once the dialog is built.
         const QSignalBlocker quiet(f.comboSourceType);
-        f.comboSourceType->setAvailableTypes(m_pItem->availableResources());
+        f.comboSourceType->setAvailableTypes(item()->availableResources());
         f.comboSourceType->setCurrentIndex(data->resource);
     }
     f.comboBarcodeType->setCurrentIndex(f.comboBarcodeType->findData(data->barcodeType));
 
     f.staticCode->setText(data->value().toString());
-    f.wColumn->setText(m_pItem->text());
+    f.wColumn->setText(item()->text());
     f.spnWhitespace->setValue(data->whiteSpace);
     f.heightb->setValue(data->height);
     f.btype->setCurrentIndex(data->borderType);
     f.bwidth->setValue(data->borderWidth);
 
-    f.printWhenPanel->loadItem(m_pItem, m_pDocument);
+    loadPrintWhen();
 
     const auto colours = [](QtColorComboBox *combo, const QColor &colour) {
         combo->addStandardColors();
@@ -283,14 +268,14 @@ void PxdBarcodePropDialog::sourceChanged(int kind)
     f.label_source->setText(PxdItemSourceTypeCombo::resourceLabel(kind));
     f.wColumn->setEnabled(kind != PagrexStaticResource);
     delete m_pCompleter;
-    m_pCompleter = new QCompleter(m_pDocument->completionList(kind), this);
+    m_pCompleter = new QCompleter(document()->completionList(kind), this);
     f.wColumn->setCompleter(m_pCompleter);
 }
 
 void PxdBarcodePropDialog::onEditExpression()
 {
     PxdExpressionBuilderDialog builder(
-        m_pDocument,
+        document(),
         {PagrexDataSourceResource, PagrexParameterResource, PagrexExpressionResource, PagrexTemplateResource},
         PagrexDataSourceResource, this);
     builder.setExpression(m_form->wColumn->text());
@@ -298,14 +283,14 @@ void PxdBarcodePropDialog::onEditExpression()
         m_form->wColumn->setText(builder.expression());
 }
 
-void PxdBarcodePropDialog::writeBack()
+void PxdBarcodePropDialog::writeBarcode()
 {
     Form &f = *m_form;
-    auto *item = static_cast<PagrexBarcodeItem *>(m_pItem);
-    PagrexBarcodeData *data = barcodeDataOf(m_pItem);
+    auto *barcode = static_cast<PagrexBarcodeItem *>(item());
+    PagrexBarcodeData *data = barcodeDataOf(item());
     data->resource = f.comboSourceType->currentIndex();
     data->barcodeType = f.comboBarcodeType->currentData().toInt();
-    m_pItem->setText(f.wColumn->text());
+    item()->setText(f.wColumn->text());
     data->setValue(QVariant(f.staticCode->text()), data->dataType());
     data->whiteSpace = f.spnWhitespace->value();
     data->height = f.heightb->value();
@@ -313,32 +298,26 @@ void PxdBarcodePropDialog::writeBack()
     data->borderWidth = f.bwidth->value();
     data->foreColor = f.comboForeColor->currentColor();
     data->backColor = f.comboBackColor->currentColor();
-    f.printWhenPanel->applyToItem(m_pItem);
-    item->setPrimary(f.primaryMessage->text());
+    barcode->setPrimary(f.primaryMessage->text());
     data->cols = f.sbColumns->value();
     data->mode = f.sbMode->value();
     data->secure = f.sbSecure->value();
     data->vers = f.sbVers->value();
     data->showText = f.cbShowText->isChecked();
     data->rotation = f.spRotation->value();
-    item->updateBarcode();
-    m_pItem->update();
-    m_pDocument->setDocumentModified();
+    barcode->updateBarcode();
 }
 
 void PxdBarcodePropDialog::accept()
 {
-    writeBack();
-    QDialog::accept();
-}
-
-void PxdBarcodePropDialog::reject()
-{
-    QDialog::reject();
+    writeBarcode();
+    acceptItem();
 }
 
 void PxdBarcodePropDialog::apply(QAbstractButton *button)
 {
-    if (button == m_form->buttonBox->button(QDialogButtonBox::Apply))
-        writeBack();
+    if (button != buttonBox()->button(QDialogButtonBox::Apply))
+        return;
+    writeBarcode();
+    writeItem();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -17,7 +18,7 @@ class PxdDocument;
 // back and re-encode the symbol; Apply keeps the dialog open, and what it
 // wrote stays when the dialog is then cancelled. Nothing is validated: data
 // the symbology cannot encode is stored as entered.
-class PxdBarcodePropDialog : public QDialog
+class PxdBarcodePropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -28,7 +29,6 @@ public:
 public slots:
     void sourceChanged(int kind);
     void accept() override;
-    void reject() override;
     void onEditExpression();
     void apply(QAbstractButton *button);
 
@@ -41,10 +41,9 @@ private:
     void setTabOrders();
     void fillSymbologies();
     void load();
-    void writeBack();
+    // The barcode's own controls; the print condition is the frame's.
+    void writeBarcode();
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pItem;
-    PxdDocument *m_pDocument;
     QPointer<QCompleter> m_pCompleter;
 };

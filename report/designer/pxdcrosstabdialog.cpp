@@ -1,13 +1,11 @@
 #include "report/designer/pxdcrosstabdialog.h"
 
 #include "report/designer/pxdcrosstabcellmodel.h"
-#include "report/designer/pxddocument.h"
 #include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdfillpatterncombo.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdlinestylecombo.h"
 #include "report/designer/pxdlinestyleeditor.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/vemkocolorpicker.h"
 
 #include "report/engine/pagrexdatasource.h"
@@ -19,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataWidgetMapper>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -113,15 +110,11 @@ struct PxdCrossTabDialog::Form
     QLineEdit *lineEditPTColumn = nullptr;
     QLineEdit *lineEditPTValue = nullptr;
     QCheckBox *cbPivotSort = nullptr;
-
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
-    : QDialog(parent)
+    : PxdItemPropDialog(item, parent)
     , m_form(new Form)
-    , m_pBaseItem(item)
     , m_pItem(dynamic_cast<PagrexCrossTabItem *>(item))
 {
     Form &f = *m_form;
@@ -129,7 +122,7 @@ PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
     const PagrexDef *definition = m_pItem ? m_pItem->crossTabData()->reportDef : nullptr;
     if (definition)
         f.comboDS->addItems(definition->dataSourceIds());
-    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(parentWidget()));
+    loadPrintWhen();
 
     m_pModel = new PxdCrossTabCellModel(this);
     f.listViewCells->setModel(m_pModel);
@@ -161,13 +154,7 @@ void PxdCrossTabDialog::buildForm()
     buildCellsTab();
     buildPivotTab();
     f.tabWidget->setCurrentIndex(0);
-
-    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
-    layout->addWidget(f.printWhenPanel);
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
-    layout->addWidget(f.buttonBox);
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdCrossTabDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdCrossTabDialog::reject);
+    addFoot(layout);
 }
 
 void PxdCrossTabDialog::buildTableTab()
@@ -479,11 +466,7 @@ void PxdCrossTabDialog::accept()
         for (int kind = 0; kind < PagrexCrossTabCell::KindCount; ++kind)
             m_pItem->setCellStyle(m_pModel->cellStyle(kind), kind);
     }
-    m_form->printWhenPanel->applyToItem(m_pBaseItem);
-    m_pBaseItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
-        document->setDocumentModified();
-    QDialog::accept();
+    acceptItem();
 }
 
 void PxdCrossTabDialog::applyTable()
@@ -511,9 +494,4 @@ void PxdCrossTabDialog::applyTable()
     data->ptRow = f.lineEditPTRow->text();
     data->ptColumn = f.lineEditPTColumn->text();
     data->ptValue = f.lineEditPTValue->text();
-}
-
-void PxdCrossTabDialog::reject()
-{
-    QDialog::reject();
 }

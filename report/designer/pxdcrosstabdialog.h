@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
+
 #include <QModelIndex>
 
 #include <memory>
@@ -17,7 +18,7 @@ class PxdCrossTabCellModel;
 // its nine cell kinds. The styles are edited as rows of a PxdCrossTabCellModel
 // through a widget mapper: a widget's value reaches the row when the widget
 // loses the focus. Nothing reaches the item before accept().
-class PxdCrossTabDialog : public QDialog
+class PxdCrossTabDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -30,7 +31,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     // Shows the cell kind of the list's current row.
     void slotItemChanged(const QModelIndex &current, const QModelIndex &previous);
 
@@ -46,7 +46,6 @@ private:
     void applyTable();
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pBaseItem;
     PagrexCrossTabItem *m_pItem; // null for an item that is no cross table
 
     PxdCrossTabCellModel *m_pModel = nullptr;

@@ -138,11 +138,6 @@ void PxdDataSourceItemDelegate::setModelData(QWidget *editor, QAbstractItemModel
 
 // --- construction ------------------------------------------------------------------
 
-// The hand-built form, kept out of the header.
-struct PxdDataSourceDialog::Form : Ui::PxdDataSourceDialogUI
-{
-};
-
 PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
     : QDialog(parent)
     , m_form(new Form)

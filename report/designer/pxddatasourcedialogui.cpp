@@ -29,7 +29,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString uiText(const char *text)
 {
     return QCoreApplication::translate("PxdDataSourceDialogUI", text);
 }
@@ -81,9 +81,7 @@ const QStringList kDelimiterItems = {"Tab", "Comma", "Semicolon", "Space", "Vert
 
 } // namespace
 
-namespace Ui {
-
-void PxdDataSourceDialogUI::setupUi(QDialog *dialog)
+void PxdDataSourceDialog::Form::setupUi(QDialog *dialog)
 {
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("PxdDataSourceDialogUI"));
@@ -110,7 +108,7 @@ void PxdDataSourceDialogUI::setupUi(QDialog *dialog)
     QMetaObject::connectSlotsByName(dialog);
 }
 
-void PxdDataSourceDialogUI::setupList(QDialog *)
+void PxdDataSourceDialog::Form::setupList(QDialog *)
 {
     gbDSList = named<QGroupBox>(splitter, "gbDSList");
     splitter->addWidget(gbDSList);
@@ -127,7 +125,7 @@ void PxdDataSourceDialogUI::setupList(QDialog *)
     layout->addLayout(layBtn);
 }
 
-void PxdDataSourceDialogUI::setupProperties(QDialog *)
+void PxdDataSourceDialog::Form::setupProperties(QDialog *)
 {
     auto *right = new QWidget(splitter);
     splitter->addWidget(right);
@@ -182,7 +180,7 @@ void PxdDataSourceDialogUI::setupProperties(QDialog *)
     rightLayout->addWidget(stackW, 1);
 }
 
-void PxdDataSourceDialogUI::setupSqlPage()
+void PxdDataSourceDialog::Form::setupSqlPage()
 {
     pageSQL = page(stackW, "pageSQL");
     auto *pageLayout = new QVBoxLayout(pageSQL);
@@ -272,7 +270,7 @@ void PxdDataSourceDialogUI::setupSqlPage()
     testLayout->addWidget(sqlTestView);
 }
 
-void PxdDataSourceDialogUI::setupOtherPages()
+void PxdDataSourceDialog::Form::setupOtherPages()
 {
     pageText = page(stackW, "pageText");
     auto *textOuter = new QVBoxLayout(pageText);
@@ -374,77 +372,75 @@ void PxdDataSourceDialogUI::setupOtherPages()
     custom->addWidget(groupBox_3, 1);
 }
 
-void PxdDataSourceDialogUI::retranslateUi(QDialog *dialog)
+void PxdDataSourceDialog::Form::retranslateUi(QDialog *dialog)
 {
-    dialog->setWindowTitle(tr("Data source settings"));
-    gbDSList->setTitle(tr("Data sources"));
-    btnAdd->setToolTip(tr("Add"));
-    btnRemove->setToolTip(tr("Remove"));
-    gbDS->setTitle(tr("Data source properties"));
-    label_4->setText(tr("Data source type"));
-    setItems(comboDsType, {tr("SQL query"), tr("Text"), tr("XML"), tr("String list"), tr("Item model"),
-                           tr("Custom")});
-    cbEnabled->setText(tr("Enabled"));
-    label_2->setText(tr("Data source ID"));
-    lblParentID->setText(tr("Parent datasource"));
-    label_18->setText(tr("Opening/running role"));
-    setItems(comboRole, {tr("Begining of the report"), tr("Child datasource (subquery)"), tr("When group change"),
-                         tr("Subreport iteration")});
-    label_24->setText(tr("Primary key column index"));
-    label_9->setText(tr("Location type"));
-    setItems(comboLocation, {tr("Static"), tr("File"), tr("Http"), tr("Ftp"), tr("Parameter")});
-    cbEmpty->setText(tr("Allow empty data source"));
-    lblFilename->setText(tr("File name"));
+    dialog->setWindowTitle(uiText("Data source settings"));
+    gbDSList->setTitle(uiText("Data sources"));
+    btnAdd->setToolTip(uiText("Add"));
+    btnRemove->setToolTip(uiText("Remove"));
+    gbDS->setTitle(uiText("Data source properties"));
+    label_4->setText(uiText("Data source type"));
+    setItems(comboDsType, {uiText("SQL query"), uiText("Text"), uiText("XML"), uiText("String list"), uiText("Item model"),
+                           uiText("Custom")});
+    cbEnabled->setText(uiText("Enabled"));
+    label_2->setText(uiText("Data source ID"));
+    lblParentID->setText(uiText("Parent datasource"));
+    label_18->setText(uiText("Opening/running role"));
+    setItems(comboRole, {uiText("Begining of the report"), uiText("Child datasource (subquery)"), uiText("When group change"),
+                         uiText("Subreport iteration")});
+    label_24->setText(uiText("Primary key column index"));
+    label_9->setText(uiText("Location type"));
+    setItems(comboLocation, {uiText("Static"), uiText("File"), uiText("Http"), uiText("Ftp"), uiText("Parameter")});
+    cbEmpty->setText(uiText("Allow empty data source"));
+    lblFilename->setText(uiText("File name"));
 
-    tabWidget->setTabText(0, tr("SQL Query"));
-    tabWidget->setTabText(1, tr("Database connection"));
-    tabWidget->setTabText(2, tr("Query test"));
-    gbID->setTitle(tr("Identification"));
-    label_17->setText(tr("Connection ID"));
+    tabWidget->setTabText(0, uiText("SQL Query"));
+    tabWidget->setTabText(1, uiText("Database connection"));
+    tabWidget->setTabText(2, uiText("Query test"));
+    gbID->setTitle(uiText("Identification"));
+    label_17->setText(uiText("Connection ID"));
     connID->setText(QLatin1String(ZlbProgramDataSource::kDefaultConnection));
-    gbQuery->setTitle(tr("Query"));
-    btnTestQuery->setText(tr("Test Query"));
-    groupBox_2->setTitle(tr("Options"));
-    label->setText(tr("Connection options"));
-    cbFwOnly->setText(tr("Forward only mode"));
-    cbForceUpdateStepBackRel->setText(tr("Force update on stepping backward in relation"));
-    cbPrivateConn->setText(tr("Use private database connection"));
-    gbConnection->setTitle(tr("Private connection parameters"));
-    label_16->setText(tr("Driver"));
-    label_8->setText(tr("Port"));
-    cPort->setSpecialValueText(tr("Default"));
-    label_3->setText(tr("Host"));
-    label_5->setText(tr("Database"));
-    label_6->setText(tr("Username"));
-    label_7->setText(tr("Password"));
-    btnTestConn->setText(tr("Test"));
+    gbQuery->setTitle(uiText("Query"));
+    btnTestQuery->setText(uiText("Test Query"));
+    groupBox_2->setTitle(uiText("Options"));
+    label->setText(uiText("Connection options"));
+    cbFwOnly->setText(uiText("Forward only mode"));
+    cbForceUpdateStepBackRel->setText(uiText("Force update on stepping backward in relation"));
+    cbPrivateConn->setText(uiText("Use private database connection"));
+    gbConnection->setTitle(uiText("Private connection parameters"));
+    label_16->setText(uiText("Driver"));
+    label_8->setText(uiText("Port"));
+    cPort->setSpecialValueText(uiText("Default"));
+    label_3->setText(uiText("Host"));
+    label_5->setText(uiText("Database"));
+    label_6->setText(uiText("Username"));
+    label_7->setText(uiText("Password"));
+    btnTestConn->setText(uiText("Test"));
 
     QStringList delimiters;
     for (const QString &item : kDelimiterItems)
-        delimiters << tr(item.toLatin1().constData());
-    gbText->setTitle(tr("Text datasource"));
-    label_15->setText(tr("Column delimiter:"));
+        delimiters << uiText(item.toLatin1().constData());
+    gbText->setTitle(uiText("Text datasource"));
+    label_15->setText(uiText("Column delimiter:"));
     setItems(comboTxtColumnSep, delimiters);
-    label_19->setText(tr("Custom delimiter character:"));
-    label_23->setText(tr("Encoding"));
-    cbColumnHeader->setText(tr("First row as column header"));
-    label_12->setText(tr("Static text:"));
-    gbXML->setTitle(tr("XML datasource"));
-    label_10->setText(tr("Static XML string"));
-    gbStringList->setTitle(tr("QStringList datasource"));
-    label_11->setText(tr("String list ID:"));
-    label_20->setText(tr("Column delimiter:"));
+    label_19->setText(uiText("Custom delimiter character:"));
+    label_23->setText(uiText("Encoding"));
+    cbColumnHeader->setText(uiText("First row as column header"));
+    label_12->setText(uiText("Static text:"));
+    gbXML->setTitle(uiText("XML datasource"));
+    label_10->setText(uiText("Static XML string"));
+    gbStringList->setTitle(uiText("QStringList datasource"));
+    label_11->setText(uiText("String list ID:"));
+    label_20->setText(uiText("Column delimiter:"));
     setItems(comboSlColumnSep, delimiters);
-    label_21->setText(tr("Custom delimiter character:"));
-    gbModel->setTitle(tr("Item model datasource"));
-    label_13->setText(tr("Item model ID"));
-    cbUseModelAppearance->setText(tr("Use model appearance roles"));
-    label_22->setText(tr("Relation Data Specification"));
-    gbCustom->setTitle(tr("Custom datasource"));
-    groupBox_4->setTitle(tr("Options"));
-    label_14->setText(tr("Custom specification:"));
-    customDescrLab->setText(tr("Description:"));
-    groupBox_3->setTitle(tr("Columns"));
+    label_21->setText(uiText("Custom delimiter character:"));
+    gbModel->setTitle(uiText("Item model datasource"));
+    label_13->setText(uiText("Item model ID"));
+    cbUseModelAppearance->setText(uiText("Use model appearance roles"));
+    label_22->setText(uiText("Relation Data Specification"));
+    gbCustom->setTitle(uiText("Custom datasource"));
+    groupBox_4->setTitle(uiText("Options"));
+    label_14->setText(uiText("Custom specification:"));
+    customDescrLab->setText(uiText("Description:"));
+    groupBox_3->setTitle(uiText("Columns"));
 }
-
-} // namespace Ui

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "report/designer/pxddatasourcedialog.h"
+
 class QCheckBox;
 class QComboBox;
-class QDialog;
 class QDialogButtonBox;
 class QGridLayout;
 class QGroupBox;
@@ -20,15 +21,13 @@ class QTreeView;
 class QVBoxLayout;
 class QWidget;
 
-namespace Ui {
-
-// The form of "Data source settings": the list of sources with Add and
-// Remove on the left; on the right the common properties above one page
-// per source type (SQL with its query, connection and test tabs, text, XML,
-// string list, item model, custom).
-class PxdDataSourceDialogUI
+// The form of "Data source settings", kept out of the dialog's header: the
+// list of sources with Add and Remove on the left; on the right the common
+// properties above one page per source type (SQL with its query, connection
+// and test tabs, text, XML, string list, item model, custom). Only the
+// dialog's sources include it.
+struct PxdDataSourceDialog::Form
 {
-public:
     QVBoxLayout *formLayout = nullptr;
     QSplitter *splitter = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
@@ -144,5 +143,3 @@ private:
     void setupSqlPage();
     void setupOtherPages();
 };
-
-} // namespace Ui

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxddesignsection.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdsectionscene.h"
 
@@ -129,7 +130,7 @@ void PxdDesignArea::focusInEvent(QFocusEvent *event)
 void PxdDesignArea::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved(event->pos());
-    if (m_mainWindow && m_mainWindow->toolMode() == 1) {
+    if (m_mainWindow && m_mainWindow->itemTools()->toolMode() == 1) {
         setDragMode(QGraphicsView::NoDrag);
         if (viewport()->cursor().shape() != Qt::CrossCursor)
             viewport()->setCursor(Qt::CrossCursor);

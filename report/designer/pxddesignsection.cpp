@@ -12,28 +12,60 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+// The title bar on top, the ruler beside the design area, the resizer bar below.
+struct PxdDesignSection::Form
+{
+    PxdSectionTitle *titleBar = nullptr;
+    PxdRuler *ruler = nullptr;
+    PxdDesignArea *designArea = nullptr;
+    PxdResizerBar *resizerBar = nullptr;
+};
+
 PxdDesignSection::PxdDesignSection(PxdMainWindow *mainWindow, PxdDocument *document, QWidget *parent)
     : QWidget(parent)
-    , m_titleBar(new PxdSectionTitle(this))
-    , m_mainWindow(mainWindow)
-    , m_ruler(new PxdRuler(PxdRuler::Vertical, this))
-    , m_designArea(new PxdDesignArea(mainWindow, document, this))
-    , m_resizerBar(new PxdResizerBar(this))
+    , m_form(new Form)
     , m_document(document)
 {
+    Form &f = *m_form;
+    f.titleBar = new PxdSectionTitle(this);
+    f.ruler = new PxdRuler(PxdRuler::Vertical, this);
+    f.designArea = new PxdDesignArea(mainWindow, document, this);
+    f.resizerBar = new PxdResizerBar(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_titleBar);
+    column->addWidget(f.titleBar);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_ruler);
-    row->addWidget(m_designArea);
+    row->addWidget(f.ruler);
+    row->addWidget(f.designArea);
     column->addLayout(row);
-    column->addWidget(m_resizerBar);
-    connect(m_resizerBar, &PxdResizerBar::barDragged, this, &PxdDesignSection::resizeBarDragged);
-    connect(m_designArea, &PxdDesignArea::mouseMoved, m_ruler, &PxdRuler::paintMarker);
+    column->addWidget(f.resizerBar);
+    connect(f.resizerBar, &PxdResizerBar::barDragged, this, &PxdDesignSection::resizeBarDragged);
+    connect(f.designArea, &PxdDesignArea::mouseMoved, f.ruler, &PxdRuler::paintMarker);
+}
+
+PxdDesignSection::~PxdDesignSection() = default;
+
+PxdDesignArea *PxdDesignSection::designArea() const
+{
+    return m_form->designArea;
+}
+
+PxdRuler *PxdDesignSection::ruler() const
+{
+    return m_form->ruler;
+}
+
+PxdSectionTitle *PxdDesignSection::titleBar() const
+{
+    return m_form->titleBar;
+}
+
+PxdResizerBar *PxdDesignSection::resizerBar() const
+{
+    return m_form->resizerBar;
 }
 
 double PxdDesignSection::zoomScale() const
@@ -44,8 +76,8 @@ double PxdDesignSection::zoomScale() const
 void PxdDesignSection::setSectionScene(PxdSectionScene *scene)
 {
     m_sectionScene = scene;
-    if (m_designArea->scene() != scene)
-        m_designArea->setScene(scene);
+    if (m_form->designArea->scene() != scene)
+        m_form->designArea->setScene(scene);
 }
 
 void PxdDesignSection::setSectionHeight(double mm)
@@ -56,7 +88,7 @@ void PxdDesignSection::setSectionHeight(double mm)
     adjustSize();
     if (m_sectionScene)
         m_sectionScene->setHeight(mm);
-    emit sectionResized(QSize(px, m_designArea->height()));
+    emit sectionResized(QSize(px, m_form->designArea->height()));
 }
 
 void PxdDesignSection::setSectionWidth(double mm)
@@ -64,12 +96,12 @@ void PxdDesignSection::setSectionWidth(double mm)
     const int px = PagrexUnitConverter().mmToPixel(mm);
     setFixedWidth(qRound(zoomScale() * px) + PxdRuler::kThickness);
     adjustSize();
-    emit sectionResized(QSize(px, m_designArea->height()));
+    emit sectionResized(QSize(px, m_form->designArea->height()));
 }
 
 void PxdDesignSection::setSectionTitle(const QString &text)
 {
-    m_titleBar->setTitle(text);
+    m_form->titleBar->setTitle(text);
 }
 
 void PxdDesignSection::resizeBarDragged(int d)
@@ -85,11 +117,11 @@ void PxdDesignSection::resizeBarDragged(int d)
         m_sectionScene->setHeight(PagrexUnitConverter().pixelToMmF(h - kTitleHeight - kBarHeight) / zoomScale());
     if (m_document)
         m_document->setDocumentModified();
-    emit sectionResized(QSize(m_designArea->width(), h));
+    emit sectionResized(QSize(m_form->designArea->width(), h));
 }
 
 void PxdDesignSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_designArea->ensureVisible(0, 0, 0, 0, 0, 0);
+    m_form->designArea->ensureVisible(0, 0, 0, 0, 0, 0);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class PxdDesignArea;
 class PxdDocument;
 class PxdMainWindow;
@@ -26,13 +28,14 @@ public:
     static constexpr int kBarHeight = 7;
 
     PxdDesignSection(PxdMainWindow *mainWindow, PxdDocument *document, QWidget *parent);
+    ~PxdDesignSection() override;
 
     void setSectionScene(PxdSectionScene *scene);
     PxdSectionScene *sectionScene() const { return m_sectionScene; }
-    PxdDesignArea *designArea() const { return m_designArea; }
-    PxdRuler *ruler() const { return m_ruler; }
-    PxdSectionTitle *titleBar() const { return m_titleBar; }
-    PxdResizerBar *resizerBar() const { return m_resizerBar; }
+    PxdDesignArea *designArea() const;
+    PxdRuler *ruler() const;
+    PxdSectionTitle *titleBar() const;
+    PxdResizerBar *resizerBar() const;
 
     // Millimetres; the height is also written into the section.
     void setSectionHeight(double mm);
@@ -49,13 +52,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Form;
     double zoomScale() const;
 
-    PxdSectionTitle *m_titleBar;
-    PxdMainWindow *m_mainWindow;
+    std::unique_ptr<Form> m_form;
     PxdSectionScene *m_sectionScene = nullptr;
-    PxdRuler *m_ruler;
-    PxdDesignArea *m_designArea;
-    PxdResizerBar *m_resizerBar;
     PxdDocument *m_document;
 };

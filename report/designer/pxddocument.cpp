@@ -1,21 +1,37 @@
-// The document's frame: construction, the design sections, new and opened
-// reports, the database store and closing.
-
 #include "report/designer/pxddocument.h"
 
+#include "report/designer/pxdbarcodepropdialog.h"
+#include "report/designer/pxdcrosstabdialog.h"
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
+#include "report/designer/pxdfieldpropdialog.h"
+#include "report/designer/pxdgraphitemhandler.h"
+#include "report/designer/pxdgraphpropdialog.h"
+#include "report/designer/pxdimagepropdialog.h"
+#include "report/designer/pxditemarranger.h"
+#include "report/designer/pxditemclipboard.h"
+#include "report/designer/pxditemtools.h"
+#include "report/designer/pxditemwidgetfactory.h"
+#include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdpropertyeditor.h"
 #include "report/designer/pxdruler.h"
+#include "report/designer/pxdsectiondialog.h"
 #include "report/designer/pxdsectionscene.h"
+#include "report/designer/pxdshapepropdialog.h"
+#include "report/designer/pxdtableitemdialog.h"
+#include "report/designer/pxdtextpropdialog.h"
 #include "report/designer/pxdxmldefreader.h"
 #include "report/designer/pxdxmldefwriter.h"
 
+#include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexgroup.h"
+#include "report/engine/pagrexitem.h"
+#include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbprogramdatasource.h"
@@ -30,29 +46,43 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+
+// The ruler above the viewport and the widget that stacks the design sections.
+struct PxdDocument::Form
+{
+    PxdRuler *ruler = nullptr;
+    QWidget *container = nullptr;
+};
 
 PxdDocument::PxdDocument(QWidget *parent)
     : QScrollArea(parent)
+    , m_form(new Form)
     , m_mainWindow(qobject_cast<PxdMainWindow *>(parent))
 {
     m_undoStack = new QUndoStack(this);
+    m_arranger = std::make_unique<PxdItemArranger>(m_designSections, m_undoStack);
     setAttribute(Qt::WA_DeleteOnClose);
     setBackgroundRole(QPalette::Dark);
     m_source = new PagrexSource;
     m_definition = new PxdDef(m_mainWindow, this, this);
     if (m_mainWindow)
-        m_definition->setZintPath(m_mainWindow->zintPath());
-    m_ruler = new PxdRuler(PxdRuler::Horizontal, this);
-    m_ruler->setZeroOffset(PxdRuler::kThickness);
-    m_ruler->move(0, 0);
-    setViewportMargins(0, m_ruler->height() - 2, 0, 0);
-    m_container = new QWidget;
-    m_container->setBackgroundRole(QPalette::Window);
-    auto *layout = new QVBoxLayout(m_container);
+        m_definition->setZintPath(m_mainWindow->reportDef()->zintPath());
+    Form &f = *m_form;
+    f.ruler = new PxdRuler(PxdRuler::Horizontal, this);
+    f.ruler->setZeroOffset(PxdRuler::kThickness);
+    f.ruler->move(0, 0);
+    setViewportMargins(0, f.ruler->height() - 2, 0, 0);
+    f.container = new QWidget;
+    f.container->setBackgroundRole(QPalette::Window);
+    auto *layout = new QVBoxLayout(f.container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    setWidget(m_container);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PxdDocument::slotHorizontalScroll);
+    setWidget(f.container);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        m_form->ruler->setScrollOffset(-value);
+        m_form->ruler->update();
+    });
 }
 
 PxdDocument::~PxdDocument()
@@ -108,7 +138,7 @@ void PxdDocument::arrangeSections()
     }
     orders << showSection(m_definition->reportFooter()) << showSection(m_definition->pageFooter());
 
-    QLayout *layout = m_container->layout();
+    QLayout *layout = m_form->container->layout();
     while (layout->count() > 0)
         delete layout->takeAt(0);
     std::sort(orders.begin(), orders.end());
@@ -120,7 +150,7 @@ void PxdDocument::arrangeSections()
             }
         }
     }
-    m_container->adjustSize();
+    m_form->container->adjustSize();
     applyGridOptions();
     resizeRuler();
 }
@@ -134,11 +164,14 @@ int PxdDocument::showSection(PagrexSection *section)
         fitDesignSection(ds);
         return scene->order();
     }
-    auto *ds = new PxdDesignSection(m_mainWindow, this, m_container);
+    auto *ds = new PxdDesignSection(m_mainWindow, this, m_form->container);
     ds->setSectionScene(scene);
     ds->show();
     fitDesignSection(ds);
-    connect(ds, &PxdDesignSection::sectionResized, this, &PxdDocument::slotSectionResized);
+    connect(ds, &PxdDesignSection::sectionResized, this, [this, ds] {
+        if (m_mainWindow && m_mainWindow->isPropertyEditorVisible())
+            m_mainWindow->propertyEditor()->setSection(ds);
+    });
     m_designSections.append(ds);
     return scene->order();
 }
@@ -150,11 +183,6 @@ PxdDesignSection *PxdDocument::designSectionOf(const PagrexSection *section) con
             return ds;
     }
     return nullptr;
-}
-
-PxdDesignSection *PxdDocument::currentDesignSection() const
-{
-    return m_currentDesignSection;
 }
 
 PxdSectionScene *PxdDocument::currentScene() const
@@ -204,7 +232,7 @@ void PxdDocument::removeDesignSection(PagrexSection *section)
     // Commands of the history may hold the section's scene or its items,
     // which go with the section: nothing may undo into them.
     m_undoStack->clear();
-    m_firstSelectedItem = nullptr;
+    m_arranger->forgetFirstSelected();
     m_designSections.removeOne(ds);
     delete ds;
 }
@@ -222,7 +250,7 @@ void PxdDocument::removeGroupSections(PagrexSection *detail)
 
 void PxdDocument::adjustContainerSize()
 {
-    m_container->adjustSize();
+    m_form->container->adjustSize();
 }
 
 void PxdDocument::applyGridOptions()
@@ -247,7 +275,7 @@ void PxdDocument::applyCurrentTool()
 {
     if (!m_mainWindow)
         return;
-    const int mode = m_mainWindow->toolMode();
+    const int mode = m_mainWindow->itemTools()->toolMode();
     if (mode != 0 && mode != 1)
         return;
     for (PxdDesignSection *ds : qAsConst(m_designSections)) {
@@ -259,7 +287,7 @@ void PxdDocument::applyCurrentTool()
 
 void PxdDocument::resizeRuler()
 {
-    m_ruler->resize(qMax(m_container->width(), width()), PxdRuler::kThickness);
+    m_form->ruler->resize(qMax(m_form->container->width(), width()), PxdRuler::kThickness);
 }
 
 void PxdDocument::resizeEvent(QResizeEvent *event)
@@ -274,14 +302,10 @@ void PxdDocument::takeSharedTables()
 {
     if (!m_mainWindow)
         return;
-    m_definition->setItemModels(m_mainWindow->itemModels());
-    m_definition->setItemRenderers(m_mainWindow->itemRenderers());
-    m_definition->setDataSources(m_mainWindow->dataSources());
-}
-
-void PxdDocument::markUnmodified()
-{
-    setModified(false);
+    const PagrexDef *shared = m_mainWindow->reportDef();
+    m_definition->setItemModels(shared->itemModels());
+    m_definition->setItemRenderers(shared->itemRenderers());
+    m_definition->setDataSources(shared->dataSources());
 }
 
 void PxdDocument::newReport(const QString &name)
@@ -297,27 +321,28 @@ void PxdDocument::newReport(const QString &name)
         m_definition->options().setDefaultFont(m_mainWindow->defaultFont());
         m_mainWindow->setPropertyManagersDocument(this);
     }
-    markUnmodified();
+    setModified(false);
     arrangeSections();
 }
 
-bool PxdDocument::loadThrough(const QString &)
+bool PxdDocument::loadSource(const QString &title)
 {
     m_source->setReportDef(m_definition);
     PxdXMLDefReader reader(m_definition);
-    return m_source->load(&reader);
-}
-
-void PxdDocument::finishLoad(const QString &title)
-{
+    if (!m_source->load(&reader)) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
+        return false;
+    }
     // A loaded template starts a history of its own.
     m_undoStack->clear();
     arrangeSections();
     if (m_mainWindow)
         m_mainWindow->setPropertyManagersDocument(this);
-    markUnmodified();
+    setModified(false);
     QApplication::restoreOverrideCursor();
     setReportFileName(title);
+    return true;
 }
 
 bool PxdDocument::openFile(const QString &fileName)
@@ -326,13 +351,9 @@ bool PxdDocument::openFile(const QString &fileName)
     takeSharedTables();
     m_source->setSourceType(PagrexSource::FileSource);
     m_source->setFileName(fileName);
-    if (!loadThrough(fileName)) {
-        QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
+    if (!loadSource(fileName))
         return false;
-    }
     m_fromFile = true;
-    finishLoad(fileName);
     return true;
 }
 
@@ -345,13 +366,7 @@ bool PxdDocument::openFromSource(PagrexSource *from)
     m_source->setFileName(from->fileName());
     m_source->setSourceType(PagrexSource::XmlTextSource);
     m_source->setXmlText(from->xmlText());
-    if (!loadThrough(from->fileName())) {
-        QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, tr(PxdMainWindow::kProductName), m_definition->error().message(), QMessageBox::Ok);
-        return false;
-    }
-    finishLoad(m_source->fileName());
-    return true;
+    return loadSource(m_source->fileName());
 }
 
 void PxdDocument::setReportFileName(const QString &name)
@@ -365,19 +380,18 @@ void PxdDocument::setReportFileName(const QString &name)
     setModified(false);
 }
 
-bool PxdDocument::storeInDatabase(PagrexSource *source)
+bool PxdDocument::storeInDatabase()
 {
-    if (!source)
-        return false;
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const QString name = source->fileName();
+    const QString name = m_source->fileName();
     // A half-written text must not replace the stored template.
-    if (!writeDefinition(source, PagrexSource::XmlTextSource))
+    if (!writeDefinition(m_source, PagrexSource::XmlTextSource))
         return false;
     QString error;
     const bool stored = storeReportTemplate(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name,
                                             quint32(m_definition->showInKind()),
-                                            quint32(m_definition->descriptionTransform()), source->xmlText(), &error);
+                                            quint32(m_definition->descriptionTransform()), m_source->xmlText(),
+                                            &error);
     QApplication::restoreOverrideCursor();
     if (!stored) {
         QMessageBox::warning(this, tr(PxdMainWindow::kProductName), error);
@@ -385,16 +399,6 @@ bool PxdDocument::storeInDatabase(PagrexSource *source)
     }
     setReportFileName(name);
     return true;
-}
-
-bool PxdDocument::storeInDatabase()
-{
-    return storeInDatabase(m_source);
-}
-
-bool PxdDocument::saveToDatabase(const QString &)
-{
-    return storeInDatabase();
 }
 
 bool PxdDocument::save()
@@ -434,15 +438,265 @@ QString PxdDocument::definitionXml() const
     return text;
 }
 
+// --- dialogs -------------------------------------------------------------------------
+
+void PxdDocument::itemEdit(PagrexItem *item)
+{
+    if (!item)
+        return;
+    std::unique_ptr<QDialog> dialog;
+    switch (item->itemData()->itemType) {
+    case PagrexLabelItemType: dialog.reset(new PxdLabelPropDialog(item, this)); break;
+    case PagrexFieldItemType: dialog.reset(new PxdFieldPropDialog(item, this)); break;
+    case PagrexTextItemType: dialog.reset(new PxdTextPropDialog(item, this)); break;
+    case PagrexLineItemType:
+    case PagrexRectItemType:
+    case PagrexEllipseItemType: dialog.reset(new PxdShapePropDialog(item, this)); break;
+    case PagrexImageItemType: dialog.reset(new PxdImagePropDialog(item, this)); break;
+    case PagrexBarcodeItemType: dialog.reset(new PxdBarcodePropDialog(item, this)); break;
+    case PagrexGraphItemType:
+        if (PxdGraphItemHandler *handler = m_mainWindow ? m_mainWindow->graphItemHandler() : nullptr) {
+            editWithGraphHandler(handler, item);
+            return;
+        }
+        dialog.reset(new PxdGraphPropDialog(item, this));
+        break;
+    case PagrexCrossTabItemType: dialog.reset(new PxdCrossTabDialog(item, this)); break;
+    case PagrexTableItemType: dialog.reset(new PxdTableItemDialog(item, this)); break;
+    default: return;
+    }
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    PxdItemWidgetFactory *factory = m_mainWindow ? m_mainWindow->itemWidgetFactory() : nullptr;
+    if (accepted && factory && item->itemData()->itemType == PagrexFieldItemType) {
+        applyFieldItemWidgets(factory, item);
+        factory->itemEdited(item);
+    }
+}
+
+// The handler's own editor replaces the graph dialog. A handler that gives
+// no editor ends the edit before anything is prepared.
+void PxdDocument::editWithGraphHandler(PxdGraphItemHandler *handler, PagrexItem *item)
+{
+    std::unique_ptr<QDialog> editor(handler->createEditor(item, this));
+    if (!editor)
+        return;
+    handler->prepareGraphItemEditor(editor.get(), item);
+    if (editor->exec() != QDialog::Accepted)
+        return;
+    handler->applyGraphItemEditor(editor.get(), item);
+    handler->itemEdited(item);
+    setDocumentModified();
+}
+
+void PxdDocument::editSection(PxdSectionScene *scene)
+{
+    PxdDesignSection *ds = scene ? designSectionOf(scene) : m_currentDesignSection.data();
+    if (!ds)
+        return;
+    PxdSectionDialog dialog(this, ds, this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyChanges();
+}
+
+// --- zones, keys and property changes ------------------------------------------------
+
+void PxdDocument::setZoneOfSelectedItems(int zoneId)
+{
+    if (!m_currentScene)
+        return;
+    const QList<PagrexItem *> items = m_currentScene->selectedReportItems();
+    for (PagrexItem *item : items)
+        item->itemData()->zoneId = zoneId;
+    setDocumentModified();
+}
+
+void PxdDocument::handleKeyPress(QKeyEvent *event)
+{
+    for (PxdDesignSection *ds : qAsConst(m_designSections)) {
+        if (ds->sectionScene())
+            ds->sectionScene()->handleKey(event);
+    }
+}
+
+void PxdDocument::refreshSelection()
+{
+    if (m_currentScene)
+        m_currentScene->slotSelectionChanged();
+}
+
+void PxdDocument::actionManagerChanged(int property)
+{
+    for (PxdDesignSection *ds : qAsConst(m_designSections)) {
+        if (ds->sectionScene())
+            ds->sectionScene()->actionManagerChanged(property);
+    }
+}
+
+// --- focus, selection, geometry editor ----------------------------------------------
+
+void PxdDocument::showInPropertyEditor()
+{
+    if (!m_mainWindow || !m_mainWindow->isPropertyEditorVisible())
+        return;
+    PxdPropertyEditor *editor = m_mainWindow->propertyEditor();
+    editor->setDocument(this);
+    editor->setSection(m_currentDesignSection);
+    editor->setItem(nullptr);
+}
+
+void PxdDocument::setCurrentDesignSection(PxdDesignSection *designSection)
+{
+    m_currentDesignSection = designSection;
+    if (m_mainWindow && m_mainWindow->isPropertyEditorVisible()) {
+        m_mainWindow->propertyEditor()->setDocument(this);
+        m_mainWindow->propertyEditor()->setSection(designSection);
+    }
+}
+
+void PxdDocument::slotSectionClickFocus()
+{
+    if (QApplication::keyboardModifiers() == Qt::ControlModifier)
+        return;
+    auto *area = qobject_cast<PxdDesignArea *>(sender());
+    QGraphicsScene *keep = area ? area->scene() : nullptr;
+    for (PxdDesignSection *ds : qAsConst(m_designSections)) {
+        if (ds->sectionScene() && ds->sectionScene() != keep)
+            ds->sectionScene()->clearSelection();
+    }
+}
+
+// --- zoom -----------------------------------------------------------------------------
+
+void PxdDocument::zoom(int step)
+{
+    const bool wasModified = m_modified;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (PxdDesignSection *ds : qAsConst(m_designSections)) {
+        PxdDesignArea *area = ds->designArea();
+        switch (step) {
+        case 0: area->zoomIn(); break;
+        case 1: area->zoomOut(); break;
+        case 2: area->zoomOne(); break;
+        case 3: area->zoomFull(); break;
+        case 4: area->zoomFit(); break;
+        default: break;
+        }
+        m_zoomScale = area->zoomScale();
+        ds->ruler()->setZoomScale(m_zoomScale);
+        fitDesignSection(ds);
+        area->ensureVisible(0, 0, 0, 0, 0, 0);
+    }
+    m_form->container->adjustSize();
+    m_form->ruler->setZoomScale(m_zoomScale);
+    resizeRuler();
+    QApplication::restoreOverrideCursor();
+    if (!wasModified)
+        setModified(false);
+}
+
+// --- languages and completion ----------------------------------------------------------
+
+void PxdDocument::setLanguage(const QString &code)
+{
+    m_definition->options().setCurrentLanguage(code);
+    for (PxdDesignSection *ds : qAsConst(m_designSections)) {
+        if (!ds->sectionScene())
+            continue;
+        const QList<PagrexItem *> items = ds->sectionScene()->allReportItems();
+        for (PagrexItem *item : items) {
+            const int type = item->itemData()->itemType;
+            if (type == PagrexLabelItemType || type == PagrexFieldItemType)
+                item->update();
+        }
+    }
+}
+
+void PxdDocument::collectColumnNames(QStringList &list, PagrexDataSource *source) const
+{
+    if (source) {
+        list << source->qualifiedColumnNames();
+        return;
+    }
+    const auto &sources = m_definition->dataSources();
+    for (PagrexDataSource *each : sources) {
+        if (each)
+            list << each->qualifiedColumnNames();
+    }
+}
+
+QStringList PxdDocument::completionList(int kind) const
+{
+    QStringList list;
+    switch (kind) {
+    case PagrexDataSourceResource:
+        collectColumnNames(list, nullptr);
+        break;
+    case PagrexParameterResource:
+        if (m_mainWindow)
+            list = m_mainWindow->reportDef()->parameterNames();
+        break;
+    case PagrexVariableResource:
+        list = m_definition->variableIds();
+        break;
+    case PagrexSystemVariableResource:
+        list = PagrexEvaluator::systemVariableNames();
+        break;
+    case PagrexExpressionResource:
+    case PagrexTemplateResource:
+        collectColumnNames(list, nullptr);
+        list << m_definition->parameterNames() << m_definition->variableIds()
+             << PagrexEvaluator::systemVariableNames();
+        break;
+    default:
+        break;
+    }
+    return list;
+}
+
+void PxdDocument::updateDataSourceTree(PxdDataSourceTree *tree, bool dataSources, bool variables,
+                                       bool parameters, bool force)
+{
+    if (!tree)
+        return;
+    tree->setErrorObject(&m_definition->error());
+    if (!tree->isVisible() || (!force && tree->definition() == m_definition))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (dataSources)
+        tree->updateDataSources(m_definition);
+    if (variables)
+        tree->updateVariables(m_definition);
+    if (parameters)
+        tree->updateParameters(m_definition);
+    tree->setDefinition(m_definition);
+    QApplication::restoreOverrideCursor();
+}
+
+// --- clipboard ------------------------------------------------------------------------
+
+void PxdDocument::copy()
+{
+    if (m_mainWindow && m_currentScene)
+        m_mainWindow->clipboard()->copy(m_currentScene);
+}
+
+void PxdDocument::cut()
+{
+    if (m_mainWindow && m_currentScene)
+        m_mainWindow->clipboard()->cut(m_currentScene);
+}
+
+void PxdDocument::paste()
+{
+    if (m_mainWindow && m_currentScene)
+        m_mainWindow->clipboard()->paste(m_currentScene, m_definition);
+}
+
 // --- modified flag -------------------------------------------------------------------
 
 void PxdDocument::setDocumentModified()
 {
     setModified(true);
-}
-
-void PxdDocument::sceneContentModified(const QList<QRectF> &)
-{
 }
 
 void PxdDocument::setModified(bool modified)

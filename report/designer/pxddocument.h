@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QKeyEvent;
 class QMdiSubWindow;
 class QUndoStack;
@@ -19,19 +21,19 @@ class PxdDataSourceTree;
 class PxdDef;
 class PxdDesignSection;
 class PxdGraphItemHandler;
+class PxdItemArranger;
 class PxdMainWindow;
-class PxdRuler;
 class PxdSectionScene;
 
 // One report template open in the designer, the widget of one MDI
 // sub-window: a millimetre ruler on top and one design section per report
 // section below it, stacked by layout order. It owns the template's
-// definition (whose sections are editable scenes), its source and an undo
-// stack for every geometry change, insertion and removal. It makes new
-// reports, opens them from a file or a library source, stores them as
-// templates in the program database, opens the item and section dialogs,
-// arranges and zooms, and keeps the modified flag (the title's "[*]" and
-// the main window's Save action follow it).
+// definition (whose sections are editable scenes), its source, an undo
+// stack for every geometry change, insertion and removal, and the arranger
+// of its selection. It makes new reports, opens them from a file or a
+// library source, stores them as templates in the program database, opens
+// the item and section dialogs, zooms, and keeps the modified flag (the
+// title's "[*]" and the main window's Save action follow it).
 class PxdDocument : public QScrollArea
 {
     Q_OBJECT
@@ -41,11 +43,10 @@ public:
     ~PxdDocument() override;
 
     QUndoStack *undoStack() const { return m_undoStack; }
-    PagrexItem *firstSelectedItem() const { return m_firstSelectedItem; }
+    PxdItemArranger *arranger() const { return m_arranger.get(); }
     PxdDef *definition() const { return m_definition; }
     PxdMainWindow *mainWindow() const { return m_mainWindow; }
     PagrexSource *source() const { return m_source; }
-    PxdRuler *ruler() const { return m_ruler; }
     QString documentTitle() const;
     QString currentLanguage() const;
     QMdiSubWindow *subWindow() const { return m_subWindow; }
@@ -66,7 +67,6 @@ public:
     void applyCurrentTool();
     const QList<PxdDesignSection *> &designSections() const { return m_designSections; }
     PxdDesignSection *designSectionOf(const PagrexSection *section) const;
-    PxdDesignSection *currentDesignSection() const;
     PxdSectionScene *currentScene() const;
     void setCurrentScene(PxdSectionScene *scene);
 
@@ -76,35 +76,21 @@ public:
     bool openFromSource(PagrexSource *from);
     // Stores the template under the source's name; false (after a warning)
     // when the definition could not be written or the database refused it.
-    bool storeInDatabase(PagrexSource *source);
     bool storeInDatabase();
-    bool saveToDatabase(const QString &unused);
     // Writes the template back to where it came from: the file it was
     // opened from, else the program database.
     bool save();
     bool isFileDocument() const { return m_fromFile; }
-    void setReportFileName(const QString &name);
     QString definitionXml() const;
     void setLanguage(const QString &code);
 
     // Editing.
     void editSection(PxdSectionScene *scene = nullptr);
-    // The designer's own clipboard of items (the main window's clipboard
-    // text), for the current scene; nothing without one.
+    // The designer's own clipboard of items (the main window's), for the
+    // current scene; nothing without one.
     void copy();
     void cut();
     void paste();
-    void bringToFront();
-    void sendToBack();
-    void alignLeft();
-    void alignRight();
-    void alignHCenter();
-    void alignVCenter();
-    void alignTop();
-    void alignBottom();
-    void alignSameWidth();
-    void alignSameHeight();
-    void setSelectedItemsLocked(bool locked);
     void setZoneOfSelectedItems(int zoneId);
     void handleKeyPress(QKeyEvent *event);
     void refreshSelection();
@@ -120,49 +106,40 @@ public:
 
 public slots:
     void setDocumentModified();
-    void sceneContentModified(const QList<QRectF> &region);
     void setModified(bool modified);
-    void slotSectionResized(const QSize &size);
     void itemEdit(PagrexItem *item);
     void actionManagerChanged(int property);
     void slotSectionClickFocus();
-    void slotSectionFirstItemSelected(PagrexItem *item);
-    void slotHorizontalScroll(int value);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Form;
     void takeSharedTables();
-    bool loadThrough(const QString &fileName);
+    // Reads the source into the definition and shows it under the title;
+    // false (after a warning, the wait cursor taken back) when it could not
+    // be read.
+    bool loadSource(const QString &title);
     bool saveToFile();
     // Writes the definition into the source as that type; false (after a
     // warning, the busy cursor taken back) when it could not be written.
     bool writeDefinition(PagrexSource *source, int sourceType);
-    void finishLoad(const QString &title);
+    void setReportFileName(const QString &name);
     void resizeRuler();
-    QList<PagrexItem *> selectedItemsInOrder() const;
-    // Runs one align step for every selected item but the reference.
-    template <typename Step>
-    void arrange(Step step);
-    void stack(int sign);
     void editWithGraphHandler(PxdGraphItemHandler *handler, PagrexItem *item);
-    void markUnmodified();
 
     bool m_modified = false;
     bool m_fromFile = false;
     double m_zoomScale = 1.0;
+    std::unique_ptr<Form> m_form;
     PxdMainWindow *m_mainWindow = nullptr;
     PxdDef *m_definition = nullptr;
     QPointer<PxdDesignSection> m_currentDesignSection;
-    PxdRuler *m_ruler = nullptr;
-    QWidget *m_container = nullptr;
     QPointer<PxdSectionScene> m_currentScene;
     QUndoStack *m_undoStack = nullptr;
-    // Items are no objects: removeDesignSection clears this one, and
-    // arranging takes it only while it is still selected.
-    PagrexItem *m_firstSelectedItem = nullptr;
+    std::unique_ptr<PxdItemArranger> m_arranger;
     QMdiSubWindow *m_subWindow = nullptr;
     PagrexSource *m_source = nullptr;
     QList<PxdDesignSection *> m_designSections;

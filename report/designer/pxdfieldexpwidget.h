@@ -1,25 +1,28 @@
 #pragma once
 
-#include "report/designer/pxdfieldexpwidgetui.h"
-
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class PagrexItem;
 class PxdDocument;
+class PxdFieldTextEdit;
 
 // An expression field with a "Build expression..." button that opens the
-// expression builder on its text. The owner reaches the editor directly
-// (its text and completer), sets the item, the document and its own
-// source-type combo, and reads everything back when its dialog accepts; a
-// cancelled builder changes nothing.
-class PxdFieldExpWidget : public QWidget, public Ui::PxdFieldExpWidgetUI
+// expression builder on its text. The owner reaches the editor (its text
+// and completer), sets the item, the document and its own source-type
+// combo, and reads everything back when its dialog accepts; a cancelled
+// builder changes nothing.
+class PxdFieldExpWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit PxdFieldExpWidget(QWidget *parent = nullptr);
+    ~PxdFieldExpWidget() override;
 
+    PxdFieldTextEdit *editor() const;
     // None of the three is owned.
     void setItem(PagrexItem *item) { m_pItem = item; }
     void setDocument(PxdDocument *document) { m_pDocument = document; }
@@ -33,6 +36,9 @@ public slots:
     void openExpressionBuilder();
 
 private:
+    struct Form;
+
+    std::unique_ptr<Form> m_form;
     PagrexItem *m_pItem = nullptr;
     PxdDocument *m_pDocument = nullptr;
     QComboBox *m_pSourceTypeCombo = nullptr;

@@ -10,7 +10,6 @@
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdnamedwidget.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdspectextoptwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
@@ -56,15 +55,11 @@ struct PxdFieldPropDialog::Form
     QSpinBox *fieldWidth = nullptr;
     QLineEdit *formatChar = nullptr;
     QLineEdit *dateFormat = nullptr;
-    PxdPrintWhenPanel *printWhen = nullptr;
-    PxdCondFormatButton *condFormat = nullptr;
-    QDialogButtonBox *buttons = nullptr;
 };
 
 PxdFieldPropDialog::PxdFieldPropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
     , m_pItem(dynamic_cast<PagrexFieldItem *>(item))
-    , m_pDocument(document)
     , m_pLanguage(new PxdLanguage(this))
     , m_form(new Form)
 {
@@ -111,34 +106,21 @@ void PxdFieldPropDialog::buildForm()
     m_form->options->addTab(buildDatePage(), formText("Date/Time"));
     m_form->options->setCurrentIndex(0);
 
-    m_form->printWhen = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
-
-    auto *buttonRow = new QHBoxLayout;
-    m_form->condFormat = pxdNamed(new PxdCondFormatButton(this), "btnCondFormat");
-    m_form->buttons = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
-                       "buttonBox");
-    buttonRow->addWidget(m_form->condFormat);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(m_form->buttons);
-
     m_form->layout->addLayout(sourceRow, 1);
     m_form->layout->addWidget(m_form->options, 5);
-    m_form->layout->addWidget(m_form->printWhen, 1);
-    m_form->layout->addLayout(buttonRow, 1);
+    addFoot(m_form->layout, CondFormatButton, 1);
 
     setTabOrder(m_form->sourceType, m_form->dataType);
     setTabOrder(m_form->dataType, m_form->options);
-    setTabOrder(m_form->options, m_form->condFormat);
-    setTabOrder(m_form->condFormat, m_form->buttons);
-    setTabOrder(m_form->buttons, m_form->decimals);
+    setTabOrder(m_form->options, condFormatButton());
+    setTabOrder(condFormatButton(), buttonBox());
+    setTabOrder(buttonBox(), m_form->decimals);
     setTabOrder(m_form->decimals, m_form->fieldWidth);
     setTabOrder(m_form->fieldWidth, m_form->formatChar);
     setTabOrder(m_form->formatChar, m_form->dateFormat);
     setTabOrder(m_form->dateFormat, m_form->blankIfZero);
     setTabOrder(m_form->blankIfZero, m_form->localize);
     setTabOrder(m_form->localize, m_form->formatting);
-    connect(m_form->buttons, &QDialogButtonBox::accepted, this, &PxdFieldPropDialog::accept);
-    connect(m_form->buttons, &QDialogButtonBox::rejected, this, &PxdFieldPropDialog::reject);
     resize(674, 428);
 }
 
@@ -193,7 +175,7 @@ QWidget *PxdFieldPropDialog::buildDatePage()
 
 bool PxdFieldPropDialog::addFactoryWidgets()
 {
-    PxdMainWindow *window = m_pDocument->mainWindow();
+    PxdMainWindow *window = document()->mainWindow();
     PxdItemWidgetFactory *factory = window ? window->itemWidgetFactory() : nullptr;
     if (!factory)
         return false;
@@ -215,12 +197,12 @@ void PxdFieldPropDialog::loadTexts()
     m_form->languageTabs = new QTabWidget(this);
     m_form->languageTabs->setObjectName(QStringLiteral("tabLanguages"));
     m_form->layout->insertWidget(1, m_form->languageTabs, 5);
-    const PagrexReportOptions &options = m_pDocument->definition()->options();
+    const PagrexReportOptions &options = document()->definition()->options();
     m_pLanguage->currentLanguage = options.currentLanguage();
     m_pLanguage->languages = options.languages();
     m_pLanguage->tabWidget = m_form->languageTabs;
     QMap<QString, QString> &translations = m_pItem->labelData()->translations;
-    m_pLanguage->createLanguageTabs(m_pDocument, m_pItem, m_form->sourceType, tr("Field"), true, translations, nullptr,
+    m_pLanguage->createLanguageTabs(document(), m_pItem, m_form->sourceType, tr("Field"), true, translations, nullptr,
                                     this);
     m_pLanguage->transferTexts(0, translations);
     connect(m_pLanguage, &PxdLanguage::itemSourceTypeChanged, m_form->sourceType, &QComboBox::setCurrentIndex);
@@ -239,12 +221,12 @@ void PxdFieldPropDialog::loadValues()
     m_form->fieldWidth->setValue(data->numwidth);
     m_form->formatChar->setText(data->format ? QString(QLatin1Char(data->format)) : QString());
     m_form->dateFormat->setText(data->dateFormat);
-    m_form->printWhen->loadItem(m_pItem, m_pDocument);
+    loadPrintWhen();
     m_form->general->loadItem(m_pItem);
     m_form->general->setFieldOptions(data->arg, data->description, data->hideRepeated);
     m_form->special->loadItem(m_pItem);
     m_form->special->setCharLength(data->numChars);
-    m_form->condFormat->setCode(data->cfCode);
+    condFormatButton()->setCode(data->cfCode);
 }
 
 void PxdFieldPropDialog::sourceTypeChanged(int kind)
@@ -255,7 +237,7 @@ void PxdFieldPropDialog::sourceTypeChanged(int kind)
 void PxdFieldPropDialog::replaceCompleter(int kind)
 {
     QCompleter *previous = m_pCompleter;
-    m_pCompleter = new QCompleter(m_pDocument->completionList(kind), this);
+    m_pCompleter = new QCompleter(document()->completionList(kind), this);
     m_pLanguage->setCompleter(m_pCompleter);
     delete previous;
 }
@@ -270,9 +252,8 @@ void PxdFieldPropDialog::accept()
     storeValues();
     // A field keeps the size it was given: its text is an expression, not
     // what it prints, so it is not grown to it as a label is.
-    m_pItem->update();
-    m_pDocument->setDocumentModified();
-    m_pDocument->refreshSelection();
+    writeItem();
+    document()->refreshSelection();
     QDialog::accept();
 }
 
@@ -289,17 +270,11 @@ void PxdFieldPropDialog::storeValues()
     data->numwidth = m_form->fieldWidth->value();
     data->format = PagrexUtils::firstLatin1Char(m_form->formatChar->text()).toLatin1();
     data->dateFormat = m_form->dateFormat->text();
-    m_form->printWhen->applyToItem(m_pItem);
     data->description = m_form->general->description();
     data->numChars = m_form->special->charLength();
     data->hideRepeated = m_form->general->hidesRepeated();
     m_form->general->applyToItem(m_pItem);
     m_form->special->applyToItem(m_pItem);
-    data->cfCode = m_form->condFormat->code();
+    data->cfCode = condFormatButton()->code();
     data->cf = !data->cfCode.isEmpty();
-}
-
-void PxdFieldPropDialog::reject()
-{
-    QDialog::reject();
 }

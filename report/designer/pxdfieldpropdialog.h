@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class PxdLanguage;
 // properties and conditional-format code. Opened by the document for a
 // field item, run modally; everything is written back in accept. A widget
 // factory registered with the main window may add editors of its own.
-class PxdFieldPropDialog : public QDialog
+class PxdFieldPropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -28,7 +28,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     // A kind the user picked: the language editors get a completer over
     // that kind's words.
     void sourceTypeChanged(int kind);
@@ -46,7 +45,6 @@ private:
     void replaceCompleter(int kind);
 
     PagrexFieldItem *m_pItem;
-    PxdDocument *m_pDocument;
     PxdLanguage *m_pLanguage;
     QCompleter *m_pCompleter = nullptr;
     std::unique_ptr<Form> m_form;

@@ -1,12 +1,112 @@
 #include "report/designer/pxdlabeloptwidget.h"
 
-#include "report/designer/pxdlabeloptwidgetui.h"
+#include "report/designer/pxdnamedwidget.h"
+#include "report/designer/qtcolorcombobox.h"
 
 #include "report/items/pagrexlabeldata.h"
 #include "report/items/pagrexlabelitem.h"
 
-struct PxdLabelOptWidget::Form : Ui::PxdLabelOptWidgetUI
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+// The options form of label and field items: description and template
+// argument on top, background mode and colour beside each other, the
+// switches in two columns below.
+struct PxdLabelOptWidget::Form
 {
+    QGridLayout *gridLayout = nullptr;
+    QLabel *lblDescr = nullptr;
+    QLineEdit *leDescription = nullptr;
+    QLabel *lblArg = nullptr;
+    QLineEdit *argText = nullptr;
+    QLabel *label_5 = nullptr;
+    QComboBox *comboBGMode = nullptr;
+    QLabel *label_3 = nullptr;
+    QtColorComboBox *comboBackColor = nullptr;
+    QCheckBox *cbWordWrap = nullptr;
+    QCheckBox *cbBGDesign = nullptr;
+    QCheckBox *cbAutoHeight = nullptr;
+    QCheckBox *cbPinLeft = nullptr;
+    QCheckBox *cbHideRepeated = nullptr;
+    QCheckBox *cbPinRight = nullptr;
+
+    void setupUi(QWidget *form)
+    {
+        if (form->objectName().isEmpty())
+            form->setObjectName(QStringLiteral("PxdLabelOptWidgetUI"));
+        form->resize(544, 183);
+        gridLayout = new QGridLayout(form);
+        gridLayout->setObjectName(QStringLiteral("gridLayout"));
+        lblDescr = pxdNamed(new QLabel(form), "lblDescr");
+        leDescription = pxdNamed(new QLineEdit(form), "leDescription");
+        lblArg = pxdNamed(new QLabel(form), "lblArg");
+        argText = pxdNamed(new QLineEdit(form), "argText");
+        label_5 = pxdNamed(new QLabel(form), "label_5");
+        comboBGMode = pxdNamed(new QComboBox(form), "comboBGMode");
+        comboBGMode->addItem(QString());
+        comboBGMode->addItem(QString());
+        label_3 = pxdNamed(new QLabel(form), "label_3");
+        comboBackColor = pxdNamed(new QtColorComboBox(form), "comboBackColor");
+        cbWordWrap = pxdNamed(new QCheckBox(form), "cbWordWrap");
+        cbBGDesign = pxdNamed(new QCheckBox(form), "cbBGDesign");
+        cbAutoHeight = pxdNamed(new QCheckBox(form), "cbAutoHeight");
+        cbPinLeft = pxdNamed(new QCheckBox(form), "cbPinLeft");
+        cbHideRepeated = pxdNamed(new QCheckBox(form), "cbHideRepeated");
+        cbPinRight = pxdNamed(new QCheckBox(form), "cbPinRight");
+
+        gridLayout->addWidget(lblDescr, 0, 0);
+        gridLayout->addWidget(leDescription, 0, 1, 1, 3);
+        gridLayout->addWidget(lblArg, 1, 0);
+        gridLayout->addWidget(argText, 1, 1, 1, 3);
+        gridLayout->addWidget(label_5, 2, 0);
+        gridLayout->addWidget(comboBGMode, 2, 1);
+        gridLayout->addWidget(label_3, 2, 2);
+        gridLayout->addWidget(comboBackColor, 2, 3);
+        gridLayout->addWidget(cbWordWrap, 3, 0, 1, 2);
+        gridLayout->addWidget(cbBGDesign, 3, 2, 1, 2);
+        gridLayout->addWidget(cbAutoHeight, 4, 0, 1, 2);
+        gridLayout->addWidget(cbPinLeft, 4, 2, 1, 2);
+        gridLayout->addWidget(cbHideRepeated, 5, 0, 1, 2);
+        gridLayout->addWidget(cbPinRight, 5, 2, 1, 2);
+        gridLayout->setColumnStretch(1, 1);
+        gridLayout->setColumnStretch(3, 1);
+        gridLayout->setRowStretch(6, 1);
+
+        QWidget::setTabOrder(leDescription, argText);
+        QWidget::setTabOrder(argText, comboBGMode);
+        QWidget::setTabOrder(comboBGMode, comboBackColor);
+        QWidget::setTabOrder(comboBackColor, cbWordWrap);
+        QWidget::setTabOrder(cbWordWrap, cbAutoHeight);
+        QWidget::setTabOrder(cbAutoHeight, cbHideRepeated);
+        QWidget::setTabOrder(cbHideRepeated, cbBGDesign);
+        QWidget::setTabOrder(cbBGDesign, cbPinLeft);
+        QWidget::setTabOrder(cbPinLeft, cbPinRight);
+        retranslateUi(form);
+    }
+
+    void retranslateUi(QWidget *form)
+    {
+        form->setWindowTitle(tr("Form"));
+        lblDescr->setText(tr("Description / title:"));
+        lblArg->setText(tr("Template arg() string:"));
+        label_5->setText(tr("Background mode:"));
+        comboBGMode->setItemText(0, tr("Transparent"));
+        comboBGMode->setItemText(1, tr("Filled background"));
+        label_3->setText(tr("Background color:"));
+        cbWordWrap->setText(tr("Word wrapping"));
+        cbBGDesign->setText(tr("Background only in Designer"));
+        cbAutoHeight->setText(tr("Automatic height"));
+        cbPinLeft->setText(tr("Pin to left"));
+        cbHideRepeated->setText(tr("Hide repeated values"));
+        cbPinRight->setText(tr("Pin to right"));
+    }
+
+    static QString tr(const char *text) { return QCoreApplication::translate("PxdLabelOptWidgetUI", text); }
 };
 
 PxdLabelOptWidget::PxdLabelOptWidget(QWidget *parent)

@@ -7,7 +7,6 @@
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdmainwindow.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdspectextoptwidget.h"
 #include "report/designer/pxdtextpropertymanager.h"
 
@@ -16,84 +15,79 @@
 #include "report/items/pagrexlabelitem.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+struct PxdLabelPropDialog::Form
+{
+    QTabWidget *tabLabel = nullptr;
+    QTabWidget *tabOpt = nullptr;
+    PxdLabelOptWidget *general = nullptr;
+    PxdSpecTextOptWidget *special = nullptr;
+};
+
 PxdLabelPropDialog::PxdLabelPropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
+    , m_form(new Form)
     , m_pItem(dynamic_cast<PagrexLabelItem *>(item))
-    , m_pDocument(document)
     , m_pLanguage(new PxdLanguage(this))
 {
     buildForm();
     if (m_pItem) {
         loadTexts();
-        m_pGeneral->loadItem(m_pItem);
-        m_pPrintWhen->loadItem(m_pItem, m_pDocument);
-        m_pSpecial->loadItem(m_pItem);
-        m_pCondFormat->setCode(m_pItem->labelData()->cfCode);
+        m_form->general->loadItem(m_pItem);
+        loadPrintWhen();
+        m_form->special->loadItem(m_pItem);
+        condFormatButton()->setCode(m_pItem->labelData()->cfCode);
     }
     PxdFormGeometry::keep(this);
 }
 
+PxdLabelPropDialog::~PxdLabelPropDialog() = default;
+
 void PxdLabelPropDialog::buildForm()
 {
+    Form &f = *m_form;
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdLabelPropDialogUI"));
     setWindowTitle(QCoreApplication::translate("PxdLabelPropDialogUI", "Label properties"));
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(QStringLiteral("verticalLayout"));
 
-    m_pTabLabel = new QTabWidget(this);
-    m_pTabLabel->setObjectName(QStringLiteral("tabLabel"));
+    f.tabLabel = new QTabWidget(this);
+    f.tabLabel->setObjectName(QStringLiteral("tabLabel"));
     auto *placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("tab"));
-    m_pTabLabel->addTab(placeholder, QCoreApplication::translate("PxdLabelPropDialogUI", "Label"));
+    f.tabLabel->addTab(placeholder, QCoreApplication::translate("PxdLabelPropDialogUI", "Label"));
 
-    m_pTabOpt = new QTabWidget(this);
-    m_pTabOpt->setObjectName(QStringLiteral("tabOpt"));
-    m_pTabOpt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_pGeneral = new PxdLabelOptWidget;
-    m_pGeneral->setObjectName(QStringLiteral("tabGeneral"));
-    m_pGeneral->hideFieldOptions();
-    m_pTabOpt->addTab(m_pGeneral, QCoreApplication::translate("PxdLabelPropDialogUI", "General"));
-    m_pSpecial = new PxdSpecTextOptWidget;
-    m_pSpecial->setObjectName(QStringLiteral("tabSpecial"));
-    m_pTabOpt->addTab(m_pSpecial, QCoreApplication::translate("PxdLabelPropDialogUI", "Text"));
-    m_pTabOpt->setCurrentIndex(0);
+    f.tabOpt = new QTabWidget(this);
+    f.tabOpt->setObjectName(QStringLiteral("tabOpt"));
+    f.tabOpt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    f.general = new PxdLabelOptWidget;
+    f.general->setObjectName(QStringLiteral("tabGeneral"));
+    f.general->hideFieldOptions();
+    f.tabOpt->addTab(f.general, QCoreApplication::translate("PxdLabelPropDialogUI", "General"));
+    f.special = new PxdSpecTextOptWidget;
+    f.special->setObjectName(QStringLiteral("tabSpecial"));
+    f.tabOpt->addTab(f.special, QCoreApplication::translate("PxdLabelPropDialogUI", "Text"));
+    f.tabOpt->setCurrentIndex(0);
 
-    m_pPrintWhen = new PxdPrintWhenPanel(this);
-    m_pPrintWhen->setObjectName(QStringLiteral("printWhenPanel"));
-
-    auto *buttonRow = new QHBoxLayout;
-    m_pCondFormat = new PxdCondFormatButton(this);
-    m_pCondFormat->setObjectName(QStringLiteral("btnCondFormat"));
-    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    m_pButtons->setObjectName(QStringLiteral("buttonBox"));
-    buttonRow->addWidget(m_pCondFormat);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(m_pButtons);
-
-    layout->addWidget(m_pTabLabel, 10);
-    layout->addWidget(m_pTabOpt, 1);
-    layout->addWidget(m_pPrintWhen, 1);
-    layout->addLayout(buttonRow, 1);
-    setTabOrder(m_pTabLabel, m_pTabOpt);
-    setTabOrder(m_pTabOpt, m_pButtons);
-    connect(m_pButtons, &QDialogButtonBox::accepted, this, &PxdLabelPropDialog::accept);
-    connect(m_pButtons, &QDialogButtonBox::rejected, this, &PxdLabelPropDialog::reject);
+    layout->addWidget(f.tabLabel, 10);
+    layout->addWidget(f.tabOpt, 1);
+    addFoot(layout, CondFormatButton, 1);
+    setTabOrder(f.tabLabel, f.tabOpt);
+    setTabOrder(f.tabOpt, buttonBox());
     resize(505, 326);
 }
 
 void PxdLabelPropDialog::loadTexts()
 {
-    const PagrexReportOptions &options = m_pDocument->definition()->options();
+    const PagrexReportOptions &options = document()->definition()->options();
     m_pLanguage->currentLanguage = options.currentLanguage();
     m_pLanguage->languages = options.languages();
-    m_pLanguage->tabWidget = m_pTabLabel;
+    m_pLanguage->tabWidget = m_form->tabLabel;
     QMap<QString, QString> &translations = m_pItem->labelData()->translations;
-    m_pLanguage->createLanguageTabs(m_pDocument, m_pItem, nullptr, tr("Label"), false, translations, nullptr, this);
+    m_pLanguage->createLanguageTabs(document(), m_pItem, nullptr, tr("Label"), false, translations, nullptr, this);
     m_pLanguage->transferTexts(0, translations);
 }
 
@@ -104,32 +98,24 @@ void PxdLabelPropDialog::accept()
         return;
     }
     m_pLanguage->transferTexts(1, m_pItem->labelData()->translations);
-    m_pPrintWhen->applyToItem(m_pItem);
     storeOptions();
-    m_pItem->update();
     // A label that neither wraps nor grows by itself is widened to its text.
     const PagrexLabelData *data = m_pItem->labelData();
     if (!data->autoHeight && !data->wordbreak)
         m_pItem->adjustSizeInDesigner();
-    if (PxdMainWindow *window = m_pDocument->mainWindow()) {
+    if (PxdMainWindow *window = document()->mainWindow()) {
         auto *manager = qobject_cast<PxdTextPropertyManager *>(window->propertyManager(QStringLiteral("pmtxt")));
         if (manager)
             manager->updateAlignment(Qt::Alignment(data->style.alignment));
     }
-    m_pDocument->setDocumentModified();
-    QDialog::accept();
+    acceptItem();
 }
 
 void PxdLabelPropDialog::storeOptions()
 {
-    m_pGeneral->applyToItem(m_pItem);
-    m_pSpecial->applyToItem(m_pItem);
+    m_form->general->applyToItem(m_pItem);
+    m_form->special->applyToItem(m_pItem);
     PagrexLabelData *data = m_pItem->labelData();
-    data->cfCode = m_pCondFormat->code();
+    data->cfCode = condFormatButton()->code();
     data->cf = !data->cfCode.isEmpty();
-}
-
-void PxdLabelPropDialog::reject()
-{
-    QDialog::reject();
 }

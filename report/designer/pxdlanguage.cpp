@@ -266,9 +266,9 @@ void PxdLanguage::createLanguageTabs(PxdDocument *document, PagrexItem *item, QC
         if (!showBuildButton)
             page->hideBuildButton();
         if (completer)
-            page->editor->setCompleter(completer);
+            page->editor()->setCompleter(completer);
         if (dialog)
-            connect(page->editor, &PxdFieldTextEdit::ctrlEnter, dialog, &QDialog::accept);
+            connect(page->editor(), &PxdFieldTextEdit::ctrlEnter, dialog, &QDialog::accept);
         const QString title = code == QLatin1String("00") ? titlePrefix
                                                             : titlePrefix + QStringLiteral(" [%1]").arg(code);
         tabWidget->addTab(page, title);
@@ -283,14 +283,14 @@ void PxdLanguage::transferTexts(int direction, QMap<QString, QString> &translati
             continue;
         if (direction == 0) {
             // Every page language gets an entry; the writer drops empty ones.
-            page->editor->setPlainText(translations[code]);
+            page->editor()->setPlainText(translations[code]);
         } else {
-            translations[code] = page->editor->toPlainText();
+            translations[code] = page->editor()->toPlainText();
         }
         if (code == currentLanguage) {
             tabWidget->setCurrentWidget(page);
-            page->editor->setFocus(Qt::OtherFocusReason);
-            page->editor->selectAll();
+            page->editor()->setFocus(Qt::OtherFocusReason);
+            page->editor()->selectAll();
         }
     }
 }
@@ -299,6 +299,6 @@ void PxdLanguage::setCompleter(QCompleter *completer)
 {
     for (const QString &code : qAsConst(languageList)) {
         if (PxdFieldExpWidget *page = findPage(tabWidget, code))
-            page->editor->setCompleter(completer);
+            page->editor()->setCompleter(completer);
     }
 }

@@ -1,61 +1,45 @@
 #include "report/designer/pxdmainwindow.h"
 
+#include "report/designer/pxdactionset.h"
 #include "report/designer/pxdconnectiondialog.h"
-#include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
-#include "report/designer/pxddetaildialog.h"
 #include "report/designer/pxddef.h"
+#include "report/designer/pxddesignersettings.h"
 #include "report/designer/pxddocument.h"
-#include "report/designer/pxdgroupdialog.h"
-#include "report/designer/pxdsectionscene.h"
-#include "report/designer/pxdpagedialog.h"
-#include "report/designer/pxdparametereditor.h"
+#include "report/designer/pxddocumentcommands.h"
+#include "report/designer/pxditemclipboard.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/designer/pxdpropertyeditor.h"
+#include "report/designer/pxdreportdialogs.h"
+#include "report/designer/pxdreportruns.h"
 #include "report/designer/pxdrunnerdialog.h"
-#include "report/designer/pxdscriptdialog.h"
-#include "report/designer/pxdsetzonedialog.h"
 #include "report/designer/pxdshapepropertymanager.h"
+#include "report/designer/pxdsqlconnections.h"
+#include "report/designer/pxdtemplateroutes.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextpropertymanager.h"
-#include "report/designer/pxdvariabledialog.h"
 
-#include "report/engine/pagrex.h"
 #include "report/engine/pagrexevaluator.h"
-#include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "platform/zlcsettings.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalMapper>
-#include <QTreeWidgetItem>
+#include <QStatusBar>
 #include <QUndoGroup>
 
 namespace {
 
 const char kProductVersion[] = "2.20.1";
-
-// Tree item types of the data-source tree that open a dialog.
-constexpr int kTreeDataSource = 1;
-constexpr int kTreeVariable = 5;
-constexpr int kTreeParameter = 9;
-
-// The first custom type id that chooses the field tool, and the end of the range.
-constexpr int kCustomFieldTypeFirst = 1000;
-constexpr int kCustomTypeEnd = 2000;
 
 } // namespace
 
@@ -68,27 +52,46 @@ PxdMainWindow::PxdMainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("%1 %2 %3").arg(tr(kProductName), QLatin1String(kProductVersion), QString()));
     createDocks();
     createActions();
-    createMenus();
+    actionSet->action(PxdActionSet::ShowGrid)->setChecked(m_options.gridvisible);
+    QAction *geometryEditor = m_pPropertyEditor->toggleViewAction();
+    geometryEditor->setText(tr("Geometry editor"));
+    geometryEditor->setStatusTip(tr("Show geometry editor"));
+    QAction *dataSourceManager = m_pDataSourceDock->toggleViewAction();
+    dataSourceManager->setText(tr("Datasource manager"));
+    dataSourceManager->setStatusTip(tr("Enable/Disable Datasource manager"));
+    createMenus(geometryEditor, dataSourceManager);
+    updateWindowMenu();
+    connect(actionSet->menu(PxdActionSet::WindowMenu), &QMenu::aboutToShow, this, &PxdMainWindow::updateWindowMenu);
+    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
+        text->addToMenu(actionSet->menu(PxdActionSet::FormatMenu));
     createToolBars();
+    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
+        text->buildToolBar(actionSet->toolBar(PxdActionSet::TextPropertiesBar));
+    if (PxdPropertyManager *shape = propertyManager(QStringLiteral("pmshape")))
+        shape->buildToolBar(actionSet->toolBar(PxdActionSet::ShapePropertiesBar));
     createStatusBar();
+    createParts();
+    wireDocumentActions();
+    wireWindowActions();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &PxdMainWindow::documentActivated);
     updateActions();
-    readSettings();
+    m_settings->read();
+    applyGridActions();
+    applyOptionsToDocuments();
     dataSourceTree()->updateParameters(m_pReportDef);
     // The tool is already the selection: only the action is switched on.
-    m_nToolMode = 0;
-    m_nCurrentTool = SelectionTool;
-    m_nCustomTypeId = 0;
-    if (!arrowAct->isChecked())
-        arrowAct->setChecked(true);
+    QAction *selection = actionSet->action(PxdActionSet::Selection);
+    if (!selection->isChecked())
+        selection->setChecked(true);
 }
 
 PxdMainWindow::~PxdMainWindow()
 {
     // An open preview goes with the window's children, after this part of
-    // the window: its end must not reach back into it.
+    // the window: its end must not reach back into the runs.
     const QList<PagrexPreviewWindow *> previews = findChildren<PagrexPreviewWindow *>();
     for (PagrexPreviewWindow *preview : previews)
-        disconnect(preview, nullptr, this, nullptr);
+        disconnect(preview, nullptr, m_runs.get(), nullptr);
     // Documents detach from the property managers as they go: they must go
     // while the managers' table still exists.
     qDeleteAll(mdiArea->subWindowList());
@@ -102,7 +105,178 @@ void PxdMainWindow::setConnectionInfo(const QString &serverId, const QByteArray 
     m_sConnectionName = connectionName;
 }
 
+// --- building ------------------------------------------------------------------
+
+void PxdMainWindow::createDocks()
+{
+    m_pPropertyEditor = new PxdPropertyEditor(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pPropertyEditor);
+    m_pDataSourceDock = new PxdDataSourceTreeDockWidget(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_pDataSourceDock);
+    const QStringList names = PagrexEvaluator::systemVariableNames();
+    for (const QString &name : names)
+        dataSourceTree()->addSystemVariable(name);
+}
+
+void PxdMainWindow::createParts()
+{
+    m_tools = std::make_unique<PxdItemTools>(actionSet->action(PxdActionSet::Selection));
+    connect(m_tools.get(), &PxdItemTools::toolApplied, this, [this] {
+        updateEditActions();
+        if (PxdDocument *doc = activeDocument())
+            doc->applyCurrentTool();
+    });
+    connect(m_tools.get(), &PxdItemTools::currentToolChanged, this, &PxdMainWindow::currentToolChanged);
+    m_clipboard = std::make_unique<PxdItemClipboard>();
+    m_connections = std::make_unique<PxdSqlConnections>();
+    m_settings = std::make_unique<PxdDesignerSettings>(this, m_options, m_pReportDef, m_removedParameters,
+                                                       dataSourceTree(), *m_connections);
+    PxdDesignerSettings *settings = m_settings.get();
+    m_routes = std::make_unique<PxdTemplateRoutes>(
+        *this, mdiArea, m_options, dataSourceTree(), statusBar(),
+        [settings](const QString &fileName) { settings->addRecentFile(fileName); }, this);
+    PxdTemplateRoutes *routes = m_routes.get();
+    m_runs = std::make_unique<PxdReportRuns>(this, statusBar(), *this, m_pReportDef, m_options,
+                                             [routes](PxdDocument *doc) { return routes->saveDocument(doc); });
+    m_dialogs = std::make_unique<PxdReportDialogs>(*this, this, m_pReportDef, m_removedParameters, dataSourceTree());
+    connect(dataSourceTree(), &QTreeWidget::itemDoubleClicked, m_dialogs.get(),
+            &PxdReportDialogs::dataSourceTreeDoubleClick);
+    m_commands = std::make_unique<PxdDocumentCommands>(*this);
+}
+
+void PxdMainWindow::wireDocumentActions()
+{
+    const auto act = [this](PxdActionSet::Action id) { return actionSet->action(id); };
+    PxdTemplateRoutes *routes = m_routes.get();
+    connect(act(PxdActionSet::New), &QAction::triggered, routes, &PxdTemplateRoutes::newFile);
+    connect(act(PxdActionSet::OpenFile), &QAction::triggered, routes, [routes] { routes->open(); });
+    connect(act(PxdActionSet::OpenDatabase), &QAction::triggered, routes, &PxdTemplateRoutes::openDB);
+    connect(act(PxdActionSet::Save), &QAction::triggered, routes, &PxdTemplateRoutes::save);
+
+    const struct
+    {
+        PxdActionSet::Action action;
+        void (PxdReportDialogs::*dialog)();
+    } dialogs[] = {
+        {PxdActionSet::Details, &PxdReportDialogs::detailsDialog},
+        {PxdActionSet::PageSettings, &PxdReportDialogs::pageSettingsDialog},
+        {PxdActionSet::Variables, &PxdReportDialogs::variablesDialog},
+        {PxdActionSet::Scripts, &PxdReportDialogs::editScripts},
+        {PxdActionSet::DataSources, &PxdReportDialogs::dataSourcesDialog},
+        {PxdActionSet::Parameters, &PxdReportDialogs::editParameters},
+        {PxdActionSet::SetZones, &PxdReportDialogs::setZones},
+    };
+    for (const auto &entry : dialogs)
+        connect(act(entry.action), &QAction::triggered, m_dialogs.get(), entry.dialog);
+
+    const struct
+    {
+        PxdActionSet::Action action;
+        void (PxdDocumentCommands::*command)();
+    } commands[] = {
+        {PxdActionSet::CopySource, &PxdDocumentCommands::saveClipboard},
+        {PxdActionSet::EditItem, &PxdDocumentCommands::editItem},
+        {PxdActionSet::EditSection, &PxdDocumentCommands::editSection},
+        {PxdActionSet::Cut, &PxdDocumentCommands::cut},
+        {PxdActionSet::Copy, &PxdDocumentCommands::copy},
+        {PxdActionSet::Paste, &PxdDocumentCommands::paste},
+        {PxdActionSet::Lock, &PxdDocumentCommands::lock},
+        {PxdActionSet::Unlock, &PxdDocumentCommands::unlock},
+        {PxdActionSet::ZoomIn, &PxdDocumentCommands::zoomIn},
+        {PxdActionSet::ZoomOut, &PxdDocumentCommands::zoomOut},
+        {PxdActionSet::ZoomOne, &PxdDocumentCommands::zoomOne},
+        {PxdActionSet::MoveToBack, &PxdDocumentCommands::sendToBack},
+        {PxdActionSet::BringToFront, &PxdDocumentCommands::bringToFront},
+        {PxdActionSet::AlignLeft, &PxdDocumentCommands::alignLeft},
+        {PxdActionSet::AlignRight, &PxdDocumentCommands::alignRight},
+        {PxdActionSet::AlignHCenter, &PxdDocumentCommands::alignHCenter},
+        {PxdActionSet::AlignVCenter, &PxdDocumentCommands::alignVCenter},
+        {PxdActionSet::AlignTop, &PxdDocumentCommands::alignTop},
+        {PxdActionSet::AlignBottom, &PxdDocumentCommands::alignBottom},
+        {PxdActionSet::SameWidth, &PxdDocumentCommands::alignSameWidth},
+        {PxdActionSet::SameHeight, &PxdDocumentCommands::alignSameHeight},
+    };
+    for (const auto &entry : commands)
+        connect(act(entry.action), &QAction::triggered, m_commands.get(), entry.command);
+
+    // Through the window's own runReport, which a subclass may take over.
+    const struct
+    {
+        PxdActionSet::Action action;
+        int kind;
+    } runs[] = {
+        {PxdActionSet::RunPreview, PxdReportRuns::PreviewKind},
+        {PxdActionSet::RunQtPreview, PxdReportRuns::QtPreviewKind},
+        {PxdActionSet::RunPrinter, PxdReportRuns::PrinterKind},
+        {PxdActionSet::RunPdf, PxdReportRuns::PdfKind},
+        {PxdActionSet::RunSvg, PxdReportRuns::SvgKind},
+        {PxdActionSet::RunImage, PxdReportRuns::ImageKind},
+        {PxdActionSet::RunText, PxdReportRuns::TextKind},
+        {PxdActionSet::RunHtml, PxdReportRuns::HtmlKind},
+        {PxdActionSet::RunExcel, PxdReportRuns::ExcelKind},
+    };
+    for (const auto &entry : runs) {
+        const int kind = entry.kind;
+        connect(act(entry.action), &QAction::triggered, this, [this, kind] { runReport(kind); });
+    }
+
+    PxdItemTools *tools = m_tools.get();
+    connect(act(PxdActionSet::Selection), &QAction::triggered, tools, &PxdItemTools::activateSelection);
+    const struct
+    {
+        PxdActionSet::Action action;
+        int tool;
+    } inserts[] = {
+        {PxdActionSet::InsertLabel, PxdItemTools::LabelTool},
+        {PxdActionSet::InsertText, PxdItemTools::TextTool},
+        {PxdActionSet::InsertField, PxdItemTools::FieldTool},
+        {PxdActionSet::InsertLine, PxdItemTools::LineTool},
+        {PxdActionSet::InsertRectangle, PxdItemTools::RectangleTool},
+        {PxdActionSet::InsertEllipse, PxdItemTools::EllipseTool},
+        {PxdActionSet::InsertImage, PxdItemTools::ImageTool},
+        {PxdActionSet::InsertBarcode, PxdItemTools::BarcodeTool},
+        {PxdActionSet::InsertGraph, PxdItemTools::GraphTool},
+        {PxdActionSet::InsertCrossTab, PxdItemTools::CrossTabTool},
+        {PxdActionSet::InsertChart, PxdItemTools::ChartTool},
+        {PxdActionSet::InsertTable, PxdItemTools::TableTool},
+    };
+    for (const auto &entry : inserts) {
+        const int tool = entry.tool;
+        connect(act(entry.action), &QAction::triggered, tools, [tools, tool] { tools->activate(tool); });
+    }
+    // Show source, Move forwards, Move backwards and Execute test function
+    // stay unwired: they do nothing in this program.
+}
+
+void PxdMainWindow::wireWindowActions()
+{
+    const auto act = [this](PxdActionSet::Action id) { return actionSet->action(id); };
+    connect(act(PxdActionSet::Preferences), &QAction::triggered, this, &PxdMainWindow::optionsDialog);
+    connect(act(PxdActionSet::RunReport), &QAction::triggered, this, &PxdMainWindow::runReportDialog);
+    connect(act(PxdActionSet::TestData), &QAction::triggered, this, &PxdMainWindow::testDataEditor);
+    connect(act(PxdActionSet::Connections), &QAction::triggered, this, &PxdMainWindow::connectDB);
+    connect(act(PxdActionSet::About), &QAction::triggered, this, &PxdMainWindow::about);
+    connect(act(PxdActionSet::ShowGrid), &QAction::triggered, this, [this](bool checked) {
+        m_options.gridvisible = checked;
+        applyOptionsToDocuments();
+    });
+    connect(act(PxdActionSet::SnapGrid), &QAction::triggered, this, [this](bool checked) {
+        m_options.snaptogrid = checked;
+        applyOptionsToDocuments();
+    });
+}
+
 // --- accessors ---------------------------------------------------------------
+
+QHash<QString, PxdSqlConnection> &PxdMainWindow::sqlConnections()
+{
+    return m_connections->table();
+}
+
+bool PxdMainWindow::switchSqlConnection(const QString &name, bool open)
+{
+    return m_connections->switchConnection(name, open, this);
+}
 
 PxdPropertyManager *PxdMainWindow::propertyManager(const QString &key) const
 {
@@ -134,6 +308,8 @@ QFont PxdMainWindow::defaultFont() const
     return QFont(m_options.defaultfontfamily, m_options.defaultfontpointsize);
 }
 
+// --- documents -------------------------------------------------------------------
+
 QList<PxdDocument *> PxdMainWindow::documents() const
 {
     QList<PxdDocument *> list;
@@ -149,172 +325,11 @@ PxdDocument *PxdMainWindow::activeDocument() const
     return window ? qobject_cast<PxdDocument *>(window->widget()) : nullptr;
 }
 
-// --- building ------------------------------------------------------------------
-
-void PxdMainWindow::createDocks()
-{
-    m_pPropertyEditor = new PxdPropertyEditor(this);
-    addDockWidget(Qt::RightDockWidgetArea, m_pPropertyEditor);
-    m_pDataSourceDock = new PxdDataSourceTreeDockWidget(this);
-    addDockWidget(Qt::RightDockWidgetArea, m_pDataSourceDock);
-    const QStringList names = PagrexEvaluator::systemVariableNames();
-    for (const QString &name : names)
-        dataSourceTree()->addSystemVariable(name);
-    connect(dataSourceTree(), &QTreeWidget::itemDoubleClicked, this, &PxdMainWindow::dataSourceTreeDoubleClick);
-}
-
-void PxdMainWindow::createActions()
-{
-    PxdBaseWindow::createActions();
-    showGridAct->setChecked(m_options.gridvisible);
-    geometryEditorAct = m_pPropertyEditor->toggleViewAction();
-    geometryEditorAct->setText(tr("Geometry editor"));
-    geometryEditorAct->setStatusTip(tr("Show geometry editor"));
-    dataSourceManagerAct = m_pDataSourceDock->toggleViewAction();
-    dataSourceManagerAct->setText(tr("Datasource manager"));
-    dataSourceManagerAct->setStatusTip(tr("Enable/Disable Datasource manager"));
-}
-
-void PxdMainWindow::createMenus()
-{
-    PxdBaseWindow::createMenus();
-    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
-        text->addToMenu(formatMenu);
-}
-
-void PxdMainWindow::createToolBars()
-{
-    PxdBaseWindow::createToolBars();
-    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
-        text->buildToolBar(textPropertiesToolBar);
-    if (PxdPropertyManager *shape = propertyManager(QStringLiteral("pmshape")))
-        shape->buildToolBar(shapePropertiesToolBar);
-}
-
-// --- tools -----------------------------------------------------------------------
-
-void PxdMainWindow::selectTool(int tool, int mode)
-{
-    m_nToolMode = mode;
-    m_nCurrentTool = tool;
-    m_nCustomTypeId = 0;
-    toolChanged();
-}
-
-void PxdMainWindow::toolChanged()
-{
-    updateEditActions();
-    if (PxdDocument *doc = activeDocument())
-        doc->applyCurrentTool();
-    if (m_nCurrentTool != m_nPreviousTool)
-        emit currentToolChanged();
-    m_nPreviousTool = m_nCurrentTool;
-    m_nPreviousToolMode = m_nToolMode;
-}
-
-void PxdMainWindow::activate_Arrow()
-{
-    m_nToolMode = 0;
-    m_nCurrentTool = SelectionTool;
-    m_nCustomTypeId = 0;
-    if (!arrowAct->isChecked())
-        arrowAct->setChecked(true);
-    toolChanged();
-}
-
-void PxdMainWindow::activate_Label() { selectTool(LabelTool, 1); }
-void PxdMainWindow::activate_Text() { selectTool(TextTool, 1); }
-void PxdMainWindow::activate_Field() { selectTool(FieldTool, 1); }
-void PxdMainWindow::activate_Line() { selectTool(LineTool, 1); }
-void PxdMainWindow::activate_Rect() { selectTool(RectangleTool, 1); }
-void PxdMainWindow::activate_Ellipse() { selectTool(EllipseTool, 1); }
-void PxdMainWindow::activate_Img() { selectTool(ImageTool, 1); }
-void PxdMainWindow::activate_Barcode() { selectTool(BarcodeTool, 1); }
-void PxdMainWindow::activate_Graph() { selectTool(GraphTool, 1); }
-void PxdMainWindow::activate_CrossTab() { selectTool(CrossTabTool, 1); }
-void PxdMainWindow::activate_Chart() { selectTool(ChartTool, 1); }
-void PxdMainWindow::activate_Table() { selectTool(TableTool, 1); }
-
-void PxdMainWindow::activateCustomAction(int typeID)
-{
-    if (typeID >= kCustomTypeEnd)
-        return;
-    m_nCurrentTool = typeID < kCustomFieldTypeFirst ? GraphTool : FieldTool;
-    m_nToolMode = 1;
-    m_nCustomTypeId = typeID;
-    toolChanged();
-}
-
-// --- actions -------------------------------------------------------------------
-
-void PxdMainWindow::updateActions()
-{
-    PxdDocument *doc = activeDocument();
-    const bool hasDoc = doc != nullptr;
-    saveAct->setEnabled(hasDoc && doc->isModified());
-    for (QAction *action : {pageSettingsAct, dataSourcesAct, detailsAct, variablesAct, scriptsAct, runReportAct,
-                            runPreviewAct, runPrintAct, editItemAct, editSectionAct, pasteAct, runQtPreviewAct,
-                            runPdfAct, runSvgAct, runImageAct, runTextAct, runHtmlAct, runExcelAct,
-                            runToMenu->menuAction()})
-        action->setEnabled(hasDoc);
-    cutAct->setEnabled(false);
-    copyAct->setEnabled(false);
-    for (QAction *action : {closeAct, closeAllAct, tileAct, cascadeAct, nextAct, previousAct})
-        action->setEnabled(hasDoc);
-    separatorAct->setVisible(hasDoc);
-    updateEditActions();
-}
-
-void PxdMainWindow::updateEditActions()
-{
-    PxdDocument *doc = activeDocument();
-    const bool hasDoc = doc != nullptr;
-    undoGroup->setActiveStack(hasDoc ? doc->undoStack() : nullptr);
-    for (QAction *action : {zoomInAct, zoomOutAct, zoomOneAct, frontAct, backAct, forwardsAct, backwardsAct,
-                            alignLeftAct, alignRightAct, alignHCenterAct, alignVCenterAct, alignTopAct,
-                            alignBottomAct, sameWidthAct, sameHeightAct, copyAct, pasteAct, cutAct, lockAct,
-                            unlockAct})
-        action->setEnabled(hasDoc);
-    toolGroup->setEnabled(hasDoc);
-    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
-        text->setEnabled(hasDoc);
-}
-
-void PxdMainWindow::updateSaveAction(PxdDocument *doc)
-{
-    saveAct->setEnabled(doc && doc->isModified());
-}
-
-void PxdMainWindow::documentActivated(QMdiSubWindow *subWindow)
-{
-    if (!subWindow) {
-        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
-        dataSourceTree()->setDefinition(nullptr);
-        updateActions();
-        return;
-    }
-    if (PxdDocument *doc = qobject_cast<PxdDocument *>(subWindow->widget())) {
-        updateActions();
-        doc->updateDataSourceTree(dataSourceTree(), true, true, false, false);
-    }
-}
-
-void PxdMainWindow::documentClosed()
-{
-    if (mdiArea->subWindowList().isEmpty())
-        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
-}
-
 PxdDocument *PxdMainWindow::createDocument()
 {
     auto *doc = new PxdDocument(this);
     doc->definition()->setContextText(m_options.templatedir);
     return doc;
-}
-
-Pagrex *PxdMainWindow::createReport()
-{
-    return new Pagrex(this);
 }
 
 void PxdMainWindow::addDocument(PxdDocument *doc)
@@ -325,11 +340,6 @@ void PxdMainWindow::addDocument(PxdDocument *doc)
     doc->setModified(false);
     window->resize(700, 500);
     updateEditActions();
-}
-
-void PxdMainWindow::detachUndoStack(QUndoStack *stack)
-{
-    undoGroup->removeStack(stack);
 }
 
 void PxdMainWindow::deleteDocument(PxdDocument *doc)
@@ -346,32 +356,29 @@ void PxdMainWindow::deleteDocument(PxdDocument *doc)
     delete doc;
 }
 
-void PxdMainWindow::updateWindowMenu()
+void PxdMainWindow::detachUndoStack(QUndoStack *stack)
 {
-    windowMenu->clear();
-    windowMenu->addActions({closeAct, closeAllAct});
-    windowMenu->addSeparator();
-    windowMenu->addActions({tileAct, cascadeAct});
-    windowMenu->addSeparator();
-    windowMenu->addActions({nextAct, previousAct, separatorAct});
-    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    separatorAct->setVisible(!windows.isEmpty());
-    for (int i = 0; i < windows.size(); ++i) {
-        auto *doc = qobject_cast<PxdDocument *>(windows.at(i)->widget());
-        const QString title = doc ? doc->documentTitle() : windows.at(i)->windowTitle();
-        const QString text = i < 9 ? tr("&%1 %2").arg(i + 1).arg(title) : tr("%1 %2").arg(i + 1).arg(title);
-        QAction *action = windowMenu->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(doc && doc == activeDocument());
-        connect(action, &QAction::triggered, windowMapper, qOverload<>(&QSignalMapper::map));
-        windowMapper->setMapping(action, windows.at(i));
-    }
+    undoGroup->removeStack(stack);
 }
 
-void PxdMainWindow::applyGridActions()
+void PxdMainWindow::documentClosed()
 {
-    showGridAct->setChecked(m_options.gridvisible);
-    snapGridAct->setChecked(m_options.snaptogrid);
+    if (mdiArea->subWindowList().isEmpty())
+        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
+}
+
+void PxdMainWindow::documentActivated(QMdiSubWindow *subWindow)
+{
+    if (!subWindow) {
+        PxdDataSourceTree::resetDataSourceFlags(m_pReportDef);
+        dataSourceTree()->setDefinition(nullptr);
+        updateActions();
+        return;
+    }
+    if (PxdDocument *doc = qobject_cast<PxdDocument *>(subWindow->widget())) {
+        updateActions();
+        doc->updateDataSourceTree(dataSourceTree(), true, true, false, false);
+    }
 }
 
 void PxdMainWindow::applyOptionsToDocuments()
@@ -383,29 +390,121 @@ void PxdMainWindow::applyOptionsToDocuments()
     }
 }
 
-void PxdMainWindow::showGrid()
+void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
+                              const QString &pageRange)
 {
-    if (showGridAct->isChecked() != m_options.gridvisible)
-        m_options.gridvisible = showGridAct->isChecked();
-    applyOptionsToDocuments();
+    m_runs->run(outputKind, document ? document : activeDocument(), batchFiles, pageRange);
 }
 
-void PxdMainWindow::snapToGrid()
+// --- actions -------------------------------------------------------------------
+
+void PxdMainWindow::updateActions()
 {
-    if (snapGridAct->isChecked() != m_options.snaptogrid)
-        m_options.snaptogrid = snapGridAct->isChecked();
-    applyOptionsToDocuments();
+    PxdDocument *doc = activeDocument();
+    const bool hasDoc = doc != nullptr;
+    actionSet->action(PxdActionSet::Save)->setEnabled(hasDoc && doc->isModified());
+    actionSet->setEnabled({PxdActionSet::PageSettings, PxdActionSet::DataSources, PxdActionSet::Details,
+                           PxdActionSet::Variables, PxdActionSet::Scripts, PxdActionSet::RunReport,
+                           PxdActionSet::RunPreview, PxdActionSet::RunPrinter, PxdActionSet::EditItem,
+                           PxdActionSet::EditSection, PxdActionSet::Paste, PxdActionSet::RunQtPreview,
+                           PxdActionSet::RunPdf, PxdActionSet::RunSvg, PxdActionSet::RunImage, PxdActionSet::RunText,
+                           PxdActionSet::RunHtml, PxdActionSet::RunExcel},
+                          hasDoc);
+    actionSet->menu(PxdActionSet::RunToMenu)->menuAction()->setEnabled(hasDoc);
+    actionSet->setEnabled({PxdActionSet::Cut, PxdActionSet::Copy}, false);
+    actionSet->setEnabled({PxdActionSet::CloseWindow, PxdActionSet::CloseAll, PxdActionSet::Tile,
+                           PxdActionSet::Cascade, PxdActionSet::NextWindow, PxdActionSet::PreviousWindow},
+                          hasDoc);
+    actionSet->action(PxdActionSet::WindowSeparator)->setVisible(hasDoc);
+    updateEditActions();
 }
 
-void PxdMainWindow::showPropEdit()
+void PxdMainWindow::updateEditActions()
 {
-    if (m_pPropertyEditor->isVisible()) {
-        m_pPropertyEditor->hide();
-        return;
+    PxdDocument *doc = activeDocument();
+    const bool hasDoc = doc != nullptr;
+    undoGroup->setActiveStack(hasDoc ? doc->undoStack() : nullptr);
+    actionSet->setEnabled({PxdActionSet::ZoomIn, PxdActionSet::ZoomOut, PxdActionSet::ZoomOne,
+                           PxdActionSet::BringToFront, PxdActionSet::MoveToBack, PxdActionSet::MoveForwards,
+                           PxdActionSet::MoveBackwards, PxdActionSet::AlignLeft, PxdActionSet::AlignRight,
+                           PxdActionSet::AlignHCenter, PxdActionSet::AlignVCenter, PxdActionSet::AlignTop,
+                           PxdActionSet::AlignBottom, PxdActionSet::SameWidth, PxdActionSet::SameHeight,
+                           PxdActionSet::Copy, PxdActionSet::Paste, PxdActionSet::Cut, PxdActionSet::Lock,
+                           PxdActionSet::Unlock},
+                          hasDoc);
+    actionSet->toolGroup()->setEnabled(hasDoc);
+    if (PxdPropertyManager *text = propertyManager(QStringLiteral("pmtxt")))
+        text->setEnabled(hasDoc);
+}
+
+void PxdMainWindow::updateSaveAction(PxdDocument *doc)
+{
+    actionSet->action(PxdActionSet::Save)->setEnabled(doc && doc->isModified());
+}
+
+void PxdMainWindow::updateWindowMenu()
+{
+    QMenu *menu = actionSet->menu(PxdActionSet::WindowMenu);
+    QAction *separator = actionSet->action(PxdActionSet::WindowSeparator);
+    menu->clear();
+    menu->addActions({actionSet->action(PxdActionSet::CloseWindow), actionSet->action(PxdActionSet::CloseAll)});
+    menu->addSeparator();
+    menu->addActions({actionSet->action(PxdActionSet::Tile), actionSet->action(PxdActionSet::Cascade)});
+    menu->addSeparator();
+    menu->addActions(
+        {actionSet->action(PxdActionSet::NextWindow), actionSet->action(PxdActionSet::PreviousWindow), separator});
+    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    separator->setVisible(!windows.isEmpty());
+    for (int i = 0; i < windows.size(); ++i) {
+        auto *doc = qobject_cast<PxdDocument *>(windows.at(i)->widget());
+        const QString title = doc ? doc->documentTitle() : windows.at(i)->windowTitle();
+        const QString text = i < 9 ? tr("&%1 %2").arg(i + 1).arg(title) : tr("%1 %2").arg(i + 1).arg(title);
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(doc && doc == activeDocument());
+        connect(action, &QAction::triggered, windowMapper, qOverload<>(&QSignalMapper::map));
+        windowMapper->setMapping(action, windows.at(i));
     }
-    m_pPropertyEditor->show();
-    if (PxdDocument *doc = activeDocument())
-        doc->showInPropertyEditor();
+}
+
+void PxdMainWindow::applyGridActions()
+{
+    actionSet->action(PxdActionSet::ShowGrid)->setChecked(m_options.gridvisible);
+    actionSet->action(PxdActionSet::SnapGrid)->setChecked(m_options.snaptogrid);
+}
+
+// --- window dialogs --------------------------------------------------------------
+
+void PxdMainWindow::optionsDialog()
+{
+    PxdPreferencesDialog dialog(this);
+    dialog.loadOptions(m_options);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.storeOptions(m_options);
+    applyGridActions();
+    applyOptionsToDocuments();
+    QSettings settings = ZlcSettings::store();
+    m_options.save(settings);
+}
+
+void PxdMainWindow::runReportDialog()
+{
+    PxdDocument *doc = activeDocument();
+    if (!doc)
+        return;
+    if (doc->isModified() && !m_routes->save())
+        return;
+    PxdRunnerDialog dialog(this, doc, this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.readSelection();
+}
+
+void PxdMainWindow::connectDB()
+{
+    PxdConnectionDialog dialog(this, this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.applyChanges();
 }
 
 void PxdMainWindow::testDataEditor()
@@ -424,255 +523,6 @@ void PxdMainWindow::about()
                                 tr("Part of Stalwen Manager by Kelvaro.")));
 }
 
-// --- document commands -----------------------------------------------------------
-
-void PxdMainWindow::onDocument(void (PxdDocument::*step)())
-{
-    if (PxdDocument *doc = activeDocument())
-        (doc->*step)();
-}
-
-void PxdMainWindow::saveClipboard()
-{
-    if (PxdDocument *doc = activeDocument())
-        QApplication::clipboard()->setText(doc->definitionXml());
-}
-
-void PxdMainWindow::editItem()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->itemEdit(doc->firstSelectedItem());
-}
-
-void PxdMainWindow::editSection()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->editSection(doc->currentScene());
-}
-
-void PxdMainWindow::languageChangeByAction(QAction *action)
-{
-    PxdDocument *doc = activeDocument();
-    if (doc && action)
-        doc->setLanguage(action->data().toString());
-}
-
-void PxdMainWindow::cut() { onDocument(&PxdDocument::cut); }
-void PxdMainWindow::copy() { onDocument(&PxdDocument::copy); }
-void PxdMainWindow::paste() { onDocument(&PxdDocument::paste); }
-
-void PxdMainWindow::zoomIn()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->zoom(0);
-}
-
-void PxdMainWindow::zoomOut()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->zoom(1);
-}
-
-void PxdMainWindow::zoomOne()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->zoom(2);
-}
-
-void PxdMainWindow::lock()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->setSelectedItemsLocked(true);
-}
-
-void PxdMainWindow::unlock()
-{
-    if (PxdDocument *doc = activeDocument())
-        doc->setSelectedItemsLocked(false);
-}
-
-void PxdMainWindow::alignFront() { onDocument(&PxdDocument::bringToFront); }
-void PxdMainWindow::alignBack() { onDocument(&PxdDocument::sendToBack); }
-void PxdMainWindow::alignLeft() { onDocument(&PxdDocument::alignLeft); }
-void PxdMainWindow::alignRight() { onDocument(&PxdDocument::alignRight); }
-void PxdMainWindow::alignHCenter() { onDocument(&PxdDocument::alignHCenter); }
-void PxdMainWindow::alignTop() { onDocument(&PxdDocument::alignTop); }
-void PxdMainWindow::alignBottom() { onDocument(&PxdDocument::alignBottom); }
-void PxdMainWindow::alignVCenter() { onDocument(&PxdDocument::alignVCenter); }
-void PxdMainWindow::alignSameWidth() { onDocument(&PxdDocument::alignSameWidth); }
-void PxdMainWindow::alignSameHeight() { onDocument(&PxdDocument::alignSameHeight); }
-
-// --- dialogs -------------------------------------------------------------------
-
-// A report dialog for the active document, built on the stack, applied only
-// when accepted.
-template <typename Dialog>
-void PxdMainWindow::runDocumentDialog(const std::function<void(Dialog &)> &before,
-                                      const std::function<void(Dialog &)> &onRejected)
-{
-    PxdDocument *doc = activeDocument();
-    if (!doc)
-        return;
-    Dialog dialog(doc, this);
-    if (before)
-        before(dialog);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.applyChanges();
-    else if (onRejected)
-        onRejected(dialog);
-}
-
-void PxdMainWindow::detailsDialog()
-{
-    runDocumentDialog<PxdDetailDialog>({}, {});
-}
-
-void PxdMainWindow::pageSettingsDialog()
-{
-    runDocumentDialog<PxdPageDialog>({}, {});
-}
-
-void PxdMainWindow::variablesDialog()
-{
-    runDocumentDialog<PxdVariableDialog>(
-        [this](PxdVariableDialog &dialog) { dialog.selectVariable(m_sCurrentVariableId); },
-        [](PxdVariableDialog &dialog) { dialog.deleteTemporaryVariables(); });
-}
-
-void PxdMainWindow::dataSourcesDialog()
-{
-    runDocumentDialog<PxdDataSourceDialog>(
-        [this](PxdDataSourceDialog &dialog) { dialog.selectDataSource(m_sCurrentDataSourceId); },
-        [](PxdDataSourceDialog &dialog) { dialog.deleteTemporarySources(); });
-}
-
-void PxdMainWindow::openDetailDialog(PxdDocument *doc, PxdSectionScene *detail)
-{
-    if (!doc)
-        return;
-    PxdDetailDialog dialog(doc, detail, this);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.applyChanges();
-}
-
-void PxdMainWindow::openGroupDialog(PxdDocument *doc, PxdSectionScene *groupSection)
-{
-    if (!doc || !groupSection || !groupSection->group())
-        return;
-    PxdGroupDialog dialog(doc, groupSection->group()->detail(), this);
-    dialog.selectGroup(groupSection->group());
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.applyChanges();
-    else
-        dialog.deleteTemporaryGroups();
-}
-
-void PxdMainWindow::optionsDialog()
-{
-    PxdPreferencesDialog dialog(this);
-    dialog.loadOptions(m_options);
-    prepareDialog(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.storeOptions(m_options);
-    applyGridActions();
-    applyOptionsToDocuments();
-    QSettings settings = ZlcSettings::store();
-    m_options.save(settings);
-}
-
-void PxdMainWindow::setZones()
-{
-    PxdDocument *doc = activeDocument();
-    if (!doc || !doc->currentScene() || doc->currentScene()->selectedReportItems().isEmpty())
-        return;
-    PxdSetZoneDialog dialog(this);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        doc->setZoneOfSelectedItems(dialog.zoneId());
-}
-
-void PxdMainWindow::editParameters()
-{
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("PxdParameterDialogUI"));
-    dialog.setWindowTitle(tr("Parameters"));
-    dialog.resize(559, 300);
-    auto *layout = new QHBoxLayout(&dialog);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, &dialog);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *editor = new PxdParameterEditor(m_pReportDef, &m_removedParameters, &dialog);
-    layout->insertWidget(0, editor, 1);
-    editor->setParameters();
-    editor->selectParameter(m_sCurrentParameterName);
-    prepareDialog(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    editor->storeParameters();
-    dataSourceTree()->updateParameters(m_pReportDef);
-}
-
-void PxdMainWindow::editScripts()
-{
-    PxdDocument *doc = activeDocument();
-    if (!doc)
-        return;
-    PxdScriptDialog dialog(doc, this);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.applyChanges();
-}
-
-void PxdMainWindow::runReportDialog()
-{
-    PxdDocument *doc = activeDocument();
-    if (!doc)
-        return;
-    if (doc->isModified() && !save())
-        return;
-    PxdRunnerDialog dialog(this, doc, this);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.readSelection();
-}
-
-void PxdMainWindow::connectDB()
-{
-    PxdConnectionDialog dialog(this, this);
-    prepareDialog(&dialog);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.applyChanges();
-}
-
-void PxdMainWindow::dataSourceTreeDoubleClick(QTreeWidgetItem *item, int column)
-{
-    if (!item || column != 0)
-        return;
-    switch (item->type()) {
-    case kTreeDataSource:
-        m_sCurrentDataSourceId = item->text(0);
-        dataSourcesDialog();
-        break;
-    case kTreeVariable:
-        m_sCurrentVariableId = item->text(0);
-        variablesDialog();
-        break;
-    case kTreeParameter:
-        m_sCurrentParameterName = item->text(0);
-        editParameters();
-        break;
-    default:
-        break;
-    }
-}
-
 // --- closing -------------------------------------------------------------------
 
 void PxdMainWindow::closeEvent(QCloseEvent *event)
@@ -683,7 +533,7 @@ void PxdMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    writeSettings();
+    m_settings->write();
     event->accept();
     emit aboutToClose();
 }

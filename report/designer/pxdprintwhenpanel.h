@@ -1,25 +1,26 @@
 #pragma once
 
-#include "report/designer/pxdprintwhenpanelui.h"
-
 #include <QWidget>
 
+#include <memory>
+
 class PagrexItem;
+class PagrexSection;
 class PxdDocument;
 
 // The tabbed panel at the foot of every item dialog and of the section
 // dialog: item id, zone and function id, the print-when expression, HTML
 // options, dynamic position and size, the dynamic style of shapes and a
-// section's table-of-contents descriptor. The owner calls loadItem when its
-// dialog opens and applyToItem when it is accepted; it may also read and
-// write the line edits directly (the section dialog does). Neither the item
-// nor the document is owned.
-class PxdPrintWhenPanel : public QWidget, public Ui::PxdPrintWhenPanelUI
+// section's table-of-contents descriptor. The owner calls loadItem (or
+// loadSection) when its dialog opens and applyToItem (or applyToSection)
+// when it is accepted. Neither the item nor the document is owned.
+class PxdPrintWhenPanel : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit PxdPrintWhenPanel(QWidget *parent = nullptr);
+    ~PxdPrintWhenPanel() override;
 
     // 0 an ordinary item, 1 a shape (adds Dynamic style), 2 a section
     // (Print when in front, HTML and TOC; no identity or position). Other
@@ -35,6 +36,10 @@ public:
     // left alone.
     void loadShapeStyle(PagrexItem *item, PxdDocument *document);
     void applyShapeStyle(PagrexItem *item);
+    // A section's print condition, HTML options and table-of-contents
+    // descriptor, the panel in section mode.
+    void loadSection(const PagrexSection *section, PxdDocument *document);
+    void applyToSection(PagrexSection *section) const;
 
     PagrexItem *item() const { return m_pItem; }
     PxdDocument *document() const { return m_pDocument; }
@@ -46,8 +51,10 @@ public slots:
     void editHtmlOpt();
 
 private:
+    struct Form;
     void applyFunctionKind(const QString &functionId);
 
+    std::unique_ptr<Form> m_form;
     PagrexItem *m_pItem = nullptr;
     PxdDocument *m_pDocument = nullptr;
 };

@@ -20,9 +20,6 @@
 
 namespace {
 
-// The print-when panel's mode for a section: print condition, HTML and TOC.
-const int kSectionPanelMode = 2;
-
 QString text(const char *source)
 {
     return QCoreApplication::translate("PxdSectionDialogUI", source);
@@ -154,11 +151,7 @@ void PxdSectionDialog::load()
     f.cbAnchor->setChecked(section->anchorToPageFooter());
     f.spOrphan->setValue(section->orphanedTolerance());
 
-    f.printWhenPanel->printWhen->setText(section->printWhen());
-    f.printWhenPanel->htmlOptions->setText(section->htmlOpt());
-    f.printWhenPanel->setPanelMode(kSectionPanelMode);
-    f.printWhenPanel->loadItem(nullptr, m_pDocument);
-    f.printWhenPanel->tocDescriptor->setText(section->descriptor());
+    f.printWhenPanel->loadSection(section, m_pDocument);
 
     applyTypeRules(section->type());
 }
@@ -202,11 +195,9 @@ void PxdSectionDialog::applyChanges()
     section->setHeight(f.spHeight->value());
     section->setAutoHeight(f.cbAutoHeight->isChecked());
     section->setHideIfBlank(f.cbHideIfBlank->isChecked());
-    section->setPrintWhen(f.printWhenPanel->printWhen->text());
+    f.printWhenPanel->applyToSection(section);
     section->setStartsOnNewPage(f.cbStartsOnNewPage->isChecked());
     section->setAnchorToPageFooter(f.cbAnchor->isChecked());
-    section->setHtmlOpt(f.printWhenPanel->htmlOptions->text());
-    section->setDescriptor(f.printWhenPanel->tocDescriptor->text());
     section->setNotAlone(f.cbNotAlone->isChecked());
     section->setOrphanedTolerance(f.spOrphan->value());
     if (f.spOrphan->value() > 0)

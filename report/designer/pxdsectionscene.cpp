@@ -2,14 +2,18 @@
 
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxddocumentcommands.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxdinsertitemcommand.h"
+#include "report/designer/pxditemarranger.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxdlineitemchangecommand.h"
 #include "report/designer/pxdmainwindow.h"
 #include "report/designer/pxdmoveitemcommand.h"
 #include "report/designer/pxdpropertyeditor.h"
 #include "report/designer/pxdpropertymanager.h"
 #include "report/designer/pxdremoveitemcommand.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/designer/pxdresizeitemcommand.h"
 #include "report/designer/pxdshapepropertymanager.h"
 
@@ -78,7 +82,7 @@ PxdSectionScene::PxdSectionScene(PxdMainWindow *mainWindow, PxdDocument *documen
     setSceneRect(0, 0, 1600, 500);
     connect(this, &QGraphicsScene::selectionChanged, this, &PxdSectionScene::slotSelectionChanged);
     if (document)
-        connect(this, &PxdSectionScene::firstItemSelected, document, &PxdDocument::slotSectionFirstItemSelected);
+        connect(this, &PxdSectionScene::firstItemSelected, document->arranger(), &PxdItemArranger::itemSelected);
 }
 
 PxdSectionScene::~PxdSectionScene()
@@ -241,12 +245,12 @@ void PxdSectionScene::keyReleaseEvent(QKeyEvent *event)
 
 bool PxdSectionScene::inInsertMode() const
 {
-    return m_mainWindow && m_mainWindow->toolMode() == 1;
+    return m_mainWindow && m_mainWindow->itemTools()->toolMode() == 1;
 }
 
 int PxdSectionScene::currentTool() const
 {
-    return m_mainWindow ? m_mainWindow->currentTool() : PxdMainWindow::SelectionTool;
+    return m_mainWindow ? m_mainWindow->itemTools()->currentTool() : PxdItemTools::SelectionTool;
 }
 
 PagrexItem *PxdSectionScene::reportItemAt(const QPointF &pos) const
@@ -323,7 +327,7 @@ void PxdSectionScene::handleMouseRelease(QGraphicsSceneMouseEvent *event)
     if (inInsertMode()) {
         clearSelection();
         insertWithTool(p);
-        m_mainWindow->activate_Arrow();
+        m_mainWindow->itemTools()->activateSelection();
         return;
     }
     if (event->button() == Qt::LeftButton)
@@ -333,9 +337,9 @@ void PxdSectionScene::handleMouseRelease(QGraphicsSceneMouseEvent *event)
 void PxdSectionScene::insertWithTool(const QPointF &p)
 {
     const int tool = currentTool();
-    if (tool < PagrexLabelItemType || tool > PxdMainWindow::ChartTool)
+    if (tool < PagrexLabelItemType || tool > PxdItemTools::ChartTool)
         return;
-    auto *command = new PxdInsertItemCommand(nullptr, this, tool, m_mainWindow->customItemTypeId(), p);
+    auto *command = new PxdInsertItemCommand(nullptr, this, tool, m_mainWindow->itemTools()->customItemTypeId(), p);
     bool pushed = false;
     if (tool == PagrexLineItemType) {
         if (m_linePreview) {
@@ -495,11 +499,11 @@ void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
     if (chosen == properties) {
         m_document->itemEdit(item);
     } else if (chosen == copy) {
-        m_mainWindow->copy();
+        m_mainWindow->documentCommands()->copy();
     } else if (chosen == cut) {
-        m_mainWindow->cut();
+        m_mainWindow->documentCommands()->cut();
     } else if (chosen == paste) {
-        m_mainWindow->paste();
+        m_mainWindow->documentCommands()->paste();
     } else if (chosen == remove) {
         removeItems(item, true);
     } else if (chosen == lock) {
@@ -508,15 +512,15 @@ void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
     } else if (chosen == front || chosen == back) {
         item->setSelected(true);
         if (chosen == front)
-            m_document->bringToFront();
+            m_document->arranger()->bringToFront();
         else
-            m_document->sendToBack();
+            m_document->arranger()->sendToBack();
     } else if (chosen == section) {
         m_document->editSection(this);
     } else if (chosen == detail) {
-        m_mainWindow->openDetailDialog(m_document, this);
+        m_mainWindow->reportDialogs()->openDetailDialog(m_document, this);
     } else if (chosen == group) {
-        m_mainWindow->openGroupDialog(m_document, this);
+        m_mainWindow->reportDialogs()->openGroupDialog(m_document, this);
     } else if (chosen == field) {
         insertFromMenu(PagrexFieldItemType, pos);
     } else if (chosen == label) {

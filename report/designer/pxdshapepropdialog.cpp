@@ -1,6 +1,5 @@
 #include "report/designer/pxdshapepropdialog.h"
 
-#include "report/designer/pxddocument.h"
 #include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdprintwhenpanel.h"
@@ -47,14 +46,11 @@ struct PxdShapePropDialog::Form
     QGroupBox *gbRound = nullptr;
     QSpinBox *spRoundX = nullptr;
     QSpinBox *spRoundY = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdShapePropDialog::PxdShapePropDialog(PagrexItem *item, QWidget *parent)
-    : QDialog(parent)
+    : PxdItemPropDialog(item, parent)
     , m_form(new Form)
-    , m_pItem(item)
 {
     buildForm();
     load();
@@ -65,14 +61,14 @@ PxdShapePropDialog::~PxdShapePropDialog() = default;
 
 QString PxdShapePropDialog::geometryName() const
 {
-    return m_pItem->itemData()->itemType == PagrexRectItemType ? QStringLiteral("RectPropDia") : QStringLiteral("ShapePropDia");
+    return item()->itemData()->itemType == PagrexRectItemType ? QStringLiteral("RectPropDia") : QStringLiteral("ShapePropDia");
 }
 
 PagrexRectData *PxdShapePropDialog::rectData() const
 {
-    if (m_pItem->itemData()->itemType != PagrexRectItemType)
+    if (item()->itemData()->itemType != PagrexRectItemType)
         return nullptr;
-    return dynamic_cast<PagrexRectData *>(m_pItem->itemData());
+    return dynamic_cast<PagrexRectData *>(item()->itemData());
 }
 
 void PxdShapePropDialog::buildForm()
@@ -124,22 +120,15 @@ void PxdShapePropDialog::buildForm()
     f.gbRound->hide();
     top->addWidget(f.gbRound);
     layout->addLayout(top);
-
-    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
-    layout->addWidget(f.printWhenPanel);
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
-    f.buttonBox->setOrientation(Qt::Horizontal);
-    layout->addWidget(f.buttonBox);
+    addFoot(layout);
 
     QWidget::setTabOrder(f.cbAutoHeight, f.cbPinToRight);
     QWidget::setTabOrder(f.cbPinToRight, f.optExpandToSection);
     QWidget::setTabOrder(f.optExpandToSection, f.optExpandToZone);
     QWidget::setTabOrder(f.optExpandToZone, f.spRoundX);
     QWidget::setTabOrder(f.spRoundX, f.spRoundY);
-    QWidget::setTabOrder(f.spRoundY, f.buttonBox);
+    QWidget::setTabOrder(f.spRoundY, buttonBox());
 
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdShapePropDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdShapePropDialog::reject);
     connect(f.cbAutoHeight, &QCheckBox::clicked, this, &PxdShapePropDialog::enableForm);
 }
 
@@ -151,17 +140,16 @@ void PxdShapePropDialog::load()
         f.spRoundY->setValue(rect->roundY);
         f.gbRound->show();
     }
-    auto *document = qobject_cast<PxdDocument *>(parentWidget());
-    f.printWhenPanel->setPanelMode(kShapePanelMode);
-    f.printWhenPanel->loadItem(m_pItem, document);
-    f.printWhenPanel->loadShapeStyle(m_pItem, document);
+    printWhenPanel()->setPanelMode(kShapePanelMode);
+    loadPrintWhen();
+    printWhenPanel()->loadShapeStyle(item(), document());
 
-    const PagrexItemData *data = m_pItem->itemData();
+    const PagrexItemData *data = item()->itemData();
     f.cbAutoHeight->setChecked(data->autoHeight);
     // With nothing to fit to, the form's preset (the section) stays chosen.
     if (QAbstractButton *fit = f.fitGroup->button(data->fitTo))
         fit->setChecked(true);
-    f.cbPinToRight->setChecked(m_pItem->pinToRight());
+    f.cbPinToRight->setChecked(item()->pinToRight());
     enableForm();
 }
 
@@ -188,9 +176,8 @@ void PxdShapePropDialog::accept()
         rect->roundX = f.spRoundX->value();
         rect->roundY = f.spRoundY->value();
     }
-    f.printWhenPanel->applyToItem(m_pItem);
-    f.printWhenPanel->applyShapeStyle(m_pItem);
-    PagrexItemData *data = m_pItem->itemData();
+    printWhenPanel()->applyShapeStyle(item());
+    PagrexItemData *data = item()->itemData();
     data->autoHeight = f.cbAutoHeight->isChecked();
     if (data->autoHeight) {
         for (QRadioButton *fit : {f.optExpandToSection, f.optExpandToZone, f.optExpandToPageFooter}) {
@@ -200,14 +187,6 @@ void PxdShapePropDialog::accept()
             }
         }
     }
-    m_pItem->setPinToRight(f.cbPinToRight->isChecked());
-    m_pItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
-        document->setDocumentModified();
-    QDialog::accept();
-}
-
-void PxdShapePropDialog::reject()
-{
-    QDialog::reject();
+    item()->setPinToRight(f.cbPinToRight->isChecked());
+    acceptItem();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class PxdDocument;
 // the print-when panel with the shape's dynamic style. Pen and brush belong
 // to the shape tool bar. Everything is written back in accept(), which
 // always marks the document modified.
-class PxdShapePropDialog : public QDialog
+class PxdShapePropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -27,7 +27,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     // The fit choices follow "Automatic height"; without it none is checked.
     void enableForm();
 
@@ -39,5 +38,4 @@ private:
     PagrexRectData *rectData() const;
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pItem;
 };

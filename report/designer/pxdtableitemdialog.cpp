@@ -1,8 +1,6 @@
 #include "report/designer/pxdtableitemdialog.h"
 
-#include "report/designer/pxddocument.h"
 #include "report/designer/pxdnamedwidget.h"
-#include "report/designer/pxdprintwhenpanel.h"
 #include "report/items/pagrextableitem.h"
 
 #include <QCheckBox>
@@ -29,14 +27,11 @@ struct PxdTableItemDialog::Form
     QCheckBox *wElidedMode = nullptr;
     QLineEdit *wHiddenRows = nullptr;
     QLineEdit *wHiddenColumns = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdTableItemDialog::PxdTableItemDialog(PagrexItem *item, QWidget *parent)
-    : QDialog(parent)
+    : PxdItemPropDialog(item, parent)
     , m_form(new Form)
-    , m_pBaseItem(item)
     , m_pItem(dynamic_cast<PagrexTableItem *>(item))
 {
     buildForm();
@@ -91,11 +86,7 @@ void PxdTableItemDialog::buildForm()
     rowsLayout->addRow(tr("Hidden columns:"), f.wHiddenColumns);
     grid->addLayout(rowsLayout, 4, 0, 2, 2);
     layout->addWidget(visibility);
-
-    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
-    layout->addWidget(f.printWhenPanel);
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttonBox");
-    layout->addWidget(f.buttonBox);
+    addFoot(layout);
 
     QWidget::setTabOrder(f.wModelID, f.wTableViewID);
     QWidget::setTabOrder(f.wTableViewID, f.wCellSpacing);
@@ -105,16 +96,13 @@ void PxdTableItemDialog::buildForm()
     QWidget::setTabOrder(f.wShowCellBorders, f.wElidedMode);
     QWidget::setTabOrder(f.wElidedMode, f.wPinLeft);
     QWidget::setTabOrder(f.wPinLeft, f.wPinRight);
-    QWidget::setTabOrder(f.wPinRight, f.buttonBox);
-
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdTableItemDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdTableItemDialog::reject);
+    QWidget::setTabOrder(f.wPinRight, buttonBox());
 }
 
 void PxdTableItemDialog::load()
 {
     Form &f = *m_form;
-    f.printWhenPanel->loadItem(m_pBaseItem, qobject_cast<PxdDocument *>(parentWidget()));
+    loadPrintWhen();
     // An item that only carries the table's type code has nothing more to show.
     if (!m_pItem)
         return;
@@ -134,14 +122,9 @@ void PxdTableItemDialog::load()
 
 void PxdTableItemDialog::accept()
 {
-    Form &f = *m_form;
     if (m_pItem)
         applyTable();
-    f.printWhenPanel->applyToItem(m_pBaseItem);
-    m_pBaseItem->update();
-    if (auto *document = qobject_cast<PxdDocument *>(parentWidget()))
-        document->setDocumentModified();
-    QDialog::accept();
+    acceptItem();
 }
 
 void PxdTableItemDialog::applyTable()
@@ -159,9 +142,4 @@ void PxdTableItemDialog::applyTable()
     m_pItem->setHiddenRows(f.wHiddenRows->text());
     m_pItem->setHiddenColumns(f.wHiddenColumns->text());
     m_pItem->setForcedAspectRatio(f.cbForceAspectRatio->isChecked());
-}
-
-void PxdTableItemDialog::reject()
-{
-    QDialog::reject();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "report/designer/pxditempropdialog.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class PxdDocument;
 // prints, its cell spacing, headers, borders, elided text, aspect ratio,
 // pinning, hidden rows and columns and its print-when options. Nothing is
 // written before accept(), which also marks the document modified.
-class PxdTableItemDialog : public QDialog
+class PxdTableItemDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -23,7 +23,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
 
 private:
     struct Form;
@@ -32,7 +31,5 @@ private:
     void applyTable();
 
     std::unique_ptr<Form> m_form;
-    PagrexItem *m_pBaseItem;
     PagrexTableItem *m_pItem; // null for an item that is no table item
-
 };

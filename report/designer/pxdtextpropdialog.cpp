@@ -6,7 +6,6 @@
 #include "report/designer/pxdhtmlhighlighter.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxditemsourcepanel.h"
-#include "report/designer/pxdprintwhenpanel.h"
 
 #include "report/engine/pagrexhttpclient.h"
 #include "report/items/pagrextextdata.h"
@@ -97,15 +96,12 @@ struct PxdTextPropDialog::Form
     QCheckBox *cbPlain = nullptr;
     QCheckBox *cbPinToRight = nullptr;
     QCheckBox *cbMarkdown = nullptr;
-    PxdPrintWhenPanel *printWhenPanel = nullptr;
-    QDialogButtonBox *buttonBox = nullptr;
 };
 
 PxdTextPropDialog::PxdTextPropDialog(PagrexItem *item, PxdDocument *document)
-    : QDialog(document)
+    : PxdItemPropDialog(item, document)
     , m_form(new Form)
     , m_pItem(dynamic_cast<PagrexTextItem *>(item))
-    , m_pDocument(document)
 {
     buildForm();
     new PxdHtmlHighlighter(m_form->htmlEdit->document());
@@ -143,17 +139,13 @@ void PxdTextPropDialog::buildForm()
     f.tab->addTab(buildHtmlPage(), formText("HTML code"));
     f.tab->setCurrentIndex(0);
     f.groupBox = buildOptions();
-    f.printWhenPanel = pxdNamed(new PxdPrintWhenPanel(this), "printWhenPanel");
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
-                        "buttonBox");
     layout->addWidget(f.isPanel, 1);
     layout->addWidget(f.tab, 50);
     layout->addWidget(f.groupBox, 1);
-    layout->addWidget(f.printWhenPanel, 1);
-    layout->addWidget(f.buttonBox, 1);
+    addFoot(layout, NoFootPart, 1);
 
     const QList<QWidget *> order{f.tab, f.textEdit, f.cbAutoHeight, f.cbBreakToPage, f.cbTemplate, f.cbDefault,
-                                 f.cbAdjust, f.cbFix, f.cbDefaultFont, f.cbPlain, f.buttonBox};
+                                 f.cbAdjust, f.cbFix, f.cbDefaultFont, f.cbPlain, buttonBox()};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     resize(831, 603);
@@ -231,8 +223,6 @@ QGroupBox *PxdTextPropDialog::buildOptions()
 void PxdTextPropDialog::connectForm()
 {
     Form &f = *m_form;
-    connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdTextPropDialog::accept);
-    connect(f.buttonBox, &QDialogButtonBox::rejected, this, &PxdTextPropDialog::reject);
     connect(f.isPanel->selectFileButton(), &QPushButton::clicked, this, &PxdTextPropDialog::selectFile);
     connect(f.isPanel->previewButton(), &QPushButton::clicked, this, &PxdTextPropDialog::loadContent);
     connect(f.isPanel, &PxdItemSourcePanel::sourceTypeChanged, this, &PxdTextPropDialog::sourceTypeChanged);
@@ -259,9 +249,9 @@ void PxdTextPropDialog::loadItem()
     f.isPanel->setSourceType(data->resource);
     f.isPanel->setResource(m_pItem->text());
     f.isPanel->setItem(m_pItem);
-    f.isPanel->setDocument(m_pDocument);
+    f.isPanel->setDocument(document());
     sourceTypeChanged(f.isPanel->sourceType());
-    f.printWhenPanel->loadItem(m_pItem, m_pDocument);
+    loadPrintWhen();
     f.cbAutoHeight->setChecked(data->autoHeight);
     f.cbFix->setChecked(data->sizeFix);
     f.cbDefaultFont->setChecked(data->useFont);
@@ -493,11 +483,9 @@ void PxdTextPropDialog::accept()
     if (m_bRichTextChanged)
         f.htmlEdit->setPlainText(f.textEdit->toHtml());
     storeItem();
-    m_pItem->update();
     if (f.cbAdjust->isChecked())
         m_pItem->adjustSizeInDesigner();
-    m_pDocument->setDocumentModified();
-    QDialog::accept();
+    acceptItem();
 }
 
 void PxdTextPropDialog::storeItem()
@@ -512,7 +500,6 @@ void PxdTextPropDialog::storeItem()
     data->useFont = f.cbDefaultFont->isChecked();
     data->isTemplate = f.cbTemplate->isChecked();
     data->defPosAndSize = f.cbDefault->isChecked();
-    f.printWhenPanel->applyToItem(m_pItem);
     m_pItem->setCanBreak(f.cbBreakToPage->isChecked());
     data->plain = f.cbPlain->isChecked();
     m_pItem->setPinToRight(f.cbPinToRight->isChecked());
@@ -523,9 +510,4 @@ void PxdTextPropDialog::storeItem()
     m_pItem->setDocumentContent(html);
     if (showsContent(kind))
         data->sourceText = html;
-}
-
-void PxdTextPropDialog::reject()
-{
-    QDialog::reject();
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "report/designer/pxditempropdialog.h"
+
 #include <QColor>
-#include <QDialog>
 #include <QFont>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QFontComboBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -21,7 +21,6 @@ class PagrexItem;
 class PagrexTextItem;
 class PxdDocument;
 class PxdItemSourcePanel;
-class PxdPrintWhenPanel;
 
 // "Text properties": where a rich-text item's text comes from (typed,
 // a file, a URL, or a column or parameter resolved when the report runs),
@@ -29,7 +28,7 @@ class PxdPrintWhenPanel;
 // layout options. Opened by the document for a text item, run modally;
 // written back in accept, Cancel writes nothing. A URL is fetched when the
 // dialog opens and on preview; a failed download empties both editors.
-class PxdTextPropDialog : public QDialog
+class PxdTextPropDialog : public PxdItemPropDialog
 {
     Q_OBJECT
 
@@ -44,7 +43,6 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
     void textBold();
     void textUnderline();
     void textItalic();
@@ -82,7 +80,6 @@ private:
 
     std::unique_ptr<Form> m_form;
     PagrexTextItem *m_pItem;
-    PxdDocument *m_pDocument;
     PagrexHttpClient *m_pHttp = nullptr;
     bool m_bRichTextChanged = false;
     bool m_bHtmlChanged = false;

@@ -44,49 +44,87 @@ QFont actionFont(void (QFont::*set)(bool))
 
 } // namespace
 
+// The manager's actions, their alignment groups and, once the tool bar is
+// built, its font combos.
+struct PxdTextPropertyManager::Form
+{
+    QAction *left = nullptr;
+    QAction *right = nullptr;
+    QAction *center = nullptr;
+    QAction *justify = nullptr;
+    QAction *top = nullptr;
+    QAction *middle = nullptr;
+    QAction *bottom = nullptr;
+    QAction *bold = nullptr;
+    QAction *italic = nullptr;
+    QAction *underline = nullptr;
+    QAction *color = nullptr;
+    QActionGroup *horizontal = nullptr;
+    QActionGroup *vertical = nullptr;
+    QFontComboBox *familyCombo = nullptr;
+    QComboBox *sizeCombo = nullptr;
+};
+
 PxdTextPropertyManager::PxdTextPropertyManager(QObject *parent)
     : PxdPropertyManager(parent)
+    , m_form(new Form)
 {
-    m_pBold = makeAction("&Bold", "textbold", this);
-    m_pBold->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
+    m_form->bold = makeAction("&Bold", "textbold", this);
+    m_form->bold->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_B));
     QFont bold;
     bold.setWeight(kBold);
-    m_pBold->setFont(bold);
-    connect(m_pBold, &QAction::triggered, this, &PxdTextPropertyManager::textBold);
-    m_pItalic = makeAction("&Italic", "textitalic", this);
-    m_pItalic->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_I));
-    m_pItalic->setFont(actionFont(&QFont::setItalic));
-    connect(m_pItalic, &QAction::triggered, this, &PxdTextPropertyManager::textItalic);
-    m_pUnderline = makeAction("&Underline", "textunderline", this);
-    m_pUnderline->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_U));
-    m_pUnderline->setFont(actionFont(&QFont::setUnderline));
-    connect(m_pUnderline, &QAction::triggered, this, &PxdTextPropertyManager::textUnderline);
+    m_form->bold->setFont(bold);
+    connect(m_form->bold, &QAction::triggered, this, &PxdTextPropertyManager::textBold);
+    m_form->italic = makeAction("&Italic", "textitalic", this);
+    m_form->italic->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_I));
+    m_form->italic->setFont(actionFont(&QFont::setItalic));
+    connect(m_form->italic, &QAction::triggered, this, &PxdTextPropertyManager::textItalic);
+    m_form->underline = makeAction("&Underline", "textunderline", this);
+    m_form->underline->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_U));
+    m_form->underline->setFont(actionFont(&QFont::setUnderline));
+    connect(m_form->underline, &QAction::triggered, this, &PxdTextPropertyManager::textUnderline);
 
-    m_pHorizontal = new QActionGroup(this);
-    m_pHorizontal->setExclusive(true);
-    connect(m_pHorizontal, &QActionGroup::triggered, this, &PxdTextPropertyManager::textAlignHorizontal);
-    m_pLeft = makeAction("Left", "textleft", m_pHorizontal);
-    m_pLeft->setStatusTip(tr("Align text to left"));
-    m_pCenter = makeAction("Center", "textcenter", m_pHorizontal);
-    m_pCenter->setStatusTip(tr("Align text to center horizontally"));
-    m_pRight = makeAction("Right", "textright", m_pHorizontal);
-    m_pRight->setStatusTip(tr("Align text to right"));
-    m_pJustify = makeAction("Justify", "textjustify", m_pHorizontal);
-    m_pJustify->setStatusTip(tr("Align text to justify"));
+    m_form->horizontal = new QActionGroup(this);
+    m_form->horizontal->setExclusive(true);
+    connect(m_form->horizontal, &QActionGroup::triggered, this, &PxdTextPropertyManager::textAlignHorizontal);
+    m_form->left = makeAction("Left", "textleft", m_form->horizontal);
+    m_form->left->setStatusTip(tr("Align text to left"));
+    m_form->center = makeAction("Center", "textcenter", m_form->horizontal);
+    m_form->center->setStatusTip(tr("Align text to center horizontally"));
+    m_form->right = makeAction("Right", "textright", m_form->horizontal);
+    m_form->right->setStatusTip(tr("Align text to right"));
+    m_form->justify = makeAction("Justify", "textjustify", m_form->horizontal);
+    m_form->justify->setStatusTip(tr("Align text to justify"));
 
-    m_pVertical = new QActionGroup(this);
-    m_pVertical->setExclusive(true);
-    connect(m_pVertical, &QActionGroup::triggered, this, &PxdTextPropertyManager::textAlignVertical);
-    m_pTop = makeAction("Top", "texttop", m_pVertical);
-    m_pTop->setStatusTip(tr("Align text to top"));
-    m_pMiddle = makeAction("Middle", "textvcenter", m_pVertical);
-    m_pMiddle->setStatusTip(tr("Align text to center vertically"));
-    m_pBottom = makeAction("Bottom", "textbottom", m_pVertical);
-    m_pBottom->setStatusTip(tr("Align text to bottom"));
+    m_form->vertical = new QActionGroup(this);
+    m_form->vertical->setExclusive(true);
+    connect(m_form->vertical, &QActionGroup::triggered, this, &PxdTextPropertyManager::textAlignVertical);
+    m_form->top = makeAction("Top", "texttop", m_form->vertical);
+    m_form->top->setStatusTip(tr("Align text to top"));
+    m_form->middle = makeAction("Middle", "textvcenter", m_form->vertical);
+    m_form->middle->setStatusTip(tr("Align text to center vertically"));
+    m_form->bottom = makeAction("Bottom", "textbottom", m_form->vertical);
+    m_form->bottom->setStatusTip(tr("Align text to bottom"));
 
-    m_pColor = new QAction(colorIcon(Qt::black), tr("Text &color..."), this);
-    connect(m_pColor, &QAction::triggered, this, &PxdTextPropertyManager::textColor);
+    m_form->color = new QAction(colorIcon(Qt::black), tr("Text &color..."), this);
+    connect(m_form->color, &QAction::triggered, this, &PxdTextPropertyManager::textColor);
 }
+
+PxdTextPropertyManager::~PxdTextPropertyManager() = default;
+
+QFontComboBox *PxdTextPropertyManager::familyCombo() const { return m_form->familyCombo; }
+QComboBox *PxdTextPropertyManager::sizeCombo() const { return m_form->sizeCombo; }
+QAction *PxdTextPropertyManager::leftAction() const { return m_form->left; }
+QAction *PxdTextPropertyManager::rightAction() const { return m_form->right; }
+QAction *PxdTextPropertyManager::centerAction() const { return m_form->center; }
+QAction *PxdTextPropertyManager::justifyAction() const { return m_form->justify; }
+QAction *PxdTextPropertyManager::topAction() const { return m_form->top; }
+QAction *PxdTextPropertyManager::middleAction() const { return m_form->middle; }
+QAction *PxdTextPropertyManager::bottomAction() const { return m_form->bottom; }
+QAction *PxdTextPropertyManager::boldAction() const { return m_form->bold; }
+QAction *PxdTextPropertyManager::italicAction() const { return m_form->italic; }
+QAction *PxdTextPropertyManager::underlineAction() const { return m_form->underline; }
+QAction *PxdTextPropertyManager::colorAction() const { return m_form->color; }
 
 QAction *PxdTextPropertyManager::makeAction(const char *text, const char *icon, QObject *parent)
 {
@@ -99,8 +137,8 @@ QAction *PxdTextPropertyManager::makeAction(const char *text, const char *icon, 
 
 QList<QAction *> PxdTextPropertyManager::allActions() const
 {
-    return {m_pColor, m_pUnderline, m_pBold, m_pItalic, m_pLeft, m_pCenter,
-            m_pRight, m_pJustify, m_pTop, m_pMiddle, m_pBottom};
+    return {m_form->color, m_form->underline, m_form->bold, m_form->italic, m_form->left, m_form->center,
+            m_form->right, m_form->justify, m_form->top, m_form->middle, m_form->bottom};
 }
 
 // --- building ------------------------------------------------------------------------
@@ -110,13 +148,13 @@ void PxdTextPropertyManager::addToMenu(QMenu *menu)
     m_pMenu = menu;
     if (!menu)
         return;
-    menu->addActions({m_pBold, m_pItalic, m_pUnderline});
+    menu->addActions({m_form->bold, m_form->italic, m_form->underline});
     menu->addSeparator();
-    menu->addActions({m_pLeft, m_pCenter, m_pRight, m_pJustify});
+    menu->addActions({m_form->left, m_form->center, m_form->right, m_form->justify});
     menu->addSeparator();
-    menu->addActions({m_pTop, m_pMiddle, m_pBottom});
+    menu->addActions({m_form->top, m_form->middle, m_form->bottom});
     menu->addSeparator();
-    menu->addAction(m_pColor);
+    menu->addAction(m_form->color);
 }
 
 void PxdTextPropertyManager::buildToolBar(QToolBar *toolBar)
@@ -124,39 +162,39 @@ void PxdTextPropertyManager::buildToolBar(QToolBar *toolBar)
     m_pToolBar = toolBar;
     if (!toolBar)
         return;
-    m_pFamilyCombo = new QFontComboBox(toolBar);
-    toolBar->addWidget(m_pFamilyCombo);
-    connect(m_pFamilyCombo, &QComboBox::textActivated, this, &PxdTextPropertyManager::textFamily);
+    m_form->familyCombo = new QFontComboBox(toolBar);
+    toolBar->addWidget(m_form->familyCombo);
+    connect(m_form->familyCombo, &QComboBox::textActivated, this, &PxdTextPropertyManager::textFamily);
 
-    m_pSizeCombo = new QComboBox(toolBar);
-    m_pSizeCombo->setObjectName(QStringLiteral("comboSize"));
-    m_pSizeCombo->setEditable(true);
-    m_pSizeCombo->setMinimumWidth(kSizeComboWidth);
+    m_form->sizeCombo = new QComboBox(toolBar);
+    m_form->sizeCombo->setObjectName(QStringLiteral("comboSize"));
+    m_form->sizeCombo->setEditable(true);
+    m_form->sizeCombo->setMinimumWidth(kSizeComboWidth);
     const QList<int> sizes = QFontDatabase::standardSizes();
     for (int size : sizes)
-        m_pSizeCombo->addItem(QString::number(size));
-    connect(m_pSizeCombo, &QComboBox::textActivated, this, &PxdTextPropertyManager::textSize);
-    m_pSizeCombo->setCurrentIndex(m_pSizeCombo->findText(QString::number(QApplication::font().pointSize())));
+        m_form->sizeCombo->addItem(QString::number(size));
+    connect(m_form->sizeCombo, &QComboBox::textActivated, this, &PxdTextPropertyManager::textSize);
+    m_form->sizeCombo->setCurrentIndex(m_form->sizeCombo->findText(QString::number(QApplication::font().pointSize())));
 
     toolBar->addSeparator();
-    toolBar->addWidget(m_pSizeCombo);
+    toolBar->addWidget(m_form->sizeCombo);
     toolBar->addSeparator();
-    toolBar->addActions({m_pBold, m_pItalic, m_pUnderline});
+    toolBar->addActions({m_form->bold, m_form->italic, m_form->underline});
     toolBar->addSeparator();
-    toolBar->addActions(m_pHorizontal->actions());
-    toolBar->addActions(m_pVertical->actions());
+    toolBar->addActions(m_form->horizontal->actions());
+    toolBar->addActions(m_form->vertical->actions());
     toolBar->addSeparator();
-    toolBar->addAction(m_pColor);
+    toolBar->addAction(m_form->color);
 }
 
 void PxdTextPropertyManager::setEnabled(bool enabled)
 {
     for (QAction *action : allActions())
         action->setEnabled(enabled);
-    if (m_pFamilyCombo)
-        m_pFamilyCombo->setEnabled(enabled);
-    if (m_pSizeCombo)
-        m_pSizeCombo->setEnabled(enabled);
+    if (m_form->familyCombo)
+        m_form->familyCombo->setEnabled(enabled);
+    if (m_form->sizeCombo)
+        m_form->sizeCombo->setEnabled(enabled);
 }
 
 // --- controls ------------------------------------------------------------------------
@@ -178,19 +216,19 @@ void PxdTextPropertyManager::textSize(const QString &p)
 
 void PxdTextPropertyManager::textBold()
 {
-    m_font.setWeight(m_pBold->isChecked() ? kBold : kNormal);
+    m_font.setWeight(m_form->bold->isChecked() ? kBold : kNormal);
     notifyChange(PxdPropertyCode::FontBold);
 }
 
 void PxdTextPropertyManager::textItalic()
 {
-    m_font.setStyle(m_pItalic->isChecked() ? QFont::StyleItalic : QFont::StyleNormal);
+    m_font.setStyle(m_form->italic->isChecked() ? QFont::StyleItalic : QFont::StyleNormal);
     notifyChange(PxdPropertyCode::FontItalic);
 }
 
 void PxdTextPropertyManager::textUnderline()
 {
-    m_font.setUnderline(m_pUnderline->isChecked());
+    m_font.setUnderline(m_form->underline->isChecked());
     notifyChange(PxdPropertyCode::FontUnderline);
 }
 
@@ -204,13 +242,13 @@ void PxdTextPropertyManager::textAlignHorizontal(QAction *action)
     else if (m_nAlignment & Qt::AlignBottom)
         vertical = Qt::AlignBottom;
     int horizontal = 0;
-    if (action == m_pLeft)
+    if (action == m_form->left)
         horizontal = Qt::AlignLeft;
-    else if (action == m_pCenter)
+    else if (action == m_form->center)
         horizontal = Qt::AlignHCenter;
-    else if (action == m_pRight)
+    else if (action == m_form->right)
         horizontal = Qt::AlignRight;
-    else if (action == m_pJustify)
+    else if (action == m_form->justify)
         horizontal = Qt::AlignJustify;
     m_nAlignment = vertical | horizontal;
     notifyChange(PxdPropertyCode::TextAlignment);
@@ -228,11 +266,11 @@ void PxdTextPropertyManager::textAlignVertical(QAction *action)
     else if (m_nAlignment & Qt::AlignJustify)
         horizontal = Qt::AlignJustify;
     int vertical = 0;
-    if (action == m_pTop)
+    if (action == m_form->top)
         vertical = Qt::AlignTop;
-    else if (action == m_pMiddle)
+    else if (action == m_form->middle)
         vertical = Qt::AlignVCenter;
-    else if (action == m_pBottom)
+    else if (action == m_form->bottom)
         vertical = Qt::AlignBottom;
     m_nAlignment = horizontal | vertical;
     notifyChange(PxdPropertyCode::TextAlignment);
@@ -250,19 +288,19 @@ void PxdTextPropertyManager::textColor()
 void PxdTextPropertyManager::updateAlignment(int flags)
 {
     if (flags & Qt::AlignLeft)
-        m_pLeft->setChecked(true);
+        m_form->left->setChecked(true);
     else if (flags & Qt::AlignHCenter)
-        m_pCenter->setChecked(true);
+        m_form->center->setChecked(true);
     else if (flags & Qt::AlignRight)
-        m_pRight->setChecked(true);
+        m_form->right->setChecked(true);
     else if (flags & Qt::AlignJustify)
-        m_pJustify->setChecked(true);
+        m_form->justify->setChecked(true);
     if (flags & Qt::AlignTop)
-        m_pTop->setChecked(true);
+        m_form->top->setChecked(true);
     else if (flags & Qt::AlignVCenter)
-        m_pMiddle->setChecked(true);
+        m_form->middle->setChecked(true);
     else if (flags & Qt::AlignBottom)
-        m_pBottom->setChecked(true);
+        m_form->bottom->setChecked(true);
     m_nAlignment = flags;
 }
 
@@ -309,23 +347,23 @@ void PxdTextPropertyManager::applyToItem(PagrexItem *item, int code)
 
 void PxdTextPropertyManager::showFont(const QFont &font)
 {
-    if (m_pFamilyCombo) {
-        m_pFamilyCombo->setCurrentIndex(
-            m_pFamilyCombo->findText(QFontInfo(font).family(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (m_form->familyCombo) {
+        m_form->familyCombo->setCurrentIndex(
+            m_form->familyCombo->findText(QFontInfo(font).family(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    if (m_pSizeCombo) {
-        m_pSizeCombo->setCurrentIndex(
-            m_pSizeCombo->findText(QString::number(font.pointSizeF()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (m_form->sizeCombo) {
+        m_form->sizeCombo->setCurrentIndex(
+            m_form->sizeCombo->findText(QString::number(font.pointSizeF()), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    m_pBold->setChecked(font.weight() > kBoldThreshold);
-    m_pItalic->setChecked(font.style() != QFont::StyleNormal);
-    m_pUnderline->setChecked(font.underline());
+    m_form->bold->setChecked(font.weight() > kBoldThreshold);
+    m_form->italic->setChecked(font.style() != QFont::StyleNormal);
+    m_form->underline->setChecked(font.underline());
     m_font = font;
 }
 
 void PxdTextPropertyManager::showColor(const QColor &color)
 {
-    m_pColor->setIcon(colorIcon(color));
+    m_form->color->setIcon(colorIcon(color));
     m_color = color;
 }
 
@@ -353,6 +391,6 @@ void PxdTextPropertyManager::resetToDefaults()
 {
     if (PxdDocument *doc = document())
         showFont(doc->definition()->options().defaultFont());
-    m_pLeft->setChecked(true);
+    m_form->left->setChecked(true);
     m_nAlignment = Qt::AlignLeft;
 }

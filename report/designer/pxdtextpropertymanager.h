@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <memory>
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -22,6 +24,7 @@ class PxdTextPropertyManager : public PxdPropertyManager
 
 public:
     explicit PxdTextPropertyManager(QObject *parent = nullptr);
+    ~PxdTextPropertyManager() override;
 
     // Checks the actions the flags name (a group none of them names keeps
     // its state) and makes the flags current; no slot runs. The label
@@ -31,20 +34,21 @@ public:
     QFont currentFont() const { return m_font; }
     int currentAlignment() const { return m_nAlignment; }
     QColor currentColor() const { return m_color; }
-    QFontComboBox *familyCombo() const { return m_pFamilyCombo; }
-    QComboBox *sizeCombo() const { return m_pSizeCombo; }
+    // Null until buildToolBar.
+    QFontComboBox *familyCombo() const;
+    QComboBox *sizeCombo() const;
 
-    QAction *leftAction() const { return m_pLeft; }
-    QAction *rightAction() const { return m_pRight; }
-    QAction *centerAction() const { return m_pCenter; }
-    QAction *justifyAction() const { return m_pJustify; }
-    QAction *topAction() const { return m_pTop; }
-    QAction *middleAction() const { return m_pMiddle; }
-    QAction *bottomAction() const { return m_pBottom; }
-    QAction *boldAction() const { return m_pBold; }
-    QAction *italicAction() const { return m_pItalic; }
-    QAction *underlineAction() const { return m_pUnderline; }
-    QAction *colorAction() const { return m_pColor; }
+    QAction *leftAction() const;
+    QAction *rightAction() const;
+    QAction *centerAction() const;
+    QAction *justifyAction() const;
+    QAction *topAction() const;
+    QAction *middleAction() const;
+    QAction *bottomAction() const;
+    QAction *boldAction() const;
+    QAction *italicAction() const;
+    QAction *underlineAction() const;
+    QAction *colorAction() const;
 
 public slots:
     void setEnabled(bool enabled) override;
@@ -69,21 +73,8 @@ private:
     void showColor(const QColor &color);
     QList<QAction *> allActions() const;
 
-    QAction *m_pLeft = nullptr;
-    QAction *m_pRight = nullptr;
-    QAction *m_pCenter = nullptr;
-    QAction *m_pJustify = nullptr;
-    QAction *m_pTop = nullptr;
-    QAction *m_pMiddle = nullptr;
-    QAction *m_pBottom = nullptr;
-    QAction *m_pBold = nullptr;
-    QAction *m_pItalic = nullptr;
-    QAction *m_pUnderline = nullptr;
-    QAction *m_pColor = nullptr;
-    QActionGroup *m_pHorizontal = nullptr;
-    QActionGroup *m_pVertical = nullptr;
-    QFontComboBox *m_pFamilyCombo = nullptr;
-    QComboBox *m_pSizeCombo = nullptr;
+    struct Form;
+    std::unique_ptr<Form> m_form;
     QFont m_font;
     int m_nAlignment = 0;
     QColor m_color;

@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(g.w<QSpinBox>("spRotation")->value(), 90);
         QVERIFY(!g.w<QCheckBox>("cbShowText")->isChecked());
         QCOMPARE(g.w<QLineEdit>("primaryMessage")->text(), QStringLiteral("3270000"));
-        QCOMPARE(g.w<PxdPrintWhenPanel>("printWhenPanel")->printWhen->text(), QStringLiteral("$P{Codes}"));
+        QCOMPARE(namedChild<QLineEdit>(g.w<PxdPrintWhenPanel>("printWhenPanel"), "printWhen")->text(), QStringLiteral("$P{Codes}"));
 
         auto *back = g.w<QtColorComboBox>("comboBackColor");
         back->setCurrentColor(Qt::white);

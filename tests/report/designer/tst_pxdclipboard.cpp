@@ -1,6 +1,7 @@
 #include "documenttestsupport.h"
 
 #include "report/designer/pxdcommand.h"
+#include "report/designer/pxditemclipboard.h"
 #include "report/designer/pxdxmlcopywriter.h"
 
 #include "report/engine/pagrexitemdata.h"
@@ -110,7 +111,7 @@ private slots:
         const QList<Placed> copied = {placedOf(label), placedOf(box)};
         focusDetail();
         trigger("&Copy");
-        QVERIFY(!m_d.window->clipboardText().isEmpty());
+        QVERIFY(!m_d.window->clipboard()->text().isEmpty());
 
         QUndoStack *stack = m_d.doc->undoStack();
         QSet<QString> ids = {label->itemData()->id(), box->itemData()->id()};
@@ -156,7 +157,7 @@ private slots:
         focusDetail();
         trigger("&Copy");
 
-        QXmlStreamReader xml(m_d.window->clipboardText());
+        QXmlStreamReader xml(m_d.window->clipboard()->text());
         QVERIFY(xml.readNextStartElement());
         QCOMPARE(xml.name().toString(), QStringLiteral("Pagrex"));
         QCOMPARE(xml.attributes().value("version").toString(), QStringLiteral("2.20.1"));
@@ -200,7 +201,7 @@ private slots:
         QFETCH(int, inserted);
         m_d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(24, 12), false);
         focusDetail();
-        m_d.window->setClipboardText(text);
+        m_d.window->clipboard()->setText(text);
         const int commands = m_d.doc->undoStack()->count();
         trigger("&Paste");
         QCOMPARE(sceneItems(detail()).size(), 1 + inserted);
@@ -211,11 +212,11 @@ private slots:
     {
         m_d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(24, 12), false);
         focusDetail();
-        m_d.window->setClipboardText(QStringLiteral("earlier copy"));
+        m_d.window->clipboard()->setText(QStringLiteral("earlier copy"));
         trigger("&Copy");
-        QCOMPARE(m_d.window->clipboardText(), QStringLiteral("earlier copy"));
+        QCOMPARE(m_d.window->clipboard()->text(), QStringLiteral("earlier copy"));
         trigger("Cu&t");
-        QCOMPARE(m_d.window->clipboardText(), QStringLiteral("earlier copy"));
+        QCOMPARE(m_d.window->clipboard()->text(), QStringLiteral("earlier copy"));
         QCOMPARE(sceneItems(detail()).size(), 1);
     }
 
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(!label->scene());
         QVERIFY(!box->scene());
         QCOMPARE(m_d.doc->undoStack()->count(), commands + 1);
-        QVERIFY(m_d.window->clipboardText().contains(QStringLiteral("<copy>")));
+        QVERIFY(m_d.window->clipboard()->text().contains(QStringLiteral("<copy>")));
         trigger("&Paste");
         QCOMPARE(sceneItems(detail()).size(), 2);
         m_d.doc->undoStack()->undo();

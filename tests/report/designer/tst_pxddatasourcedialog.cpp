@@ -5,6 +5,7 @@
 #include "secrets/zlcsecrets.h"
 #include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetypedialog.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
@@ -120,7 +121,7 @@ class tst_PxdDataSourceDialog : public QObject
             if (d->isVisible())
                 d->reject();
         });
-        m_d.window->dataSourcesDialog();
+        m_d.window->reportDialogs()->dataSourcesDialog();
         QTRY_VERIFY(script.finished());
     }
 

@@ -4,6 +4,7 @@
 #include "report/designer/pxddetaildialog.h"
 #include "report/designer/pxdgroupdialog.h"
 #include "report/designer/pxdpanelbuttons.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/engine/pagrexgroup.h"
 #include "support/dialoganswerer.h"
 #include "support/namedchild.h"
@@ -391,7 +392,7 @@ private slots:
             shown = namedChild<QLineEdit>(dialog, "leDetailID")->text();
             dialog->reject();
         });
-        d.window->openDetailDialog(d.doc, d.doc->designSectionOf(second)->sectionScene());
+        d.window->reportDialogs()->openDetailDialog(d.doc, d.doc->designSectionOf(second)->sectionScene());
         QCOMPARE(shown, QStringLiteral("Detail2"));
     }
 };

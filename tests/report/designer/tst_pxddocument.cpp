@@ -3,6 +3,9 @@
 #include "report/designer/pxdcustomdatasource.h"
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddef.h"
+#include "report/designer/pxddocumentcommands.h"
+#include "report/designer/pxditemarranger.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxdresizerbar.h"
 #include "report/designer/pxdruler.h"
 #include "report/designer/pxdsectiontitle.h"
@@ -200,22 +203,22 @@ private slots:
         QTest::addColumn<QRectF>("expected"); // null: nothing inserted
         QTest::addColumn<QString>("dialog");  // the dialog that opens, empty for none
 
-        QTest::newRow("label click snapped") << int(PxdMainWindow::LabelTool) << true
+        QTest::newRow("label click snapped") << int(PxdItemTools::LabelTool) << true
                                              << QList<QPoint>{{62, 34}} << QRectF(60, 36, 120, 18)
                                              << "PxdLabelPropDialog";
-        QTest::newRow("zero line") << int(PxdMainWindow::LineTool) << false
+        QTest::newRow("zero line") << int(PxdItemTools::LineTool) << false
                                    << QList<QPoint>{{50, 20}, {70, 30}, {50, 20}} << QRectF() << "";
-        QTest::newRow("rectangle up-left") << int(PxdMainWindow::RectangleTool) << false
+        QTest::newRow("rectangle up-left") << int(PxdItemTools::RectangleTool) << false
                                            << QList<QPoint>{{100, 100}, {40, 60}} << QRectF(40, 60, 60, 40) << "";
         QTest::newRow("rectangle keeps its anchor")
-            << int(PxdMainWindow::RectangleTool) << false << QList<QPoint>{{100, 100}, {40, 60}, {130, 120}}
+            << int(PxdItemTools::RectangleTool) << false << QList<QPoint>{{100, 100}, {40, 60}, {130, 120}}
             << QRectF(100, 100, 30, 20) << "";
         QTest::newRow("ellipse keeps its anchor")
-            << int(PxdMainWindow::EllipseTool) << false << QList<QPoint>{{100, 100}, {40, 60}, {130, 120}}
+            << int(PxdItemTools::EllipseTool) << false << QList<QPoint>{{100, 100}, {40, 60}, {130, 120}}
             << QRectF(100, 100, 30, 20) << "";
-        QTest::newRow("chart") << int(PxdMainWindow::ChartTool) << false << QList<QPoint>{{20, 20}} << QRectF()
+        QTest::newRow("chart") << int(PxdItemTools::ChartTool) << false << QList<QPoint>{{20, 20}} << QRectF()
                                << "";
-        QTest::newRow("text click") << int(PxdMainWindow::TextTool) << false << QList<QPoint>{{20, 20}}
+        QTest::newRow("text click") << int(PxdItemTools::TextTool) << false << QList<QPoint>{{20, 20}}
                                     << QRectF(20, 20, 120, 19) << "PxdTextPropDialog";
     }
 
@@ -230,15 +233,7 @@ private slots:
         d.doc->definition()->pageHeader()->setHeight(40);
         d.doc->arrangeSections();
         PxdSectionScene *scene = d.scene(PagrexSection::PageHeader);
-        switch (tool) {
-        case PxdMainWindow::LabelTool: d.window->activate_Label(); break;
-        case PxdMainWindow::LineTool: d.window->activate_Line(); break;
-        case PxdMainWindow::RectangleTool: d.window->activate_Rect(); break;
-        case PxdMainWindow::EllipseTool: d.window->activate_Ellipse(); break;
-        case PxdMainWindow::ChartTool: d.window->activate_Chart(); break;
-        case PxdMainWindow::TextTool: d.window->activate_Text(); break;
-        default: QFAIL("no such tool");
-        }
+        d.window->itemTools()->activate(tool);
         QString opened;
         if (!dialog.isEmpty())
             onNextModal([&opened](QWidget *modal) {
@@ -247,7 +242,7 @@ private slots:
             });
         drag(d.viewport(PagrexSection::PageHeader), path);
         QCOMPARE(opened, dialog);
-        QCOMPARE(d.window->currentTool(), int(PxdMainWindow::SelectionTool));
+        QCOMPARE(d.window->itemTools()->currentTool(), int(PxdItemTools::SelectionTool));
         QVERIFY(findAction(d.window.get(), QStringLiteral("Selection"))->isChecked());
         const QList<PagrexItem *> items = scene->allReportItems();
         // No rubber shape is left behind.
@@ -255,14 +250,14 @@ private slots:
         if (expected.isNull()) {
             QVERIFY(items.isEmpty());
             // The chart tool and kinds without an item still count as an insert.
-            QCOMPARE(d.doc->isModified(), tool != int(PxdMainWindow::LineTool));
+            QCOMPARE(d.doc->isModified(), tool != int(PxdItemTools::LineTool));
             return;
         }
         QCOMPARE(items.size(), 1);
         QCOMPARE(QRectF(items.first()->pos(), items.first()->sceneSize()), expected);
         QVERIFY(d.doc->isModified());
         QCOMPARE(d.doc->undoStack()->count(), 1);
-        if (tool == int(PxdMainWindow::LabelTool))
+        if (tool == int(PxdItemTools::LabelTool))
             QCOMPARE(items.first()->text(), QStringLiteral("Text label"));
     }
 
@@ -283,7 +278,7 @@ private slots:
         PagrexItemCreators::unregisterCreator(tag);
         PagrexItemCreators::registerCreator(tag, [](PagrexDef *) -> PagrexItem * { return new DetailShyItem; });
         Designer d = openDesigner(false);
-        d.window->activate_Table();
+        d.window->itemTools()->activate(PxdItemTools::TableTool);
         QString title, text, opened;
         onNextModal([&](QWidget *modal) {
             opened = QString::fromLatin1(modal->metaObject()->className());
@@ -304,7 +299,7 @@ private slots:
             QCOMPARE(opened, QStringLiteral("PxdTableItemDialog"));
             QCOMPARE(count, 1);
         }
-        QCOMPARE(d.window->currentTool(), int(PxdMainWindow::SelectionTool));
+        QCOMPARE(d.window->itemTools()->currentTool(), int(PxdItemTools::SelectionTool));
     }
 
     void fieldDefaultSize()
@@ -312,7 +307,7 @@ private slots:
         Designer d = openDesigner(false);
         d.window->designerOptions().defaultFieldWidth = 0;
         d.window->designerOptions().defaultFieldHeight = 25;
-        d.window->activate_Field();
+        d.window->itemTools()->activate(PxdItemTools::FieldTool);
         QString opened;
         onNextModal([&opened](QWidget *modal) {
             opened = QString::fromLatin1(modal->metaObject()->className());
@@ -396,7 +391,7 @@ private slots:
     void insertUndoRedoRenumbers()
     {
         Designer d = openDesigner(false);
-        d.window->activate_Rect();
+        d.window->itemTools()->activate(PxdItemTools::RectangleTool);
         drag(d.viewport(PagrexSection::Detail), {{10, 5}, {40, 30}});
         PagrexItem *item = d.scene(PagrexSection::Detail)->allReportItems().value(0);
         QVERIFY(item);
@@ -464,7 +459,7 @@ private slots:
     void lineEndDragIsOneStep()
     {
         Designer d = openDesigner(false);
-        d.window->activate_Line();
+        d.window->itemTools()->activate(PxdItemTools::LineTool);
         drag(d.viewport(PagrexSection::Detail), {{10, 10}, {60, 30}});
         auto *line = dynamic_cast<PagrexLineItem *>(d.scene(PagrexSection::Detail)->allReportItems().value(0));
         QVERIFY(line);
@@ -507,11 +502,11 @@ private slots:
         detail->addSceneItem(c, true);
         if (withReference) {
             c->setSelected(true); // alone: the reference
-            QCOMPARE(d.doc->firstSelectedItem(), c);
+            QCOMPARE(d.doc->arranger()->firstSelectedItem(), c);
         }
         for (PagrexItem *item : {a, b, c})
             item->setSelected(true);
-        d.window->alignLeft();
+        d.window->documentCommands()->alignLeft();
         const double x = withReference ? 90 : 10;
         for (PagrexItem *item : {a, b, c})
             QCOMPARE(item->pos().x(), x);
@@ -532,15 +527,15 @@ private slots:
         scene->addSceneItem(b, true);
         QCOMPARE(scene->itemCounter(), 2);
         a->setSelected(true);
-        d.doc->bringToFront();
+        d.doc->arranger()->bringToFront();
         QCOMPARE(a->zValue(), 2.0);
         QCOMPARE(d.doc->undoStack()->count(), 1);
-        d.doc->sendToBack();
+        d.doc->arranger()->sendToBack();
         QCOMPARE(a->zValue(), -3.0);
         d.doc->undoStack()->undo();
         QCOMPARE(a->zValue(), -3.0); // the z-values are not steps of their own
         a->setSelected(false);
-        d.doc->bringToFront();
+        d.doc->arranger()->bringToFront();
         QCOMPARE(d.doc->undoStack()->count(), 2);
     }
 

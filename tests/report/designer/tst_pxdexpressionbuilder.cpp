@@ -18,6 +18,7 @@
 #include "report/engine/pagrexvariable.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "support/dialoganswerer.h"
+#include "support/namedchild.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -572,27 +573,28 @@ private slots:
         auto *types = new PxdItemSourceTypeCombo(&host);
         layout->addWidget(widget);
         layout->addWidget(types);
-        QCOMPARE(widget->btnBuildExpr->text(), QStringLiteral("Build expression..."));
-        QCOMPARE(widget->qt_metacast("Ui::PxdFieldExpWidgetUI"),
-                 static_cast<void *>(static_cast<Ui::PxdFieldExpWidgetUI *>(widget)));
+        // The form's widgets, found by the names a user's tools see.
+        auto *build = namedChild<QToolButton>(widget, "btnBuildExpr");
+        QCOMPARE(build->text(), QStringLiteral("Build expression..."));
+        QCOMPARE(widget->editor(), namedChild<PxdFieldTextEdit>(widget, "editor"));
         types->setCurrentIndex(1);
         widget->setDocument(d.doc);
         widget->setSourceTypeCombo(types);
         if (withItem)
             widget->setItem(field);
-        widget->editor->setPlainText(QStringLiteral("units.Grade"));
+        widget->editor()->setPlainText(QStringLiteral("units.Grade"));
         DialogAnswerer answerer(QMessageBox::Cancel, "PxdExpressionBuilderDialog", [accept](QDialog *dialog) {
             dialog->findChild<QComboBox *>(QStringLiteral("comboSt"))->setCurrentIndex(10);
             dialog->findChild<QComboBox *>(QStringLiteral("comboVar"))->setCurrentIndex(0);
             QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("btnAddVar")), Qt::LeftButton);
             clickOkOrCancel(dialog, accept);
         });
-        QTest::mouseClick(widget->btnBuildExpr, Qt::LeftButton);
+        QTest::mouseClick(build, Qt::LeftButton);
         QCOMPARE(answerer.dialogsClosed, opened);
-        QCOMPARE(widget->editor->toPlainText(), text);
+        QCOMPARE(widget->editor()->toPlainText(), text);
         QCOMPARE(types->currentIndex(), type);
         widget->hideBuildButton();
-        QVERIFY(widget->btnBuildExpr->isHidden());
+        QVERIFY(build->isHidden());
     }
 
     void condFormatCode_data()

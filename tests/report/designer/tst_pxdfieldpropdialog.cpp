@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdfieldexpwidget.h"
 #include "report/designer/pxdfieldpropdialog.h"
+#include "report/designer/pxdfieldtextedit.h"
 #include "report/designer/pxditemeditoradapter.h"
 #include "report/designer/pxditemwidgetfactory.h"
 #include "report/designer/pxdlabeloptwidget.h"
@@ -17,6 +18,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace DesignerTest;
@@ -117,7 +119,7 @@ private slots:
             QVERIFY(tabs);
             titles = pageTitles(tabs);
             front = tabs->currentWidget()->objectName();
-            buildShown = !languagePages(dialog).value(0)->btnBuildExpr->isHidden();
+            buildShown = !namedChild<QToolButton>(languagePages(dialog).value(0), "btnBuildExpr")->isHidden();
             kinds = reachable(namedChild<QComboBox>(dialog, "comboSourceType"));
             press(dialog, QDialogButtonBox::Cancel);
         });
@@ -143,10 +145,10 @@ private slots:
             pick(kinds, PagrexParameterResource);
             QCOMPARE(kinds->currentIndex(), int(PagrexParameterResource));
             for (PxdFieldExpWidget *page : languagePages(dialog)) {
-                completers << page->editor->completer();
-                words << completions(page->editor->completer());
+                completers << page->editor()->completer();
+                words << completions(page->editor()->completer());
             }
-            retype(languagePages(dialog).value(0)->editor, QStringLiteral("LotID"));
+            retype(languagePages(dialog).value(0)->editor(), QStringLiteral("LotID"));
             press(dialog, QDialogButtonBox::Ok);
         });
         QCOMPARE(words.size(), 2);
@@ -224,7 +226,7 @@ private slots:
             clickTab(options, 3);
             retype(namedChild<QLineEdit>(dialog, "dateFormat"), QStringLiteral("dd.MM.yyyy"));
             pick(namedChild<QComboBox>(dialog, "comboDataType"), 2);
-            retype(languagePages(dialog).value(0)->editor, QStringLiteral("A far longer expression than the field"));
+            retype(languagePages(dialog).value(0)->editor(), QStringLiteral("A far longer expression than the field"));
             press(dialog, QDialogButtonBox::Ok);
         });
         QCOMPARE(autoTexts, (QStringList{"Auto", "Auto"}));
@@ -277,7 +279,7 @@ private slots:
                 shown = editor->text();
                 retype(editor, QStringLiteral("new"));
             } else {
-                retype(languagePages(dialog).value(0)->editor, QStringLiteral("Weight"));
+                retype(languagePages(dialog).value(0)->editor(), QStringLiteral("Weight"));
             }
             press(dialog, accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         });
@@ -304,7 +306,7 @@ private slots:
         editByDoubleClick(d, PagrexSection::Detail, field, [&](QDialog *dialog) {
             pick(namedChild<QComboBox>(dialog, "comboSourceType"), PagrexTemplateResource);
             pick(namedChild<QComboBox>(dialog, "comboDataType"), 1);
-            retype(languagePages(dialog).value(0)->editor, QStringLiteral("changed"));
+            retype(languagePages(dialog).value(0)->editor(), QStringLiteral("changed"));
             press(dialog, QDialogButtonBox::Cancel);
         });
         QCOMPARE(d.doc->definitionXml(), before);

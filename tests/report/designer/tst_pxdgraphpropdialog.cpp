@@ -123,7 +123,7 @@ private slots:
                 shownClass = namedChild<QLineEdit>(dialog, "classID")->text();
                 shownColumn = namedChild<QLineEdit>(dialog, "text")->text();
                 shownDefinition = namedChild<QTextEdit>(dialog, "graphDef")->toPlainText();
-                shownPrintWhen = namedChild<PxdPrintWhenPanel>(dialog, "printWhenPanel")->printWhen->text();
+                shownPrintWhen = namedChild<QLineEdit>(namedChild<PxdPrintWhenPanel>(dialog, "printWhenPanel"), "printWhen")->text();
                 kinds->setCurrentIndex(PagrexFileResource);
                 auto *classId = namedChild<QLineEdit>(dialog, "classID");
                 classId->selectAll();

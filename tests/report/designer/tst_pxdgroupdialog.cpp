@@ -3,6 +3,7 @@
 #include "report/designer/pxdexpressionbuilderdialog.h"
 #include "report/designer/pxdgroupdialog.h"
 #include "report/designer/pxdpanelbuttons.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexvariable.h"
 #include "support/dialoganswerer.h"
@@ -384,7 +385,7 @@ private slots:
             namedChild<QPushButton>(dialog, "btnAdd")->click();
             dialog->reject();
         });
-        d.window->openGroupDialog(d.doc, d.doc->designSectionOf(second->footer())->sectionScene());
+        d.window->reportDialogs()->openGroupDialog(d.doc, d.doc->designSectionOf(second->footer())->sectionScene());
         QCOMPARE(shown, QStringLiteral("G2"));
         QCOMPARE(groupIds(detailOf(d)), (QStringList{"G1", "G2"}));
     }

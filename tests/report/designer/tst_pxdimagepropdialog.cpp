@@ -393,8 +393,9 @@ private slots:
         item->itemData()->printWhen = QStringLiteral("$P{Logo} == 1");
         Dialog g = open(item, d);
         auto *panel = g.w<PxdPrintWhenPanel>("printWhenPanel");
-        QCOMPARE(panel->printWhen->text(), QStringLiteral("$P{Logo} == 1"));
-        panel->printWhen->setText(QStringLiteral("$P{Logo} == 2"));
+        auto *printWhen = namedChild<QLineEdit>(panel, "printWhen");
+        QCOMPARE(printWhen->text(), QStringLiteral("$P{Logo} == 1"));
+        printWhen->setText(QStringLiteral("$P{Logo} == 2"));
         g.press(QDialogButtonBox::Ok);
         QCOMPARE(item->itemData()->printWhen, QStringLiteral("$P{Logo} == 2"));
     }

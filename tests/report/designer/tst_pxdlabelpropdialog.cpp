@@ -1,6 +1,7 @@
 #include "itemdialogtestsupport.h"
 
 #include "report/designer/pxdfieldexpwidget.h"
+#include "report/designer/pxdfieldtextedit.h"
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdprintwhenpanel.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace DesignerTest;
@@ -81,13 +84,13 @@ private slots:
             auto *tabs = namedChild<QTabWidget>(dialog, "tabLabel");
             titles = pageTitles(tabs);
             front = tabs->currentWidget()->objectName();
-            QCOMPARE(page(dialog, "00")->editor->toPlainText(), QStringLiteral("Hello"));
-            QVERIFY(page(dialog, "00")->btnBuildExpr->isHidden());
+            QCOMPARE(page(dialog, "00")->editor()->toPlainText(), QStringLiteral("Hello"));
+            QVERIFY(namedChild<QToolButton>(page(dialog, "00"), "btnBuildExpr")->isHidden());
             auto *options = namedChild<QTabWidget>(dialog, "tabOpt");
             clickTab(options, 1);
             pick(namedChild<QComboBox>(dialog, "comboVAlign"), 2);
             clickTab(tabs, 1);
-            retype(page(dialog, "de")->editor, typed);
+            retype(page(dialog, "de")->editor(), typed);
             press(dialog, QDialogButtonBox::Ok);
         });
         QVERIFY(opened);
@@ -113,10 +116,10 @@ private slots:
                                                 {QStringLiteral("de"), QStringLiteral("Hallo")}});
         QString selected;
         editByDoubleClick(d, PagrexSection::Detail, label, [&](QDialog *dialog) {
-            selected = page(dialog, "de")->editor->textCursor().selectedText();
+            selected = page(dialog, "de")->editor()->textCursor().selectedText();
             // Ctrl+Return in a language editor confirms like OK.
-            QTest::keyClicks(page(dialog, "de")->editor, QStringLiteral("Servus"));
-            QTest::keyClick(page(dialog, "de")->editor, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClicks(page(dialog, "de")->editor(), QStringLiteral("Servus"));
+            QTest::keyClick(page(dialog, "de")->editor(), Qt::Key_Return, Qt::ControlModifier);
         });
         QCOMPARE(selected, QStringLiteral("Hallo"));
         QCOMPARE(label->labelData()->translations.value(QStringLiteral("de")), QStringLiteral("Servus"));
@@ -154,8 +157,8 @@ private slots:
             pick(namedChild<QComboBox>(special, "comboCapitalization"), 3);
             retype(namedChild<QLineEdit>(special, "fillChar"), QString());
             auto *panel = namedChild<PxdPrintWhenPanel>(dialog, "printWhenPanel");
-            clickTab(panel->tabWidget, 1);
-            retype(panel->printWhen, QStringLiteral("$P{Show}"));
+            clickTab(namedChild<QTabWidget>(panel, "tabWidget"), 1);
+            retype(namedChild<QLineEdit>(panel, "printWhen"), QStringLiteral("$P{Show}"));
             press(dialog, QDialogButtonBox::Ok);
         });
         QCOMPARE(shownColor, QStringLiteral("User color 1"));
@@ -197,7 +200,7 @@ private slots:
         label->setSceneSize(QSizeF(20, 8));
         const QSizeF placed = label->sceneSize();
         editByDoubleClick(d, PagrexSection::Detail, label, [&](QDialog *dialog) {
-            retype(page(dialog, "00")->editor, QStringLiteral("A text far wider than twenty pixels"));
+            retype(page(dialog, "00")->editor(), QStringLiteral("A text far wider than twenty pixels"));
             press(dialog, QDialogButtonBox::Ok);
         });
         const QSizeF size = label->sceneSize();
@@ -228,7 +231,7 @@ private slots:
         const QString before = d.doc->definitionXml();
         const QSizeF size = label->sceneSize();
         editByDoubleClick(d, PagrexSection::Detail, label, [&](QDialog *dialog) {
-            retype(page(dialog, "00")->editor, QStringLiteral("Changed, and long enough to grow the label"));
+            retype(page(dialog, "00")->editor(), QStringLiteral("Changed, and long enough to grow the label"));
             auto *general = namedChild<PxdLabelOptWidget>(dialog, "tabGeneral");
             toggle(namedChild<QCheckBox>(general, "cbWordWrap"));
             pick(namedChild<QComboBox>(dialog, "comboVAlign"), 2);

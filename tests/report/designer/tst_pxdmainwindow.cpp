@@ -3,6 +3,11 @@
 #include "support/mainwindowfixture.h"
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddesigneroptions.h"
+#include "report/designer/pxddesignersettings.h"
+#include "report/designer/pxddocumentcommands.h"
+#include "report/designer/pxditemtools.h"
+#include "report/designer/pxdreportdialogs.h"
+#include "report/designer/pxdsqlconnections.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
 #include "platform/zlcsettings.h"
@@ -150,14 +155,14 @@ private slots:
         QCOMPARE(designer->serverId(), QStringLiteral("SRV-42"));
         QCOMPARE(designer->connectionName(), QStringLiteral("ZQM"));
         QVERIFY(findAction(designer, QStringLiteral("Selection"))->isChecked());
-        QCOMPARE(designer->currentTool(), int(PxdMainWindow::SelectionTool));
+        QCOMPARE(designer->itemTools()->currentTool(), int(PxdItemTools::SelectionTool));
 
         // The seeded keys are the window definition's parameters.
         QSettings settings = ZlcSettings::store();
         settings.beginGroup(QStringLiteral("parameters"));
         QStringList seeded = settings.childKeys();
         settings.endGroup();
-        QStringList names = designer->parameterNames();
+        QStringList names = designer->reportDef()->parameterNames();
         seeded.sort();
         names.sort();
         QCOMPARE(names, seeded);
@@ -311,10 +316,10 @@ private slots:
         QTest::addColumn<int>("typeId");
         QTest::addColumn<int>("tool");
         QTest::addColumn<int>("customId");
-        QTest::newRow("999 graph") << 999 << int(PxdMainWindow::GraphTool) << 999;
-        QTest::newRow("1000 field") << 1000 << int(PxdMainWindow::FieldTool) << 1000;
-        QTest::newRow("1999 field") << 1999 << int(PxdMainWindow::FieldTool) << 1999;
-        QTest::newRow("2000 ignored") << 2000 << int(PxdMainWindow::SelectionTool) << 0;
+        QTest::newRow("999 graph") << 999 << int(PxdItemTools::GraphTool) << 999;
+        QTest::newRow("1000 field") << 1000 << int(PxdItemTools::FieldTool) << 1000;
+        QTest::newRow("1999 field") << 1999 << int(PxdItemTools::FieldTool) << 1999;
+        QTest::newRow("2000 ignored") << 2000 << int(PxdItemTools::SelectionTool) << 0;
     }
 
     void customTools()
@@ -323,21 +328,21 @@ private slots:
         QFETCH(int, tool);
         QFETCH(int, customId);
         auto window = openDirect();
-        window->activateCustomAction(typeId);
-        QCOMPARE(window->currentTool(), tool);
-        QCOMPARE(window->customItemTypeId(), customId);
-        QCOMPARE(window->toolMode(), customId ? 1 : 0);
+        window->itemTools()->activateCustom(typeId);
+        QCOMPARE(window->itemTools()->currentTool(), tool);
+        QCOMPARE(window->itemTools()->customItemTypeId(), customId);
+        QCOMPARE(window->itemTools()->toolMode(), customId ? 1 : 0);
     }
 
     void toolChoice()
     {
         auto window = openDirect();
         QSignalSpy changed(window.get(), &PxdMainWindow::currentToolChanged);
-        window->activate_Label();
-        window->activate_Label();
+        window->itemTools()->activate(PxdItemTools::LabelTool);
+        window->itemTools()->activate(PxdItemTools::LabelTool);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(window->currentTool(), int(PxdMainWindow::LabelTool));
-        QCOMPARE(window->toolMode(), 1);
+        QCOMPARE(window->itemTools()->currentTool(), int(PxdItemTools::LabelTool));
+        QCOMPARE(window->itemTools()->toolMode(), 1);
 
         QAction *selection = findAction(window.get(), QStringLiteral("Selection"));
         QAction *label = findAction(window.get(), QStringLiteral("Label"));
@@ -346,9 +351,9 @@ private slots:
         label->trigger();
         QVERIFY(label->isChecked());
         QVERIFY(!selection->isChecked());
-        window->activate_Arrow();
+        window->itemTools()->activateSelection();
         QVERIFY(selection->isChecked());
-        QCOMPARE(window->currentTool(), int(PxdMainWindow::SelectionTool));
+        QCOMPARE(window->itemTools()->currentTool(), int(PxdItemTools::SelectionTool));
         QCOMPARE(changed.count(), 2);
     }
 
@@ -365,13 +370,17 @@ private slots:
             }
         });
         watch.start(10);
-        const QList<void (PxdMainWindow::*)()> commands = {
-            &PxdMainWindow::saveClipboard, &PxdMainWindow::detailsDialog, &PxdMainWindow::pageSettingsDialog,
-            &PxdMainWindow::variablesDialog, &PxdMainWindow::dataSourcesDialog, &PxdMainWindow::editScripts,
-            &PxdMainWindow::editItem, &PxdMainWindow::editSection, &PxdMainWindow::cut, &PxdMainWindow::copy,
-            &PxdMainWindow::paste, &PxdMainWindow::zoomIn, &PxdMainWindow::lock, &PxdMainWindow::alignLeft};
+        const QList<void (PxdDocumentCommands::*)()> commands = {
+            &PxdDocumentCommands::saveClipboard, &PxdDocumentCommands::editItem, &PxdDocumentCommands::editSection,
+            &PxdDocumentCommands::cut,           &PxdDocumentCommands::copy,     &PxdDocumentCommands::paste,
+            &PxdDocumentCommands::zoomIn,        &PxdDocumentCommands::lock,     &PxdDocumentCommands::alignLeft};
         for (auto command : commands)
-            (window.get()->*command)();
+            (window->documentCommands()->*command)();
+        const QList<void (PxdReportDialogs::*)()> dialogs = {
+            &PxdReportDialogs::detailsDialog, &PxdReportDialogs::pageSettingsDialog, &PxdReportDialogs::variablesDialog,
+            &PxdReportDialogs::dataSourcesDialog, &PxdReportDialogs::editScripts};
+        for (auto dialog : dialogs)
+            (window->reportDialogs()->*dialog)();
         QTest::qWait(50);
         QVERIFY(!modalSeen);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -588,7 +597,7 @@ private slots:
             QVERIFY(!text.contains(QString::fromLatin1(password.toUtf8().toHex()), Qt::CaseInsensitive));
         }
         QSettings settings = ZlcSettings::store();
-        const QString key = PxdMainWindow::passwordKey(settings, QStringLiteral("stock"));
+        const QString key = PxdSqlConnections::passwordKey(settings, QStringLiteral("stock"));
         QCOMPARE(key, QStringLiteral("Kelvaro/KelvaroZQM/connections/stock"));
         if (reachable)
             QCOMPARE(m_pStore->entries().value(key), password);
@@ -608,7 +617,7 @@ private slots:
         window->sqlConnections().insert(record.name, record);
         QVERIFY(closeWindow(window.get()));
         QSettings settings = ZlcSettings::store();
-        const QString key = PxdMainWindow::passwordKey(settings, record.name);
+        const QString key = PxdSqlConnections::passwordKey(settings, record.name);
         QVERIFY(m_pStore->entries().contains(key));
 
         window = openDirect();
@@ -623,13 +632,13 @@ private slots:
     {
         auto window = openDirect();
         for (int i = 1; i <= 6; ++i)
-            window->addRecentFile(QStringLiteral("/reports/r%1.xml").arg(i));
+            window->designerSettings()->addRecentFile(QStringLiteral("/reports/r%1.xml").arg(i));
         const auto recent = [] {
             return ZlcSettings::value(QStringLiteral("recentFileList")).toStringList();
         };
         QCOMPARE(recent(), (QStringList{"/reports/r6.xml", "/reports/r5.xml", "/reports/r4.xml", "/reports/r3.xml",
                                         "/reports/r2.xml"}));
-        window->addRecentFile(QStringLiteral("/reports/r3.xml"));
+        window->designerSettings()->addRecentFile(QStringLiteral("/reports/r3.xml"));
         QCOMPARE(recent(), (QStringList{"/reports/r3.xml", "/reports/r6.xml", "/reports/r5.xml", "/reports/r4.xml",
                                         "/reports/r2.xml"}));
     }

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdexpressionbuilderdialog.h"
 #include "report/designer/pxdfieldexpwidget.h"
+#include "report/designer/pxdfieldtextedit.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdspectextoptwidget.h"
@@ -17,6 +18,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace DesignerTest;
@@ -330,26 +333,30 @@ private slots:
         panel.setPanelMode(mode);
         panel.loadItem(item, d.doc);
         panel.show();
-        QCOMPARE(enabledTabs(panel.tabWidget), enabled);
-        QCOMPARE(panel.tabWidget->currentWidget()->objectName(), current);
-        QCOMPARE(panel.printWhen->text(), QStringLiteral("$P{Show}"));
-        QCOMPARE(panel.dynX->text(), QStringLiteral("10"));
-        QCOMPARE(!panel.functionID->isHidden(), functionShown);
-        QCOMPARE(!panel.labelFunctionId->isHidden(), functionShown);
-        QCOMPARE(panel.functionID->isReadOnly(), functionReadOnly);
+        auto *tabs = namedChild<QTabWidget>(&panel, "tabWidget");
+        auto *functionId = namedChild<QLineEdit>(&panel, "functionID");
+        auto *zoneId = namedChild<QSpinBox>(&panel, "zoneID");
+        QCOMPARE(enabledTabs(tabs), enabled);
+        QCOMPARE(tabs->currentWidget()->objectName(), current);
+        QCOMPARE(namedChild<QLineEdit>(&panel, "printWhen")->text(), QStringLiteral("$P{Show}"));
+        QCOMPARE(namedChild<QLineEdit>(&panel, "dynX")->text(), QStringLiteral("10"));
+        QCOMPARE(!functionId->isHidden(), functionShown);
+        QCOMPARE(!namedChild<QLabel>(&panel, "labelFunctionId")->isHidden(), functionShown);
+        QCOMPARE(functionId->isReadOnly(), functionReadOnly);
 
         // A section has no identity to type.
-        if (!panel.tabId->isEnabled())
+        QWidget *identity = namedChild<QWidget>(&panel, "tabId");
+        if (!identity->isEnabled())
             return;
-        panel.tabWidget->setCurrentWidget(panel.tabId);
-        retype(panel.itemID, typedId);
-        retype(panel.zoneID, QString::number(zone));
+        tabs->setCurrentWidget(identity);
+        retype(namedChild<QLineEdit>(&panel, "itemID"), typedId);
+        retype(zoneId, QString::number(zone));
         // The spin box takes no zone above 99.
-        QTest::keyClick(panel.zoneID, Qt::Key_9);
-        QCOMPARE(panel.zoneID->value(), zone == 0 ? 9 : zone);
-        retype(panel.zoneID, QString::number(zone));
-        panel.zoneID->interpretText();
-        QCOMPARE(panel.zoneID->value(), zone);
+        QTest::keyClick(zoneId, Qt::Key_9);
+        QCOMPARE(zoneId->value(), zone == 0 ? 9 : zone);
+        retype(zoneId, QString::number(zone));
+        zoneId->interpretText();
+        QCOMPARE(zoneId->value(), zone);
         panel.applyToItem(item);
         QVERIFY2(QRegularExpression(idPattern).match(data->id()).hasMatch(), qPrintable(data->id()));
         QCOMPARE(data->zoneId, zone);
@@ -369,8 +376,9 @@ private slots:
         auto *panel = new PxdPrintWhenPanel(&owner);
         panel->loadItem(nullptr, d.doc);
         owner.show();
-        panel->tabWidget->setCurrentWidget(panel->tabPrintWhen);
-        panel->printWhen->setText(QStringLiteral("1 == 1"));
+        auto *printWhen = namedChild<QLineEdit>(panel, "printWhen");
+        namedChild<QTabWidget>(panel, "tabWidget")->setCurrentWidget(namedChild<QWidget>(panel, "tabPrintWhen"));
+        printWhen->setText(QStringLiteral("1 == 1"));
         QList<int> offered;
         QString seen;
         QWidget *parent = nullptr;
@@ -383,11 +391,11 @@ private slots:
             builder->setExpression(QStringLiteral("$V{PageNo} > 1"));
             builder->accept();
         });
-        QTest::mouseClick(panel->btnEditPrintWhen, Qt::LeftButton);
+        QTest::mouseClick(namedChild<QToolButton>(panel, "btnEditPrintWhen"), Qt::LeftButton);
         QCOMPARE(offered, QList<int>{PagrexExpressionResource});
         QCOMPARE(seen, QStringLiteral("1 == 1"));
         QCOMPARE(parent, &owner);
-        QCOMPARE(panel->printWhen->text(), QStringLiteral("$V{PageNo} > 1"));
+        QCOMPARE(printWhen->text(), QStringLiteral("$V{PageNo} > 1"));
     }
 
     void htmlOptionsOpenTheCodeEditor_data()
@@ -402,8 +410,9 @@ private slots:
         QFETCH(bool, accepted);
         PxdPrintWhenPanel panel;
         panel.show();
-        panel.tabWidget->setCurrentWidget(panel.tabHtml);
-        panel.htmlOptions->setText(QStringLiteral("class=\"a\""));
+        auto *htmlOptions = namedChild<QLineEdit>(&panel, "htmlOptions");
+        namedChild<QTabWidget>(&panel, "tabWidget")->setCurrentWidget(namedChild<QWidget>(&panel, "tabHtml"));
+        htmlOptions->setText(QStringLiteral("class=\"a\""));
         QString title, code;
         onNextModal([&](QWidget *modal) {
             title = modal->windowTitle();
@@ -413,10 +422,10 @@ private slots:
             editor->setPlainText(QStringLiteral("style=\"b\""));
             press(qobject_cast<QDialog *>(modal), accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         });
-        QTest::mouseClick(panel.btnEditHtmlOpt, Qt::LeftButton);
+        QTest::mouseClick(namedChild<QToolButton>(&panel, "btnEditHtmlOpt"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Code editor"));
         QCOMPARE(code, QStringLiteral("class=\"a\""));
-        QCOMPARE(panel.htmlOptions->text(), accepted ? QStringLiteral("style=\"b\"") : QStringLiteral("class=\"a\""));
+        QCOMPARE(htmlOptions->text(), accepted ? QStringLiteral("style=\"b\"") : QStringLiteral("class=\"a\""));
     }
 
     // --- languages --------------------------------------------------------------------
@@ -500,15 +509,15 @@ private slots:
         auto *shown = qobject_cast<PxdFieldExpWidget *>(tabs->currentWidget());
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), front.isEmpty() ? QStringLiteral("tab_") + language->languageList.first() : front);
-        QCOMPARE(shown->editor->textCursor().selectedText(), selected);
-        QVERIFY(shown->btnBuildExpr->isHidden());
+        QCOMPARE(shown->editor()->textCursor().selectedText(), selected);
+        QVERIFY(namedChild<QToolButton>(shown, "btnBuildExpr")->isHidden());
         // Every page language now has an entry; the held texts are unchanged.
         for (const QString &code : language->languageList)
             QCOMPARE(table.value(code, QStringLiteral("<none>")), original.value(code));
 
         // Typed texts go back into the table.
         auto *first = tabs->findChild<PxdFieldExpWidget *>(QStringLiteral("tab_") + language->languageList.first());
-        first->editor->setPlainText(QStringLiteral("typed"));
+        first->editor()->setPlainText(QStringLiteral("typed"));
         language->transferTexts(1, table);
         QCOMPARE(table.value(language->languageList.first()), QStringLiteral("typed"));
     }
@@ -528,20 +537,20 @@ private slots:
         auto page = [tabs](const char *code) {
             return tabs->findChild<PxdFieldExpWidget *>(QStringLiteral("tab_") + QLatin1String(code));
         };
-        QCOMPARE(page("00")->editor->completer(), &first);
-        QVERIFY(!page("de")->btnBuildExpr->isHidden());
+        QCOMPARE(page("00")->editor()->completer(), &first);
+        QVERIFY(!namedChild<QToolButton>(page("de"), "btnBuildExpr")->isHidden());
         QCompleter second(QStringList{QStringLiteral("beta")});
         language.setCompleter(&second);
-        QCOMPARE(page("00")->editor->completer(), &second);
-        QCOMPARE(page("de")->editor->completer(), &second);
+        QCOMPARE(page("00")->editor()->completer(), &second);
+        QCOMPARE(page("de")->editor()->completer(), &second);
 
         dialog.show();
         QSignalSpy accepted(&dialog, &QDialog::accepted);
         tabs->setCurrentWidget(page("de"));
-        page("de")->editor->setFocus();
-        QTest::keyClick(page("de")->editor, Qt::Key_Return, Qt::ControlModifier);
+        page("de")->editor()->setFocus();
+        QTest::keyClick(page("de")->editor(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(accepted.size(), 1);
-        QVERIFY(page("de")->editor->toPlainText().isEmpty());
+        QVERIFY(page("de")->editor()->toPlainText().isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdpagedialog.h"
 #include "report/designer/pxdpropertyeditor.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/designer/pxdruler.h"
 #include "report/engine/pagrexpagesize.h"
 #include "report/engine/pagrexreportoptions.h"
@@ -390,7 +391,7 @@ private slots:
             auto *box = namedChild<QDialogButtonBox>(dialog, "buttonBox");
             QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
         });
-        d.window->pageSettingsDialog();
+        d.window->reportDialogs()->pageSettingsDialog();
         QCOMPARE(d.doc->isModified(), ok);
         QCOMPARE(d.doc->definitionXml(), before);
         QVERIFY(d.doc->definition()->pageHeader());

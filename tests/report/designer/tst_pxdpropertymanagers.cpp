@@ -1,6 +1,7 @@
 #include "documenttestsupport.h"
 
 #include "report/designer/pxdfillpatterncombo.h"
+#include "report/designer/pxditemtools.h"
 #include "report/designer/pxdlinestylecombo.h"
 #include "report/designer/pxdshapepropertymanager.h"
 #include "report/designer/pxdtextpropertymanager.h"
@@ -329,7 +330,7 @@ private slots:
         typeSize(text, QStringLiteral("16"));
         clickAction(text->toolBar(), text->boldAction());
         clickAction(text->toolBar(), text->centerAction());
-        d.window->activate_Label();
+        d.window->itemTools()->activate(PxdItemTools::LabelTool);
         onNextModal([](QWidget *modal) { modal->close(); });
         click(d.viewport(PagrexSection::Detail), QPoint(40, 20));
         QList<PagrexItem *> items = d.scene(PagrexSection::Detail)->allReportItems();
@@ -345,7 +346,7 @@ private slots:
         shape->setEnabled(true);
         setSpin(shape->lineWidthBox(), 0.5);
         chooseEntry(shape->fillPatternCombo(), QStringLiteral("Cross"));
-        d.window->activate_Rect();
+        d.window->itemTools()->activate(PxdItemTools::RectangleTool);
         drag(d.viewport(PagrexSection::Detail), {{200, 10}, {260, 40}});
         PagrexShapeItem *rect = nullptr;
         for (PagrexItem *item : d.scene(PagrexSection::Detail)->allReportItems()) {

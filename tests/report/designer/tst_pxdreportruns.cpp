@@ -4,6 +4,8 @@
 #include "support/modalscript.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxdreportruns.h"
+#include "report/designer/pxdtemplateroutes.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextoutputtemplateselect.h"
 #include "report/engine/pagrex.h"
@@ -135,7 +137,7 @@ class tst_PxdReportRuns : public QObject
         source.setSourceType(PagrexSource::XmlTextSource);
         source.setFileName(kTemplate);
         source.setXmlText(xml);
-        QVERIFY(m_window->openReportFromDatabase(source, -1, -1, false));
+        QVERIFY(m_window->templateRoutes()->openReportFromDatabase(source, -1, -1, false));
         m_doc = m_window->activeDocument();
         QVERIFY(m_doc);
     }
@@ -217,7 +219,7 @@ private slots:
         Picked picked;
         const QString target = out(QStringLiteral("first.pdf"));
         answerFileDialog(script, &picked, target);
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         QCOMPARE(picked.caption, QStringLiteral("Save to PDF file"));
         QCOMPARE(picked.filters, QStringList{QStringLiteral("Pdf file (*.pdf)")});
@@ -232,8 +234,8 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^Report runtime: \\d+ ms$"))
                     .match(m_window->statusBar()->currentMessage())
                     .hasMatch());
-        QVERIFY(!m_window->reportObject());
-        QCOMPARE(m_window->lastOutputDir(), m_dir.filePath(QStringLiteral("out")));
+        QVERIFY(!m_window->reportRuns()->reportObject());
+        QCOMPARE(m_window->reportRuns()->lastOutputDir(), m_dir.filePath(QStringLiteral("out")));
     }
 
     void askedParameter_data()
@@ -264,14 +266,14 @@ private slots:
             d->setTextValue(QStringLiteral("1000"));
             d->accept();
         });
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         QCOMPARE(title, QStringLiteral("Get parameter"));
         QCOMPARE(label, QStringLiteral("LotID:"));
         QCOMPARE(QFile::exists(target), answer);
         if (answer)
             checkUnitsListed(RunSupport::pdfText(target));
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 
     void modifiedDocumentIsStoredFirst()
@@ -289,7 +291,7 @@ private slots:
         Picked picked;
         const QString target = out(QStringLiteral("stored.pdf"));
         answerFileDialog(script, &picked, target);
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         QVERIFY(storedXml().contains(QStringLiteral("Stored before run")));
         QVERIFY(!m_doc->isModified());
@@ -304,11 +306,11 @@ private slots:
                                  m_sDatabase));
         m_doc->setDocumentModified();
         DialogAnswerer answerer(QMessageBox::Ok, "QFileDialog");
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QCOMPARE(answerer.dialogsClosed, 0);
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Pagrex Designer")});
         QVERIFY(m_doc->isModified());
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
         QVERIFY(outputsStartingWith(QStringLiteral("report_result")).isEmpty());
     }
 
@@ -320,11 +322,11 @@ private slots:
         m_window->designerOptions().noPrinterDialog = true;
         m_window->designerOptions().defaultPrinterName = QStringLiteral("stalwen-test");
         const int before = RunSupport::jobFiles(m_jobs, QStringLiteral("stalwen-test")).size();
-        m_window->runReportPrint();
+        m_window->runReport(PxdReportRuns::PrinterKind);
         const QString job = RunSupport::waitForJob(m_jobs, QStringLiteral("stalwen-test"), before);
         QVERIFY(!job.isEmpty());
         checkUnitsListed(RunSupport::pdfText(job));
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 
     void engineErrorShowsReportError()
@@ -332,13 +334,13 @@ private slots:
         openWindow(definition(QStringLiteral("SELECT * FROM NoSuchTable")));
         ModalScript script;
         script.answer();
-        m_window->runReportPreview();
+        m_window->runReport(PxdReportRuns::PreviewKind);
         QTRY_VERIFY(script.finished());
         QCOMPARE(script.seen.first().title, QStringLiteral("Report error"));
         QVERIFY2(script.seen.first().text.contains(QStringLiteral("NoSuchTable")), qPrintable(script.seen.first().text));
         QVERIFY(m_window->findChildren<PagrexPreviewWindow *>().isEmpty());
         // A preview run keeps its object after an error; the next run resets it.
-        QVERIFY(m_window->reportObject());
+        QVERIFY(m_window->reportRuns()->reportObject());
     }
 
     // A stored template runs as every user who prints with it: whatever
@@ -360,7 +362,7 @@ private slots:
         const QString before = DesignerDb::dataPrint();
         ModalScript script;
         script.answer();
-        m_window->runReportPreview();
+        m_window->runReport(PxdReportRuns::PreviewKind);
         QTRY_VERIFY(script.finished());
         QCOMPARE(script.seen.first().title, QStringLiteral("Report error"));
         QVERIFY2(script.seen.first().text.contains(reason), qPrintable(script.seen.first().text));
@@ -397,7 +399,7 @@ private slots:
         const QString target = out(QStringLiteral("hostile.pdf"));
         QFile::remove(target);
         answerFileDialog(script, &picked, target);
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         QVERIFY(QFileInfo(target).size() > 0);
         checkUnitsListed(RunSupport::pdfText(target));
@@ -422,7 +424,7 @@ private slots:
         QFile::remove(target);
         answerFileDialog(script, &picked, target);
         DialogAnswerer boxes(QMessageBox::Ok, "none");
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         if (boxes.texts.isEmpty()) {
             QVERIFY(RunSupport::pdfPages(target) >= 1);
@@ -430,33 +432,33 @@ private slots:
             QCOMPARE(boxes.titles, QStringList{QStringLiteral("Report error")});
             QCOMPARE(boxes.texts, QStringList{QStringLiteral("Invalid section size: detail")});
         }
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 
     void previewWindowHoldsTheReport()
     {
         openWindow(definition(kLotQuery));
-        m_window->runReportPreview();
+        m_window->runReport(PxdReportRuns::PreviewKind);
         const QList<PagrexPreviewWindow *> previews = m_window->findChildren<PagrexPreviewWindow *>();
         QCOMPARE(previews.size(), 1);
         QPointer<PagrexPreviewWindow> preview = previews.first();
         QTRY_VERIFY(preview->isVisible());
         QCOMPARE(preview->windowModality(), Qt::ApplicationModal);
-        QPointer<Pagrex> report = m_window->reportObject();
+        QPointer<Pagrex> report = m_window->reportRuns()->reportObject();
         QVERIFY(report);
         preview->close();
         QTRY_VERIFY(preview.isNull());
         QTRY_VERIFY(report.isNull());
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 
     void windowGoesWithItsPreview()
     {
         openWindow(definition(kLotQuery));
-        m_window->runReportPreview();
+        m_window->runReport(PxdReportRuns::PreviewKind);
         QPointer<PagrexPreviewWindow> preview = m_window->findChild<PagrexPreviewWindow *>();
         QVERIFY(preview);
-        QPointer<Pagrex> report = m_window->reportObject();
+        QPointer<Pagrex> report = m_window->reportRuns()->reportObject();
         QVERIFY(report);
         m_doc->setModified(false);
         m_doc = nullptr;
@@ -473,18 +475,18 @@ private slots:
         ModalScript script;
         Picked first;
         answerFileDialog(script, &first, other + QStringLiteral("/kept.pdf"));
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(m_window->lastOutputDir(), other);
+        QCOMPARE(m_window->reportRuns()->lastOutputDir(), other);
         Picked second;
         answerFileDialog(script, &second, QString());
-        m_window->runReportPdf();
+        m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
         QCOMPARE(second.folder, other);
         QCOMPARE(second.proposed, QStringLiteral("report_result_0003.pdf"));
-        QCOMPARE(m_window->lastOutputDir(), other);
+        QCOMPARE(m_window->reportRuns()->lastOutputDir(), other);
         QCOMPARE(QDir(other).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 
     void outputNames_data()
@@ -511,11 +513,11 @@ private slots:
             ModalScript script;
             Picked picked;
             answerFileDialog(script, &picked, chosen + QStringLiteral("/before.pdf"));
-            m_window->runReportPdf();
+            m_window->runReport(PxdReportRuns::PdfKind);
             QTRY_VERIFY(script.finished());
         }
         const QString folder = chosenBefore ? chosen : m_dir.filePath(QStringLiteral("out"));
-        QCOMPARE(m_window->outputFileName(QStringLiteral("pdf")), folder + QLatin1Char('/') + expected);
+        QCOMPARE(m_window->reportRuns()->outputFileName(QStringLiteral("pdf")), folder + QLatin1Char('/') + expected);
         QCOMPARE(m_window->designerOptions().filecounter, counter + 1);
     }
 
@@ -566,7 +568,7 @@ private slots:
         QVERIFY2(!written.isEmpty(), qPrintable(m_messages.join('|')));
         if (kind == 7 || kind == 9 || kind == 11)
             checkUnitsListed(readAll(out(written.first())));
-        QVERIFY(!m_window->reportObject());
+        QVERIFY(!m_window->reportRuns()->reportObject());
     }
 };
 

@@ -154,23 +154,26 @@ private slots:
         PxdSectionDialog dialog(d.doc, d.section(PagrexSection::ReportHeader), d.doc);
         dialog.show();
         auto *panel = namedChild<PxdPrintWhenPanel>(&dialog, "printWhenPanel");
-        QCOMPARE(panel->printWhen->text(), QStringLiteral("$P{Show} == 1"));
-        QCOMPARE(panel->htmlOptions->text(), QStringLiteral("class=\"head\""));
-        QCOMPARE(panel->tocDescriptor->text(), QStringLiteral("Contents"));
+        auto *printWhen = namedChild<QLineEdit>(panel, "printWhen");
+        auto *htmlOptions = namedChild<QLineEdit>(panel, "htmlOptions");
+        auto *descriptor = namedChild<QLineEdit>(panel, "tocDescriptor");
+        QCOMPARE(printWhen->text(), QStringLiteral("$P{Show} == 1"));
+        QCOMPARE(htmlOptions->text(), QStringLiteral("class=\"head\""));
+        QCOMPARE(descriptor->text(), QStringLiteral("Contents"));
         // The panel in section mode: the print condition in front, the TOC
         // offered, no item identity or position.
-        QCOMPARE(panel->tabWidget->currentWidget(), panel->tabPrintWhen);
-        QVERIFY(panel->tabTOC->isEnabled());
-        QVERIFY(panel->tabHtml->isEnabled());
-        QVERIFY(!panel->tabId->isEnabled());
-        QVERIFY(!panel->tabDynPos->isEnabled());
+        QCOMPARE(namedChild<QTabWidget>(panel, "tabWidget")->currentWidget(), namedChild<QWidget>(panel, "tabPrintWhen"));
+        QVERIFY(namedChild<QWidget>(panel, "tabTOC")->isEnabled());
+        QVERIFY(namedChild<QWidget>(panel, "tabHtml")->isEnabled());
+        QVERIFY(!namedChild<QWidget>(panel, "tabId")->isEnabled());
+        QVERIFY(!namedChild<QWidget>(panel, "tabDynPos")->isEnabled());
 
         auto *id = namedChild<QLineEdit>(&dialog, "leID");
         id->selectAll();
         QTest::keyClicks(id, QStringLiteral("Title"));
-        panel->printWhen->setText(QStringLiteral("$P{Show} == 2"));
-        panel->htmlOptions->setText(QStringLiteral("id=\"t\""));
-        panel->tocDescriptor->setText(QStringLiteral("Chapter"));
+        printWhen->setText(QStringLiteral("$P{Show} == 2"));
+        htmlOptions->setText(QStringLiteral("id=\"t\""));
+        descriptor->setText(QStringLiteral("Chapter"));
         press(&dialog, QDialogButtonBox::Ok);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         dialog.applyChanges();

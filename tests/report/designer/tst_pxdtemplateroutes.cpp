@@ -8,6 +8,7 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdlabelpropdialog.h"
 #include "report/designer/pxdsectionscene.h"
+#include "report/designer/pxdtemplateroutes.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexitem.h"
@@ -230,7 +231,7 @@ private slots:
         recordStatus(window.get(), &messages);
         ModalScript script;
         script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
-        QVERIFY(window->openDBType());
+        QVERIFY(window->templateRoutes()->openDBType());
         QTRY_VERIFY(script.finished());
         PxdDocument *doc = window->activeDocument();
         QVERIFY(doc);
@@ -292,7 +293,7 @@ private slots:
         doc->subWindow()->close();
         QTRY_COMPARE(window->documents().size(), 0);
         script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
-        QVERIFY(window->openDBType());
+        QVERIFY(window->templateRoutes()->openDBType());
         QTRY_VERIFY(script.finished());
         PagrexLabelItem *again = onlyLabel(window->activeDocument());
         QVERIFY(again);
@@ -354,12 +355,12 @@ private slots:
             script.then<ZlbNewReportDlg>([name](ZlbNewReportDlg *d) { nameReport(d, name.isEmpty() ? "Monthly" : name); });
             if (!warning.isEmpty())
                 script.answer();
-            window->newFile();
+            window->templateRoutes()->newFile();
         } else if (route.startsWith(QLatin1String("edit"))) {
             const int times = route == QLatin1String("edit twice") ? 2 : 1;
             for (int i = 0; i < times; ++i) {
                 script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
-                QVERIFY(window->openDBType());
+                QVERIFY(window->templateRoutes()->openDBType());
                 QTRY_VERIFY(script.finished());
             }
         } else if (route.startsWith(QLatin1String("copy"))) {
@@ -370,15 +371,15 @@ private slots:
             });
             if (!warning.isEmpty())
                 script.answer();
-            QCOMPARE(window->openDBType(), warning.isEmpty());
+            QCOMPARE(window->templateRoutes()->openDBType(), warning.isEmpty());
         } else if (route == QLatin1String("file twice")) {
-            window->open(good);
-            window->open(m_files.path() + QStringLiteral("/./good.xml"));
+            window->templateRoutes()->open(good);
+            window->templateRoutes()->open(m_files.path() + QStringLiteral("/./good.xml"));
         } else if (route == QLatin1String("bad file")) {
             warning = engineMessage(file(QStringLiteral("bad.xml")));
             QVERIFY(!warning.isEmpty());
             script.answer();
-            window->open(file(QStringLiteral("bad.xml")));
+            window->templateRoutes()->open(file(QStringLiteral("bad.xml")));
         } else if (route.startsWith(QLatin1String("dialog"))) {
             window->designerOptions().reportdir = name == QLatin1String("reportdir") ? m_files.path() : QString();
             script.then<QFileDialog>([&](QFileDialog *d) {
@@ -387,9 +388,9 @@ private slots:
                 dialogFilters = d->nameFilters();
                 d->reject();
             });
-            window->open();
+            window->templateRoutes()->open();
         } else if (route == QLatin1String("by name")) {
-            window->open(good);
+            window->templateRoutes()->open(good);
         }
         QTRY_VERIFY(script.finished());
 
@@ -428,10 +429,10 @@ private slots:
             QCOMPARE(dialogFolder, QDir(expected).absolutePath());
             QCOMPARE(dialogCaption, QStringLiteral("Open report file"));
             QCOMPARE(dialogFilters, QStringList{QStringLiteral("Pagrex (*.xml *.pgx)")});
-            QCOMPARE(window->lastOpenDir(), expected);
+            QCOMPARE(window->templateRoutes()->lastOpenDir(), expected);
         }
         if (route == QLatin1String("by name") || route == QLatin1String("file twice"))
-            QCOMPARE(window->lastOpenDir(), m_files.path());
+            QCOMPARE(window->templateRoutes()->lastOpenDir(), m_files.path());
         for (PxdDocument *doc : window->documents())
             doc->setModified(false);
     }

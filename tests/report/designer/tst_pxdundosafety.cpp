@@ -3,6 +3,7 @@
 
 #include "documenttestsupport.h"
 
+#include "report/designer/pxditemarranger.h"
 #include "report/designer/pxdpanelbuttons.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexsource.h"
@@ -341,7 +342,7 @@ private slots:
             b->setSceneSize(QSizeF(50, 20));
             b->storeGeometry();
             click(header->designArea()->viewport(), {210, 20});
-            QCOMPARE(d.doc->firstSelectedItem(), first);
+            QCOMPARE(d.doc->arranger()->firstSelectedItem(), first);
             if (way == 0) {
                 removeByPageDialog(d, "cbPageHeader");
                 QTRY_VERIFY(!QApplication::activeModalWidget());

@@ -2,6 +2,7 @@
 
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
+#include "report/designer/pxdreportdialogs.h"
 #include "report/designer/pxdvariabledialog.h"
 #include "report/engine/pagrexvariable.h"
 #include "support/namedchild.h"
@@ -323,7 +324,7 @@ private slots:
             QTest::mouseClick(namedChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        d.window->variablesDialog();
+        d.window->reportDialogs()->variablesDialog();
         QTreeWidgetItem *branch = nullptr;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             if (tree->topLevelItem(i)->type() == PxdDataSourceTree::VariablesBranch)

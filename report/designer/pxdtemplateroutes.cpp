@@ -1,12 +1,11 @@
-// The designer window's template routes: new reports and copies named in
-// the report library's dialogs and stored at once, templates opened from
-// the library or from files, and the database save.
-
-#include "report/designer/pxdmainwindow.h"
+#include "report/designer/pxdtemplateroutes.h"
 
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddef.h"
+#include "report/designer/pxddesigneroptions.h"
 #include "report/designer/pxddocument.h"
+#include "report/designer/pxddocumenthost.h"
+#include "report/designer/pxdmainwindow.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
@@ -27,42 +26,55 @@ namespace {
 constexpr int kStatusMs = 2000;
 }
 
-void PxdMainWindow::showDocument(PxdDocument *doc)
+PxdTemplateRoutes::PxdTemplateRoutes(PxdDocumentHost &host, QMdiArea *area, const PxdDesignerOptions &options,
+                                     PxdDataSourceTree *tree, QStatusBar *statusBar,
+                                     std::function<void(const QString &)> fileOpened, QWidget *dialogParent)
+    : m_host(host)
+    , m_pArea(area)
+    , m_options(options)
+    , m_pTree(tree)
+    , m_pStatusBar(statusBar)
+    , m_fileOpened(std::move(fileOpened))
+    , m_pDialogParent(dialogParent)
+{
+}
+
+void PxdTemplateRoutes::showDocument(PxdDocument *doc)
 {
     if (QMdiSubWindow *window = doc->subWindow()) {
         if (m_options.showmaximized)
             window->showMaximized();
         else
             window->showNormal();
-        mdiArea->setActiveSubWindow(window);
+        m_pArea->setActiveSubWindow(window);
     }
     doc->zoom(2);
 }
 
-void PxdMainWindow::bindDataSourceTree(PxdDocument *doc)
+void PxdTemplateRoutes::bindDataSourceTree(PxdDocument *doc)
 {
-    PxdDataSourceTree *tree = dataSourceTree();
-    tree->setErrorObject(&doc->definition()->error());
+    m_pTree->setErrorObject(&doc->definition()->error());
     PxdDataSourceTree::resetDataSourceFlags(doc->definition());
-    doc->updateDataSourceTree(tree, true, true, false, true);
+    doc->updateDataSourceTree(m_pTree, true, true, false, true);
 }
 
 // Storing under a name another template has would overwrite that template.
-bool PxdMainWindow::refuseTakenName(const QString &name)
+bool PxdTemplateRoutes::refuseTakenName(const QString &name)
 {
     QVariantList ids;
     QString error;
     if (!findReportTemplates(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name, &ids, &error)) {
-        QMessageBox::warning(this, tr(kProductName), error);
+        QMessageBox::warning(m_pDialogParent, tr(PxdMainWindow::kProductName), error);
         return true;
     }
     if (ids.isEmpty())
         return false;
-    QMessageBox::warning(this, tr(kProductName), tr("A report named '%1' already exists.").arg(name));
+    QMessageBox::warning(m_pDialogParent, tr(PxdMainWindow::kProductName),
+                         tr("A report named '%1' already exists.").arg(name));
     return true;
 }
 
-void PxdMainWindow::newFile()
+void PxdTemplateRoutes::newFile()
 {
     ZlbNewReportDlg dialog(nullptr);
     if (dialog.exec() != QDialog::Accepted)
@@ -70,61 +82,61 @@ void PxdMainWindow::newFile()
     const QString name = dialog.reportName();
     if (refuseTakenName(name))
         return;
-    PxdDocument *doc = createDocument();
-    addDocument(doc);
+    PxdDocument *doc = m_host.createDocument();
+    m_host.addDocument(doc);
     doc->newReport(name);
     doc->definition()->setShowInKind(dialog.showInKind());
     doc->definition()->setDescriptionTransform(dialog.descriptionTransform());
     showDocument(doc);
     bindDataSourceTree(doc);
     if (doc->storeInDatabase())
-        statusBar()->showMessage(tr("Saved to database..."), kStatusMs);
+        m_pStatusBar->showMessage(tr("Saved to database..."), kStatusMs);
 }
 
-QString PxdMainWindow::firstOpenDir() const
+QString PxdTemplateRoutes::firstOpenDir() const
 {
-    if (PxdDocument *doc = activeDocument()) {
+    if (PxdDocument *doc = m_host.activeDocument()) {
         const QFileInfo file(doc->source()->fileName());
         return file.exists() ? file.absolutePath() : m_options.reportdir;
     }
     return m_options.reportdir.isEmpty() ? QDir::homePath() : m_options.reportdir;
 }
 
-void PxdMainWindow::open(const QString &fileName)
+void PxdTemplateRoutes::open(const QString &fileName)
 {
     if (m_sLastOpenDir.isEmpty())
         m_sLastOpenDir = firstOpenDir();
     QString name = fileName;
     if (name.isEmpty()) {
-        name = QFileDialog::getOpenFileName(this, tr("Open report file"), m_sLastOpenDir,
+        name = QFileDialog::getOpenFileName(m_pDialogParent, tr("Open report file"), m_sLastOpenDir,
                                             tr("Pagrex (*.xml *.pgx)"));
         if (name.isEmpty())
             return;
     }
     m_sLastOpenDir = QFileInfo(name).absolutePath();
     if (QMdiSubWindow *window = findDocumentWindow(name)) {
-        mdiArea->setActiveSubWindow(window);
+        m_pArea->setActiveSubWindow(window);
         return;
     }
-    PxdDocument *doc = createDocument();
+    PxdDocument *doc = m_host.createDocument();
     if (!doc->openFile(name)) {
-        deleteDocument(doc);
+        m_host.deleteDocument(doc);
         return;
     }
-    addDocument(doc);
-    statusBar()->showMessage(tr("File loaded"), kStatusMs);
-    addRecentFile(name);
+    m_host.addDocument(doc);
+    m_pStatusBar->showMessage(tr("File loaded"), kStatusMs);
+    m_fileOpened(name);
     showDocument(doc);
 }
 
-void PxdMainWindow::openDB()
+void PxdTemplateRoutes::openDB()
 {
     openDBType();
 }
 
-bool PxdMainWindow::openDBType()
+bool PxdTemplateRoutes::openDBType()
 {
-    ZlbReportDbDlg library(this);
+    ZlbReportDbDlg library(m_pDialogParent);
     if (library.exec() != QDialog::Accepted)
         return false;
     PagrexSource source = library.reportSource();
@@ -140,32 +152,32 @@ bool PxdMainWindow::openDBType()
         return false;
     source.setFileName(copy.reportName());
     if (openReportFromDatabase(source, copy.showInKind(), copy.descriptionTransform(), true))
-        statusBar()->showMessage(tr("Saved to database..."), kStatusMs);
+        m_pStatusBar->showMessage(tr("Saved to database..."), kStatusMs);
     return true;
 }
 
-bool PxdMainWindow::openReportFromDatabase(const PagrexSource &source, int showInKind, int descriptionTransform,
-                                           bool saveCopy)
+bool PxdTemplateRoutes::openReportFromDatabase(const PagrexSource &source, int showInKind,
+                                               int descriptionTransform, bool saveCopy)
 {
     PagrexSource from = source;
     const QString name = from.fileName();
     if (name.isEmpty())
         return false;
     if (QMdiSubWindow *window = findDocumentWindow(name, true)) {
-        mdiArea->setActiveSubWindow(window);
+        m_pArea->setActiveSubWindow(window);
         return false;
     }
-    PxdDocument *doc = createDocument();
+    PxdDocument *doc = m_host.createDocument();
     if (!doc->openFromSource(&from)) {
-        deleteDocument(doc);
+        m_host.deleteDocument(doc);
         return false;
     }
     if (showInKind >= 0)
         doc->definition()->setShowInKind(showInKind);
     if (descriptionTransform >= 0)
         doc->definition()->setDescriptionTransform(descriptionTransform);
-    addDocument(doc);
-    statusBar()->showMessage(tr("Report loaded..."), kStatusMs);
+    m_host.addDocument(doc);
+    m_pStatusBar->showMessage(tr("Report loaded..."), kStatusMs);
     bool stored = true;
     if (saveCopy) {
         doc->definition()->options().setName(name);
@@ -175,10 +187,10 @@ bool PxdMainWindow::openReportFromDatabase(const PagrexSource &source, int showI
     return stored;
 }
 
-QMdiSubWindow *PxdMainWindow::findDocumentWindow(const QString &name, bool databaseNames) const
+QMdiSubWindow *PxdTemplateRoutes::findDocumentWindow(const QString &name, bool databaseNames) const
 {
     const QString canonical = QFileInfo(name).canonicalFilePath();
-    const QList<QMdiSubWindow *> windows = mdiArea->subWindowList();
+    const QList<QMdiSubWindow *> windows = m_pArea->subWindowList();
     for (QMdiSubWindow *window : windows) {
         auto *doc = qobject_cast<PxdDocument *>(window->widget());
         if (!doc)
@@ -193,37 +205,27 @@ QMdiSubWindow *PxdMainWindow::findDocumentWindow(const QString &name, bool datab
     return nullptr;
 }
 
-bool PxdMainWindow::save()
+bool PxdTemplateRoutes::save()
 {
-    return saveDocument(activeDocument());
+    return saveDocument(m_host.activeDocument());
 }
 
-bool PxdMainWindow::saveDocument(PxdDocument *doc)
+bool PxdTemplateRoutes::saveDocument(PxdDocument *doc)
 {
     if (!doc)
         return false;
     if (!doc->isFileDocument())
-        return saveToDatabase(doc, doc->source()->fileName());
+        return saveToDatabase(doc);
     if (!doc->save())
         return false;
-    statusBar()->showMessage(tr("File saved"), kStatusMs);
+    m_pStatusBar->showMessage(tr("File saved"), kStatusMs);
     return true;
 }
 
-bool PxdMainWindow::saveAs()
+bool PxdTemplateRoutes::saveToDatabase(PxdDocument *doc)
 {
-    return save();
-}
-
-bool PxdMainWindow::saveAs(const QString &)
-{
-    return save();
-}
-
-bool PxdMainWindow::saveToDatabase(PxdDocument *doc, const QString &name)
-{
-    if (!doc || !doc->saveToDatabase(name))
+    if (!doc || !doc->storeInDatabase())
         return false;
-    statusBar()->showMessage(tr("Saved to database..."), kStatusMs);
+    m_pStatusBar->showMessage(tr("Saved to database..."), kStatusMs);
     return true;
 }

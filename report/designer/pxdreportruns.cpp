@@ -1,11 +1,6 @@
-// The designer window's report runs: the document's template through the
-// report object to the preview window, Qt's print preview, a printer or a
-// file, fed with the remembered parameters, the program context, the
-// shared tables and the default test data; progress and Cancel live in the
-// status bar.
+#include "report/designer/pxdreportruns.h"
 
-#include "report/designer/pxdmainwindow.h"
-
+#include "report/designer/pxddesigneroptions.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdtestdatafile.h"
 #include "report/designer/pxdtestdatawindow.h"
@@ -16,6 +11,7 @@
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/engine/pagrexsource.h"
+#include "report/program/zlbreportcontext.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,18 +23,6 @@
 
 namespace {
 
-enum OutputKind {
-    PreviewKind = 0,
-    QtPreviewKind = 1,
-    PrinterKind = 2,
-    PdfKind = 3,
-    SvgKind = 5,
-    ImageKind = 6,
-    TextKind = 7,
-    HtmlKind = 9,
-    ExcelKind = 11,
-};
-
 struct OutputFileKind
 {
     int kind;
@@ -48,18 +32,20 @@ struct OutputFileKind
 };
 
 const OutputFileKind kFileKinds[] = {
-    {PdfKind, "pdf", QT_TRANSLATE_NOOP("PxdMainWindow", "Pdf file (*.pdf)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to PDF file")},
-    {SvgKind, "svg", QT_TRANSLATE_NOOP("PxdMainWindow", "Svg files (*.svg)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to SVG file(s)")},
-    {ImageKind, "jpg", QT_TRANSLATE_NOOP("PxdMainWindow", "Images (*.png *.jpg *.jpeg *.bmp *.ppm *.tiff)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to Image file(s)")},
-    {TextKind, "txt", QT_TRANSLATE_NOOP("PxdMainWindow", "Text file (*.txt *.html *.htm *.xml *.xls *.csv)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to Text file")},
-    {HtmlKind, "html", QT_TRANSLATE_NOOP("PxdMainWindow", "Html file (*.html)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to HTML file")},
-    {ExcelKind, "xls", QT_TRANSLATE_NOOP("PxdMainWindow", "Xls file (*.xls *.html)"),
-     QT_TRANSLATE_NOOP("PxdMainWindow", "Save to XLS file")},
+    {PxdReportRuns::PdfKind, "pdf", QT_TRANSLATE_NOOP("PxdReportRuns", "Pdf file (*.pdf)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to PDF file")},
+    {PxdReportRuns::SvgKind, "svg", QT_TRANSLATE_NOOP("PxdReportRuns", "Svg files (*.svg)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to SVG file(s)")},
+    {PxdReportRuns::ImageKind, "jpg",
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Images (*.png *.jpg *.jpeg *.bmp *.ppm *.tiff)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to Image file(s)")},
+    {PxdReportRuns::TextKind, "txt",
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Text file (*.txt *.html *.htm *.xml *.xls *.csv)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to Text file")},
+    {PxdReportRuns::HtmlKind, "html", QT_TRANSLATE_NOOP("PxdReportRuns", "Html file (*.html)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to HTML file")},
+    {PxdReportRuns::ExcelKind, "xls", QT_TRANSLATE_NOOP("PxdReportRuns", "Xls file (*.xls *.html)"),
+     QT_TRANSLATE_NOOP("PxdReportRuns", "Save to XLS file")},
 };
 
 const OutputFileKind *fileKind(int kind)
@@ -75,22 +61,24 @@ const QString kAskMark = QStringLiteral("?");
 
 } // namespace
 
-Pagrex *PxdMainWindow::reportObject() const
+PxdReportRuns::PxdReportRuns(QWidget *window, QStatusBar *statusBar, const ZlbReportContext &context,
+                             PagrexDef *definition, PxdDesignerOptions &options,
+                             std::function<bool(PxdDocument *)> saveDocument)
+    : m_pWindow(window)
+    , m_pStatusBar(statusBar)
+    , m_context(context)
+    , m_pDefinition(definition)
+    , m_options(options)
+    , m_saveDocument(std::move(saveDocument))
+{
+}
+
+Pagrex *PxdReportRuns::reportObject() const
 {
     return m_pReportObject;
 }
 
-void PxdMainWindow::runReportPreview() { runReport(PreviewKind); }
-void PxdMainWindow::runReportQtPreview() { runReport(QtPreviewKind); }
-void PxdMainWindow::runReportPrint() { runReport(PrinterKind); }
-void PxdMainWindow::runReportPdf() { runReport(PdfKind); }
-void PxdMainWindow::runReportSvg() { runReport(SvgKind); }
-void PxdMainWindow::runReportImage() { runReport(ImageKind); }
-void PxdMainWindow::runReportText() { runReport(TextKind); }
-void PxdMainWindow::runReportHtml() { runReport(HtmlKind); }
-void PxdMainWindow::runReportExcelHtml() { runReport(ExcelKind); }
-
-QString PxdMainWindow::outputFileName(const QString &extension)
+QString PxdReportRuns::outputFileName(const QString &extension)
 {
     ++m_options.filecounter;
     QString folder = m_sLastOutputDir.isEmpty() ? m_options.outputdir : m_sLastOutputDir;
@@ -99,13 +87,11 @@ QString PxdMainWindow::outputFileName(const QString &extension)
     return folder + QStringLiteral("report_result_%1.%2").arg(m_options.filecounter, 4, 10, QLatin1Char('0')).arg(extension);
 }
 
-void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStringList &batchFiles,
-                              const QString &pageRange)
+void PxdReportRuns::run(int outputKind, PxdDocument *doc, const QStringList &batchFiles, const QString &pageRange)
 {
-    PxdDocument *doc = document ? document : activeDocument();
     if (!doc)
         return;
-    if (doc->isModified() && !saveDocument(doc))
+    if (doc->isModified() && !m_saveDocument(doc))
         return;
     QString templateFile;
     if (outputKind == TextKind && !chooseTextTemplate(&templateFile))
@@ -119,42 +105,42 @@ void PxdMainWindow::runReport(int outputKind, PxdDocument *document, const QStri
     finishRun(outputKind);
 }
 
-bool PxdMainWindow::chooseOutputFile(int outputKind, QString *fileName)
+bool PxdReportRuns::chooseOutputFile(int outputKind, QString *fileName)
 {
     const OutputFileKind *kind = fileKind(outputKind);
-    *fileName = QFileDialog::getSaveFileName(this, tr(kind->title), outputFileName(QLatin1String(kind->extension)),
-                                             tr(kind->filter));
+    *fileName = QFileDialog::getSaveFileName(m_pWindow, tr(kind->title),
+                                             outputFileName(QLatin1String(kind->extension)), tr(kind->filter));
     if (fileName->isEmpty())
         return false;
     m_sLastOutputDir = QFileInfo(*fileName).absolutePath();
     return true;
 }
 
-bool PxdMainWindow::prepareReportObject(PxdDocument *doc, const QStringList &batchFiles, const QString &pageRange)
+bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &batchFiles, const QString &pageRange)
 {
     if (m_pReportObject)
         m_pReportObject->reset(true);
     else
-        m_pReportObject = createReport();
+        m_pReportObject = new Pagrex(m_pWindow);
     Pagrex *report = m_pReportObject;
-    report->setProgramContext(m_sServerId, m_baCodecKey, m_sConnectionName);
+    report->setProgramContext(m_context.serverId(), m_context.codecKey(), m_context.connectionName());
     report->setSourceProvider(nullptr);
     if (!takeParameters())
         return false;
 
     // A report object kept from a preview run is connected once only.
     disconnect(report, nullptr, this, nullptr);
-    connect(report, &Pagrex::reportStarts, this, &PxdMainWindow::showReportProgress);
-    connect(report, &Pagrex::reportEnds, this, &PxdMainWindow::hideReportProgress);
+    connect(report, &Pagrex::reportStarts, this, &PxdReportRuns::showReportProgress);
+    connect(report, &Pagrex::reportEnds, this, &PxdReportRuns::hideReportProgress);
     connect(report, qOverload<const QString &>(&Pagrex::pageProgress), this,
-            [this](const QString &text) { statusBar()->showMessage(text); });
+            [this](const QString &text) { m_pStatusBar->showMessage(text); });
     report->setProcessEvents(true);
 
     PagrexDef *definition = report->reportDef();
-    definition->setDataSources(m_pReportDef->dataSources());
-    definition->setItemRenderers(m_pReportDef->itemRenderers());
-    definition->setObjectTable(m_pReportDef->itemFunctionsRef());
-    report->setZintPath(m_pReportDef->zintPath());
+    definition->setDataSources(m_pDefinition->dataSources());
+    definition->setItemRenderers(m_pDefinition->itemRenderers());
+    definition->setObjectTable(m_pDefinition->itemFunctionsRef());
+    report->setZintPath(m_pDefinition->zintPath());
     report->setReportSource(doc->source());
     report->setCurrentLanguage(doc->currentLanguage());
     if (m_options.printerResolution == 1)
@@ -163,7 +149,7 @@ bool PxdMainWindow::prepareReportObject(PxdDocument *doc, const QStringList &bat
         report->setPrinterDpi(m_options.printerDPI);
     definition->setContextText(m_options.templatedir);
     report->setPageRange(pageRange);
-    definition->setItemModels(m_pReportDef->itemModels());
+    definition->setItemModels(m_pDefinition->itemModels());
     loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition);
     if (batchFiles.isEmpty())
         report->setReportSource(doc->source());
@@ -172,18 +158,18 @@ bool PxdMainWindow::prepareReportObject(PxdDocument *doc, const QStringList &bat
     return true;
 }
 
-// The remembered parameters; "?" asks at every run. A cancelled question
-// drops the report object and the run.
-bool PxdMainWindow::takeParameters()
+// A cancelled question drops the report object and the run.
+bool PxdReportRuns::takeParameters()
 {
-    const QVariantMap parameters = m_pReportDef->parameters();
+    const QVariantMap parameters = m_pDefinition->parameters();
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
         if (it.value().toString() != kAskMark) {
             m_pReportObject->addParameter(it.key(), it.value());
             continue;
         }
         bool confirmed = false;
-        m_pReportObject->inputParameterValue(it.key(), QString(), this, tr("Get parameter"), it.key(), &confirmed);
+        m_pReportObject->inputParameterValue(it.key(), QString(), m_pWindow, tr("Get parameter"), it.key(),
+                                             &confirmed);
         if (!confirmed) {
             delete m_pReportObject;
             return false;
@@ -192,7 +178,7 @@ bool PxdMainWindow::takeParameters()
     return true;
 }
 
-void PxdMainWindow::startRun(int outputKind, const QString &fileName, const QString &templateFile)
+void PxdReportRuns::startRun(int outputKind, const QString &fileName, const QString &templateFile)
 {
     Pagrex *report = m_pReportObject;
     switch (outputKind) {
@@ -202,7 +188,7 @@ void PxdMainWindow::startRun(int outputKind, const QString &fileName, const QStr
         if (m_options.noPrinterDialog)
             report->runReportToPrinterNoDialog(1, m_options.defaultPrinterName);
         else
-            report->runReportToPrinter(1, true, this, QString());
+            report->runReportToPrinter(1, true, m_pWindow, QString());
         break;
     case PdfKind: report->runReportToPDF(fileName); break;
     case SvgKind: report->runReportToSVG(fileName); break;
@@ -216,45 +202,45 @@ void PxdMainWindow::startRun(int outputKind, const QString &fileName, const QStr
     }
 }
 
-void PxdMainWindow::finishRun(int outputKind)
+void PxdReportRuns::finishRun(int outputKind)
 {
     Pagrex *report = m_pReportObject;
     if (!report)
         return;
     if (report->hasError()) {
-        QMessageBox::information(this, tr("Report error"), report->lastErrorMessage());
+        QMessageBox::information(m_pWindow, tr("Report error"), report->lastErrorMessage());
     } else if (outputKind == PreviewKind) {
-        auto *preview = new PagrexPreviewWindow(this, QString(), QString());
+        auto *preview = new PagrexPreviewWindow(m_pWindow, QString(), QString());
         preview->setOutput(qobject_cast<PagrexPreviewOutput *>(report->output()));
         preview->setReport(report);
         if (preview->lastDirectory() == QLatin1String("."))
             preview->setLastDirectory(m_options.outputdir);
         preview->setWindowModality(Qt::ApplicationModal);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        connect(preview, &QObject::destroyed, this, &PxdMainWindow::deleteReport);
+        connect(preview, &QObject::destroyed, this, &PxdReportRuns::deleteReport);
         preview->show();
     }
     if (outputKind != PreviewKind)
         delete report;
 }
 
-void PxdMainWindow::showReportProgress()
+void PxdReportRuns::showReportProgress()
 {
     Pagrex *report = m_pReportObject;
     if (!m_pProgressBar) {
         m_pProgressBar = new QProgressBar;
         m_pProgressBar->setMaximumWidth(200);
-        statusBar()->addPermanentWidget(m_pProgressBar);
+        m_pStatusBar->addPermanentWidget(m_pProgressBar);
     } else {
         m_pProgressBar->reset();
     }
     if (!m_pCancelButton) {
         m_pCancelButton = new QToolButton;
         m_pCancelButton->setText(tr("Cancel"));
-        statusBar()->addPermanentWidget(m_pCancelButton);
+        m_pStatusBar->addPermanentWidget(m_pCancelButton);
     }
     if (report) {
-        connect(report, &Pagrex::dataSourceOpen, this, [this](const QString &id) { statusBar()->showMessage(id); });
+        connect(report, &Pagrex::dataSourceOpen, this, [this](const QString &id) { m_pStatusBar->showMessage(id); });
         connect(report, &Pagrex::dataRowCount, m_pProgressBar, &QProgressBar::setMaximum, Qt::UniqueConnection);
         connect(report, qOverload<int>(&Pagrex::dataRowProgress), m_pProgressBar, &QProgressBar::setValue,
                 Qt::UniqueConnection);
@@ -265,7 +251,7 @@ void PxdMainWindow::showReportProgress()
     QApplication::setOverrideCursor(Qt::BusyCursor);
 }
 
-void PxdMainWindow::hideReportProgress()
+void PxdReportRuns::hideReportProgress()
 {
     if (m_pProgressBar) {
         m_pProgressBar->setValue(m_pProgressBar->maximum());
@@ -274,23 +260,23 @@ void PxdMainWindow::hideReportProgress()
     if (m_pCancelButton)
         m_pCancelButton->hide();
     const int ms = m_pReportObject ? m_pReportObject->runTimeMs() : 0;
-    statusBar()->showMessage(tr("Report runtime: %1 ms").arg(ms));
+    m_pStatusBar->showMessage(tr("Report runtime: %1 ms").arg(ms));
     QApplication::restoreOverrideCursor();
 }
 
-void PxdMainWindow::deleteReport()
+void PxdReportRuns::deleteReport()
 {
     delete m_pReportObject;
 }
 
-void PxdMainWindow::errorMessageZintNotFound()
+void PxdReportRuns::errorMessageZintNotFound()
 {
-    QMessageBox::warning(this, tr("Barcode error"), tr("Zint executable is not found."));
+    QMessageBox::warning(m_pWindow, tr("Barcode error"), tr("Zint executable is not found."));
 }
 
-bool PxdMainWindow::chooseTextTemplate(QString *templateFile)
+bool PxdReportRuns::chooseTextTemplate(QString *templateFile)
 {
-    PxdTextOutputTemplateSelect select(this);
+    PxdTextOutputTemplateSelect select(m_pWindow);
     if (select.exec() != QDialog::Accepted)
         return false;
     *templateFile = select.fileName();
