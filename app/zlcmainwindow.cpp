@@ -7,12 +7,16 @@
 #include "lots/zlcerasabledevsview.h"
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcserverlinkpart.h"
 #include "lots/zlcpackagesview.h"
 #include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
 #include "core/zlcusers.h"
 #include "platform/zlcsettings.h"
 
+#include "server/zlbmainsrvview.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -41,14 +45,14 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     initResources();
     m_pMenuBar = pMenuBar;
     initGlobals();
-    createServerLink();
+    connectServerLink();
     showLoginView();
 }
 
 ZlcMainWindow::~ZlcMainWindow()
 {
     closeWorkspace();
-    deleteServerLink();
+    m_pLink->shutDown();
     // libcurl is cleaned up once, at the end of the run: a log-out is
     // followed by another login that still needs it.
     curl_global_cleanup();
@@ -137,13 +141,34 @@ void ZlcMainWindow::initGlobals()
     m_pLoginView = nullptr;
     m_bPluginsLoaded = false;
     m_bClosing = false;
-    m_bLinkErrorShown = false;
-    m_bLinkAccepted = true;
     m_nSelUnitsCount = 1;
     QCoreApplication::addLibraryPath(
         QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("plugins")));
     curl_global_init(CURL_GLOBAL_ALL);
     createTabBar();
+}
+
+void ZlcMainWindow::connectServerLink()
+{
+    m_pLink = new ZlcServerLinkPart(m_pGlobal, m_pLblStatus, this);
+    connect(m_pLink, &ZlcServerLinkPart::OnRecvSID, this, &ZlcMainWindow::OnRecvSID);
+    connect(m_pLink, &ZlcServerLinkPart::OnLotInUse, this, &ZlcMainWindow::OnLotInUse);
+    connect(m_pLink, &ZlcServerLinkPart::OnUnitInUse, this, &ZlcMainWindow::OnUnitInUse);
+    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pActDetached, &QAction::setEnabled);
+    connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
+    connect(m_pLink, &ZlcServerLinkPart::linkAccepted, this, &ZlcMainWindow::enableServerConsole);
+    connect(m_pLink, &ZlcServerLinkPart::updateCheckDue, this, &ZlcMainWindow::OnCheckForUpdates);
+    connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, this, &ZlcMainWindow::OnGetITADUploadData);
+    connect(m_pLink, &ZlcServerLinkPart::linkDropped, this, [this]() {
+        m_pActServer->setEnabled(false);
+        if (m_pServerView)
+            emit m_pServerView->OnCloseServerView();
+    });
+}
+
+bool ZlcMainWindow::notifyLotChange(const QString &sText, bool bRemoved)
+{
+    return m_pLink->notifyLotChange(sText, bRemoved);
 }
 
 void ZlcMainWindow::createTabBar()
@@ -201,7 +226,7 @@ void ZlcMainWindow::OnLoginFinished()
     if (!loginTitle.isEmpty())
         disposeView(loginTitle);
     m_pFrmStatus->show();
-    QTimer::singleShot(kConnectClientDelayMs, this, &ZlcMainWindow::OnConnectClient);
+    QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
     if (!m_bPluginsLoaded) {
         m_bPluginsLoaded = loadPlugins();
         addToolPluginActions();
@@ -316,7 +341,7 @@ void ZlcMainWindow::OnViewLogin()
     closeWorkspace();
     if (m_pGlobal->closeDatabase(m_pGlobal->connectionName()))
         showLoginView();
-    disconnectServerLink();
+    m_pLink->disconnectFromServer();
 }
 
 void ZlcMainWindow::OnApplExit()

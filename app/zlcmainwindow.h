@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class CNSVClient;
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -25,7 +24,6 @@ class QVBoxLayout;
 class Pagrex;
 class PagrexPreviewOutput;
 class PxdMainWindow;
-class UNSVClient;
 class UserEntry;
 class ZlbMainsrvView;
 class ZlcClientView;
@@ -38,7 +36,7 @@ class ZlcMonitoringView;
 class ZlcPackagesView;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
-class ZlcSrvNotifDlg;
+class ZlcServerLinkPart;
 class ZlcTablesView;
 class ZlcUpdateItem;
 class ZqmPluginInterface;
@@ -59,7 +57,6 @@ public:
     // Rights (menus and actions).
     void applyUserRights();
     bool userSeesAllOwners(const UserEntry *pUser) const;
-    void setDetachedDevicesEnabled(bool bEnabled);
 
     // Tabs and views.
     bool selectTabByTitle(const QString &sTitle);
@@ -80,11 +77,10 @@ public:
     // export; false when none is loaded.
     bool runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams, bool bOpenFile);
 
-    // Server link: the lots pane's change notices ("Lots-<LotID>") go out
-    // while the server has not refused the link; false when it has.
+    // The lots pane asks by name: its change notices ("Lots-<LotID>") go
+    // out while the server has not refused the link; false when it has.
     Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
-    void updateStatusText(const QString &sServerId);
-    CNSVClient *serverLink() const { return m_pServerLink; }
+    ZlcServerLinkPart *linkPart() const { return m_pLink; }
 
     // Settings key of the ITAD administration connection (a hidden blob of
     // an enciphered record); the built-in default is kItadAdminDefault.
@@ -109,7 +105,6 @@ signals:
     void OnSendToPlugin(int nType, QString param1, QString param2);
     void OnSetBAData(QString sIdentifier, QByteArray baData);
     void OnRecvSID();
-    void OnServerNotification(QString sTopic, QString sMessage);
     void OnLotInUse(quint32 nLotID);
     void OnUnitInUse(quint32 nUnitID);
 
@@ -175,19 +170,6 @@ public slots:
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
     void OnGetITADUploadData();
 
-    // Server link.
-    void OnConnectClient();
-    void OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID);
-    void OnServiceDisconnected();
-    void OnServiceError(int nType);
-    void OnItemPacketLUDEL(QByteArray baData);
-    void OnItemPacketNOTIF(QByteArray baData);
-    void OnRecvServerNotification(QString sTopic, QString sMessage, uint nType);
-    void OnServiceUserUpdated(QString sData, bool bRemoved);
-    void OnCheckLotInUse(quint32 nLotID);
-    void OnCheckUnitInUse(quint32 nUnitID);
-    void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
-
     // The update check (zlcmainwindowupdates.cpp).
     void OnCheckForUpdates();
     void OnCheckUpdates();
@@ -252,11 +234,7 @@ private:
     bool customFieldsOn() const;
 
     // Server link.
-    void createServerLink();
-    void deleteServerLink();
-    void disconnectServerLink();
-    void copyConnectionInfo();
-    void showLinkDialog(UNSVClient *pDialog);
+    void connectServerLink();
     void enableServerConsole();
 
     // Format exchange file (zlcmainwindowformats.cpp).
@@ -314,16 +292,11 @@ private:
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
     QTimer *m_pBlinkTimer = nullptr;
-    CNSVClient *m_pServerLink = nullptr;
-    QPointer<ZlcSrvNotifDlg> m_pNotifDlg;
+    ZlcServerLinkPart *m_pLink = nullptr;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;
     bool m_bPluginsLoaded = false;
-    bool m_bLinkErrorShown = false;
-    bool m_bLinkAccepted = true;
-    // The server accepted this login's link and has not dropped it since.
-    bool m_bServerLinkUp = false;
     bool m_bManualUpdateCheck = false;
     QList<ZqmPluginInterface *> m_lPlugins;
 

@@ -3,6 +3,7 @@
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
+#include "app/zlcserverlinkpart.h"
 
 #include "core/databasehastable.h"
 #include "core/userentry.h"
@@ -229,6 +230,16 @@ void ZlcMainWindow::applyUserRights()
     enableServerConsole();
 }
 
+void ZlcMainWindow::enableServerConsole()
+{
+    ZlcUsers users;
+    users.load();
+    const UserEntry *user = users.user(m_pGlobal->userName());
+    // The console needs the accepted link; in the bin only Logout is on.
+    m_pActServer->setEnabled(m_pLink->isLinkUp() && !m_pGlobal->recycleBinMode() && user
+                             && user->canViewServerConsole());
+}
+
 bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const
 {
     if (!pUser)
@@ -247,11 +258,6 @@ bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const
             return false;
     }
     return true;
-}
-
-void ZlcMainWindow::setDetachedDevicesEnabled(bool bEnabled)
-{
-    m_pActDetached->setEnabled(bEnabled);
 }
 
 void ZlcMainWindow::addToolPluginActions()

@@ -18,6 +18,7 @@
 #include "core/zlcglobal.h"
 #include "admin/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcserverlinkpart.h"
 #include "server/zlcmonitoringview.h"
 #include "defects/zlcoptionsdlg.h"
 #include "lots/zlcownersdlg.h"
@@ -270,8 +271,8 @@ void ZlcMainWindow::connectLotsView(ZlcClientView *pView)
     connect(pView, &ZlcClientView::OnExport, this, &ZlcMainWindow::OnExport);
     connect(pView, &ZlcClientView::OnLotsTabShowing, this, &ZlcMainWindow::OnLotsTabShowing);
     connect(pView, &ZlcClientView::OnGetBAData, this, &ZlcMainWindow::OnGetBAData);
-    connect(pView, &ZlcClientView::OnCheckLotInUse, this, &ZlcMainWindow::OnCheckLotInUse);
-    connect(pView, &ZlcClientView::OnCheckUnitInUse, this, &ZlcMainWindow::OnCheckUnitInUse);
+    connect(pView, &ZlcClientView::OnCheckLotInUse, m_pLink, &ZlcServerLinkPart::OnCheckLotInUse);
+    connect(pView, &ZlcClientView::OnCheckUnitInUse, m_pLink, &ZlcServerLinkPart::OnCheckUnitInUse);
     connect(this, &ZlcMainWindow::OnSetBAData, pView, &ZlcClientView::OnSetBAData);
 }
 
@@ -340,8 +341,9 @@ void ZlcMainWindow::OnViewDetachedDevs()
     if (!m_pDetachedDevsView) {
         m_pDetachedDevsView = new ZlcDetachedDevsView(this);
         addViewTab(m_pDetachedDevsView);
-        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitCreated, this, &ZlcMainWindow::OnUnitCreated);
-        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnCheckDeleteUnit, this, &ZlcMainWindow::OnCheckUnitInUse);
+        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitCreated, m_pLink, &ZlcServerLinkPart::OnUnitCreated);
+        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnCheckDeleteUnit, m_pLink,
+                &ZlcServerLinkPart::OnCheckUnitInUse);
         connect(this, &ZlcMainWindow::OnUnitInUse, m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitInUseAnswer);
     }
     bringForward(m_pDetachedDevsView->windowTitle());
@@ -381,7 +383,7 @@ void ZlcMainWindow::OnViewServer()
         return;
     }
     if (!m_pServerView) {
-        m_pServerView = new ZlbMainsrvView(m_pServerLink, this);
+        m_pServerView = new ZlbMainsrvView(m_pLink->link(), this);
         addViewTab(m_pServerView);
         connect(m_pServerView, &ZlbMainsrvView::OnCloseServerView, this, &ZlcMainWindow::OnServerViewClose);
     }
@@ -572,7 +574,7 @@ void ZlcMainWindow::OnViewOwners()
 void ZlcMainWindow::OnViewUsers()
 {
     auto *dialog = new ZlcUsersDlg(this);
-    connect(dialog, &ZlcUsersDlg::OnAddRemUser, this, &ZlcMainWindow::OnServiceUserUpdated);
+    connect(dialog, &ZlcUsersDlg::OnAddRemUser, m_pLink, &ZlcServerLinkPart::OnServiceUserUpdated);
     runDialog(dialog);
 }
 

@@ -6,6 +6,7 @@
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
 #include "app/storedconnection.h"
+#include "app/zlcserverlinkpart.h"
 
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
@@ -90,7 +91,7 @@ quint32 ZlcMainWindow::compositeVersion() const
 
 bool ZlcMainWindow::startUpdateCheck(bool bManual)
 {
-    if (!m_pGlobal->checkInternetAccess() || !m_bLinkAccepted)
+    if (!m_pGlobal->checkInternetAccess() || !m_pLink->isLinkAccepted())
         return false;
     m_bManualUpdateCheck = bManual;
     if (!ZlcSettings::contains(QLatin1String(kVersionKey))) {
