@@ -8,6 +8,7 @@
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcserverlinkpart.h"
+#include "app/zlcupdatecheck.h"
 #include "lots/zlcpackagesview.h"
 #include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
@@ -46,6 +47,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     m_pMenuBar = pMenuBar;
     initGlobals();
     connectServerLink();
+    createUpdateCheck();
     showLoginView();
 }
 
@@ -157,13 +159,42 @@ void ZlcMainWindow::connectServerLink()
     connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pActDetached, &QAction::setEnabled);
     connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
     connect(m_pLink, &ZlcServerLinkPart::linkAccepted, this, &ZlcMainWindow::enableServerConsole);
-    connect(m_pLink, &ZlcServerLinkPart::updateCheckDue, this, &ZlcMainWindow::OnCheckForUpdates);
+
     connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, this, &ZlcMainWindow::OnGetITADUploadData);
     connect(m_pLink, &ZlcServerLinkPart::linkDropped, this, [this]() {
         m_pActServer->setEnabled(false);
         if (m_pServerView)
             emit m_pServerView->OnCloseServerView();
     });
+}
+
+void ZlcMainWindow::createUpdateCheck()
+{
+    m_pUpdates = new ZlcUpdateCheck(m_pGlobal, m_pLink, this);
+    connect(m_pLink, &ZlcServerLinkPart::updateCheckDue, m_pUpdates, &ZlcUpdateCheck::OnCheckForUpdates);
+    connect(m_pUpdates, &ZlcUpdateCheck::exitRequested, this, &ZlcMainWindow::OnApplExit);
+}
+
+const char *const ZlcMainWindow::kUpdateDbKey = ZlcUpdateCheck::kUpdateDbKey;
+
+bool ZlcMainWindow::startUpdateCheck(bool bManual)
+{
+    return m_pUpdates->startUpdateCheck(bManual);
+}
+
+bool ZlcMainWindow::handOverToUpdater()
+{
+    return m_pUpdates->handOverToUpdater();
+}
+
+void ZlcMainWindow::OnViewUpdates()
+{
+    m_pUpdates->OnViewUpdates();
+}
+
+void ZlcMainWindow::OnCheckForOldVersion()
+{
+    m_pUpdates->OnCheckForOldVersion();
 }
 
 bool ZlcMainWindow::notifyLotChange(const QString &sText, bool bRemoved)

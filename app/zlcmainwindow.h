@@ -16,7 +16,6 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QSqlDatabase;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
@@ -38,7 +37,7 @@ class ZlcPicturesView;
 class ZlcSelUnitsView;
 class ZlcServerLinkPart;
 class ZlcTablesView;
-class ZlcUpdateItem;
+class ZlcUpdateCheck;
 class ZqmPluginInterface;
 
 // The widget that fills the frame: a tab bar in the blue header, the stacked
@@ -86,18 +85,10 @@ public:
     // an enciphered record); the built-in default is kItadAdminDefault.
     static const char kItadAdminKey[];
     static const char kItadAdminDefault[];
-    // Settings key of the update database's connection record (a hidden
-    // blob of an enciphered record, kept outside the "Update" group that
-    // each check clears); the built-in default is kUpdateDbDefault.
-    static const char kUpdateDbKey[];
-    static const char kUpdateDbDefault[];
-
-    // The update check: false when it does not run (no internet access, or
-    // the server refused the client). After an installed update it records
-    // the installation instead of looking for a package.
+    // The update check's settings key of the update database's record.
+    static const char *const kUpdateDbKey;
+    // The update check and the hand-over to the updater (ZlcUpdateCheck).
     bool startUpdateCheck(bool bManual);
-    // Writes zlbapp.conf beside the unpacked updater, starts it and quits
-    // 100 ms later; false (after a message) when it cannot be found or started.
     bool handOverToUpdater();
 
 signals:
@@ -170,15 +161,13 @@ public slots:
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
     void OnGetITADUploadData();
 
-    // The update check (zlcmainwindowupdates.cpp).
-    void OnCheckForUpdates();
-    void OnCheckUpdates();
+    // "Software updates" and the old-version notice of the update check.
+    void OnViewUpdates();
     void OnCheckForOldVersion();
 
     // The format exchange file and the export run (zlcmainwindowexport.cpp).
     void OnViewImport();
     void OnViewExport();
-    void OnViewUpdates();
     void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
                   bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
 
@@ -235,6 +224,7 @@ private:
 
     // Server link.
     void connectServerLink();
+    void createUpdateCheck();
     void enableServerConsole();
 
     // Format exchange file (zlcmainwindowformats.cpp).
@@ -270,13 +260,6 @@ private:
     bool loadPlugins();
     QString buildStamp() const;
 
-    // Software update (zlcmainwindowupdates.cpp).
-    quint32 compositeVersion() const;
-    ZlcUpdateItem *findUpdatePackage();
-    ZlcUpdateItem *queryUpdatePackage(const QSqlDatabase &db);
-    void runUpdateDownload(ZlcUpdateItem *pItem);
-    bool recordInstalledVersion();
-
     // The form.
     QVBoxLayout *m_pVerticalLayout = nullptr;
     QFrame *m_pFrmHeader = nullptr;
@@ -293,11 +276,11 @@ private:
     QLabel *m_pBinBanner = nullptr;
     QTimer *m_pBlinkTimer = nullptr;
     ZlcServerLinkPart *m_pLink = nullptr;
+    ZlcUpdateCheck *m_pUpdates = nullptr;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;
     bool m_bPluginsLoaded = false;
-    bool m_bManualUpdateCheck = false;
     QList<ZqmPluginInterface *> m_lPlugins;
 
     // One reference per single-instance view, null while it is not open.
