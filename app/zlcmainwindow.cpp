@@ -7,6 +7,7 @@
 #include "lots/zlcerasabledevsview.h"
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcpluginpart.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcupdatecheck.h"
 #include "lots/zlcpackagesview.h"
@@ -46,6 +47,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     initResources();
     m_pMenuBar = pMenuBar;
     initGlobals();
+    createPluginPart();
     connectServerLink();
     createUpdateCheck();
     showLoginView();
@@ -141,13 +143,39 @@ void ZlcMainWindow::initGlobals()
 {
     m_pGlobal = new ZlcGlobal(this);
     m_pLoginView = nullptr;
-    m_bPluginsLoaded = false;
     m_bClosing = false;
     m_nSelUnitsCount = 1;
     QCoreApplication::addLibraryPath(
         QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("plugins")));
     curl_global_init(CURL_GLOBAL_ALL);
     createTabBar();
+}
+
+void ZlcMainWindow::createPluginPart()
+{
+    m_pPlugins = new ZlcPluginPart(m_pGlobal, this);
+    connect(m_pPlugins, &ZlcPluginPart::OnSetBAData, this, &ZlcMainWindow::OnSetBAData);
+    connect(m_pPlugins, &ZlcPluginPart::OnUploadLotUpdated, this, &ZlcMainWindow::OnUploadLotUpdated);
+}
+
+ZqmPluginInterface *ZlcMainWindow::pluginByName(const QString &sName) const
+{
+    return m_pPlugins->pluginByName(sName);
+}
+
+QList<ZqmPluginInterface *> ZlcMainWindow::pluginsOfType(int nKind) const
+{
+    return m_pPlugins->pluginsOfType(nKind);
+}
+
+QStringList ZlcMainWindow::pluginDescriptions(int nKind) const
+{
+    return m_pPlugins->pluginDescriptions(nKind);
+}
+
+void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &baData)
+{
+    m_pPlugins->OnGetBAData(sIdentifier, baData);
 }
 
 void ZlcMainWindow::connectServerLink()
@@ -160,7 +188,7 @@ void ZlcMainWindow::connectServerLink()
     connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
     connect(m_pLink, &ZlcServerLinkPart::linkAccepted, this, &ZlcMainWindow::enableServerConsole);
 
-    connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, this, &ZlcMainWindow::OnGetITADUploadData);
+    connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, m_pPlugins, &ZlcPluginPart::OnGetITADUploadData);
     connect(m_pLink, &ZlcServerLinkPart::linkDropped, this, [this]() {
         m_pActServer->setEnabled(false);
         if (m_pServerView)
@@ -258,10 +286,8 @@ void ZlcMainWindow::OnLoginFinished()
         disposeView(loginTitle);
     m_pFrmStatus->show();
     QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
-    if (!m_bPluginsLoaded) {
-        m_bPluginsLoaded = loadPlugins();
+    if (m_pPlugins->loadOnce())
         addToolPluginActions();
-    }
     QTimer::singleShot(kStartupScriptsDelayMs, this, &ZlcMainWindow::OnStartupScripts);
 }
 

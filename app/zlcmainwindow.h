@@ -33,6 +33,7 @@ class ZlcGlobal;
 class ZlcLoginMain;
 class ZlcMonitoringView;
 class ZlcPackagesView;
+class ZlcPluginPart;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
 class ZlcServerLinkPart;
@@ -63,28 +64,18 @@ public:
     void closeViewByTitle(const QString &sTitle);
     bool hasAgentLogTable() const;
 
-    // Plug-in host: the plug-ins of "<program folder>/plugins/kelvaro",
-    // loaded at the first login and kept for the run.
+    // Plug-in host of the views, which find it on their parent: the
+    // plug-ins that the plug-in part loaded at the first login.
     ZqmPluginInterface *pluginByName(const QString &sName) const override;
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
-    QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
-    // The tool plug-in of that menu title runs its dialog; false when no
-    // loaded tool has the title.
-    bool runToolPlugin(const QString &sDescription);
-    // The export plug-in whose description is the format name takes the
-    // export; false when none is loaded.
-    bool runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams, bool bOpenFile);
+    ZlcPluginPart *pluginPart() const { return m_pPlugins; }
 
     // The lots pane asks by name: its change notices ("Lots-<LotID>") go
     // out while the server has not refused the link; false when it has.
     Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
     ZlcServerLinkPart *linkPart() const { return m_pLink; }
 
-    // Settings key of the ITAD administration connection (a hidden blob of
-    // an enciphered record); the built-in default is kItadAdminDefault.
-    static const char kItadAdminKey[];
-    static const char kItadAdminDefault[];
     // The update check's settings key of the update database's record.
     static const char *const kUpdateDbKey;
     // The update check and the hand-over to the updater (ZlcUpdateCheck).
@@ -93,7 +84,6 @@ public:
 
 signals:
     void OnUploadLotUpdated();
-    void OnSendToPlugin(int nType, QString param1, QString param2);
     void OnSetBAData(QString sIdentifier, QByteArray baData);
     void OnRecvSID();
     void OnLotInUse(quint32 nLotID);
@@ -157,9 +147,8 @@ public slots:
     void OnInstallPlugins();
     void OnRunExport();
 
-    // Plug-in host.
+    // A plug-in's decipher request, which the plug-in part answers.
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
-    void OnGetITADUploadData();
 
     // "Software updates" and the old-version notice of the update check.
     void OnViewUpdates();
@@ -256,8 +245,7 @@ private:
     void setStatusStripColour(const QString &sColour);
     int loggedInUserKind() const;
 
-    // Plug-in host.
-    bool loadPlugins();
+    void createPluginPart();
     QString buildStamp() const;
 
     // The form.
@@ -275,13 +263,12 @@ private:
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
     QTimer *m_pBlinkTimer = nullptr;
+    ZlcPluginPart *m_pPlugins = nullptr;
     ZlcServerLinkPart *m_pLink = nullptr;
     ZlcUpdateCheck *m_pUpdates = nullptr;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;
-    bool m_bPluginsLoaded = false;
-    QList<ZqmPluginInterface *> m_lPlugins;
 
     // One reference per single-instance view, null while it is not open.
     QPointer<ZlcLoginMain> m_pLoginView;

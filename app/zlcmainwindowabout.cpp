@@ -5,6 +5,7 @@
 #include "app/zlcmainwindow_p.h"
 
 #include "app/zlcaboutplgnsdlg.h"
+#include "app/zlcpluginpart.h"
 #include "export/zlcexportdlg.h"
 #include "core/zlcglobal.h"
 #include "app/zlcstartup.h"
@@ -45,7 +46,7 @@ void ZlcMainWindow::OnViewAboutksm()
 
 void ZlcMainWindow::OnViewAboutplg()
 {
-    auto *dialog = new ZlcAboutPlgnsDlg(m_lPlugins, this);
+    auto *dialog = new ZlcAboutPlgnsDlg(m_pPlugins->plugins(), this);
     dialog->exec();
     dialog->deleteLater();
 }

@@ -1,12 +1,10 @@
 // The export run: a view's export request handed to an export plug-in of the
-// format's name or written by the built-in writers from the stored format;
-// and the tool plug-ins of the options menu.
+// format's name or written by the built-in writers from the stored format.
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
 
 #include "core/zlcglobal.h"
-#include "core/zlcpluginrun.h"
-#include "plugin/zqmplugininterface.h"
+#include "app/zlcpluginpart.h"
 #include "export/zlcexportauditselection.h"
 #include "export/zlcexportformatquery.h"
 #include "export/zlcexportpictures.h"
@@ -15,24 +13,12 @@
 #include "export/zlxerrorcodes.h"
 #include "platform/zlcplatform.h"
 
-#include <QDialog>
 #include <QMessageBox>
 #include <QSqlDatabase>
 
 using namespace ZlcMainWindowNames;
 
 namespace {
-
-// The last loaded plug-in that matches: a later one replaces an earlier one.
-template <class Match> ZqmPluginInterface *lastPlugin(const QList<ZqmPluginInterface *> &plugins, Match match)
-{
-    ZqmPluginInterface *pFound = nullptr;
-    for (ZqmPluginInterface *pPlugin : plugins) {
-        if (match(pPlugin))
-            pFound = pPlugin;
-    }
-    return pFound;
-}
 
 bool writeExportFile(ZlcExportRun &run, const ZlcExportFormatQuery &format, const QString &sFormatName,
                      kUsageType usage, const QString &sParams, bool bZip, kExpFileType fileType)
@@ -57,7 +43,7 @@ void ZlcMainWindow::OnExport(QString sFormatName, kUsageType pUsageType, QString
 {
     ZlcExportRun run(this);
     run.reset(bOpenFile, bOnly2ndAudit);
-    if (runExportPlugin(sFormatName, pUsageType, sParams, bOpenFile))
+    if (m_pPlugins->runExportPlugin(sFormatName, pUsageType, sParams, bOpenFile))
         return;
 
     ZlcExportFormatQuery format;
@@ -99,40 +85,4 @@ void ZlcMainWindow::OnExport(QString sFormatName, kUsageType pUsageType, QString
     else
         QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Export completed successfully"));
     run.releaseErrorCodes();
-}
-
-bool ZlcMainWindow::runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams,
-                                    bool bOpenFile)
-{
-    ZqmPluginInterface *pPlugin =
-        lastPlugin(m_lPlugins, [&sFormatName](ZqmPluginInterface *p) { return p->description() == sFormatName; });
-    if (!pPlugin)
-        return false;
-    pPlugin->setDatabase(QSqlDatabase::database(m_pGlobal->connectionName()));
-    ZqmPluginInterface::ParamList params = {
-        {QStringLiteral("pMainServerID"), QVariant(m_pGlobal->mainServerId())},
-        {QStringLiteral("pOpenDocAfterExport"), QVariant(bOpenFile)},
-        {QStringLiteral("pDb"), QVariant(m_pGlobal->connectionName())},
-        {QStringLiteral("pUser"), QVariant(m_pGlobal->userName())},
-    };
-    if (usage == kUsageType::Lots)
-        params.append({QStringLiteral("pLotID"), QVariant(sParams.toUInt())});
-    pPlugin->setParams(params);
-    runPluginWidget(this, this, pPlugin, pPlugin->type(), pPlugin->name());
-    return true;
-}
-
-bool ZlcMainWindow::runToolPlugin(const QString &sDescription)
-{
-    ZqmPluginInterface *pTool = lastPlugin(m_lPlugins, [&sDescription](ZqmPluginInterface *p) {
-        return p->type() == kToolPluginKind && p->description() == sDescription;
-    });
-    if (!pTool)
-        return false;
-    pTool->setDatabase(QSqlDatabase::database(m_pGlobal->connectionName()));
-    if (auto *pDialog = qobject_cast<QDialog *>(pTool->createWidget(this))) {
-        pDialog->exec();
-        pDialog->deleteLater();
-    }
-    return true;
 }

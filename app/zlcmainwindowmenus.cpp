@@ -3,6 +3,7 @@
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
+#include "app/zlcpluginpart.h"
 #include "app/zlcserverlinkpart.h"
 
 #include "core/databasehastable.h"
@@ -262,13 +263,13 @@ bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const
 
 void ZlcMainWindow::addToolPluginActions()
 {
-    const QStringList tools = pluginDescriptions(kToolPluginKind);
+    const QStringList tools = m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind);
     for (const QString &description : tools) {
         auto *action = new QAction(description, this);
         // Tools are open to every logged-in user, like "Run export".
         action->setEnabled(m_pActRunExport->isEnabled());
         m_pMnuOptions->insertAction(m_pActOptions, action);
-        connect(action, &QAction::triggered, this, [this, description]() { runToolPlugin(description); });
+        connect(action, &QAction::triggered, this, [this, description]() { m_pPlugins->runToolPlugin(description); });
         m_lToolActions << action;
     }
     m_pMnuOptions->insertSeparator(m_pActOptions);

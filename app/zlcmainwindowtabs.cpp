@@ -18,6 +18,7 @@
 #include "core/zlcglobal.h"
 #include "admin/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcpluginpart.h"
 #include "app/zlcserverlinkpart.h"
 #include "server/zlcmonitoringview.h"
 #include "defects/zlcoptionsdlg.h"
@@ -270,10 +271,10 @@ void ZlcMainWindow::connectLotsView(ZlcClientView *pView)
     connect(pView, &ZlcClientView::OnPreview, this, &ZlcMainWindow::OnPreview);
     connect(pView, &ZlcClientView::OnExport, this, &ZlcMainWindow::OnExport);
     connect(pView, &ZlcClientView::OnLotsTabShowing, this, &ZlcMainWindow::OnLotsTabShowing);
-    connect(pView, &ZlcClientView::OnGetBAData, this, &ZlcMainWindow::OnGetBAData);
+    connect(pView, &ZlcClientView::OnGetBAData, m_pPlugins, &ZlcPluginPart::OnGetBAData);
     connect(pView, &ZlcClientView::OnCheckLotInUse, m_pLink, &ZlcServerLinkPart::OnCheckLotInUse);
     connect(pView, &ZlcClientView::OnCheckUnitInUse, m_pLink, &ZlcServerLinkPart::OnCheckUnitInUse);
-    connect(this, &ZlcMainWindow::OnSetBAData, pView, &ZlcClientView::OnSetBAData);
+    connect(m_pPlugins, &ZlcPluginPart::OnSetBAData, pView, &ZlcClientView::OnSetBAData);
 }
 
 void ZlcMainWindow::OnViewLots(const QString &sParams)

@@ -6,6 +6,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/peerwindowfixture.h"
 
+#include "app/zlcpluginpart.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "bounded/servertext.h"
@@ -146,7 +147,7 @@ private:
         const QByteArray record = packString16(server.host) + packUInt32(quint32(server.port)) +
                                   packString16(QStringLiteral("itad")) + packString16(QLatin1String(kItadReader)) +
                                   packString16(QLatin1String(kItadReaderPassword));
-        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
+        ZlcSettings::setValue(QLatin1String(ZlcPluginPart::kItadAdminKey),
                                    QString::fromLatin1(packHiddenBlob(cipher.encrypt(record), 6)));
     }
 
