@@ -8,6 +8,7 @@
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcpluginpart.h"
+#include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcupdatecheck.h"
 #include "lots/zlcpackagesview.h"
@@ -50,6 +51,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     createPluginPart();
     connectServerLink();
     createUpdateCheck();
+    m_pRuns = new ZlcReportRuns(m_pGlobal, m_pPlugins, this);
     showLoginView();
 }
 
@@ -194,6 +196,12 @@ void ZlcMainWindow::connectServerLink()
         if (m_pServerView)
             emit m_pServerView->OnCloseServerView();
     });
+}
+
+void ZlcMainWindow::OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip, bool bOpenFile,
+                             kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit)
+{
+    m_pRuns->OnExport(sFormatName, pUsageType, sParams, bZip, bOpenFile, expFileType, bOnly1stAudit, bOnly2ndAudit);
 }
 
 void ZlcMainWindow::createUpdateCheck()

@@ -20,8 +20,6 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QVBoxLayout;
-class Pagrex;
-class PagrexPreviewOutput;
 class PxdMainWindow;
 class UserEntry;
 class ZlbMainsrvView;
@@ -34,6 +32,7 @@ class ZlcLoginMain;
 class ZlcMonitoringView;
 class ZlcPackagesView;
 class ZlcPluginPart;
+class ZlcReportRuns;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
 class ZlcServerLinkPart;
@@ -70,6 +69,8 @@ public:
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
     ZlcPluginPart *pluginPart() const { return m_pPlugins; }
+    // Prints, previews and exports that the views ask for.
+    ZlcReportRuns *reportRuns() const { return m_pRuns; }
 
     // The lots pane asks by name: its change notices ("Lots-<LotID>") go
     // out while the server has not refused the link; false when it has.
@@ -141,11 +142,10 @@ public slots:
     void OnViewParams();
     void OnUpdsParams();
 
-    // About boxes, plug-in installer and the general export.
+    // About boxes and the plug-in installer.
     void OnViewAboutksm();
     void OnViewAboutplg();
     void OnInstallPlugins();
-    void OnRunExport();
 
     // A plug-in's decipher request, which the plug-in part answers.
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
@@ -154,38 +154,14 @@ public slots:
     void OnViewUpdates();
     void OnCheckForOldVersion();
 
-    // The format exchange file and the export run (zlcmainwindowexport.cpp).
+    // The format exchange file.
     void OnViewImport();
     void OnViewExport();
+    // An export run of the report runs.
     void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
                   bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
 
-    // Report runs.
-    void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
-                 bool bOnly1stAudit, bool bOnly2ndAudit);
-    void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
-                    QString sDestinationFile, bool bOnly1stAudit, bool bOnly2ndAudit);
-    void OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
-                   bool bOnly2ndAudit);
-    void OnReportEnds();
-
 private:
-    // Report runs (zlcmainwindowreports.cpp).
-    enum class ReportDestination { Preview, Printer, Pdf };
-    struct ReportRequest {
-        QString sFormatName;
-        kUsageType pUsageType;
-        QString sParams;
-        ReportDestination destination;
-        QString sTarget; // the printer name or the PDF file
-        bool bOnly1stAudit;
-    };
-    void runReportTemplate(const ReportRequest &request);
-    void showReportError(ReportDestination destination, const QString &sMessage);
-    void showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit);
-    QString loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const;
-    static QString readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform);
-    void selectReportAudit(bool bFirstAudit);
 
     // Construction.
     void buildForm();
@@ -265,6 +241,7 @@ private:
     QTimer *m_pBlinkTimer = nullptr;
     ZlcPluginPart *m_pPlugins = nullptr;
     ZlcServerLinkPart *m_pLink = nullptr;
+    ZlcReportRuns *m_pRuns = nullptr;
     ZlcUpdateCheck *m_pUpdates = nullptr;
 
     bool m_bClosing = false;

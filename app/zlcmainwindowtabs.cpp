@@ -19,6 +19,7 @@
 #include "admin/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcpluginpart.h"
+#include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
 #include "server/zlcmonitoringview.h"
 #include "defects/zlcoptionsdlg.h"
@@ -266,10 +267,10 @@ void ZlcMainWindow::connectLotsView(ZlcClientView *pView)
 {
     connect(pView, &ZlcClientView::OnAddLotToSelectedUnits, this, &ZlcMainWindow::OnAddLotToSelectedUnits);
     connect(pView, &ZlcClientView::OnAddUnitsToSelectedUnits, this, &ZlcMainWindow::OnAddUnitsToSelectedUnits);
-    connect(pView, &ZlcClientView::OnPrint, this, &ZlcMainWindow::OnPrint);
-    connect(pView, &ZlcClientView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-    connect(pView, &ZlcClientView::OnPreview, this, &ZlcMainWindow::OnPreview);
-    connect(pView, &ZlcClientView::OnExport, this, &ZlcMainWindow::OnExport);
+    connect(pView, &ZlcClientView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+    connect(pView, &ZlcClientView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+    connect(pView, &ZlcClientView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+    connect(pView, &ZlcClientView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     connect(pView, &ZlcClientView::OnLotsTabShowing, this, &ZlcMainWindow::OnLotsTabShowing);
     connect(pView, &ZlcClientView::OnGetBAData, m_pPlugins, &ZlcPluginPart::OnGetBAData);
     connect(pView, &ZlcClientView::OnCheckLotInUse, m_pLink, &ZlcServerLinkPart::OnCheckLotInUse);
@@ -303,10 +304,10 @@ void ZlcMainWindow::OnViewErasableDevs(const QString &sParams)
         ZlcErasableDevsView *view = m_pErasableDevsView;
         connect(view, &ZlcErasableDevsView::OnAddUnitsToSelectedUnits, this,
                 &ZlcMainWindow::OnAddUnitsToSelectedUnits);
-        connect(view, &ZlcErasableDevsView::OnPrint, this, &ZlcMainWindow::OnPrint);
-        connect(view, &ZlcErasableDevsView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-        connect(view, &ZlcErasableDevsView::OnPreview, this, &ZlcMainWindow::OnPreview);
-        connect(view, &ZlcErasableDevsView::OnExport, this, &ZlcMainWindow::OnExport);
+        connect(view, &ZlcErasableDevsView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+        connect(view, &ZlcErasableDevsView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+        connect(view, &ZlcErasableDevsView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+        connect(view, &ZlcErasableDevsView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     }
     bringForward(m_pErasableDevsView->windowTitle());
 }
@@ -322,10 +323,10 @@ void ZlcMainWindow::OnViewPackages(const QString &sParams)
         m_pPackagesView = new ZlcPackagesView(this, sParams);
         addViewTab(m_pPackagesView);
         ZlcPackagesView *view = m_pPackagesView;
-        connect(view, &ZlcPackagesView::OnPrint, this, &ZlcMainWindow::OnPrint);
-        connect(view, &ZlcPackagesView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-        connect(view, &ZlcPackagesView::OnPreview, this, &ZlcMainWindow::OnPreview);
-        connect(view, &ZlcPackagesView::OnExport, this, &ZlcMainWindow::OnExport);
+        connect(view, &ZlcPackagesView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+        connect(view, &ZlcPackagesView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+        connect(view, &ZlcPackagesView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+        connect(view, &ZlcPackagesView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     }
     bringForward(m_pPackagesView->windowTitle());
 }
@@ -434,10 +435,10 @@ void ZlcMainWindow::OnBgrndMonitoring()
 void ZlcMainWindow::connectSelUnitsView(ZlcSelUnitsView *pView)
 {
     connect(pView, &ZlcSelUnitsView::OnChangeTabTitle, this, &ZlcMainWindow::OnChangeTabTitle);
-    connect(pView, &ZlcSelUnitsView::OnPrint, this, &ZlcMainWindow::OnPrint);
-    connect(pView, &ZlcSelUnitsView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-    connect(pView, &ZlcSelUnitsView::OnPreview, this, &ZlcMainWindow::OnPreview);
-    connect(pView, &ZlcSelUnitsView::OnExport, this, &ZlcMainWindow::OnExport);
+    connect(pView, &ZlcSelUnitsView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+    connect(pView, &ZlcSelUnitsView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+    connect(pView, &ZlcSelUnitsView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+    connect(pView, &ZlcSelUnitsView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     connect(pView, &ZlcSelUnitsView::OnRefreshLots, this, &ZlcMainWindow::OnRefreshLots);
 }
 

@@ -1,5 +1,6 @@
 #include "support/mainwindowfixture.h"
 
+#include "app/zlcreportruns.h"
 #include "report/designer/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcerasabledevsview.h"
@@ -355,7 +356,7 @@ private slots:
         QVERIFY(!view->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs"))->isEnabled());
         QSignalSpy print(view, &ZlcErasableDevsView::OnPrint);
         // Only the request is of interest here, not the run it would start.
-        disconnect(view, &ZlcErasableDevsView::OnPrint, &window, nullptr);
+        disconnect(view, &ZlcErasableDevsView::OnPrint, window.reportRuns(), nullptr);
         DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg", [](QDialog *dialog) {
             auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
             formats->setCurrentIndex(formats->findText(QStringLiteral("Erasures")));
