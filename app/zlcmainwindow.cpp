@@ -6,6 +6,7 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlcerasabledevsview.h"
 #include "core/zlcglobal.h"
+#include "app/zlcformatexchangepart.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcpluginpart.h"
 #include "app/zlcreportruns.h"
@@ -52,6 +53,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     connectServerLink();
     createUpdateCheck();
     m_pRuns = new ZlcReportRuns(m_pGlobal, m_pPlugins, this);
+    m_pFormats = new ZlcFormatExchangePart(this);
     showLoginView();
 }
 
@@ -202,6 +204,16 @@ void ZlcMainWindow::OnExport(QString sFormatName, kUsageType pUsageType, QString
                              kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit)
 {
     m_pRuns->OnExport(sFormatName, pUsageType, sParams, bZip, bOpenFile, expFileType, bOnly1stAudit, bOnly2ndAudit);
+}
+
+void ZlcMainWindow::OnViewExport()
+{
+    m_pFormats->OnViewExport();
+}
+
+void ZlcMainWindow::OnViewImport()
+{
+    m_pFormats->OnViewImport();
 }
 
 void ZlcMainWindow::createUpdateCheck()

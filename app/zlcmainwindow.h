@@ -27,6 +27,7 @@ class ZlcClientView;
 class ZlcCustFieldsView;
 class ZlcDetachedDevsView;
 class ZlcErasableDevsView;
+class ZlcFormatExchangePart;
 class ZlcGlobal;
 class ZlcLoginMain;
 class ZlcMonitoringView;
@@ -154,7 +155,7 @@ public slots:
     void OnViewUpdates();
     void OnCheckForOldVersion();
 
-    // The format exchange file.
+    // The format exchange file's menu entries.
     void OnViewImport();
     void OnViewExport();
     // An export run of the report runs.
@@ -191,13 +192,6 @@ private:
     void connectServerLink();
     void createUpdateCheck();
     void enableServerConsole();
-
-    // Format exchange file (zlcmainwindowformats.cpp).
-    bool exportFormatFile();
-    bool importFormatFile();
-    bool formatExists(const QString &sName, quint32 nType) const;
-    QByteArray renameExportFormatData(const QByteArray &data, const QString &sName);
-    static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &sText);
 
     // Login hand-over and log-out.
     void readDoubleAuditing();
@@ -242,6 +236,7 @@ private:
     ZlcPluginPart *m_pPlugins = nullptr;
     ZlcServerLinkPart *m_pLink = nullptr;
     ZlcReportRuns *m_pRuns = nullptr;
+    ZlcFormatExchangePart *m_pFormats = nullptr;
     ZlcUpdateCheck *m_pUpdates = nullptr;
 
     bool m_bClosing = false;
