@@ -11,6 +11,7 @@
 #include "app/zlcpluginpart.h"
 #include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
+#include "app/zlcstatusstrip.h"
 #include "app/zlcupdatecheck.h"
 #include "lots/zlcpackagesview.h"
 #include "admin/zlcpwddlg.h"
@@ -91,50 +92,9 @@ void ZlcMainWindow::buildForm()
     m_pWgtMainArea->setFrameShape(QFrame::NoFrame);
     m_pVerticalLayout->addWidget(m_pWgtMainArea);
 
-    buildStatusStrip();
+    m_pStrip = new ZlcStatusStrip(this);
+    m_pVerticalLayout->addWidget(m_pStrip);
     QMetaObject::connectSlotsByName(this);
-}
-
-void ZlcMainWindow::buildStatusStrip()
-{
-    m_pFrmStatus = new QFrame(this);
-    m_pFrmStatus->setObjectName(QStringLiteral("frm_Status"));
-    m_pFrmStatus->setFixedHeight(25);
-    m_pFrmStatus->setStyleSheet(QStringLiteral(
-        "#frm_Status { background-color: #F1F3F5; border-top: 1px solid white; margin-left:1px; "
-        "margin-right: 1px; margin-bottom: 1px; }"));
-    m_pFrmStatus->setFrameShape(QFrame::Panel);
-    m_pFrmStatus->setFrameShadow(QFrame::Raised);
-    auto *layout = new QHBoxLayout(m_pFrmStatus);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(4);
-    layout->setContentsMargins(20, 0, 20, 0);
-
-    m_pLblStatus = new QLabel(m_pFrmStatus);
-    m_pLblStatus->setObjectName(QStringLiteral("lbl_Status"));
-    m_pLblStatus->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_pLblStatus->setFixedHeight(20);
-
-    m_pLblUVKAlert = new QLabel(m_pFrmStatus);
-    m_pLblUVKAlert->setObjectName(QStringLiteral("lbl_UVKAlert"));
-    m_pLblUVKAlert->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_pLblUVKAlert->setMinimumWidth(200);
-    m_pLblUVKAlert->setFixedHeight(20);
-    m_pLblUVKAlert->setAlignment(Qt::AlignCenter);
-
-    m_pLblRecycleBin = new QLabel(m_pFrmStatus);
-    m_pLblRecycleBin->setObjectName(QStringLiteral("lbl_RecycleBin"));
-    m_pLblRecycleBin->setFixedHeight(20);
-    m_pLblRecycleBin->setMaximumWidth(100);
-    m_pLblRecycleBin->setToolTip(QStringLiteral("Click to open the Recycle Bin."));
-    m_pLblRecycleBin->setTextFormat(Qt::RichText);
-    m_pLblRecycleBin->setText(QStringLiteral(
-        "<a href=\"Recycle_bin\" style=\"text-decoration:none; font-size:12px; color:#0063B1;\">Recycle Bin</a>"));
-
-    layout->addWidget(m_pLblStatus);
-    layout->addWidget(m_pLblUVKAlert);
-    layout->addWidget(m_pLblRecycleBin);
-    m_pVerticalLayout->addWidget(m_pFrmStatus);
 }
 
 void ZlcMainWindow::initResources()
@@ -184,7 +144,7 @@ void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &ba
 
 void ZlcMainWindow::connectServerLink()
 {
-    m_pLink = new ZlcServerLinkPart(m_pGlobal, m_pLblStatus, this);
+    m_pLink = new ZlcServerLinkPart(m_pGlobal, m_pStrip->statusLabel(), this);
     connect(m_pLink, &ZlcServerLinkPart::OnRecvSID, this, &ZlcMainWindow::OnRecvSID);
     connect(m_pLink, &ZlcServerLinkPart::OnLotInUse, this, &ZlcMainWindow::OnLotInUse);
     connect(m_pLink, &ZlcServerLinkPart::OnUnitInUse, this, &ZlcMainWindow::OnUnitInUse);
@@ -264,16 +224,9 @@ void ZlcMainWindow::createTabBar()
     m_pHeaderLayout->addWidget(m_pTabBar);
 
     m_pFrmHeader->hide();
-    m_pFrmStatus->hide();
-    m_pLblStatus->clear();
-    m_pLblRecycleBin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Shown by the "Lots && Units" tab, for those who may open the bin.
-    m_pLblRecycleBin->hide();
-    QSizePolicy alertPolicy = m_pLblUVKAlert->sizePolicy();
-    alertPolicy.setRetainSizeWhenHidden(true);
-    m_pLblUVKAlert->setSizePolicy(alertPolicy);
-    m_pLblUVKAlert->setStyleSheet(QStringLiteral("QLabel#lbl_UVKAlert { font-size:16px; color:#C70000; }"));
-    connect(m_pLblRecycleBin, &QLabel::linkActivated, this, [this](const QString &) { OnViewRecycleBin(); });
+    m_pStrip->hide();
+    m_pStrip->statusLabel()->clear();
+    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, this, &ZlcMainWindow::OnViewRecycleBin);
     createMenus();
     connect(m_pTabBar, &QTabBar::currentChanged, this, &ZlcMainWindow::OnCurrentTabChange);
     connect(m_pTabBar, &QTabBar::tabCloseRequested, this, &ZlcMainWindow::OnCurrentTabClose);
@@ -304,7 +257,7 @@ void ZlcMainWindow::OnLoginFinished()
     applyUserRights();
     if (!loginTitle.isEmpty())
         disposeView(loginTitle);
-    m_pFrmStatus->show();
+    m_pStrip->show();
     QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
     if (m_pPlugins->loadOnce())
         addToolPluginActions();
@@ -370,8 +323,8 @@ void ZlcMainWindow::closeWorkspace()
     m_bClosing = true;
     if (m_pWgtMainArea->currentWidget())
         saveTabs();
-    m_pLblStatus->clear();
-    m_pFrmStatus->hide();
+    m_pStrip->statusLabel()->clear();
+    m_pStrip->hide();
     closeAllViews();
     removeAllTabs();
     m_pGlobal->setDoubleAuditing(false);

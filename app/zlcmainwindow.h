@@ -18,7 +18,6 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QTabBar;
-class QTimer;
 class QVBoxLayout;
 class PxdMainWindow;
 class UserEntry;
@@ -37,6 +36,7 @@ class ZlcReportRuns;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
 class ZlcServerLinkPart;
+class ZlcStatusStrip;
 class ZlcTablesView;
 class ZlcUpdateCheck;
 class ZqmPluginInterface;
@@ -72,6 +72,8 @@ public:
     ZlcPluginPart *pluginPart() const { return m_pPlugins; }
     // Prints, previews and exports that the views ask for.
     ZlcReportRuns *reportRuns() const { return m_pRuns; }
+    // The server and user text, the agent alert and the recycle-bin link.
+    ZlcStatusStrip *statusStrip() const { return m_pStrip; }
 
     // The lots pane asks by name: its change notices ("Lots-<LotID>") go
     // out while the server has not refused the link; false when it has.
@@ -105,9 +107,6 @@ public slots:
     void OnCurrentTabClose(int nIndex);
     void OnChangeTabTitle(QString sOldTitle, QString sNewTitle);
     void OnCtrlTab();
-    void OnShowAlertLabel(QString sLabelCaption);
-    void OnAlertBlink();
-    void OnHideAlertLabel();
     void OnLotsTabShowing(bool bShowing);
     void OnRefreshUnits();
     void OnRefreshLots();
@@ -166,7 +165,6 @@ private:
 
     // Construction.
     void buildForm();
-    void buildStatusStrip();
     void initResources();
     void initGlobals();
     void createTabBar();
@@ -212,7 +210,6 @@ private:
     void connectSelUnitsView(ZlcSelUnitsView *pView);
     ZlcSelUnitsView *feedSelectedUnits(const QStringList &lUnits);
     void createRecycleBinBanner();
-    void setStatusStripColour(const QString &sColour);
     int loggedInUserKind() const;
 
     void createPluginPart();
@@ -222,17 +219,13 @@ private:
     QVBoxLayout *m_pVerticalLayout = nullptr;
     QFrame *m_pFrmHeader = nullptr;
     QStackedWidget *m_pWgtMainArea = nullptr;
-    QFrame *m_pFrmStatus = nullptr;
-    QLabel *m_pLblStatus = nullptr;
-    QLabel *m_pLblUVKAlert = nullptr;
-    QLabel *m_pLblRecycleBin = nullptr;
+    ZlcStatusStrip *m_pStrip = nullptr;
 
     ZlcGlobal *m_pGlobal = nullptr;
     QMenuBar *m_pMenuBar = nullptr;
     QHBoxLayout *m_pHeaderLayout = nullptr;
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
-    QTimer *m_pBlinkTimer = nullptr;
     ZlcPluginPart *m_pPlugins = nullptr;
     ZlcServerLinkPart *m_pLink = nullptr;
     ZlcReportRuns *m_pRuns = nullptr;

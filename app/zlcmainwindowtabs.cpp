@@ -1,7 +1,6 @@
 // The main window's tabs: opening, pairing, switching, retitling and closing
 // the views, the modal dialogs of the menus, the feed into "Selected units",
-// the shortcut dispatch, the recycle-bin mode, the agent alert and the report
-// designer windows.
+// the shortcut dispatch, the recycle-bin mode and the report designer windows.
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
@@ -21,6 +20,7 @@
 #include "app/zlcpluginpart.h"
 #include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
+#include "app/zlcstatusstrip.h"
 #include "server/zlcmonitoringview.h"
 #include "defects/zlcoptionsdlg.h"
 #include "lots/zlcownersdlg.h"
@@ -411,8 +411,10 @@ void ZlcMainWindow::OnViewMonitoring(bool bOpenTab)
         m_pMonitoringView = new ZlcMonitoringView(this);
         addViewTab(m_pMonitoringView, false);
         connect(m_pMonitoringView, &ZlcMonitoringView::OnChangeTabTitle, this, &ZlcMainWindow::OnChangeTabTitle);
-        connect(m_pMonitoringView, &ZlcMonitoringView::OnShowAlert, this, &ZlcMainWindow::OnShowAlertLabel);
-        connect(m_pMonitoringView, &ZlcMonitoringView::OnHideAlert, this, &ZlcMainWindow::OnHideAlertLabel);
+        connect(m_pMonitoringView, &ZlcMonitoringView::OnShowAlert, m_pStrip,
+                &ZlcStatusStrip::OnShowAlertLabel);
+        connect(m_pMonitoringView, &ZlcMonitoringView::OnHideAlert, m_pStrip,
+                &ZlcStatusStrip::OnHideAlertLabel);
     }
     if (bOpenTab) {
         m_pWgtMainArea->setCurrentWidget(m_pMonitoringView);
@@ -616,7 +618,7 @@ void ZlcMainWindow::OnLotsTabShowing(bool bShowing)
         visible = query.exec(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'RecycleBin' ")) &&
                   query.next() && query.value(0).toULongLong() == 1;
     }
-    m_pLblRecycleBin->setVisible(visible);
+    m_pStrip->setBinLinkVisible(visible);
 }
 
 void ZlcMainWindow::OnViewRecycleBin()
@@ -629,7 +631,7 @@ void ZlcMainWindow::OnViewRecycleBin()
     m_pGlobal->setRecycleBinMode(true);
     OnViewLots(QString());
     m_pClientView->enterRecycleBin();
-    m_pLblRecycleBin->setVisible(false);
+    m_pStrip->setBinLinkVisible(false);
     disableAllActions();
     m_pActLogout->setEnabled(true);
     createRecycleBinBanner();
@@ -642,44 +644,6 @@ void ZlcMainWindow::createRecycleBinBanner()
     m_pBinBanner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pBinBanner->setStyleSheet(QStringLiteral("color: white; font-size: 20px; qproperty-alignment: AlignCenter;"));
     m_pHeaderLayout->addWidget(m_pBinBanner);
-}
-
-// --- agent alert ------------------------------------------------------------
-
-void ZlcMainWindow::setStatusStripColour(const QString &sColour)
-{
-    m_pFrmStatus->setStyleSheet(m_pGlobal->frameStyleSheet(QStringLiteral("frm_Status"), 1, sColour));
-}
-
-void ZlcMainWindow::OnShowAlertLabel(QString sLabelCaption)
-{
-    m_pLblUVKAlert->setText(sLabelCaption);
-    m_pLblUVKAlert->show(); // a blink may have left it hidden
-    setStatusStripColour(QLatin1String(kAlertColour));
-    if (!m_pBlinkTimer) {
-        m_pBlinkTimer = new QTimer(this);
-        connect(m_pBlinkTimer, &QTimer::timeout, this, &ZlcMainWindow::OnAlertBlink);
-        m_pBlinkTimer->start(kAlertBlinkMs);
-    }
-}
-
-void ZlcMainWindow::OnAlertBlink()
-{
-    // isHidden: the label's own state, whether or not the strip is on screen.
-    const bool show = m_pLblUVKAlert->isHidden();
-    m_pLblUVKAlert->setVisible(show);
-    setStatusStripColour(show ? QLatin1String(kAlertColour) : QString());
-}
-
-void ZlcMainWindow::OnHideAlertLabel()
-{
-    if (m_pBlinkTimer) {
-        m_pBlinkTimer->stop();
-        m_pBlinkTimer->deleteLater();
-        m_pBlinkTimer = nullptr;
-    }
-    m_pLblUVKAlert->clear();
-    setStatusStripColour(QString());
 }
 
 // --- report designer --------------------------------------------------------
