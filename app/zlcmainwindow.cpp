@@ -6,13 +6,22 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlcerasabledevsview.h"
 #include "core/zlcglobal.h"
+#include "app/zlcformatexchangepart.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcpluginpart.h"
+#include "app/zlcreportruns.h"
+#include "app/zlcserverlinkpart.h"
+#include "app/zlcstatusstrip.h"
+#include "app/zlcupdatecheck.h"
 #include "lots/zlcpackagesview.h"
 #include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
 #include "core/zlcusers.h"
 #include "platform/zlcsettings.h"
 
+#include "server/zlbmainsrvview.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -41,14 +50,18 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     initResources();
     m_pMenuBar = pMenuBar;
     initGlobals();
-    createServerLink();
+    createPluginPart();
+    connectServerLink();
+    createUpdateCheck();
+    m_pRuns = new ZlcReportRuns(m_pGlobal, m_pPlugins, this);
+    m_pFormats = new ZlcFormatExchangePart(this);
     showLoginView();
 }
 
 ZlcMainWindow::~ZlcMainWindow()
 {
     closeWorkspace();
-    deleteServerLink();
+    m_pLink->shutDown();
     // libcurl is cleaned up once, at the end of the run: a log-out is
     // followed by another login that still needs it.
     curl_global_cleanup();
@@ -79,50 +92,9 @@ void ZlcMainWindow::buildForm()
     m_pWgtMainArea->setFrameShape(QFrame::NoFrame);
     m_pVerticalLayout->addWidget(m_pWgtMainArea);
 
-    buildStatusStrip();
+    m_pStrip = new ZlcStatusStrip(this);
+    m_pVerticalLayout->addWidget(m_pStrip);
     QMetaObject::connectSlotsByName(this);
-}
-
-void ZlcMainWindow::buildStatusStrip()
-{
-    m_pFrmStatus = new QFrame(this);
-    m_pFrmStatus->setObjectName(QStringLiteral("frm_Status"));
-    m_pFrmStatus->setFixedHeight(25);
-    m_pFrmStatus->setStyleSheet(QStringLiteral(
-        "#frm_Status { background-color: #F1F3F5; border-top: 1px solid white; margin-left:1px; "
-        "margin-right: 1px; margin-bottom: 1px; }"));
-    m_pFrmStatus->setFrameShape(QFrame::Panel);
-    m_pFrmStatus->setFrameShadow(QFrame::Raised);
-    auto *layout = new QHBoxLayout(m_pFrmStatus);
-    layout->setObjectName(QStringLiteral("horizontalLayout"));
-    layout->setSpacing(4);
-    layout->setContentsMargins(20, 0, 20, 0);
-
-    m_pLblStatus = new QLabel(m_pFrmStatus);
-    m_pLblStatus->setObjectName(QStringLiteral("lbl_Status"));
-    m_pLblStatus->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_pLblStatus->setFixedHeight(20);
-
-    m_pLblUVKAlert = new QLabel(m_pFrmStatus);
-    m_pLblUVKAlert->setObjectName(QStringLiteral("lbl_UVKAlert"));
-    m_pLblUVKAlert->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_pLblUVKAlert->setMinimumWidth(200);
-    m_pLblUVKAlert->setFixedHeight(20);
-    m_pLblUVKAlert->setAlignment(Qt::AlignCenter);
-
-    m_pLblRecycleBin = new QLabel(m_pFrmStatus);
-    m_pLblRecycleBin->setObjectName(QStringLiteral("lbl_RecycleBin"));
-    m_pLblRecycleBin->setFixedHeight(20);
-    m_pLblRecycleBin->setMaximumWidth(100);
-    m_pLblRecycleBin->setToolTip(QStringLiteral("Click to open the Recycle Bin."));
-    m_pLblRecycleBin->setTextFormat(Qt::RichText);
-    m_pLblRecycleBin->setText(QStringLiteral(
-        "<a href=\"Recycle_bin\" style=\"text-decoration:none; font-size:12px; color:#0063B1;\">Recycle Bin</a>"));
-
-    layout->addWidget(m_pLblStatus);
-    layout->addWidget(m_pLblUVKAlert);
-    layout->addWidget(m_pLblRecycleBin);
-    m_pVerticalLayout->addWidget(m_pFrmStatus);
 }
 
 void ZlcMainWindow::initResources()
@@ -135,15 +107,107 @@ void ZlcMainWindow::initGlobals()
 {
     m_pGlobal = new ZlcGlobal(this);
     m_pLoginView = nullptr;
-    m_bPluginsLoaded = false;
     m_bClosing = false;
-    m_bLinkErrorShown = false;
-    m_bLinkAccepted = true;
     m_nSelUnitsCount = 1;
     QCoreApplication::addLibraryPath(
         QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("plugins")));
     curl_global_init(CURL_GLOBAL_ALL);
     createTabBar();
+}
+
+void ZlcMainWindow::createPluginPart()
+{
+    m_pPlugins = new ZlcPluginPart(m_pGlobal, this);
+    connect(m_pPlugins, &ZlcPluginPart::OnSetBAData, this, &ZlcMainWindow::OnSetBAData);
+    connect(m_pPlugins, &ZlcPluginPart::OnUploadLotUpdated, this, &ZlcMainWindow::OnUploadLotUpdated);
+}
+
+ZqmPluginInterface *ZlcMainWindow::pluginByName(const QString &sName) const
+{
+    return m_pPlugins->pluginByName(sName);
+}
+
+QList<ZqmPluginInterface *> ZlcMainWindow::pluginsOfType(int nKind) const
+{
+    return m_pPlugins->pluginsOfType(nKind);
+}
+
+QStringList ZlcMainWindow::pluginDescriptions(int nKind) const
+{
+    return m_pPlugins->pluginDescriptions(nKind);
+}
+
+void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &baData)
+{
+    m_pPlugins->OnGetBAData(sIdentifier, baData);
+}
+
+void ZlcMainWindow::connectServerLink()
+{
+    m_pLink = new ZlcServerLinkPart(m_pGlobal, m_pStrip->statusLabel(), this);
+    connect(m_pLink, &ZlcServerLinkPart::OnRecvSID, this, &ZlcMainWindow::OnRecvSID);
+    connect(m_pLink, &ZlcServerLinkPart::OnLotInUse, this, &ZlcMainWindow::OnLotInUse);
+    connect(m_pLink, &ZlcServerLinkPart::OnUnitInUse, this, &ZlcMainWindow::OnUnitInUse);
+    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pActDetached, &QAction::setEnabled);
+    connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
+    connect(m_pLink, &ZlcServerLinkPart::linkAccepted, this, &ZlcMainWindow::enableServerConsole);
+
+    connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, m_pPlugins, &ZlcPluginPart::OnGetITADUploadData);
+    connect(m_pLink, &ZlcServerLinkPart::linkDropped, this, [this]() {
+        m_pActServer->setEnabled(false);
+        if (m_pServerView)
+            emit m_pServerView->OnCloseServerView();
+    });
+}
+
+void ZlcMainWindow::OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip, bool bOpenFile,
+                             kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit)
+{
+    m_pRuns->OnExport(sFormatName, pUsageType, sParams, bZip, bOpenFile, expFileType, bOnly1stAudit, bOnly2ndAudit);
+}
+
+void ZlcMainWindow::OnViewExport()
+{
+    m_pFormats->OnViewExport();
+}
+
+void ZlcMainWindow::OnViewImport()
+{
+    m_pFormats->OnViewImport();
+}
+
+void ZlcMainWindow::createUpdateCheck()
+{
+    m_pUpdates = new ZlcUpdateCheck(m_pGlobal, m_pLink, this);
+    connect(m_pLink, &ZlcServerLinkPart::updateCheckDue, m_pUpdates, &ZlcUpdateCheck::OnCheckForUpdates);
+    connect(m_pUpdates, &ZlcUpdateCheck::exitRequested, this, &ZlcMainWindow::OnApplExit);
+}
+
+const char *const ZlcMainWindow::kUpdateDbKey = ZlcUpdateCheck::kUpdateDbKey;
+
+bool ZlcMainWindow::startUpdateCheck(bool bManual)
+{
+    return m_pUpdates->startUpdateCheck(bManual);
+}
+
+bool ZlcMainWindow::handOverToUpdater()
+{
+    return m_pUpdates->handOverToUpdater();
+}
+
+void ZlcMainWindow::OnViewUpdates()
+{
+    m_pUpdates->OnViewUpdates();
+}
+
+void ZlcMainWindow::OnCheckForOldVersion()
+{
+    m_pUpdates->OnCheckForOldVersion();
+}
+
+bool ZlcMainWindow::notifyLotChange(const QString &sText, bool bRemoved)
+{
+    return m_pLink->notifyLotChange(sText, bRemoved);
 }
 
 void ZlcMainWindow::createTabBar()
@@ -160,16 +224,9 @@ void ZlcMainWindow::createTabBar()
     m_pHeaderLayout->addWidget(m_pTabBar);
 
     m_pFrmHeader->hide();
-    m_pFrmStatus->hide();
-    m_pLblStatus->clear();
-    m_pLblRecycleBin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Shown by the "Lots && Units" tab, for those who may open the bin.
-    m_pLblRecycleBin->hide();
-    QSizePolicy alertPolicy = m_pLblUVKAlert->sizePolicy();
-    alertPolicy.setRetainSizeWhenHidden(true);
-    m_pLblUVKAlert->setSizePolicy(alertPolicy);
-    m_pLblUVKAlert->setStyleSheet(QStringLiteral("QLabel#lbl_UVKAlert { font-size:16px; color:#C70000; }"));
-    connect(m_pLblRecycleBin, &QLabel::linkActivated, this, [this](const QString &) { OnViewRecycleBin(); });
+    m_pStrip->hide();
+    m_pStrip->statusLabel()->clear();
+    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, this, &ZlcMainWindow::OnViewRecycleBin);
     createMenus();
     connect(m_pTabBar, &QTabBar::currentChanged, this, &ZlcMainWindow::OnCurrentTabChange);
     connect(m_pTabBar, &QTabBar::tabCloseRequested, this, &ZlcMainWindow::OnCurrentTabClose);
@@ -200,12 +257,10 @@ void ZlcMainWindow::OnLoginFinished()
     applyUserRights();
     if (!loginTitle.isEmpty())
         disposeView(loginTitle);
-    m_pFrmStatus->show();
-    QTimer::singleShot(kConnectClientDelayMs, this, &ZlcMainWindow::OnConnectClient);
-    if (!m_bPluginsLoaded) {
-        m_bPluginsLoaded = loadPlugins();
+    m_pStrip->show();
+    QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
+    if (m_pPlugins->loadOnce())
         addToolPluginActions();
-    }
     QTimer::singleShot(kStartupScriptsDelayMs, this, &ZlcMainWindow::OnStartupScripts);
 }
 
@@ -268,8 +323,8 @@ void ZlcMainWindow::closeWorkspace()
     m_bClosing = true;
     if (m_pWgtMainArea->currentWidget())
         saveTabs();
-    m_pLblStatus->clear();
-    m_pFrmStatus->hide();
+    m_pStrip->statusLabel()->clear();
+    m_pStrip->hide();
     closeAllViews();
     removeAllTabs();
     m_pGlobal->setDoubleAuditing(false);
@@ -316,7 +371,7 @@ void ZlcMainWindow::OnViewLogin()
     closeWorkspace();
     if (m_pGlobal->closeDatabase(m_pGlobal->connectionName()))
         showLoginView();
-    disconnectServerLink();
+    m_pLink->disconnectFromServer();
 }
 
 void ZlcMainWindow::OnApplExit()

@@ -10,37 +10,35 @@
 #include <QStringList>
 #include <QWidget>
 
-class CNSVClient;
 class QAction;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QSqlDatabase;
 class QStackedWidget;
 class QTabBar;
-class QTimer;
 class QVBoxLayout;
-class Pagrex;
-class PagrexPreviewOutput;
 class PxdMainWindow;
-class UNSVClient;
 class UserEntry;
 class ZlbMainsrvView;
 class ZlcClientView;
 class ZlcCustFieldsView;
 class ZlcDetachedDevsView;
 class ZlcErasableDevsView;
+class ZlcFormatExchangePart;
 class ZlcGlobal;
 class ZlcLoginMain;
 class ZlcMonitoringView;
 class ZlcPackagesView;
+class ZlcPluginPart;
+class ZlcReportRuns;
 class ZlcPicturesView;
 class ZlcSelUnitsView;
-class ZlcSrvNotifDlg;
+class ZlcServerLinkPart;
+class ZlcStatusStrip;
 class ZlcTablesView;
-class ZlcUpdateItem;
+class ZlcUpdateCheck;
 class ZqmPluginInterface;
 
 // The widget that fills the frame: a tab bar in the blue header, the stacked
@@ -59,7 +57,6 @@ public:
     // Rights (menus and actions).
     void applyUserRights();
     bool userSeesAllOwners(const UserEntry *pUser) const;
-    void setDetachedDevicesEnabled(bool bEnabled);
 
     // Tabs and views.
     bool selectTabByTitle(const QString &sTitle);
@@ -67,49 +64,32 @@ public:
     void closeViewByTitle(const QString &sTitle);
     bool hasAgentLogTable() const;
 
-    // Plug-in host: the plug-ins of "<program folder>/plugins/kelvaro",
-    // loaded at the first login and kept for the run.
+    // Plug-in host of the views, which find it on their parent: the
+    // plug-ins that the plug-in part loaded at the first login.
     ZqmPluginInterface *pluginByName(const QString &sName) const override;
     QList<ZqmPluginInterface *> pluginsOfType(int nKind) const override;
     QStringList pluginDescriptions(int nKind) const override;
-    QList<ZqmPluginInterface *> plugins() const { return m_lPlugins; }
-    // The tool plug-in of that menu title runs its dialog; false when no
-    // loaded tool has the title.
-    bool runToolPlugin(const QString &sDescription);
-    // The export plug-in whose description is the format name takes the
-    // export; false when none is loaded.
-    bool runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams, bool bOpenFile);
+    ZlcPluginPart *pluginPart() const { return m_pPlugins; }
+    // Prints, previews and exports that the views ask for.
+    ZlcReportRuns *reportRuns() const { return m_pRuns; }
+    // The server and user text, the agent alert and the recycle-bin link.
+    ZlcStatusStrip *statusStrip() const { return m_pStrip; }
 
-    // Server link: the lots pane's change notices ("Lots-<LotID>") go out
-    // while the server has not refused the link; false when it has.
+    // The lots pane asks by name: its change notices ("Lots-<LotID>") go
+    // out while the server has not refused the link; false when it has.
     Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
-    void updateStatusText(const QString &sServerId);
-    CNSVClient *serverLink() const { return m_pServerLink; }
+    ZlcServerLinkPart *linkPart() const { return m_pLink; }
 
-    // Settings key of the ITAD administration connection (a hidden blob of
-    // an enciphered record); the built-in default is kItadAdminDefault.
-    static const char kItadAdminKey[];
-    static const char kItadAdminDefault[];
-    // Settings key of the update database's connection record (a hidden
-    // blob of an enciphered record, kept outside the "Update" group that
-    // each check clears); the built-in default is kUpdateDbDefault.
-    static const char kUpdateDbKey[];
-    static const char kUpdateDbDefault[];
-
-    // The update check: false when it does not run (no internet access, or
-    // the server refused the client). After an installed update it records
-    // the installation instead of looking for a package.
+    // The update check's settings key of the update database's record.
+    static const char *const kUpdateDbKey;
+    // The update check and the hand-over to the updater (ZlcUpdateCheck).
     bool startUpdateCheck(bool bManual);
-    // Writes zlbapp.conf beside the unpacked updater, starts it and quits
-    // 100 ms later; false (after a message) when it cannot be found or started.
     bool handOverToUpdater();
 
 signals:
     void OnUploadLotUpdated();
-    void OnSendToPlugin(int nType, QString param1, QString param2);
     void OnSetBAData(QString sIdentifier, QByteArray baData);
     void OnRecvSID();
-    void OnServerNotification(QString sTopic, QString sMessage);
     void OnLotInUse(quint32 nLotID);
     void OnUnitInUse(quint32 nUnitID);
 
@@ -127,9 +107,6 @@ public slots:
     void OnCurrentTabClose(int nIndex);
     void OnChangeTabTitle(QString sOldTitle, QString sNewTitle);
     void OnCtrlTab();
-    void OnShowAlertLabel(QString sLabelCaption);
-    void OnAlertBlink();
-    void OnHideAlertLabel();
     void OnLotsTabShowing(bool bShowing);
     void OnRefreshUnits();
     void OnRefreshLots();
@@ -165,71 +142,29 @@ public slots:
     void OnViewParams();
     void OnUpdsParams();
 
-    // About boxes, plug-in installer and the general export.
+    // About boxes and the plug-in installer.
     void OnViewAboutksm();
     void OnViewAboutplg();
     void OnInstallPlugins();
-    void OnRunExport();
 
-    // Plug-in host.
+    // A plug-in's decipher request, which the plug-in part answers.
     void OnGetBAData(const QString &sIdentifier, const QByteArray &baData);
-    void OnGetITADUploadData();
 
-    // Server link.
-    void OnConnectClient();
-    void OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID);
-    void OnServiceDisconnected();
-    void OnServiceError(int nType);
-    void OnItemPacketLUDEL(QByteArray baData);
-    void OnItemPacketNOTIF(QByteArray baData);
-    void OnRecvServerNotification(QString sTopic, QString sMessage, uint nType);
-    void OnServiceUserUpdated(QString sData, bool bRemoved);
-    void OnCheckLotInUse(quint32 nLotID);
-    void OnCheckUnitInUse(quint32 nUnitID);
-    void OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser);
-
-    // The update check (zlcmainwindowupdates.cpp).
-    void OnCheckForUpdates();
-    void OnCheckUpdates();
+    // "Software updates" and the old-version notice of the update check.
+    void OnViewUpdates();
     void OnCheckForOldVersion();
 
-    // The format exchange file and the export run (zlcmainwindowexport.cpp).
+    // The format exchange file's menu entries.
     void OnViewImport();
     void OnViewExport();
-    void OnViewUpdates();
+    // An export run of the report runs.
     void OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
                   bool bOpenFile, kExpFileType expFileType, bool bOnly1stAudit, bool bOnly2ndAudit);
 
-    // Report runs.
-    void OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
-                 bool bOnly1stAudit, bool bOnly2ndAudit);
-    void OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
-                    QString sDestinationFile, bool bOnly1stAudit, bool bOnly2ndAudit);
-    void OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
-                   bool bOnly2ndAudit);
-    void OnReportEnds();
-
 private:
-    // Report runs (zlcmainwindowreports.cpp).
-    enum class ReportDestination { Preview, Printer, Pdf };
-    struct ReportRequest {
-        QString sFormatName;
-        kUsageType pUsageType;
-        QString sParams;
-        ReportDestination destination;
-        QString sTarget; // the printer name or the PDF file
-        bool bOnly1stAudit;
-    };
-    void runReportTemplate(const ReportRequest &request);
-    void showReportError(ReportDestination destination, const QString &sMessage);
-    void showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit);
-    QString loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const;
-    static QString readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform);
-    void selectReportAudit(bool bFirstAudit);
 
     // Construction.
     void buildForm();
-    void buildStatusStrip();
     void initResources();
     void initGlobals();
     void createTabBar();
@@ -252,19 +187,9 @@ private:
     bool customFieldsOn() const;
 
     // Server link.
-    void createServerLink();
-    void deleteServerLink();
-    void disconnectServerLink();
-    void copyConnectionInfo();
-    void showLinkDialog(UNSVClient *pDialog);
+    void connectServerLink();
+    void createUpdateCheck();
     void enableServerConsole();
-
-    // Format exchange file (zlcmainwindowformats.cpp).
-    bool exportFormatFile();
-    bool importFormatFile();
-    bool formatExists(const QString &sName, quint32 nType) const;
-    QByteArray renameExportFormatData(const QByteArray &data, const QString &sName);
-    static QByteArray repackExportFormatData(const QByteArray &oldData, const QString &sText);
 
     // Login hand-over and log-out.
     void readDoubleAuditing();
@@ -285,47 +210,30 @@ private:
     void connectSelUnitsView(ZlcSelUnitsView *pView);
     ZlcSelUnitsView *feedSelectedUnits(const QStringList &lUnits);
     void createRecycleBinBanner();
-    void setStatusStripColour(const QString &sColour);
     int loggedInUserKind() const;
 
-    // Plug-in host.
-    bool loadPlugins();
+    void createPluginPart();
     QString buildStamp() const;
-
-    // Software update (zlcmainwindowupdates.cpp).
-    quint32 compositeVersion() const;
-    ZlcUpdateItem *findUpdatePackage();
-    ZlcUpdateItem *queryUpdatePackage(const QSqlDatabase &db);
-    void runUpdateDownload(ZlcUpdateItem *pItem);
-    bool recordInstalledVersion();
 
     // The form.
     QVBoxLayout *m_pVerticalLayout = nullptr;
     QFrame *m_pFrmHeader = nullptr;
     QStackedWidget *m_pWgtMainArea = nullptr;
-    QFrame *m_pFrmStatus = nullptr;
-    QLabel *m_pLblStatus = nullptr;
-    QLabel *m_pLblUVKAlert = nullptr;
-    QLabel *m_pLblRecycleBin = nullptr;
+    ZlcStatusStrip *m_pStrip = nullptr;
 
     ZlcGlobal *m_pGlobal = nullptr;
     QMenuBar *m_pMenuBar = nullptr;
     QHBoxLayout *m_pHeaderLayout = nullptr;
     QTabBar *m_pTabBar = nullptr;
     QLabel *m_pBinBanner = nullptr;
-    QTimer *m_pBlinkTimer = nullptr;
-    CNSVClient *m_pServerLink = nullptr;
-    QPointer<ZlcSrvNotifDlg> m_pNotifDlg;
+    ZlcPluginPart *m_pPlugins = nullptr;
+    ZlcServerLinkPart *m_pLink = nullptr;
+    ZlcReportRuns *m_pRuns = nullptr;
+    ZlcFormatExchangePart *m_pFormats = nullptr;
+    ZlcUpdateCheck *m_pUpdates = nullptr;
 
     bool m_bClosing = false;
     int m_nSelUnitsCount = 1;
-    bool m_bPluginsLoaded = false;
-    bool m_bLinkErrorShown = false;
-    bool m_bLinkAccepted = true;
-    // The server accepted this login's link and has not dropped it since.
-    bool m_bServerLinkUp = false;
-    bool m_bManualUpdateCheck = false;
-    QList<ZqmPluginInterface *> m_lPlugins;
 
     // One reference per single-instance view, null while it is not open.
     QPointer<ZlcLoginMain> m_pLoginView;

@@ -1,11 +1,11 @@
-// The main window's small help and export slots: the about boxes, the hand-
-// over to the plug-in installer and "Run export".
+// The main window's small help slots: the about boxes and the hand-over to
+// the plug-in installer.
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
 
 #include "app/zlcaboutplgnsdlg.h"
-#include "export/zlcexportdlg.h"
+#include "app/zlcpluginpart.h"
 #include "core/zlcglobal.h"
 #include "app/zlcstartup.h"
 #include "platform/zlcplatform.h"
@@ -45,7 +45,7 @@ void ZlcMainWindow::OnViewAboutksm()
 
 void ZlcMainWindow::OnViewAboutplg()
 {
-    auto *dialog = new ZlcAboutPlgnsDlg(m_lPlugins, this);
+    auto *dialog = new ZlcAboutPlgnsDlg(m_pPlugins->plugins(), this);
     dialog->exec();
     dialog->deleteLater();
 }
@@ -64,15 +64,4 @@ void ZlcMainWindow::OnInstallPlugins()
     }
     QMessageBox::critical(this, QLatin1String(kBoxTitle),
                           QStringLiteral("Unable to start the plugin installer application"));
-}
-
-void ZlcMainWindow::OnRunExport()
-{
-    auto *dialog = new ZlcExportDlg(this, kUsageType::OptionsMenu, false);
-    dialog->setModal(true);
-    dialog->setPluginFormats(pluginDescriptions(kGeneralExportPluginKind));
-    if (dialog->exec() == QDialog::Accepted)
-        OnExport(dialog->formatName(), kUsageType::OptionsMenu, QString(), dialog->isZip(),
-                 dialog->isOpenFile(), dialog->expFileType(), dialog->isOnly1stAudit(), dialog->isOnly2ndAudit());
-    dialog->deleteLater();
 }

@@ -3,6 +3,9 @@
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
+#include "app/zlcpluginpart.h"
+#include "app/zlcreportruns.h"
+#include "app/zlcserverlinkpart.h"
 
 #include "core/databasehastable.h"
 #include "core/userentry.h"
@@ -17,6 +20,8 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSqlQuery>
+
+#include <functional>
 
 using namespace ZlcMainWindowNames;
 
@@ -35,14 +40,14 @@ void ZlcMainWindow::createMenus()
 }
 
 // One line of a menu: the member that keeps its action, the text, icon and
-// object name, and the slot it runs. A line without a member is a separator.
+// object name, and what it runs. A line without a member is a separator.
 struct ZlcMainWindow::MenuEntry
 {
     QAction *ZlcMainWindow::*action;
     const char *text;
     const char *icon;
     const char *objectName;
-    void (ZlcMainWindow::*slot)();
+    std::function<void()> run;
 };
 
 QAction *ZlcMainWindow::addMenuAction(QMenu *pMenu, const QString &sText, const QString &sIcon,
@@ -63,8 +68,8 @@ void ZlcMainWindow::addMenuEntries(QMenu *pMenu, std::initializer_list<MenuEntry
         QAction *action = addMenuAction(pMenu, QString::fromLatin1(entry.text), QString::fromLatin1(entry.icon),
                                         entry.objectName);
         this->*entry.action = action;
-        if (entry.slot)
-            connect(action, &QAction::triggered, this, entry.slot);
+        if (entry.run)
+            connect(action, &QAction::triggered, this, entry.run);
     }
 }
 
@@ -72,9 +77,9 @@ void ZlcMainWindow::createFileMenu()
 {
     m_pMnuFile = m_pMenuBar->addMenu(QStringLiteral("&File"));
     addMenuEntries(m_pMnuFile, {
-        {&ZlcMainWindow::m_pActLogout, "Log&out", ":/menu/logout.png", "act_Logout", &ZlcMainWindow::OnViewLogin},
+        {&ZlcMainWindow::m_pActLogout, "Log&out", ":/menu/logout.png", "act_Logout", [this] { OnViewLogin(); }},
         {},
-        {&ZlcMainWindow::m_pActExit, "&Exit", ":/menu/exit.png", "act_Exit", &ZlcMainWindow::OnApplExit},
+        {&ZlcMainWindow::m_pActExit, "&Exit", ":/menu/exit.png", "act_Exit", [this] { OnApplExit(); }},
     });
 }
 
@@ -82,20 +87,20 @@ void ZlcMainWindow::createOptionsMenu()
 {
     m_pMnuOptions = m_pMenuBar->addMenu(QStringLiteral("&Options"));
     addMenuEntries(m_pMnuOptions, {
-        {&ZlcMainWindow::m_pActLots, "Lots And Units", ":/menu/lots.png", "act_Lots", &ZlcMainWindow::OnViewLots},
-        {&ZlcMainWindow::m_pActUnits, "Selected Units", ":/menu/units.png", "act_Units", &ZlcMainWindow::OnViewUnits},
+        {&ZlcMainWindow::m_pActLots, "Lots And Units", ":/menu/lots.png", "act_Lots", [this] { OnViewLots(); }},
+        {&ZlcMainWindow::m_pActUnits, "Selected Units", ":/menu/units.png", "act_Units", [this] { OnViewUnits(); }},
         {&ZlcMainWindow::m_pActErasable, "Erasable devices", ":/menu/erasable.png", "act_Erasable",
-         &ZlcMainWindow::OnViewErasableDevs},
+         [this] { OnViewErasableDevs(); }},
         {&ZlcMainWindow::m_pActPackages, "Packages", ":/menu/packages.png", "act_Packages",
-         &ZlcMainWindow::OnViewPackages},
+         [this] { OnViewPackages(); }},
         {&ZlcMainWindow::m_pActDetached, "Detached devices", ":/menu/detached.png", "act_Detached",
-         &ZlcMainWindow::OnViewDetachedDevs},
+         [this] { OnViewDetachedDevs(); }},
         {},
         {&ZlcMainWindow::m_pActRunExport, "Run export", ":/btns/expforms.png", "act_RunExport",
-         &ZlcMainWindow::OnRunExport},
+         [this] { m_pRuns->OnRunExport(); }},
         {&ZlcMainWindow::m_pActOptions, "&Configuration", ":/menu/options.png", "act_Options",
-         &ZlcMainWindow::OnViewOptions},
-        {&ZlcMainWindow::m_pActUpass, "Change Password", ":/menu/upass.png", "act_Upass", &ZlcMainWindow::OnViewUpass},
+         [this] { OnViewOptions(); }},
+        {&ZlcMainWindow::m_pActUpass, "Change Password", ":/menu/upass.png", "act_Upass", [this] { OnViewUpass(); }},
     });
 }
 
@@ -104,23 +109,23 @@ void ZlcMainWindow::createUtilitiesMenu()
     m_pMnuUtilities = m_pMenuBar->addMenu(QStringLiteral("&Utilities"));
     addMenuEntries(m_pMnuUtilities, {
         {&ZlcMainWindow::m_pActReport, "Report designer", ":/menu/pagrex.png", "act_Report",
-         &ZlcMainWindow::OnViewReport},
+         [this] { OnViewReport(); }},
         {&ZlcMainWindow::m_pActExpDesigner, "Export designer", ":/menu/edesigner.png", "act_ExpDesigner",
-         &ZlcMainWindow::OnViewExportDesigner},
+         [this] { OnViewExportDesigner(); }},
         {},
         {&ZlcMainWindow::m_pActImport, "Import Formats", ":/btns/import.png", "act_Import",
-         &ZlcMainWindow::OnViewImport},
+         [this] { OnViewImport(); }},
         {&ZlcMainWindow::m_pActExport, "Export Formats", ":/btns/export.png", "act_Export",
-         &ZlcMainWindow::OnViewExport},
+         [this] { OnViewExport(); }},
         {},
         {&ZlcMainWindow::m_pActEdpics, "Edit Pictures", ":/menu/editpics.png", "act_Edpics",
-         &ZlcMainWindow::OnViewEdpics},
+         [this] { OnViewEdpics(); }},
         {},
         {&ZlcMainWindow::m_pActServer, "Server console", ":/menu/server.png", "act_Server",
-         &ZlcMainWindow::OnViewServer},
+         [this] { OnViewServer(); }},
         {},
         {&ZlcMainWindow::m_pActMonitoring, "Sorvel monitoring", ":/menu/checklist.png", "act_Monitoring",
-         &ZlcMainWindow::OnViewMonitoring},
+         [this] { OnViewMonitoring(); }},
     });
 }
 
@@ -128,13 +133,13 @@ void ZlcMainWindow::createAdminMenu()
 {
     m_pMnuAdmin = m_pMenuBar->addMenu(QStringLiteral("&Admin"));
     addMenuEntries(m_pMnuAdmin, {
-        {&ZlcMainWindow::m_pActUsers, "Users", ":/menu/user.png", "act_Users", &ZlcMainWindow::OnViewUsers},
-        {&ZlcMainWindow::m_pActOwners, "Owners", ":/menu/owners.png", "act_Owners", &ZlcMainWindow::OnViewOwners},
-        {&ZlcMainWindow::m_pActTables, "&Tables", ":/menu/tables.png", "act_Tables", &ZlcMainWindow::OnViewTables},
+        {&ZlcMainWindow::m_pActUsers, "Users", ":/menu/user.png", "act_Users", [this] { OnViewUsers(); }},
+        {&ZlcMainWindow::m_pActOwners, "Owners", ":/menu/owners.png", "act_Owners", [this] { OnViewOwners(); }},
+        {&ZlcMainWindow::m_pActTables, "&Tables", ":/menu/tables.png", "act_Tables", [this] { OnViewTables(); }},
         {&ZlcMainWindow::m_pActCustFields, "&Custom fields", ":/menu/custfields.png", "act_CustFields",
-         &ZlcMainWindow::OnViewCustFields},
+         [this] { OnViewCustFields(); }},
         {&ZlcMainWindow::m_pActParams, "&Parameters", ":/menu/options.png", "act_Params",
-         &ZlcMainWindow::OnViewParams},
+         [this] { OnViewParams(); }},
     });
 }
 
@@ -143,16 +148,16 @@ void ZlcMainWindow::createHelpMenu()
     m_pMnuHelp = m_pMenuBar->addMenu(QStringLiteral("&Help"));
     addMenuEntries(m_pMnuHelp, {
         {&ZlcMainWindow::m_pActUpdates, "Software updates", ":/menu/updatev.png", "act_Updates",
-         &ZlcMainWindow::OnViewUpdates},
+         [this] { OnViewUpdates(); }},
         {&ZlcMainWindow::m_pActInstallPlugins, "Install plugins", ":/menu/instplgn.png", "act_InstallPlugins",
-         &ZlcMainWindow::OnInstallPlugins},
+         [this] { OnInstallPlugins(); }},
         {},
         {&ZlcMainWindow::m_pActAboutksm, "&About", ":/menu/aboutksm.png", "act_Aboutksm",
-         &ZlcMainWindow::OnViewAboutksm},
+         [this] { OnViewAboutksm(); }},
         // Qt's own box is the application's slot, not the window's.
         {&ZlcMainWindow::m_pActAboutQt, "About &Qt", ":/menu/aboutqtt.png", "act_AboutQt", nullptr},
         {&ZlcMainWindow::m_pActAboutplg, "About &Plugins", ":/menu/aboutplg.png", "act_Aboutplg",
-         &ZlcMainWindow::OnViewAboutplg},
+         [this] { OnViewAboutplg(); }},
     });
     for (QAction *about : {m_pActAboutksm, m_pActAboutQt, m_pActAboutplg})
         about->setMenuRole(QAction::ApplicationSpecificRole);
@@ -229,6 +234,16 @@ void ZlcMainWindow::applyUserRights()
     enableServerConsole();
 }
 
+void ZlcMainWindow::enableServerConsole()
+{
+    ZlcUsers users;
+    users.load();
+    const UserEntry *user = users.user(m_pGlobal->userName());
+    // The console needs the accepted link; in the bin only Logout is on.
+    m_pActServer->setEnabled(m_pLink->isLinkUp() && !m_pGlobal->recycleBinMode() && user
+                             && user->canViewServerConsole());
+}
+
 bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const
 {
     if (!pUser)
@@ -249,20 +264,15 @@ bool ZlcMainWindow::userSeesAllOwners(const UserEntry *pUser) const
     return true;
 }
 
-void ZlcMainWindow::setDetachedDevicesEnabled(bool bEnabled)
-{
-    m_pActDetached->setEnabled(bEnabled);
-}
-
 void ZlcMainWindow::addToolPluginActions()
 {
-    const QStringList tools = pluginDescriptions(kToolPluginKind);
+    const QStringList tools = m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind);
     for (const QString &description : tools) {
         auto *action = new QAction(description, this);
         // Tools are open to every logged-in user, like "Run export".
         action->setEnabled(m_pActRunExport->isEnabled());
         m_pMnuOptions->insertAction(m_pActOptions, action);
-        connect(action, &QAction::triggered, this, [this, description]() { runToolPlugin(description); });
+        connect(action, &QAction::triggered, this, [this, description]() { m_pPlugins->runToolPlugin(description); });
         m_lToolActions << action;
     }
     m_pMnuOptions->insertSeparator(m_pActOptions);

@@ -1,7 +1,6 @@
 // The main window's tabs: opening, pairing, switching, retitling and closing
 // the views, the modal dialogs of the menus, the feed into "Selected units",
-// the shortcut dispatch, the recycle-bin mode, the agent alert and the report
-// designer windows.
+// the shortcut dispatch, the recycle-bin mode and the report designer windows.
 
 #include "app/zlcmainwindow.h"
 #include "app/zlcmainwindow_p.h"
@@ -18,6 +17,10 @@
 #include "core/zlcglobal.h"
 #include "admin/zlcglobalparamsdlg.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcpluginpart.h"
+#include "app/zlcreportruns.h"
+#include "app/zlcserverlinkpart.h"
+#include "app/zlcstatusstrip.h"
 #include "server/zlcmonitoringview.h"
 #include "defects/zlcoptionsdlg.h"
 #include "lots/zlcownersdlg.h"
@@ -264,15 +267,15 @@ void ZlcMainWindow::connectLotsView(ZlcClientView *pView)
 {
     connect(pView, &ZlcClientView::OnAddLotToSelectedUnits, this, &ZlcMainWindow::OnAddLotToSelectedUnits);
     connect(pView, &ZlcClientView::OnAddUnitsToSelectedUnits, this, &ZlcMainWindow::OnAddUnitsToSelectedUnits);
-    connect(pView, &ZlcClientView::OnPrint, this, &ZlcMainWindow::OnPrint);
-    connect(pView, &ZlcClientView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-    connect(pView, &ZlcClientView::OnPreview, this, &ZlcMainWindow::OnPreview);
-    connect(pView, &ZlcClientView::OnExport, this, &ZlcMainWindow::OnExport);
+    connect(pView, &ZlcClientView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+    connect(pView, &ZlcClientView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+    connect(pView, &ZlcClientView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+    connect(pView, &ZlcClientView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     connect(pView, &ZlcClientView::OnLotsTabShowing, this, &ZlcMainWindow::OnLotsTabShowing);
-    connect(pView, &ZlcClientView::OnGetBAData, this, &ZlcMainWindow::OnGetBAData);
-    connect(pView, &ZlcClientView::OnCheckLotInUse, this, &ZlcMainWindow::OnCheckLotInUse);
-    connect(pView, &ZlcClientView::OnCheckUnitInUse, this, &ZlcMainWindow::OnCheckUnitInUse);
-    connect(this, &ZlcMainWindow::OnSetBAData, pView, &ZlcClientView::OnSetBAData);
+    connect(pView, &ZlcClientView::OnGetBAData, m_pPlugins, &ZlcPluginPart::OnGetBAData);
+    connect(pView, &ZlcClientView::OnCheckLotInUse, m_pLink, &ZlcServerLinkPart::OnCheckLotInUse);
+    connect(pView, &ZlcClientView::OnCheckUnitInUse, m_pLink, &ZlcServerLinkPart::OnCheckUnitInUse);
+    connect(m_pPlugins, &ZlcPluginPart::OnSetBAData, pView, &ZlcClientView::OnSetBAData);
 }
 
 void ZlcMainWindow::OnViewLots(const QString &sParams)
@@ -301,10 +304,10 @@ void ZlcMainWindow::OnViewErasableDevs(const QString &sParams)
         ZlcErasableDevsView *view = m_pErasableDevsView;
         connect(view, &ZlcErasableDevsView::OnAddUnitsToSelectedUnits, this,
                 &ZlcMainWindow::OnAddUnitsToSelectedUnits);
-        connect(view, &ZlcErasableDevsView::OnPrint, this, &ZlcMainWindow::OnPrint);
-        connect(view, &ZlcErasableDevsView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-        connect(view, &ZlcErasableDevsView::OnPreview, this, &ZlcMainWindow::OnPreview);
-        connect(view, &ZlcErasableDevsView::OnExport, this, &ZlcMainWindow::OnExport);
+        connect(view, &ZlcErasableDevsView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+        connect(view, &ZlcErasableDevsView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+        connect(view, &ZlcErasableDevsView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+        connect(view, &ZlcErasableDevsView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     }
     bringForward(m_pErasableDevsView->windowTitle());
 }
@@ -320,10 +323,10 @@ void ZlcMainWindow::OnViewPackages(const QString &sParams)
         m_pPackagesView = new ZlcPackagesView(this, sParams);
         addViewTab(m_pPackagesView);
         ZlcPackagesView *view = m_pPackagesView;
-        connect(view, &ZlcPackagesView::OnPrint, this, &ZlcMainWindow::OnPrint);
-        connect(view, &ZlcPackagesView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-        connect(view, &ZlcPackagesView::OnPreview, this, &ZlcMainWindow::OnPreview);
-        connect(view, &ZlcPackagesView::OnExport, this, &ZlcMainWindow::OnExport);
+        connect(view, &ZlcPackagesView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+        connect(view, &ZlcPackagesView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+        connect(view, &ZlcPackagesView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+        connect(view, &ZlcPackagesView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     }
     bringForward(m_pPackagesView->windowTitle());
 }
@@ -340,8 +343,9 @@ void ZlcMainWindow::OnViewDetachedDevs()
     if (!m_pDetachedDevsView) {
         m_pDetachedDevsView = new ZlcDetachedDevsView(this);
         addViewTab(m_pDetachedDevsView);
-        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitCreated, this, &ZlcMainWindow::OnUnitCreated);
-        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnCheckDeleteUnit, this, &ZlcMainWindow::OnCheckUnitInUse);
+        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitCreated, m_pLink, &ZlcServerLinkPart::OnUnitCreated);
+        connect(m_pDetachedDevsView, &ZlcDetachedDevsView::OnCheckDeleteUnit, m_pLink,
+                &ZlcServerLinkPart::OnCheckUnitInUse);
         connect(this, &ZlcMainWindow::OnUnitInUse, m_pDetachedDevsView, &ZlcDetachedDevsView::OnUnitInUseAnswer);
     }
     bringForward(m_pDetachedDevsView->windowTitle());
@@ -381,7 +385,7 @@ void ZlcMainWindow::OnViewServer()
         return;
     }
     if (!m_pServerView) {
-        m_pServerView = new ZlbMainsrvView(m_pServerLink, this);
+        m_pServerView = new ZlbMainsrvView(m_pLink->link(), this);
         addViewTab(m_pServerView);
         connect(m_pServerView, &ZlbMainsrvView::OnCloseServerView, this, &ZlcMainWindow::OnServerViewClose);
     }
@@ -407,8 +411,10 @@ void ZlcMainWindow::OnViewMonitoring(bool bOpenTab)
         m_pMonitoringView = new ZlcMonitoringView(this);
         addViewTab(m_pMonitoringView, false);
         connect(m_pMonitoringView, &ZlcMonitoringView::OnChangeTabTitle, this, &ZlcMainWindow::OnChangeTabTitle);
-        connect(m_pMonitoringView, &ZlcMonitoringView::OnShowAlert, this, &ZlcMainWindow::OnShowAlertLabel);
-        connect(m_pMonitoringView, &ZlcMonitoringView::OnHideAlert, this, &ZlcMainWindow::OnHideAlertLabel);
+        connect(m_pMonitoringView, &ZlcMonitoringView::OnShowAlert, m_pStrip,
+                &ZlcStatusStrip::OnShowAlertLabel);
+        connect(m_pMonitoringView, &ZlcMonitoringView::OnHideAlert, m_pStrip,
+                &ZlcStatusStrip::OnHideAlertLabel);
     }
     if (bOpenTab) {
         m_pWgtMainArea->setCurrentWidget(m_pMonitoringView);
@@ -431,10 +437,10 @@ void ZlcMainWindow::OnBgrndMonitoring()
 void ZlcMainWindow::connectSelUnitsView(ZlcSelUnitsView *pView)
 {
     connect(pView, &ZlcSelUnitsView::OnChangeTabTitle, this, &ZlcMainWindow::OnChangeTabTitle);
-    connect(pView, &ZlcSelUnitsView::OnPrint, this, &ZlcMainWindow::OnPrint);
-    connect(pView, &ZlcSelUnitsView::OnPrintPdf, this, &ZlcMainWindow::OnPrintPdf);
-    connect(pView, &ZlcSelUnitsView::OnPreview, this, &ZlcMainWindow::OnPreview);
-    connect(pView, &ZlcSelUnitsView::OnExport, this, &ZlcMainWindow::OnExport);
+    connect(pView, &ZlcSelUnitsView::OnPrint, m_pRuns, &ZlcReportRuns::OnPrint);
+    connect(pView, &ZlcSelUnitsView::OnPrintPdf, m_pRuns, &ZlcReportRuns::OnPrintPdf);
+    connect(pView, &ZlcSelUnitsView::OnPreview, m_pRuns, &ZlcReportRuns::OnPreview);
+    connect(pView, &ZlcSelUnitsView::OnExport, m_pRuns, &ZlcReportRuns::OnExport);
     connect(pView, &ZlcSelUnitsView::OnRefreshLots, this, &ZlcMainWindow::OnRefreshLots);
 }
 
@@ -572,7 +578,7 @@ void ZlcMainWindow::OnViewOwners()
 void ZlcMainWindow::OnViewUsers()
 {
     auto *dialog = new ZlcUsersDlg(this);
-    connect(dialog, &ZlcUsersDlg::OnAddRemUser, this, &ZlcMainWindow::OnServiceUserUpdated);
+    connect(dialog, &ZlcUsersDlg::OnAddRemUser, m_pLink, &ZlcServerLinkPart::OnServiceUserUpdated);
     runDialog(dialog);
 }
 
@@ -612,7 +618,7 @@ void ZlcMainWindow::OnLotsTabShowing(bool bShowing)
         visible = query.exec(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'RecycleBin' ")) &&
                   query.next() && query.value(0).toULongLong() == 1;
     }
-    m_pLblRecycleBin->setVisible(visible);
+    m_pStrip->setBinLinkVisible(visible);
 }
 
 void ZlcMainWindow::OnViewRecycleBin()
@@ -625,7 +631,7 @@ void ZlcMainWindow::OnViewRecycleBin()
     m_pGlobal->setRecycleBinMode(true);
     OnViewLots(QString());
     m_pClientView->enterRecycleBin();
-    m_pLblRecycleBin->setVisible(false);
+    m_pStrip->setBinLinkVisible(false);
     disableAllActions();
     m_pActLogout->setEnabled(true);
     createRecycleBinBanner();
@@ -638,44 +644,6 @@ void ZlcMainWindow::createRecycleBinBanner()
     m_pBinBanner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pBinBanner->setStyleSheet(QStringLiteral("color: white; font-size: 20px; qproperty-alignment: AlignCenter;"));
     m_pHeaderLayout->addWidget(m_pBinBanner);
-}
-
-// --- agent alert ------------------------------------------------------------
-
-void ZlcMainWindow::setStatusStripColour(const QString &sColour)
-{
-    m_pFrmStatus->setStyleSheet(m_pGlobal->frameStyleSheet(QStringLiteral("frm_Status"), 1, sColour));
-}
-
-void ZlcMainWindow::OnShowAlertLabel(QString sLabelCaption)
-{
-    m_pLblUVKAlert->setText(sLabelCaption);
-    m_pLblUVKAlert->show(); // a blink may have left it hidden
-    setStatusStripColour(QLatin1String(kAlertColour));
-    if (!m_pBlinkTimer) {
-        m_pBlinkTimer = new QTimer(this);
-        connect(m_pBlinkTimer, &QTimer::timeout, this, &ZlcMainWindow::OnAlertBlink);
-        m_pBlinkTimer->start(kAlertBlinkMs);
-    }
-}
-
-void ZlcMainWindow::OnAlertBlink()
-{
-    // isHidden: the label's own state, whether or not the strip is on screen.
-    const bool show = m_pLblUVKAlert->isHidden();
-    m_pLblUVKAlert->setVisible(show);
-    setStatusStripColour(show ? QLatin1String(kAlertColour) : QString());
-}
-
-void ZlcMainWindow::OnHideAlertLabel()
-{
-    if (m_pBlinkTimer) {
-        m_pBlinkTimer->stop();
-        m_pBlinkTimer->deleteLater();
-        m_pBlinkTimer = nullptr;
-    }
-    m_pLblUVKAlert->clear();
-    setStatusStripColour(QString());
 }
 
 // --- report designer --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/messageboxwatcher.h"
 
+#include "app/zlcreportruns.h"
 #include "export/zlcexportdlg.h"
 #include "demo/demodefaults.h"
 #include "export/exportfixture.h"
@@ -372,7 +373,7 @@ void tst_DemoRoad::everyDemoTemplatePrints()
     QVERIFY(!shown.isEmpty());
     const QString file = outputFile(QStringLiteral("%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())
                                                                       .replace(QLatin1Char(' '), QLatin1Char('-'))));
-    m_window->OnPrintPdf(format, usage, params, file, true, false);
+    m_window->reportRuns()->OnPrintPdf(format, usage, params, file, true, false);
     verifyNoErrorShown();
     const QString text = RunSupport::pdfText(file);
     QVERIFY2(text.contains(shown), qPrintable(shown + QLatin1String(" not in:\n") + text));
@@ -422,7 +423,7 @@ void tst_DemoRoad::designerParametersNameDemoRows()
                                   sharedConnection()).value(0);
     QVERIFY(!serial.isEmpty());
     const QString file = outputFile(QStringLiteral("designer-unit-label.pdf"));
-    m_window->OnPrintPdf(QLatin1String(kDemoLabelFormat), kUsageType::Units, unit, file, true, false);
+    m_window->reportRuns()->OnPrintPdf(QLatin1String(kDemoLabelFormat), kUsageType::Units, unit, file, true, false);
     QVERIFY2(RunSupport::pdfText(file).contains(serial), qPrintable(serial));
 }
 

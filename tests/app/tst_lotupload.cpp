@@ -5,6 +5,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/plugindialogcloser.h"
 
+#include "app/zlcpluginpart.h"
 #include "core/zlcowners.h"
 #include "plugin/zqmplugininterface.h"
 #include "lots/zlcclientview.h"
@@ -49,7 +50,7 @@ private:
 
     bool focusLot(uint nLotId) { return LinkTestHelpers::focusLot(lotsView(), nLotId); }
 
-    QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->plugins(); }
+    QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->pluginPart()->plugins(); }
 
     void forgetCalls() { ::forgetCalls(testPlugins()); }
     QStringList allCalls() const { return ::allCalls(testPlugins()); }

@@ -8,6 +8,7 @@
 #include "support/plugindialogcloser.h"
 
 #include "support/exportdefinitions.h"
+#include "app/zlcpluginpart.h"
 #include "core/exportformatdata.h"
 #include "plugin/zqmplugininterface.h"
 #include "export/exportfixture.h"
@@ -143,7 +144,7 @@ private:
         return q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString();
     }
 
-    QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->plugins(); }
+    QList<ZqmPluginInterface *> testPlugins() const { return m_pWindow->pluginPart()->plugins(); }
     ZqmPluginInterface *pluginNamed(const QString &sName) const
     {
         for (ZqmPluginInterface *pPlugin : testPlugins()) {
@@ -487,8 +488,8 @@ private slots:
         QCOMPARE(allCalls().size(), expected.size()); // no other plug-in was touched
 
         // The connections of the run are gone and its dialog was released.
-        QSignalSpy answers(m_pWindow, &ZlcMainWindow::OnSetBAData);
-        emit m_pWindow->OnSendToPlugin(1, plugin, QStringLiteral("Execute"));
+        QSignalSpy answers(m_pWindow->pluginPart(), &ZlcPluginPart::OnSetBAData);
+        emit m_pWindow->pluginPart()->OnSendToPlugin(1, plugin, QStringLiteral("Execute"));
         emit pTarget->OnGetBAData(QStringLiteral("late"), BlowfishCipher(kCipherKey).encrypt("late"));
         QCOMPARE(answers.size(), 0);
         QCOMPARE(calls(pTarget), expected);
@@ -535,10 +536,10 @@ private slots:
         QTRY_VERIFY(!m_pWindow->findChild<QDialog *>(QStringLiteral("dlg_TestUpload")));
 
         forgetCalls();
-        QVERIFY(m_pWindow->runToolPlugin(QStringLiteral("Bench tool")));
+        QVERIFY(m_pWindow->pluginPart()->runToolPlugin(QStringLiteral("Bench tool")));
         // An export plug-in's title is no tool's, nor is an unknown one.
-        QVERIFY(!m_pWindow->runToolPlugin(QStringLiteral("Plug export")));
-        QVERIFY(!m_pWindow->runToolPlugin(QStringLiteral("No such tool")));
+        QVERIFY(!m_pWindow->pluginPart()->runToolPlugin(QStringLiteral("Plug export")));
+        QVERIFY(!m_pWindow->pluginPart()->runToolPlugin(QStringLiteral("No such tool")));
         QCOMPARE(allCalls().size(), 2);
     }
 };

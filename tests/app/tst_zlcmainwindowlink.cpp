@@ -6,6 +6,8 @@
 #include "support/mainwindowfixture.h"
 #include "support/peerwindowfixture.h"
 
+#include "app/zlcpluginpart.h"
+#include "app/zlcserverlinkpart.h"
 #include "app/zlcsrvnotifdlg.h"
 #include "bounded/servertext.h"
 #include "lots/zlcclientview.h"
@@ -145,7 +147,7 @@ private:
         const QByteArray record = packString16(server.host) + packUInt32(quint32(server.port)) +
                                   packString16(QStringLiteral("itad")) + packString16(QLatin1String(kItadReader)) +
                                   packString16(QLatin1String(kItadReaderPassword));
-        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kItadAdminKey),
+        ZlcSettings::setValue(QLatin1String(ZlcPluginPart::kItadAdminKey),
                                    QString::fromLatin1(packHiddenBlob(cipher.encrypt(record), 6)));
     }
 
@@ -300,7 +302,7 @@ private slots:
         QCOMPARE(global->mainServerId(), QStringLiteral("KEEP"));
         QCOMPARE(global->serviceId(), QStringLiteral("KEEP-SVC"));
         QCOMPARE(global->cipherKey(), QByteArrayLiteral("keep-key"));
-        CNSVClient *link = window.serverLink();
+        CNSVClient *link = window.linkPart()->link();
         QCOMPARE(link->serverTextA(), info.serverTextA);
         QCOMPARE(link->mainServerId(), info.mainServerId);
         QCOMPARE(link->serverTextB(), info.serverTextB);
@@ -339,7 +341,7 @@ private slots:
 
         // No server any more: the next connect is refused, silently.
         m_peer.reset();
-        window.OnConnectClient();
+        window.linkPart()->OnConnectClient();
         QTest::qWait(200);
         QCOMPARE(answerer.dialogs.size(), 1);
 
@@ -372,11 +374,11 @@ private slots:
         QByteArray expected;
         switch (what) {
         case 0:
-            window.OnCheckUnitInUse(5);
+            window.linkPart()->OnCheckUnitInUse(5);
             expected = sid + packUInt32(2) + packUInt32(5);
             break;
         case 1:
-            window.OnCheckLotInUse(7);
+            window.linkPart()->OnCheckLotInUse(7);
             expected = sid + packUInt32(1) + packUInt32(7);
             break;
         case 2:
@@ -388,15 +390,15 @@ private slots:
             expected = own + packUInt32(1) + packUInt32(1) + packString32(QStringLiteral("Lots-13"));
             break;
         case 4:
-            window.OnServiceUserUpdated(QStringLiteral("alice"), false);
+            window.linkPart()->OnServiceUserUpdated(QStringLiteral("alice"), false);
             expected = own + packUInt32(2) + packUInt32(1) + packString32(QStringLiteral("alice"));
             break;
         case 5:
-            window.OnServiceUserUpdated(QStringLiteral("alice"), true);
+            window.linkPart()->OnServiceUserUpdated(QStringLiteral("alice"), true);
             expected = own + packUInt32(2) + packUInt32(2) + packString32(QStringLiteral("alice"));
             break;
         default:
-            window.OnUnitCreated(5, 12, QStringLiteral("boss"));
+            window.linkPart()->OnUnitCreated(5, 12, QStringLiteral("boss"));
             expected = own + sid + packString32(QStringLiteral("boss")) + packUInt32(12) + packUInt32(5) +
                        packUInt32(1) + packUInt32(0) + packUInt32(1) + packUInt32(1);
             break;

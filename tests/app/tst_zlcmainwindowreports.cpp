@@ -6,6 +6,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/messageboxwatcher.h"
 
+#include "app/zlcreportruns.h"
 #include "devices/fixtures.h"
 #include "lots/zlclotsview.h"
 #include "net/fieldcodec.h"
@@ -219,13 +220,13 @@ private:
         const QString lot = QString::number(kLot);
         switch (slot) {
         case PreviewSlot:
-            m_pWindow->OnPreview(sFormat, kUsageType::Lots, lot, bOnly1stAudit, !bOnly1stAudit);
+            m_pWindow->reportRuns()->OnPreview(sFormat, kUsageType::Lots, lot, bOnly1stAudit, !bOnly1stAudit);
             break;
         case PrintSlot:
-            m_pWindow->OnPrint(sFormat, kUsageType::Lots, lot, sTarget, bOnly1stAudit, !bOnly1stAudit);
+            m_pWindow->reportRuns()->OnPrint(sFormat, kUsageType::Lots, lot, sTarget, bOnly1stAudit, !bOnly1stAudit);
             break;
         case PdfSlot:
-            m_pWindow->OnPrintPdf(sFormat, kUsageType::Lots, lot, sTarget, bOnly1stAudit, !bOnly1stAudit);
+            m_pWindow->reportRuns()->OnPrintPdf(sFormat, kUsageType::Lots, lot, sTarget, bOnly1stAudit, !bOnly1stAudit);
             break;
         }
     }
@@ -351,7 +352,7 @@ void tst_ZlcMainWindowReports::reportParameters()
     QFETCH(QStringList, expected);
     MessageBoxWatcher boxes;
     const QString file = output(QStringLiteral("params-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
-    m_pWindow->OnPrintPdf(format, usage, params, file, true, false);
+    m_pWindow->reportRuns()->OnPrintPdf(format, usage, params, file, true, false);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
 
     const QList<QStringList> rows = RunSupport::barredRows(RunSupport::pdfText(file));

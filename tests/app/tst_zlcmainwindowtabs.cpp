@@ -1,5 +1,7 @@
 #include "support/mainwindowfixture.h"
 
+#include "app/zlcreportruns.h"
+#include "app/zlcstatusstrip.h"
 #include "report/designer/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcerasabledevsview.h"
@@ -355,7 +357,7 @@ private slots:
         QVERIFY(!view->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs"))->isEnabled());
         QSignalSpy print(view, &ZlcErasableDevsView::OnPrint);
         // Only the request is of interest here, not the run it would start.
-        disconnect(view, &ZlcErasableDevsView::OnPrint, &window, nullptr);
+        disconnect(view, &ZlcErasableDevsView::OnPrint, window.reportRuns(), nullptr);
         DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg", [](QDialog *dialog) {
             auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
             formats->setCurrentIndex(formats->findText(QStringLiteral("Erasures")));
@@ -654,7 +656,7 @@ private slots:
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         QLabel *alert = label(window, "lbl_UVKAlert");
         auto *strip = window.findChild<QFrame *>(QStringLiteral("frm_Status"));
-        window.OnShowAlertLabel(QStringLiteral("Agent error on station 4"));
+        window.statusStrip()->OnShowAlertLabel(QStringLiteral("Agent error on station 4"));
         QCOMPARE(alert->text(), QStringLiteral("Agent error on station 4"));
         QVERIFY(!alert->isHidden());
         QVERIFY(strip->styleSheet().contains(QStringLiteral("#ffff00")));
@@ -668,7 +670,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!alert->isHidden(), 2000);
         QVERIFY(strip->styleSheet().contains(QStringLiteral("#ffff00")));
 
-        window.OnHideAlertLabel();
+        window.statusStrip()->OnHideAlertLabel();
         QVERIFY(alert->text().isEmpty());
         QVERIFY(strip->styleSheet().contains(QStringLiteral("#F1F3F5")));
         const QString sheet = strip->styleSheet();

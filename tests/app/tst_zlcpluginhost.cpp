@@ -1,6 +1,7 @@
 #include "support/mainwindowfixture.h"
 
 #include "app/zlcaboutplgnsdlg.h"
+#include "app/zlcpluginpart.h"
 #include "export/zlcexportdlg.h"
 #include "plugin/zqmplugininterface.h"
 #include "net/blowfishcipher.h"
@@ -84,7 +85,7 @@ private:
         const QByteArray record = packString16(server.host) + packUInt32(quint32(server.port)) +
                                   packString16(QStringLiteral("itad")) + packString16(QLatin1String(kItadReader)) +
                                   packString16(QLatin1String(kItadReaderPassword));
-        ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kItadAdminKey), QString::fromLatin1(hiddenRecord(record)));
+        ZlcSettings::setValue(QLatin1String(ZlcPluginPart::kItadAdminKey), QString::fromLatin1(hiddenRecord(record)));
     }
 
 private slots:
@@ -123,10 +124,10 @@ private slots:
     {
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
-        QVERIFY(window.plugins().isEmpty());
+        QVERIFY(window.pluginPart()->plugins().isEmpty());
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         // File names sorted without regard to case; the old interface is left out.
-        QCOMPARE(names(window.plugins()),
+        QCOMPARE(names(window.pluginPart()->plugins()),
                  (QStringList{QStringLiteral("Twin/1.1"), QStringLiteral("Twin/2.2"), QStringLiteral("General/3.0"),
                               QStringLiteral("Bench/0.9")}));
         QCOMPARE(window.pluginByName(QStringLiteral("Twin"))->version(), QStringLiteral("1.1"));
@@ -148,7 +149,7 @@ private slots:
         window.OnViewLogin();
         QVERIFY(!usableActions(menuBar).contains(QStringLiteral("Clean the bench")));
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
-        QCOMPARE(window.plugins().size(), 4);
+        QCOMPARE(window.pluginPart()->plugins().size(), 4);
         QCOMPARE(optionsMenu(menuBar), menu);
     }
 
@@ -174,7 +175,7 @@ private slots:
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
-        ZlcAboutPlgnsDlg dialog(window.plugins(), &window);
+        ZlcAboutPlgnsDlg dialog(window.pluginPart()->plugins(), &window);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("About Plugins"));
         auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("tbl_Plugins"));
         QStringList headers, rows;
@@ -274,7 +275,7 @@ private slots:
         if (admin)
             setItadAdmin();
         else
-            ZlcSettings::remove(QLatin1String(ZlcMainWindow::kItadAdminKey));
+            ZlcSettings::remove(QLatin1String(ZlcPluginPart::kItadAdminKey));
 
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
@@ -284,7 +285,7 @@ private slots:
         global->setItadUploadState(3);
         global->setItadHost(QStringLiteral("earlier"));
         QSignalSpy updated(&window, &ZlcMainWindow::OnUploadLotUpdated);
-        window.OnGetITADUploadData();
+        window.pluginPart()->OnGetITADUploadData();
         QCOMPARE(updated.size(), 1);
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("ITAD")));
         QCOMPARE(global->itadUploadState(), found ? 3 : 0);

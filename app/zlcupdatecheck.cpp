@@ -1,11 +1,8 @@
-// The main window's software update: looking for a newer package in the
-// update database, handing a found one to the download dialog and then to
-// the updater, recording an installed update at the next start, and the
-// old-version notice.
+#include "app/zlcupdatecheck.h"
 
-#include "app/zlcmainwindow.h"
-#include "app/zlcmainwindow_p.h"
 #include "app/storedconnection.h"
+#include "app/zlcboxtitle.h"
+#include "app/zlcserverlinkpart.h"
 
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
@@ -22,8 +19,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QWidget>
 
-using namespace ZlcMainWindowNames;
+using ZlcBoxTitle::kBoxTitle;
 
 namespace {
 
@@ -36,10 +34,11 @@ const char kServerFolder[] = "COMMON";
 const char kUpdaterProgram[] = "zlbupdater";
 const char kUpdaterConfig[] = "zlbapp.conf";
 const int kQuitAfterUpdaterMs = 100;
+
 bool readUpdateRecord(const ZlcGlobal *pGlobal, StoredConnection &record)
 {
-    return readStoredConnection(QLatin1String(ZlcMainWindow::kUpdateDbKey),
-                                QLatin1String(ZlcMainWindow::kUpdateDbDefault), pGlobal, record);
+    return readStoredConnection(QLatin1String(ZlcUpdateCheck::kUpdateDbKey),
+                                QLatin1String(ZlcUpdateCheck::kUpdateDbDefault), pGlobal, record);
 }
 
 void removeUpdateConnection()
@@ -80,17 +79,22 @@ void removeUnpackedFolder(const ZlcGlobal *pGlobal, const QString &sSource)
 
 // No built-in connection: the record is enciphered with the key the server
 // sends, so each installation supplies its own under kUpdateDbKey.
-const char ZlcMainWindow::kUpdateDbKey[] = "UpdateDatabase/Connection";
-const char ZlcMainWindow::kUpdateDbDefault[] = "";
+const char ZlcUpdateCheck::kUpdateDbKey[] = "UpdateDatabase/Connection";
+const char ZlcUpdateCheck::kUpdateDbDefault[] = "";
 
-quint32 ZlcMainWindow::compositeVersion() const
+ZlcUpdateCheck::ZlcUpdateCheck(ZlcGlobal *pGlobal, const ZlcServerLinkPart *pLink, QWidget *pWindow)
+    : QObject(pWindow), m_pGlobal(pGlobal), m_pLink(pLink), m_pWindow(pWindow)
+{
+}
+
+quint32 ZlcUpdateCheck::compositeVersion() const
 {
     return QStringLiteral("%1%2").arg(m_pGlobal->buildNumber()).arg(m_pGlobal->revisionNumber()).toUInt();
 }
 
-bool ZlcMainWindow::startUpdateCheck(bool bManual)
+bool ZlcUpdateCheck::startUpdateCheck(bool bManual)
 {
-    if (!m_pGlobal->checkInternetAccess() || !m_bLinkAccepted)
+    if (!m_pGlobal->checkInternetAccess() || !m_pLink->isLinkAccepted())
         return false;
     m_bManualUpdateCheck = bManual;
     if (!ZlcSettings::contains(QLatin1String(kVersionKey))) {
@@ -111,17 +115,17 @@ bool ZlcMainWindow::startUpdateCheck(bool bManual)
     return true;
 }
 
-void ZlcMainWindow::OnCheckForUpdates()
+void ZlcUpdateCheck::OnCheckForUpdates()
 {
     startUpdateCheck(false);
 }
 
-void ZlcMainWindow::OnViewUpdates()
+void ZlcUpdateCheck::OnViewUpdates()
 {
     startUpdateCheck(true);
 }
 
-ZlcUpdateItem *ZlcMainWindow::findUpdatePackage()
+ZlcUpdateItem *ZlcUpdateCheck::findUpdatePackage()
 {
     StoredConnection record;
     if (!readUpdateRecord(m_pGlobal, record))
@@ -138,7 +142,7 @@ ZlcUpdateItem *ZlcMainWindow::findUpdatePackage()
     return pItem;
 }
 
-ZlcUpdateItem *ZlcMainWindow::queryUpdatePackage(const QSqlDatabase &db)
+ZlcUpdateItem *ZlcUpdateCheck::queryUpdatePackage(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select File, Checksum from Updates where App = :app and OS = :os "
@@ -180,19 +184,19 @@ ZlcUpdateItem *ZlcMainWindow::queryUpdatePackage(const QSqlDatabase &db)
     return pItem;
 }
 
-void ZlcMainWindow::OnCheckUpdates()
+void ZlcUpdateCheck::OnCheckUpdates()
 {
     ZlcUpdateItem *pItem = findUpdatePackage();
     if (!pItem) {
         if (m_bManualUpdateCheck)
-            QMessageBox::information(this, QLatin1String(kUpdateBoxTitle),
+            QMessageBox::information(m_pWindow, QLatin1String(kUpdateBoxTitle),
                                      QStringLiteral("You are already using the latest version."), QMessageBox::Ok);
         m_bManualUpdateCheck = false;
         return;
     }
     QMessageBox question(QMessageBox::Question, QLatin1String(kUpdateBoxTitle),
                          QStringLiteral("A new version of Stalwen Manager is available.\nDo you want to update now ?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
+                         QMessageBox::Yes | QMessageBox::No, m_pWindow);
     question.setDefaultButton(QMessageBox::Yes);
     question.setEscapeButton(QMessageBox::No);
     if (question.exec() == QMessageBox::No)
@@ -200,9 +204,9 @@ void ZlcMainWindow::OnCheckUpdates()
     runUpdateDownload(pItem);
 }
 
-void ZlcMainWindow::runUpdateDownload(ZlcUpdateItem *pItem)
+void ZlcUpdateCheck::runUpdateDownload(ZlcUpdateItem *pItem)
 {
-    auto *pDialog = new ZlcUpdateDlg(pItem, this);
+    auto *pDialog = new ZlcUpdateDlg(pItem, m_pWindow);
     pDialog->setModal(true);
     const bool accepted = pDialog->exec() == QDialog::Accepted;
     const bool success = pDialog->success();
@@ -213,13 +217,13 @@ void ZlcMainWindow::runUpdateDownload(ZlcUpdateItem *pItem)
     if (success) {
         handOverToUpdater();
     } else if (!error.isEmpty()) {
-        QMessageBox::critical(this, QLatin1String(kUpdateBoxTitle),
+        QMessageBox::critical(m_pWindow, QLatin1String(kUpdateBoxTitle),
                               QStringLiteral("Update Error: %1\nPlease contact Kelvaro support").arg(error),
                               QMessageBox::Ok);
     }
 }
 
-bool ZlcMainWindow::recordInstalledVersion()
+bool ZlcUpdateCheck::recordInstalledVersion()
 {
     StoredConnection record;
     if (readUpdateRecord(m_pGlobal, record)) {
@@ -243,17 +247,17 @@ bool ZlcMainWindow::recordInstalledVersion()
     return true;
 }
 
-void ZlcMainWindow::OnCheckForOldVersion()
+void ZlcUpdateCheck::OnCheckForOldVersion()
 {
     const uint serverVersion = uint(m_pGlobal->requiredBuild());
     if (serverVersion != 0 && serverVersion > uint(m_pGlobal->buildNumber()))
         QMessageBox::information(
-            this, QLatin1String(kUpdateBoxTitle),
+            m_pWindow, QLatin1String(kUpdateBoxTitle),
             QStringLiteral("You are using an old version of Stalwen Manager. Please contact Kelvaro support."),
             QMessageBox::Ok);
 }
 
-bool ZlcMainWindow::handOverToUpdater()
+bool ZlcUpdateCheck::handOverToUpdater()
 {
     const QString source = ZlcSettings::value(QLatin1String(kSourceKey)).toString();
     const QString program = m_pGlobal->appPath().chopped(1);
@@ -267,7 +271,7 @@ bool ZlcMainWindow::handOverToUpdater()
     }
     const QString updater = QDir(source).filePath(QLatin1String(kUpdaterProgram));
     if (source.isEmpty() || !QFileInfo(updater).isFile()) {
-        QMessageBox::critical(this, QLatin1String(kBoxTitle),
+        QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle),
                               QStringLiteral("Unable to find zlbupdater\nPlease contact Kelvaro support"),
                               QMessageBox::Ok);
         removeUnpackedFolder(m_pGlobal, source);
@@ -276,10 +280,10 @@ bool ZlcMainWindow::handOverToUpdater()
     // Unpacked files are 0644; the updater alone is made runnable by its owner.
     QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner);
     if (ZlcPlatform::startDetached(updater) > ZlcPlatform::kShellSuccessThreshold) {
-        QTimer::singleShot(kQuitAfterUpdaterMs, this, &ZlcMainWindow::OnApplExit);
+        QTimer::singleShot(kQuitAfterUpdaterMs, this, &ZlcUpdateCheck::exitRequested);
         return true;
     }
-    QMessageBox::critical(this, QLatin1String(kBoxTitle), QStringLiteral("Unable to start zlbupdater"),
+    QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("Unable to start zlbupdater"),
                           QMessageBox::Ok);
     return false;
 }

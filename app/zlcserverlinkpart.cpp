@@ -1,26 +1,15 @@
-// The main window's side of the server link: it alone listens to the link,
-// copies what the server sends about itself into the globals, shows link
-// failures once per login, passes in-use answers on to the views, gathers
-// server notifications in one dialog and sends the views' notices.
+#include "app/zlcserverlinkpart.h"
 
-#include "app/zlcmainwindow.h"
-#include "app/zlcmainwindow_p.h"
-
-#include "server/zlbmainsrvview.h"
-#include "core/userentry.h"
-#include "core/zlcglobal.h"
+#include "app/unsvclient.h"
 #include "app/zlcsrvnotifdlg.h"
-#include "core/zlcusers.h"
+#include "core/zlcglobal.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
-#include "app/unsvclient.h"
 
-#include <QAction>
 #include <QDateTime>
 #include <QLabel>
 #include <QTimer>
-
-using namespace ZlcMainWindowNames;
+#include <QWidget>
 
 namespace {
 
@@ -43,17 +32,18 @@ quint32 changeAction(bool bRemoved)
 
 } // namespace
 
-void ZlcMainWindow::createServerLink()
+ZlcServerLinkPart::ZlcServerLinkPart(ZlcGlobal *pGlobal, QLabel *pStatusLabel, QWidget *pWindow)
+    : QObject(pWindow), m_pGlobal(pGlobal), m_pLblStatus(pStatusLabel), m_pWindow(pWindow)
 {
     m_pServerLink = new CNSVClient(kClientKind, this);
-    connect(m_pServerLink, &CNSVClient::OnError, this, &ZlcMainWindow::OnServiceError);
-    connect(m_pServerLink, &CNSVClient::OnConns, this, &ZlcMainWindow::OnServiceConnected);
-    connect(m_pServerLink, &CNSVClient::OnDisconnected, this, &ZlcMainWindow::OnServiceDisconnected);
-    connect(m_pServerLink, &CNSVClient::OnPacketLUDEL, this, &ZlcMainWindow::OnItemPacketLUDEL);
-    connect(m_pServerLink, &CNSVClient::OnPacketNOTIF, this, &ZlcMainWindow::OnItemPacketNOTIF);
+    connect(m_pServerLink, &CNSVClient::OnError, this, &ZlcServerLinkPart::OnServiceError);
+    connect(m_pServerLink, &CNSVClient::OnConns, this, &ZlcServerLinkPart::OnServiceConnected);
+    connect(m_pServerLink, &CNSVClient::OnDisconnected, this, &ZlcServerLinkPart::OnServiceDisconnected);
+    connect(m_pServerLink, &CNSVClient::OnPacketLUDEL, this, &ZlcServerLinkPart::OnItemPacketLUDEL);
+    connect(m_pServerLink, &CNSVClient::OnPacketNOTIF, this, &ZlcServerLinkPart::OnItemPacketNOTIF);
 }
 
-void ZlcMainWindow::deleteServerLink()
+void ZlcServerLinkPart::shutDown()
 {
     if (!m_pServerLink)
         return;
@@ -64,7 +54,7 @@ void ZlcMainWindow::deleteServerLink()
     m_pServerLink = nullptr;
 }
 
-void ZlcMainWindow::disconnectServerLink()
+void ZlcServerLinkPart::disconnectFromServer()
 {
     if (m_pServerLink)
         m_pServerLink->disconnectFromServer();
@@ -73,7 +63,7 @@ void ZlcMainWindow::disconnectServerLink()
     m_bLinkAccepted = true;
 }
 
-void ZlcMainWindow::OnConnectClient()
+void ZlcServerLinkPart::OnConnectClient()
 {
     if (!m_pServerLink)
         return;
@@ -82,20 +72,20 @@ void ZlcMainWindow::OnConnectClient()
                                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
 }
 
-void ZlcMainWindow::OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID)
+void ZlcServerLinkPart::OnServiceConnected(quint32 nType, quint32 nCount, QString sServerID)
 {
     m_bLinkAccepted = true;
     if (nType == kResultAccepted) {
         copyConnectionInfo();
     } else {
         m_bLinkAccepted = false;
-        auto *dialog = new UNSVClient(this);
+        auto *dialog = new UNSVClient(m_pWindow);
         dialog->showServiceError(nType, nCount, sServerID);
         showLinkDialog(dialog);
     }
     if (m_bLinkAccepted && m_pGlobal->serverCapability() > 1) {
-        QTimer::singleShot(kPwChangeDelayMs, this, &ZlcMainWindow::OnCheckPwChange);
-        setDetachedDevicesEnabled(true);
+        QTimer::singleShot(kPwChangeDelayMs, this, &ZlcServerLinkPart::passwordCheckDue);
+        emit detachedDevicesAvailable(true);
     }
     emit OnRecvSID();
     updateStatusText(sServerID);
@@ -103,15 +93,15 @@ void ZlcMainWindow::OnServiceConnected(quint32 nType, quint32 nCount, QString sS
     if (!m_bLinkAccepted)
         return;
     m_bServerLinkUp = true;
-    enableServerConsole();
+    emit linkAccepted();
     if (online) {
-        QTimer::singleShot(kUpdateCheckDelayMs, this, &ZlcMainWindow::OnCheckForUpdates);
-        QTimer::singleShot(kItadFetchDelayMs, this, &ZlcMainWindow::OnGetITADUploadData);
+        QTimer::singleShot(kUpdateCheckDelayMs, this, &ZlcServerLinkPart::updateCheckDue);
+        QTimer::singleShot(kItadFetchDelayMs, this, &ZlcServerLinkPart::uploadTargetDue);
     }
-    repaint();
+    m_pWindow->repaint();
 }
 
-void ZlcMainWindow::copyConnectionInfo()
+void ZlcServerLinkPart::copyConnectionInfo()
 {
     m_pGlobal->setServiceId(m_pServerLink->serverTextA());
     m_pGlobal->setMainServerId(m_pServerLink->mainServerId());
@@ -122,17 +112,7 @@ void ZlcMainWindow::copyConnectionInfo()
     m_pGlobal->setRequiredBuild(int(m_pServerLink->serverNumberB()));
 }
 
-void ZlcMainWindow::enableServerConsole()
-{
-    ZlcUsers users;
-    users.load();
-    const UserEntry *user = users.user(m_pGlobal->userName());
-    // The console needs the accepted link; in the bin only Logout is on.
-    m_pActServer->setEnabled(m_bServerLinkUp && !m_pGlobal->recycleBinMode() && user
-                             && user->canViewServerConsole());
-}
-
-void ZlcMainWindow::showLinkDialog(UNSVClient *pDialog)
+void ZlcServerLinkPart::showLinkDialog(UNSVClient *pDialog)
 {
     pDialog->setWindowFlags(pDialog->windowFlags() | Qt::FramelessWindowHint);
     pDialog->setModal(true);
@@ -140,33 +120,31 @@ void ZlcMainWindow::showLinkDialog(UNSVClient *pDialog)
     pDialog->deleteLater();
 }
 
-void ZlcMainWindow::updateStatusText(const QString &sServerId)
+void ZlcServerLinkPart::updateStatusText(const QString &sServerId)
 {
     m_pLblStatus->setText(
         QStringLiteral("Main Server ID: %1  |  Logged-in user: %2").arg(sServerId, m_pGlobal->userName()));
 }
 
-void ZlcMainWindow::OnServiceDisconnected()
+void ZlcServerLinkPart::OnServiceDisconnected()
 {
     m_bServerLinkUp = false;
-    m_pActServer->setEnabled(false);
-    if (m_pServerView)
-        emit m_pServerView->OnCloseServerView();
-    setDetachedDevicesEnabled(false);
+    emit linkDropped();
+    emit detachedDevicesAvailable(false);
 }
 
-void ZlcMainWindow::OnServiceError(int nType)
+void ZlcServerLinkPart::OnServiceError(int nType)
 {
     if (!m_bLinkErrorShown) {
         m_bLinkErrorShown = true;
-        auto *dialog = new UNSVClient(this);
+        auto *dialog = new UNSVClient(m_pWindow);
         dialog->showNetworkError(nType);
         showLinkDialog(dialog);
     }
     updateStatusText(QStringLiteral("N/A"));
 }
 
-void ZlcMainWindow::OnItemPacketLUDEL(QByteArray baData)
+void ZlcServerLinkPart::OnItemPacketLUDEL(QByteArray baData)
 {
     const quint32 kind = takeUInt32(baData);
     const quint32 id = takeUInt32(baData);
@@ -176,7 +154,7 @@ void ZlcMainWindow::OnItemPacketLUDEL(QByteArray baData)
         emit OnUnitInUse(id);
 }
 
-void ZlcMainWindow::OnItemPacketNOTIF(QByteArray baData)
+void ZlcServerLinkPart::OnItemPacketNOTIF(QByteArray baData)
 {
     const QString topic = takeString32(baData);
     const QString message = takeString32(baData);
@@ -184,7 +162,7 @@ void ZlcMainWindow::OnItemPacketNOTIF(QByteArray baData)
     OnRecvServerNotification(topic, message, type);
 }
 
-void ZlcMainWindow::OnRecvServerNotification(QString sTopic, QString sMessage, uint nType)
+void ZlcServerLinkPart::OnRecvServerNotification(QString sTopic, QString sMessage, uint nType)
 {
     Q_UNUSED(nType)
     // While the dialog runs, later notifications join it (the link is heard
@@ -193,35 +171,35 @@ void ZlcMainWindow::OnRecvServerNotification(QString sTopic, QString sMessage, u
         emit OnServerNotification(sTopic, sMessage);
         return;
     }
-    ZlcSrvNotifDlg *dialog = new ZlcSrvNotifDlg(this);
+    ZlcSrvNotifDlg *dialog = new ZlcSrvNotifDlg(m_pWindow);
     m_pNotifDlg = dialog;
-    connect(this, &ZlcMainWindow::OnServerNotification, dialog, &ZlcSrvNotifDlg::OnAddNotification);
+    connect(this, &ZlcServerLinkPart::OnServerNotification, dialog, &ZlcSrvNotifDlg::OnAddNotification);
     emit OnServerNotification(sTopic, sMessage);
     dialog->exec();
-    disconnect(this, &ZlcMainWindow::OnServerNotification, dialog, &ZlcSrvNotifDlg::OnAddNotification);
+    disconnect(this, &ZlcServerLinkPart::OnServerNotification, dialog, &ZlcSrvNotifDlg::OnAddNotification);
     dialog->deleteLater();
     m_pNotifDlg = nullptr;
 }
 
-void ZlcMainWindow::OnCheckLotInUse(quint32 nLotID)
+void ZlcServerLinkPart::OnCheckLotInUse(quint32 nLotID)
 {
     if (m_pServerLink)
         m_pServerLink->sendInUseCheck(kKindLot, nLotID);
 }
 
-void ZlcMainWindow::OnCheckUnitInUse(quint32 nUnitID)
+void ZlcServerLinkPart::OnCheckUnitInUse(quint32 nUnitID)
 {
     if (m_pServerLink)
         m_pServerLink->sendInUseCheck(kKindUnit, nUnitID);
 }
 
-void ZlcMainWindow::OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser)
+void ZlcServerLinkPart::OnUnitCreated(quint32 nUnitID, quint32 nLotID, QString sUser)
 {
     if (m_pServerLink)
         m_pServerLink->sendUnitCreated(nLotID, nUnitID, sUser);
 }
 
-bool ZlcMainWindow::notifyLotChange(const QString &sText, bool bRemoved)
+bool ZlcServerLinkPart::notifyLotChange(const QString &sText, bool bRemoved)
 {
     if (!m_bLinkAccepted)
         return false;
@@ -230,7 +208,7 @@ bool ZlcMainWindow::notifyLotChange(const QString &sText, bool bRemoved)
     return true;
 }
 
-void ZlcMainWindow::OnServiceUserUpdated(QString sData, bool bRemoved)
+void ZlcServerLinkPart::OnServiceUserUpdated(QString sData, bool bRemoved)
 {
     if (m_bLinkAccepted && m_pServerLink)
         m_pServerLink->sendChangeNotice(kKindUser, changeAction(bRemoved), sData);

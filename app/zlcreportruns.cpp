@@ -1,13 +1,17 @@
-// The main window's report runs: a stored template found by name, run with
-// the fixed parameters to the preview window, a printer or a PDF file, and
-// the audit the report views read chosen around each run.
+#include "app/zlcreportruns.h"
 
-#include "app/zlcmainwindow.h"
-
-#include "app/zlcmainwindow_p.h"
-
+#include "app/zlcboxtitle.h"
+#include "app/zlcpluginpart.h"
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
+#include "export/zlcexportauditselection.h"
+#include "export/zlcexportdlg.h"
+#include "export/zlcexportformatquery.h"
+#include "export/zlcexportpictures.h"
+#include "export/zlcexportrun.h"
+#include "export/zlcexportwriters.h"
+#include "export/zlxerrorcodes.h"
+#include "platform/zlcplatform.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/engine/pagrexpreviewoutput.h"
@@ -16,15 +20,17 @@
 #include "report/program/zlbreporttemplate.h"
 #include "platform/zlcsettings.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QWidget>
 
 #include <memory>
 
-using namespace ZlcMainWindowNames;
+using ZlcBoxTitle::kBoxTitle;
 
 namespace {
 
@@ -34,6 +40,8 @@ constexpr char kCompanyLogoKey[] = "parameters/CompanyLogo";
 constexpr int kReportFormatType = 1;
 constexpr int kHighResolutionMode = 2;
 constexpr int kPrinterDefaultDpi = -1;
+// The plug-ins that "Run export" offers among its formats.
+constexpr int kGeneralExportPluginKind = 5;
 
 // The report parameter that carries the view's sParams; empty for a usage
 // that passes none.
@@ -74,47 +82,68 @@ void addRunParameters(Pagrex &report, kUsageType pUsageType, const QString &sPar
     report.addParameter(QStringLiteral("UserName"), pGlobal->userName());
 }
 
+bool writeExportFile(ZlcExportRun &run, const ZlcExportFormatQuery &format, const QString &sFormatName,
+                     kUsageType usage, const QString &sParams, bool bZip, kExpFileType fileType)
+{
+    ZlcExportWriters writers(run);
+    switch (fileType) {
+    case kExpFileType::ExcelWorkbook:
+        return writers.exportXlsx(format.reader(), sFormatName, format.query(), usage, sParams, format.owner(), bZip);
+    case kExpFileType::ExcelXml:
+        return writers.exportExcelXml(format.reader(), sFormatName, format.query(), usage, sParams, format.owner(),
+                                      bZip);
+    case kExpFileType::Csv:
+        return writers.exportCsv(format.reader(), sFormatName, format.query(), usage, sParams, format.owner());
+    }
+    return false;
+}
+
 } // namespace
 
-void ZlcMainWindow::OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
+ZlcReportRuns::ZlcReportRuns(ZlcGlobal *pGlobal, ZlcPluginPart *pPlugins, QWidget *pWindow)
+    : QObject(pWindow), m_pGlobal(pGlobal), m_pPlugins(pPlugins), m_pWindow(pWindow)
+{
+}
+
+void ZlcReportRuns::OnPrint(QString sFormatName, kUsageType pUsageType, QString sParams, QString sPrinterName,
                             bool bOnly1stAudit, bool)
 {
     if (sPrinterName.isEmpty())
         sPrinterName = ZlcSettings::value(QLatin1String(kPrinterNameKey), QString()).toString();
     if (sPrinterName.isEmpty()) {
-        QMessageBox::critical(this, QLatin1String(kBoxTitle), QStringLiteral("No default printer specified"));
+        QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("No default printer specified"));
         return;
     }
     runReportTemplate({sFormatName, pUsageType, sParams, ReportDestination::Printer, sPrinterName, bOnly1stAudit});
 }
 
-void ZlcMainWindow::OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
+void ZlcReportRuns::OnPrintPdf(QString sFormatName, kUsageType pUsageType, QString sParams,
                                QString sDestinationFile, bool bOnly1stAudit, bool)
 {
     if (sDestinationFile.isEmpty()) {
-        QMessageBox::critical(this, QLatin1String(kBoxTitle), QStringLiteral("No destination file name specified"));
+        QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("No destination file name specified"));
         return;
     }
     runReportTemplate({sFormatName, pUsageType, sParams, ReportDestination::Pdf, sDestinationFile, bOnly1stAudit});
 }
 
-void ZlcMainWindow::OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
+void ZlcReportRuns::OnPreview(QString sFormatName, kUsageType pUsageType, QString sParams, bool bOnly1stAudit,
                               bool)
 {
     runReportTemplate({sFormatName, pUsageType, sParams, ReportDestination::Preview, QString(), bOnly1stAudit});
 }
 
-void ZlcMainWindow::OnReportEnds()
+void ZlcReportRuns::OnReportEnds()
 {
     selectReportAudit(true);
 }
 
-void ZlcMainWindow::runReportTemplate(const ReportRequest &request)
+void ZlcReportRuns::runReportTemplate(const ReportRequest &request)
 {
     quint32 nTransform = 0;
     const QString sXml = loadReportTemplate(request.sFormatName, nTransform);
     if (sXml.isEmpty()) {
-        QMessageBox::critical(this, QLatin1String(kBoxTitle), QStringLiteral("The report datasource is missing"));
+        QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("The report datasource is missing"));
         return;
     }
     selectReportAudit(request.bOnly1stAudit);
@@ -122,7 +151,7 @@ void ZlcMainWindow::runReportTemplate(const ReportRequest &request)
     Pagrex report;
     report.setReportXml(sXml);
     addRunParameters(report, request.pUsageType, request.sParams, nTransform);
-    connect(&report, &Pagrex::reportEnds, this, &ZlcMainWindow::OnReportEnds);
+    connect(&report, &Pagrex::reportEnds, this, &ZlcReportRuns::OnReportEnds);
 
     // The printer and preview outputs stay with this run (the preview one
     // until a window takes it); the PDF output goes with the report object.
@@ -163,15 +192,15 @@ void ZlcMainWindow::runReportTemplate(const ReportRequest &request)
         showReportPreview(report, static_cast<PagrexPreviewOutput *>(pOwnOutput.release()), request.bOnly1stAudit);
 }
 
-void ZlcMainWindow::showReportError(ReportDestination destination, const QString &sMessage)
+void ZlcReportRuns::showReportError(ReportDestination destination, const QString &sMessage)
 {
     const QString sText = destination == ReportDestination::Preview
         ? sMessage
         : QStringLiteral("Error on report generation: %1").arg(sMessage);
-    QMessageBox::critical(this, QLatin1String(kBoxTitle), sText);
+    QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), sText);
 }
 
-void ZlcMainWindow::showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit)
+void ZlcReportRuns::showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit)
 {
     // The window's print and export run the report again after the first
     // run's end has set the first audit back; each re-run has to read the
@@ -185,7 +214,7 @@ void ZlcMainWindow::showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutp
     pWindow->exec();
 }
 
-QString ZlcMainWindow::loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const
+QString ZlcReportRuns::loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const
 {
     nTransform = 0;
     QSqlQuery query(QSqlDatabase::database(m_pGlobal->connectionName(), false));
@@ -203,17 +232,77 @@ QString ZlcMainWindow::loadReportTemplate(const QString &sFormatName, quint32 &n
     return sXml;
 }
 
-QString ZlcMainWindow::readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform)
+QString ZlcReportRuns::readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform)
 {
     nTransform = decodeReportParams(baParams).descriptionTransform;
     return decodeReportDefinition(baData);
 }
 
-void ZlcMainWindow::selectReportAudit(bool bFirstAudit)
+void ZlcReportRuns::selectReportAudit(bool bFirstAudit)
 {
     if (!m_pGlobal->doubleAuditing())
         return;
     QSqlQuery query(QSqlDatabase::database(m_pGlobal->connectionName(), false));
     if (!query.exec(QStringLiteral("SELECT @pRefurb:= %1").arg(bFirstAudit ? 0 : 1)))
-        QMessageBox::information(this, QLatin1String(kBoxTitle), sqlErrorText(query.lastError()));
+        QMessageBox::information(m_pWindow, QLatin1String(kBoxTitle), sqlErrorText(query.lastError()));
+}
+
+void ZlcReportRuns::OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,
+                             bool bOpenFile, kExpFileType expFileType, bool /*bOnly1stAudit*/, bool bOnly2ndAudit)
+{
+    ZlcExportRun run(m_pWindow);
+    run.reset(bOpenFile, bOnly2ndAudit);
+    if (m_pPlugins->runExportPlugin(sFormatName, pUsageType, sParams, bOpenFile))
+        return;
+
+    ZlcExportFormatQuery format;
+    const ZlcExportFormatQuery::Status status =
+        format.prepare(sFormatName, pUsageType, sParams, m_pGlobal->doubleAuditing(), bOnly2ndAudit);
+    if (status != ZlcExportFormatQuery::Status::Ready) {
+        QWidget *pParent = status == ZlcExportFormatQuery::Status::NoQuery ? nullptr : m_pWindow;
+        QMessageBox::information(pParent, QLatin1String(kBoxTitle), ZlcExportFormatQuery::message(status, sParams));
+        return;
+    }
+    ZlxErrorCodes *pErrorCodes = run.errorCodesRegistry();
+    if (!format.owner().isEmpty())
+        pErrorCodes->load(format.owner());
+
+    bool bWritten = false;
+    {
+        // Selected right before the writer runs the query, and set back as
+        // soon as it is done, whether it wrote, failed or was cancelled.
+        ZlcExportAuditSelection audit;
+        QString sError;
+        if (format.selectsAudit() && !audit.select(bOnly2ndAudit, sError))
+            QMessageBox::information(m_pWindow, QLatin1String(kBoxTitle), sError);
+        bWritten = writeExportFile(run, format, sFormatName, pUsageType, sParams, bZip, expFileType);
+    }
+    const bool bPacked = bZip && !run.exportFolder.isEmpty();
+    if (!bWritten) {
+        if (bPacked)
+            run.removeExportFolder();
+        run.releaseErrorCodes();
+        return;
+    }
+    // A ZIP that could not be written has been said; no success follows it.
+    if (bPacked && !ZlcExportPictures(run).packExportFolder()) {
+        run.releaseErrorCodes();
+        return;
+    }
+    if (run.openAfterExport)
+        ZlcPlatform::openFile(bPacked ? run.zipFile : run.exportFile);
+    else
+        QMessageBox::information(m_pWindow, QLatin1String(kBoxTitle), tr("Export completed successfully"));
+    run.releaseErrorCodes();
+}
+
+void ZlcReportRuns::OnRunExport()
+{
+    auto *dialog = new ZlcExportDlg(m_pWindow, kUsageType::OptionsMenu, false);
+    dialog->setModal(true);
+    dialog->setPluginFormats(m_pPlugins->pluginDescriptions(kGeneralExportPluginKind));
+    if (dialog->exec() == QDialog::Accepted)
+        OnExport(dialog->formatName(), kUsageType::OptionsMenu, QString(), dialog->isZip(),
+                 dialog->isOpenFile(), dialog->expFileType(), dialog->isOnly1stAudit(), dialog->isOnly2ndAudit());
+    dialog->deleteLater();
 }

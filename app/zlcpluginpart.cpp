@@ -1,23 +1,19 @@
-// The main window as plug-in host: loading the libraries once per run,
-// finding them by name and kind, deciphering data they hand back, and this
-// server's ITAD target, which the ITAD upload plug-in needs.
+#include "app/zlcpluginpart.h"
 
-#include "app/zlcmainwindow.h"
-#include "app/zlcmainwindow_p.h"
 #include "app/storedconnection.h"
-
 #include "core/zlcglobal.h"
-#include "plugin/zqmplugininterface.h"
+#include "core/zlcpluginrun.h"
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
+#include "plugin/zqmplugininterface.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPluginLoader>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-
-using namespace ZlcMainWindowNames;
+#include <QWidget>
 
 namespace {
 
@@ -58,8 +54,8 @@ bool queryItadTarget(const QSqlDatabase &db, const ZlcGlobal *pGlobal, ItadTarge
 bool fetchItadTarget(const ZlcGlobal *pGlobal, ItadTarget &target)
 {
     StoredConnection admin;
-    if (!readStoredConnection(QLatin1String(ZlcMainWindow::kItadAdminKey),
-                              QLatin1String(ZlcMainWindow::kItadAdminDefault), pGlobal, admin))
+    if (!readStoredConnection(QLatin1String(ZlcPluginPart::kItadAdminKey),
+                              QLatin1String(ZlcPluginPart::kItadAdminDefault), pGlobal, admin))
         return false;
     QSqlDatabase db = openStoredConnection(admin, QLatin1String(kItadConnection));
     if (!db.isOpen())
@@ -69,15 +65,34 @@ bool fetchItadTarget(const ZlcGlobal *pGlobal, ItadTarget &target)
     return found;
 }
 
+// The last loaded plug-in that matches: a later one replaces an earlier one.
+template <class Match> ZqmPluginInterface *lastPlugin(const QList<ZqmPluginInterface *> &plugins, Match match)
+{
+    ZqmPluginInterface *pFound = nullptr;
+    for (ZqmPluginInterface *pPlugin : plugins) {
+        if (match(pPlugin))
+            pFound = pPlugin;
+    }
+    return pFound;
+}
+
 } // namespace
 
 // No built-in connection: the record is enciphered with the key the server
 // sends, so each installation supplies its own under kItadAdminKey.
-const char ZlcMainWindow::kItadAdminKey[] = "ITAD/AdminConnection";
-const char ZlcMainWindow::kItadAdminDefault[] = "";
+const char ZlcPluginPart::kItadAdminKey[] = "ITAD/AdminConnection";
+const char ZlcPluginPart::kItadAdminDefault[] = "";
 
-bool ZlcMainWindow::loadPlugins()
+ZlcPluginPart::ZlcPluginPart(ZlcGlobal *pGlobal, QWidget *pWindow)
+    : QObject(pWindow), m_pGlobal(pGlobal), m_pWindow(pWindow)
 {
+}
+
+bool ZlcPluginPart::loadOnce()
+{
+    if (m_bPluginsLoaded)
+        return false;
+    m_bPluginsLoaded = true;
     QDir folder(QCoreApplication::applicationDirPath());
     if (folder.cd(QStringLiteral("plugins")) && folder.cd(QStringLiteral("kelvaro"))) {
         const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -93,7 +108,7 @@ bool ZlcMainWindow::loadPlugins()
     return true;
 }
 
-ZqmPluginInterface *ZlcMainWindow::pluginByName(const QString &sName) const
+ZqmPluginInterface *ZlcPluginPart::pluginByName(const QString &sName) const
 {
     for (ZqmPluginInterface *plugin : m_lPlugins) {
         if (plugin->name() == sName)
@@ -102,7 +117,7 @@ ZqmPluginInterface *ZlcMainWindow::pluginByName(const QString &sName) const
     return nullptr;
 }
 
-QList<ZqmPluginInterface *> ZlcMainWindow::pluginsOfType(int nKind) const
+QList<ZqmPluginInterface *> ZlcPluginPart::pluginsOfType(int nKind) const
 {
     QList<ZqmPluginInterface *> result;
     for (ZqmPluginInterface *plugin : m_lPlugins) {
@@ -112,7 +127,7 @@ QList<ZqmPluginInterface *> ZlcMainWindow::pluginsOfType(int nKind) const
     return result;
 }
 
-QStringList ZlcMainWindow::pluginDescriptions(int nKind) const
+QStringList ZlcPluginPart::pluginDescriptions(int nKind) const
 {
     QStringList result;
     const QList<ZqmPluginInterface *> ofKind = pluginsOfType(nKind);
@@ -121,7 +136,43 @@ QStringList ZlcMainWindow::pluginDescriptions(int nKind) const
     return result;
 }
 
-void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &baData)
+bool ZlcPluginPart::runExportPlugin(const QString &sFormatName, kUsageType usage, const QString &sParams,
+                                    bool bOpenFile)
+{
+    ZqmPluginInterface *pPlugin =
+        lastPlugin(m_lPlugins, [&sFormatName](ZqmPluginInterface *p) { return p->description() == sFormatName; });
+    if (!pPlugin)
+        return false;
+    pPlugin->setDatabase(QSqlDatabase::database(m_pGlobal->connectionName()));
+    ZqmPluginInterface::ParamList params = {
+        {QStringLiteral("pMainServerID"), QVariant(m_pGlobal->mainServerId())},
+        {QStringLiteral("pOpenDocAfterExport"), QVariant(bOpenFile)},
+        {QStringLiteral("pDb"), QVariant(m_pGlobal->connectionName())},
+        {QStringLiteral("pUser"), QVariant(m_pGlobal->userName())},
+    };
+    if (usage == kUsageType::Lots)
+        params.append({QStringLiteral("pLotID"), QVariant(sParams.toUInt())});
+    pPlugin->setParams(params);
+    runPluginWidget(this, m_pWindow, pPlugin, pPlugin->type(), pPlugin->name());
+    return true;
+}
+
+bool ZlcPluginPart::runToolPlugin(const QString &sDescription)
+{
+    ZqmPluginInterface *pTool = lastPlugin(m_lPlugins, [&sDescription](ZqmPluginInterface *p) {
+        return p->type() == kToolPluginKind && p->description() == sDescription;
+    });
+    if (!pTool)
+        return false;
+    pTool->setDatabase(QSqlDatabase::database(m_pGlobal->connectionName()));
+    if (auto *pDialog = qobject_cast<QDialog *>(pTool->createWidget(m_pWindow))) {
+        pDialog->exec();
+        pDialog->deleteLater();
+    }
+    return true;
+}
+
+void ZlcPluginPart::OnGetBAData(const QString &sIdentifier, const QByteArray &baData)
 {
     // Empty bytes tell the plug-in that nothing could be read (no key yet,
     // or data that is no cipher text).
@@ -129,7 +180,7 @@ void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &ba
     emit OnSetBAData(sIdentifier, cipher.decrypt(baData));
 }
 
-void ZlcMainWindow::OnGetITADUploadData()
+void ZlcPluginPart::OnGetITADUploadData()
 {
     ItadTarget target;
     const bool found = fetchItadTarget(m_pGlobal, target);
