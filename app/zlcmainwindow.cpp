@@ -1,25 +1,18 @@
 #include "app/zlcmainwindow.h"
 
-#include "app/zlcmainwindow_p.h"
-
-#include "core/userentry.h"
-#include "lots/zlcclientview.h"
-#include "lots/zlcerasabledevsview.h"
 #include "core/zlcglobal.h"
 #include "app/zlcformatexchangepart.h"
 #include "app/zlcloginmain.h"
+#include "app/zlcmenuset.h"
 #include "app/zlcpluginpart.h"
+#include "app/zlcrecyclebin.h"
 #include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcstatusstrip.h"
+#include "app/zlctabbook.h"
 #include "app/zlcupdatecheck.h"
-#include "lots/zlcpackagesview.h"
 #include "admin/zlcpwddlg.h"
 #include "app/zlcstartupscripts.h"
-#include "core/zlcusers.h"
-#include "platform/zlcsettings.h"
-
-#include "server/zlbmainsrvview.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -31,12 +24,17 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <curl/curl.h>
 
-using namespace ZlcMainWindowNames;
+namespace {
+const char kBoxTitle[] = "Stalwen Manager";
+// After a login the link and the start-up scripts start once the first tabs
+// are up, from the event loop.
+constexpr int kConnectClientDelayMs = 300;
+constexpr int kStartupScriptsDelayMs = 500;
+} // namespace
 
 static void initProgramResources()
 {
@@ -55,6 +53,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     createUpdateCheck();
     m_pRuns = new ZlcReportRuns(m_pGlobal, m_pPlugins, this);
     m_pFormats = new ZlcFormatExchangePart(this);
+    createTabBook();
     showLoginView();
 }
 
@@ -106,9 +105,6 @@ void ZlcMainWindow::initResources()
 void ZlcMainWindow::initGlobals()
 {
     m_pGlobal = new ZlcGlobal(this);
-    m_pLoginView = nullptr;
-    m_bClosing = false;
-    m_nSelUnitsCount = 1;
     QCoreApplication::addLibraryPath(
         QStringLiteral("%1/%2").arg(QCoreApplication::applicationDirPath(), QStringLiteral("plugins")));
     curl_global_init(CURL_GLOBAL_ALL);
@@ -148,15 +144,15 @@ void ZlcMainWindow::connectServerLink()
     connect(m_pLink, &ZlcServerLinkPart::OnRecvSID, this, &ZlcMainWindow::OnRecvSID);
     connect(m_pLink, &ZlcServerLinkPart::OnLotInUse, this, &ZlcMainWindow::OnLotInUse);
     connect(m_pLink, &ZlcServerLinkPart::OnUnitInUse, this, &ZlcMainWindow::OnUnitInUse);
-    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pActDetached, &QAction::setEnabled);
+    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pMenus->action(ZlcMenuSet::Detached),
+            &QAction::setEnabled);
     connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
-    connect(m_pLink, &ZlcServerLinkPart::linkAccepted, this, &ZlcMainWindow::enableServerConsole);
+    connect(m_pLink, &ZlcServerLinkPart::linkAccepted, m_pMenus, &ZlcMenuSet::enableServerConsole);
 
     connect(m_pLink, &ZlcServerLinkPart::uploadTargetDue, m_pPlugins, &ZlcPluginPart::OnGetITADUploadData);
     connect(m_pLink, &ZlcServerLinkPart::linkDropped, this, [this]() {
-        m_pActServer->setEnabled(false);
-        if (m_pServerView)
-            emit m_pServerView->OnCloseServerView();
+        m_pMenus->action(ZlcMenuSet::Server)->setEnabled(false);
+        m_pTabBook->OnServerLinkDropped();
     });
 }
 
@@ -174,6 +170,16 @@ void ZlcMainWindow::OnViewExport()
 void ZlcMainWindow::OnViewImport()
 {
     m_pFormats->OnViewImport();
+}
+
+void ZlcMainWindow::createTabBook()
+{
+    m_pTabBook = new ZlcTabBook(m_pGlobal, this, m_pWgtMainArea, m_pHeaderLayout,
+                                {m_pRuns, m_pLink, m_pPlugins, m_pStrip});
+    m_pBin = new ZlcRecycleBin(m_pGlobal, m_pTabBook, m_pStrip, m_pMenus, m_pHeaderLayout, this);
+    connect(m_pTabBook, &ZlcTabBook::OnLotsTabShowing, m_pBin, &ZlcRecycleBin::OnLotsTabShowing);
+    connect(m_pTabBook, &ZlcTabBook::lotsViewDisposed, m_pBin, &ZlcRecycleBin::OnLotsViewDisposed);
+    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, m_pBin, &ZlcRecycleBin::OnViewRecycleBin);
 }
 
 void ZlcMainWindow::createUpdateCheck()
@@ -215,52 +221,34 @@ void ZlcMainWindow::createTabBar()
     m_pHeaderLayout = new QHBoxLayout(m_pFrmHeader);
     m_pHeaderLayout->setSpacing(1);
     m_pHeaderLayout->setContentsMargins(0, 0, 0, 0);
-    m_pTabBar = new QTabBar(this);
-    m_pTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_pTabBar->setDocumentMode(false);
-    m_pTabBar->setTabsClosable(true);
-    m_pTabBar->setExpanding(false);
-    m_pTabBar->setMovable(true);
-    m_pHeaderLayout->addWidget(m_pTabBar);
 
     m_pFrmHeader->hide();
     m_pStrip->hide();
     m_pStrip->statusLabel()->clear();
-    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, this, &ZlcMainWindow::OnViewRecycleBin);
     createMenus();
-    connect(m_pTabBar, &QTabBar::currentChanged, this, &ZlcMainWindow::OnCurrentTabChange);
-    connect(m_pTabBar, &QTabBar::tabCloseRequested, this, &ZlcMainWindow::OnCurrentTabClose);
 }
 
 void ZlcMainWindow::showLoginView()
 {
     m_pFrmHeader->hide();
-    m_pLoginView = new ZlcLoginMain(this);
-    connect(m_pLoginView, &ZlcLoginMain::OnFinished, this, &ZlcMainWindow::OnLoginFinished);
-    connect(m_pLoginView, &ZlcLoginMain::OnAppExit, this, &ZlcMainWindow::OnApplExit);
-    m_pWgtMainArea->addWidget(m_pLoginView);
-    m_pWgtMainArea->setCurrentWidget(m_pLoginView);
-    disableAllActions();
+    auto *loginView = new ZlcLoginMain(this);
+    connect(loginView, &ZlcLoginMain::OnFinished, this, &ZlcMainWindow::OnLoginFinished);
+    connect(loginView, &ZlcLoginMain::OnAppExit, this, &ZlcMainWindow::OnApplExit);
+    m_pTabBook->showLoginView(loginView);
+    m_pMenus->disableAll();
 }
 
 void ZlcMainWindow::OnLoginFinished()
 {
     readDoubleAuditing();
-    const QString loginTitle = m_pLoginView ? m_pLoginView->windowTitle() : QString();
-    if (m_pLoginView)
-        m_pWgtMainArea->removeWidget(m_pLoginView);
     m_pFrmHeader->show();
-    if (ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool())
-        OnAutoOpenTabs();
-    else
-        OnViewLots(QString());
-    applyUserRights();
-    if (!loginTitle.isEmpty())
-        disposeView(loginTitle);
+    m_pTabBook->openFirstTabs();
+    m_pMenus->applyUserRights();
     m_pStrip->show();
     QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
     if (m_pPlugins->loadOnce())
-        addToolPluginActions();
+        m_pMenus->addToolEntries(m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind),
+                                 [this](const QString &sTool) { m_pPlugins->runToolPlugin(sTool); });
     QTimer::singleShot(kStartupScriptsDelayMs, this, &ZlcMainWindow::OnStartupScripts);
 }
 
@@ -275,95 +263,14 @@ void ZlcMainWindow::readDoubleAuditing()
     m_pGlobal->setDoubleAuditing(on);
 }
 
-void ZlcMainWindow::OnAutoOpenTabs()
-{
-    if (ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool()) {
-        const QString saved = ZlcSettings::value(QLatin1String(kTabsRestoreTabs)).toString();
-        if (!saved.isEmpty()) {
-            const QStringList tabs = saved.split(QLatin1Char(','));
-            const int kind = loggedInUserKind();
-            for (const QString &tab : tabs) {
-                const QString params =
-                    ZlcSettings::value(QLatin1String(kTabsRestoreParams) + tab, QString()).toString();
-                openRestoredTab(tab, params, kind);
-            }
-            const QString current = ZlcSettings::value(QLatin1String(kTabsRestoreCurrent)).toString();
-            openRestoredTab(current, QString(), kind);
-        }
-    }
-    if (ZlcSettings::value(QStringLiteral("UVKMonitoring/AutoOpenTab"), false).toBool())
-        QTimer::singleShot(kBackgroundMonitoringDelayMs, this, &ZlcMainWindow::OnBgrndMonitoring);
-}
-
-void ZlcMainWindow::openRestoredTab(const QString &sTabText, const QString &sParams, int nUserKind)
-{
-    if (sTabText == QLatin1String(kLotsTitle))
-        OnViewLots(sParams);
-    else if (sTabText == QLatin1String(kErasableTitle))
-        OnViewErasableDevs(sParams);
-    else if (sTabText == QLatin1String(kPackagesTitle))
-        OnViewPackages(sParams);
-    else if (nUserKind == 0 && sTabText == QLatin1String(kTablesTitle))
-        OnViewTables();
-    else if (nUserKind == 0 && sTabText == QLatin1String(kCustFieldsTitle))
-        OnViewCustFields();
-}
-
-int ZlcMainWindow::loggedInUserKind() const
-{
-    // -1 when the user cannot be looked up: no kind-restricted tab opens.
-    ZlcUsers users;
-    users.load();
-    const UserEntry *user = users.user(m_pGlobal->userName());
-    return user ? user->kind() : -1;
-}
-
 void ZlcMainWindow::closeWorkspace()
 {
-    m_bClosing = true;
-    if (m_pWgtMainArea->currentWidget())
-        saveTabs();
     m_pStrip->statusLabel()->clear();
     m_pStrip->hide();
-    closeAllViews();
-    removeAllTabs();
+    m_pTabBook->closeWorkspace();
     m_pGlobal->setDoubleAuditing(false);
     m_pGlobal->setDuplicateDeletionMode(false);
     m_pGlobal->setRecycleBinMode(false);
-    m_bClosing = false;
-}
-
-void ZlcMainWindow::saveTabs()
-{
-    ZlcSettings::remove(QStringLiteral("TabsRestore/Params"));
-    const QWidget *current = m_pWgtMainArea->currentWidget();
-    const bool enabled = ZlcSettings::value(QLatin1String(kTabsRestoreEnabled), false).toBool();
-    if (!enabled || current->windowTitle() == QLatin1String(kLoginTitle)) {
-        ZlcSettings::remove(QLatin1String(kTabsRestoreTabs));
-        ZlcSettings::remove(QLatin1String(kTabsRestoreCurrent));
-        return;
-    }
-    QStringList tabs;
-    for (int i = 0; i < m_pTabBar->count(); ++i) {
-        const QString text = m_pTabBar->tabText(i);
-        if (text.contains(QLatin1String(kSelUnitsTitle)))
-            continue;
-        tabs << text;
-        ZlcSettings::setValue(QLatin1String(kTabsRestoreParams) + text, tabParamsOf(text));
-    }
-    ZlcSettings::setValue(QLatin1String(kTabsRestoreTabs), tabs.join(QLatin1Char(',')));
-    ZlcSettings::setValue(QLatin1String(kTabsRestoreCurrent), current->windowTitle());
-}
-
-QString ZlcMainWindow::tabParamsOf(const QString &sTabText) const
-{
-    if (sTabText == QLatin1String(kLotsTitle))
-        return m_pClientView ? m_pClientView->tabParams() : QString();
-    if (sTabText == QLatin1String(kErasableTitle))
-        return m_pErasableDevsView ? m_pErasableDevsView->tabParams() : QString();
-    if (sTabText == QLatin1String(kPackagesTitle))
-        return m_pPackagesView ? m_pPackagesView->tabParams() : QString();
-    return QString();
 }
 
 void ZlcMainWindow::OnViewLogin()

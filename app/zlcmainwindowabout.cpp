@@ -2,7 +2,6 @@
 // the plug-in installer.
 
 #include "app/zlcmainwindow.h"
-#include "app/zlcmainwindow_p.h"
 
 #include "app/zlcaboutplgnsdlg.h"
 #include "app/zlcpluginpart.h"
@@ -16,9 +15,11 @@
 #include <QTime>
 #include <QTimer>
 
-using namespace ZlcMainWindowNames;
-
 namespace {
+
+const char kBoxTitle[] = "Stalwen Manager";
+// The installer is started detached; the program quits just after it.
+constexpr int kQuitAfterInstallerMs = 100;
 const char kCompanyName[] = "Kelvaro";
 const char kNoticeLine[] = "Part of Stalwen Manager by Kelvaro.";
 const char kInstallerProgram[] = "zlbpluginutil";

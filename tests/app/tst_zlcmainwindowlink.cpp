@@ -9,6 +9,7 @@
 #include "app/zlcpluginpart.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcsrvnotifdlg.h"
+#include "app/zlctabbook.h"
 #include "bounded/servertext.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
@@ -582,7 +583,7 @@ private slots:
         QVERIFY(linkAccepted(QStringLiteral("boss"), acceptedInfo(2)));
         QVERIFY(menuAction("act_Server")->isEnabled());
         QVERIFY(menuAction("act_Detached")->isEnabled());
-        window.OnViewServer();
+        window.tabBook()->OnViewServer();
         QVERIFY(tabTexts(window).contains(QStringLiteral("Server console")));
 
         m_peer->closeClient();

@@ -1,5 +1,6 @@
 #include "support/mainwindowfixture.h"
 
+#include "app/zlcmenuset.h"
 #include "core/userentry.h"
 #include "core/zlcusers.h"
 
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(openShared(m_sDatabase));
         ZlcUsers users;
         QVERIFY(users.load());
-        QCOMPARE(window.userSeesAllOwners(users.user(user)), expected);
+        QCOMPARE(ZlcMenuSet::userSeesAllOwners(users.user(user)), expected);
     }
 
     void unreadableOwnersGrantNothing()
@@ -199,11 +200,11 @@ private slots:
         QVERIFY(openShared(m_sDatabase));
         ZlcUsers users;
         QVERIFY(users.load());
-        const bool seen = window.userSeesAllOwners(users.user(QStringLiteral("clerk2")));
+        const bool seen = ZlcMenuSet::userSeesAllOwners(users.user(QStringLiteral("clerk2")));
         QVERIFY(exec(m_sDatabase, QStringLiteral("RENAME TABLE Lots_Owners_gone TO Lots_Owners")));
         QVERIFY(!seen);
         // "manager" and the "0" list need no look-up.
-        QVERIFY(window.userSeesAllOwners(users.user(QStringLiteral("manager"))));
+        QVERIFY(ZlcMenuSet::userSeesAllOwners(users.user(QStringLiteral("manager"))));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/zlcreportruns.h"
 #include "app/zlcstatusstrip.h"
+#include "app/zlctabbook.h"
 #include "report/designer/pxdmainwindow.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcerasabledevsview.h"
@@ -191,9 +192,9 @@ private slots:
             QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
             QCOMPARE(tabTexts(window), QStringList{kLots});
             action(menuBar, "act_Units")->trigger();
-            window.OnViewPackages(packageParams);
+            window.tabBook()->OnViewPackages(packageParams);
             QCOMPARE(tabTexts(window), (QStringList{kLots, kUnits, kPackages}));
-            window.OnViewLots();
+            window.tabBook()->OnViewLots();
             QCOMPARE(runUntilQuit([&]() { action(menuBar, "act_Exit")->trigger(); }), 0);
 
             QCOMPARE(ZlcSettings::value(QStringLiteral("TabsRestore/Tabs")).toString(),
@@ -325,10 +326,10 @@ private slots:
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         // The tab restores only a lot that is open.
         QVERIFY(exec(m_sDatabase, QStringLiteral("INSERT INTO Lots (LotID, Status) VALUES (1000, 0)")));
-        window.OnViewErasableDevs(QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
-        window.OnViewLots();
+        window.tabBook()->OnViewErasableDevs(QStringLiteral("LotID:1000;Secured:1;NotSecured:0"));
+        window.tabBook()->OnViewLots();
         QCOMPARE(currentTitle(window), kLots);
-        window.OnViewErasableDevs(QStringLiteral("LotID:5;Secured:0;NotSecured:0"));
+        window.tabBook()->OnViewErasableDevs(QStringLiteral("LotID:5;Secured:0;NotSecured:0"));
         QCOMPARE(tabTexts(window), (QStringList{kLots, QStringLiteral("Erasable devices")}));
         QCOMPARE(currentTitle(window), QStringLiteral("Erasable devices"));
         QCOMPARE(window.findChild<ZlcErasableDevsView *>()->tabParams(),
@@ -351,7 +352,7 @@ private slots:
         QVERIFY2(storeReportTemplate(sharedConnection(), QStringLiteral("Erasures"), 3, 0,
                                      QStringLiteral("<Pagrex/>"), &sError),
                  qPrintable(sError));
-        window.OnViewErasableDevs(QStringLiteral("LotID:0;Secured:1;NotSecured:1"));
+        window.tabBook()->OnViewErasableDevs(QStringLiteral("LotID:0;Secured:1;NotSecured:1"));
         auto *view = window.findChild<ZlcErasableDevsView *>();
         view->findChild<QComboBox *>(QStringLiteral("cmb_Lot"))->setCurrentIndex(0);
         QVERIFY(!view->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs"))->isEnabled());
@@ -406,7 +407,7 @@ private slots:
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         ZlcGlobal::instance()->setRequiredBuild(build);
-        window.OnViewServer();
+        window.tabBook()->OnViewServer();
         QCOMPARE(tabTexts(window).contains(QStringLiteral("Server console")), opens);
         QCOMPARE(answerer.boxes.size(), opens ? 0 : 1);
         if (!opens) {
@@ -433,7 +434,7 @@ private slots:
         ZlcGlobal::instance()->setServerCapability(capability);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         QCOMPARE(action(menuBar, "act_Detached")->isEnabled(), opens);
-        window.OnViewDetachedDevs();
+        window.tabBook()->OnViewDetachedDevs();
         QCOMPARE(tabTexts(window).contains(QStringLiteral("Detached devices")), opens);
     }
 
