@@ -25,6 +25,7 @@
 #include "core/zlcglobal.h"
 #include "devices/zlcdevicecodes.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxteardown.h"
 
 using namespace ZlcDeviceCodes;
 
@@ -56,43 +57,76 @@ QSqlDatabase sharedDatabase()
 
 } // namespace
 
+struct ZlcErasedDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_SingleTop = nullptr;
+    QLineEdit *lne_DevModel = nullptr;
+    QLineEdit *lne_DevSerial = nullptr;
+    QFrame *frm_MultiTop = nullptr;
+    QListWidget *lwg_Devices = nullptr;
+    QLabel *label_2 = nullptr;
+    QRadioButton *rbt_Degaussed = nullptr;
+    QRadioButton *rbt_Destroyed = nullptr;
+    QRadioButton *rbt_PowerWash = nullptr;
+    QRadioButton *rbt_ErasedExt = nullptr;
+    QComboBox *cmb_ErsProduct = nullptr;
+    QLabel *lbl_Method = nullptr;
+    QComboBox *cmb_ErsMethod = nullptr;
+    QLabel *label_3 = nullptr;
+    QComboBox *cmb_User = nullptr;
+    QLineEdit *lne_Password = nullptr;
+    QLabel *lbl_Hint = nullptr;
+    QLabel *lbl_Status = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+    QPushButton *btn_Ok = nullptr;
+};
+
 ZlcErasedDlg::ZlcErasedDlg(QWidget *parent, const QList<quint32> &deviceIds)
     : QDialog(parent)
     , m_lDeviceIds(deviceIds)
     , m_bSingleDevice(deviceIds.size() == 1)
+    , m_form(new Form)
 {
+    Form &f = *m_form;
     buildForm();
     setWindowTitle(QStringLiteral("Certificate of degaussing/destruction/external erasure"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    frm_Main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(QStringLiteral("frm_Main"), 3, QString()));
-    btn_Ok->setEnabled(false);
-    lbl_Status->clear();
-    cmb_User->lineEdit()->setReadOnly(true);
+    f.frm_Main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(QStringLiteral("frm_Main"), 3, QString()));
+    f.btn_Ok->setEnabled(false);
+    f.lbl_Status->clear();
+    f.cmb_User->lineEdit()->setReadOnly(true);
 
     loadUserNames();
     if (m_bSingleDevice) {
         loadDevice(m_lDeviceIds.first());
-        frm_MultiTop->hide();
+        f.frm_MultiTop->hide();
     } else {
         listUnits();
-        frm_SingleTop->hide();
+        f.frm_SingleTop->hide();
     }
     connectSignals();
     OnUpdateCtrlStates();
+}
+
+ZlcErasedDlg::~ZlcErasedDlg()
+{
+    ZlxTeardown::closeDialog(this);
 }
 
 // --- the form --------------------------------------------------------------
 
 void ZlcErasedDlg::buildForm()
 {
+    Form &f = *m_form;
     resize(540, 553);
     setMinimumSize(473, 472);
     auto *outer = new QVBoxLayout(this);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    outer->addWidget(frm_Main);
-    auto *main = new QVBoxLayout(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    outer->addWidget(f.frm_Main);
+    auto *main = new QVBoxLayout(f.frm_Main);
     buildDeviceFrames(main);
     buildModes(main);
     buildSignIn(main);
@@ -102,126 +136,134 @@ void ZlcErasedDlg::buildForm()
 
 void ZlcErasedDlg::buildDeviceFrames(QVBoxLayout *main)
 {
-    frm_SingleTop = new QFrame(frm_Main);
-    frm_SingleTop->setObjectName(QStringLiteral("frm_SingleTop"));
-    auto *single = new QFormLayout(frm_SingleTop);
-    lne_DevModel = new QLineEdit(frm_SingleTop);
-    lne_DevModel->setObjectName(QStringLiteral("lne_DevModel"));
-    lne_DevSerial = new QLineEdit(frm_SingleTop);
-    lne_DevSerial->setObjectName(QStringLiteral("lne_DevSerial"));
-    single->addRow(QStringLiteral("Drive/Device model:"), lne_DevModel);
-    single->addRow(QStringLiteral("Serial number:"), lne_DevSerial);
-    main->addWidget(frm_SingleTop);
+    Form &f = *m_form;
+    f.frm_SingleTop = new QFrame(f.frm_Main);
+    f.frm_SingleTop->setObjectName(QStringLiteral("frm_SingleTop"));
+    auto *single = new QFormLayout(f.frm_SingleTop);
+    f.lne_DevModel = new QLineEdit(f.frm_SingleTop);
+    f.lne_DevModel->setObjectName(QStringLiteral("lne_DevModel"));
+    f.lne_DevSerial = new QLineEdit(f.frm_SingleTop);
+    f.lne_DevSerial->setObjectName(QStringLiteral("lne_DevSerial"));
+    single->addRow(QStringLiteral("Drive/Device model:"), f.lne_DevModel);
+    single->addRow(QStringLiteral("Serial number:"), f.lne_DevSerial);
+    main->addWidget(f.frm_SingleTop);
 
-    frm_MultiTop = new QFrame(frm_Main);
-    frm_MultiTop->setObjectName(QStringLiteral("frm_MultiTop"));
-    auto *multi = new QVBoxLayout(frm_MultiTop);
-    multi->addWidget(new QLabel(QStringLiteral("Devices for the following units will be certified:"), frm_MultiTop));
-    lwg_Devices = new QListWidget(frm_MultiTop);
-    lwg_Devices->setObjectName(QStringLiteral("lwg_Devices"));
-    multi->addWidget(lwg_Devices);
-    main->addWidget(frm_MultiTop);
+    f.frm_MultiTop = new QFrame(f.frm_Main);
+    f.frm_MultiTop->setObjectName(QStringLiteral("frm_MultiTop"));
+    auto *multi = new QVBoxLayout(f.frm_MultiTop);
+    multi->addWidget(new QLabel(QStringLiteral("Devices for the following units will be certified:"), f.frm_MultiTop));
+    f.lwg_Devices = new QListWidget(f.frm_MultiTop);
+    f.lwg_Devices->setObjectName(QStringLiteral("lwg_Devices"));
+    multi->addWidget(f.lwg_Devices);
+    main->addWidget(f.frm_MultiTop);
 }
 
 void ZlcErasedDlg::buildModes(QVBoxLayout *main)
 {
-    label_2 = new QLabel(QStringLiteral("I certify that the drive/device(s) specified above has been"), frm_Main);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    main->addWidget(label_2);
+    Form &f = *m_form;
+    f.label_2 = new QLabel(QStringLiteral("I certify that the drive/device(s) specified above has been"), f.frm_Main);
+    f.label_2->setObjectName(QStringLiteral("label_2"));
+    main->addWidget(f.label_2);
 
-    auto *modes = new QFrame(frm_Main);
+    auto *modes = new QFrame(f.frm_Main);
     auto *grid = new QGridLayout(modes);
     auto radio = [modes](const char *pName, const char *pText) {
         auto *button = new QRadioButton(QString::fromLatin1(pText), modes);
         button->setObjectName(QString::fromLatin1(pName));
         return button;
     };
-    rbt_Degaussed = radio("rbt_Degaussed", "Degaussed");
-    rbt_Destroyed = radio("rbt_Destroyed", "Destroyed");
-    rbt_PowerWash = radio("rbt_PowerWash", "PowerWashed");
-    rbt_ErasedExt = radio("rbt_ErasedExt", "Erased using this product:");
-    cmb_ErsProduct = new QComboBox(modes);
-    cmb_ErsProduct->setObjectName(QStringLiteral("cmb_ErsProduct"));
-    cmb_ErsProduct->setEditable(true);
-    lbl_Method = new QLabel(QStringLiteral("and this method:   "), modes);
-    lbl_Method->setObjectName(QStringLiteral("lbl_Method"));
-    cmb_ErsMethod = new QComboBox(modes);
-    cmb_ErsMethod->setObjectName(QStringLiteral("cmb_ErsMethod"));
-    cmb_ErsMethod->setEditable(true);
-    grid->addWidget(rbt_Degaussed, 0, 0, 1, 2);
-    grid->addWidget(rbt_Destroyed, 1, 0, 1, 2);
-    grid->addWidget(rbt_PowerWash, 2, 0, 1, 2);
-    grid->addWidget(rbt_ErasedExt, 3, 0);
-    grid->addWidget(cmb_ErsProduct, 3, 1);
-    grid->addWidget(lbl_Method, 4, 0, Qt::AlignRight);
-    grid->addWidget(cmb_ErsMethod, 4, 1);
+    f.rbt_Degaussed = radio("rbt_Degaussed", "Degaussed");
+    f.rbt_Destroyed = radio("rbt_Destroyed", "Destroyed");
+    f.rbt_PowerWash = radio("rbt_PowerWash", "PowerWashed");
+    f.rbt_ErasedExt = radio("rbt_ErasedExt", "Erased using this product:");
+    f.cmb_ErsProduct = new QComboBox(modes);
+    f.cmb_ErsProduct->setObjectName(QStringLiteral("cmb_ErsProduct"));
+    f.cmb_ErsProduct->setEditable(true);
+    f.lbl_Method = new QLabel(QStringLiteral("and this method:   "), modes);
+    f.lbl_Method->setObjectName(QStringLiteral("lbl_Method"));
+    f.cmb_ErsMethod = new QComboBox(modes);
+    f.cmb_ErsMethod->setObjectName(QStringLiteral("cmb_ErsMethod"));
+    f.cmb_ErsMethod->setEditable(true);
+    grid->addWidget(f.rbt_Degaussed, 0, 0, 1, 2);
+    grid->addWidget(f.rbt_Destroyed, 1, 0, 1, 2);
+    grid->addWidget(f.rbt_PowerWash, 2, 0, 1, 2);
+    grid->addWidget(f.rbt_ErasedExt, 3, 0);
+    grid->addWidget(f.cmb_ErsProduct, 3, 1);
+    grid->addWidget(f.lbl_Method, 4, 0, Qt::AlignRight);
+    grid->addWidget(f.cmb_ErsMethod, 4, 1);
     main->addWidget(modes);
 }
 
 void ZlcErasedDlg::buildSignIn(QVBoxLayout *main)
 {
-    label_3 = new QLabel(
-        QStringLiteral("under my supervision and in accordance with the procedures approved by my company"), frm_Main);
-    label_3->setObjectName(QStringLiteral("label_3"));
-    label_3->setWordWrap(true);
-    main->addWidget(label_3);
+    Form &f = *m_form;
+    f.label_3 = new QLabel(
+        QStringLiteral("under my supervision and in accordance with the procedures approved by my company"),
+        f.frm_Main);
+    f.label_3->setObjectName(QStringLiteral("label_3"));
+    f.label_3->setWordWrap(true);
+    main->addWidget(f.label_3);
 
     auto *signIn = new QFormLayout();
-    cmb_User = new QComboBox(frm_Main);
-    cmb_User->setObjectName(QStringLiteral("cmb_User"));
-    cmb_User->setEditable(true);
-    lne_Password = new QLineEdit(frm_Main);
-    lne_Password->setObjectName(QStringLiteral("lne_Password"));
-    lne_Password->setEchoMode(QLineEdit::Password);
-    signIn->addRow(QStringLiteral("User:"), cmb_User);
-    signIn->addRow(QStringLiteral("Password:"), lne_Password);
+    f.cmb_User = new QComboBox(f.frm_Main);
+    f.cmb_User->setObjectName(QStringLiteral("cmb_User"));
+    f.cmb_User->setEditable(true);
+    f.lne_Password = new QLineEdit(f.frm_Main);
+    f.lne_Password->setObjectName(QStringLiteral("lne_Password"));
+    f.lne_Password->setEchoMode(QLineEdit::Password);
+    signIn->addRow(QStringLiteral("User:"), f.cmb_User);
+    signIn->addRow(QStringLiteral("Password:"), f.lne_Password);
     main->addLayout(signIn);
-    lbl_Hint = new QLabel(QStringLiteral("(Press Enter to connect)"), frm_Main);
-    lbl_Hint->setObjectName(QStringLiteral("lbl_Hint"));
-    main->addWidget(lbl_Hint);
-    lbl_Status = new QLabel(frm_Main);
-    lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
-    main->addWidget(lbl_Status);
+    f.lbl_Hint = new QLabel(QStringLiteral("(Press Enter to connect)"), f.frm_Main);
+    f.lbl_Hint->setObjectName(QStringLiteral("lbl_Hint"));
+    main->addWidget(f.lbl_Hint);
+    f.lbl_Status = new QLabel(f.frm_Main);
+    f.lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
+    main->addWidget(f.lbl_Status);
     main->addStretch();
 }
 
 void ZlcErasedDlg::buildButtons(QVBoxLayout *main)
 {
+    Form &f = *m_form;
     auto *buttons = new QHBoxLayout();
     buttons->addStretch();
-    btn_Cancel = new QPushButton(QStringLiteral("Cancel"), frm_Main);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    btn_Ok = new QPushButton(QStringLiteral("Ok"), frm_Main);
-    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
+    f.btn_Cancel = new QPushButton(QStringLiteral("Cancel"), f.frm_Main);
+    f.btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    f.btn_Ok = new QPushButton(QStringLiteral("Ok"), f.frm_Main);
+    f.btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
     // Enter belongs to the password field: it signs in, never confirms.
-    for (QPushButton *button : {btn_Cancel, btn_Ok}) {
+    for (QPushButton *button : {f.btn_Cancel, f.btn_Ok}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    buttons->addWidget(btn_Cancel);
-    buttons->addWidget(btn_Ok);
+    buttons->addWidget(f.btn_Cancel);
+    buttons->addWidget(f.btn_Ok);
     main->addLayout(buttons);
 }
 
 void ZlcErasedDlg::orderTabs()
 {
-    const QList<QWidget *> order = {lne_DevModel,  lne_DevSerial,  rbt_Degaussed, rbt_Destroyed, rbt_PowerWash,
-                                    rbt_ErasedExt, cmb_ErsProduct, cmb_ErsMethod, cmb_User,      lne_Password,
-                                    btn_Ok,        btn_Cancel,     lwg_Devices};
+    Form &f = *m_form;
+    const QList<QWidget *> order = {f.lne_DevModel,   f.lne_DevSerial, f.rbt_Degaussed, f.rbt_Destroyed,
+                                    f.rbt_PowerWash,  f.rbt_ErasedExt, f.cmb_ErsProduct, f.cmb_ErsMethod,
+                                    f.cmb_User,       f.lne_Password,  f.btn_Ok,        f.btn_Cancel,
+                                    f.lwg_Devices};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ZlcErasedDlg::connectSignals()
 {
-    connect(cmb_User, qOverload<int>(&QComboBox::currentIndexChanged), this, &ZlcErasedDlg::OnCancelSignIn);
-    connect(lne_Password, &QLineEdit::textChanged, this, &ZlcErasedDlg::OnCancelSignIn);
-    connect(lne_Password, &QLineEdit::returnPressed, this, &ZlcErasedDlg::OnUserSignIn);
-    for (QRadioButton *button : {rbt_Degaussed, rbt_Destroyed, rbt_PowerWash, rbt_ErasedExt})
+    Form &f = *m_form;
+    connect(f.cmb_User, qOverload<int>(&QComboBox::currentIndexChanged), this, &ZlcErasedDlg::OnCancelSignIn);
+    connect(f.lne_Password, &QLineEdit::textChanged, this, &ZlcErasedDlg::OnCancelSignIn);
+    connect(f.lne_Password, &QLineEdit::returnPressed, this, &ZlcErasedDlg::OnUserSignIn);
+    for (QRadioButton *button : {f.rbt_Degaussed, f.rbt_Destroyed, f.rbt_PowerWash, f.rbt_ErasedExt})
         connect(button, &QRadioButton::toggled, this, &ZlcErasedDlg::OnUpdateCtrlStates);
-    connect(rbt_ErasedExt, &QRadioButton::toggled, this, &ZlcErasedDlg::OnLoadExtProdAndMethods);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcErasedDlg::OnCancel);
-    connect(btn_Ok, &QPushButton::clicked, this, &ZlcErasedDlg::OnAccept);
+    connect(f.rbt_ErasedExt, &QRadioButton::toggled, this, &ZlcErasedDlg::OnLoadExtProdAndMethods);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcErasedDlg::OnCancel);
+    connect(f.btn_Ok, &QPushButton::clicked, this, &ZlcErasedDlg::OnAccept);
 }
 
 // --- loading ---------------------------------------------------------------
@@ -232,7 +274,7 @@ void ZlcErasedDlg::loadUserNames()
     if (!query.exec(QStringLiteral("SELECT UserName FROM Users")))
         return;
     while (query.next())
-        cmb_User->addItem(query.value(0).toString());
+        m_form->cmb_User->addItem(query.value(0).toString());
 }
 
 bool ZlcErasedDlg::storedPasswordHash(const QString &sUserName, QString &sHash) const
@@ -264,7 +306,7 @@ void ZlcErasedDlg::listUnits()
     if (!query.exec(QStringLiteral("select UnitID from Units_Devices where ID in (%1)").arg(ids.join(QLatin1Char(',')))))
         return;
     while (query.next())
-        lwg_Devices->addItem(QString::number(query.value(0).toUInt()));
+        m_form->lwg_Devices->addItem(QString::number(query.value(0).toUInt()));
 }
 
 bool ZlcErasedDlg::loadDevice(quint32 nId)
@@ -309,8 +351,8 @@ bool ZlcErasedDlg::loadDevice(quint32 nId)
         m_device.serial = m_device.hostSerial;
 
     if (m_bSingleDevice) {
-        lne_DevModel->setText(m_device.model);
-        lne_DevSerial->setText(m_device.serial);
+        m_form->lne_DevModel->setText(m_device.model);
+        m_form->lne_DevSerial->setText(m_device.serial);
     }
     return bFound;
 }
@@ -319,51 +361,54 @@ bool ZlcErasedDlg::loadDevice(quint32 nId)
 
 void ZlcErasedDlg::OnUpdateCtrlStates()
 {
-    const bool bModeChosen = rbt_Degaussed->isChecked() || rbt_Destroyed->isChecked()
-                             || rbt_PowerWash->isChecked() || rbt_ErasedExt->isChecked();
-    btn_Ok->setEnabled(m_bSignedIn && bModeChosen);
-    for (QLineEdit *edit : {lne_DevModel, lne_DevSerial}) {
+    Form &f = *m_form;
+    const bool bModeChosen = f.rbt_Degaussed->isChecked() || f.rbt_Destroyed->isChecked()
+                             || f.rbt_PowerWash->isChecked() || f.rbt_ErasedExt->isChecked();
+    f.btn_Ok->setEnabled(m_bSignedIn && bModeChosen);
+    for (QLineEdit *edit : {f.lne_DevModel, f.lne_DevSerial}) {
         edit->setReadOnly(!edit->text().isEmpty());
         edit->setEnabled(!edit->isReadOnly());
     }
-    cmb_ErsProduct->setEnabled(rbt_ErasedExt->isChecked());
-    cmb_ErsMethod->setEnabled(rbt_ErasedExt->isChecked());
+    f.cmb_ErsProduct->setEnabled(f.rbt_ErasedExt->isChecked());
+    f.cmb_ErsMethod->setEnabled(f.rbt_ErasedExt->isChecked());
 }
 
 void ZlcErasedDlg::OnLoadExtProdAndMethods()
 {
-    if (cmb_ErsProduct->count() > 0 || cmb_ErsMethod->count() > 0
-        || !cmb_ErsProduct->currentText().isEmpty() || !cmb_ErsMethod->currentText().isEmpty())
+    Form &f = *m_form;
+    if (f.cmb_ErsProduct->count() > 0 || f.cmb_ErsMethod->count() > 0
+        || !f.cmb_ErsProduct->currentText().isEmpty() || !f.cmb_ErsMethod->currentText().isEmpty())
         return;
-    cmb_ErsProduct->addItem(QString());
-    cmb_ErsProduct->addItems(storedList(kProductsList));
-    cmb_ErsMethod->addItem(QString());
-    cmb_ErsMethod->addItems(storedList(kMethodsList));
-    cmb_ErsProduct->setCurrentText(storedText(kProductsLast));
-    cmb_ErsMethod->setCurrentText(storedText(kMethodsLast));
+    f.cmb_ErsProduct->addItem(QString());
+    f.cmb_ErsProduct->addItems(storedList(kProductsList));
+    f.cmb_ErsMethod->addItem(QString());
+    f.cmb_ErsMethod->addItems(storedList(kMethodsList));
+    f.cmb_ErsProduct->setCurrentText(storedText(kProductsLast));
+    f.cmb_ErsMethod->setCurrentText(storedText(kMethodsLast));
 }
 
 void ZlcErasedDlg::OnCancelSignIn()
 {
     m_bSignedIn = false;
-    lbl_Status->clear();
+    m_form->lbl_Status->clear();
     OnUpdateCtrlStates();
 }
 
 void ZlcErasedDlg::OnUserSignIn()
 {
+    Form &f = *m_form;
     m_bSignedIn = false;
     QString sStoredHash;
-    if (storedPasswordHash(cmb_User->currentText(), sStoredHash)) {
-        if (ZlcGlobal::passwordHash(lne_Password->text()) == sStoredHash) {
+    if (storedPasswordHash(f.cmb_User->currentText(), sStoredHash)) {
+        if (ZlcGlobal::passwordHash(f.lne_Password->text()) == sStoredHash) {
             m_bSignedIn = true;
-            lbl_Status->setText(QStringLiteral("Sign-in correct"));
-            lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: green; }"));
+            f.lbl_Status->setText(QStringLiteral("Sign-in correct"));
+            f.lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: green; }"));
         } else {
-            lbl_Status->setText(QStringLiteral("Wrong password, please try again"));
-            lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: #DF0101; }"));
+            f.lbl_Status->setText(QStringLiteral("Wrong password, please try again"));
+            f.lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: #DF0101; }"));
         }
-        lbl_Status->setVisible(true);
+        f.lbl_Status->setVisible(true);
     }
     OnUpdateCtrlStates();
 }
@@ -372,39 +417,41 @@ void ZlcErasedDlg::OnUserSignIn()
 
 quint32 ZlcErasedDlg::chosenCode() const
 {
-    if (rbt_Degaussed->isChecked())
+    if (m_form->rbt_Degaussed->isChecked())
         return kErasedDegaussed;
-    if (rbt_Destroyed->isChecked())
+    if (m_form->rbt_Destroyed->isChecked())
         return kErasedDestroyed;
     return kErasedOutside;
 }
 
 QString ZlcErasedDlg::externalMethodText() const
 {
-    if (rbt_PowerWash->isChecked())
+    const Form &f = *m_form;
+    if (f.rbt_PowerWash->isChecked())
         return QStringLiteral("PowerWashed");
     const QString sNotSpecified = QStringLiteral("Not specified");
-    const QString sProduct = cmb_ErsProduct->currentText().trimmed();
-    const QString sMethod = cmb_ErsMethod->currentText().trimmed();
+    const QString sProduct = f.cmb_ErsProduct->currentText().trimmed();
+    const QString sMethod = f.cmb_ErsMethod->currentText().trimmed();
     return QStringLiteral("%1 - %2").arg(sProduct.isEmpty() ? sNotSpecified : sProduct,
                                          sMethod.isEmpty() ? sNotSpecified : sMethod);
 }
 
 QString ZlcErasedDlg::wipeMethod() const
 {
-    if (rbt_Degaussed->isChecked())
+    const Form &f = *m_form;
+    if (f.rbt_Degaussed->isChecked())
         return QStringLiteral("Degaussed");
-    if (rbt_Destroyed->isChecked())
+    if (f.rbt_Destroyed->isChecked())
         return QStringLiteral("Destroyed");
-    if (rbt_PowerWash->isChecked())
+    if (f.rbt_PowerWash->isChecked())
         return QStringLiteral("PowerWashed");
-    return cmb_ErsMethod->currentText();
+    return f.cmb_ErsMethod->currentText();
 }
 
 QString ZlcErasedDlg::productVersion() const
 {
-    if (rbt_ErasedExt->isChecked())
-        return cmb_ErsProduct->currentText();
+    if (m_form->rbt_ErasedExt->isChecked())
+        return m_form->cmb_ErsProduct->currentText();
     return QStringLiteral("ZQM 228 ( %1 )").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
@@ -485,8 +532,8 @@ void ZlcErasedDlg::showStoreError(const QString &sText)
 
 void ZlcErasedDlg::saveProductsAndMethods()
 {
-    const QString sProduct = cmb_ErsProduct->currentText().trimmed();
-    const QString sMethod = cmb_ErsMethod->currentText().trimmed();
+    const QString sProduct = m_form->cmb_ErsProduct->currentText().trimmed();
+    const QString sMethod = m_form->cmb_ErsMethod->currentText().trimmed();
     QStringList products = storedList(kProductsList);
     QStringList methods = storedList(kMethodsList);
     products << sProduct;
@@ -516,18 +563,19 @@ void ZlcErasedDlg::OnCancel()
 
 void ZlcErasedDlg::acceptSingleDevice()
 {
-    if (lne_DevModel->text().trimmed().isEmpty()) {
+    Form &f = *m_form;
+    if (f.lne_DevModel->text().trimmed().isEmpty()) {
         message(QStringLiteral("Please enter a device model name."));
-        lne_DevModel->setFocus();
+        f.lne_DevModel->setFocus();
         return;
     }
-    if (lne_DevSerial->text().trimmed().isEmpty()) {
+    if (f.lne_DevSerial->text().trimmed().isEmpty()) {
         message(QStringLiteral("Please enter a device serial number."));
-        lne_DevSerial->setFocus();
+        f.lne_DevSerial->setFocus();
         return;
     }
-    m_device.model = lne_DevModel->text();
-    m_device.serial = lne_DevSerial->text();
+    m_device.model = f.lne_DevModel->text();
+    m_device.serial = f.lne_DevSerial->text();
 
     const quint32 nCode = chosenCode();
     m_bUnusableData = false;

@@ -10,15 +10,10 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 #include "devices/zlccertificatebuilder.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 class QVBoxLayout;
 
 class ZlcErasedDlg : public QDialog
@@ -29,6 +24,7 @@ public:
     // several: the units are listed and devices without model or serial
     // are skipped.
     ZlcErasedDlg(QWidget *parent, const QList<quint32> &deviceIds);
+    ~ZlcErasedDlg() override;
 
     // The Units_Devices IDs to sign, in the order given.
     QList<quint32> deviceIds() const { return m_lDeviceIds; }
@@ -48,6 +44,8 @@ private slots:
     void OnCancel();
 
 private:
+    struct Form;
+
     void buildForm();
     void buildDeviceFrames(QVBoxLayout *main);
     void buildModes(QVBoxLayout *main);
@@ -78,25 +76,5 @@ private:
     bool m_bUnusableData = false;
     ZlcCertificateBuilder::Device m_device;
 
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_SingleTop = nullptr;
-    QLineEdit *lne_DevModel = nullptr;
-    QLineEdit *lne_DevSerial = nullptr;
-    QFrame *frm_MultiTop = nullptr;
-    QListWidget *lwg_Devices = nullptr;
-    QLabel *label_2 = nullptr;
-    QRadioButton *rbt_Degaussed = nullptr;
-    QRadioButton *rbt_Destroyed = nullptr;
-    QRadioButton *rbt_PowerWash = nullptr;
-    QRadioButton *rbt_ErasedExt = nullptr;
-    QComboBox *cmb_ErsProduct = nullptr;
-    QLabel *lbl_Method = nullptr;
-    QComboBox *cmb_ErsMethod = nullptr;
-    QLabel *label_3 = nullptr;
-    QComboBox *cmb_User = nullptr;
-    QLineEdit *lne_Password = nullptr;
-    QLabel *lbl_Hint = nullptr;
-    QLabel *lbl_Status = nullptr;
-    QPushButton *btn_Cancel = nullptr;
-    QPushButton *btn_Ok = nullptr;
+    std::unique_ptr<Form> m_form;
 };

@@ -19,6 +19,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "core/zlcpaneform.h"
+#include "widgets/zlxteardown.h"
 
 namespace {
 
@@ -36,17 +37,34 @@ void inform(QWidget *pParent, const QString &sText)
 
 } // namespace
 
-ZlcAdvSearchSaveDlg::ZlcAdvSearchSaveDlg(QWidget *pParent) : QDialog(pParent)
+struct ZlcAdvSearchSaveDlg::Form
 {
+    QLineEdit *lne_SearchName = nullptr;
+    QRadioButton *rbt_AllUsers = nullptr;
+    QRadioButton *rbt_OneUser = nullptr;
+    QComboBox *cmb_Users = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
+ZlcAdvSearchSaveDlg::ZlcAdvSearchSaveDlg(QWidget *pParent) : QDialog(pParent), m_form(new Form)
+{
+    Form &f = *m_form;
     buildForm();
-    connect(rbt_OneUser, &QRadioButton::toggled, this, &ZlcAdvSearchSaveDlg::OnToggleUser);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcAdvSearchSaveDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(f.rbt_OneUser, &QRadioButton::toggled, this, &ZlcAdvSearchSaveDlg::OnToggleUser);
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcAdvSearchSaveDlg::OnSave);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     QTimer::singleShot(kInitDelayMs, this, &ZlcAdvSearchSaveDlg::OnInitializeControls);
+}
+
+ZlcAdvSearchSaveDlg::~ZlcAdvSearchSaveDlg()
+{
+    ZlxTeardown::closeDialog(this);
 }
 
 void ZlcAdvSearchSaveDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcAdvSearchSaveDlg"));
     setWindowTitle(tr("Save search"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -67,23 +85,23 @@ void ZlcAdvSearchSaveDlg::buildForm()
     pNameLabel->setObjectName(QStringLiteral("lbl_format"));
     pNameLabel->setMinimumSize(80, 23);
     pNameLabel->setIndent(10);
-    lne_SearchName = new QLineEdit(pCtrls);
-    lne_SearchName->setObjectName(QStringLiteral("lne_SearchName"));
-    lne_SearchName->setMaxLength(SchemaLength::Clients_Advs::Name);
+    f.lne_SearchName = new QLineEdit(pCtrls);
+    f.lne_SearchName->setObjectName(QStringLiteral("lne_SearchName"));
+    f.lne_SearchName->setMaxLength(SchemaLength::Clients_Advs::Name);
     pNameRow->addWidget(pNameLabel);
-    pNameRow->addWidget(lne_SearchName, 1);
+    pNameRow->addWidget(f.lne_SearchName, 1);
     pCtrlsLayout->addLayout(pNameRow);
-    rbt_AllUsers = new QRadioButton(tr("Save for all users"), pCtrls);
-    rbt_AllUsers->setObjectName(QStringLiteral("rbt_AllUsers"));
-    rbt_AllUsers->setChecked(true);
-    rbt_OneUser = new QRadioButton(tr("Only for user:"), pCtrls);
-    rbt_OneUser->setObjectName(QStringLiteral("rbt_OneUser"));
-    cmb_Users = new QComboBox(pCtrls);
-    cmb_Users->setObjectName(QStringLiteral("cmb_Users"));
-    cmb_Users->setEnabled(false);
-    pCtrlsLayout->addWidget(rbt_AllUsers);
-    pCtrlsLayout->addWidget(rbt_OneUser);
-    pCtrlsLayout->addWidget(cmb_Users);
+    f.rbt_AllUsers = new QRadioButton(tr("Save for all users"), pCtrls);
+    f.rbt_AllUsers->setObjectName(QStringLiteral("rbt_AllUsers"));
+    f.rbt_AllUsers->setChecked(true);
+    f.rbt_OneUser = new QRadioButton(tr("Only for user:"), pCtrls);
+    f.rbt_OneUser->setObjectName(QStringLiteral("rbt_OneUser"));
+    f.cmb_Users = new QComboBox(pCtrls);
+    f.cmb_Users->setObjectName(QStringLiteral("cmb_Users"));
+    f.cmb_Users->setEnabled(false);
+    pCtrlsLayout->addWidget(f.rbt_AllUsers);
+    pCtrlsLayout->addWidget(f.rbt_OneUser);
+    pCtrlsLayout->addWidget(f.cmb_Users);
     pCtrlsLayout->addStretch(1);
     pMainLayout->addWidget(pCtrls, 1);
 
@@ -92,16 +110,17 @@ void ZlcAdvSearchSaveDlg::buildForm()
     auto *pButtons = new QHBoxLayout(pBottom);
     pButtons->setContentsMargins(0, 0, 0, 0);
     pButtons->addStretch(1);
-    btn_Save = ZlcPaneForm::dialogButton(pBottom, "btn_Save", tr("Save"));
-    btn_Save->setDefault(true);
-    btn_Cancel = ZlcPaneForm::dialogButton(pBottom, "btn_Cancel", tr("Cancel"));
-    pButtons->addWidget(btn_Save);
-    pButtons->addWidget(btn_Cancel);
+    f.btn_Save = ZlcPaneForm::dialogButton(pBottom, "btn_Save", tr("Save"));
+    f.btn_Save->setDefault(true);
+    f.btn_Cancel = ZlcPaneForm::dialogButton(pBottom, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(f.btn_Save);
+    pButtons->addWidget(f.btn_Cancel);
     pMainLayout->addWidget(pBottom);
 }
 
 void ZlcAdvSearchSaveDlg::OnInitializeControls()
 {
+    Form &f = *m_form;
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
     m_sOwnUserName = pGlobal ? pGlobal->userName() : QString();
     ZlcUsers users;
@@ -109,9 +128,9 @@ void ZlcAdvSearchSaveDlg::OnInitializeControls()
     const UserEntry *pUser = users.user(m_sOwnUserName);
     m_bAdministrator = pUser && (pUser->kind() == 0 || pUser->kind() == 1);
     if (!m_bAdministrator) {
-        rbt_AllUsers->hide();
-        rbt_OneUser->hide();
-        cmb_Users->hide();
+        f.rbt_AllUsers->hide();
+        f.rbt_OneUser->hide();
+        f.cmb_Users->hide();
         // The layouts learn of the hidden controls only later; the height
         // they allow must shrink before the dialog can.
         for (QWidget *pWidget : {findChild<QWidget *>(QStringLiteral("frm_Ctrls")),
@@ -125,34 +144,36 @@ void ZlcAdvSearchSaveDlg::OnInitializeControls()
     m_pUsersModel->setQuery(
         QStringLiteral("SELECT '' AS Username UNION SELECT Username FROM Users ORDER BY Username"),
         ZlcGlobal::sharedDatabase());
-    cmb_Users->setModel(m_pUsersModel);
-    cmb_Users->setModelColumn(0);
-    cmb_Users->setEnabled(false);
+    f.cmb_Users->setModel(m_pUsersModel);
+    f.cmb_Users->setModelColumn(0);
+    f.cmb_Users->setEnabled(false);
 }
 
 void ZlcAdvSearchSaveDlg::OnToggleUser(bool bToggleOn)
 {
+    Form &f = *m_form;
     if (bToggleOn) {
-        cmb_Users->setEnabled(true);
-        const int at = cmb_Users->findText(m_sOwnUserName);
+        f.cmb_Users->setEnabled(true);
+        const int at = f.cmb_Users->findText(m_sOwnUserName);
         if (at >= 0)
-            cmb_Users->setCurrentIndex(at);
+            f.cmb_Users->setCurrentIndex(at);
         return;
     }
-    cmb_Users->setCurrentIndex(0);
-    cmb_Users->setEnabled(false);
+    f.cmb_Users->setCurrentIndex(0);
+    f.cmb_Users->setEnabled(false);
 }
 
 void ZlcAdvSearchSaveDlg::OnSave()
 {
-    if (lne_SearchName->text().isEmpty()) {
+    Form &f = *m_form;
+    if (f.lne_SearchName->text().isEmpty()) {
         inform(this, tr("Please fill in a name for the search"));
-        lne_SearchName->setFocus();
+        f.lne_SearchName->setFocus();
         return;
     }
-    if (rbt_OneUser->isChecked() && cmb_Users->currentText().trimmed().isEmpty()) {
+    if (f.rbt_OneUser->isChecked() && f.cmb_Users->currentText().trimmed().isEmpty()) {
         inform(this, tr("Please select a user from the list"));
-        cmb_Users->setFocus();
+        f.cmb_Users->setFocus();
         return;
     }
     accept();
@@ -160,15 +181,15 @@ void ZlcAdvSearchSaveDlg::OnSave()
 
 QString ZlcAdvSearchSaveDlg::searchName() const
 {
-    return lne_SearchName->text();
+    return m_form->lne_SearchName->text();
 }
 
 bool ZlcAdvSearchSaveDlg::forAllUsers() const
 {
-    return m_bAdministrator && rbt_AllUsers->isChecked();
+    return m_bAdministrator && m_form->rbt_AllUsers->isChecked();
 }
 
 QString ZlcAdvSearchSaveDlg::ownerUser() const
 {
-    return m_bAdministrator ? cmb_Users->currentText() : m_sOwnUserName;
+    return m_bAdministrator ? m_form->cmb_Users->currentText() : m_sOwnUserName;
 }

@@ -3,10 +3,8 @@
 #include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <memory>
+
 class QSqlQueryModel;
 
 // "Save search": the name and the owner of a search saved as new. An
@@ -20,6 +18,7 @@ class ZlcAdvSearchSaveDlg : public QDialog
 
 public:
     explicit ZlcAdvSearchSaveDlg(QWidget *pParent);
+    ~ZlcAdvSearchSaveDlg() override;
 
     QString searchName() const; // as typed, not trimmed
     bool forAllUsers() const;   // an administrator with "Save for all users" on
@@ -31,16 +30,13 @@ public slots:
     void OnSave();
 
 private:
+    struct Form;
+
     void buildForm();
 
     bool m_bAdministrator = false;
     QString m_sOwnUserName;
     QSqlQueryModel *m_pUsersModel = nullptr;
 
-    QLineEdit *lne_SearchName = nullptr;
-    QRadioButton *rbt_AllUsers = nullptr;
-    QRadioButton *rbt_OneUser = nullptr;
-    QComboBox *cmb_Users = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_form;
 };

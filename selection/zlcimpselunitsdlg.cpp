@@ -18,6 +18,7 @@
 #include "core/zlcpaneform.h"
 #include "selection/zlcimportcell.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxteardown.h"
 #include "xlsx/xlsxreader.h"
 #include "platform/zlcsettings.h"
 
@@ -52,20 +53,39 @@ bool isInteger(const QString &sText)
 
 } // namespace
 
-ZlcImpSelUnitsDlg::ZlcImpSelUnitsDlg(QWidget *parent) : QDialog(parent)
+struct ZlcImpSelUnitsDlg::Form
 {
+    QPushButton *btn_SelectFile = nullptr;
+    QLabel *lbl_FileName = nullptr;
+    QComboBox *cmb_ExcelCol = nullptr;
+    QComboBox *cmb_WbField = nullptr;
+    QComboBox *cmb_StartRow = nullptr;
+    QLineEdit *lne_EndRow = nullptr;
+    QPushButton *btn_Import = nullptr;
+    QPushButton *btn_Close = nullptr;
+};
+
+ZlcImpSelUnitsDlg::ZlcImpSelUnitsDlg(QWidget *parent) : QDialog(parent), m_form(new Form)
+{
+    Form &f = *m_form;
     buildForm();
     fillChoices();
     setWindowTitle(tr("Import to selected units"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ZlxDialogSize::fitAtLeast(this, QSize(kWidth, kHeight));
-    connect(btn_SelectFile, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnSelectFile);
-    connect(btn_Import, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnImport);
-    connect(btn_Close, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::reject);
+    connect(f.btn_SelectFile, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnSelectFile);
+    connect(f.btn_Import, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::OnImport);
+    connect(f.btn_Close, &QPushButton::clicked, this, &ZlcImpSelUnitsDlg::reject);
+}
+
+ZlcImpSelUnitsDlg::~ZlcImpSelUnitsDlg()
+{
+    ZlxTeardown::closeDialog(this);
 }
 
 void ZlcImpSelUnitsDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcImpSelUnitsDlg"));
     auto *pOuter = new QVBoxLayout(this);
     auto *pForm = new QGridLayout;
@@ -74,62 +94,63 @@ void ZlcImpSelUnitsDlg::buildForm()
 
     pForm->addWidget(formLabel(this, tr("File:")), 0, 0);
     auto *pFileRow = new QVBoxLayout;
-    btn_SelectFile = new QPushButton(tr("Select Excel file to import"), this);
-    btn_SelectFile->setObjectName(QStringLiteral("btn_SelectFile"));
-    pFileRow->addWidget(btn_SelectFile, 0, Qt::AlignLeft);
-    lbl_FileName = new QLabel(tr("No file selected"), this);
-    lbl_FileName->setObjectName(QStringLiteral("lbl_FileName"));
-    lbl_FileName->setWordWrap(true);
-    lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    pFileRow->addWidget(lbl_FileName);
+    f.btn_SelectFile = new QPushButton(tr("Select Excel file to import"), this);
+    f.btn_SelectFile->setObjectName(QStringLiteral("btn_SelectFile"));
+    pFileRow->addWidget(f.btn_SelectFile, 0, Qt::AlignLeft);
+    f.lbl_FileName = new QLabel(tr("No file selected"), this);
+    f.lbl_FileName->setObjectName(QStringLiteral("lbl_FileName"));
+    f.lbl_FileName->setWordWrap(true);
+    f.lbl_FileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pFileRow->addWidget(f.lbl_FileName);
     pForm->addLayout(pFileRow, 0, 1);
 
     pForm->addWidget(formLabel(this, tr("Excel column:")), 1, 0);
-    cmb_ExcelCol = new QComboBox(this);
-    cmb_ExcelCol->setObjectName(QStringLiteral("cmb_ExcelCol"));
-    pForm->addWidget(cmb_ExcelCol, 1, 1, Qt::AlignLeft);
+    f.cmb_ExcelCol = new QComboBox(this);
+    f.cmb_ExcelCol->setObjectName(QStringLiteral("cmb_ExcelCol"));
+    pForm->addWidget(f.cmb_ExcelCol, 1, 1, Qt::AlignLeft);
 
     pForm->addWidget(formLabel(this, tr("Stalwen field:")), 2, 0);
-    cmb_WbField = new QComboBox(this);
-    cmb_WbField->setObjectName(QStringLiteral("cmb_WbField"));
-    pForm->addWidget(cmb_WbField, 2, 1, Qt::AlignLeft);
+    f.cmb_WbField = new QComboBox(this);
+    f.cmb_WbField->setObjectName(QStringLiteral("cmb_WbField"));
+    pForm->addWidget(f.cmb_WbField, 2, 1, Qt::AlignLeft);
 
     pForm->addWidget(formLabel(this, tr("Start at row:")), 3, 0);
-    cmb_StartRow = new QComboBox(this);
-    cmb_StartRow->setObjectName(QStringLiteral("cmb_StartRow"));
-    cmb_StartRow->setEditable(true);
-    pForm->addWidget(cmb_StartRow, 3, 1, Qt::AlignLeft);
+    f.cmb_StartRow = new QComboBox(this);
+    f.cmb_StartRow->setObjectName(QStringLiteral("cmb_StartRow"));
+    f.cmb_StartRow->setEditable(true);
+    pForm->addWidget(f.cmb_StartRow, 3, 1, Qt::AlignLeft);
 
     pForm->addWidget(formLabel(this, tr("End at row:")), 4, 0);
-    lne_EndRow = new QLineEdit(this);
-    lne_EndRow->setObjectName(QStringLiteral("lne_EndRow"));
-    lne_EndRow->setPlaceholderText(tr("To end of file"));
-    pForm->addWidget(lne_EndRow, 4, 1, Qt::AlignLeft);
+    f.lne_EndRow = new QLineEdit(this);
+    f.lne_EndRow->setObjectName(QStringLiteral("lne_EndRow"));
+    f.lne_EndRow->setPlaceholderText(tr("To end of file"));
+    pForm->addWidget(f.lne_EndRow, 4, 1, Qt::AlignLeft);
     pOuter->addStretch(1);
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_Import = ZlcPaneForm::dialogButton(this, "btn_Import", tr("Start import"));
-    pButtons->addWidget(btn_Import);
-    btn_Close = ZlcPaneForm::dialogButton(this, "btn_Close", tr("Close"));
-    pButtons->addWidget(btn_Close);
+    f.btn_Import = ZlcPaneForm::dialogButton(this, "btn_Import", tr("Start import"));
+    pButtons->addWidget(f.btn_Import);
+    f.btn_Close = ZlcPaneForm::dialogButton(this, "btn_Close", tr("Close"));
+    pButtons->addWidget(f.btn_Close);
     pOuter->addLayout(pButtons);
 }
 
 void ZlcImpSelUnitsDlg::fillChoices()
 {
-    cmb_ExcelCol->addItem(QString());
+    Form &f = *m_form;
+    f.cmb_ExcelCol->addItem(QString());
     for (char column = 'A'; column <= 'Z'; ++column)
-        cmb_ExcelCol->addItem(QString(QLatin1Char(column)));
-    cmb_WbField->addItems({QString(), tr("Unit ID"), tr("Serial number"), tr("Asset tag")});
-    cmb_StartRow->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    cmb_StartRow->setCurrentIndex(1);
+        f.cmb_ExcelCol->addItem(QString(QLatin1Char(column)));
+    f.cmb_WbField->addItems({QString(), tr("Unit ID"), tr("Serial number"), tr("Asset tag")});
+    f.cmb_StartRow->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    f.cmb_StartRow->setCurrentIndex(1);
 }
 
 void ZlcImpSelUnitsDlg::OnSelectFile()
 {
     m_sFileName.clear();
-    lbl_FileName->setText(tr("No file selected"));
+    m_form->lbl_FileName->setText(tr("No file selected"));
     const QString sFolder =
         ZlcSettings::value(QLatin1String(kLocationKey),
                                 QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
@@ -142,7 +163,7 @@ void ZlcImpSelUnitsDlg::OnSelectFile()
     if (!opensAsWorkbook(sChosen))
         return;
     m_sFileName = sChosen;
-    lbl_FileName->setText(QFileInfo(sChosen).absoluteFilePath());
+    m_form->lbl_FileName->setText(QFileInfo(sChosen).absoluteFilePath());
 }
 
 // A file that is no workbook would read as empty cells and import nothing
@@ -158,49 +179,50 @@ bool ZlcImpSelUnitsDlg::opensAsWorkbook(const QString &sFileName)
         return true;
     inform(this, tr("Unable to open file") + QLatin1Char('\n') +
                      tr("%1 is not an Excel workbook (.xlsx).").arg(sFileName));
-    btn_SelectFile->setFocus();
+    m_form->btn_SelectFile->setFocus();
     return false;
 }
 
 bool ZlcImpSelUnitsDlg::checkInput()
 {
+    Form &f = *m_form;
     if (m_sFileName.isEmpty()) {
         inform(this, tr("Please select a file"));
-        btn_SelectFile->setFocus();
+        f.btn_SelectFile->setFocus();
         return false;
     }
-    if (cmb_ExcelCol->currentText().isEmpty()) {
+    if (f.cmb_ExcelCol->currentText().isEmpty()) {
         inform(this, tr("Please choose an Excel source column"));
-        cmb_ExcelCol->setFocus();
+        f.cmb_ExcelCol->setFocus();
         return false;
     }
-    if (cmb_WbField->currentText().isEmpty()) {
+    if (f.cmb_WbField->currentText().isEmpty()) {
         inform(this, tr("Please choose a Stalwen field"));
-        cmb_WbField->setFocus();
+        f.cmb_WbField->setFocus();
         return false;
     }
     bool bOk = false;
-    const int nStartRow = cmb_StartRow->currentText().toInt(&bOk);
+    const int nStartRow = f.cmb_StartRow->currentText().toInt(&bOk);
     if (!bOk) {
         inform(this, tr("Please select/enter a valice start row value."));
-        lne_EndRow->setFocus();
+        f.lne_EndRow->setFocus();
         return false;
     }
-    const QString sEndRow = lne_EndRow->text().trimmed();
+    const QString sEndRow = f.lne_EndRow->text().trimmed();
     int nEndRow = 0;
     if (!sEndRow.isEmpty()) {
         nEndRow = sEndRow.toInt(&bOk);
         if (!bOk) {
             inform(this, tr("Please enter a valid end row value (or leave blank for end of file)."));
-            lne_EndRow->setFocus();
+            f.lne_EndRow->setFocus();
             return false;
         }
     }
     m_nStartRow = nStartRow;
     m_bToEndOfFile = sEndRow.isEmpty();
     m_nEndRow = nEndRow;
-    m_nColumn = cmb_ExcelCol->currentIndex();
-    m_target = Target(cmb_WbField->currentIndex());
+    m_nColumn = f.cmb_ExcelCol->currentIndex();
+    m_target = Target(f.cmb_WbField->currentIndex());
     return true;
 }
 

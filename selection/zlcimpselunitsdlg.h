@@ -3,11 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class XlsxReader;
+#include <memory>
 
 // "Import to selected units": one column (A to Z) of an XLSX workbook, from
 // a start row to an end row or to the first empty cell, read as UnitIDs or
@@ -27,6 +23,7 @@ public:
     enum Target { NoTarget = 0, UnitIdTarget = 1, SerialNumberTarget = 2, AssetTagTarget = 3 };
 
     explicit ZlcImpSelUnitsDlg(QWidget *parent);
+    ~ZlcImpSelUnitsDlg() override;
 
     // The UnitIDs of the last completed import, as decimal texts.
     QStringList unitIds() const { return m_lUnitIds; }
@@ -42,6 +39,8 @@ public slots:
     void OnImport();
 
 private:
+    struct Form;
+
     void buildForm();
     void fillChoices();
     // The checks before reading, each with its message and focus.
@@ -62,12 +61,5 @@ private:
     int m_nColumn = 0;
     Target m_target = NoTarget;
 
-    QPushButton *btn_SelectFile = nullptr;
-    QLabel *lbl_FileName = nullptr;
-    QComboBox *cmb_ExcelCol = nullptr;
-    QComboBox *cmb_WbField = nullptr;
-    QComboBox *cmb_StartRow = nullptr;
-    QLineEdit *lne_EndRow = nullptr;
-    QPushButton *btn_Import = nullptr;
-    QPushButton *btn_Close = nullptr;
+    std::unique_ptr<Form> m_form;
 };

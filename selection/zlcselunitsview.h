@@ -4,26 +4,21 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/zlctypes.h"
 
-class QSqlQuery;
 class QCheckBox;
-class QComboBox;
-class QFrame;
 class QLineEdit;
-class QPushButton;
-class QSqlTableModel;
+class QSqlQuery;
 class EditorEventArgs;
-class EditorLinkEventArgs;
 class Grid;
-class GridTableColumn;
 class GridTableView;
 class UserEntry;
-class ZlcUnitsGridColumns;
-class ZlcUnitsLookupLists;
+class ZlcSelUnitsEditing;
+class ZlcSelUnitsGrid;
 class ZlcUnitsModel;
 class ZlcUsers;
-class ZlxQtitanGridCfg;
 
 // A "Selected units" tab: a working set of units, kept as a list of
 // UnitIDs for the life of the tab and shown in the units grid. Units come
@@ -53,14 +48,9 @@ public:
     // The UnitIDs of the selected data rows, in selection order.
     QStringList selectedUnitIds() const;
 
-    Grid *unitsGrid() const { return m_pGrid; }
+    Grid *unitsGrid() const;
     GridTableView *unitsTableView() const { return m_pView; }
     ZlcUnitsModel *unitsModel() const { return m_pModel; }
-
-    // The rules of who may change the focused unit.
-    bool isFocusedLotOpen() const;
-    bool isFocusedPackageOpen() const;
-    bool isFocusedUnitOwn() const;
 
     // Replaces the tab's units by the UnitID column of an audit sheet: the
     // first column of row 1 headed "Aud. UnitID", "External partner ID" or
@@ -83,47 +73,37 @@ signals:
 public slots:
     void OnPrtUnit();
     void OnPrtLabels();
-    void OnSetStyles();
-    void OnTestColumnExistance();
-    void OnResetUnitsGrid();
+    void OnExpUnit();
     void OnSaveGridSettings();
     void OnRestoreDefaultGridSettings();
-    void OnAskEditClosedLots();
-    void OnUnitFocus();
-    void OnUpdateUserCols();
-    void OnUnitSelected(int oldRow, int newRow);
-    void OnActivateEditorLink(EditorLinkEventArgs *args);
     void OnEditObservCodes();
     void OnEditRObservCodes();
     void OnEditorStarting(EditorEventArgs *pArgs);
     void OnEditorStopped(EditorEventArgs *pArgs);
-    void OnUpdateRowEditability();
     void OnAddUnits();
-    void OnRemUnit();
     void OnRemAll();
-    void OnImportFromList();
-    void OnExpUnit();
-    void OnShowDevices();
-    void OnRunAdvSearch();
-    void OnEditAdvSearch();
-    void OnNewAdvSearch();
-    void OnDelAdvSearch();
     void OnMoveToLot();
-    void OnUnitsFileForUVK();
-    void OnImportPCVett();
-    void OnTempSetExp3();
+
+private slots:
+    void OnUnitFocus();
+    void OnUnitSelected(int oldRow, int newRow);
+    void OnAskEditClosedLots();
+    void OnRemUnit();
+    void OnShowDevices();
+    void OnImportFromList();
     void OnImportExcel();
+    void OnImportPCVett();
+    void OnUnitsFileForUVK();
+    void OnTempSetExp3();
 
 private:
-    // form (zlcselunitsviewform.cpp)
+    struct Form;
+
     void buildForm();
-    void buildHeader();
-    void addButtons(QFrame *pHeader);
     void connectControls();
     void applySiteButtons();
 
-    // list, statement and focus (zlcselunitsview.cpp)
-    void createGrid();
+    // list, statement and focus
     void reloadUnits();
     // Adds the units of lUnitList that are not listed yet, in their order.
     void addNewUnitIds(const QStringList &lUnitList);
@@ -136,27 +116,8 @@ private:
     void updateActions();
     // The listed UnitIDs that are whole numbers, joined with ","; "0" when none.
     QString validUnitIdList() const;
-    bool isAdministrator() const;
-    bool canEditUnits() const;
-
-    // grid (zlcselunitsviewgrid.cpp)
-    void setupUnitColumns();
-    void setupColumnEditors();
-    GridTableColumn *column(const char *pName) const;
-
-    // saved searches (zlcselunitsviewsearch.cpp)
-    void loadSavedSearches();
-    quint32 chosenSearchId() const;
-    void runSearchDialog(quint32 nSearchId);
-
-    // editing rules (zlcselunitsviewediting.cpp)
-    void applyRowEditability();
-    void applyColumnEditability();
-    bool mayEditFocusedUnit() const;
-    bool mayChangeFocusedUnit() const;
     void editObservCodes(bool bSecondAudit);
-
-    // printing (zlcselunitsviewprint.cpp)
+    // The UnitIDs of the grid's rows, in model order.
     QStringList modelUnitIds() const;
 
     QStringList lUnitIds;
@@ -164,40 +125,15 @@ private:
     bool bDoubleAuditing = false;
     bool bLoading = true;
     bool bWaitCursor = true;
-    bool bEditClosedLots = false;
     const UserEntry *pCurrentUser = nullptr;
 
-    ZlxQtitanGridCfg *m_pGridCfg = nullptr;
+    std::unique_ptr<Form> m_form;
     ZlcUsers *m_pUsers = nullptr;
-    ZlcUsers *m_pSearchUsers = nullptr;
-    Grid *m_pGrid = nullptr;
+    ZlcSelUnitsGrid *m_pUnitsGrid = nullptr;
+    ZlcSelUnitsEditing *m_pEditing = nullptr;
     GridTableView *m_pView = nullptr;
     ZlcUnitsModel *m_pModel = nullptr;
-    ZlcUnitsGridColumns *m_pColumns = nullptr;
-    ZlcUnitsLookupLists *m_pLists = nullptr;
-    QSqlTableModel *m_pSearches = nullptr;
-
-    QFrame *frm_Thdr = nullptr;
-    QFrame *frm_AdvSearch = nullptr;
-    QFrame *frm_Main = nullptr;
+    // The quick search reads its line and box at each search.
     QLineEdit *lne_AddUnits = nullptr;
     QCheckBox *cbx_DeviceSerials = nullptr;
-    QComboBox *cmb_AdvSearches = nullptr;
-    QPushButton *btn_RunAdvSearch = nullptr;
-    QPushButton *btn_EditAdvSearch = nullptr;
-    QPushButton *btn_NewAdvSearch = nullptr;
-    QPushButton *btn_DelAdvSearch = nullptr;
-    QPushButton *btn_Devices = nullptr;
-    QPushButton *btn_RemUnit = nullptr;
-    QPushButton *btn_RemAll = nullptr;
-    QPushButton *btn_ImpList = nullptr;
-    QPushButton *btn_ImpExcel = nullptr;
-    QPushButton *btn_MoveToLot = nullptr;
-    QPushButton *btn_PrtUnits = nullptr;
-    QPushButton *btn_PrtLabels = nullptr;
-    QPushButton *btn_ExpUnits = nullptr;
-    QPushButton *btn_EditClosedLots = nullptr;
-    QPushButton *btn_UVKFile = nullptr;
-    QPushButton *btn_ImpPCVett = nullptr;
-    QPushButton *btn_TempExpTo3 = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxqtitangridcfg.h"
+#include "widgets/zlxteardown.h"
 #include "widgets/zlxthemeicon.h"
 #include "platform/zlcsettings.h"
 
@@ -56,8 +57,20 @@ const ColumnSpec kColumns[] = {
 
 } // namespace
 
-ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
+struct ZlcUnitsListDlg::Form
 {
+    Grid *pGrid = nullptr;
+    GridTableView *pView = nullptr;
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_TblLists = nullptr;
+    QPushButton *btn_DelList = nullptr;
+    QPushButton *btn_Load = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
+ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent), m_form(new Form)
+{
+    Form &f = *m_form;
     buildForm();
     setWindowTitle(tr("Units Lists"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -69,73 +82,81 @@ ZlcUnitsListDlg::ZlcUnitsListDlg(QWidget *parent) : QDialog(parent)
     loadLists();
     setupGrid();
 
-    connect(btn_DelList, &QPushButton::clicked, this, &ZlcUnitsListDlg::OnDelList);
-    connect(btn_Load, &QPushButton::clicked, this, &ZlcUnitsListDlg::accept);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcUnitsListDlg::reject);
+    connect(f.btn_DelList, &QPushButton::clicked, this, &ZlcUnitsListDlg::OnDelList);
+    connect(f.btn_Load, &QPushButton::clicked, this, &ZlcUnitsListDlg::accept);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlcUnitsListDlg::reject);
 }
 
 ZlcUnitsListDlg::~ZlcUnitsListDlg()
 {
     ZlcSettings::setValue(QLatin1String(kWidthKey), width());
     ZlcSettings::setValue(QLatin1String(kHeightKey), height());
-    ZlxQtitanGridCfg::saveLayout(m_pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::saveLayout(m_form->pGrid, QLatin1String(kLayoutName));
+    ZlxTeardown::closeDialog(this);
+}
+
+GridTableView *ZlcUnitsListDlg::listsTableView() const
+{
+    return m_form->pView;
 }
 
 void ZlcUnitsListDlg::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcUnitsListDlg"));
     auto *pMain = new QGridLayout;
-    ZlcPaneForm::createDialogFrame(this, &frm_Main)->addLayout(pMain);
+    ZlcPaneForm::createDialogFrame(this, &f.frm_Main)->addLayout(pMain);
 
-    frm_TblLists = new QFrame(frm_Main);
-    frm_TblLists->setObjectName(QStringLiteral("frm_TblLists"));
-    auto *pTable = new QGridLayout(frm_TblLists);
+    f.frm_TblLists = new QFrame(f.frm_Main);
+    f.frm_TblLists->setObjectName(QStringLiteral("frm_TblLists"));
+    auto *pTable = new QGridLayout(f.frm_TblLists);
     pTable->setContentsMargins(0, 0, 0, 0);
-    pMain->addWidget(frm_TblLists, 0, 0);
+    pMain->addWidget(f.frm_TblLists, 0, 0);
 
     auto *pSide = new QVBoxLayout;
-    btn_DelList = new QPushButton(frm_Main);
-    btn_DelList->setObjectName(QStringLiteral("btn_DelList"));
-    btn_DelList->setFixedSize(30, 22);
-    btn_DelList->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/rem.png")));
-    btn_DelList->setToolTip(tr("Delete the selected list"));
-    pSide->addWidget(btn_DelList);
+    f.btn_DelList = new QPushButton(f.frm_Main);
+    f.btn_DelList->setObjectName(QStringLiteral("btn_DelList"));
+    f.btn_DelList->setFixedSize(30, 22);
+    f.btn_DelList->setIcon(ZlxThemeIcon::icon(QStringLiteral(":/btns/rem.png")));
+    f.btn_DelList->setToolTip(tr("Delete the selected list"));
+    pSide->addWidget(f.btn_DelList);
     pSide->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     pMain->addLayout(pSide, 0, 1);
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_Load = new QPushButton(tr("Load Units from selected list "), frm_Main);
-    btn_Load->setObjectName(QStringLiteral("btn_Load"));
-    btn_Load->setMinimumWidth(190);
-    btn_Load->setDefault(true);
-    pButtons->addWidget(btn_Load);
-    btn_Cancel = ZlcPaneForm::dialogButton(frm_Main, "btn_Cancel", tr("Cancel"));
-    pButtons->addWidget(btn_Cancel);
+    f.btn_Load = new QPushButton(tr("Load Units from selected list "), f.frm_Main);
+    f.btn_Load->setObjectName(QStringLiteral("btn_Load"));
+    f.btn_Load->setMinimumWidth(190);
+    f.btn_Load->setDefault(true);
+    pButtons->addWidget(f.btn_Load);
+    f.btn_Cancel = ZlcPaneForm::dialogButton(f.frm_Main, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(f.btn_Cancel);
     pMain->addLayout(pButtons, 1, 0, 1, 2);
     pMain->setRowStretch(0, 1);
 }
 
 void ZlcUnitsListDlg::setupGrid()
 {
-    m_pGrid = new Grid;
-    m_pGrid->setViewType(Grid::TableView);
-    m_pView = m_pGrid->tableView();
-    frm_TblLists->layout()->addWidget(m_pGrid);
-    m_pView->setModel(m_pModel);
-    ZlxQtitanGridCfg::setupGridOptions(m_pView, false, true, true);
-    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+    Form &f = *m_form;
+    f.pGrid = new Grid;
+    f.pGrid->setViewType(Grid::TableView);
+    f.pView = f.pGrid->tableView();
+    f.frm_TblLists->layout()->addWidget(f.pGrid);
+    f.pView->setModel(m_pModel);
+    ZlxQtitanGridCfg::setupGridOptions(f.pView, false, true, true);
+    ZlxQtitanGridCfg::applyGridPalette(f.pView);
     setupListColumns();
-    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
-    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+    ZlxQtitanGridCfg::loadLayout(f.pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::setupColumns(f.pView, kColumnActivation);
+    ZlxQtitanGridCfg::applyGridPalette(f.pView);
     // The lists are only read here, whatever the column set-up allows.
-    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
+    ZlxQtitanGridCfg::resetColumnEditors(f.pView);
     // The column set-up aligns by editor kind; the table's own alignments win.
     for (const ColumnSpec &spec : kColumns) {
         if (!spec.bCentred)
             continue;
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pField)))
+        if (GridTableColumn *pColumn = f.pView->columnByName(QLatin1String(spec.pField)))
             pColumn->setAlignment(Qt::AlignCenter);
     }
 }
@@ -143,13 +164,13 @@ void ZlcUnitsListDlg::setupGrid()
 void ZlcUnitsListDlg::setupListColumns()
 {
     for (const ColumnSpec &spec : kColumns) {
-        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pField));
+        GridTableColumn *pColumn = m_form->pView->columnByName(QLatin1String(spec.pField));
         if (!pColumn)
             continue;
         pColumn->setCaption(tr(spec.pCaption));
         pColumn->setWidth(spec.width);
     }
-    if (GridTableColumn *pCreated = m_pView->columnByName(QStringLiteral("DateCreated")))
+    if (GridTableColumn *pCreated = m_form->pView->columnByName(QStringLiteral("DateCreated")))
         pCreated->setEditorKind(GridEditorKind::DateTime);
 }
 
@@ -160,7 +181,7 @@ void ZlcUnitsListDlg::loadLists()
 
 quint32 ZlcUnitsListDlg::selectedListId() const
 {
-    const QList<int> rows = m_pView->selection()->modelRows();
+    const QList<int> rows = m_form->pView->selection()->modelRows();
     if (rows.isEmpty() || rows.first() < 0)
         return 0;
     return m_pModel->index(rows.first(), 0).data().toUInt();
@@ -168,7 +189,7 @@ quint32 ZlcUnitsListDlg::selectedListId() const
 
 void ZlcUnitsListDlg::accept()
 {
-    if (m_pView->selection()->modelRows().isEmpty()) {
+    if (m_form->pView->selection()->modelRows().isEmpty()) {
         QMessageBox::information(this, QLatin1String(kTitle), tr("Please select a List"));
         return;
     }

@@ -2,10 +2,9 @@
 
 #include <QDialog>
 
-class QFrame;
-class QPushButton;
+#include <memory>
+
 class QSqlQueryModel;
-class Grid;
 class GridTableView;
 
 // "Units Lists": the unit lists the handheld app stored, newest first, with
@@ -22,7 +21,7 @@ public:
     ~ZlcUnitsListDlg() override;
 
     quint32 listId() const { return m_nListId; }
-    GridTableView *listsTableView() const { return m_pView; }
+    GridTableView *listsTableView() const;
 
 public slots:
     // Takes the selected list; without one, asks for it and stays open.
@@ -30,6 +29,8 @@ public slots:
     void OnDelList();
 
 private:
+    struct Form;
+
     void buildForm();
     void setupGrid();
     void setupListColumns();
@@ -41,12 +42,5 @@ private:
 
     quint32 m_nListId = 0;
     QSqlQueryModel *m_pModel = nullptr;
-    Grid *m_pGrid = nullptr;
-    GridTableView *m_pView = nullptr;
-
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_TblLists = nullptr;
-    QPushButton *btn_DelList = nullptr;
-    QPushButton *btn_Load = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_form;
 };

@@ -9,22 +9,19 @@
 // only for the user names of its filter.
 
 #include <QByteArray>
-#include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class CNSVClient;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ZlbMainsrvView;
-class ZlxLinkButton;
 
 class ZlbMaintabView : public QWidget
 {
     Q_OBJECT
 public:
     ZlbMaintabView(CNSVClient *pClient, ZlbMainsrvView *parent);
+    ~ZlbMaintabView() override;
 
     // The kind of the first checked boot target (1 PC Vettor ... 6 Consolo),
     // 0 when none is checked.
@@ -49,6 +46,8 @@ public slots:
     void OnShutdownAllClients();
 
 private:
+    struct Form;
+
     void buildForm();
     QWidget *buildServices(QWidget *pParent);
     QWidget *buildClients(QWidget *pParent);
@@ -67,16 +66,5 @@ private:
     ZlbMainsrvView *m_pConsole;
     QByteArray m_baBootBlock;
 
-    QList<QLabel *> m_lServiceLabels; // MySQL, PXE, DHCP, NFS
-    QList<QRadioButton *> m_lClientButtons; // kinds 1 to 6
-    ZlxLinkButton *m_pBtnRefresh = nullptr;
-    ZlxLinkButton *m_pBtnBootOpt = nullptr;
-    ZlxLinkButton *m_pBtnRmtSuppt = nullptr;
-    QPushButton *m_pBtnEraseAll = nullptr;
-    QPushButton *m_pBtnRebootAll = nullptr;
-    QPushButton *m_pBtnShutdownAll = nullptr;
-    QPushButton *m_pBtnOpenImgs = nullptr;
-    QComboBox *m_pCmbEraseMethod = nullptr;
-    QComboBox *m_pCmbUserFilter = nullptr;
-    QLabel *m_pLblRSuppInfo = nullptr;
+    std::unique_ptr<Form> m_form;
 };

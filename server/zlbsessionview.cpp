@@ -3,12 +3,17 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "net/cnsvclient.h"
+#include "platform/zlcsettings.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"
-#include "platform/zlcsettings.h"
+#include "widgets/zlxheaderview.h"
+#include "widgets/zlxteardown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,7 +27,9 @@
 #include <QSqlTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <QVBoxLayout>
 
+namespace Forms = ZlbConsoleForms;
 namespace Msg = ZlbConsoleMessages;
 
 namespace {
@@ -74,43 +81,70 @@ void fillFilterCombo(QComboBox *pCombo, const QStringList &lTexts)
     pCombo->setCurrentIndex(0);
 }
 
+
+QFrame *sheetFrame(const QString &sName, const char *pColour, QWidget *pParent)
+{
+    return Forms::frame(
+        sName, QStringLiteral("QFrame#%1 { background-color: %2; }").arg(sName, QLatin1String(pColour)), pParent);
+}
+
 } // namespace
+
+struct ZlbSessionView::Form
+{
+    QComboBox *pCmbCategory = nullptr;
+    QComboBox *pCmbManuf = nullptr;
+    QComboBox *pCmbModel = nullptr;
+    QTableView *pTblImages = nullptr;
+    QLabel *pLblImageNameVal = nullptr;
+    QLabel *pLblName = nullptr;
+    QPushButton *pBtnActivate = nullptr;
+    QPushButton *pBtnDelete = nullptr;
+    QPushButton *pBtnRestore = nullptr;
+    QPushButton *pBtnClose = nullptr;
+    QComboBox *pCmbEraseFilter = nullptr;
+    QComboBox *pCmbUserFilter = nullptr;
+    QCheckBox *pChkNameFilter = nullptr;
+};
 
 ZlbSessionView::ZlbSessionView(const QString &sName, CNSVClient *pClient, QWidget *parent)
     : QWidget(parent),
       m_sName(sName),
       m_sConnectionName(ZlcGlobal::instance()->connectionName()),
-      m_pClient(pClient)
+      m_pClient(pClient),
+      m_form(new Form)
 {
+    Form &f = *m_form;
     buildForm();
     setWindowTitle(QStringLiteral("Image Session ") + m_sName);
-    m_pLblName->setText(QStringLiteral("Send only if this session ( %1 ) is selected:").arg(m_sName));
-    m_pLblImageNameVal->setText(QString());
-    m_pBtnRestore->setEnabled(false);
-    m_pBtnClose->setEnabled(true);
-    m_pCmbEraseFilter->addItems(
+    f.pLblName->setText(QStringLiteral("Send only if this session ( %1 ) is selected:").arg(m_sName));
+    f.pLblImageNameVal->setText(QString());
+    f.pBtnRestore->setEnabled(false);
+    f.pBtnClose->setEnabled(true);
+    f.pCmbEraseFilter->addItems(
         {QStringLiteral("No"), QStringLiteral("Auto"), QStringLiteral("Clear"), QStringLiteral("Purge")});
-    m_pCmbEraseFilter->setCurrentIndex(0);
-    m_pBtnDelete->hide();
+    f.pCmbEraseFilter->setCurrentIndex(0);
+    f.pBtnDelete->hide();
 
-    connect(m_pChkNameFilter, &QCheckBox::clicked, this, &ZlbSessionView::OnGroupFilterClicked);
-    connect(m_pBtnActivate, &QPushButton::clicked, this, &ZlbSessionView::OnActivate);
-    connect(m_pBtnRestore, &QPushButton::clicked, this, &ZlbSessionView::OnRestore);
-    connect(m_pBtnClose, &QPushButton::clicked, this, &ZlbSessionView::OnClose);
-    connect(m_pTblImages, &QTableView::clicked, this, &ZlbSessionView::OnTableImagesClicked);
+    connect(f.pChkNameFilter, &QCheckBox::clicked, this, &ZlbSessionView::OnGroupFilterClicked);
+    connect(f.pBtnActivate, &QPushButton::clicked, this, &ZlbSessionView::OnActivate);
+    connect(f.pBtnRestore, &QPushButton::clicked, this, &ZlbSessionView::OnRestore);
+    connect(f.pBtnClose, &QPushButton::clicked, this, &ZlbSessionView::OnClose);
+    connect(f.pTblImages, &QTableView::clicked, this, &ZlbSessionView::OnTableImagesClicked);
 
     loadImages();
-    connect(m_pCmbCategory, &QComboBox::textActivated, this,
+    connect(f.pCmbCategory, &QComboBox::textActivated, this,
             &ZlbSessionView::OnCmbCategoryCurrentIndexChanged);
-    connect(m_pCmbManuf, &QComboBox::textActivated, this,
+    connect(f.pCmbManuf, &QComboBox::textActivated, this,
             &ZlbSessionView::OnCmbManufCurrentIndexChanged);
-    connect(m_pCmbModel, &QComboBox::textActivated, this,
+    connect(f.pCmbModel, &QComboBox::textActivated, this,
             &ZlbSessionView::OnCmbModelCurrentIndexChanged);
 }
 
 ZlbSessionView::~ZlbSessionView()
 {
     saveHeaderState();
+    ZlxTeardown::deleteChildren(this);
 }
 
 QString ZlbSessionView::headerSettingKey() const
@@ -120,7 +154,7 @@ QString ZlbSessionView::headerSettingKey() const
 
 void ZlbSessionView::saveHeaderState()
 {
-    ZlcSettings::setValue(headerSettingKey(), m_pTblImages->horizontalHeader()->saveState());
+    ZlcSettings::setValue(headerSettingKey(), m_form->pTblImages->horizontalHeader()->saveState());
     if (m_pModel) {
         m_pModel->deleteLater();
         m_pModel = nullptr;
@@ -150,24 +184,26 @@ void ZlbSessionView::setImageFilter(const QString &sFilter)
 
 void ZlbSessionView::loadImages()
 {
+    Form &f = *m_form;
     const QString images = readImageList();
-    m_pModel = new QSqlTableModel(m_pTblImages, QSqlDatabase::database(m_sConnectionName));
+    m_pModel = new QSqlTableModel(f.pTblImages, QSqlDatabase::database(m_sConnectionName));
     m_pModel->setTable(QStringLiteral("OSImages"));
     m_pModel->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    m_pTblImages->setModel(m_pModel);
+    f.pTblImages->setModel(m_pModel);
     m_sImageList = images;
     setImageFilter(QStringLiteral("ID IN ( %1 ) ").arg(m_sImageList));
     if (ZlcSettings::contains(headerSettingKey()))
-        m_pTblImages->horizontalHeader()->restoreState(ZlcSettings::value(headerSettingKey()).toByteArray());
-    ZlbConsoleForms::fillUserFilter(m_pCmbUserFilter, m_sConnectionName);
+        f.pTblImages->horizontalHeader()->restoreState(ZlcSettings::value(headerSettingKey()).toByteArray());
+    ZlbConsoleForms::fillUserFilter(f.pCmbUserFilter, m_sConnectionName);
     fillFilterCombos();
 }
 
 void ZlbSessionView::fillFilterCombos()
 {
-    fillFilterCombo(m_pCmbCategory, uniqueTexts(m_pModel, QStringLiteral("Category")));
-    fillFilterCombo(m_pCmbManuf, uniqueTexts(m_pModel, QStringLiteral("Manufacturer")));
-    fillFilterCombo(m_pCmbModel, uniqueTexts(m_pModel, QStringLiteral("Model")));
+    Form &f = *m_form;
+    fillFilterCombo(f.pCmbCategory, uniqueTexts(m_pModel, QStringLiteral("Category")));
+    fillFilterCombo(f.pCmbManuf, uniqueTexts(m_pModel, QStringLiteral("Manufacturer")));
+    fillFilterCombo(f.pCmbModel, uniqueTexts(m_pModel, QStringLiteral("Model")));
 }
 
 QString ZlbSessionView::quoted(const QString &sText) const
@@ -180,12 +216,13 @@ QString ZlbSessionView::quoted(const QString &sText) const
 
 void ZlbSessionView::applyImageFilter()
 {
+    Form &f = *m_form;
     forgetTableSelection();
     QString filter = QStringLiteral("ID IN ( %1 )").arg(m_sImageList);
     const struct {
         QComboBox *combo;
         const char *column;
-    } filters[] = {{m_pCmbCategory, "Category"}, {m_pCmbManuf, "Manufacturer"}, {m_pCmbModel, "Model"}};
+    } filters[] = {{f.pCmbCategory, "Category"}, {f.pCmbManuf, "Manufacturer"}, {f.pCmbModel, "Model"}};
     for (const auto &entry : filters) {
         const QString text = entry.combo->currentText();
         if (!text.isEmpty())
@@ -211,19 +248,19 @@ void ZlbSessionView::OnCmbModelCurrentIndexChanged(QString)
 
 void ZlbSessionView::forgetTableSelection()
 {
-    m_pTblImages->clearFocus();
-    m_pTblImages->clearSelection();
+    m_form->pTblImages->clearFocus();
+    m_form->pTblImages->clearSelection();
 }
 
 void ZlbSessionView::OnTableImagesClicked(QModelIndex index)
 {
     m_nSelectedImage = 0;
-    m_pLblImageNameVal->setText(QString());
+    m_form->pLblImageNameVal->setText(QString());
     if (!index.isValid())
         return;
     const QAbstractItemModel *model = index.model();
     m_nSelectedImage = model->index(index.row(), 0).data().toUInt();
-    m_pLblImageNameVal->setText(
+    m_form->pLblImageNameVal->setText(
         QStringLiteral("%1_%2").arg(model->index(index.row(), kNameColumn).data().toString(),
                                     model->index(index.row(), kVersionColumn).data().toString()));
 }
@@ -238,11 +275,12 @@ void ZlbSessionView::send(const QByteArray &baPacket)
 
 void ZlbSessionView::lockChoice(bool bLocked)
 {
-    for (QWidget *widget : {static_cast<QWidget *>(m_pCmbCategory), static_cast<QWidget *>(m_pCmbManuf),
-                            static_cast<QWidget *>(m_pCmbModel), static_cast<QWidget *>(m_pTblImages),
-                            static_cast<QWidget *>(m_pBtnDelete), static_cast<QWidget *>(m_pBtnClose)})
+    Form &f = *m_form;
+    for (QWidget *widget : {static_cast<QWidget *>(f.pCmbCategory), static_cast<QWidget *>(f.pCmbManuf),
+                            static_cast<QWidget *>(f.pCmbModel), static_cast<QWidget *>(f.pTblImages),
+                            static_cast<QWidget *>(f.pBtnDelete), static_cast<QWidget *>(f.pBtnClose)})
         widget->setEnabled(!bLocked);
-    m_pBtnRestore->setEnabled(bLocked);
+    f.pBtnRestore->setEnabled(bLocked);
 }
 
 bool ZlbSessionView::setImageActive(bool bActive)
@@ -294,13 +332,14 @@ bool ZlbSessionView::setImageActive(bool bActive)
 
 void ZlbSessionView::OnActivate()
 {
-    if (m_pBtnActivate->text() == QLatin1String(kActivate)) {
+    Form &f = *m_form;
+    if (f.pBtnActivate->text() == QLatin1String(kActivate)) {
         if (!setImageActive(true))
             return;
         lockChoice(true);
         m_bActive = true;
-        m_pBtnActivate->setText(QLatin1String(kDeactivate));
-    } else if (m_pBtnActivate->text() == QLatin1String(kDeactivate)) {
+        f.pBtnActivate->setText(QLatin1String(kDeactivate));
+    } else if (f.pBtnActivate->text() == QLatin1String(kDeactivate)) {
         deactivate();
     }
 }
@@ -312,19 +351,19 @@ void ZlbSessionView::deactivate()
     forgetTableSelection();
     setImageActive(false);
     lockChoice(false);
-    m_pBtnActivate->setText(QLatin1String(kActivate));
-    m_pLblImageNameVal->setText(QString());
+    m_form->pBtnActivate->setText(QLatin1String(kActivate));
+    m_form->pLblImageNameVal->setText(QString());
 }
 
 void ZlbSessionView::OnUpdateImagesList(uint nImageID)
 {
-    if (nImageID == m_nSelectedImage && m_pBtnActivate->text() == QLatin1String(kDeactivate))
+    if (nImageID == m_nSelectedImage && m_form->pBtnActivate->text() == QLatin1String(kDeactivate))
         deactivate();
     // A notice for another image leaves the active one chosen: a later
     // restore must still carry it.
     if (!m_bActive) {
         m_nSelectedImage = 0;
-        m_pLblImageNameVal->setText(QString());
+        m_form->pLblImageNameVal->setText(QString());
     }
     forgetTableSelection();
     m_sImageList = readImageList();
@@ -335,23 +374,25 @@ void ZlbSessionView::OnUpdateImagesList(uint nImageID)
 
 void ZlbSessionView::OnRestore()
 {
+    Form &f = *m_form;
     if (!ZlbConsoleForms::confirmed(this, QLatin1String(kRestoreQuestion)))
         return;
-    const quint32 erase = quint32(qMax(0, m_pCmbEraseFilter->currentIndex()));
-    QString user = m_pCmbUserFilter->currentText();
+    const quint32 erase = quint32(qMax(0, f.pCmbEraseFilter->currentIndex()));
+    QString user = f.pCmbUserFilter->currentText();
     if (user.isEmpty())
         user = QStringLiteral("All");
     if (m_bActive)
-        send(Msg::restoreRequest(m_sName, m_nSelectedImage, user, m_pChkNameFilter->isChecked(), erase));
+        send(Msg::restoreRequest(m_sName, m_nSelectedImage, user, f.pChkNameFilter->isChecked(), erase));
 }
 
 void ZlbSessionView::OnGroupFilterClicked()
 {
-    if (m_pChkNameFilter->isChecked()) {
-        m_pCmbUserFilter->setCurrentIndex(0);
-        m_pCmbUserFilter->setEnabled(false);
+    Form &f = *m_form;
+    if (f.pChkNameFilter->isChecked()) {
+        f.pCmbUserFilter->setCurrentIndex(0);
+        f.pCmbUserFilter->setEnabled(false);
     } else {
-        m_pCmbUserFilter->setEnabled(true);
+        f.pCmbUserFilter->setEnabled(true);
     }
 }
 
@@ -362,4 +403,148 @@ void ZlbSessionView::OnDelete()
 void ZlbSessionView::OnClose()
 {
     emit OnCloseViewWithName(m_sName);
+}
+
+// ---- form -------------------------------------------------------------------
+// The form of an image session page: the filter bar, the image table, the
+// selected image with the restore command, and the bottom bar with "Close".
+
+void ZlbSessionView::buildForm()
+{
+    setObjectName(QStringLiteral("ZlbSessionView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildFilterBar());
+    layout->addWidget(buildImages(), 1);
+    layout->addWidget(buildCommands());
+    layout->addWidget(buildBottom());
+    setUpTable();
+}
+
+QWidget *ZlbSessionView::buildFilterBar()
+{
+    Form &f = *m_form;
+    QFrame *bar = sheetFrame(QStringLiteral("frm_ImgFilter"), "#CCE0EF", this);
+    bar->setMinimumHeight(34);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(10, 4, 10, 4);
+    f.pCmbCategory = Forms::readOnlyCombo(QStringLiteral("cmb_Category"), bar);
+    f.pCmbManuf = Forms::readOnlyCombo(QStringLiteral("cmb_Manuf"), bar);
+    f.pCmbModel = Forms::readOnlyCombo(QStringLiteral("cmb_Model"), bar);
+    const struct {
+        const char *label;
+        const char *text;
+        QComboBox *combo;
+    } filters[] = {{"lbl_ProductType", "Product Type:", f.pCmbCategory},
+                   {"lbl_Manufacturer", "Manufacturer:", f.pCmbManuf},
+                   {"lbl_Model", "Model:", f.pCmbModel}};
+    for (const auto &filter : filters) {
+        layout->addWidget(Forms::textLabel(QLatin1String(filter.label), QLatin1String(filter.text), bar));
+        filter.combo->setMinimumWidth(160);
+        layout->addWidget(filter.combo);
+        layout->addSpacing(12);
+    }
+    layout->addStretch();
+    return bar;
+}
+
+QWidget *ZlbSessionView::buildImages()
+{
+    Form &f = *m_form;
+    QFrame *frame = sheetFrame(QStringLiteral("frm_Images"), "white", this);
+    auto *layout = new QVBoxLayout(frame);
+    f.pTblImages = new QTableView(frame);
+    f.pTblImages->setObjectName(QStringLiteral("tbl_Images"));
+    layout->addWidget(f.pTblImages);
+    return frame;
+}
+
+void ZlbSessionView::setUpTable()
+{
+    Form &f = *m_form;
+    f.pTblImages->setFont(Forms::textFont());
+    f.pTblImages->setShowGrid(false);
+    f.pTblImages->setSelectionMode(QAbstractItemView::SingleSelection);
+    f.pTblImages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    f.pTblImages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *header = new ZlxHeaderView(f.pTblImages, QList<int>());
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setStyleSheet(QStringLiteral("::section { height: 20px; color: #757575; background: #EFEFEF; }"));
+    header->setFixedHeight(23);
+    f.pTblImages->setHorizontalHeader(header);
+    // Listed by ID until the user sorts otherwise.
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    f.pTblImages->setSortingEnabled(true);
+    f.pTblImages->verticalHeader()->hide();
+    f.pTblImages->verticalHeader()->setDefaultSectionSize(20);
+}
+
+QWidget *ZlbSessionView::buildCommands()
+{
+    Form &f = *m_form;
+    QFrame *frame = sheetFrame(QStringLiteral("frm_ImgCmds"), "white", this);
+    frame->setMinimumHeight(168);
+    auto *layout = new QHBoxLayout(frame);
+
+    auto *restore = new QFrame(frame);
+    restore->setObjectName(QStringLiteral("frm_Restore"));
+    auto *restoreLayout = new QVBoxLayout(restore);
+    restoreLayout->addWidget(Forms::heading(QStringLiteral("lbl_SImage"), QStringLiteral("SELECTED IMAGE"), restore));
+    f.pLblImageNameVal = Forms::textLabel(QStringLiteral("lbl_ImageNameVal"), QStringLiteral("None"), restore);
+    restoreLayout->addWidget(f.pLblImageNameVal);
+    auto *buttons = new QHBoxLayout;
+    f.pBtnActivate = Forms::pushButton(QStringLiteral("btn_Activate"), QStringLiteral("Activate"), restore,
+                                       QStringLiteral("Activate / Deactivate selected image for current session"));
+    f.pBtnDelete = Forms::pushButton(QStringLiteral("btn_Delete"), QStringLiteral("Delete  "), restore,
+                                     QStringLiteral("Delete selected image"));
+    buttons->addWidget(f.pBtnActivate);
+    buttons->addWidget(f.pBtnDelete);
+    buttons->addStretch();
+    restoreLayout->addLayout(buttons);
+    restoreLayout->addStretch();
+    layout->addWidget(restore, 1);
+
+    auto *command = new QFrame(frame);
+    command->setObjectName(QStringLiteral("frm_Command"));
+    auto *grid = new QGridLayout(command);
+    grid->addWidget(
+        Forms::heading(QStringLiteral("label"), QStringLiteral("SEND RESTORE COMMAND TO THE CLIENTS"), command), 0, 0,
+        1, 2);
+    grid->addWidget(Forms::textLabel(QStringLiteral("lbl_EraseDrivesFirst"),
+                                     QStringLiteral("Erase the drives before restoring:"), command),
+                    1, 0);
+    f.pCmbEraseFilter = Forms::readOnlyCombo(QStringLiteral("cmb_EraseFilter"), command);
+    grid->addWidget(f.pCmbEraseFilter, 1, 1);
+    grid->addWidget(Forms::textLabel(QStringLiteral("lbl_FilterByUser"),
+                                     QStringLiteral("Send only if this user is logged-in:"), command),
+                    2, 0);
+    f.pCmbUserFilter = Forms::readOnlyCombo(QStringLiteral("cmb_UserFilter"), command);
+    grid->addWidget(f.pCmbUserFilter, 2, 1);
+    f.pLblName = Forms::textLabel(QStringLiteral("lbl_Name"), QString(), command);
+    grid->addWidget(f.pLblName, 3, 0);
+    f.pChkNameFilter = new QCheckBox(command);
+    f.pChkNameFilter->setObjectName(QStringLiteral("chk_NameFilter"));
+    f.pChkNameFilter->setStyleSheet(QStringLiteral("QCheckBox#chk_NameFilter { color: gray; }"));
+    grid->addWidget(f.pChkNameFilter, 3, 1);
+    f.pBtnRestore = Forms::pushButton(QStringLiteral("btn_Restore"), QStringLiteral("Restore"), command,
+                                      QStringLiteral("Restore selected image to all connected clients"));
+    grid->addWidget(f.pBtnRestore, 4, 1, Qt::AlignRight);
+    layout->addWidget(command, 1);
+    return frame;
+}
+
+QWidget *ZlbSessionView::buildBottom()
+{
+    QFrame *bar = sheetFrame(QStringLiteral("frm_Bottom"), "#E6E6E6", this);
+    bar->setMinimumHeight(27);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(10, 2, 10, 2);
+    layout->addStretch();
+    m_form->pBtnClose = Forms::pushButton(QStringLiteral("btn_Close"), QStringLiteral("Close"), bar,
+                                          QStringLiteral("Close image session"));
+    layout->addWidget(m_form->pBtnClose);
+    return bar;
 }

@@ -13,13 +13,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CNSVClient;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
 class QSqlTableModel;
-class QTableView;
 
 class ZlbSessionView : public QWidget
 {
@@ -59,6 +56,8 @@ public slots:
     void OnCmbModelCurrentIndexChanged(QString text);
 
 private:
+    struct Form;
+
     void buildForm();
     QWidget *buildFilterBar();
     QWidget *buildImages();
@@ -82,17 +81,5 @@ private:
     quint32 m_nSelectedImage = 0;
     bool m_bActive = false;
 
-    QComboBox *m_pCmbCategory = nullptr;
-    QComboBox *m_pCmbManuf = nullptr;
-    QComboBox *m_pCmbModel = nullptr;
-    QTableView *m_pTblImages = nullptr;
-    QLabel *m_pLblImageNameVal = nullptr;
-    QLabel *m_pLblName = nullptr;
-    QPushButton *m_pBtnActivate = nullptr;
-    QPushButton *m_pBtnDelete = nullptr;
-    QPushButton *m_pBtnRestore = nullptr;
-    QPushButton *m_pBtnClose = nullptr;
-    QComboBox *m_pCmbEraseFilter = nullptr;
-    QComboBox *m_pCmbUserFilter = nullptr;
-    QCheckBox *m_pChkNameFilter = nullptr;
+    std::unique_ptr<Form> m_form;
 };

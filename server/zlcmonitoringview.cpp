@@ -9,6 +9,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxteardown.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -78,14 +79,28 @@ public:
 
 } // namespace
 
+struct ZlcMonitoringView::Form
+{
+    QFrame *frm_Thdr = nullptr;
+    QCheckBox *cbx_AutoOpen = nullptr;
+    QLabel *lbl_Interval = nullptr;
+    QLineEdit *lne_Interval = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QPushButton *btn_Refresh = nullptr;
+    QFrame *frm_Main = nullptr;
+    Grid *pGrid = nullptr;
+    GridTableView *pView = nullptr;
+};
+
 static void initMonitoringResources()
 {
     // The refresh picture is among the program's shared ones in the core.
     Q_INIT_RESOURCE(zlcmain);
 }
 
-ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
+ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent), m_form(new Form)
 {
+    Form &f = *m_form;
     initMonitoringResources();
     buildForm();
     setWindowTitle(QLatin1String(kTitle));
@@ -94,32 +109,32 @@ ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
         ZlcSettings::value(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
 
     if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(frm_Thdr->objectName(), 0, QString()));
+        f.frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Thdr->objectName(), 0, QString()));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
-    m_pGrid = new Grid;
-    m_pGrid->setObjectName(QStringLiteral("grd_Logs"));
-    m_pGrid->setViewType(Grid::TableView);
-    m_pView = m_pGrid->tableView();
+    f.pGrid = new Grid;
+    f.pGrid->setObjectName(QStringLiteral("grd_Logs"));
+    f.pGrid->setViewType(Grid::TableView);
+    f.pView = f.pGrid->tableView();
     m_pModel = new ZlcMonitoringModel(this);
 
     OnLoadData();
-    frm_Main->layout()->addWidget(m_pGrid);
+    f.frm_Main->layout()->addWidget(f.pGrid);
     OnResetLogGrid();
     QTimer::singleShot(kStylesDelayMs, this, &ZlcMonitoringView::OnSetStyles);
 
-    connect(btn_Refresh, &QPushButton::clicked, this, &ZlcMonitoringView::OnLoadData);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcMonitoringView::OnSaveSettings);
-    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcMonitoringView::OnResetLogGrid,
+    connect(f.btn_Refresh, &QPushButton::clicked, this, &ZlcMonitoringView::OnLoadData);
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlcMonitoringView::OnSaveSettings);
+    ZlcGridSettings::addResetButton(m_pGridCfg, f.pGrid, this, &ZlcMonitoringView::OnResetLogGrid,
                                     &ZlcMonitoringView::OnSaveGridSettings,
                                     &ZlcMonitoringView::OnRestoreDefaultGridSettings);
 
-    cbx_AutoOpen->setChecked(ZlcSettings::value(QLatin1String(kAutoOpenKey), false).toBool());
+    f.cbx_AutoOpen->setChecked(ZlcSettings::value(QLatin1String(kAutoOpenKey), false).toBool());
     const int stored = ZlcSettings::value(QLatin1String(kIntervalKey), m_nRefreshInterval).toInt();
     // A stored value outside the range (written by hand, or by an older
     // program that took 0) is brought into it.
     m_nRefreshInterval = qBound(kMinInterval, stored, kMaxInterval);
-    lne_Interval->setText(QString::number(m_nRefreshInterval));
-    lne_Interval->setValidator(new IntervalValidator(lne_Interval));
+    f.lne_Interval->setText(QString::number(m_nRefreshInterval));
+    f.lne_Interval->setValidator(new IntervalValidator(f.lne_Interval));
 
     m_pTimer = new QTimer;
     connect(m_pTimer, &QTimer::timeout, this, &ZlcMonitoringView::OnLoadData);
@@ -131,58 +146,66 @@ ZlcMonitoringView::~ZlcMonitoringView()
     m_pTimer->stop();
     m_pTimer->deleteLater();
     emit OnHideAlert();
+    ZlxTeardown::deleteChildren(this);
+}
+
+Grid *ZlcMonitoringView::grid() const
+{
+    return m_form->pGrid;
 }
 
 void ZlcMonitoringView::buildForm()
 {
+    Form &f = *m_form;
     setObjectName(QStringLiteral("ZlcMonitoringView"));
     resize(1183, 583);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setObjectName(QStringLiteral("verticalLayout"));
     pLayout->setContentsMargins(9, 9, 9, 9);
 
-    frm_Thdr = new QFrame(this);
-    frm_Thdr->setObjectName(QStringLiteral("frm_Thdr"));
-    frm_Thdr->setFixedHeight(31);
-    frm_Thdr->setFrameShape(QFrame::NoFrame);
-    frm_Thdr->setFrameShadow(QFrame::Plain);
-    auto *pHeader = new QHBoxLayout(frm_Thdr);
+    f.frm_Thdr = new QFrame(this);
+    f.frm_Thdr->setObjectName(QStringLiteral("frm_Thdr"));
+    f.frm_Thdr->setFixedHeight(31);
+    f.frm_Thdr->setFrameShape(QFrame::NoFrame);
+    f.frm_Thdr->setFrameShadow(QFrame::Plain);
+    auto *pHeader = new QHBoxLayout(f.frm_Thdr);
     pHeader->setObjectName(QStringLiteral("horizontalLayout"));
     pHeader->setSpacing(6);
     pHeader->setContentsMargins(12, 6, 8, 0);
 
-    cbx_AutoOpen = new QCheckBox(QStringLiteral("Open this tab automatically when the application starts"), frm_Thdr);
-    cbx_AutoOpen->setObjectName(QStringLiteral("cbx_AutoOpen"));
-    cbx_AutoOpen->setFixedHeight(23);
-    pHeader->addWidget(cbx_AutoOpen);
+    f.cbx_AutoOpen =
+        new QCheckBox(QStringLiteral("Open this tab automatically when the application starts"), f.frm_Thdr);
+    f.cbx_AutoOpen->setObjectName(QStringLiteral("cbx_AutoOpen"));
+    f.cbx_AutoOpen->setFixedHeight(23);
+    pHeader->addWidget(f.cbx_AutoOpen);
     pHeader->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    lbl_Interval = new QLabel(QStringLiteral("Refresh interval (seconds):"), frm_Thdr);
-    lbl_Interval->setObjectName(QStringLiteral("lbl_Interval"));
-    lbl_Interval->setFixedHeight(23);
-    pHeader->addWidget(lbl_Interval);
-    lne_Interval = new QLineEdit(frm_Thdr);
-    lne_Interval->setObjectName(QStringLiteral("lne_Interval"));
-    lne_Interval->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    lne_Interval->setFixedHeight(23);
-    lne_Interval->setMaximumWidth(90);
-    pHeader->addWidget(lne_Interval);
-    btn_Save = new QPushButton(QStringLiteral("Save settings"), frm_Thdr);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    pHeader->addWidget(btn_Save);
+    f.lbl_Interval = new QLabel(QStringLiteral("Refresh interval (seconds):"), f.frm_Thdr);
+    f.lbl_Interval->setObjectName(QStringLiteral("lbl_Interval"));
+    f.lbl_Interval->setFixedHeight(23);
+    pHeader->addWidget(f.lbl_Interval);
+    f.lne_Interval = new QLineEdit(f.frm_Thdr);
+    f.lne_Interval->setObjectName(QStringLiteral("lne_Interval"));
+    f.lne_Interval->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    f.lne_Interval->setFixedHeight(23);
+    f.lne_Interval->setMaximumWidth(90);
+    pHeader->addWidget(f.lne_Interval);
+    f.btn_Save = new QPushButton(QStringLiteral("Save settings"), f.frm_Thdr);
+    f.btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    pHeader->addWidget(f.btn_Save);
     pHeader->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btn_Refresh = ZlcPaneForm::addIconButton(frm_Thdr, "btn_Refresh", QStringLiteral(":/btns/refresh.png"),
-                                             QStringLiteral("Refresh the list"));
-    pLayout->addWidget(frm_Thdr);
+    f.btn_Refresh = ZlcPaneForm::addIconButton(f.frm_Thdr, "btn_Refresh", QStringLiteral(":/btns/refresh.png"),
+                                               QStringLiteral("Refresh the list"));
+    pLayout->addWidget(f.frm_Thdr);
 
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::NoFrame);
-    frm_Main->setFrameShadow(QFrame::Plain);
-    auto *pGridLayout = new QGridLayout(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::NoFrame);
+    f.frm_Main->setFrameShadow(QFrame::Plain);
+    auto *pGridLayout = new QGridLayout(f.frm_Main);
     pGridLayout->setObjectName(QStringLiteral("gridLayout"));
     pGridLayout->setSpacing(6);
     pGridLayout->setContentsMargins(12, 1, 8, 8);
-    pLayout->addWidget(frm_Main);
+    pLayout->addWidget(f.frm_Main);
 }
 
 int ZlcMonitoringView::pollPeriodMs() const
@@ -262,12 +285,12 @@ void ZlcMonitoringView::rememberLastErrorViewed()
 void ZlcMonitoringView::OnSaveSettings()
 {
     // An empty field keeps the period in use.
-    const QString text = lne_Interval->text().trimmed();
+    const QString text = m_form->lne_Interval->text().trimmed();
     bool ok = false;
     const int interval = text.toInt(&ok, 10);
     if (ok && interval >= kMinInterval && interval <= kMaxInterval)
         m_nRefreshInterval = interval;
-    ZlcSettings::setValue(QLatin1String(kAutoOpenKey), cbx_AutoOpen->isChecked());
+    ZlcSettings::setValue(QLatin1String(kAutoOpenKey), m_form->cbx_AutoOpen->isChecked());
     ZlcSettings::setValue(QLatin1String(kIntervalKey), m_nRefreshInterval);
     m_pTimer->stop();
     m_pTimer->start(pollPeriodMs());
@@ -276,10 +299,10 @@ void ZlcMonitoringView::OnSaveSettings()
 void ZlcMonitoringView::setupLogColumns()
 {
     for (const char *pHidden : {"ID", "ErrorCode"})
-        if (GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(pHidden)))
+        if (GridTableColumn *pColumn = m_form->pView->columnByName(QLatin1String(pHidden)))
             pColumn->setVisible(false);
     for (const LogColumn &spec : kLogColumns) {
-        GridTableColumn *pColumn = m_pView->columnByName(QLatin1String(spec.pName));
+        GridTableColumn *pColumn = m_form->pView->columnByName(QLatin1String(spec.pName));
         if (!pColumn)
             continue;
         pColumn->setCaption(QLatin1String(spec.pCaption));
@@ -290,21 +313,22 @@ void ZlcMonitoringView::setupLogColumns()
 
 void ZlcMonitoringView::OnResetLogGrid()
 {
-    m_pView->setModel(nullptr);
-    m_pView->setModel(m_pModel);
+    Form &f = *m_form;
+    f.pView->setModel(nullptr);
+    f.pView->setModel(m_pModel);
     setupLogColumns();
-    ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
-    ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
-    ZlxQtitanGridCfg::resetColumnEditors(m_pView);
-    ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);
-    m_pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
-    ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
-    ZlxQtitanGridCfg::resetGrid(m_pView);
+    ZlxQtitanGridCfg::setupGridOptions(f.pView, true, true, true);
+    ZlxQtitanGridCfg::loadLayout(f.pGrid, QLatin1String(kLayoutName));
+    ZlxQtitanGridCfg::resetColumnEditors(f.pView);
+    ZlxQtitanGridCfg::setupColumns(f.pView, kColumnActivation);
+    f.pView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    ZlcGridSettings::applyZoomAndPinning(f.pView, kLayoutName);
+    ZlxQtitanGridCfg::resetGrid(f.pView);
 }
 
 void ZlcMonitoringView::OnSaveGridSettings()
 {
-    ZlcGridSettings::save(m_pGrid, kLayoutName);
+    ZlcGridSettings::save(m_form->pGrid, kLayoutName);
 }
 
 void ZlcMonitoringView::OnRestoreDefaultGridSettings()
@@ -315,5 +339,5 @@ void ZlcMonitoringView::OnRestoreDefaultGridSettings()
 
 void ZlcMonitoringView::OnSetStyles()
 {
-    ZlxQtitanGridCfg::applyGridPalette(m_pView);
+    ZlxQtitanGridCfg::applyGridPalette(m_form->pView);
 }

@@ -3,13 +3,9 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <memory>
+
 class Grid;
-class GridTableView;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 class ZlcMonitoringModel;
 class ZlxQtitanGridCfg;
@@ -37,7 +33,7 @@ public:
     int refreshInterval() const { return m_nRefreshInterval; }
     int pollPeriodMs() const;
     const QTimer *pollTimer() const { return m_pTimer; }
-    Grid *grid() const { return m_pGrid; }
+    Grid *grid() const;
     ZlcMonitoringModel *model() const { return m_pModel; }
 
 signals:
@@ -59,24 +55,18 @@ protected:
     void hideEvent(QHideEvent *pEvent) override;
 
 private:
+    struct Form;
+
     void buildForm();
     void updateTabTitle();
     void rememberLastErrorViewed();
     void setupLogColumns();
     void countNewErrors();
 
-    QFrame *frm_Thdr = nullptr;
-    QCheckBox *cbx_AutoOpen = nullptr;
-    QLabel *lbl_Interval = nullptr;
-    QLineEdit *lne_Interval = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Refresh = nullptr;
-    QFrame *frm_Main = nullptr;
+    std::unique_ptr<Form> m_form;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     ZlcMonitoringModel *m_pModel = nullptr;
-    Grid *m_pGrid = nullptr;
-    GridTableView *m_pView = nullptr;
     QTimer *m_pTimer = nullptr;
     bool m_bCounting = true;
     QDateTime m_lastErrorViewed;

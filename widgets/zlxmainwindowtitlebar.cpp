@@ -2,6 +2,7 @@
 
 #include "widgets/zlxmainwindow.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxteardown.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,14 +28,34 @@ const char kMinimizeSheet[] =
     "QToolButton#ZlxBtnMin:pressed { border: none; image: url(:/%1-minimize-pressed.png); }";
 } // namespace
 
+struct ZlxMainWindowTitleBar::Form
+{
+    QMenuBar *pMenuBar = nullptr;
+    QLabel *pLogo = nullptr;
+    QToolButton *pBtnMin = nullptr;
+    QToolButton *pBtnMax = nullptr;
+    QToolButton *pBtnClose = nullptr;
+};
+
 ZlxMainWindowTitleBar::ZlxMainWindowTitleBar(ZlxMainWindow *pFrame)
     : QFrame(pFrame)
     , m_pFrame(pFrame)
+    , m_form(new Form)
 {
     setObjectName(QStringLiteral("ZlxMainWindowTitleBar"));
     setFixedHeight(kTitleHeight);
     buildStyleSheets(QStringLiteral("a"));
     buildWidgets();
+}
+
+ZlxMainWindowTitleBar::~ZlxMainWindowTitleBar()
+{
+    ZlxTeardown::deleteChildren(this);
+}
+
+QMenuBar *ZlxMainWindowTitleBar::menuBar() const
+{
+    return m_form->pMenuBar;
 }
 
 void ZlxMainWindowTitleBar::buildStyleSheets(const QString &sPrefix)
@@ -61,44 +82,46 @@ QToolButton *ZlxMainWindowTitleBar::createButton(const QString &sName, const QSt
 
 void ZlxMainWindowTitleBar::buildWidgets()
 {
-    m_pMenuBar = new QMenuBar(this);
-    m_pMenuBar->setObjectName(QStringLiteral("ZlxMainMenuBar"));
-    m_pMenuBar->setMinimumSize(80, 20);
-    m_pMenuBar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    Form &f = *m_form;
+    f.pMenuBar = new QMenuBar(this);
+    f.pMenuBar->setObjectName(QStringLiteral("ZlxMainMenuBar"));
+    f.pMenuBar->setMinimumSize(80, 20);
+    f.pMenuBar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
-    m_pLogo = new QLabel(this);
-    m_pLogo->setObjectName(QStringLiteral("ZlxMainLogo"));
-    m_pLogo->setPixmap(QPixmap(QStringLiteral(":/logo/zqmlogo.png")));
-    m_pLogo->setFixedSize(155, 28);
+    f.pLogo = new QLabel(this);
+    f.pLogo->setObjectName(QStringLiteral("ZlxMainLogo"));
+    f.pLogo->setPixmap(QPixmap(QStringLiteral(":/logo/zqmlogo.png")));
+    f.pLogo->setFixedSize(155, 28);
 
-    m_pBtnMin = createButton(QStringLiteral("ZlxBtnMin"), m_sMinimizeSheet);
-    m_pBtnMax = createButton(QStringLiteral("ZlxBtnMax"), m_sMaximizeSheet);
-    m_pBtnClose = createButton(QStringLiteral("ZlxBtnClose"), m_sCloseSheet);
+    f.pBtnMin = createButton(QStringLiteral("ZlxBtnMin"), m_sMinimizeSheet);
+    f.pBtnMax = createButton(QStringLiteral("ZlxBtnMax"), m_sMaximizeSheet);
+    f.pBtnClose = createButton(QStringLiteral("ZlxBtnClose"), m_sCloseSheet);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_pMenuBar);
+    layout->addWidget(f.pMenuBar);
     layout->addSpacerItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Fixed));
-    layout->addWidget(m_pLogo);
+    layout->addWidget(f.pLogo);
     layout->addSpacerItem(new QSpacerItem(10, 5, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed));
-    layout->addWidget(m_pBtnMin);
-    layout->addWidget(m_pBtnMax);
-    layout->addWidget(m_pBtnClose);
+    layout->addWidget(f.pBtnMin);
+    layout->addWidget(f.pBtnMax);
+    layout->addWidget(f.pBtnClose);
 
-    connect(m_pBtnClose, &QToolButton::clicked, m_pFrame, &QWidget::close);
-    connect(m_pBtnMin, &QToolButton::clicked, this, &ZlxMainWindowTitleBar::OnShowMinimized);
-    connect(m_pBtnMax, &QToolButton::clicked, this, &ZlxMainWindowTitleBar::OnShowMaximized);
+    connect(f.pBtnClose, &QToolButton::clicked, m_pFrame, &QWidget::close);
+    connect(f.pBtnMin, &QToolButton::clicked, this, &ZlxMainWindowTitleBar::OnShowMinimized);
+    connect(f.pBtnMax, &QToolButton::clicked, this, &ZlxMainWindowTitleBar::OnShowMaximized);
 }
 
 void ZlxMainWindowTitleBar::setActiveLook(bool bActive)
 {
+    Form &f = *m_form;
     setStyleSheet(QStringLiteral("QFrame#ZlxMainWindowTitleBar { background-color: %1; border: 0px; }")
                       .arg(QStringLiteral("#0063B1")));
     buildStyleSheets(bActive ? QStringLiteral("a") : QStringLiteral("i"));
-    m_pBtnClose->setStyleSheet(m_sCloseSheet);
-    m_pBtnMin->setStyleSheet(m_sMinimizeSheet);
-    m_pBtnMax->setStyleSheet(m_bMaximized ? m_sRestoreSheet : m_sMaximizeSheet);
+    f.pBtnClose->setStyleSheet(m_sCloseSheet);
+    f.pBtnMin->setStyleSheet(m_sMinimizeSheet);
+    f.pBtnMax->setStyleSheet(m_bMaximized ? m_sRestoreSheet : m_sMaximizeSheet);
 }
 
 void ZlxMainWindowTitleBar::OnInitialResizeWindow()
@@ -110,7 +133,7 @@ void ZlxMainWindowTitleBar::OnInitialResizeWindow()
         m_pFrame->setOuterMargins(0);
         m_pFrame->showMaximized();
         m_bMaximized = true;
-        m_pBtnMax->setStyleSheet(m_sRestoreSheet);
+        m_form->pBtnMax->setStyleSheet(m_sRestoreSheet);
         return;
     }
     const QScreen *screen = QGuiApplication::screens().value(0);
@@ -129,11 +152,11 @@ void ZlxMainWindowTitleBar::OnShowMaximized()
     if (m_bMaximized) {
         m_pFrame->setOuterMargins(kNormalMargin);
         m_pFrame->showNormal();
-        m_pBtnMax->setStyleSheet(m_sMaximizeSheet);
+        m_form->pBtnMax->setStyleSheet(m_sMaximizeSheet);
     } else {
         m_pFrame->setOuterMargins(0);
         m_pFrame->showMaximized();
-        m_pBtnMax->setStyleSheet(m_sRestoreSheet);
+        m_form->pBtnMax->setStyleSheet(m_sRestoreSheet);
     }
     m_bMaximized = !m_bMaximized;
 }

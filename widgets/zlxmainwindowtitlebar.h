@@ -3,7 +3,8 @@
 #include <QFrame>
 #include <QPoint>
 
-class QLabel;
+#include <memory>
+
 class QMenuBar;
 class QToolButton;
 class ZlxMainWindow;
@@ -15,8 +16,9 @@ class ZlxMainWindowTitleBar : public QFrame
     Q_OBJECT
 public:
     explicit ZlxMainWindowTitleBar(ZlxMainWindow *pFrame);
+    ~ZlxMainWindowTitleBar() override;
 
-    QMenuBar *menuBar() const { return m_pMenuBar; }
+    QMenuBar *menuBar() const;
     bool isMaximized() const { return m_bMaximized; }
 
     // Rebuilds the button sheets for an active ("a-" images) or inactive
@@ -34,16 +36,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    struct Form;
+
     void buildStyleSheets(const QString &sPrefix);
     void buildWidgets();
     QToolButton *createButton(const QString &sName, const QString &sStyleSheet);
 
     ZlxMainWindow *m_pFrame;
-    QMenuBar *m_pMenuBar = nullptr;
-    QLabel *m_pLogo = nullptr;
-    QToolButton *m_pBtnMin = nullptr;
-    QToolButton *m_pBtnMax = nullptr;
-    QToolButton *m_pBtnClose = nullptr;
+    std::unique_ptr<Form> m_form;
     bool m_bMaximized = false;
     QPoint m_pressPos;
     QString m_sCloseSheet;

@@ -1,5 +1,7 @@
 #include "report/program/zlbnewreportdlg.h"
 
+#include "widgets/zlxteardown.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -8,6 +10,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+struct ZlbNewReportDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QLabel *lbl_Name = nullptr;
+    QLineEdit *lne_Name = nullptr;
+    QLabel *lbl_GridType = nullptr;
+    QComboBox *cmb_GridType = nullptr;
+    QLabel *lbl_ErrorCodes = nullptr;
+    QComboBox *cmb_ErrorCodes = nullptr;
+    QPushButton *btn_Save = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
 
 namespace {
 // The designed size; wider fonts make the dialog grow, never cut a text.
@@ -39,89 +54,96 @@ QPushButton *plainButton(QWidget *parent, const char *name, const QString &text)
 }
 
 ZlbNewReportDlg::ZlbNewReportDlg(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent), m_form(new Form)
 {
+    Form &f = *m_form;
     buildForm();
-    connect(btn_Save, &QPushButton::clicked, this, &ZlbNewReportDlg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlbNewReportDlg::OnCancel);
-    lne_Name->setFocus();
+    connect(f.btn_Save, &QPushButton::clicked, this, &ZlbNewReportDlg::OnSave);
+    connect(f.btn_Cancel, &QPushButton::clicked, this, &ZlbNewReportDlg::OnCancel);
+    f.lne_Name->setFocus();
 }
 
-ZlbNewReportDlg::~ZlbNewReportDlg() = default;
+ZlbNewReportDlg::~ZlbNewReportDlg()
+{
+    ZlxTeardown::closeDialog(this);
+}
 
 void ZlbNewReportDlg::buildForm()
 {
+    Form &f = *m_form;
     setWindowTitle(tr("New report"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::StyledPanel);
-    frm_Main->setFrameShadow(QFrame::Raised);
-    outer->addWidget(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::StyledPanel);
+    f.frm_Main->setFrameShadow(QFrame::Raised);
+    outer->addWidget(f.frm_Main);
 
-    auto *grid = new QGridLayout(frm_Main);
+    auto *grid = new QGridLayout(f.frm_Main);
     grid->setContentsMargins(24, 20, 36, 20);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(20);
-    lbl_Name = new QLabel(tr("Report name:"), frm_Main);
-    lbl_Name->setObjectName(QStringLiteral("lbl_Name"));
-    lne_Name = new QLineEdit(frm_Main);
-    lne_Name->setObjectName(QStringLiteral("lne_Name"));
-    lbl_GridType = new QLabel(tr("Show in :"), frm_Main);
-    lbl_GridType->setObjectName(QStringLiteral("lbl_GridType"));
-    cmb_GridType = readOnlyCombo(frm_Main, "cmb_GridType",
-                                 {tr("Lots"), tr("Units"), tr("Selected units"), tr("Erasable device"),
+    f.lbl_Name = new QLabel(tr("Report name:"), f.frm_Main);
+    f.lbl_Name->setObjectName(QStringLiteral("lbl_Name"));
+    f.lne_Name = new QLineEdit(f.frm_Main);
+    f.lne_Name->setObjectName(QStringLiteral("lne_Name"));
+    f.lbl_GridType = new QLabel(tr("Show in :"), f.frm_Main);
+    f.lbl_GridType->setObjectName(QStringLiteral("lbl_GridType"));
+    f.cmb_GridType = readOnlyCombo(f.frm_Main, "cmb_GridType",
+                                   {tr("Lots"), tr("Units"), tr("Selected units"), tr("Erasable device"),
                                   tr("Packages"), tr("New units")});
-    lbl_ErrorCodes = new QLabel(tr("Defect description:"), frm_Main);
-    lbl_ErrorCodes->setObjectName(QStringLiteral("lbl_ErrorCodes"));
+    f.lbl_ErrorCodes = new QLabel(tr("Defect description:"), f.frm_Main);
+    f.lbl_ErrorCodes->setObjectName(QStringLiteral("lbl_ErrorCodes"));
     QStringList transforms{tr("Description")};
     for (int n = 1; n <= kTransforms; ++n)
         transforms << QStringLiteral("Transform%1").arg(n);
-    cmb_ErrorCodes = readOnlyCombo(frm_Main, "cmb_ErrorCodes", transforms);
-    btn_Save = plainButton(frm_Main, "btn_Save", tr("Save"));
-    btn_Cancel = plainButton(frm_Main, "btn_Cancel", tr("Cancel"));
+    f.cmb_ErrorCodes = readOnlyCombo(f.frm_Main, "cmb_ErrorCodes", transforms);
+    f.btn_Save = plainButton(f.frm_Main, "btn_Save", tr("Save"));
+    f.btn_Cancel = plainButton(f.frm_Main, "btn_Cancel", tr("Cancel"));
 
-    grid->addWidget(lbl_Name, 0, 0);
-    grid->addWidget(lne_Name, 0, 1, 1, 2);
-    grid->addWidget(lbl_GridType, 1, 0);
-    grid->addWidget(cmb_GridType, 1, 1);
-    grid->addWidget(lbl_ErrorCodes, 2, 0);
-    grid->addWidget(cmb_ErrorCodes, 2, 1);
+    grid->addWidget(f.lbl_Name, 0, 0);
+    grid->addWidget(f.lne_Name, 0, 1, 1, 2);
+    grid->addWidget(f.lbl_GridType, 1, 0);
+    grid->addWidget(f.cmb_GridType, 1, 1);
+    grid->addWidget(f.lbl_ErrorCodes, 2, 0);
+    grid->addWidget(f.cmb_ErrorCodes, 2, 1);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 2);
     grid->setRowStretch(3, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btn_Save);
+    buttons->addWidget(f.btn_Save);
     buttons->addStretch(1);
-    buttons->addWidget(btn_Cancel);
+    buttons->addWidget(f.btn_Cancel);
     grid->addLayout(buttons, 4, 0, 1, 3);
-    cmb_GridType->setMinimumWidth(225);
-    cmb_ErrorCodes->setMinimumWidth(225);
-    lne_Name->setMinimumWidth(380);
+    f.cmb_GridType->setMinimumWidth(225);
+    f.cmb_ErrorCodes->setMinimumWidth(225);
+    f.lne_Name->setMinimumWidth(380);
 
     setFixedSize(sizeHint().expandedTo(QSize(kWidth, kHeight)));
 }
 
 void ZlbNewReportDlg::prepareCopy(const QString &copiedName, int showInKind, int descriptionTransform)
 {
-    cmb_GridType->setCurrentIndex(showInKind);
-    cmb_ErrorCodes->setCurrentIndex(descriptionTransform);
-    lne_Name->setText(tr("Copy of ") + copiedName);
-    lne_Name->setFocus();
+    Form &f = *m_form;
+    f.cmb_GridType->setCurrentIndex(showInKind);
+    f.cmb_ErrorCodes->setCurrentIndex(descriptionTransform);
+    f.lne_Name->setText(tr("Copy of ") + copiedName);
+    f.lne_Name->setFocus();
 }
 
 void ZlbNewReportDlg::OnSave()
 {
-    if (lne_Name->text().isEmpty()) {
+    Form &f = *m_form;
+    if (f.lne_Name->text().isEmpty()) {
         QMessageBox::warning(nullptr, tr("New report"), tr("Report name is empty\nPlease type in a name"),
                              QMessageBox::Ok);
-        lne_Name->setFocus();
+        f.lne_Name->setFocus();
         return;
     }
-    m_sName = lne_Name->text();
-    m_nShowInKind = cmb_GridType->currentIndex();
-    m_nDescriptionTransform = cmb_ErrorCodes->currentIndex();
+    m_sName = f.lne_Name->text();
+    m_nShowInKind = f.cmb_GridType->currentIndex();
+    m_nDescriptionTransform = f.cmb_ErrorCodes->currentIndex();
     accept();
 }
 

@@ -3,11 +3,8 @@
 #include <QDialog>
 #include <QString>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
+
 
 // The small modal dialog in which the user names a new report template and
 // chooses what its Params keep: the show-in kind (the views that offer it)
@@ -36,17 +33,11 @@ private slots:
     void OnCancel();
 
 private:
+    struct Form;
+
     void buildForm();
 
-    QFrame *frm_Main = nullptr;
-    QLabel *lbl_Name = nullptr;
-    QLineEdit *lne_Name = nullptr;
-    QLabel *lbl_GridType = nullptr;
-    QComboBox *cmb_GridType = nullptr;
-    QLabel *lbl_ErrorCodes = nullptr;
-    QComboBox *cmb_ErrorCodes = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_form;
 
     QString m_sName;
     int m_nShowInKind = 0;

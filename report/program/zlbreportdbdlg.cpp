@@ -6,6 +6,7 @@
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/program/zlbreportcontext.h"
 #include "report/program/zlbreporttemplate.h"
+#include "widgets/zlxteardown.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,62 +55,78 @@ public:
 
 } // namespace
 
-ZlbReportDbDlg::ZlbReportDbDlg(QWidget *parent)
-    : QDialog(parent)
+struct ZlbReportDbDlg::Form
 {
+    QFrame *frm_Main = nullptr;
+    QTableWidget *tbl_Reports = nullptr;
+    QPushButton *btn_Delete = nullptr;
+    QPushButton *btn_Edit = nullptr;
+    QPushButton *btn_EditCopy = nullptr;
+    QPushButton *btn_Preview = nullptr;
+    QPushButton *btn_Close = nullptr;
+};
+
+ZlbReportDbDlg::ZlbReportDbDlg(QWidget *parent)
+    : QDialog(parent), m_form(new Form)
+{
+    Form &f = *m_form;
     buildForm();
-    connect(btn_Close, &QPushButton::clicked, this, &ZlbReportDbDlg::OnClose);
-    connect(btn_Delete, &QPushButton::clicked, this, &ZlbReportDbDlg::OnDelete);
-    connect(btn_Edit, &QPushButton::clicked, this, &ZlbReportDbDlg::OnEdit);
-    connect(btn_EditCopy, &QPushButton::clicked, this, &ZlbReportDbDlg::OnEditCopy);
-    connect(btn_Preview, &QPushButton::clicked, this, &ZlbReportDbDlg::OnPreview);
-    connect(tbl_Reports, &QTableWidget::itemClicked, this, &ZlbReportDbDlg::OnTblReportsItemChanged);
-    connect(tbl_Reports, &QTableWidget::cellChanged, this, &ZlbReportDbDlg::OnTblReportsCellChanged);
+    connect(f.btn_Close, &QPushButton::clicked, this, &ZlbReportDbDlg::OnClose);
+    connect(f.btn_Delete, &QPushButton::clicked, this, &ZlbReportDbDlg::OnDelete);
+    connect(f.btn_Edit, &QPushButton::clicked, this, &ZlbReportDbDlg::OnEdit);
+    connect(f.btn_EditCopy, &QPushButton::clicked, this, &ZlbReportDbDlg::OnEditCopy);
+    connect(f.btn_Preview, &QPushButton::clicked, this, &ZlbReportDbDlg::OnPreview);
+    connect(f.tbl_Reports, &QTableWidget::itemClicked, this, &ZlbReportDbDlg::OnTblReportsItemChanged);
+    connect(f.tbl_Reports, &QTableWidget::cellChanged, this, &ZlbReportDbDlg::OnTblReportsCellChanged);
     // The window shows first; the list follows.
     QTimer::singleShot(kFillDelayMs, this, &ZlbReportDbDlg::OnInitializeItems);
 }
 
-ZlbReportDbDlg::~ZlbReportDbDlg() = default;
+ZlbReportDbDlg::~ZlbReportDbDlg()
+{
+    ZlxTeardown::closeDialog(this);
+}
 
 void ZlbReportDbDlg::buildForm()
 {
+    Form &f = *m_form;
     setWindowTitle(tr("Report database"));
     resize(588, 320);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    frm_Main->setFrameShape(QFrame::StyledPanel);
-    frm_Main->setFrameShadow(QFrame::Raised);
-    outer->addWidget(frm_Main);
-    auto *main = new QVBoxLayout(frm_Main);
+    f.frm_Main = new QFrame(this);
+    f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    f.frm_Main->setFrameShape(QFrame::StyledPanel);
+    f.frm_Main->setFrameShadow(QFrame::Raised);
+    outer->addWidget(f.frm_Main);
+    auto *main = new QVBoxLayout(f.frm_Main);
     main->setSpacing(10);
     main->setContentsMargins(10, 10, 10, 10);
 
-    tbl_Reports = new QTableWidget(0, 2, frm_Main);
-    tbl_Reports->setObjectName(QStringLiteral("tbl_Reports"));
-    tbl_Reports->setHorizontalHeaderLabels({tr("Name"), tr("Show in")});
-    tbl_Reports->setEditTriggers(QAbstractItemView::DoubleClicked);
-    tbl_Reports->setSelectionMode(QAbstractItemView::SingleSelection);
-    tbl_Reports->setSelectionBehavior(QAbstractItemView::SelectRows);
-    QHeaderView *header = tbl_Reports->horizontalHeader();
+    f.tbl_Reports = new QTableWidget(0, 2, f.frm_Main);
+    f.tbl_Reports->setObjectName(QStringLiteral("tbl_Reports"));
+    f.tbl_Reports->setHorizontalHeaderLabels({tr("Name"), tr("Show in")});
+    f.tbl_Reports->setEditTriggers(QAbstractItemView::DoubleClicked);
+    f.tbl_Reports->setSelectionMode(QAbstractItemView::SingleSelection);
+    f.tbl_Reports->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QHeaderView *header = f.tbl_Reports->horizontalHeader();
     header->setMinimumSectionSize(100);
     header->setDefaultSectionSize(125);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
-    QHeaderView *rows = tbl_Reports->verticalHeader();
+    QHeaderView *rows = f.tbl_Reports->verticalHeader();
     rows->setVisible(false);
     rows->setDefaultSectionSize(kRowHeight);
     rows->setHighlightSections(false);
-    main->addWidget(tbl_Reports);
+    main->addWidget(f.tbl_Reports);
 
     auto *buttons = new QHBoxLayout;
-    btn_Delete = addButton("btn_Delete", tr("Delete"));
-    btn_Edit = addButton("btn_Edit", tr("Edit"));
-    btn_EditCopy = addButton("btn_EditCopy", tr("Edit a copy"));
-    btn_Preview = addButton("btn_Preview", tr("Preview"));
-    btn_Close = addButton("btn_Close", tr("Close"));
-    const QList<QPushButton *> row{btn_Delete, btn_Edit, btn_EditCopy, btn_Preview, btn_Close};
+    f.btn_Delete = addButton("btn_Delete", tr("Delete"));
+    f.btn_Edit = addButton("btn_Edit", tr("Edit"));
+    f.btn_EditCopy = addButton("btn_EditCopy", tr("Edit a copy"));
+    f.btn_Preview = addButton("btn_Preview", tr("Preview"));
+    f.btn_Close = addButton("btn_Close", tr("Close"));
+    const QList<QPushButton *> row{f.btn_Delete, f.btn_Edit, f.btn_EditCopy, f.btn_Preview, f.btn_Close};
     for (int n = 0; n < row.size(); ++n) {
         if (n > 0)
             buttons->addStretch(1);
@@ -121,7 +138,7 @@ void ZlbReportDbDlg::buildForm()
 // 100 x 25 is the designed size; a wider text makes the button wider.
 QPushButton *ZlbReportDbDlg::addButton(const char *name, const QString &text)
 {
-    auto *button = new QPushButton(text, frm_Main);
+    auto *button = new QPushButton(text, m_form->frm_Main);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     button->setMinimumSize(100, 25);
@@ -165,17 +182,18 @@ PagrexSource ZlbReportDbDlg::reportSource() const
 
 void ZlbReportDbDlg::OnInitializeItems()
 {
+    Form &f = *m_form;
     m_bLoading = true;
     QSqlQuery query(database());
     if (query.exec(QStringLiteral("SELECT ID, Name, Params FROM Clients_Formats WHERE Type = 1 ORDER BY Name, ID"))) {
         // Sorting stays off while filling, or rows would move under the loop.
-        tbl_Reports->setSortingEnabled(false);
-        tbl_Reports->clearContents();
-        tbl_Reports->setRowCount(query.size() > 0 ? query.size() : 0);
+        f.tbl_Reports->setSortingEnabled(false);
+        f.tbl_Reports->clearContents();
+        f.tbl_Reports->setRowCount(query.size() > 0 ? query.size() : 0);
         int row = 0;
         while (query.next()) {
-            if (row >= tbl_Reports->rowCount())
-                tbl_Reports->setRowCount(row + 1);
+            if (row >= f.tbl_Reports->rowCount())
+                f.tbl_Reports->setRowCount(row + 1);
             const QString name = query.value(1).toString();
             auto *nameItem = new NameItem(name);
             nameItem->setData(kIdRole, query.value(0).toInt());
@@ -184,13 +202,13 @@ void ZlbReportDbDlg::OnInitializeItems()
             auto *showInItem = new QTableWidgetItem(showInText(params));
             showInItem->setData(kParamsRole, params);
             showInItem->setFlags(showInItem->flags() & ~Qt::ItemIsEditable);
-            tbl_Reports->setItem(row, kNameColumn, nameItem);
-            tbl_Reports->setItem(row, kShowInColumn, showInItem);
+            f.tbl_Reports->setItem(row, kNameColumn, nameItem);
+            f.tbl_Reports->setItem(row, kShowInColumn, showInItem);
             ++row;
         }
-        tbl_Reports->setRowCount(row);
-        tbl_Reports->setSortingEnabled(true);
-        tbl_Reports->sortByColumn(kNameColumn, Qt::AscendingOrder);
+        f.tbl_Reports->setRowCount(row);
+        f.tbl_Reports->setSortingEnabled(true);
+        f.tbl_Reports->sortByColumn(kNameColumn, Qt::AscendingOrder);
     }
     m_bLoading = false;
     OnTblReportsResize();
@@ -204,9 +222,10 @@ void ZlbReportDbDlg::resizeEvent(QResizeEvent *event)
 
 void ZlbReportDbDlg::OnTblReportsResize()
 {
+    Form &f = *m_form;
     const int showInWidth = fontMetrics().horizontalAdvance(QLatin1String(kWidestShowIn));
-    tbl_Reports->setColumnWidth(kShowInColumn, showInWidth);
-    tbl_Reports->setColumnWidth(kNameColumn, tbl_Reports->width() - showInWidth - 20);
+    f.tbl_Reports->setColumnWidth(kShowInColumn, showInWidth);
+    f.tbl_Reports->setColumnWidth(kNameColumn, f.tbl_Reports->width() - showInWidth - 20);
 }
 
 // The chosen row.
@@ -219,12 +238,13 @@ void ZlbReportDbDlg::OnTblReportsItemChanged(QTableWidgetItem *item)
 
 bool ZlbReportDbDlg::takeChosenRow()
 {
-    const QModelIndexList chosen = tbl_Reports->selectionModel()->selectedRows(kNameColumn);
+    Form &f = *m_form;
+    const QModelIndexList chosen = f.tbl_Reports->selectionModel()->selectedRows(kNameColumn);
     if (chosen.isEmpty())
         return false;
     const int row = chosen.first().row();
-    const QTableWidgetItem *nameItem = tbl_Reports->item(row, kNameColumn);
-    const QTableWidgetItem *showInItem = tbl_Reports->item(row, kShowInColumn);
+    const QTableWidgetItem *nameItem = f.tbl_Reports->item(row, kNameColumn);
+    const QTableWidgetItem *showInItem = f.tbl_Reports->item(row, kShowInColumn);
     if (!nameItem || !showInItem)
         return false;
     m_nSelectedId = nameItem->data(kIdRole).toInt();
@@ -238,7 +258,7 @@ bool ZlbReportDbDlg::takeChosenRow()
 void ZlbReportDbDlg::informNoSelection(const QString &text)
 {
     QMessageBox::information(this, tr("No selection"), text, QMessageBox::Ok);
-    tbl_Reports->setFocus(Qt::MouseFocusReason);
+    m_form->tbl_Reports->setFocus(Qt::MouseFocusReason);
 }
 
 // Renaming in place.
@@ -247,7 +267,7 @@ void ZlbReportDbDlg::OnTblReportsCellChanged(int row, int)
 {
     if (m_bLoading)
         return;
-    QTableWidgetItem *item = tbl_Reports->item(row, kNameColumn);
+    QTableWidgetItem *item = m_form->tbl_Reports->item(row, kNameColumn);
     if (!item)
         return;
     const QString newName = item->text();
@@ -364,7 +384,7 @@ void ZlbReportDbDlg::OnDelete()
                               tr("Unable to delete report\nMySQL ERROR: %1").arg(query.lastError().text()));
         return;
     }
-    tbl_Reports->clearContents();
+    m_form->tbl_Reports->clearContents();
     OnInitializeItems();
 }
 

@@ -5,12 +5,11 @@
 #include <QDialog>
 #include <QString>
 
-class QFrame;
+#include <memory>
+
 class Pagrex;
 class QPushButton;
-class QTableWidget;
 class QTableWidgetItem;
-class ZlbReportContext;
 
 // "Report database": the modal list of every report template stored in
 // Clients_Formats (Type 1) with its show-in kind, through which the designer
@@ -55,6 +54,8 @@ private slots:
     void OnPreview();
 
 private:
+    struct Form;
+
     void buildForm();
     QPushButton *addButton(const char *name, const QString &text);
     // The chosen row's template into the members; false when none is chosen.
@@ -65,13 +66,7 @@ private:
     bool nameTakenByOther(int id, const QString &name, bool &taken) const;
     void previewContext(Pagrex &report) const;
 
-    QFrame *frm_Main = nullptr;
-    QTableWidget *tbl_Reports = nullptr;
-    QPushButton *btn_Delete = nullptr;
-    QPushButton *btn_Edit = nullptr;
-    QPushButton *btn_EditCopy = nullptr;
-    QPushButton *btn_Preview = nullptr;
-    QPushButton *btn_Close = nullptr;
+    std::unique_ptr<Form> m_form;
 
     int m_nSelectedId = 0;
     QString m_sSelectedName;

@@ -5,6 +5,7 @@
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcoutputform.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxteardown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,19 +52,45 @@ const char *const kAuditMarkers[] = {
 
 } // namespace
 
+struct ZlcPrintDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QLabel *lbl_format = nullptr;
+    QComboBox *cmb_format = nullptr;
+    QFrame *frm_audit = nullptr;
+    QLabel *lbl_audit = nullptr;
+    QRadioButton *rbt_1stAudit = nullptr;
+    QRadioButton *rbt_2ndAudit = nullptr;
+    QCheckBox *cbx_print_per_unit = nullptr;
+    QGroupBox *grb_dest = nullptr;
+    QRadioButton *rbt_printer = nullptr;
+    QComboBox *cmb_printers = nullptr;
+    QRadioButton *rbt_pdf = nullptr;
+    QFrame *frm_dest_folder = nullptr;
+    QLabel *lbl_dest_folder = nullptr;
+    QLineEdit *lne_dest_folder = nullptr;
+    QPushButton *btn_dest_folder = nullptr;
+    QFrame *frm_bottom = nullptr;
+    QPushButton *btn_Preview = nullptr;
+    QPushButton *btn_print = nullptr;
+    QPushButton *btn_cancel = nullptr;
+};
+
 ZlcPrintDlg::ZlcPrintDlg(QWidget *parent, kUsageType usage)
     : QDialog(parent)
+    , m_form(new Form)
     , m_usage(usage)
 {
+    Form &f = *m_form;
     buildForm();
-    ZlcOutputForm::styleDialog(this, frm_Main, tr("Print"));
+    ZlcOutputForm::styleDialog(this, f.frm_Main, tr("Print"));
 
     m_pFormats = new ZlcFormats(this);
     m_pFormats->load();
     fillFormats(m_usage);
 
-    frm_dest_folder->hide();
-    rbt_printer->setChecked(true);
+    f.frm_dest_folder->hide();
+    f.rbt_printer->setChecked(true);
     connectSignals();
     QTimer::singleShot(kAuditCheckDelayMs, this, &ZlcPrintDlg::OnCheckAuditParam);
     OnPrintDestChanged();
@@ -74,23 +101,25 @@ ZlcPrintDlg::ZlcPrintDlg(QWidget *parent, kUsageType usage)
 ZlcPrintDlg::~ZlcPrintDlg()
 {
     m_pFormats->deleteLater();
+    ZlxTeardown::closeDialog(this);
 }
 
 void ZlcPrintDlg::buildForm()
 {
+    Form &f = *m_form;
     resize(504, 271);
     setMinimumSize(504, 220);
-    frm_Main = ZlcOutputForm::addMainFrame(this);
+    f.frm_Main = ZlcOutputForm::addMainFrame(this);
 
-    auto *grid = new QGridLayout(frm_Main);
-    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, frm_Main, tr("Format:"));
-    lbl_format = format.pLabel;
-    cmb_format = format.pCombo;
+    auto *grid = new QGridLayout(f.frm_Main);
+    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, f.frm_Main, tr("Format:"));
+    f.lbl_format = format.pLabel;
+    f.cmb_format = format.pCombo;
     grid->addWidget(buildAuditRow(), 1, 0);
-    cbx_print_per_unit = new QCheckBox(tr("One print job per unit"), frm_Main);
-    cbx_print_per_unit->setObjectName(QStringLiteral("cbx_print_per_unit"));
-    cbx_print_per_unit->setToolTip(tr("One print job will be sent for each unit in the lot / list"));
-    grid->addWidget(cbx_print_per_unit, 2, 0);
+    f.cbx_print_per_unit = new QCheckBox(tr("One print job per unit"), f.frm_Main);
+    f.cbx_print_per_unit->setObjectName(QStringLiteral("cbx_print_per_unit"));
+    f.cbx_print_per_unit->setToolTip(tr("One print job will be sent for each unit in the lot / list"));
+    grid->addWidget(f.cbx_print_per_unit, 2, 0);
     grid->addWidget(buildDestinationGroup(), 3, 0);
     grid->addWidget(buildButtonRow(), 4, 0);
     applyTabOrder();
@@ -98,85 +127,90 @@ void ZlcPrintDlg::buildForm()
 
 QFrame *ZlcPrintDlg::buildAuditRow()
 {
-    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(frm_Main, "frm_audit", "lbl_audit");
-    frm_audit = audit.pFrame;
-    lbl_audit = audit.pLabel;
-    rbt_1stAudit = audit.pFirst;
-    rbt_2ndAudit = audit.pSecond;
-    rbt_1stAudit->setChecked(true);
-    for (QWidget *item : {static_cast<QWidget *>(lbl_audit), static_cast<QWidget *>(rbt_1stAudit),
-                          static_cast<QWidget *>(rbt_2ndAudit)}) {
+    Form &f = *m_form;
+    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(f.frm_Main, "frm_audit", "lbl_audit");
+    f.frm_audit = audit.pFrame;
+    f.lbl_audit = audit.pLabel;
+    f.rbt_1stAudit = audit.pFirst;
+    f.rbt_2ndAudit = audit.pSecond;
+    f.rbt_1stAudit->setChecked(true);
+    for (QWidget *item : {static_cast<QWidget *>(f.lbl_audit), static_cast<QWidget *>(f.rbt_1stAudit),
+                          static_cast<QWidget *>(f.rbt_2ndAudit)}) {
         item->setMinimumHeight(kAuditItemHeight);
         item->setMaximumHeight(kAuditItemHeight);
     }
-    return frm_audit;
+    return f.frm_audit;
 }
 
 QGroupBox *ZlcPrintDlg::buildDestinationGroup()
 {
-    grb_dest = new QGroupBox(tr("Print destination"), frm_Main);
-    grb_dest->setObjectName(QStringLiteral("grb_dest"));
-    auto *grid = new QGridLayout(grb_dest);
-    rbt_printer = ZlcOutputForm::makeRadio(tr("Printer"), "rbt_printer", grb_dest);
-    cmb_printers = new QComboBox(grb_dest);
-    cmb_printers->setObjectName(QStringLiteral("cmb_printers"));
-    rbt_pdf = ZlcOutputForm::makeRadio(tr("PDF"), "rbt_pdf", grb_dest);
+    Form &f = *m_form;
+    f.grb_dest = new QGroupBox(tr("Print destination"), f.frm_Main);
+    f.grb_dest->setObjectName(QStringLiteral("grb_dest"));
+    auto *grid = new QGridLayout(f.grb_dest);
+    f.rbt_printer = ZlcOutputForm::makeRadio(tr("Printer"), "rbt_printer", f.grb_dest);
+    f.cmb_printers = new QComboBox(f.grb_dest);
+    f.cmb_printers->setObjectName(QStringLiteral("cmb_printers"));
+    f.rbt_pdf = ZlcOutputForm::makeRadio(tr("PDF"), "rbt_pdf", f.grb_dest);
 
     QHBoxLayout *folderRow = nullptr;
-    frm_dest_folder = ZlcOutputForm::makeRowFrame(grb_dest, "frm_dest_folder", &folderRow);
-    lbl_dest_folder = new QLabel(tr("Save in folder:"), frm_dest_folder);
-    lbl_dest_folder->setObjectName(QStringLiteral("lbl_dest_folder"));
-    lne_dest_folder = new QLineEdit(frm_dest_folder);
-    lne_dest_folder->setObjectName(QStringLiteral("lne_dest_folder"));
-    lne_dest_folder->setToolTip(tr("Destination folder for Print to PDF"));
-    btn_dest_folder = ZlcOutputForm::makeButton(tr("..."), "btn_dest_folder", frm_dest_folder);
-    btn_dest_folder->setToolTip(tr("Choose a destination folder for Print to PDF"));
-    folderRow->addWidget(lbl_dest_folder);
-    folderRow->addWidget(lne_dest_folder, 1);
-    folderRow->addWidget(btn_dest_folder);
+    f.frm_dest_folder = ZlcOutputForm::makeRowFrame(f.grb_dest, "frm_dest_folder", &folderRow);
+    f.lbl_dest_folder = new QLabel(tr("Save in folder:"), f.frm_dest_folder);
+    f.lbl_dest_folder->setObjectName(QStringLiteral("lbl_dest_folder"));
+    f.lne_dest_folder = new QLineEdit(f.frm_dest_folder);
+    f.lne_dest_folder->setObjectName(QStringLiteral("lne_dest_folder"));
+    f.lne_dest_folder->setToolTip(tr("Destination folder for Print to PDF"));
+    f.btn_dest_folder = ZlcOutputForm::makeButton(tr("..."), "btn_dest_folder", f.frm_dest_folder);
+    f.btn_dest_folder->setToolTip(tr("Choose a destination folder for Print to PDF"));
+    folderRow->addWidget(f.lbl_dest_folder);
+    folderRow->addWidget(f.lne_dest_folder, 1);
+    folderRow->addWidget(f.btn_dest_folder);
 
-    grid->addWidget(rbt_printer, 0, 0);
-    grid->addWidget(cmb_printers, 0, 1);
-    grid->addWidget(rbt_pdf, 1, 0);
-    grid->addWidget(frm_dest_folder, 1, 1);
+    grid->addWidget(f.rbt_printer, 0, 0);
+    grid->addWidget(f.cmb_printers, 0, 1);
+    grid->addWidget(f.rbt_pdf, 1, 0);
+    grid->addWidget(f.frm_dest_folder, 1, 1);
     grid->setColumnStretch(1, 1);
-    return grb_dest;
+    return f.grb_dest;
 }
 
 QFrame *ZlcPrintDlg::buildButtonRow()
 {
+    Form &f = *m_form;
     QHBoxLayout *row = nullptr;
-    frm_bottom = ZlcOutputForm::makeRowFrame(frm_Main, "frm_bottom", &row);
-    btn_Preview = ZlcOutputForm::makeButton(tr("Preview"), "btn_Preview", frm_bottom);
-    btn_print = ZlcOutputForm::makeButton(tr("Print"), "btn_print", frm_bottom);
-    btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", frm_bottom);
+    f.frm_bottom = ZlcOutputForm::makeRowFrame(f.frm_Main, "frm_bottom", &row);
+    f.btn_Preview = ZlcOutputForm::makeButton(tr("Preview"), "btn_Preview", f.frm_bottom);
+    f.btn_print = ZlcOutputForm::makeButton(tr("Print"), "btn_print", f.frm_bottom);
+    f.btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", f.frm_bottom);
     row->addStretch(1);
-    row->addWidget(btn_Preview);
-    row->addWidget(btn_print);
-    row->addWidget(btn_cancel);
-    return frm_bottom;
+    row->addWidget(f.btn_Preview);
+    row->addWidget(f.btn_print);
+    row->addWidget(f.btn_cancel);
+    return f.frm_bottom;
 }
 
 void ZlcPrintDlg::applyTabOrder()
 {
-    const QList<QWidget *> order = {cmb_format,      rbt_1stAudit, rbt_2ndAudit, cbx_print_per_unit,
-                                    cmb_printers,    lne_dest_folder, btn_dest_folder, btn_Preview,
-                                    btn_print,       btn_cancel,   rbt_pdf,      rbt_printer};
+    Form &f = *m_form;
+    const QList<QWidget *> order = {f.cmb_format,   f.rbt_1stAudit,    f.rbt_2ndAudit,    f.cbx_print_per_unit,
+                                    f.cmb_printers, f.lne_dest_folder, f.btn_dest_folder, f.btn_Preview,
+                                    f.btn_print,    f.btn_cancel,      f.rbt_pdf,         f.rbt_printer};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void ZlcPrintDlg::connectSignals()
 {
-    connect(rbt_printer, &QRadioButton::clicked, this, &ZlcPrintDlg::OnPrintDestChanged);
-    connect(rbt_pdf, &QRadioButton::clicked, this, &ZlcPrintDlg::OnPrintDestChanged);
-    connect(cbx_print_per_unit, &QCheckBox::toggled, this, &ZlcPrintDlg::OnIndividualPrintToggled);
-    connect(cmb_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    Form &f = *m_form;
+    connect(f.rbt_printer, &QRadioButton::clicked, this, &ZlcPrintDlg::OnPrintDestChanged);
+    connect(f.rbt_pdf, &QRadioButton::clicked, this, &ZlcPrintDlg::OnPrintDestChanged);
+    connect(f.cbx_print_per_unit, &QCheckBox::toggled, this, &ZlcPrintDlg::OnIndividualPrintToggled);
+    connect(f.cmb_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcPrintDlg::OnFormatSelected);
-    connect(btn_dest_folder, &QPushButton::clicked, this, &ZlcPrintDlg::OnSelectPdfDir);
-    connect(btn_Preview, &QPushButton::clicked, this, &ZlcPrintDlg::OnPreview);
-    connect(btn_print, &QPushButton::clicked, this, &ZlcPrintDlg::OnPrint);
-    connect(btn_cancel, &QPushButton::clicked, this, &ZlcPrintDlg::OnCancel);
+    connect(f.btn_dest_folder, &QPushButton::clicked, this, &ZlcPrintDlg::OnSelectPdfDir);
+    connect(f.btn_Preview, &QPushButton::clicked, this, &ZlcPrintDlg::OnPreview);
+    connect(f.btn_print, &QPushButton::clicked, this, &ZlcPrintDlg::OnPrint);
+    connect(f.btn_cancel, &QPushButton::clicked, this, &ZlcPrintDlg::OnCancel);
 }
 
 // Only the views that print a list of units offer one job per unit; the
@@ -185,11 +219,11 @@ void ZlcPrintDlg::fixHeight()
 {
     const bool perUnit = m_usage == kUsageType::Lots || m_usage == kUsageType::SelectedUnits
                          || m_usage == kUsageType::ErasableDevices;
-    cbx_print_per_unit->setVisible(perUnit);
+    m_form->cbx_print_per_unit->setVisible(perUnit);
     int height = perUnit ? kHeightWithPerUnit : kHeightWithoutPerUnit;
     const ZlcGlobal *global = ZlcGlobal::instance();
     if (!global || !global->doubleAuditing()) {
-        frm_audit->hide();
+        m_form->frm_audit->hide();
         height -= kAuditRowHeight;
     }
     setFixedHeight(height);
@@ -197,20 +231,21 @@ void ZlcPrintDlg::fixHeight()
 
 void ZlcPrintDlg::fillFormats(kUsageType usage)
 {
-    cmb_format->addItems(m_pFormats->formatNames(kReportType, int(usage)));
+    m_form->cmb_format->addItems(m_pFormats->formatNames(kReportType, int(usage)));
 }
 
 void ZlcPrintDlg::fillPrinters()
 {
+    Form &f = *m_form;
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo &printer : printers)
-        cmb_printers->insertItem(0, printer.printerName());
-    cmb_printers->insertItem(0, QString());
-    cmb_printers->setCurrentIndex(0);
+        f.cmb_printers->insertItem(0, printer.printerName());
+    f.cmb_printers->insertItem(0, QString());
+    f.cmb_printers->setCurrentIndex(0);
     const int remembered =
-        cmb_printers->findText(defaultPrinterName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        f.cmb_printers->findText(defaultPrinterName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (remembered >= 0)
-        cmb_printers->setCurrentIndex(remembered);
+        f.cmb_printers->setCurrentIndex(remembered);
 }
 
 QString ZlcPrintDlg::defaultPrinterName() const
@@ -252,7 +287,7 @@ void ZlcPrintDlg::OnFormatSelected()
 
 void ZlcPrintDlg::OnCheckAuditParam()
 {
-    frm_audit->setVisible(formatUsesAuditData());
+    m_form->frm_audit->setVisible(formatUsesAuditData());
 }
 
 // Reads the report template itself: an export format of the same name has
@@ -262,7 +297,7 @@ bool ZlcPrintDlg::formatUsesAuditData() const
     const ZlcGlobal *global = ZlcGlobal::instance();
     if (!global || !global->doubleAuditing())
         return false;
-    const QString name = cmb_format->currentText();
+    const QString name = m_form->cmb_format->currentText();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral("SELECT Name, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
     query.bindValue(QStringLiteral(":Name"), name);
@@ -304,46 +339,49 @@ bool ZlcPrintDlg::definitionUsesAuditData(const QByteArray &record)
 
 void ZlcPrintDlg::OnIndividualPrintToggled(bool bToggleOn)
 {
-    cmb_format->clear();
+    Form &f = *m_form;
+    f.cmb_format->clear();
     fillFormats(bToggleOn ? kUsageType::Units : m_usage);
     if (!bToggleOn) {
-        frm_dest_folder->hide();
+        f.frm_dest_folder->hide();
         return;
     }
-    if (lne_dest_folder->text().isEmpty()) {
+    if (f.lne_dest_folder->text().isEmpty()) {
         const QString folder = ZlcSettings::value(QLatin1String(kPdfFolderKey), QString()).toString();
-        lne_dest_folder->setText(folder.isEmpty() ? documentsFolder() : folder);
+        f.lne_dest_folder->setText(folder.isEmpty() ? documentsFolder() : folder);
     }
-    frm_dest_folder->show();
+    f.frm_dest_folder->show();
 }
 
 void ZlcPrintDlg::OnPrintDestChanged()
 {
-    cmb_printers->setEnabled(rbt_printer->isChecked());
-    frm_dest_folder->setEnabled(!rbt_printer->isChecked());
+    Form &f = *m_form;
+    f.cmb_printers->setEnabled(f.rbt_printer->isChecked());
+    f.frm_dest_folder->setEnabled(!f.rbt_printer->isChecked());
 }
 
 // The folder is kept as the dialog gives it: with "/" separators, which is
 // what the file system here expects.
 void ZlcPrintDlg::OnSelectPdfDir()
 {
-    QString start = lne_dest_folder->text();
+    QString start = m_form->lne_dest_folder->text();
     if (start.isEmpty())
         start = documentsFolder();
     const QString folder = QFileDialog::getExistingDirectory(nullptr, tr("PDF destination folder"), start,
                                                              QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
-        lne_dest_folder->setText(folder);
+        m_form->lne_dest_folder->setText(folder);
 }
 
 bool ZlcPrintDlg::takeCommonChoice()
 {
-    if (!ZlcOutputForm::hasChosenFormat(this, cmb_format))
+    Form &f = *m_form;
+    if (!ZlcOutputForm::hasChosenFormat(this, f.cmb_format))
         return false;
-    m_sFormatName = cmb_format->currentText();
-    m_bPrintPerUnit = cbx_print_per_unit->isChecked();
-    m_bOnly1stAudit = rbt_1stAudit->isChecked();
-    m_bOnly2ndAudit = rbt_2ndAudit->isChecked();
+    m_sFormatName = f.cmb_format->currentText();
+    m_bPrintPerUnit = f.cbx_print_per_unit->isChecked();
+    m_bOnly1stAudit = f.rbt_1stAudit->isChecked();
+    m_bOnly2ndAudit = f.rbt_2ndAudit->isChecked();
     return true;
 }
 
@@ -359,7 +397,7 @@ void ZlcPrintDlg::OnPrint()
 {
     if (!takeCommonChoice())
         return;
-    if (rbt_printer->isChecked())
+    if (m_form->rbt_printer->isChecked())
         acceptPrintToPrinter();
     else
         acceptPrintToPdf();
@@ -368,7 +406,7 @@ void ZlcPrintDlg::OnPrint()
 void ZlcPrintDlg::acceptPrintToPrinter()
 {
     m_action = kPrintAction::Printer;
-    m_sDestination = cmb_printers->currentText();
+    m_sDestination = m_form->cmb_printers->currentText();
     if (!m_sDestination.isEmpty())
         ZlcSettings::setValue(QLatin1String(kPrinterKeyPrefix) + usageContextName(m_usage),
                                    m_sDestination);
@@ -378,7 +416,7 @@ void ZlcPrintDlg::acceptPrintToPrinter()
 void ZlcPrintDlg::acceptPrintToPdf()
 {
     m_action = kPrintAction::Pdf;
-    m_sDestination = lne_dest_folder->text();
+    m_sDestination = m_form->lne_dest_folder->text();
     if (!m_sDestination.isEmpty())
         ZlcSettings::setValue(QLatin1String(kPdfFolderKey), m_sDestination);
     accept();

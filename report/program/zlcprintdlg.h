@@ -3,16 +3,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 #include "core/zlctypes.h"
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class ZlcFormats;
 
 // What the user chose to do with a report.
@@ -59,6 +55,8 @@ private slots:
     void OnCancel();
 
 private:
+    struct Form;
+
     void buildForm();
     QFrame *buildAuditRow();
     QGroupBox *buildDestinationGroup();
@@ -75,26 +73,7 @@ private:
     void acceptPrintToPdf();
     static QString documentsFolder();
 
-    QFrame *frm_Main = nullptr;
-    QLabel *lbl_format = nullptr;
-    QComboBox *cmb_format = nullptr;
-    QFrame *frm_audit = nullptr;
-    QLabel *lbl_audit = nullptr;
-    QRadioButton *rbt_1stAudit = nullptr;
-    QRadioButton *rbt_2ndAudit = nullptr;
-    QCheckBox *cbx_print_per_unit = nullptr;
-    QGroupBox *grb_dest = nullptr;
-    QRadioButton *rbt_printer = nullptr;
-    QComboBox *cmb_printers = nullptr;
-    QRadioButton *rbt_pdf = nullptr;
-    QFrame *frm_dest_folder = nullptr;
-    QLabel *lbl_dest_folder = nullptr;
-    QLineEdit *lne_dest_folder = nullptr;
-    QPushButton *btn_dest_folder = nullptr;
-    QFrame *frm_bottom = nullptr;
-    QPushButton *btn_Preview = nullptr;
-    QPushButton *btn_print = nullptr;
-    QPushButton *btn_cancel = nullptr;
+    std::unique_ptr<Form> m_form;
 
     ZlcFormats *m_pFormats = nullptr;
     kUsageType m_usage;

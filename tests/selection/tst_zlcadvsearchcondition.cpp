@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "selection/zlcadvsearchcondition.h"
 #include "selection/zlcadvsearchparamsdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchclock.h"
@@ -292,8 +293,8 @@ void tst_ZlcAdvSearchCondition::sqlRefusedWords()
     QCOMPARE(ok.texts, QStringList{kWordRefusal});
     QCOMPARE(resultText(&dialog), QString());
     for (const char *pText : {"DELETE FROM Units", "x = 'Insert'", "LotID IN (SELECT 1) AND 'alter' = 'x'"})
-        QVERIFY2(!ZlcAdvSearchDlg::sqlTextAllowed(QLatin1String(pText)), pText);
-    QVERIFY(ZlcAdvSearchDlg::sqlTextAllowed(QStringLiteral("Model = 'upd ate'")));
+        QVERIFY2(!ZlcAdvSearchCondition::sqlTextAllowed(QLatin1String(pText)), pText);
+    QVERIFY(ZlcAdvSearchCondition::sqlTextAllowed(QStringLiteral("Model = 'upd ate'")));
 }
 
 void tst_ZlcAdvSearchCondition::failingAndGoodTest_data()

@@ -11,39 +11,89 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablewidget_p.h"
 
+namespace {
+
+// How long the zoom factor stays on screen after a change.
+constexpr int kZoomOverlayMs = 900;
+
+} // namespace
+
+struct Grid::Parts
+{
+    GridGroupPanel *pGroupPanel = nullptr;
+    GridTableWidget *pTable = nullptr;
+    GridFooter *pFooter = nullptr;
+    GridFilterBar *pFilterBar = nullptr;
+    GridTableView *pView = nullptr;
+    QLabel *pZoomLabel = nullptr;
+    QTimer *pZoomTimer = nullptr;
+};
+
 static void initGridResources()
 {
     Q_INIT_RESOURCE(zlxgrid);
 }
 
-Grid::Grid(QWidget *pParent)
-    : QWidget(pParent), m_pGroupPanel(new GridGroupPanel(this)), m_pTable(new GridTableWidget(this)),
-      m_pFooter(nullptr), m_pFilterBar(new GridFilterBar(this)), m_pView(nullptr),
-      m_pZoomLabel(new QLabel(this)), m_pZoomTimer(new QTimer(this))
+Grid::Grid(QWidget *pParent) : QWidget(pParent), m_parts(new Parts)
 {
+    Parts &p = *m_parts;
+    p.pGroupPanel = new GridGroupPanel(this);
+    p.pTable = new GridTableWidget(this);
+    p.pFilterBar = new GridFilterBar(this);
+    p.pZoomLabel = new QLabel(this);
+    p.pZoomTimer = new QTimer(this);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
-    pLayout->addWidget(m_pGroupPanel);
-    m_pGroupPanel->hide();
-    pLayout->addWidget(m_pTable);
+    pLayout->addWidget(p.pGroupPanel);
+    p.pGroupPanel->hide();
+    pLayout->addWidget(p.pTable);
     // The footer must exist before the view applies its sizes to it.
-    m_pFooter = new GridFooter(nullptr, m_pTable, this);
-    m_pView = new GridTableView(this, m_pTable);
-    m_pFooter->setView(m_pView);
-    pLayout->addWidget(m_pFooter);
-    m_pFooter->hide();
-    m_pGroupPanel->setView(m_pView);
-    m_pFilterBar->setView(m_pView);
-    pLayout->addWidget(m_pFilterBar);
+    p.pFooter = new GridFooter(nullptr, p.pTable, this);
+    p.pView = new GridTableView(this, p.pTable);
+    p.pFooter->setView(p.pView);
+    pLayout->addWidget(p.pFooter);
+    p.pFooter->hide();
+    p.pGroupPanel->setView(p.pView);
+    p.pFilterBar->setView(p.pView);
+    pLayout->addWidget(p.pFilterBar);
 
-    m_pZoomLabel->setAlignment(Qt::AlignCenter);
-    m_pZoomLabel->setAutoFillBackground(true);
-    m_pZoomLabel->setFrameShape(QFrame::Box);
-    m_pZoomLabel->hide();
-    m_pZoomTimer->setSingleShot(true);
-    m_pZoomTimer->setInterval(900);
-    connect(m_pZoomTimer, &QTimer::timeout, m_pZoomLabel, &QWidget::hide);
+    p.pZoomLabel->setAlignment(Qt::AlignCenter);
+    p.pZoomLabel->setAutoFillBackground(true);
+    p.pZoomLabel->setFrameShape(QFrame::Box);
+    p.pZoomLabel->hide();
+    p.pZoomTimer->setSingleShot(true);
+    p.pZoomTimer->setInterval(kZoomOverlayMs);
+    connect(p.pZoomTimer, &QTimer::timeout, p.pZoomLabel, &QWidget::hide);
+}
+
+Grid::~Grid()
+{
+    // The view, the table and their header reach the footer and the panels
+    // through the parts while they close: the children go here, in the
+    // order they came, while the parts still name them.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
+
+GridTableView *Grid::tableView() const
+{
+    return m_parts->pView;
+}
+
+GridGroupPanel *Grid::groupPanel() const
+{
+    return m_parts->pGroupPanel;
+}
+
+GridFooter *Grid::footer() const
+{
+    return m_parts->pFooter;
+}
+
+GridFilterBar *Grid::filterBar() const
+{
+    return m_parts->pFilterBar;
 }
 
 void Grid::initResources()
@@ -57,17 +107,17 @@ void Grid::setViewType(ViewType)
 
 void Grid::setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy)
 {
-    m_pTable->setHorizontalScrollBarPolicy(policy);
+    m_parts->pTable->setHorizontalScrollBarPolicy(policy);
 }
 
 void Grid::setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy)
 {
-    m_pTable->setVerticalScrollBarPolicy(policy);
+    m_parts->pTable->setVerticalScrollBarPolicy(policy);
 }
 
 bool Grid::saveLayout(QIODevice *pDevice, GridLayoutParts parts) const
 {
-    return GridLayoutDocument::write(m_pView, pDevice, parts);
+    return GridLayoutDocument::write(m_parts->pView, pDevice, parts);
 }
 
 bool Grid::loadLayout(QIODevice *pDevice)
@@ -75,17 +125,18 @@ bool Grid::loadLayout(QIODevice *pDevice)
     GridLayoutDocument document;
     if (!document.read(pDevice))
         return false;
-    document.apply(m_pView);
+    document.apply(m_parts->pView);
     return true;
 }
 
 void Grid::showZoomOverlay(int percent)
 {
-    m_pZoomLabel->setText(QStringLiteral("%1 %").arg(percent));
-    m_pZoomLabel->adjustSize();
-    m_pZoomLabel->resize(m_pZoomLabel->width() + 24, m_pZoomLabel->height() + 12);
-    m_pZoomLabel->move((width() - m_pZoomLabel->width()) / 2, (height() - m_pZoomLabel->height()) / 2);
-    m_pZoomLabel->raise();
-    m_pZoomLabel->show();
-    m_pZoomTimer->start();
+    QLabel *pLabel = m_parts->pZoomLabel;
+    pLabel->setText(QStringLiteral("%1 %").arg(percent));
+    pLabel->adjustSize();
+    pLabel->resize(pLabel->width() + 24, pLabel->height() + 12);
+    pLabel->move((width() - pLabel->width()) / 2, (height() - pLabel->height()) / 2);
+    pLabel->raise();
+    pLabel->show();
+    m_parts->pZoomTimer->start();
 }

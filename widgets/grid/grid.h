@@ -2,13 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "widgets/grid/gridenums.h"
 
 class QIODevice;
-class QLabel;
-class QTimer;
 class GridTableView;
-class GridTableWidget;
 class GridFooter;
 class GridGroupPanel;
 class GridFilterBar;
@@ -25,14 +24,15 @@ public:
     enum ViewType { TableView };
 
     explicit Grid(QWidget *pParent = nullptr);
+    ~Grid() override;
 
     // Registers the grid's pictures (":/grid/..."); call once at start-up.
     static void initResources();
 
     // TableView is the only kind.
     void setViewType(ViewType type);
-    GridTableView *view() const { return m_pView; }
-    GridTableView *tableView() const { return m_pView; }
+    GridTableView *view() const { return tableView(); }
+    GridTableView *tableView() const;
 
     void setHorizontalScrollBarPolicy(Qt::ScrollBarPolicy policy);
     void setVerticalScrollBarPolicy(Qt::ScrollBarPolicy policy);
@@ -45,14 +45,13 @@ public:
 private:
     friend class GridTableView;
     friend class GridHeaderView;
+    struct Parts;
 
+    // The pieces around the table that the view and its header drive.
+    GridGroupPanel *groupPanel() const;
+    GridFooter *footer() const;
+    GridFilterBar *filterBar() const;
     void showZoomOverlay(int percent);
 
-    GridGroupPanel *m_pGroupPanel;
-    GridTableWidget *m_pTable;
-    GridFooter *m_pFooter;
-    GridFilterBar *m_pFilterBar;
-    GridTableView *m_pView;
-    QLabel *m_pZoomLabel;
-    QTimer *m_pZoomTimer;
+    std::unique_ptr<Parts> m_parts;
 };

@@ -10,15 +10,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablewidget_p.h"
-
-namespace {
-
-int scaled(int size, double zoom)
-{
-    return qMax(1, int(std::lround(size * zoom)));
-}
-
-} // namespace
+#include "widgets/grid/gridzoom_p.h"
 
 void GridColumnSizer::applyToHeader(GridTableColumn *pColumn)
 {
@@ -31,7 +23,7 @@ void GridColumnSizer::applyToHeader(GridTableColumn *pColumn)
     const bool bFixed = pColumn->minWidth() > 0 && pColumn->minWidth() == pColumn->maxWidth();
     pHeader->setSectionResizeMode(logical, bFixed || !m_pView->m_bColumnsResizable ? QHeaderView::Fixed
                                                                                     : QHeaderView::Interactive);
-    pHeader->resizeSection(logical, scaled(pColumn->width(), m_pView->zoomFactor()));
+    pHeader->resizeSection(logical, GridZoom::scaled(pColumn->width(), m_pView->zoomFactor()));
     pHeader->setSectionHidden(logical, !pColumn->isVisible());
     m_bUpdatingSections = bWasUpdating;
 }
@@ -60,7 +52,7 @@ int GridColumnSizer::captionWidth(const GridTableColumn *pColumn) const
     const int margin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
     int needed = pHeader->fontMetrics().horizontalAdvance(pColumn->caption()) + 2 * margin + 2;
     if (m_pView->isFilteringEnabled())
-        needed += GridHeaderView::filterButtonReserve(scaled(m_pView->headerHeight(), m_pView->zoomFactor()));
+        needed += GridHeaderView::filterButtonReserve(GridZoom::scaled(m_pView->headerHeight(), m_pView->zoomFactor()));
     return int(std::ceil(needed / m_pView->zoomFactor()));
 }
 
@@ -123,6 +115,6 @@ void GridColumnSizer::sectionResized(int logical, int newSize)
         pColumn->m_width = pColumn->m_minWidth;
     if (pColumn->m_maxWidth > 0 && pColumn->m_width > pColumn->m_maxWidth)
         pColumn->m_width = pColumn->m_maxWidth;
-    if (scaled(pColumn->m_width, m_pView->zoomFactor()) != newSize)
+    if (GridZoom::scaled(pColumn->m_width, m_pView->zoomFactor()) != newSize)
         applyToHeader(pColumn);
 }

@@ -220,7 +220,7 @@ void GridHeaderView::mouseReleaseEvent(QMouseEvent *pEvent)
         m_bFrozenPress = false;
         unsetCursor();
         if (m_pView)
-            m_pView->m_pGrid->m_pGroupPanel->dropColumn(pressed, viewport()->mapToGlobal(pEvent->pos()));
+            m_pView->m_pGrid->groupPanel()->dropColumn(pressed, viewport()->mapToGlobal(pEvent->pos()));
         return;
     }
     if (m_bFrozenPress) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "widgets/grid/gridtableview.h"
+#include "widgets/grid/gridzoom_p.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ bool GridLayoutDocument::write(GridTableView *pView, QIODevice *pDevice, GridLay
     xml.writeAttribute(QStringLiteral("view"), QStringLiteral("table"));
     if (parts & GridLayoutPart::Zoom) {
         xml.writeStartElement(QStringLiteral("zoom"));
-        xml.writeAttribute(QStringLiteral("factor"), QString::number(pView->m_zoom, 'g', 6));
+        xml.writeAttribute(QStringLiteral("factor"), QString::number(pView->m_pZoom->storedFactor(), 'g', 6));
         xml.writeAttribute(QStringLiteral("enabled"), boolText(pView->isZoomEnabled()));
         xml.writeEndElement();
     }
@@ -308,7 +309,7 @@ void GridLayoutDocument::apply(GridTableView *pView) const
     pView->arrangePinnedColumns();
     if (m_bHasZoom) {
         // Stored silently: the factor must not flash the zoom overlay.
-        pView->m_zoom = m_zoom;
+        pView->m_pZoom->setStoredFactor(m_zoom);
         pView->setZoomEnabled(m_bZoomEnabled);
     }
     if (m_bHasGrouping)

@@ -8,10 +8,6 @@ namespace {
 
 enum class KeyKind { Number, Time, Text };
 
-// Separators of a group path; they cannot come from a typed value.
-const QChar kLevelSeparator(0x1e);
-const QChar kValueSeparator(0x1f);
-
 KeyKind keyKindOf(const QVector<QVariant> &keys)
 {
     bool bNumbers = true;
@@ -128,7 +124,7 @@ void GridRowModel::setSourceModel(QAbstractItemModel *pSource)
     m_sortColumn = -1;
     m_groupColumns.clear();
     m_filters.clear();
-    m_collapsed.clear();
+    m_groups.forgetCollapsed();
     rebuild();
     connectSource();
     endResetModel();
@@ -195,68 +191,50 @@ QString GridRowModel::cellText(int sourceRow, int sourceColumn) const
     return m_textProvider ? m_textProvider(sourceColumn, value) : value.toString();
 }
 
-int GridRowModel::tokenForPath(const QString &sPath)
-{
-    auto it = m_pathTokens.constFind(sPath);
-    if (it != m_pathTokens.constEnd())
-        return it.value();
-    const int token = -2 - m_pathTokens.size();
-    m_pathTokens.insert(sPath, token);
-    return token;
-}
-
 // ---- groups -------------------------------------------------------------------
 
-const GridRowModel::Group *GridRowModel::groupAt(int displayRow) const
+const GridRowGroups::Group *GridRowModel::groupAt(int displayRow) const
 {
     const int token = rowToken(displayRow);
-    if (!isGroupToken(token))
-        return nullptr;
-    const int at = m_groupByToken.value(token, -1);
-    return at >= 0 ? &m_groups[at] : nullptr;
+    return isGroupToken(token) ? m_groups.find(token) : nullptr;
 }
 
 int GridRowModel::groupLevel(int displayRow) const
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     return pGroup ? pGroup->level : -1;
 }
 
 int GridRowModel::groupColumn(int displayRow) const
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     return pGroup ? pGroup->column : -1;
 }
 
 QString GridRowModel::groupText(int displayRow) const
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     return pGroup ? pGroup->sText : QString();
 }
 
 int GridRowModel::groupDataCount(int displayRow) const
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     return pGroup ? pGroup->count : 0;
 }
 
 bool GridRowModel::isExpanded(int displayRow) const
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     return pGroup && pGroup->bExpanded;
 }
 
 void GridRowModel::setExpanded(int displayRow, bool bExpanded)
 {
-    const Group *pGroup = groupAt(displayRow);
+    const GridRowGroups::Group *pGroup = groupAt(displayRow);
     if (!pGroup || pGroup->bExpanded == bExpanded)
         return;
-    Group &group = m_groups[m_groupByToken.value(pGroup->token)];
-    group.bExpanded = bExpanded;
-    if (bExpanded)
-        m_collapsed.remove(group.sPath);
-    else
-        m_collapsed.insert(group.sPath);
+    m_groups.setExpanded(pGroup->token, bExpanded);
     resetLayout();
 }
 
@@ -264,26 +242,15 @@ void GridRowModel::setAllExpanded(bool bExpanded)
 {
     if (m_groups.isEmpty())
         return;
-    m_collapsed.clear();
-    for (Group &group : m_groups) {
-        group.bExpanded = bExpanded;
-        if (!bExpanded)
-            m_collapsed.insert(group.sPath);
-    }
+    m_groups.setAllExpanded(bExpanded);
     resetLayout();
 }
 
 int GridRowModel::visibleGroupOf(int sourceRow) const
 {
-    if (sourceRow < 0 || sourceRow >= m_rowGroup.size() || displayRow(sourceRow) >= 0)
+    if (sourceRow < 0 || sourceRow >= m_groups.rowCount() || displayRow(sourceRow) >= 0)
         return -1;
-    QVector<int> chain;
-    for (int at = m_rowGroup[sourceRow]; at >= 0; at = m_groups[at].parent)
-        chain.prepend(at);
-    for (int at : qAsConst(chain))
-        if (!m_groups[at].bExpanded)
-            return m_groups[at].token;
-    return -1;
+    return m_groups.collapsedGroupOf(sourceRow);
 }
 
 // ---- rebuilding ---------------------------------------------------------------
@@ -292,7 +259,7 @@ void GridRowModel::rebuild()
 {
     m_columnCount = m_pSource ? m_pSource->columnCount() : 0;
     const int n = m_pSource ? m_pSource->rowCount() : 0;
-    m_rowGroup.fill(-1, n);
+    m_groups.resetRows(n);
     for (auto it = m_filters.begin(); it != m_filters.end();) {
         if (it.key() < m_columnCount)
             ++it;
@@ -308,7 +275,8 @@ void GridRowModel::rebuild()
     m_dataRows = rows.size();
     orderRows(&rows);
     m_ordered = rows;
-    buildGroups(rows);
+    m_groups.build(rows, m_groupColumns, m_groupKeys, m_textProvider);
+    m_groupKeys.clear();
     layOut();
 }
 
@@ -343,7 +311,7 @@ void GridRowModel::orderRows(QVector<int> *pRows)
         for (int i = 0; i < rows.size(); ++i)
             keys[i] = m_pSource->index(rows[i], column).data(Qt::DisplayRole);
         if (bExact) {
-            // Kept for buildGroups(), so grouping reads each key only once.
+            // Kept for the groups' build, so grouping reads each key only once.
             QVector<QVariant> bySource(m_pSource->rowCount());
             for (int i = 0; i < rows.size(); ++i)
                 bySource[rows[i]] = keys[i];
@@ -379,77 +347,33 @@ void GridRowModel::orderRows(QVector<int> *pRows)
     });
 }
 
-void GridRowModel::buildGroups(const QVector<int> &rows)
-{
-    m_groups.clear();
-    m_groupByToken.clear();
-    const int levels = m_groupColumns.size();
-    if (levels == 0 || m_groupKeys.size() != levels)
-        return;
-    QVector<int> open(levels, -1);
-    QVector<QString> openValues(levels);
-    for (int pos = 0; pos < rows.size(); ++pos) {
-        const int row = rows[pos];
-        bool bChanged = false;
-        for (int level = 0; level < levels; ++level) {
-            const int column = m_groupColumns[level];
-            const QVariant &value = m_groupKeys[level][row];
-            const QString sValue = value.toString();
-            if (!bChanged && open[level] >= 0 && openValues[level] == sValue
-                && value.isNull() == m_groups[open[level]].sText.isNull()) {
-                continue;
-            }
-            bChanged = true; // every deeper level starts a new group too
-            Group group;
-            group.level = level;
-            group.column = column;
-            group.parent = level > 0 ? open[level - 1] : -1;
-            group.firstPos = pos;
-            group.sPath = (level > 0 ? m_groups[group.parent].sPath : QString()) + kLevelSeparator
-                          + QString::number(column) + kValueSeparator + sValue;
-            group.token = tokenForPath(group.sPath);
-            group.bExpanded = !m_collapsed.contains(group.sPath);
-            group.sText = m_textProvider ? m_textProvider(column, value) : sValue;
-            if (value.isNull())
-                group.sText = QString();
-            open[level] = m_groups.size();
-            openValues[level] = sValue;
-            m_groupByToken.insert(group.token, m_groups.size());
-            m_groups.append(group);
-        }
-        for (int level = 0; level < levels; ++level)
-            ++m_groups[open[level]].count;
-        m_rowGroup[row] = open[levels - 1];
-    }
-    m_groupKeys.clear();
-}
-
 void GridRowModel::layOut()
 {
-    const int n = m_rowGroup.size();
+    const int n = m_groups.rowCount();
+    const QVector<GridRowGroups::Group> &groups = m_groups.groups();
     m_inverse.fill(-1, n);
     m_groupRows.clear();
     m_rows.clear();
-    m_rows.reserve(m_ordered.size() + m_groups.size());
+    m_rows.reserve(m_ordered.size() + groups.size());
     // A group row is shown when every outer group is expanded; its rows
-    // when it is expanded as well. Outer groups come first in m_groups.
-    QVector<bool> shown(m_groups.size());
-    QVector<bool> open(m_groups.size());
-    for (int at = 0; at < m_groups.size(); ++at) {
-        const int parent = m_groups[at].parent;
+    // when it is expanded as well. Outer groups come first.
+    QVector<bool> shown(groups.size());
+    QVector<bool> open(groups.size());
+    for (int at = 0; at < groups.size(); ++at) {
+        const int parent = groups[at].parent;
         shown[at] = parent < 0 || open[parent];
-        open[at] = shown[at] && m_groups[at].bExpanded;
+        open[at] = shown[at] && groups[at].bExpanded;
     }
     int nextGroup = 0;
     for (int pos = 0; pos < m_ordered.size(); ++pos) {
-        for (; nextGroup < m_groups.size() && m_groups[nextGroup].firstPos == pos; ++nextGroup) {
+        for (; nextGroup < groups.size() && groups[nextGroup].firstPos == pos; ++nextGroup) {
             if (!shown[nextGroup])
                 continue;
-            m_groupRows.insert(m_groups[nextGroup].token, m_rows.size());
-            m_rows.append(m_groups[nextGroup].token);
+            m_groupRows.insert(groups[nextGroup].token, m_rows.size());
+            m_rows.append(groups[nextGroup].token);
         }
         const int row = m_ordered[pos];
-        const int group = m_rowGroup[row];
+        const int group = m_groups.groupOfRow(row);
         if (group >= 0 && !open[group])
             continue;
         m_inverse[row] = m_rows.size();
@@ -665,8 +589,8 @@ void GridRowModel::onRowsInserted(const QModelIndex &parent, int first, int last
         m_rows[at + i] = first + i;
         m_ordered[at + i] = first + i;
     }
-    m_rowGroup.insert(first, count, -1);
-    m_inverse.resize(m_rowGroup.size());
+    m_groups.insertRows(first, count);
+    m_inverse.resize(m_groups.rowCount());
     for (int i = 0; i < m_rows.size(); ++i)
         m_inverse[m_rows[i]] = i;
     m_dataRows += count;
@@ -702,8 +626,8 @@ void GridRowModel::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, 
         if (row > last)
             row -= count;
     m_ordered = m_rows;
-    m_rowGroup.remove(first, count);
-    m_inverse.fill(-1, m_rowGroup.size());
+    m_groups.removeRows(first, count);
+    m_inverse.fill(-1, m_groups.rowCount());
     for (int i = 0; i < m_rows.size(); ++i)
         m_inverse[m_rows[i]] = i;
     m_dataRows = m_rows.size();

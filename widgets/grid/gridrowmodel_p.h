@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "widgets/grid/gridrowgroups_p.h"
+
 // Internal: the row model between a bound source model and the table widget.
 // It maps display rows to source rows (filtered, grouped, sorted, collapsed)
 // without copying any data: every data() call is forwarded to the source for
@@ -15,7 +17,8 @@
 // A display row is named by a token that survives re-sorting and regrouping:
 // a data row's token is its source row (0 or more), a group row's token is
 // below -1 and stands for the group's path of values, so the same group gets
-// the same token after every rebuild. -1 names nothing.
+// the same token after every rebuild (GridRowGroups keeps them). -1 names
+// nothing.
 class GridRowModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -98,28 +101,14 @@ signals:
     void rowsRearranged();
 
 private:
-    struct Group {
-        int level = 0;
-        int column = -1;
-        int parent = -1; // index in m_groups
-        int token = -1;
-        int count = 0;   // data rows
-        int firstPos = 0; // position of its first row in m_ordered
-        bool bExpanded = true;
-        QString sPath;
-        QString sText;
-    };
-
     bool isStructured() const { return !m_groupColumns.isEmpty() || !m_filters.isEmpty(); }
-    const Group *groupAt(int displayRow) const;
+    const GridRowGroups::Group *groupAt(int displayRow) const;
     QString cellText(int sourceRow, int sourceColumn) const;
-    int tokenForPath(const QString &sPath);
     void connectSource();
     // Re-lays out every row from the source: filter, order, groups.
     void rebuild();
     QVector<int> filteredRows(int skipColumn) const;
     void orderRows(QVector<int> *pRows);
-    void buildGroups(const QVector<int> &rows);
     void layOut();
     void resetLayout();
     void onAboutToBeReset();
@@ -145,11 +134,7 @@ private:
     // The ordered rows and their groups, as the last rebuild left them.
     QVector<int> m_ordered;
     QVector<QVector<QVariant>> m_groupKeys; // per group level, by source row, during a rebuild
-    QVector<Group> m_groups;
-    QVector<int> m_rowGroup;  // source row -> innermost group, -1 when none
-    QHash<int, int> m_groupByToken; // group token -> index in m_groups
-    QHash<QString, int> m_pathTokens;
-    QSet<QString> m_collapsed;
+    GridRowGroups m_groups;
     bool m_bStructuralChange = false; // a reset around a source change is open
     bool m_bFetchingInReset = false;
     std::function<bool(int)> m_editableCheck;

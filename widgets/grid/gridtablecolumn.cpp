@@ -1,5 +1,6 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridcolumnsizer_p.h"
+#include "widgets/grid/gridlookupmap_p.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
@@ -13,8 +14,9 @@
 GridTableColumn::GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName)
     : QObject(pView), m_pView(pView), m_modelColumn(modelColumn), m_sFieldName(sFieldName),
       m_sCaption(sFieldName), m_numericMin(std::numeric_limits<double>::lowest()),
-      m_numericMax(std::numeric_limits<double>::max())
+      m_numericMax(std::numeric_limits<double>::max()), m_pLookup(new GridLookupMap(this))
 {
+    connect(m_pLookup, &GridLookupMap::changed, this, [this] { notify(LookChange); });
 }
 
 GridTableView *GridTableColumn::view() const
@@ -244,73 +246,28 @@ bool GridTableColumn::isFiltered() const
     return m_pView->m_pRows->isFiltered(m_modelColumn);
 }
 
-int GridTableColumn::listColumn(const QString &sName) const
-{
-    if (!m_pLookupList)
-        return -1;
-    for (int column = 0; column < m_pLookupList->columnCount(); ++column)
-        if (m_pLookupList->headerData(column, Qt::Horizontal).toString() == sName)
-            return column;
-    return -1;
-}
-
 void GridTableColumn::setLookupList(QAbstractItemModel *pList, const QString &sKeyColumn, const QString &sDisplayColumn)
 {
-    if (m_pLookupList)
-        disconnect(m_pLookupList, nullptr, this, nullptr);
-    m_pLookupList = pList;
-    m_sLookupKey = sKeyColumn;
-    m_sLookupDisplay = sDisplayColumn;
-    m_bLookupDirty = true;
-    if (pList) {
-        auto dirty = [this] {
-            m_bLookupDirty = true;
-            notify(LookChange);
-        };
-        connect(pList, &QAbstractItemModel::modelReset, this, dirty);
-        connect(pList, &QAbstractItemModel::layoutChanged, this, dirty);
-        connect(pList, &QAbstractItemModel::rowsInserted, this, dirty);
-        connect(pList, &QAbstractItemModel::rowsRemoved, this, dirty);
-        connect(pList, &QAbstractItemModel::dataChanged, this, dirty);
-        connect(pList, &QAbstractItemModel::headerDataChanged, this, dirty);
-    }
+    m_pLookup->setList(pList, sKeyColumn, sDisplayColumn);
     notify(LookChange);
+}
+
+QAbstractItemModel *GridTableColumn::lookupList() const
+{
+    return m_pLookup->list();
 }
 
 int GridTableColumn::lookupKeyColumn() const
 {
-    return listColumn(m_sLookupKey);
+    return m_pLookup->keyColumn();
 }
 
 int GridTableColumn::lookupDisplayColumn() const
 {
-    return listColumn(m_sLookupDisplay);
-}
-
-void GridTableColumn::rebuildLookup() const
-{
-    m_lookup.clear();
-    m_bLookupDirty = false;
-    const int keyColumn = lookupKeyColumn();
-    const int displayColumn = lookupDisplayColumn();
-    if (!m_pLookupList || keyColumn < 0 || displayColumn < 0)
-        return;
-    while (m_pLookupList->canFetchMore(QModelIndex()))
-        m_pLookupList->fetchMore(QModelIndex());
-    for (int row = 0; row < m_pLookupList->rowCount(); ++row) {
-        const QString sKey = m_pLookupList->index(row, keyColumn).data(Qt::EditRole).toString();
-        if (!m_lookup.contains(sKey))
-            m_lookup.insert(sKey, m_pLookupList->index(row, displayColumn).data(Qt::DisplayRole).toString());
-    }
+    return m_pLookup->displayColumn();
 }
 
 QString GridTableColumn::lookupText(const QVariant &key) const
 {
-    if (key.isNull())
-        return QString();
-    if (m_bLookupDirty)
-        rebuildLookup();
-    // A key the list does not know is shown as it is stored rather than hidden.
-    const QString sKey = key.toString();
-    return m_lookup.value(sKey, sKey);
+    return m_pLookup->text(key);
 }

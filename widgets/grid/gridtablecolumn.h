@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QVariant>
 #include <QModelIndex>
 #include <QObject>
@@ -15,10 +14,20 @@ class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QValidator;
 class GridTableView;
+class GridLookupMap;
 class CellButtonClickEventArgs;
 
 // One column of a table view, made for each model column when a model is
 // bound. Widths are logical pixels at zoom 1.0.
+//
+// The public functions are the grid's column API, the one the program's
+// views set their columns up with (caption, widths, visibility, alignment,
+// the editor kind and each kind's settings, triggers, cell button, sorting,
+// grouping, summaries, filter and pinning), as they would on a data grid's
+// column, which is why there are many of them; each keeps a value and has
+// the view redo what shows it. The jobs with state of their own live in
+// classes of their own: the widths on the header (GridColumnSizer) and the
+// map of a lookup list (GridLookupMap).
 class GridTableColumn : public QObject
 {
     Q_OBJECT
@@ -115,7 +124,7 @@ public:
     // column; both are found by name in the list's header. The key-to-text
     // map is rebuilt when the list changes, so painting never reads the list.
     void setLookupList(QAbstractItemModel *pList, const QString &sKeyColumn, const QString &sDisplayColumn);
-    QAbstractItemModel *lookupList() const { return m_pLookupList; }
+    QAbstractItemModel *lookupList() const;
     int lookupKeyColumn() const;
     int lookupDisplayColumn() const;
     QString lookupText(const QVariant &key) const;
@@ -152,8 +161,6 @@ private:
         member = value;
         notify(change);
     }
-    int listColumn(const QString &sName) const;
-    void rebuildLookup() const;
 
     GridTableView *m_pView;
     int m_modelColumn;
@@ -190,11 +197,7 @@ private:
     bool m_bComboTyping = false;
     QPointer<QValidator> m_pComboValidator;
     bool m_bComboPopup = false;
-    QPointer<QAbstractItemModel> m_pLookupList;
-    QString m_sLookupKey;
-    QString m_sLookupDisplay;
-    mutable QHash<QString, QString> m_lookup;
-    mutable bool m_bLookupDirty = true;
+    GridLookupMap *m_pLookup;
     QString m_sDisplayFormat;
     QPointer<QAbstractItemDelegate> m_pDelegate;
 };

@@ -29,24 +29,18 @@
 #include "widgets/grid/gridrowmodel_p.h"
 #include "widgets/grid/gridtablewidget_p.h"
 #include "widgets/grid/gridviewinput_p.h"
+#include "widgets/grid/gridzoom_p.h"
 #include "widgets/grid/rowclickeventargs.h"
 
-namespace {
-
-const double kMinZoom = 0.5;
-const double kMaxZoom = 2.0;
-
-int scaled(int size, double zoom)
-{
-    return qMax(1, int(std::lround(size * zoom)));
-}
-
-} // namespace
 
 GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
     : QObject(pGrid), m_pGrid(pGrid), m_pWidget(pWidget), m_pRows(new GridRowModel(this)),
       m_pDelegate(new GridItemDelegate(this, m_pRows, this)), m_pController(new GridModelController(this)),
-      m_pSizer(std::make_unique<GridColumnSizer>(this)), m_pInput(std::make_unique<GridViewInput>(this)),
+      m_pSizer(std::make_unique<GridColumnSizer>(this)),
+      m_pZoom(std::make_unique<GridZoom>(GridZoom::Pieces{
+          pWidget, pGrid->footer(), pGrid->groupPanel(), pGrid->filterBar(), m_pSizer.get(),
+          [pGrid](int percent) { pGrid->showZoomOverlay(percent); }})),
+      m_pInput(std::make_unique<GridViewInput>(this)),
       m_selection(m_pRows), m_resetSelection(m_pRows)
 {
     qRegisterMetaType<GridSelection *>();
@@ -77,8 +71,8 @@ GridTableView::GridTableView(Grid *pGrid, GridTableWidget *pWidget)
     connect(pHeader, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
     connect(pHeader, &QHeaderView::sectionMoved, this, [this] { arrangePinnedColumns(); });
 
-    m_baseFont = m_pWidget->font();
-    applyZoom();
+    m_pZoom->setBaseFont(m_pWidget->font());
+    m_pZoom->apply();
 }
 
 GridTableView::~GridTableView() = default;
@@ -692,7 +686,7 @@ void GridTableView::setFooterVisible(bool bVisible)
     m_bFooterVisible = bVisible;
     if (bVisible && hasCountSummary())
         m_pRows->fetchAll();
-    m_pGrid->m_pFooter->setVisible(bVisible);
+    m_pGrid->footer()->setVisible(bVisible);
     updateFooter();
 }
 
@@ -715,52 +709,27 @@ QString GridTableView::footerText(GridTableColumn *pColumn) const
 
 void GridTableView::updateFooter()
 {
-    m_pGrid->m_pFooter->update();
+    m_pGrid->footer()->update();
 }
 
 void GridTableView::setZoomFactor(double factor)
 {
-    m_zoom = qBound(kMinZoom, factor, kMaxZoom);
-    if (m_bZoomEnabled)
-        applyZoom();
+    m_pZoom->setFactor(factor);
 }
 
 double GridTableView::zoomFactor() const
 {
-    return m_bZoomEnabled ? m_zoom : 1.0;
+    return m_pZoom->factor();
 }
 
 void GridTableView::setZoomEnabled(bool bEnabled)
 {
-    m_bZoomEnabled = bEnabled;
-    applyZoom();
+    m_pZoom->setEnabled(bEnabled);
 }
 
-void GridTableView::userZoom(int steps)
+bool GridTableView::isZoomEnabled() const
 {
-    if (!m_bZoomEnabled || steps == 0)
-        return;
-    setZoomFactor(std::round((m_zoom + 0.1 * steps) * 10.0) / 10.0);
-    m_pGrid->showZoomOverlay(int(std::lround(m_zoom * 100)));
-}
-
-void GridTableView::applyZoom()
-{
-    const double zoom = zoomFactor();
-    QFont font = m_baseFont;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * zoom);
-    else
-        font.setPixelSize(scaled(font.pixelSize(), zoom));
-    m_pWidget->setFont(font);
-    m_pWidget->verticalHeader()->setDefaultSectionSize(scaled(m_rowHeight, zoom));
-    m_pWidget->gridHeader()->setFixedSectionHeight(scaled(m_headerHeight, zoom));
-    m_pGrid->m_pFooter->setFont(font);
-    m_pGrid->m_pFooter->setRowHeight(scaled(m_rowHeight, zoom));
-    m_pGrid->m_pGroupPanel->setFont(font);
-    m_pGrid->m_pGroupPanel->setPanelHeight(scaled(m_groupPanelHeight, zoom));
-    m_pGrid->m_pFilterBar->setFont(font);
-    m_pSizer->applyAllToHeader();
+    return m_pZoom->isEnabled();
 }
 
 void GridTableView::setColumnPinningEnabled(GridPinSide side, bool bEnabled)
@@ -815,9 +784,9 @@ void GridTableView::setPalette(const QPalette &palette)
 {
     // Roles not set here resolve from the grid widget's palette.
     m_pWidget->setPalette(palette);
-    m_pGrid->m_pFooter->setPalette(palette);
-    m_pGrid->m_pGroupPanel->setPalette(palette);
-    m_pGrid->m_pFilterBar->setPalette(palette);
+    m_pGrid->footer()->setPalette(palette);
+    m_pGrid->groupPanel()->setPalette(palette);
+    m_pGrid->filterBar()->setPalette(palette);
 }
 
 QPalette GridTableView::palette() const
@@ -838,14 +807,22 @@ void GridTableView::setGridLineColor(const QColor &color)
 
 void GridTableView::setRowHeight(int height)
 {
-    m_rowHeight = qMax(1, height);
-    applyZoom();
+    m_pZoom->setRowHeight(height);
+}
+
+int GridTableView::rowHeight() const
+{
+    return m_pZoom->rowHeight();
 }
 
 void GridTableView::setHeaderHeight(int height)
 {
-    m_headerHeight = qMax(1, height);
-    applyZoom();
+    m_pZoom->setHeaderHeight(height);
+}
+
+int GridTableView::headerHeight() const
+{
+    return m_pZoom->headerHeight();
 }
 
 void GridTableView::setHeaderBackground(const QBrush &brush)
@@ -1079,15 +1056,19 @@ void GridTableView::setGroupPanelVisible(bool bVisible)
 
 void GridTableView::setGroupPanelHeight(int height)
 {
-    m_groupPanelHeight = qMax(1, height);
-    applyZoom();
+    m_pZoom->setGroupPanelHeight(height);
+}
+
+int GridTableView::groupPanelHeight() const
+{
+    return m_pZoom->groupPanelHeight();
 }
 
 void GridTableView::updateGroupingWidgets()
 {
-    m_pGrid->m_pGroupPanel->setVisible(m_bGroupPanelVisible);
-    m_pGrid->m_pGroupPanel->update();
-    m_pGrid->m_pFilterBar->refresh();
+    m_pGrid->groupPanel()->setVisible(m_bGroupPanelVisible);
+    m_pGrid->groupPanel()->update();
+    m_pGrid->filterBar()->refresh();
     m_pWidget->horizontalHeader()->viewport()->update();
     m_pWidget->viewport()->update();
 }

@@ -2,7 +2,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QModelIndex>
@@ -31,6 +30,7 @@ class EditorLinkEventArgs;
 class ColumnGroupArgs;
 class GridColumnSizer;
 class GridViewInput;
+class GridZoom;
 
 // The root view of a Grid: model binding, columns, options, focus, selection
 // and the signals the views connect to. Row indices are display rows of the
@@ -40,8 +40,9 @@ class GridViewInput;
 // are written against (as they would be against a data grid's table view),
 // which is why there are many of them; the jobs with state of their own live
 // in classes of their own: the column widths (GridColumnSizer), mouse and
-// keys (GridViewInput), the rows' order, groups and filters (GridRowModel),
-// header, group panel, filter bar and footer (their widgets).
+// keys (GridViewInput), the zoom and the sizes it scales (GridZoom), the
+// rows' order, groups and filters (GridRowModel), header, group panel,
+// filter bar and footer (their widgets).
 class GridTableView : public QObject
 {
     Q_OBJECT
@@ -103,7 +104,7 @@ public:
     void setGroupPanelVisible(bool bVisible);
     bool isGroupPanelVisible() const { return m_bGroupPanelVisible; }
     void setGroupPanelHeight(int height);
-    int groupPanelHeight() const { return m_groupPanelHeight; }
+    int groupPanelHeight() const;
     void clearGrouping();
     int groupCount() const;
     // The grouped columns, outermost first.
@@ -135,7 +136,7 @@ public:
     void setZoomFactor(double factor);
     double zoomFactor() const;
     void setZoomEnabled(bool bEnabled);
-    bool isZoomEnabled() const { return m_bZoomEnabled; }
+    bool isZoomEnabled() const;
 
     // The two pinning switches; the views always set both sides together.
     void setColumnPinningEnabled(GridPinSide side, bool bEnabled);
@@ -146,9 +147,9 @@ public:
     void setAlternatingRowColors(bool bOn);
     void setGridLineColor(const QColor &color);
     void setRowHeight(int height);
-    int rowHeight() const { return m_rowHeight; }
+    int rowHeight() const;
     void setHeaderHeight(int height);
-    int headerHeight() const { return m_headerHeight; }
+    int headerHeight() const;
     void setHeaderBackground(const QBrush &brush);
     QBrush headerBackground() const { return m_headerBackground; }
     void setTextColor(const QColor &color);
@@ -241,11 +242,9 @@ private:
     void editorClosed();
 
     // input
-    void userZoom(int steps);
     bool cellButtonVisible(int row, GridTableColumn *pColumn) const;
 
     // look
-    void applyZoom();
     void updateFooter();
     bool hasCountSummary() const;
     int columnPosition(GridTableColumn *pColumn) const;
@@ -257,6 +256,7 @@ private:
     GridItemDelegate *m_pDelegate;
     GridModelController *m_pController;
     std::unique_ptr<GridColumnSizer> m_pSizer;
+    std::unique_ptr<GridZoom> m_pZoom;
     std::unique_ptr<GridViewInput> m_pInput;
     QList<GridTableColumn *> m_columns;
     QHash<QString, GridTableColumn *> m_byName;
@@ -281,20 +281,14 @@ private:
     GridSortOrder m_sortOrder = GridSortOrder::None;
 
     bool m_bGroupPanelVisible = false;
-    int m_groupPanelHeight = 27;
     bool m_bFilteringEnabled = false;
     bool m_bFooterVisible = false;
 
-    double m_zoom = 1.0;
-    bool m_bZoomEnabled = true;
     bool m_bPinLeft = false;
     bool m_bPinRight = false;
     bool m_bArrangingPins = false;
     bool m_bLoadingLayout = false;
 
-    int m_rowHeight = 20;
-    int m_headerHeight = 20;
-    QFont m_baseFont;
     QBrush m_headerBackground;
     QColor m_gridLineColor;
     QColor m_textColor;

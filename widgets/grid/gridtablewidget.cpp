@@ -10,6 +10,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridviewinput_p.h"
+#include "widgets/grid/gridzoom_p.h"
 
 GridTableWidget::GridTableWidget(QWidget *pParent)
     : QTableView(pParent)
@@ -96,7 +97,7 @@ void GridTableWidget::wheelEvent(QWheelEvent *pEvent)
 {
     if (m_pView && (pEvent->modifiers() & Qt::ControlModifier)) {
         if (m_pView->isZoomEnabled())
-            m_pView->userZoom(pEvent->angleDelta().y() > 0 ? 1 : -1);
+            m_pView->m_pZoom->userZoom(pEvent->angleDelta().y() > 0 ? 1 : -1);
         pEvent->accept();
         return;
     }

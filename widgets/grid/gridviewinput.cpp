@@ -11,16 +11,8 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablewidget_p.h"
+#include "widgets/grid/gridzoom_p.h"
 #include "widgets/grid/rowclickeventargs.h"
-
-namespace {
-
-int scaled(int size, double zoom)
-{
-    return qMax(1, int(std::lround(size * zoom)));
-}
-
-} // namespace
 
 bool GridViewInput::buttonAt(int row, GridTableColumn *pColumn, const QPoint &viewportPos) const
 {
@@ -144,7 +136,8 @@ bool GridViewInput::keyPress(QKeyEvent *pEvent)
 {
     const int rows = m_pView->rowCount();
     const int focus = m_pView->focusedRow();
-    const int page = qMax(1, m_pView->m_pWidget->viewport()->height() / qMax(1, scaled(m_pView->m_rowHeight, m_pView->zoomFactor())) - 1);
+    const int rowHeight = GridZoom::scaled(m_pView->rowHeight(), m_pView->zoomFactor());
+    const int page = qMax(1, m_pView->m_pWidget->viewport()->height() / qMax(1, rowHeight) - 1);
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
     const bool bCtrl = modifiers & Qt::ControlModifier;
     GridTableColumn *pColumn = m_pView->focusedColumn();
@@ -196,11 +189,12 @@ bool GridViewInput::keyPress(QKeyEvent *pEvent)
     case Qt::Key_Minus:
     case Qt::Key_0:
         if (bCtrl) {
-            if (m_pView->m_bZoomEnabled) {
+            GridZoom *pZoom = m_pView->m_pZoom.get();
+            if (pZoom->isEnabled()) {
                 if (pEvent->key() == Qt::Key_0)
-                    m_pView->userZoom(int(std::lround((1.0 - m_pView->m_zoom) * 10)));
+                    pZoom->userZoom(pZoom->stepsToNormal());
                 else
-                    m_pView->userZoom(pEvent->key() == Qt::Key_Minus ? -1 : 1);
+                    pZoom->userZoom(pEvent->key() == Qt::Key_Minus ? -1 : 1);
             }
             return true;
         }

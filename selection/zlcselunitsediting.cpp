@@ -1,30 +1,17 @@
-// Who may change what in the tab, the permission for closed lots, and the
-// unit actions: observation codes, code pictures, devices, moving every
-// unit to a lot and the sites' exported mark.
-#include "selection/zlcselunitsview.h"
+#include "selection/zlcselunitsediting.h"
 
 #include <QMessageBox>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 
 #include "core/userentry.h"
 #include "core/zlcglobal.h"
-#include "defects/obscodes.h"
-#include "defects/zlceditobscodesdlg.h"
-#include "defects/zlcunitdefectdlg.h"
-#include "defects/zlcunitdefectpictures.h"
-#include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcdevicesdlg.h"
 #include "lots/zlcselectlotdlg.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "widgets/grid/cellbuttonclickeventargs.h"
-#include "widgets/grid/editorlinkeventargs.h"
-#include "widgets/grid/columngroupargs.h"
-#include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -40,10 +27,34 @@ QString userName()
 
 } // namespace
 
+ZlcSelUnitsEditing::ZlcSelUnitsEditing(QWidget *pPane, GridTableView *pView, ZlcUnitsGridColumns *pColumns,
+                                       const UserEntry *pCurrentUser, bool bDoubleAuditing,
+                                       std::function<quint32()> focusedUnit)
+    : QObject(pPane)
+    , m_pPane(pPane)
+    , m_pView(pView)
+    , m_pColumns(pColumns)
+    , pCurrentUser(pCurrentUser)
+    , bDoubleAuditing(bDoubleAuditing)
+    , m_focusedUnit(std::move(focusedUnit))
+{
+}
+
 // ---- the tests --------------------------------------------------------------
 
-bool ZlcSelUnitsView::isFocusedLotOpen() const
+bool ZlcSelUnitsEditing::isAdministrator() const
 {
+    return pCurrentUser && (pCurrentUser->kind() == 0 || pCurrentUser->kind() == 1);
+}
+
+bool ZlcSelUnitsEditing::canEditUnits() const
+{
+    return pCurrentUser && pCurrentUser->canEditUnits();
+}
+
+bool ZlcSelUnitsEditing::isFocusedLotOpen() const
+{
+    const quint32 nFocusedUnitID = m_focusedUnit();
     if (nFocusedUnitID == 0)
         return false;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
@@ -55,12 +66,12 @@ bool ZlcSelUnitsView::isFocusedLotOpen() const
     return status == 0 || status == 2;
 }
 
-bool ZlcSelUnitsView::isFocusedPackageOpen() const
+bool ZlcSelUnitsEditing::isFocusedPackageOpen() const
 {
-    return UnitsGridSql::isUnitPackageOpen(nFocusedUnitID);
+    return UnitsGridSql::isUnitPackageOpen(m_focusedUnit());
 }
 
-bool ZlcSelUnitsView::isFocusedUnitOwn() const
+bool ZlcSelUnitsEditing::isFocusedUnitOwn() const
 {
     const int row = m_pView->focusedRow();
     if (row < 0 || !m_pView->isDataRow(row))
@@ -69,19 +80,19 @@ bool ZlcSelUnitsView::isFocusedUnitOwn() const
     return m_pColumns->focusedCell(bSecond ? ZlcUnitsModel::ColRUser : ZlcUnitsModel::ColUser) == userName();
 }
 
-bool ZlcSelUnitsView::mayEditFocusedUnit() const
+bool ZlcSelUnitsEditing::mayEditFocusedUnit() const
 {
     return isAdministrator() || (canEditUnits() && isFocusedUnitOwn());
 }
 
-bool ZlcSelUnitsView::mayChangeFocusedUnit() const
+bool ZlcSelUnitsEditing::mayChangeFocusedUnit() const
 {
-    return nFocusedUnitID != 0 && (bEditClosedLots || isFocusedLotOpen()) && mayEditFocusedUnit();
+    return m_focusedUnit() != 0 && (bEditClosedLots || isFocusedLotOpen()) && mayEditFocusedUnit();
 }
 
 // ---- editability ------------------------------------------------------------
 
-void ZlcSelUnitsView::applyRowEditability()
+void ZlcSelUnitsEditing::applyRowEditability()
 {
     if (bEditClosedLots || isFocusedLotOpen()) {
         applyColumnEditability();
@@ -91,12 +102,7 @@ void ZlcSelUnitsView::applyRowEditability()
     ZlxQtitanGridCfg::resetColumnEditors(m_pView);
 }
 
-void ZlcSelUnitsView::OnUpdateRowEditability()
-{
-    applyRowEditability();
-}
-
-void ZlcSelUnitsView::applyColumnEditability()
+void ZlcSelUnitsEditing::applyColumnEditability()
 {
     static const QSet<QString> never = {"UnitID", "ObservCodes", "RObservCodes", "Processor",
                                         "Videocard1", "Videocard2", "IMEI"};
@@ -124,10 +130,10 @@ void ZlcSelUnitsView::applyColumnEditability()
     }
 }
 
-void ZlcSelUnitsView::OnAskEditClosedLots()
+void ZlcSelUnitsEditing::askEditClosedLots()
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QLatin1String(kTitle),
+        m_pPane, QLatin1String(kTitle),
         tr("This lot is closed. Permit editing of closed lots? \n(Answer only applies in the current session of "
            "selected units)"),
         QMessageBox::Yes | QMessageBox::No);
@@ -139,79 +145,63 @@ void ZlcSelUnitsView::OnAskEditClosedLots()
 
 // ---- observation codes ------------------------------------------------------
 
-void ZlcSelUnitsView::editObservCodes(bool bSecondAudit)
+bool ZlcSelUnitsEditing::editObservCodes(bool bSecondAudit)
 {
     if (!mayChangeFocusedUnit())
-        return;
+        return false;
     if (bSecondAudit && m_pColumns->focusedCell(ZlcUnitsModel::ColRGrade).isEmpty())
-        return;
-    if (ZlcUnitsGridColumns::editCodes(this, nFocusedUnitID, bSecondAudit))
-        reloadUnits();
+        return false;
+    return ZlcUnitsGridColumns::editCodes(m_pPane, m_focusedUnit(), bSecondAudit);
 }
 
-void ZlcSelUnitsView::OnEditObservCodes()
+void ZlcSelUnitsEditing::openCodeLink(EditorLinkEventArgs *pArgs)
 {
-    editObservCodes(false);
-}
-
-void ZlcSelUnitsView::OnEditRObservCodes()
-{
-    editObservCodes(true);
-}
-
-void ZlcSelUnitsView::OnActivateEditorLink(EditorLinkEventArgs *args)
-{
-    ZlcUnitsGridColumns::openCodeLink(this, nFocusedUnitID, args, bDoubleAuditing);
+    ZlcUnitsGridColumns::openCodeLink(m_pPane, m_focusedUnit(), pArgs, bDoubleAuditing);
 }
 
 // ---- devices, lots, exported mark -------------------------------------------
 
-void ZlcSelUnitsView::OnShowDevices()
+void ZlcSelUnitsEditing::showDevices()
 {
-    auto *pDialog = new ZlcDevicesDlg(this, nFocusedUnitID, mayChangeFocusedUnit());
+    auto *pDialog = new ZlcDevicesDlg(m_pPane, m_focusedUnit(), mayChangeFocusedUnit());
     pDialog->setModal(true);
     pDialog->exec();
     pDialog->deleteLater();
 }
 
-void ZlcSelUnitsView::OnMoveToLot()
+bool ZlcSelUnitsEditing::moveToLot(const QString &sUnitIdList, int nCount)
 {
-    if (lUnitIds.isEmpty())
-        return;
-    auto *pDialog = new ZlcSelectLotDlg(this);
+    auto *pDialog = new ZlcSelectLotDlg(m_pPane);
     pDialog->setModal(true);
     const bool bChosen = pDialog->exec() == QDialog::Accepted;
     const quint32 nLotId = pDialog->returnLotIdField();
     const QString sNumber = pDialog->returnLotTextField();
     pDialog->deleteLater();
     if (!bChosen)
-        return;
+        return false;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QLatin1String(kTitle),
-        tr("Are you sure you want to move all units in the tab (%1) to lot %2? ").arg(lUnitIds.size()).arg(sNumber),
+        m_pPane, QLatin1String(kTitle),
+        tr("Are you sure you want to move all units in the tab (%1) to lot %2? ").arg(nCount).arg(sNumber),
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
-        return;
+        return false;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("UPDATE Units SET LotID = :lot WHERE UnitID IN (%1)").arg(validUnitIdList()));
+    query.prepare(QStringLiteral("UPDATE Units SET LotID = :lot WHERE UnitID IN (%1)").arg(sUnitIdList));
     query.bindValue(QStringLiteral(":lot"), nLotId);
     if (!query.exec()) {
-        QMessageBox::information(this, QLatin1String(kTitle), query.lastError().databaseText());
-        return;
+        QMessageBox::information(m_pPane, QLatin1String(kTitle), query.lastError().databaseText());
+        return false;
     }
-    QMessageBox::information(this, QLatin1String(kTitle), tr("Units moved successfully"));
-    reloadUnits();
-    emit OnRefreshLots();
+    QMessageBox::information(m_pPane, QLatin1String(kTitle), tr("Units moved successfully"));
+    return true;
 }
 
-void ZlcSelUnitsView::OnTempSetExp3()
+void ZlcSelUnitsEditing::markExported(const QString &sUnitIdList)
 {
-    if (lUnitIds.isEmpty())
-        return;
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (!query.exec(QStringLiteral("UPDATE Units SET Exported = 3 WHERE UnitID IN (%1)").arg(validUnitIdList()))) {
-        QMessageBox::information(this, QLatin1String(kTitle), query.lastError().databaseText());
+    if (!query.exec(QStringLiteral("UPDATE Units SET Exported = 3 WHERE UnitID IN (%1)").arg(sUnitIdList))) {
+        QMessageBox::information(m_pPane, QLatin1String(kTitle), query.lastError().databaseText());
         return;
     }
-    QMessageBox::information(this, QLatin1String(kTitle), tr("Units updated successfully"));
+    QMessageBox::information(m_pPane, QLatin1String(kTitle), tr("Units updated successfully"));
 }

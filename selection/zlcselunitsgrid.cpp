@@ -1,21 +1,19 @@
-// The tab's grid: its columns and editors as the tab sets them, and the
-// settings the user keeps under "units_tbl_units".
-#include "selection/zlcselunitsview.h"
+#include "selection/zlcselunitsgrid.h"
 
+#include <QLayout>
 
-#include "core/columnlengths.h"
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitslookuplists.h"
 #include "lots/zlcunitsmodel.h"
+#include "platform/zlcsettings.h"
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
-#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -24,32 +22,58 @@ const int kColumnActivation = 48;
 
 } // namespace
 
-GridTableColumn *ZlcSelUnitsView::column(const char *pName) const
+ZlcSelUnitsGrid::ZlcSelUnitsGrid(QWidget *pPane, QLayout *pLayout, bool bDoubleAuditing)
+    : QObject(pPane)
+    , bDoubleAuditing(bDoubleAuditing)
 {
-    return m_pView->columnByName(QLatin1String(pName));
+    m_pGridCfg = new ZlxQtitanGridCfg(this);
+    createGrid();
+    pLayout->addWidget(m_pGrid);
+    ZlcUnitsGridColumns::Options columns;
+    columns.codeButton = GridCellButton::Always;
+    columns.bShowPictureColumn = false;
+    columns.bFirstCodesReadOnly = false;
+    columns.pLotRestingList = UnitsGridSql::kAllLotsList;
+    m_pColumns = new ZlcUnitsGridColumns(m_pView, m_pModel, columns, this);
 }
 
-void ZlcSelUnitsView::setupUnitColumns()
+void ZlcSelUnitsGrid::createGrid()
+{
+    m_pGrid = new Grid;
+    m_pGrid->setViewType(Grid::TableView);
+    m_pGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pView = m_pGrid->tableView();
+    m_pModel = new ZlcUnitsModel(m_pGrid, bDoubleAuditing);
+    m_pModel->setQuery(UnitsGridSql::emptyUnitsStatement(), ZlcGlobal::sharedDatabase());
+}
+
+void ZlcSelUnitsGrid::addResetButton()
+{
+    ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcSelUnitsGrid::OnResetUnitsGrid,
+                                    &ZlcSelUnitsGrid::OnSaveGridSettings,
+                                    &ZlcSelUnitsGrid::OnRestoreDefaultGridSettings);
+}
+
+void ZlcSelUnitsGrid::setupUnitColumns()
 {
     m_pColumns->setupColumns(bDoubleAuditing);
     setupColumnEditors();
 }
 
-void ZlcSelUnitsView::setupColumnEditors()
+void ZlcSelUnitsGrid::setupColumnEditors()
 {
     if (!m_pLists)
         m_pLists = new ZlcUnitsLookupLists(this);
     m_pLists->bind(m_pView, true, false);
 }
 
-void ZlcSelUnitsView::OnEditorStarting(EditorEventArgs *pArgs)
+void ZlcSelUnitsGrid::loadEditingList(EditorEventArgs *pArgs, const std::function<bool()> &packageOpen) const
 {
     if (pArgs && pArgs->column())
-        m_pColumns->loadEditingList(m_pLists, pArgs->column()->modelColumn(),
-                                    [this] { return isFocusedPackageOpen(); });
+        m_pColumns->loadEditingList(m_pLists, pArgs->column()->modelColumn(), packageOpen);
 }
 
-void ZlcSelUnitsView::OnEditorStopped(EditorEventArgs *pArgs)
+void ZlcSelUnitsGrid::loadRestingList(EditorEventArgs *pArgs) const
 {
     if (pArgs && pArgs->column())
         m_pColumns->loadRestingList(m_pLists, pArgs->column()->modelColumn());
@@ -57,7 +81,7 @@ void ZlcSelUnitsView::OnEditorStopped(EditorEventArgs *pArgs)
 
 // ---- settings ---------------------------------------------------------------
 
-void ZlcSelUnitsView::OnResetUnitsGrid()
+void ZlcSelUnitsGrid::OnResetUnitsGrid()
 {
     m_pView->setModel(nullptr);
     m_pView->setModel(m_pModel);
@@ -71,28 +95,26 @@ void ZlcSelUnitsView::OnResetUnitsGrid()
     OnUpdateUserCols();
     ZlcGridSettings::applyZoomAndPinning(m_pView, kLayoutName);
     ZlxQtitanGridCfg::resetGrid(m_pView);
-    // The editors were all made read-only above; the rules give them back.
-    if (!bLoading)
-        updateActions();
+    emit columnsReset();
 }
 
-void ZlcSelUnitsView::OnSaveGridSettings()
+void ZlcSelUnitsGrid::OnSaveGridSettings()
 {
     ZlcGridSettings::save(m_pGrid, kLayoutName);
 }
 
-void ZlcSelUnitsView::OnRestoreDefaultGridSettings()
+void ZlcSelUnitsGrid::OnRestoreDefaultGridSettings()
 {
     ZlcGridSettings::restoreDefaults(kLayoutName);
     OnResetUnitsGrid();
 }
 
-void ZlcSelUnitsView::OnSetStyles()
+void ZlcSelUnitsGrid::OnSetStyles()
 {
     ZlxQtitanGridCfg::applyGridPalette(m_pView);
 }
 
-void ZlcSelUnitsView::OnUpdateUserCols()
+void ZlcSelUnitsGrid::OnUpdateUserCols()
 {
     const QString sUser = ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
     if (!ZlcSettings::value(QStringLiteral("UserColHidden/%1").arg(sUser), false).toBool())

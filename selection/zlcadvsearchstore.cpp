@@ -1,20 +1,14 @@
-// The advanced search's rows in Clients_Advs and Clients_Advsl, and the
-// editing transaction around them. Statements of editing are not reported
-// one by one: the dialog keeps what it has. A save that does not reach the
-// database says so and keeps the changes marked as unsaved.
-#include "selection/zlcadvsearchdlg.h"
+#include "selection/zlcadvsearchstore.h"
 
-#include <QPlainTextEdit>
-#include <QSqlDatabase>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QVariant>
 
-#include "core/sqlerrortext.h"
 #include "core/ownconnection.h"
-#include "widgets/grid/gridtableview.h"
+#include "core/sqlerrortext.h"
 
 namespace {
 
@@ -27,30 +21,44 @@ struct StoredLine {
     QStringList texts;
 };
 
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, QStringLiteral("Stalwen Manager"), sText);
+}
+
 } // namespace
 
-QSqlDatabase ZlcAdvSearchDlg::database() const
+ZlcAdvSearchStore::ZlcAdvSearchStore(QWidget *pDialog, quint32 nSearchId)
+    : m_pDialog(pDialog)
+    , m_nSearchId(nSearchId)
+    , m_pConnection(new ZlcOwnConnection(QStringLiteral("ZQM_AdvSearch"), pDialog))
+{
+    m_pConnection->database();
+}
+
+ZlcAdvSearchStore::~ZlcAdvSearchStore()
+{
+    // The lines' statements belong to the connection, which goes next.
+    delete m_pLinesModel;
+}
+
+QSqlDatabase ZlcAdvSearchStore::database() const
 {
     return m_pConnection->current();
 }
 
-QString ZlcAdvSearchDlg::connectionName() const
+QString ZlcAdvSearchStore::connectionName() const
 {
     return m_pConnection->name();
 }
 
-QString ZlcAdvSearchDlg::trimmedSqlText() const
-{
-    return ted_SQL->toPlainText().trimmed();
-}
-
-void ZlcAdvSearchDlg::beginTransaction()
+void ZlcAdvSearchStore::beginTransaction()
 {
     QSqlDatabase db = database();
     m_bTransactionOpen = db.isOpen() && db.transaction();
 }
 
-void ZlcAdvSearchDlg::rollback()
+void ZlcAdvSearchStore::rollback()
 {
     if (!m_bTransactionOpen)
         return;
@@ -58,12 +66,12 @@ void ZlcAdvSearchDlg::rollback()
     m_bTransactionOpen = false;
 }
 
-bool ZlcAdvSearchDlg::commitAndBegin()
+bool ZlcAdvSearchStore::commitAndBegin()
 {
     QSqlDatabase db = database();
     const bool bCommitted = m_bTransactionOpen && db.commit();
     if (!bCommitted) {
-        inform(this, sqlErrorText(db.lastError()));
+        inform(m_pDialog, sqlErrorText(db.lastError()));
         return false;
     }
     m_bTransactionOpen = false;
@@ -71,41 +79,38 @@ bool ZlcAdvSearchDlg::commitAndBegin()
     return true;
 }
 
-void ZlcAdvSearchDlg::loadMode()
+bool ZlcAdvSearchStore::isStoredAssisted() const
 {
-    m_bAssisted = true;
-    if (!m_bNewSearch) {
-        QSqlQuery query(database());
-        query.prepare(QStringLiteral("SELECT SType FROM Clients_Advs WHERE ID = :id"));
-        query.bindValue(QStringLiteral(":id"), m_nSearchId);
-        if (query.exec() && query.next())
-            m_bAssisted = query.value(0).toInt() == 1;
-    }
-    updateModeWidgets();
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT SType FROM Clients_Advs WHERE ID = :id"));
+    query.bindValue(QStringLiteral(":id"), m_nSearchId);
+    if (query.exec() && query.next())
+        return query.value(0).toInt() == 1;
+    return true;
 }
 
-void ZlcAdvSearchDlg::loadSearch()
+void ZlcAdvSearchStore::loadLines()
 {
     if (!m_pLinesModel) {
         m_pLinesModel = new QSqlTableModel(nullptr, database());
         m_pLinesModel->setTable(QStringLiteral("Clients_Advsl"));
         m_pLinesModel->setEditStrategy(QSqlTableModel::OnFieldChange);
         m_pLinesModel->setSort(ColOrder, Qt::AscendingOrder);
-        connect(m_pLinesModel, &QSqlTableModel::dataChanged, this, &ZlcAdvSearchDlg::OnDataChanged);
     }
     selectLines();
-    if (m_bAssisted || m_bNewSearch)
-        return;
+}
+
+QString ZlcAdvSearchStore::storedSqlText() const
+{
     QSqlQuery query(database());
     query.prepare(QStringLiteral("SELECT SSQL FROM Clients_Advs WHERE ID = :id"));
     query.bindValue(QStringLiteral(":id"), m_nSearchId);
-    if (query.exec() && query.next()) {
-        const QSignalBlocker blocker(ted_SQL);
-        ted_SQL->setPlainText(QString::fromUtf8(query.value(0).toByteArray()));
-    }
+    if (query.exec() && query.next())
+        return QString::fromUtf8(query.value(0).toByteArray());
+    return QString();
 }
 
-void ZlcAdvSearchDlg::selectLines()
+void ZlcAdvSearchStore::selectLines()
 {
     // The id is ours, an integer.
     m_pLinesModel->setFilter(QStringLiteral("AdvSearchID = %1").arg(m_nSearchId));
@@ -114,14 +119,14 @@ void ZlcAdvSearchDlg::selectLines()
         m_pLinesModel->fetchMore();
 }
 
-void ZlcAdvSearchDlg::createTemporarySearch()
+void ZlcAdvSearchStore::createTemporarySearch()
 {
     QSqlQuery query(database());
     if (query.exec(QStringLiteral("INSERT INTO Clients_Advs (Name) VALUES ('Temporary')")))
         m_nSearchId = query.lastInsertId().toUInt();
 }
 
-void ZlcAdvSearchDlg::appendLine()
+void ZlcAdvSearchStore::appendLine()
 {
     QSqlQuery count(database());
     count.prepare(QStringLiteral("SELECT COUNT(*) FROM Clients_Advsl WHERE AdvSearchID = :id"));
@@ -135,7 +140,7 @@ void ZlcAdvSearchDlg::appendLine()
     query.exec();
 }
 
-void ZlcAdvSearchDlg::deleteLine(int row)
+void ZlcAdvSearchStore::deleteLine(int row)
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("DELETE FROM Clients_Advsl WHERE ID = :id"));
@@ -152,7 +157,7 @@ void ZlcAdvSearchDlg::deleteLine(int row)
     selectLines();
 }
 
-void ZlcAdvSearchDlg::swapLines(int row, int otherRow)
+void ZlcAdvSearchStore::swapLines(int row, int otherRow)
 {
     const QVariant id = m_pLinesModel->index(row, ColId).data();
     const QVariant otherId = m_pLinesModel->index(otherRow, ColId).data();
@@ -169,7 +174,7 @@ void ZlcAdvSearchDlg::swapLines(int row, int otherRow)
     selectLines();
 }
 
-void ZlcAdvSearchDlg::deleteAllLines()
+void ZlcAdvSearchStore::deleteAllLines()
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("DELETE FROM Clients_Advsl WHERE AdvSearchID = :id"));
@@ -177,36 +182,37 @@ void ZlcAdvSearchDlg::deleteAllLines()
     query.exec();
 }
 
-bool ZlcAdvSearchDlg::saveSqlText()
+bool ZlcAdvSearchStore::saveSqlText(const QString &sSqlText)
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral("UPDATE Clients_Advs SET SSQL = :sql WHERE ID = :id"));
-    query.bindValue(QStringLiteral(":sql"), trimmedSqlText().toUtf8());
+    query.bindValue(QStringLiteral(":sql"), sSqlText.toUtf8());
     query.bindValue(QStringLiteral(":id"), m_nSearchId);
     if (query.exec())
         return true;
-    inform(this, sqlErrorText(query.lastError()));
+    inform(m_pDialog, sqlErrorText(query.lastError()));
     return false;
 }
 
-bool ZlcAdvSearchDlg::updateNewSearch(const QString &sName, const QString &sOwner)
+bool ZlcAdvSearchStore::updateNewSearch(const QString &sName, const QString &sOwner, bool bAssisted,
+                                        const QString &sSqlText)
 {
     QSqlQuery query(database());
     query.prepare(QStringLiteral(
         "UPDATE Clients_Advs SET Name = :name, User = :user, SType = :type, SSQL = :sql WHERE ID = :id"));
     query.bindValue(QStringLiteral(":name"), sName);
     query.bindValue(QStringLiteral(":user"), sOwner);
-    query.bindValue(QStringLiteral(":type"), m_bAssisted ? 1 : 2);
-    query.bindValue(QStringLiteral(":sql"), m_bAssisted ? QByteArray("") : trimmedSqlText().toUtf8());
+    query.bindValue(QStringLiteral(":type"), bAssisted ? 1 : 2);
+    query.bindValue(QStringLiteral(":sql"), bAssisted ? QByteArray("") : sSqlText.toUtf8());
     query.bindValue(QStringLiteral(":id"), m_nSearchId);
     if (!query.exec()) {
-        inform(this, sqlErrorText(query.lastError()));
+        inform(m_pDialog, sqlErrorText(query.lastError()));
         return false;
     }
     return commitAndBegin();
 }
 
-bool ZlcAdvSearchDlg::copySearchAsNew(const QString &sName, const QString &sOwner)
+bool ZlcAdvSearchStore::copySearchAsNew(const QString &sName, const QString &sOwner)
 {
     // The lines as edited so far, read inside the transaction that is then
     // dropped: the search that was opened keeps its last saved state.
@@ -217,7 +223,7 @@ bool ZlcAdvSearchDlg::copySearchAsNew(const QString &sName, const QString &sOwne
                                     "AndOrConnector FROM Clients_Advsl WHERE AdvSearchID = :id ORDER BY `Order`"));
         read.bindValue(QStringLiteral(":id"), m_nSearchId);
         if (!read.exec()) {
-            inform(this, sqlErrorText(read.lastError()));
+            inform(m_pDialog, sqlErrorText(read.lastError()));
             return false;
         }
         while (read.next()) {
@@ -233,7 +239,7 @@ bool ZlcAdvSearchDlg::copySearchAsNew(const QString &sName, const QString &sOwne
     // some of its lines is never left behind.
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        inform(this, sqlErrorText(db.lastError()));
+        inform(m_pDialog, sqlErrorText(db.lastError()));
         beginTransaction();
         return false;
     }
@@ -257,7 +263,7 @@ bool ZlcAdvSearchDlg::copySearchAsNew(const QString &sName, const QString &sOwne
     if (!bOk || !db.commit()) {
         const QSqlError error = insertLine.lastError().isValid() ? insertLine.lastError() : insert.lastError();
         db.rollback();
-        inform(this, sqlErrorText(error.isValid() ? error : db.lastError()));
+        inform(m_pDialog, sqlErrorText(error.isValid() ? error : db.lastError()));
         beginTransaction();
         selectLines();
         return false;
@@ -268,7 +274,7 @@ bool ZlcAdvSearchDlg::copySearchAsNew(const QString &sName, const QString &sOwne
     return true;
 }
 
-bool ZlcAdvSearchDlg::insertSqlSearch(const QString &sName, const QString &sOwner)
+bool ZlcAdvSearchStore::insertSqlSearch(const QString &sName, const QString &sOwner, const QString &sSqlText)
 {
     rollback();
     QSqlQuery insert(database());
@@ -276,12 +282,12 @@ bool ZlcAdvSearchDlg::insertSqlSearch(const QString &sName, const QString &sOwne
         QStringLiteral("INSERT INTO Clients_Advs (Name, User, SType, SSQL) VALUES (:name, :user, 2, :sql)"));
     insert.bindValue(QStringLiteral(":name"), sName);
     insert.bindValue(QStringLiteral(":user"), sOwner);
-    insert.bindValue(QStringLiteral(":sql"), trimmedSqlText().toUtf8());
+    insert.bindValue(QStringLiteral(":sql"), sSqlText.toUtf8());
     const bool bOk = insert.exec();
     if (bOk)
         m_nSearchId = insert.lastInsertId().toUInt();
     else
-        inform(this, sqlErrorText(insert.lastError()));
+        inform(m_pDialog, sqlErrorText(insert.lastError()));
     beginTransaction();
     selectLines();
     return bOk;

@@ -1,6 +1,4 @@
-// The unit-list file that feeds the stations' agents by hand: one line
-// "user,LotID,UnitID,audit" per unit of the tab.
-#include "selection/zlcselunitsview.h"
+#include "selection/zlcuvkfile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,8 +10,8 @@
 
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
-#include "selection/zlcuvkfiledlg.h"
 #include "platform/zlcsettings.h"
+#include "selection/zlcuvkfiledlg.h"
 
 namespace {
 
@@ -45,11 +43,11 @@ QString agentLinesStatement(int nAuditChoice, const QString &sUnitIdList)
 
 } // namespace
 
-void ZlcSelUnitsView::OnUnitsFileForUVK()
+void ZlcUVKFile::save(QWidget *pParent, const QString &sUnitIdList)
 {
     int nAuditChoice = ZlcUVKFileDlg::FirstAudit;
     if (ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing()) {
-        auto *pDialog = new ZlcUVKFileDlg(this);
+        auto *pDialog = new ZlcUVKFileDlg(pParent);
         pDialog->setModal(true);
         const bool bAccepted = pDialog->exec() == QDialog::Accepted;
         nAuditChoice = pDialog->auditChoice();
@@ -60,7 +58,7 @@ void ZlcSelUnitsView::OnUnitsFileForUVK()
     QString sFolder = ZlcSettings::value(QLatin1String(kFolderKey)).toString();
     if (sFolder.isEmpty())
         sFolder = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
-    const QString sFile = QFileDialog::getSaveFileName(this, tr("Save to text file"),
+    const QString sFile = QFileDialog::getSaveFileName(pParent, tr("Save to text file"),
                                                        QStringLiteral("%1/%2.txt").arg(sFolder, QStringLiteral("UnitList")),
                                                        QStringLiteral("txt (*.txt)"));
     if (sFile.isEmpty())
@@ -69,14 +67,14 @@ void ZlcSelUnitsView::OnUnitsFileForUVK()
     // leaves a file the user had there as it was.
     QSaveFile file(sFile);
     if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::information(this, QLatin1String(kTitle), tr("Unable to save file"));
+        QMessageBox::information(pParent, QLatin1String(kTitle), tr("Unable to save file"));
         return;
     }
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.setForwardOnly(true);
-    if (!query.exec(agentLinesStatement(nAuditChoice, validUnitIdList()))) {
+    if (!query.exec(agentLinesStatement(nAuditChoice, sUnitIdList))) {
         file.cancelWriting();
-        QMessageBox::information(this, QLatin1String(kTitle),
+        QMessageBox::information(pParent, QLatin1String(kTitle),
                                  tr("Unable to save file") + QStringLiteral("\n\n") + sqlErrorText(query.lastError()));
         return;
     }
@@ -90,9 +88,9 @@ void ZlcSelUnitsView::OnUnitsFileForUVK()
                      .toLatin1()
                  + "\r\n";
     if (file.write(lines) != lines.size() || !file.commit()) {
-        QMessageBox::information(this, QLatin1String(kTitle), tr("Unable to save file"));
+        QMessageBox::information(pParent, QLatin1String(kTitle), tr("Unable to save file"));
         return;
     }
     ZlcSettings::setValue(QLatin1String(kFolderKey), QFileInfo(sFile).absolutePath());
-    QMessageBox::information(this, QLatin1String(kTitle), tr("File successfully saved."));
+    QMessageBox::information(pParent, QLatin1String(kTitle), tr("File successfully saved."));
 }

@@ -1,28 +1,25 @@
-// How a search becomes the condition of a SELECT over Units, and the test
-// and the run that use it. Everything in the statement but the bound values
-// comes from the tables below: column names, operator texts, the keyword
-// SQL, AND/OR and brackets of "(" or ")" only. The user's own SQL text is
-// the feature of SQL mode; it runs as one term in parentheses, inside the
-// owner limit, after the word and shape checks.
-#include "selection/zlcadvsearchdlg.h"
+// Everything in the statement but the bound values comes from the tables
+// below: column names, operator texts, the keyword SQL, AND/OR and brackets
+// of "(" or ")" only. The user's own SQL text is the feature of SQL mode; it
+// runs as one term in parentheses, inside the owner limit, after the word
+// and shape checks.
+#include "selection/zlcadvsearchcondition.h"
 
+#include <QAbstractItemModel>
 #include <QDate>
 #include <QHash>
-#include <QLabel>
-#include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlTableModel>
 
 #include "core/sqlerrortext.h"
 #include "selection/zlcadvsearchparamsdlg.h"
+#include "selection/zlcadvsearchstore.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcsearchclock.h"
 #include "selection/zlcsearchtimelimit.h"
-#include "core/ownconnection.h"
 
 namespace {
 
@@ -32,10 +29,13 @@ const char kAuditNumber[] = "<AUDIT NUMBER [1st/2nd]>";
 const char kWithin[] = "WITHIN TIME PERIOD";
 const char kInitialDate[] = "<INITIAL DATE?>";
 const char kFinalDate[] = "<FINAL DATE?>";
-const char kResultColumns[] = "UnitID, LotID, ProductType, Manufacturer, Model, Chassis, SerialNumber, AssetTag, "
-                              "PartNumber, Audited, RAudited, Grade, RGrade, User, RUser";
 // Columns of Clients_Advsl that hold the six texts of a line.
 const int kFirstTextColumn = 3;
+
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, QStringLiteral("Stalwen Manager"), sText);
+}
 
 QString twoDigits(int n)
 {
@@ -92,9 +92,16 @@ bool isDataTypeWithValue(const QString &sType)
 
 } // namespace
 
+ZlcAdvSearchCondition::ZlcAdvSearchCondition(QWidget *pParent, const ZlcAdvSearchStore *pStore)
+    : m_pParent(pParent)
+    , m_pStore(pStore)
+    , m_ownerLimit(ZlcOwnerLimit::forCurrentUser())
+{
+}
+
 // ---- the tables -----------------------------------------------------------
 
-QStringList ZlcAdvSearchDlg::fieldLabels(bool bDoubleAuditing)
+QStringList ZlcAdvSearchCondition::fieldLabels(bool bDoubleAuditing)
 {
     if (bDoubleAuditing)
         return {QString(), QStringLiteral("Unit ID"), QStringLiteral("Lot ID"), QStringLiteral("Serial Number"),
@@ -111,14 +118,14 @@ QStringList ZlcAdvSearchDlg::fieldLabels(bool bDoubleAuditing)
             QLatin1String(kIsAudited), QLatin1String(kAuditNumber), QStringLiteral("Exported")};
 }
 
-QStringList ZlcAdvSearchDlg::operatorLabels()
+QStringList ZlcAdvSearchCondition::operatorLabels()
 {
     return {QString(), QStringLiteral("EQUAL TO"), QStringLiteral("NOT EQUAL TO"), QLatin1String(kWithin),
             QStringLiteral("CONTAINS"), QStringLiteral("GREATER THAN"), QStringLiteral("GREATER THAN OR EQUAL TO"),
             QStringLiteral("LESS THAN"), QStringLiteral("LESS THAN OR EQUAL TO")};
 }
 
-QString ZlcAdvSearchDlg::columnForField(const QString &sLabel)
+QString ZlcAdvSearchCondition::columnForField(const QString &sLabel)
 {
     static const QHash<QString, QString> fixed{
         {QStringLiteral("1st Audit User"), QStringLiteral("User")},
@@ -136,7 +143,7 @@ QString ZlcAdvSearchDlg::columnForField(const QString &sLabel)
     return QString(sLabel).remove(QLatin1Char(' '));
 }
 
-QString ZlcAdvSearchDlg::sqlOperator(const QString &sLabel)
+QString ZlcAdvSearchCondition::sqlOperator(const QString &sLabel)
 {
     static const QHash<QString, QString> texts{
         {QStringLiteral("EQUAL TO"), QStringLiteral(" = ")},
@@ -149,11 +156,11 @@ QString ZlcAdvSearchDlg::sqlOperator(const QString &sLabel)
     return texts.value(sLabel);
 }
 
-QString ZlcAdvSearchDlg::columnDataType(const QString &sColumn) const
+QString ZlcAdvSearchCondition::columnDataType(const QString &sColumn) const
 {
     if (sColumn.isEmpty())
         return QString();
-    QSqlDatabase db = database();
+    QSqlDatabase db = m_pStore->database();
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT DATA_TYPE FROM information_schema.columns WHERE TABLE_SCHEMA = :schema "
                                  "AND TABLE_NAME = 'Units' AND COLUMN_NAME = :column"));
@@ -164,7 +171,7 @@ QString ZlcAdvSearchDlg::columnDataType(const QString &sColumn) const
     return QString();
 }
 
-QString ZlcAdvSearchDlg::expandDateKeyword(const QString &sValue)
+QString ZlcAdvSearchCondition::expandDateKeyword(const QString &sValue)
 {
     const QDate today = ZlcSearchClock::today();
     if (sValue == QLatin1String("<BEG. OF MONTH>"))
@@ -178,7 +185,7 @@ QString ZlcAdvSearchDlg::expandDateKeyword(const QString &sValue)
     return sValue;
 }
 
-bool ZlcAdvSearchDlg::sqlTextAllowed(const QString &sText)
+bool ZlcAdvSearchCondition::sqlTextAllowed(const QString &sText)
 {
     return ZlcConditionCheck::holdsNoneOf(sText, {QStringLiteral("insert"), QStringLiteral("update"),
                                                   QStringLiteral("delete"), QStringLiteral("alter")});
@@ -186,27 +193,27 @@ bool ZlcAdvSearchDlg::sqlTextAllowed(const QString &sText)
 
 // ---- the build ------------------------------------------------------------
 
-bool ZlcAdvSearchDlg::buildCondition()
+bool ZlcAdvSearchCondition::build(bool bAssisted, const QAbstractItemModel *pLines, const QString &sSqlText)
 {
     m_sCondition.clear();
     m_lValues.clear();
     m_bInitialDateNeeded = false;
     m_bFinalDateNeeded = false;
-    m_bSqlCondition = !m_bAssisted;
-    if (m_bAssisted) {
-        for (int row = 0; row < m_pLinesModel->rowCount(); ++row)
-            if (!appendLineOfRow(row))
+    m_bSqlCondition = !bAssisted;
+    if (bAssisted) {
+        for (int row = 0; row < pLines->rowCount(); ++row)
+            if (!appendLineOfRow(pLines, row))
                 return false;
     } else {
-        const QString sText = trimmedSqlText();
+        const QString &sText = sSqlText;
         if (!sqlTextAllowed(sText)) {
-            inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
+            inform(m_pParent, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
             return false;
         }
         const QString sRefusal =
             m_ownerLimit.isUnlimited() ? QString() : ZlcConditionCheck::otherRowsRefusal(sText);
         if (!sRefusal.isEmpty()) {
-            inform(this, sRefusal);
+            inform(m_pParent, sRefusal);
             return false;
         }
         m_sCondition = sText;
@@ -216,7 +223,7 @@ bool ZlcAdvSearchDlg::buildCondition()
     // Brackets of the lines may not reach out of the parentheses the
     // condition is run in, nor may the user's text.
     if (!ZlcConditionCheck::isSingleTerm(m_sCondition)) {
-        inform(this, ZlcConditionCheck::shapeMessage());
+        inform(m_pParent, ZlcConditionCheck::shapeMessage());
         return false;
     }
     if (!m_bInitialDateNeeded && !m_bFinalDateNeeded)
@@ -224,9 +231,9 @@ bool ZlcAdvSearchDlg::buildCondition()
     return askDates();
 }
 
-bool ZlcAdvSearchDlg::askDates()
+bool ZlcAdvSearchCondition::askDates()
 {
-    auto *pDialog = new ZlcAdvSearchParamsDlg(this, m_bInitialDateNeeded, m_bFinalDateNeeded);
+    auto *pDialog = new ZlcAdvSearchParamsDlg(m_pParent, m_bInitialDateNeeded, m_bFinalDateNeeded);
     const bool bAccepted = pDialog->exec() == QDialog::Accepted;
     const QString sInitial = pDialog->initialDate();
     const QString sFinal = pDialog->finalDate();
@@ -249,13 +256,13 @@ bool ZlcAdvSearchDlg::askDates()
     return true;
 }
 
-bool ZlcAdvSearchDlg::appendLineOfRow(int row)
+bool ZlcAdvSearchCondition::appendLineOfRow(const QAbstractItemModel *pLines, int row)
 {
     QStringList texts;
     for (int column = kFirstTextColumn; column < kFirstTextColumn + 6; ++column)
-        texts << m_pLinesModel->index(row, column).data().toString();
+        texts << pLines->index(row, column).data().toString();
     if (!structureAllowed(texts.at(0), texts.at(1), texts.at(2), texts.at(4), texts.at(5))) {
-        inform(this, tr("Line %1 of the search cannot be used: its field, operator, brackets or AND/OR are "
+        inform(m_pParent, tr("Line %1 of the search cannot be used: its field, operator, brackets or AND/OR are "
                         "not ones the lists offer.")
                          .arg(row + 1));
         return false;
@@ -263,7 +270,7 @@ bool ZlcAdvSearchDlg::appendLineOfRow(int row)
     return appendConditionLine(texts.at(0), texts.at(1), texts.at(2), texts.at(3), texts.at(4), texts.at(5));
 }
 
-bool ZlcAdvSearchDlg::structureAllowed(const QString &sLeft, const QString &sField, const QString &sOperator,
+bool ZlcAdvSearchCondition::structureAllowed(const QString &sLeft, const QString &sField, const QString &sOperator,
                                        const QString &sRight, const QString &sConnector) const
 {
     static const QRegularExpression leftOnly(QStringLiteral("^\\(*$"));
@@ -274,14 +281,14 @@ bool ZlcAdvSearchDlg::structureAllowed(const QString &sLeft, const QString &sFie
            && (sConnector.isEmpty() || sConnector == QLatin1String("AND") || sConnector == QLatin1String("OR"));
 }
 
-void ZlcAdvSearchDlg::appendPiece(const QString &sLeft, const QString &sMiddle, const QString &sRight,
+void ZlcAdvSearchCondition::appendPiece(const QString &sLeft, const QString &sMiddle, const QString &sRight,
                                   const QString &sConnector)
 {
     m_sCondition += QLatin1Char(' ') + sLeft + sMiddle + sRight + QLatin1Char(' ') + sConnector + QLatin1Char(' ');
 }
 
-bool ZlcAdvSearchDlg::appendConditionLine(const QString &sLeft, const QString &sField, const QString &sOperator,
-                                          const QString &sValue, const QString &sRight, const QString &sConnector)
+bool ZlcAdvSearchCondition::appendConditionLine(const QString &sLeft, const QString &sField, const QString &sOperator,
+                                                const QString &sValue, const QString &sRight, const QString &sConnector)
 {
     const QString sColumn = columnForField(sField);
     if (sColumn.contains(QLatin1Char('<')) || sColumn.contains(QLatin1String("Audited")))
@@ -301,8 +308,9 @@ bool ZlcAdvSearchDlg::appendConditionLine(const QString &sLeft, const QString &s
     return true;
 }
 
-bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QString &sField, const QString &sOperator,
-                                               const QString &sValue, const QString &sRight, const QString &sConnector)
+bool ZlcAdvSearchCondition::appendAuditConditionLine(const QString &sLeft, const QString &sField,
+                                                     const QString &sOperator, const QString &sValue,
+                                                     const QString &sRight, const QString &sConnector)
 {
     const bool bEqual = sOperator == QLatin1String("EQUAL TO");
     const bool bNotEqual = sOperator == QLatin1String("NOT EQUAL TO");
@@ -311,7 +319,7 @@ bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QStri
     if (sField == QLatin1String(kIsAudited)) {
         const bool bYes = sValue == QLatin1String("<YES>");
         if (!(bEqual || bNotEqual) || !(bYes || sValue == QLatin1String("<NO>"))) {
-            inform(this, tr("IS AUDITED can only be EQUAL/NOT EQUAL to YES/NO"));
+            inform(m_pParent, tr("IS AUDITED can only be EQUAL/NOT EQUAL to YES/NO"));
             return false;
         }
         sMiddle = QStringLiteral("Audited %1 ").arg(bEqual == bYes ? QStringLiteral("<>") : QStringLiteral("="))
@@ -319,7 +327,7 @@ bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QStri
     } else if (sField == QLatin1String(kAuditNumber)) {
         const bool bFirst = sValue == QLatin1String("<1st AUDIT>");
         if (!(bEqual || bNotEqual) || !(bFirst || sValue == QLatin1String("<2nd AUDIT>"))) {
-            inform(this, tr("AUDIT NUMBER can only be EQUAL/NOT EQUAL to 1st/2nd"));
+            inform(m_pParent, tr("AUDIT NUMBER can only be EQUAL/NOT EQUAL to 1st/2nd"));
             return false;
         }
         sMiddle = QStringLiteral("RAudited %1 ").arg(bEqual == bFirst ? QStringLiteral("=") : QStringLiteral("<>"))
@@ -327,7 +335,7 @@ bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QStri
     } else if (sColumn.contains(QLatin1String("Audited")) && sOperator == QLatin1String(kWithin)) {
         sMiddle = periodSql(sValue, sColumn);
         if (sMiddle.isEmpty()) {
-            inform(this, tr("Audit Date <WITHIN RANGE> can only be <TODAY>, <CURRENT WEEK>, <LAST WEEK>, <CURRENT "
+            inform(m_pParent, tr("Audit Date <WITHIN RANGE> can only be <TODAY>, <CURRENT WEEK>, <LAST WEEK>, <CURRENT "
                             "MONTH>, <LAST MONTH> or <CURRENT YEAR>"));
             return false;
         }
@@ -349,11 +357,11 @@ bool ZlcAdvSearchDlg::appendAuditConditionLine(const QString &sLeft, const QStri
 
 // ---- the statements -------------------------------------------------------
 
-bool ZlcAdvSearchDlg::prepareLimited(QSqlQuery &query, const QString &sSelect, const QString &sCondition,
+bool ZlcAdvSearchCondition::prepareLimited(QSqlQuery &query, const QString &sSelect, const QString &sCondition,
                                      const QVariantList &lValues, QString *pStatement) const
 {
     ZlcOwnerLimit limit = m_ownerLimit;
-    limit.readLots(database());
+    limit.readLots(m_pStore->database());
     const QString sSearch = QStringLiteral("%1 WHERE %2").arg(sSelect, limit.unitsCondition(sCondition));
     if (pStatement)
         *pStatement = sSearch;
@@ -367,55 +375,4 @@ bool ZlcAdvSearchDlg::prepareLimited(QSqlQuery &query, const QString &sSelect, c
     for (const QVariant &value : lValues)
         query.addBindValue(value);
     return query.exec();
-}
-
-void ZlcAdvSearchDlg::showEmptyResult()
-{
-    m_pResultsModel->setQuery(
-        QStringLiteral("SELECT %1 FROM Units WHERE UnitID = 0").arg(QLatin1String(kResultColumns)), database());
-}
-
-void ZlcAdvSearchDlg::runTest()
-{
-    showEmptyResult();
-    QSqlQuery count(database());
-    QString sStatement;
-    if (!prepareLimited(count, QStringLiteral("SELECT COUNT(UnitID) FROM Units"), m_sCondition, m_lValues,
-                        &sStatement)
-        || !count.next()) {
-        if (ZlcSearchTimeLimit::stoppedAtLimit(count.lastError()))
-            inform(this, ZlcSearchTimeLimit::stoppedMessage());
-        else
-            inform(this, tr("MySql returned the following error: \n%1\nThe query that failed was:\n%2")
-                             .arg(sqlErrorText(count.lastError()), sStatement));
-        lbl_ResultsVal->setText(tr("ERROR IN QUERY."));
-        lbl_ResultsVal->setStyleSheet(QStringLiteral("QLabel#lbl_ResultsVal { color: #DF0101 }"));
-        return;
-    }
-    lbl_ResultsVal->setText(tr("%1 Units").arg(count.value(0).toLongLong()));
-    lbl_ResultsVal->setStyleSheet(QStringLiteral("QLabel#lbl_ResultsVal { color: #0063B1 }"));
-    QSqlQuery list(database());
-    if (prepareLimited(list, QStringLiteral("SELECT %1 FROM Units").arg(QLatin1String(kResultColumns)), m_sCondition,
-                       m_lValues))
-        m_pResultsModel->setQuery(list);
-}
-
-bool ZlcAdvSearchDlg::findUnits()
-{
-    m_lFoundUnits.clear();
-    if (m_bBuildOnRun) {
-        if (!buildCondition())
-            return false;
-        m_sTestedCondition = m_sCondition;
-        m_lTestedValues = m_lValues;
-    }
-    QSqlQuery query(database());
-    if (!prepareLimited(query, QStringLiteral("SELECT UnitID FROM Units"), m_sTestedCondition, m_lTestedValues)) {
-        inform(this, ZlcSearchTimeLimit::stoppedAtLimit(query.lastError()) ? ZlcSearchTimeLimit::stoppedMessage()
-                                                                            : sqlErrorText(query.lastError()));
-        return false;
-    }
-    while (query.next())
-        m_lFoundUnits << QString::number(query.value(0).toULongLong());
-    return true;
 }

@@ -1,7 +1,4 @@
-// The tab's imports: a unit list of the handheld app, one column of a
-// spreadsheet, and, on some sites, an audit sheet whose UnitID column is
-// found by its header.
-#include "selection/zlcselunitsview.h"
+#include "selection/zlcselunitsimport.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,11 +7,11 @@
 #include <QStandardPaths>
 
 #include "core/zlcglobal.h"
+#include "platform/zlcsettings.h"
 #include "selection/zlcimpselunitsdlg.h"
 #include "selection/zlcimportcell.h"
 #include "selection/zlcunitslistdlg.h"
 #include "xlsx/xlsxreader.h"
-#include "platform/zlcsettings.h"
 
 namespace {
 
@@ -30,56 +27,58 @@ bool isUnitIdHeader(const QString &sHeader)
 
 } // namespace
 
-void ZlcSelUnitsView::OnImportFromList()
+QStringList ZlcSelUnitsImport::fromUnitList(QWidget *pParent)
 {
-    auto *pDialog = new ZlcUnitsListDlg(this);
+    auto *pDialog = new ZlcUnitsListDlg(pParent);
     pDialog->setModal(true);
+    QStringList units;
     if (pDialog->exec() == QDialog::Accepted && pDialog->listId() != 0) {
         QSqlQuery query(ZlcGlobal::sharedDatabase());
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT UnitID FROM Units_ListsData WHERE ListID = :ListID"));
         query.bindValue(QStringLiteral(":ListID"), pDialog->listId());
-        QStringList units;
         if (query.exec())
             while (query.next())
                 units << QString::number(query.value(0).toUInt());
-        appendUnits(units);
     }
     pDialog->deleteLater();
+    return units;
 }
 
-void ZlcSelUnitsView::OnImportExcel()
+QStringList ZlcSelUnitsImport::fromWorkbook(QWidget *pParent)
 {
-    auto *pDialog = new ZlcImpSelUnitsDlg(this);
+    auto *pDialog = new ZlcImpSelUnitsDlg(pParent);
     pDialog->setModal(true);
+    QStringList units;
     if (pDialog->exec() == QDialog::Accepted)
-        appendUnits(pDialog->unitIds());
+        units = pDialog->unitIds();
     pDialog->deleteLater();
+    return units;
 }
 
-void ZlcSelUnitsView::OnImportPCVett()
+QString ZlcSelUnitsImport::chooseAuditSheet(QWidget *pParent)
 {
     QString sFolder = ZlcSettings::value(QLatin1String(kExpDirKey),
-                                              QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
+                                         QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
                           .toString();
     if (!sFolder.endsWith(QLatin1Char('/')))
         sFolder += QLatin1Char('/');
     const QString sFile =
-        QFileDialog::getOpenFileName(this, tr("Open Excel Workbook"), sFolder, tr("Excel Workbook(*.xlsx)"));
-    if (sFile.isEmpty())
-        return;
-    ZlcSettings::setValue(QLatin1String(kExpDirKey), QFileInfo(sFile).absolutePath());
-    importAuditSheet(sFile);
+        QFileDialog::getOpenFileName(pParent, tr("Open Excel Workbook"), sFolder, tr("Excel Workbook(*.xlsx)"));
+    if (!sFile.isEmpty())
+        ZlcSettings::setValue(QLatin1String(kExpDirKey), QFileInfo(sFile).absolutePath());
+    return sFile;
 }
 
-void ZlcSelUnitsView::importAuditSheet(const QString &sFileName)
+bool ZlcSelUnitsImport::readAuditSheet(QWidget *pParent, const QString &sFileName, QStringList *pUnitIds,
+                                       int *pSkipped)
 {
     // A workbook that does not open reads as empty cells: no header is found.
     // One refused for its size is named instead.
     XlsxReader reader;
     if (!reader.open(sFileName) && reader.wasRefused()) {
-        QMessageBox::critical(this, QStringLiteral("Stalwen Manager"), reader.errorString());
-        return;
+        QMessageBox::critical(pParent, QStringLiteral("Stalwen Manager"), reader.errorString());
+        return false;
     }
     int nUnitColumn = 0;
     for (int column = 1;; ++column) {
@@ -92,27 +91,22 @@ void ZlcSelUnitsView::importAuditSheet(const QString &sFileName)
         }
     }
     if (nUnitColumn == 0) {
-        QMessageBox::critical(this, QStringLiteral("Stalwen Manager"),
+        QMessageBox::critical(pParent, QStringLiteral("Stalwen Manager"),
                               tr("Invalid format. Did not find 'Aud. UnitID', 'External partner ID' or 'Unique ID' "
                                  "in any column."));
-        return;
+        return false;
     }
-    lUnitIds.clear();
-    int nSkipped = 0;
+    pUnitIds->clear();
+    *pSkipped = 0;
     for (int row = 2; row <= kLastAuditRow; ++row) {
         const QString sText = ZlcImportCell::text(reader, row, nUnitColumn);
         if (sText.isEmpty())
             break;
         const QString sUnitId = ZlcImportCell::unitId(sText);
         if (sUnitId.isEmpty())
-            ++nSkipped;
+            ++*pSkipped;
         else
-            lUnitIds << sUnitId;
+            *pUnitIds << sUnitId;
     }
-    lUnitIds.removeDuplicates();
-    reloadUnits();
-    retitle();
-    if (nSkipped > 0)
-        QMessageBox::information(this, QStringLiteral("Stalwen Manager"),
-                                 ZlcImportCell::skippedCellsText(lUnitIds.size(), nSkipped));
+    return true;
 }

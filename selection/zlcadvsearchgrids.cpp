@@ -1,15 +1,14 @@
-// The two grids of the advanced search and the lists of the condition cells.
-#include "selection/zlcadvsearchdlg.h"
+#include "selection/zlcadvsearchgrids.h"
 
 #include <QRegularExpressionValidator>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlTableModel>
 #include <QStringListModel>
 
 #include "core/zlcglobal.h"
-#include "core/ownconnection.h"
-#include "widgets/grid/grid.h"
+#include "selection/zlcadvsearchcondition.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -33,23 +32,19 @@ QString quoted(const QString &sText)
 
 } // namespace
 
-void ZlcAdvSearchDlg::setupGrids()
+ZlcAdvSearchGrids::ZlcAdvSearchGrids(QObject *pOwner) : m_pOwner(pOwner)
 {
-    m_pGridCfg = new ZlxQtitanGridCfg(this);
-    if (!m_bInteractive) {
-        loadSearch();
-        return;
-    }
-    beginTransaction();
-    loadChoiceLists();
-    loadSearch();
-    setupConditionGrid();
-    m_pResultsModel = new QSqlQueryModel(this);
-    showEmptyResult();
-    setupResultGrid();
 }
 
-QSqlQueryModel *ZlcAdvSearchDlg::storedChoiceList(const QStringList &lFixed, const char *pColumn)
+ZlcAdvSearchGrids::~ZlcAdvSearchGrids()
+{
+    delete m_pLeftBrackets;
+    delete m_pValues;
+    delete m_pRightBrackets;
+}
+
+QSqlQueryModel *ZlcAdvSearchGrids::storedChoiceList(const QStringList &lFixed, const char *pColumn,
+                                                    const QSqlDatabase &db)
 {
     // One statement: the fixed entries, then what the stored lines hold,
     // without repeats, in the order the server gives.
@@ -60,41 +55,40 @@ QSqlQueryModel *ZlcAdvSearchDlg::storedChoiceList(const QStringList &lFixed, con
                                   : QStringLiteral("SELECT %1").arg(quoted(sEntry)));
     parts << QStringLiteral("SELECT %1 FROM Clients_Advsl WHERE %1 IS NOT NULL").arg(sColumn);
     auto *pModel = new QSqlQueryModel();
-    pModel->setQuery(parts.join(QStringLiteral(" UNION ")), database());
+    pModel->setQuery(parts.join(QStringLiteral(" UNION ")), db);
     while (pModel->canFetchMore())
         pModel->fetchMore();
     return pModel;
 }
 
-void ZlcAdvSearchDlg::loadChoiceLists()
+void ZlcAdvSearchGrids::loadChoiceLists(const QSqlDatabase &db)
 {
     m_pLeftBrackets = storedChoiceList({QString(), QStringLiteral("("), QStringLiteral("(("), QStringLiteral("(((")},
-                                       "LeftBracket");
+                                       "LeftBracket", db);
     m_pRightBrackets = storedChoiceList(
-        {QString(), QStringLiteral(")"), QStringLiteral("))"), QStringLiteral(")))")}, "RightBracket");
+        {QString(), QStringLiteral(")"), QStringLiteral("))"), QStringLiteral(")))")}, "RightBracket", db);
     m_pValues = storedChoiceList({QStringLiteral("<TODAY>"), QStringLiteral("<CURRENT WEEK>"),
                                   QStringLiteral("<LAST WEEK>"), QStringLiteral("<CURRENT MONTH>"),
                                   QStringLiteral("<PREVIOUS MONTH>"), QStringLiteral("<CURRENT YEAR>"),
                                   QStringLiteral("<INITIAL DATE?>"), QStringLiteral("<FINAL DATE?>"),
                                   QStringLiteral("<YES>"), QStringLiteral("<NO>"), QStringLiteral("<1st AUDIT>"),
                                   QStringLiteral("<2nd AUDIT>")},
-                                 "SearchValue");
-    m_pFields = new QStringListModel(fieldLabels(doubleAuditing()), this);
-    m_pOperators = new QStringListModel(operatorLabels(), this);
-    m_pConnectors = new QStringListModel({QString(), QStringLiteral("AND"), QStringLiteral("OR")}, this);
+                                 "SearchValue", db);
+    m_pFields = new QStringListModel(ZlcAdvSearchCondition::fieldLabels(doubleAuditing()), m_pOwner);
+    m_pOperators = new QStringListModel(ZlcAdvSearchCondition::operatorLabels(), m_pOwner);
+    m_pConnectors = new QStringListModel({QString(), QStringLiteral("AND"), QStringLiteral("OR")}, m_pOwner);
 }
 
-void ZlcAdvSearchDlg::setupConditionGrid()
+void ZlcAdvSearchGrids::setupConditionGrid(GridTableView *pView, QSqlTableModel *pLines) const
 {
-    GridTableView *pView = m_pConditionsView;
-    pView->setModel(m_pLinesModel);
+    pView->setModel(pLines);
     ZlxQtitanGridCfg::setupGridOptions(pView, false, true, true);
     ZlxQtitanGridCfg::applyGridPalette(pView);
     for (const char *pHidden : {"ID", "AdvSearchID", "Order"})
         if (GridTableColumn *pColumn = pView->columnByName(QLatin1String(pHidden)))
             pColumn->setVisible(false);
-    auto *pLeftOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\(*")), this);
-    auto *pRightOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\)*")), this);
+    auto *pLeftOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\(*")), m_pOwner);
+    auto *pRightOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\)*")), m_pOwner);
     struct ColumnSetup {
         const char *pName;
         const char *pCaption;
@@ -124,10 +118,9 @@ void ZlcAdvSearchDlg::setupConditionGrid()
     ZlxQtitanGridCfg::setupColumns(pView, kColumnActivation);
 }
 
-void ZlcAdvSearchDlg::setupResultGrid()
+void ZlcAdvSearchGrids::setupResultGrid(GridTableView *pView, QSqlQueryModel *pResults)
 {
-    GridTableView *pView = m_pResultsView;
-    pView->setModel(m_pResultsModel);
+    pView->setModel(pResults);
     ZlxQtitanGridCfg::setupGridOptions(pView, false, true, true);
     ZlxQtitanGridCfg::applyGridPalette(pView);
     const bool bDouble = doubleAuditing();
