@@ -245,11 +245,20 @@ void ZlcMainWindow::OnLoginFinished()
     m_pTabBook->openFirstTabs();
     m_pMenus->applyUserRights();
     m_pStrip->show();
-    QTimer::singleShot(kConnectClientDelayMs, m_pLink, &ZlcServerLinkPart::OnConnectClient);
+    // A log-out before the timers fire ends the session they were set for:
+    // the link is not opened and the scripts do not run on a closed database.
+    const int nSession = ++m_nSession;
+    QTimer::singleShot(kConnectClientDelayMs, m_pLink, [this, nSession] {
+        if (nSession == m_nSession)
+            m_pLink->OnConnectClient();
+    });
     if (m_pPlugins->loadOnce())
         m_pMenus->addToolEntries(m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind),
                                  [this](const QString &sTool) { m_pPlugins->runToolPlugin(sTool); });
-    QTimer::singleShot(kStartupScriptsDelayMs, this, &ZlcMainWindow::OnStartupScripts);
+    QTimer::singleShot(kStartupScriptsDelayMs, this, [this, nSession] {
+        if (nSession == m_nSession)
+            OnStartupScripts();
+    });
 }
 
 void ZlcMainWindow::readDoubleAuditing()
@@ -265,6 +274,7 @@ void ZlcMainWindow::readDoubleAuditing()
 
 void ZlcMainWindow::closeWorkspace()
 {
+    ++m_nSession;
     m_pStrip->statusLabel()->clear();
     m_pStrip->hide();
     m_pTabBook->closeWorkspace();

@@ -153,6 +153,8 @@ private:
     ZlcFormatExchangePart *m_pFormats = nullptr;
     ZlcTabBook *m_pTabBook = nullptr;
     ZlcRecycleBin *m_pBin = nullptr;
+    // Counts logins and log-outs, so that work set for one session knows it ended.
+    int m_nSession = 0;
     ZlcUpdateCheck *m_pUpdates = nullptr;
 
 
