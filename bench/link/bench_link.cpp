@@ -6,7 +6,9 @@
 // least 0.9 in every pair. Then five pairs of one 16 MiB frame written whole
 // and in 4 KiB segments: the segmented delivery may take at most 1.2 times
 // as long (median), which holds only while the reader stays linear in the
-// bytes it gathers.
+// bytes it gathers. Each series starts with one pair that is not counted:
+// the process's first connection pays alone for the fresh memory and the
+// socket layer that every later one finds ready.
 // The targets are for a Release build; a Debug build decodes several times
 // slower and its ratios say little.
 #include <QCoreApplication>
@@ -136,6 +138,8 @@ bool benchRate()
         stream += frames.last();
     }
     const double mib = stream.size() / kMiB;
+    if (timeLink(stream, 64 * 1024, kFrames) <= 0 || timeDecoding(frames) <= 0)
+        return false;
     QList<double> ratios;
     for (int pair = 0; pair < kPairs; ++pair) {
         const double linkMs = timeLink(stream, 64 * 1024, kFrames);
@@ -155,6 +159,8 @@ bool benchRate()
 bool benchSegments()
 {
     const QByteArray frame = answerFrame(kBigFrameBytes);
+    if (timeLink(frame, frame.size(), 1) <= 0 || timeLink(frame, kSegmentBytes, 1) <= 0)
+        return false;
     QList<double> ratios;
     for (int pair = 0; pair < kPairs; ++pair) {
         const double whole = timeLink(frame, frame.size(), 1);

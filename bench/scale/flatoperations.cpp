@@ -412,7 +412,6 @@ bool quickSearch(Pair *pBest, int *pFound)
     *pFound = readRaw(search.statement(), search.values());
     if (!pLine || *pFound <= 0)
         return false;
-    QString sReload;
     const auto find = [&] {
         tab.OnRemAll();
         waitForTab();
@@ -425,14 +424,12 @@ bool quickSearch(Pair *pBest, int *pFound)
             pModel->fetchMore();
         const double ms = timer.elapsedMs();
         waitForTab();
-        sReload = pModel->query().lastQuery();
         return pModel->rowCount() == *pFound ? ms : -1;
     };
-    // The search statement and the found units' statement, read raw.
+    // The one statement the tab runs for the search, the grid's columns of
+    // the units found, read raw with the search's values.
     const auto raw = [&] {
-        return timed([&] {
-            return readRaw(search.statement(), search.values()) == *pFound && readRaw(sReload) == *pFound;
-        });
+        return timed([&] { return readRaw(search.gridStatement(QString()), search.values()) == *pFound; });
     };
     return bestOf(kRounds, QStringLiteral("quick search"), find, raw, pBest);
 }

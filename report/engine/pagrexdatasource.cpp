@@ -257,7 +257,7 @@ void PagrexDataSource::reportError(const QString &message, int code)
 
 // Plain accessors.
 
-QString PagrexDataSource::id() const
+const QString &PagrexDataSource::id() const
 {
     return d->id;
 }
@@ -292,7 +292,7 @@ void PagrexDataSource::setOpenRole(int value)
     d->openRole = value;
 }
 
-QString PagrexDataSource::parentId() const
+const QString &PagrexDataSource::parentId() const
 {
     return d->parentId;
 }

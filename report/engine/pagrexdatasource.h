@@ -76,14 +76,14 @@ public:
     virtual QString columnToolTip(int column) const;
     virtual QString primaryKeyValue();
 
-    QString id() const;
+    const QString &id() const;
     void setId(const QString &id);
     int type() const;
     int sourceKind() const;
     void setSourceKind(int kind);
     int openRole() const;
     void setOpenRole(int role);
-    QString parentId() const;
+    const QString &parentId() const;
     void setParentId(const QString &id);
     bool allowEmpty() const;
     void setAllowEmpty(bool allow);

@@ -799,7 +799,7 @@ void PagrexDirector::evaluateGroups(PagrexSection *detail)
 bool PagrexDirector::printGroupFooters(bool all)
 {
     while (!m_openGroups.isEmpty()) {
-        PagrexGroup *group = m_openGroups.last();
+        PagrexGroup *group = m_openGroups.constLast();
         if (!group->changed() && !all)
             return true;
         // The source already stands on the next instance's first row; the
@@ -824,7 +824,7 @@ bool PagrexDirector::printGroupHeaders()
 {
     bool brokePage = false;
     while (!m_pendingGroups.isEmpty()) {
-        PagrexGroup *group = m_pendingGroups.last();
+        PagrexGroup *group = m_pendingGroups.constLast();
         if (!group->changed())
             break;
         refreshGroupDataSources(group);

@@ -307,7 +307,7 @@ void PagrexSection::setPrintedMark(bool value)
     d->printedMark = value;
 }
 
-QString PagrexSection::id() const
+const QString &PagrexSection::id() const
 {
     return d->id;
 }
@@ -317,7 +317,7 @@ void PagrexSection::setId(const QString &value)
     d->id = value;
 }
 
-QString PagrexSection::descriptor() const
+const QString &PagrexSection::descriptor() const
 {
     return d->descriptor;
 }
@@ -327,7 +327,7 @@ void PagrexSection::setDescriptor(const QString &value)
     d->descriptor = value;
 }
 
-QString PagrexSection::tagName() const
+const QString &PagrexSection::tagName() const
 {
     return d->tagName;
 }
@@ -337,7 +337,7 @@ void PagrexSection::setTagName(const QString &value)
     d->tagName = value;
 }
 
-QString PagrexSection::dataSourceId() const
+const QString &PagrexSection::dataSourceId() const
 {
     return d->dataSourceId;
 }
@@ -347,7 +347,7 @@ void PagrexSection::setDataSourceId(const QString &value)
     d->dataSourceId = value;
 }
 
-QString PagrexSection::dataSource2Id() const
+const QString &PagrexSection::dataSource2Id() const
 {
     return d->dataSource2Id;
 }
@@ -367,7 +367,7 @@ void PagrexSection::setOrder(int value)
     d->order = value;
 }
 
-QString PagrexSection::pageBreakExp() const
+const QString &PagrexSection::pageBreakExp() const
 {
     return d->pageBreakExp;
 }
@@ -387,7 +387,7 @@ void PagrexSection::setStartsOnNewPage(bool value)
     d->startsOnNewPage = value;
 }
 
-QString PagrexSection::printWhen() const
+const QString &PagrexSection::printWhen() const
 {
     return d->printWhen;
 }
@@ -427,7 +427,7 @@ void PagrexSection::setNotAlone(bool value)
     d->notAlone = value;
 }
 
-QString PagrexSection::htmlOpt() const
+const QString &PagrexSection::htmlOpt() const
 {
     return d->htmlOpt;
 }
