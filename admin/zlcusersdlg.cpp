@@ -12,6 +12,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxnamedwidget.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
@@ -321,8 +322,7 @@ void ZlcUsersDlg::connectSignals()
 
 void ZlcUsersDlg::setupGrids()
 {
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     // The grids sit in frames of the form, each in a layout without margins.
     auto *pUsersLayout = new QVBoxLayout(frm_UsersGrid);
     pUsersLayout->setContentsMargins(0, 0, 0, 0);

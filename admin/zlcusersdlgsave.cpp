@@ -1,10 +1,10 @@
 // The users dialog: saving a new or an edited user, and deleting one.
 #include "admin/zlcusersdlg.h"
 
+#include "admin/zlcemailcheck.h"
 #include "admin/zlcpasswordrules.h"
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
-#include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -18,12 +18,6 @@ namespace {
 
 const char kBoxTitle[] = "Stalwen Manager";
 const char kManagerUser[] = "manager";
-
-bool isValidEmail(const QString &sEmail)
-{
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    return pGlobal && pGlobal->isValidEmail(sEmail);
-}
 
 } // namespace
 

@@ -29,6 +29,7 @@
 #include "core/zlcusers.h"
 #include "admin/zlcusersdlg.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -644,7 +645,7 @@ void ZlcMainWindow::createRecycleBinBanner()
 
 void ZlcMainWindow::setStatusStripColour(const QString &sColour)
 {
-    m_pFrmStatus->setStyleSheet(m_pGlobal->frameStyleSheet(QStringLiteral("frm_Status"), 1, sColour));
+    m_pFrmStatus->setStyleSheet(ZlxFrameStyle::sheet(QStringLiteral("frm_Status"), 1, sColour));
 }
 
 void ZlcMainWindow::OnShowAlertLabel(QString sLabelCaption)

@@ -9,6 +9,7 @@
 
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
+#include "platform/zlcfiles.h"
 #include "platform/zlcplatform.h"
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
@@ -66,12 +67,12 @@ bool isInsideTempFolder(const QString &sFolder)
 
 // The unpacked folder and then the update's private folder around it, once
 // that holds nothing else.
-void removeUnpackedFolder(const ZlcGlobal *pGlobal, const QString &sSource)
+void removeUnpackedFolder(const QString &sSource)
 {
     if (sSource.isEmpty() || !isInsideTempFolder(sSource))
         return;
     const QString parent = QFileInfo(sSource).absolutePath();
-    pGlobal->removeFolder(sSource);
+    ZlcFiles::removeFolder(sSource);
     if (isInsideTempFolder(parent))
         QDir().rmdir(parent);
 }
@@ -103,7 +104,7 @@ bool ZlcMainWindow::startUpdateCheck(bool bManual)
     // The composite number joins two decimal texts, so only a change tells
     // that the updater ran: 22810 is a later version than 2290.
     if (recorded != compositeVersion()) {
-        removeUnpackedFolder(m_pGlobal, source);
+        removeUnpackedFolder(source);
         recordInstalledVersion();
         return true;
     }
@@ -270,7 +271,7 @@ bool ZlcMainWindow::handOverToUpdater()
         QMessageBox::critical(this, QLatin1String(kBoxTitle),
                               QStringLiteral("Unable to find zlbupdater\nPlease contact Kelvaro support"),
                               QMessageBox::Ok);
-        removeUnpackedFolder(m_pGlobal, source);
+        removeUnpackedFolder(source);
         return false;
     }
     // Unpacked files are 0644; the updater alone is made runnable by its owner.

@@ -21,6 +21,7 @@
 #include "core/zlcowners.h"
 #include "defects/clientkindsmodel.h"
 #include "defects/obscodes.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ void ZlcAddDefectCodeDlg::buildForm()
 
 void ZlcAddDefectCodeDlg::init()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     for (QComboBox *pCombo : {cmb_Client, cmb_Area, cmb_Type, cmb_Grade})
         pCombo->lineEdit()->setReadOnly(true);
     loadClients();

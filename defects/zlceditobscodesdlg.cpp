@@ -18,6 +18,7 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
+#include "defects/phonecapture.h"
 
 namespace {
 
@@ -224,8 +225,7 @@ void ZlcEditObsCodesDlg::loadHwId()
     if (query.exec())
         while (query.next())
             m_sHwId = query.value(0).toString();
-    ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    m_sCaptureKey = QString::number(m_nUnitId) + (pGlobal ? pGlobal->randomIdentifier() : QString());
+    m_sCaptureKey = QString::number(m_nUnitId) + PhoneCapture::randomIdentifier();
     if (m_sHwId.trimmed().isEmpty())
         m_sHwId = m_sCaptureKey;
 }

@@ -14,6 +14,7 @@
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqlabel.h"
 
 namespace {
@@ -61,10 +62,9 @@ void ZlcObsCodesDlgBase::addPictureFrames(QGridLayout *pGrid, QWidget *pParent)
 
 void ZlcObsCodesDlgBase::initShared()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
         m_bDoubleAuditing = pGlobal->doubleAuditing();
-    }
     lbl_SelectedCode->setText(tr("No code selected"));
     void (ZlcObsCodesDlgBase::*const clicked[kSlots])() = {&ZlcObsCodesDlgBase::OnPicture1Clicked,
                                                            &ZlcObsCodesDlgBase::OnPicture2Clicked,

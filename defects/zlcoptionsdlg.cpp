@@ -3,6 +3,7 @@
 #include "core/zlcglobal.h"
 #include "platform/zlcplatform.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,8 +110,7 @@ ZlcOptionsDlg::ZlcOptionsDlg(QWidget *parent)
 {
     buildForm();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (const ZlcGlobal *global = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(global->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Configuration"));
     // The designed sizes are minimums: wider fonts and the frame's border
     // widen the dialog, never cut a text.

@@ -19,6 +19,7 @@
 #include "defects/obscodes.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxzoomsteps.h"
 #include "widgets/zlxthemeicon.h"
@@ -68,8 +69,7 @@ void ZlcUnitDefectPictures::buildForm()
     gridLayout->setContentsMargins(4, 4, 4, 4);
     auto *frm_Main = new QFrame(this);
     frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     gridLayout->addWidget(frm_Main, 0, 0);
     auto *verticalLayout = new QVBoxLayout(frm_Main);
     verticalLayout->setSpacing(6);

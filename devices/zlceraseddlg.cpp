@@ -20,11 +20,14 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/serverdatetime.h"
 #include "core/sqlerrortext.h"
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "devices/zlcdevicecodes.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxframestyle.h"
 
 using namespace ZlcDeviceCodes;
 
@@ -65,7 +68,7 @@ ZlcErasedDlg::ZlcErasedDlg(QWidget *parent, const QList<quint32> &deviceIds)
     setWindowTitle(QStringLiteral("Certificate of degaussing/destruction/external erasure"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    frm_Main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(QStringLiteral("frm_Main"), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(QStringLiteral("frm_Main"), 3, QString()));
     btn_Ok->setEnabled(false);
     lbl_Status->clear();
     cmb_User->lineEdit()->setReadOnly(true);
@@ -355,7 +358,7 @@ void ZlcErasedDlg::OnUserSignIn()
     m_bSignedIn = false;
     QString sStoredHash;
     if (storedPasswordHash(cmb_User->currentText(), sStoredHash)) {
-        if (ZlcGlobal::passwordHash(lne_Password->text()) == sStoredHash) {
+        if (ZlcUsers::passwordHash(lne_Password->text()) == sStoredHash) {
             m_bSignedIn = true;
             lbl_Status->setText(QStringLiteral("Sign-in correct"));
             lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: green; }"));
@@ -416,7 +419,7 @@ QByteArray ZlcErasedDlg::buildCertificate(const QByteArray &payload, quint32 nEr
     signing.methodText = externalMethodText();
     signing.wipeMethod = wipeMethod();
     signing.productVersion = productVersion();
-    signing.serverTime = pGlobal->serverDateTime();
+    signing.serverTime = serverDateTime();
     signing.localTime = QDateTime::currentDateTime().toString(kTimeFormat);
     signing.userName = pGlobal->userName();
     signing.serverId = pGlobal->mainServerId();

@@ -10,6 +10,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
 
@@ -60,8 +61,7 @@ ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent) : QDialog(pParent)
     setWindowTitle(tr("Export designer"));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_nCurrentId = 0;
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     createGrids();
     fillTransformLists();
     loadFormatList();

@@ -15,6 +15,7 @@
 #include "core/zlcusers.h"
 #include "lots/zlcownersdlg.h"
 #include "widgets/grid/plaintextlimit.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ ZlcAddLotDlg::ZlcAddLotDlg(QWidget *pParent, quint32 nLotID)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     prepareForm();
     setWindowTitle(m_bNewLot ? tr("Add new lot") : tr("Edit lot"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        m_pFrmMain->setStyleSheet(pGlobal->frameStyleSheet(m_pFrmMain->objectName(), 3, QString()));
+    m_pFrmMain->setStyleSheet(ZlxFrameStyle::sheet(m_pFrmMain->objectName(), 3, QString()));
 
     connect(m_pBtnSave, &QPushButton::clicked, this, &ZlcAddLotDlg::OnAccept);
     connect(m_pBtnCancel, &QPushButton::clicked, this, &ZlcAddLotDlg::OnCancel);

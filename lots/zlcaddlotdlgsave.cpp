@@ -1,5 +1,6 @@
 // Saving the lot dialog: the checks in the order the user meets them, the
 // new LotID and the one statement that writes the row.
+#include "core/serverdatetime.h"
 #include "lots/zlcaddlotdlg.h"
 
 #include <QComboBox>
@@ -155,7 +156,7 @@ bool ZlcAddLotDlg::writeLot(quint32 nLotId, QString &sError)
             "INSERT INTO Lots ( LotID, Number, Owner, Customer, Description, Status, Params, Created, Uploaded ) "
             "VALUES ( :LotID, :Number, :Owner, :Customer, :Description, :Status, :Params, :Created, :Uploaded ) "));
         const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-        query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+        query.bindValue(QStringLiteral(":Created"), pGlobal ? serverDateTime() : QString());
         query.bindValue(QStringLiteral(":Uploaded"), QStringLiteral("2001-01-01 00:00:00"));
     } else {
         query.prepare(QStringLiteral("UPDATE Lots SET Number=:Number, Owner=:Owner, Customer=:Customer, "

@@ -23,6 +23,7 @@
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
 #include "widgets/grid/plaintextlimit.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -153,8 +154,7 @@ QLineEdit *ZlcAddPackageDlg::addMeasureEdit(const char *pName)
 void ZlcAddPackageDlg::prepareForm()
 {
     setWindowTitle(m_bNewPackage ? tr("Add new package") : tr("Edit package"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     fillTypes();
     loadPackage();
     cmb_PGType->lineEdit()->setReadOnly(true);

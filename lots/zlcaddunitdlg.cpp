@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/serverdatetime.h"
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
 #include "lots/zlcrangeselectdlg.h"
@@ -27,6 +28,7 @@
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -114,8 +116,7 @@ QGridLayout *ZlcAddUnitDlg::buildControlsFrame(const char *pName, const QString 
     frm_Main = new QFrame(this);
     frm_Main->setObjectName(QStringLiteral("frm_Main"));
     frm_Main->setFrameShape(QFrame::Box);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     pOuter->addWidget(frm_Main);
     auto *pMain = new QVBoxLayout(frm_Main);
     frm_Controls = new QFrame(frm_Main);
@@ -439,7 +440,7 @@ void ZlcAddUnitDlg::bindRunValues(QSqlQuery &query) const
 void ZlcAddUnitDlg::bindUnitValues(QSqlQuery &query)
 {
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":Created"), pGlobal ? serverDateTime() : QString());
 }
 
 bool ZlcAddUnitDlg::insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sError, bool &bDuplicate)

@@ -19,6 +19,7 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxnamedwidget.h"
 
 namespace {
@@ -40,8 +41,7 @@ ZlcAuditSavedDlg::ZlcAuditSavedDlg(QWidget *parent, quint32 nUnitID, bool bRequi
 {
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Audit saved"));
     lbl_UnitID->setText(tr("Unit number: %1").arg(m_nUnitID));
     lbl_Status->setVisible(m_bRequired);

@@ -18,6 +18,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxerasedelegate.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxtestsdelegate.h"
 
@@ -136,8 +137,7 @@ void ZlcDevicesDlg::buildForm()
 
 void ZlcDevicesDlg::initDialog()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     lbl_unit->setText(tr("Devices for unit: %1").arg(m_nUnitId));
 
     m_pGrid = new Grid;

@@ -30,6 +30,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxerasedelegate.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
@@ -86,8 +87,7 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
                                                       QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
-    if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    m_pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(m_pFrmThdr->objectName(), 0, QString()));
     restoreViewSettings();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
     m_pRbt1stAudit->setVisible(m_bDoubleAuditing);

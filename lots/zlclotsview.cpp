@@ -24,6 +24,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxstatusdelegate.h"
@@ -83,8 +84,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     m_pUser = m_pUsers->user(global() ? global()->userName() : QString());
 
     m_pBtnUpdLots->setEnabled(false);
-    if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    m_pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(m_pFrmThdr->objectName(), 0, QString()));
 
     applyRestoreParams(sParams);
     m_pLblDuplicateDevMode->setVisible(duplicateDeletionMode());

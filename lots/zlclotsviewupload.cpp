@@ -150,7 +150,7 @@ void ZlcLotsView::uploadThroughItad()
     QString database;
     uint entityId = 0;
     if (const OwnerEntry *entry = owners.owner(lotOwner())) {
-        database = global->siteDatabaseName(entry->database());
+        database = ZlcOwners::siteDatabaseName(entry->database());
         entityId = entry->user().toUInt();
     }
     // Checked before the plug-in gets anything: a refused upload leaves it

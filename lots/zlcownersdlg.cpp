@@ -6,6 +6,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcowners.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxthemeicon.h"
 
 #include <QCheckBox>
@@ -77,8 +78,7 @@ ZlcOwnersDlg::ZlcOwnersDlg(QWidget *parent)
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Owners"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
 
     for (int i = 0; i < kUploadFields; ++i)
         m_lRemembered << QString();

@@ -28,6 +28,7 @@
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
@@ -78,8 +79,7 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
 
     m_bAutoCreateUnits = readAutoCreateUnits();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
-    if (global())
-        m_pFrmThdr->setStyleSheet(global()->frameStyleSheet(m_pFrmThdr->objectName(), 0, QString()));
+    m_pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(m_pFrmThdr->objectName(), 0, QString()));
     m_pChkShowAudited->setChecked(true);
     m_pBtnRestore->setVisible(recycleBinMode());
     m_pCollapser->restoreState();

@@ -26,6 +26,7 @@
 #include "widgets/grid/gridmodelcontroller.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqtitangridcfg.h"
 
 namespace {
@@ -63,8 +64,7 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent)
     initSelectionResources();
     buildForm();
     setWindowTitle(tr("Selected units"));
-    if (global())
-        frm_Thdr->setStyleSheet(global()->frameStyleSheet(frm_Thdr->objectName(), 0, QString()));
+    frm_Thdr->setStyleSheet(ZlxFrameStyle::sheet(frm_Thdr->objectName(), 0, QString()));
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_pUsers = new ZlcUsers(this);

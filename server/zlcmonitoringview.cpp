@@ -7,6 +7,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
 
@@ -93,8 +94,7 @@ ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent)
     m_lastErrorViewed =
         ZlcSettings::value(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
 
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(frm_Thdr->objectName(), 0, QString()));
+    frm_Thdr->setStyleSheet(ZlxFrameStyle::sheet(frm_Thdr->objectName(), 0, QString()));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_pGrid = new Grid;
     m_pGrid->setObjectName(QStringLiteral("grd_Logs"));
