@@ -1,10 +1,12 @@
 // The custom-fields tab: its construction, the start-up table checks, the
 // form and the two grids.
 #include "admin/zlccustfieldsview.h"
+#include "admin/zlccustfieldsview_p.h"
+
+#include "admin/zlccustfieldspreview.h"
 
 #include "db/schemalengths.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -21,12 +23,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/databasehastable.h"
 #include "core/sqlerrortext.h"
-#include "core/zlccustfieldrows.h"
 #include "core/zlcglobal.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -100,7 +100,8 @@ QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sTex
 } // namespace
 
 ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
-    : QWidget(pParent), m_sClient(QStringLiteral("PCX")), m_own(QStringLiteral("custfields"), this)
+    : QWidget(pParent), m_sClient(QStringLiteral("PCX")), m_own(QStringLiteral("custfields"), this),
+      m_pForm(std::make_unique<Form>())
 {
     Q_INIT_RESOURCE(zlcmain);
     Q_INIT_RESOURCE(zlcadmin);
@@ -109,7 +110,6 @@ ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
     checkTables();
     buildForm();
     fillClients();
-    m_sPreviewStyle = ZlcCustFieldRows::fieldStyle();
     createGrids();
     connectSignals();
     OnClientsChanged(0);
@@ -125,6 +125,11 @@ ZlcCustFieldsView::~ZlcCustFieldsView()
     // The models hold queries on the connections: let them go first.
     m_pFieldsModel->clear();
     m_pChoicesModel->clear();
+}
+
+int ZlcCustFieldsView::previewLabelWidth() const
+{
+    return m_pPreview->labelWidth();
 }
 
 int ZlcCustFieldsView::fieldTypeIndex(const QString &sFieldType)
@@ -184,7 +189,7 @@ void ZlcCustFieldsView::createCustomFieldTables()
 void ZlcCustFieldsView::fillClients()
 {
     for (const ClientKind &kind : kClientKinds)
-        cmb_Clients->addItem(tr(kind.pCaption), QLatin1String(kind.pCode));
+        m_pForm->cmb_Clients->addItem(tr(kind.pCaption), QLatin1String(kind.pCode));
 }
 
 void ZlcCustFieldsView::fillReservedCategories()
@@ -200,12 +205,13 @@ void ZlcCustFieldsView::buildForm()
     setObjectName(QStringLiteral("ZlcCustFieldsView"));
     auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    spl_Main = new QSplitter(Qt::Horizontal, this);
-    spl_Main->setObjectName(QStringLiteral("spl_Main"));
-    spl_Main->addWidget(buildEditorPane());
-    spl_Main->addWidget(buildPreviewPane());
-    spl_Main->setSizes({250, 1024});
-    pLayout->addWidget(spl_Main);
+    m_pForm->spl_Main = new QSplitter(Qt::Horizontal, this);
+    m_pForm->spl_Main->setObjectName(QStringLiteral("spl_Main"));
+    m_pForm->spl_Main->addWidget(buildEditorPane());
+    m_pPreview = new ZlcCustFieldsPreview(m_pForm->spl_Main);
+    m_pForm->spl_Main->addWidget(m_pPreview);
+    m_pForm->spl_Main->setSizes({250, 1024});
+    pLayout->addWidget(m_pForm->spl_Main);
 }
 
 QWidget *ZlcCustFieldsView::buildEditorPane()
@@ -214,9 +220,9 @@ QWidget *ZlcCustFieldsView::buildEditorPane()
     auto *pLayout = new QVBoxLayout(pPane);
     auto *pClients = new QHBoxLayout();
     pClients->addWidget(zlxNamedWidget<QLabel>(pPane, "lbl_Clients", tr("Clients:")));
-    cmb_Clients = new QComboBox(pPane);
-    cmb_Clients->setObjectName(QStringLiteral("cmb_Clients"));
-    pClients->addWidget(cmb_Clients, 1);
+    m_pForm->cmb_Clients = new QComboBox(pPane);
+    m_pForm->cmb_Clients->setObjectName(QStringLiteral("cmb_Clients"));
+    pClients->addWidget(m_pForm->cmb_Clients, 1);
     pLayout->addLayout(pClients);
     pLayout->addWidget(buildFieldsFrame(pPane), 1);
     pLayout->addWidget(buildAttributesBox(pPane), 2);
@@ -225,27 +231,27 @@ QWidget *ZlcCustFieldsView::buildEditorPane()
 
 QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
 {
-    frm_TblFields = zlxNamedWidget<QFrame>(pParent, "frm_TblFields");
-    auto *pLayout = new QHBoxLayout(frm_TblFields);
+    m_pForm->frm_TblFields = zlxNamedWidget<QFrame>(pParent, "frm_TblFields");
+    auto *pLayout = new QHBoxLayout(m_pForm->frm_TblFields);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pFieldsGrid = new Grid(frm_TblFields);
+    m_pFieldsGrid = new Grid(m_pForm->frm_TblFields);
     m_pFieldsGrid->setObjectName(QStringLiteral("grd_Fields"));
     m_pFieldsGrid->setViewType(Grid::TableView);
     m_pFieldsView = m_pFieldsGrid->tableView();
     pLayout->addWidget(m_pFieldsGrid, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewField = zlxNamedIconButton(frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
-    btn_EditField = zlxNamedIconButton(frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
-    btn_DelField = zlxNamedIconButton(frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
-    btn_FieldUp =
-        zlxNamedIconButton(frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
-    btn_FieldDown =
-        zlxNamedIconButton(frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
-    for (QPushButton *pButton : {btn_NewField, btn_EditField, btn_DelField, btn_FieldUp, btn_FieldDown})
+    m_pForm->btn_NewField = zlxNamedIconButton(m_pForm->frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
+    m_pForm->btn_EditField = zlxNamedIconButton(m_pForm->frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
+    m_pForm->btn_DelField = zlxNamedIconButton(m_pForm->frm_TblFields, "btn_DelField", ":/btns/rem.png", tr("Delete the selected field"));
+    m_pForm->btn_FieldUp =
+        zlxNamedIconButton(m_pForm->frm_TblFields, "btn_FieldUp", ":/btns/moveoneup.png", tr("Move the selected field up"));
+    m_pForm->btn_FieldDown =
+        zlxNamedIconButton(m_pForm->frm_TblFields, "btn_FieldDown", ":/btns/moveonedown.png", tr("Move the selected field down"));
+    for (QPushButton *pButton : {m_pForm->btn_NewField, m_pForm->btn_EditField, m_pForm->btn_DelField, m_pForm->btn_FieldUp, m_pForm->btn_FieldDown})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
     pLayout->addLayout(pButtons);
-    return frm_TblFields;
+    return m_pForm->frm_TblFields;
 }
 
 QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
@@ -254,34 +260,34 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("frm_FieldAttrs"));
     auto *pLayout = new QVBoxLayout(pBox);
     auto *pGrid = new QGridLayout();
-    lbl_PositionVal = zlxNamedWidget<QLabel>(pBox, "lbl_PositionVal", QString());
-    cmb_FieldTypes = new QComboBox(pBox);
-    cmb_FieldTypes->setObjectName(QStringLiteral("cmb_FieldTypes"));
-    cmb_FieldTypes->addItems({QString(), tr("Text edit"), tr("Combobox"), tr("Checkbox"), tr("Radio buttons")});
-    sbx_FieldLength = new QSpinBox(pBox);
-    sbx_FieldLength->setObjectName(QStringLiteral("sbx_FieldLength"));
-    sbx_FieldLength->setRange(10, 99);
-    lne_FieldLabel = new QLineEdit(pBox);
-    lne_FieldLabel->setObjectName(QStringLiteral("lne_FieldLabel"));
-    lne_FieldLabel->setMaxLength(SchemaLength::Clients_Custom::Label);
-    lne_DeviceCategory = new QLineEdit(pBox);
-    lne_DeviceCategory->setObjectName(QStringLiteral("lne_DeviceCategory"));
-    lne_DeviceCategory->setMaxLength(SchemaLength::Clients_Custom::Category);
-    cmb_StoreIn = new QComboBox(pBox);
-    cmb_StoreIn->setObjectName(QStringLiteral("cmb_StoreIn"));
-    cmb_StoreIn->addItems({QString(), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Serial"),
+    m_pForm->lbl_PositionVal = zlxNamedWidget<QLabel>(pBox, "lbl_PositionVal", QString());
+    m_pForm->cmb_FieldTypes = new QComboBox(pBox);
+    m_pForm->cmb_FieldTypes->setObjectName(QStringLiteral("cmb_FieldTypes"));
+    m_pForm->cmb_FieldTypes->addItems({QString(), tr("Text edit"), tr("Combobox"), tr("Checkbox"), tr("Radio buttons")});
+    m_pForm->sbx_FieldLength = new QSpinBox(pBox);
+    m_pForm->sbx_FieldLength->setObjectName(QStringLiteral("sbx_FieldLength"));
+    m_pForm->sbx_FieldLength->setRange(10, 99);
+    m_pForm->lne_FieldLabel = new QLineEdit(pBox);
+    m_pForm->lne_FieldLabel->setObjectName(QStringLiteral("lne_FieldLabel"));
+    m_pForm->lne_FieldLabel->setMaxLength(SchemaLength::Clients_Custom::Label);
+    m_pForm->lne_DeviceCategory = new QLineEdit(pBox);
+    m_pForm->lne_DeviceCategory->setObjectName(QStringLiteral("lne_DeviceCategory"));
+    m_pForm->lne_DeviceCategory->setMaxLength(SchemaLength::Clients_Custom::Category);
+    m_pForm->cmb_StoreIn = new QComboBox(pBox);
+    m_pForm->cmb_StoreIn->setObjectName(QStringLiteral("cmb_StoreIn"));
+    m_pForm->cmb_StoreIn->addItems({QString(), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Serial"),
                            QStringLiteral("Size"), QStringLiteral("Speed"), QStringLiteral("Info1"),
                            QStringLiteral("Info2"), QStringLiteral("Info3")});
-    cbx_Mandatory = zlxNamedWidget<QCheckBox>(pBox, "cbx_Mandatory", QString());
+    m_pForm->cbx_Mandatory = zlxNamedWidget<QCheckBox>(pBox, "cbx_Mandatory", QString());
     const struct {
         const char *pName;
         QString sText;
         QWidget *pInput;
     } rows[] = {
-        {"lbl_Position", tr("Position:"), lbl_PositionVal},   {"lbl_FieldType", tr("Field type:"), cmb_FieldTypes},
-        {"lbl_Length", tr("Length:"), sbx_FieldLength},       {"lbl_FieldLabel", tr("Field label:"), lne_FieldLabel},
-        {"lbl_Category", tr("Device category:"), lne_DeviceCategory},
-        {"lbl_StoreIn", tr("Store value in:"), cmb_StoreIn}, {"lbl_Mandatory", tr("Mandatory:"), cbx_Mandatory},
+        {"lbl_Position", tr("Position:"), m_pForm->lbl_PositionVal},   {"lbl_FieldType", tr("Field type:"), m_pForm->cmb_FieldTypes},
+        {"lbl_Length", tr("Length:"), m_pForm->sbx_FieldLength},       {"lbl_FieldLabel", tr("Field label:"), m_pForm->lne_FieldLabel},
+        {"lbl_Category", tr("Device category:"), m_pForm->lne_DeviceCategory},
+        {"lbl_StoreIn", tr("Store value in:"), m_pForm->cmb_StoreIn}, {"lbl_Mandatory", tr("Mandatory:"), m_pForm->cbx_Mandatory},
     };
     int nRow = 0;
     for (const auto &row : rows) {
@@ -292,15 +298,15 @@ QGroupBox *ZlcCustFieldsView::buildAttributesBox(QWidget *pParent)
     pLayout->addLayout(pGrid);
     pLayout->addWidget(zlxNamedWidget<QLabel>(pBox, "lbl_Choises", tr("Choices for comboboxes and radio buttons:")));
     pLayout->addWidget(buildChoicesFrame(pBox), 1);
-    lblProdTypes = zlxNamedWidget<QLabel>(pBox, "lblProdTypes", tr("This field must be enabled for these product types:"));
-    pLayout->addWidget(lblProdTypes);
+    m_pForm->lblProdTypes = zlxNamedWidget<QLabel>(pBox, "lblProdTypes", tr("This field must be enabled for these product types:"));
+    pLayout->addWidget(m_pForm->lblProdTypes);
     pLayout->addWidget(buildProductTypesFrame(pBox));
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_Save = textButton(pBox, "btn_Save", tr("Save"), tr("Save changes to this field"));
-    btn_Cancel = textButton(pBox, "btn_Cancel", tr("Cancel"), tr("Discard changes to this field"));
-    pButtons->addWidget(btn_Save);
-    pButtons->addWidget(btn_Cancel);
+    m_pForm->btn_Save = textButton(pBox, "btn_Save", tr("Save"), tr("Save changes to this field"));
+    m_pForm->btn_Cancel = textButton(pBox, "btn_Cancel", tr("Cancel"), tr("Discard changes to this field"));
+    pButtons->addWidget(m_pForm->btn_Save);
+    pButtons->addWidget(m_pForm->btn_Cancel);
     pLayout->addLayout(pButtons);
     return pBox;
 }
@@ -310,21 +316,21 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
     auto *pHolder = new QWidget(pParent);
     auto *pLayout = new QHBoxLayout(pHolder);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    frm_TblChoices = zlxNamedWidget<QFrame>(pHolder, "frm_TblChoices");
-    auto *pGridLayout = new QVBoxLayout(frm_TblChoices);
+    m_pForm->frm_TblChoices = zlxNamedWidget<QFrame>(pHolder, "frm_TblChoices");
+    auto *pGridLayout = new QVBoxLayout(m_pForm->frm_TblChoices);
     pGridLayout->setContentsMargins(0, 0, 0, 0);
-    m_pChoicesGrid = new Grid(frm_TblChoices);
+    m_pChoicesGrid = new Grid(m_pForm->frm_TblChoices);
     m_pChoicesGrid->setObjectName(QStringLiteral("grd_Choices"));
     m_pChoicesGrid->setViewType(Grid::TableView);
     m_pChoicesView = m_pChoicesGrid->tableView();
     pGridLayout->addWidget(m_pChoicesGrid);
-    pLayout->addWidget(frm_TblChoices, 1);
+    pLayout->addWidget(m_pForm->frm_TblChoices, 1);
     auto *pButtons = new QVBoxLayout();
-    btn_NewChoice = zlxNamedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
-    btn_EditChoice =
+    m_pForm->btn_NewChoice = zlxNamedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
+    m_pForm->btn_EditChoice =
         zlxNamedIconButton(pHolder, "btn_EditChoice", ":/btns/modify.png", tr("Edit the selected custom field"));
-    btn_DelChoice = zlxNamedIconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
-    for (QPushButton *pButton : {btn_NewChoice, btn_EditChoice, btn_DelChoice})
+    m_pForm->btn_DelChoice = zlxNamedIconButton(pHolder, "btn_DelChoice", ":/btns/rem.png", tr("Delete the selected custom field"));
+    for (QPushButton *pButton : {m_pForm->btn_NewChoice, m_pForm->btn_EditChoice, m_pForm->btn_DelChoice})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
     pLayout->addLayout(pButtons);
@@ -333,43 +339,43 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
 
 QWidget *ZlcCustFieldsView::buildProductTypesFrame(QWidget *pParent)
 {
-    frm_EnableProdTypes = zlxNamedWidget<QFrame>(pParent, "frm_EnableProdTypes");
-    auto *pLayout = new QGridLayout(frm_EnableProdTypes);
-    cbx_SelUnselAll = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_SelUnselAll", tr("Select / unselect all"));
-    cbx_EnblDesktop = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblDesktop", tr("DESKTOP"));
-    cbx_EnblWorkst = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblWorkst", tr("WORKSTATION"));
-    cbx_EnblAllInOne = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblAllInOne", tr("ALL IN ONE"));
-    cbx_EnblTabletPC = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblTabletPC", tr("TABLET PC"));
-    cbx_EnblLaptop = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblLaptop", tr("LAPTOP"));
-    cbx_EnblServer = zlxNamedWidget<QCheckBox>(frm_EnableProdTypes, "cbx_EnblServer", tr("SERVER"));
-    pLayout->addWidget(cbx_SelUnselAll, 0, 0, 1, 2);
-    const QCheckBox *const boxes[] = {cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne,
-                                      cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer};
+    m_pForm->frm_EnableProdTypes = zlxNamedWidget<QFrame>(pParent, "frm_EnableProdTypes");
+    auto *pLayout = new QGridLayout(m_pForm->frm_EnableProdTypes);
+    m_pForm->cbx_SelUnselAll = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_SelUnselAll", tr("Select / unselect all"));
+    m_pForm->cbx_EnblDesktop = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblDesktop", tr("DESKTOP"));
+    m_pForm->cbx_EnblWorkst = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblWorkst", tr("WORKSTATION"));
+    m_pForm->cbx_EnblAllInOne = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblAllInOne", tr("ALL IN ONE"));
+    m_pForm->cbx_EnblTabletPC = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblTabletPC", tr("TABLET PC"));
+    m_pForm->cbx_EnblLaptop = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblLaptop", tr("LAPTOP"));
+    m_pForm->cbx_EnblServer = zlxNamedWidget<QCheckBox>(m_pForm->frm_EnableProdTypes, "cbx_EnblServer", tr("SERVER"));
+    pLayout->addWidget(m_pForm->cbx_SelUnselAll, 0, 0, 1, 2);
+    const QCheckBox *const boxes[] = {m_pForm->cbx_EnblDesktop, m_pForm->cbx_EnblWorkst, m_pForm->cbx_EnblAllInOne,
+                                      m_pForm->cbx_EnblTabletPC, m_pForm->cbx_EnblLaptop, m_pForm->cbx_EnblServer};
     int nIndex = 0;
     for (const QCheckBox *pBox : boxes) {
         pLayout->addWidget(const_cast<QCheckBox *>(pBox), 1 + nIndex / 2, nIndex % 2);
         ++nIndex;
     }
-    return frm_EnableProdTypes;
+    return m_pForm->frm_EnableProdTypes;
 }
 
 void ZlcCustFieldsView::connectSignals()
 {
-    connect(cmb_Clients, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_pForm->cmb_Clients, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcCustFieldsView::OnClientsChanged);
     connect(m_pFieldsView, &GridTableView::focusRowChanged, this, &ZlcCustFieldsView::OnRowChanged);
-    connect(cbx_SelUnselAll, &QCheckBox::clicked, this, &ZlcCustFieldsView::OnSelUnselProdTypes);
-    connect(cmb_FieldTypes, &QComboBox::currentTextChanged, this, &ZlcCustFieldsView::OnFieldTypeChanged);
-    connect(lne_DeviceCategory, &QLineEdit::textEdited, this, &ZlcCustFieldsView::OnUpperCase);
+    connect(m_pForm->cbx_SelUnselAll, &QCheckBox::clicked, this, &ZlcCustFieldsView::OnSelUnselProdTypes);
+    connect(m_pForm->cmb_FieldTypes, &QComboBox::currentTextChanged, this, &ZlcCustFieldsView::OnFieldTypeChanged);
+    connect(m_pForm->lne_DeviceCategory, &QLineEdit::textEdited, this, &ZlcCustFieldsView::OnUpperCase);
     const struct {
         QPushButton *pButton;
         void (ZlcCustFieldsView::*pSlot)();
     } buttons[] = {
-        {btn_NewField, &ZlcCustFieldsView::OnAddField},     {btn_EditField, &ZlcCustFieldsView::OnEditField},
-        {btn_DelField, &ZlcCustFieldsView::OnDelField},     {btn_FieldUp, &ZlcCustFieldsView::OnMoveUp},
-        {btn_FieldDown, &ZlcCustFieldsView::OnMoveDown},    {btn_NewChoice, &ZlcCustFieldsView::OnAddChoice},
-        {btn_EditChoice, &ZlcCustFieldsView::OnEditChoice}, {btn_DelChoice, &ZlcCustFieldsView::OnDelChoice},
-        {btn_Save, &ZlcCustFieldsView::OnSave},             {btn_Cancel, &ZlcCustFieldsView::OnCancel},
+        {m_pForm->btn_NewField, &ZlcCustFieldsView::OnAddField},     {m_pForm->btn_EditField, &ZlcCustFieldsView::OnEditField},
+        {m_pForm->btn_DelField, &ZlcCustFieldsView::OnDelField},     {m_pForm->btn_FieldUp, &ZlcCustFieldsView::OnMoveUp},
+        {m_pForm->btn_FieldDown, &ZlcCustFieldsView::OnMoveDown},    {m_pForm->btn_NewChoice, &ZlcCustFieldsView::OnAddChoice},
+        {m_pForm->btn_EditChoice, &ZlcCustFieldsView::OnEditChoice}, {m_pForm->btn_DelChoice, &ZlcCustFieldsView::OnDelChoice},
+        {m_pForm->btn_Save, &ZlcCustFieldsView::OnSave},             {m_pForm->btn_Cancel, &ZlcCustFieldsView::OnCancel},
     };
     for (const auto &button : buttons)
         connect(button.pButton, &QPushButton::clicked, this, button.pSlot);

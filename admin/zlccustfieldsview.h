@@ -1,27 +1,18 @@
 #pragma once
 
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/ownconnection.h"
 
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QSplitter;
 class QSqlQueryModel;
-class QTabWidget;
-class QVBoxLayout;
 class Grid;
 class GridTableView;
+class ZlcCustFieldsPreview;
 
 // The "Custom fields" tab: for each client kind, the extra inputs of the
 // audit screen, kept in Clients_Custom (one row per field, in Position order)
@@ -47,7 +38,7 @@ public:
     int mode() const { return m_nMode; }
     quint32 currentFieldId() const { return m_nFieldId; }
     QString currentClient() const { return m_sClient; }
-    int previewLabelWidth() const { return m_nLabelWidth; }
+    int previewLabelWidth() const;
     // The Type code of a field-type caption, 0 for anything else.
     static int fieldTypeIndex(const QString &sFieldType);
 
@@ -67,10 +58,9 @@ public slots:
     void OnDelChoice();
     void OnSave();
     void OnCancel();
-    void OnSetTabs();
-    void OnBtnGroupToggled(QAbstractButton *pBtn, bool bOn);
 
 private:
+    struct Form;
     // construction
     void buildForm();
     QWidget *buildEditorPane();
@@ -78,7 +68,6 @@ private:
     QGroupBox *buildAttributesBox(QWidget *pParent);
     QWidget *buildChoicesFrame(QWidget *pParent);
     QWidget *buildProductTypesFrame(QWidget *pParent);
-    QWidget *buildPreviewPane();
     QWidget *buildFieldsPage();
     void connectSignals();
     void widenCustomFieldsParameter();
@@ -120,10 +109,6 @@ private:
     bool runInTransaction(const QList<QPair<QString, QVariantList>> &lStatements);
     void showDatabaseError(const QString &sText);
 
-    // the preview
-    void buildPreview();
-    void clearPreview();
-
     int m_nMode = Idle;
     QString m_sClient;
     quint32 m_nFieldId = 0;
@@ -139,44 +124,7 @@ private:
     GridTableView *m_pFieldsView = nullptr;
     GridTableView *m_pChoicesView = nullptr;
 
-    int m_nLabelWidth = 20;
-    QString m_sPreviewStyle;
-    QVBoxLayout *m_pPreviewLayout = nullptr;
-    QPointer<QFrame> m_pBand;
+    ZlcCustFieldsPreview *m_pPreview = nullptr;
 
-    QSplitter *spl_Main = nullptr;
-    QComboBox *cmb_Clients = nullptr;
-    QFrame *frm_TblFields = nullptr;
-    QPushButton *btn_NewField = nullptr;
-    QPushButton *btn_EditField = nullptr;
-    QPushButton *btn_DelField = nullptr;
-    QPushButton *btn_FieldUp = nullptr;
-    QPushButton *btn_FieldDown = nullptr;
-    QLabel *lbl_PositionVal = nullptr;
-    QComboBox *cmb_FieldTypes = nullptr;
-    QSpinBox *sbx_FieldLength = nullptr;
-    QLineEdit *lne_FieldLabel = nullptr;
-    QLineEdit *lne_DeviceCategory = nullptr;
-    QComboBox *cmb_StoreIn = nullptr;
-    QCheckBox *cbx_Mandatory = nullptr;
-    QFrame *frm_TblChoices = nullptr;
-    QPushButton *btn_NewChoice = nullptr;
-    QPushButton *btn_EditChoice = nullptr;
-    QPushButton *btn_DelChoice = nullptr;
-    QLabel *lblProdTypes = nullptr;
-    QFrame *frm_EnableProdTypes = nullptr;
-    QCheckBox *cbx_SelUnselAll = nullptr;
-    QCheckBox *cbx_EnblDesktop = nullptr;
-    QCheckBox *cbx_EnblWorkst = nullptr;
-    QCheckBox *cbx_EnblAllInOne = nullptr;
-    QCheckBox *cbx_EnblTabletPC = nullptr;
-    QCheckBox *cbx_EnblLaptop = nullptr;
-    QCheckBox *cbx_EnblServer = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
-    QFrame *frm_Content = nullptr;
-    QTabWidget *tab_PCX = nullptr;
-    QFrame *frm_Top = nullptr;
-    QFrame *frm_Fields = nullptr;
-    QFrame *frm_Bottom = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

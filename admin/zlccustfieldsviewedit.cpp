@@ -1,6 +1,9 @@
 // The custom-fields tab at work: the list, the editor with its modes, the
 // choices, and the transactions of the view's own connection.
 #include "admin/zlccustfieldsview.h"
+#include "admin/zlccustfieldsview_p.h"
+
+#include "admin/zlccustfieldspreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,7 +126,7 @@ void ZlcCustFieldsView::loadFields()
         m_nMode = Viewing;
         focusFieldRow(0);
     }
-    buildPreview();
+    m_pPreview->rebuild(m_sClient);
 }
 
 void ZlcCustFieldsView::focusFieldRow(int nRow)
@@ -166,54 +169,54 @@ void ZlcCustFieldsView::OnRowChanged(int nOldRow, int nNewRow)
 
 void ZlcCustFieldsView::OnClientsChanged(int nIdx)
 {
-    m_sClient = cmb_Clients->itemData(nIdx).toString();
-    OnSetTabs();
+    m_sClient = m_pForm->cmb_Clients->itemData(nIdx).toString();
+    m_pPreview->showClient(m_sClient);
     fillReservedCategories();
     loadFields();
     const bool bPc = m_sClient == QLatin1String("PCX");
-    lblProdTypes->setVisible(bPc);
-    frm_EnableProdTypes->setVisible(bPc);
+    m_pForm->lblProdTypes->setVisible(bPc);
+    m_pForm->frm_EnableProdTypes->setVisible(bPc);
 }
 
 // ---- the editor -----------------------------------------------------------
 
 void ZlcCustFieldsView::setStoreInIndex(int nIndex)
 {
-    cmb_StoreIn->setCurrentIndex(nIndex >= 1 && nIndex <= 8 ? nIndex : 0);
+    m_pForm->cmb_StoreIn->setCurrentIndex(nIndex >= 1 && nIndex <= 8 ? nIndex : 0);
 }
 
 void ZlcCustFieldsView::loadFieldAttributes()
 {
     // Filling the editor for display is no type change of the field.
     m_bLoadingAttributes = true;
-    QCheckBox *const products[] = {cbx_EnblDesktop,  cbx_EnblWorkst, cbx_EnblAllInOne,
-                                   cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer};
+    QCheckBox *const products[] = {m_pForm->cbx_EnblDesktop,  m_pForm->cbx_EnblWorkst, m_pForm->cbx_EnblAllInOne,
+                                   m_pForm->cbx_EnblTabletPC, m_pForm->cbx_EnblLaptop, m_pForm->cbx_EnblServer};
     if (m_nFieldId != 0) {
         QSqlQuery query(workDatabase());
         query.prepare(QStringLiteral("SELECT * FROM Clients_Custom WHERE FieldID = :id"));
         query.bindValue(QStringLiteral(":id"), m_nFieldId);
         if (query.exec() && query.next()) {
-            lbl_PositionVal->setText(QString::number(query.value(QStringLiteral("Position")).toInt()));
-            lne_DeviceCategory->setText(query.value(QStringLiteral("Category")).toString());
-            lne_FieldLabel->setText(query.value(QStringLiteral("Label")).toString());
+            m_pForm->lbl_PositionVal->setText(QString::number(query.value(QStringLiteral("Position")).toInt()));
+            m_pForm->lne_DeviceCategory->setText(query.value(QStringLiteral("Category")).toString());
+            m_pForm->lne_FieldLabel->setText(query.value(QStringLiteral("Label")).toString());
             const int nType = query.value(QStringLiteral("Type")).toInt();
-            cmb_FieldTypes->setCurrentIndex(nType >= 1 && nType <= 4 ? nType : 0);
-            sbx_FieldLength->setValue(query.value(QStringLiteral("Length")).toInt());
+            m_pForm->cmb_FieldTypes->setCurrentIndex(nType >= 1 && nType <= 4 ? nType : 0);
+            m_pForm->sbx_FieldLength->setValue(query.value(QStringLiteral("Length")).toInt());
             setStoreInIndex(query.value(QStringLiteral("StoreIn")).toInt());
-            cbx_Mandatory->setChecked(query.value(QStringLiteral("Mandatory")).toInt() != 0);
+            m_pForm->cbx_Mandatory->setChecked(query.value(QStringLiteral("Mandatory")).toInt() != 0);
             const char *const columns[] = {"Desktop", "Workstation", "AllInOne", "TabletPC", "Laptop", "Server"};
             for (int nIndex = 0; nIndex < 6; ++nIndex)
                 products[nIndex]->setChecked(query.value(QLatin1String(columns[nIndex])).toInt() != 0);
         }
     } else {
-        lbl_PositionVal->setText(QString::number(m_pFieldsView->rowCount() + 1));
-        lne_DeviceCategory->clear();
-        lne_FieldLabel->clear();
-        cmb_FieldTypes->setCurrentIndex(0);
-        sbx_FieldLength->setValue(10);
-        cmb_StoreIn->setCurrentIndex(0);
-        cbx_Mandatory->setChecked(false);
-        cbx_SelUnselAll->setChecked(false);
+        m_pForm->lbl_PositionVal->setText(QString::number(m_pFieldsView->rowCount() + 1));
+        m_pForm->lne_DeviceCategory->clear();
+        m_pForm->lne_FieldLabel->clear();
+        m_pForm->cmb_FieldTypes->setCurrentIndex(0);
+        m_pForm->sbx_FieldLength->setValue(10);
+        m_pForm->cmb_StoreIn->setCurrentIndex(0);
+        m_pForm->cbx_Mandatory->setChecked(false);
+        m_pForm->cbx_SelUnselAll->setChecked(false);
         for (QCheckBox *pBox : products)
             pBox->setChecked(true);
     }
@@ -236,38 +239,38 @@ void ZlcCustFieldsView::loadChoices()
 void ZlcCustFieldsView::updateControls()
 {
     const bool bOpen = m_nMode == Editing || m_nMode == Adding;
-    const int nType = fieldTypeIndex(cmb_FieldTypes->currentText());
+    const int nType = fieldTypeIndex(m_pForm->cmb_FieldTypes->currentText());
     const bool bChoiceType = nType == 2 || nType == 4;
     const bool bHasChoices = choiceCount() > 0;
     const int nRow = m_pFieldsView->focusedRow();
     const bool bRow = nRow >= 0 && nRow < m_pFieldsView->rowCount();
     m_pFieldsGrid->setEnabled(!bOpen);
-    cmb_Clients->setEnabled(!bOpen);
-    btn_NewField->setEnabled(!bOpen);
-    btn_Save->setEnabled(bOpen);
-    btn_Cancel->setEnabled(bOpen);
-    btn_EditField->setEnabled(m_nMode == Viewing);
-    btn_DelField->setEnabled(m_nMode == Viewing);
-    btn_FieldUp->setEnabled(!bOpen && bRow && nRow > 0);
-    btn_FieldDown->setEnabled(!bOpen && bRow && nRow < m_pFieldsView->rowCount() - 1);
-    btn_NewChoice->setEnabled(bOpen && bChoiceType);
-    btn_EditChoice->setEnabled(bOpen && bHasChoices);
-    btn_DelChoice->setEnabled(bOpen && bChoiceType && bHasChoices);
-    cmb_FieldTypes->setEnabled(bOpen);
-    sbx_FieldLength->setEnabled(bOpen && (nType == 1 || nType == 2));
-    for (QWidget *pInput : {static_cast<QWidget *>(lne_FieldLabel), static_cast<QWidget *>(lne_DeviceCategory),
-                            static_cast<QWidget *>(cmb_StoreIn), static_cast<QWidget *>(cbx_Mandatory)})
+    m_pForm->cmb_Clients->setEnabled(!bOpen);
+    m_pForm->btn_NewField->setEnabled(!bOpen);
+    m_pForm->btn_Save->setEnabled(bOpen);
+    m_pForm->btn_Cancel->setEnabled(bOpen);
+    m_pForm->btn_EditField->setEnabled(m_nMode == Viewing);
+    m_pForm->btn_DelField->setEnabled(m_nMode == Viewing);
+    m_pForm->btn_FieldUp->setEnabled(!bOpen && bRow && nRow > 0);
+    m_pForm->btn_FieldDown->setEnabled(!bOpen && bRow && nRow < m_pFieldsView->rowCount() - 1);
+    m_pForm->btn_NewChoice->setEnabled(bOpen && bChoiceType);
+    m_pForm->btn_EditChoice->setEnabled(bOpen && bHasChoices);
+    m_pForm->btn_DelChoice->setEnabled(bOpen && bChoiceType && bHasChoices);
+    m_pForm->cmb_FieldTypes->setEnabled(bOpen);
+    m_pForm->sbx_FieldLength->setEnabled(bOpen && (nType == 1 || nType == 2));
+    for (QWidget *pInput : {static_cast<QWidget *>(m_pForm->lne_FieldLabel), static_cast<QWidget *>(m_pForm->lne_DeviceCategory),
+                            static_cast<QWidget *>(m_pForm->cmb_StoreIn), static_cast<QWidget *>(m_pForm->cbx_Mandatory)})
         pInput->setEnabled(bOpen && nType >= 1);
     m_pChoicesGrid->setEnabled(bOpen && nType >= 2);
-    for (QCheckBox *pBox : {cbx_SelUnselAll, cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne, cbx_EnblTabletPC,
-                            cbx_EnblLaptop, cbx_EnblServer})
+    for (QCheckBox *pBox : {m_pForm->cbx_SelUnselAll, m_pForm->cbx_EnblDesktop, m_pForm->cbx_EnblWorkst, m_pForm->cbx_EnblAllInOne, m_pForm->cbx_EnblTabletPC,
+                            m_pForm->cbx_EnblLaptop, m_pForm->cbx_EnblServer})
         pBox->setEnabled(bOpen && nType >= 1);
 }
 
 void ZlcCustFieldsView::OnSelUnselProdTypes(bool bChecked)
 {
     for (QCheckBox *pBox :
-         {cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne, cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer})
+         {m_pForm->cbx_EnblDesktop, m_pForm->cbx_EnblWorkst, m_pForm->cbx_EnblAllInOne, m_pForm->cbx_EnblTabletPC, m_pForm->cbx_EnblLaptop, m_pForm->cbx_EnblServer})
         pBox->setChecked(bChecked);
 }
 
@@ -301,7 +304,7 @@ void ZlcCustFieldsView::OnAddField()
     query.bindValue(QStringLiteral(":clients"), m_sClient);
     if (query.exec())
         m_nFieldId = query.lastInsertId().toUInt();
-    cmb_FieldTypes->setFocus();
+    m_pForm->cmb_FieldTypes->setFocus();
 }
 
 void ZlcCustFieldsView::OnEditField()
@@ -310,7 +313,7 @@ void ZlcCustFieldsView::OnEditField()
         return;
     m_nMode = Editing;
     updateControls();
-    cmb_FieldTypes->setFocus();
+    m_pForm->cmb_FieldTypes->setFocus();
 }
 
 void ZlcCustFieldsView::OnFieldTypeChanged(QString sFieldType)
@@ -319,12 +322,12 @@ void ZlcCustFieldsView::OnFieldTypeChanged(QString sFieldType)
         return;
     switch (fieldTypeIndex(sFieldType)) {
     case 0:
-        lne_DeviceCategory->clear();
-        lne_FieldLabel->clear();
-        sbx_FieldLength->setValue(10);
-        cmb_StoreIn->setCurrentIndex(0);
-        for (QCheckBox *pBox : {cbx_Mandatory, cbx_SelUnselAll, cbx_EnblDesktop, cbx_EnblWorkst, cbx_EnblAllInOne,
-                                cbx_EnblTabletPC, cbx_EnblLaptop, cbx_EnblServer})
+        m_pForm->lne_DeviceCategory->clear();
+        m_pForm->lne_FieldLabel->clear();
+        m_pForm->sbx_FieldLength->setValue(10);
+        m_pForm->cmb_StoreIn->setCurrentIndex(0);
+        for (QCheckBox *pBox : {m_pForm->cbx_Mandatory, m_pForm->cbx_SelUnselAll, m_pForm->cbx_EnblDesktop, m_pForm->cbx_EnblWorkst, m_pForm->cbx_EnblAllInOne,
+                                m_pForm->cbx_EnblTabletPC, m_pForm->cbx_EnblLaptop, m_pForm->cbx_EnblServer})
             pBox->setChecked(false);
         removeAllChoices();
         break;
@@ -335,11 +338,11 @@ void ZlcCustFieldsView::OnFieldTypeChanged(QString sFieldType)
         removeCheckBoxChoices();
         break;
     case 3:
-        sbx_FieldLength->setValue(10);
+        m_pForm->sbx_FieldLength->setValue(10);
         setCheckBoxChoices();
         break;
     case 4:
-        sbx_FieldLength->setValue(10);
+        m_pForm->sbx_FieldLength->setValue(10);
         removeCheckBoxChoices();
         break;
     }
@@ -382,7 +385,7 @@ void ZlcCustFieldsView::setCheckBoxChoices()
 
 bool ZlcCustFieldsView::categoryExists()
 {
-    const QString sCategory = lne_DeviceCategory->text().trimmed();
+    const QString sCategory = m_pForm->lne_DeviceCategory->text().trimmed();
     if (m_lReserved.contains(sCategory))
         return true;
     QSqlQuery query(workDatabase());
@@ -401,17 +404,17 @@ bool ZlcCustFieldsView::validateField()
         pFocus->setFocus();
         return false;
     };
-    const int nType = fieldTypeIndex(cmb_FieldTypes->currentText());
-    if (cmb_FieldTypes->currentIndex() == 0)
-        return refuse(tr("Please choose a field type."), cmb_FieldTypes);
-    if (lne_FieldLabel->text().trimmed().isEmpty())
-        return refuse(tr("Please choose a label for the field."), lne_FieldLabel);
-    if (lne_DeviceCategory->text().trimmed().isEmpty())
-        return refuse(tr("Please choose a device category."), lne_DeviceCategory);
+    const int nType = fieldTypeIndex(m_pForm->cmb_FieldTypes->currentText());
+    if (m_pForm->cmb_FieldTypes->currentIndex() == 0)
+        return refuse(tr("Please choose a field type."), m_pForm->cmb_FieldTypes);
+    if (m_pForm->lne_FieldLabel->text().trimmed().isEmpty())
+        return refuse(tr("Please choose a label for the field."), m_pForm->lne_FieldLabel);
+    if (m_pForm->lne_DeviceCategory->text().trimmed().isEmpty())
+        return refuse(tr("Please choose a device category."), m_pForm->lne_DeviceCategory);
     if (categoryExists())
-        return refuse(tr("This device category already exists.\nPlease choose another."), lne_DeviceCategory);
-    if (cmb_StoreIn->currentIndex() == 0)
-        return refuse(tr("Please choose a store-value-in field."), cmb_StoreIn);
+        return refuse(tr("This device category already exists.\nPlease choose another."), m_pForm->lne_DeviceCategory);
+    if (m_pForm->cmb_StoreIn->currentIndex() == 0)
+        return refuse(tr("Please choose a store-value-in field."), m_pForm->cmb_StoreIn);
     if (nType == 2 && choiceCount() == 0)
         return refuse(tr("Please add at least one choice value for the combobox."), m_pChoicesGrid);
     if (nType == 4 && choiceCount() < 2)
@@ -432,19 +435,19 @@ void ZlcCustFieldsView::OnSave()
         "UPDATE Clients_Custom SET Label = :Label, Type = :Type, Position = :Position,  Length = :Length, Mandatory = "
         ":Mandatory, Category = :Category, StoreIn = :StoreIn,  Laptop = :Laptop, Desktop = :Desktop, AllInOne = "
         ":AllInOne, Workstation = :Workstation,  TabletPC = :TabletPC, Server = :Server WHERE FieldID = :FieldID "));
-    query.bindValue(QStringLiteral(":Label"), lne_FieldLabel->text().trimmed());
-    query.bindValue(QStringLiteral(":Type"), fieldTypeIndex(cmb_FieldTypes->currentText()));
+    query.bindValue(QStringLiteral(":Label"), m_pForm->lne_FieldLabel->text().trimmed());
+    query.bindValue(QStringLiteral(":Type"), fieldTypeIndex(m_pForm->cmb_FieldTypes->currentText()));
     query.bindValue(QStringLiteral(":Position"), nPosition);
-    query.bindValue(QStringLiteral(":Length"), sbx_FieldLength->value());
-    query.bindValue(QStringLiteral(":Mandatory"), cbx_Mandatory->isChecked() ? 1 : 0);
-    query.bindValue(QStringLiteral(":Category"), lne_DeviceCategory->text().trimmed());
-    query.bindValue(QStringLiteral(":StoreIn"), cmb_StoreIn->currentIndex());
-    query.bindValue(QStringLiteral(":Laptop"), product(cbx_EnblLaptop));
-    query.bindValue(QStringLiteral(":Desktop"), product(cbx_EnblDesktop));
-    query.bindValue(QStringLiteral(":AllInOne"), product(cbx_EnblAllInOne));
-    query.bindValue(QStringLiteral(":Workstation"), product(cbx_EnblWorkst));
-    query.bindValue(QStringLiteral(":TabletPC"), product(cbx_EnblTabletPC));
-    query.bindValue(QStringLiteral(":Server"), product(cbx_EnblServer));
+    query.bindValue(QStringLiteral(":Length"), m_pForm->sbx_FieldLength->value());
+    query.bindValue(QStringLiteral(":Mandatory"), m_pForm->cbx_Mandatory->isChecked() ? 1 : 0);
+    query.bindValue(QStringLiteral(":Category"), m_pForm->lne_DeviceCategory->text().trimmed());
+    query.bindValue(QStringLiteral(":StoreIn"), m_pForm->cmb_StoreIn->currentIndex());
+    query.bindValue(QStringLiteral(":Laptop"), product(m_pForm->cbx_EnblLaptop));
+    query.bindValue(QStringLiteral(":Desktop"), product(m_pForm->cbx_EnblDesktop));
+    query.bindValue(QStringLiteral(":AllInOne"), product(m_pForm->cbx_EnblAllInOne));
+    query.bindValue(QStringLiteral(":Workstation"), product(m_pForm->cbx_EnblWorkst));
+    query.bindValue(QStringLiteral(":TabletPC"), product(m_pForm->cbx_EnblTabletPC));
+    query.bindValue(QStringLiteral(":Server"), product(m_pForm->cbx_EnblServer));
     query.bindValue(QStringLiteral(":FieldID"), m_nFieldId);
     // A failure keeps the field open, with its transaction: Save again or Cancel.
     if (!query.exec()) {
@@ -536,10 +539,10 @@ bool ZlcCustFieldsView::choiceButtonsReady()
 {
     if (m_nMode != Editing && m_nMode != Adding)
         return false;
-    if (cmb_StoreIn->currentIndex() == 0) {
+    if (m_pForm->cmb_StoreIn->currentIndex() == 0) {
         QMessageBox::information(this, tr("Stalwen Manager"),
                                  tr("Please choose a 'Store value in' destination column first."), QMessageBox::Ok);
-        cmb_StoreIn->setFocus();
+        m_pForm->cmb_StoreIn->setFocus();
         return false;
     }
     return true;
@@ -547,7 +550,7 @@ bool ZlcCustFieldsView::choiceButtonsReady()
 
 bool ZlcCustFieldsView::runChoiceDialog(quint32 nChoiceId, bool bLabelReadOnly)
 {
-    const int nStoreIn = cmb_StoreIn->currentIndex();
+    const int nStoreIn = m_pForm->cmb_StoreIn->currentIndex();
     auto *pDialog = new ZlcCustFieldChoiceDlg(this, m_nFieldId, nChoiceId, kStoreInMaxLength[nStoreIn],
                                               bLabelReadOnly, m_own.name());
     const bool bAccepted = pDialog->exec() == QDialog::Accepted;
@@ -557,7 +560,7 @@ bool ZlcCustFieldsView::runChoiceDialog(quint32 nChoiceId, bool bLabelReadOnly)
 
 void ZlcCustFieldsView::OnAddChoice()
 {
-    const int nType = fieldTypeIndex(cmb_FieldTypes->currentText());
+    const int nType = fieldTypeIndex(m_pForm->cmb_FieldTypes->currentText());
     if ((nType != 2 && nType != 4) || !choiceButtonsReady())
         return;
     if (nType == 4 && choiceCount() >= kMaxRadioChoices) {
@@ -588,7 +591,7 @@ void ZlcCustFieldsView::OnEditChoice()
 
 void ZlcCustFieldsView::OnDelChoice()
 {
-    const int nType = fieldTypeIndex(cmb_FieldTypes->currentText());
+    const int nType = fieldTypeIndex(m_pForm->cmb_FieldTypes->currentText());
     const int nRow = m_pChoicesView->focusedRow();
     if ((m_nMode != Editing && m_nMode != Adding) || (nType != 2 && nType != 4) || nRow < 0)
         return;

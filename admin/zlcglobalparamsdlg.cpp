@@ -1,6 +1,7 @@
 // The global parameters dialog: its form, its two lists and the editing of
 // the focused parameter.
 #include "admin/zlcglobalparamsdlg.h"
+#include "admin/zlcglobalparamsdlg_p.h"
 
 #include "admin/maindialogframe.h"
 #include "core/zlcglobal.h"
@@ -89,17 +90,18 @@ void showReadOnlyText(GridTableView *pView, const QString &sField, const QString
 
 } // namespace
 
-ZlcGlobalParamsDLg::ZlcGlobalParamsDLg(QWidget *pParent) : QDialog(pParent)
+ZlcGlobalParamsDLg::ZlcGlobalParamsDLg(QWidget *pParent)
+    : QDialog(pParent), m_pForm(std::make_unique<Form>())
 {
     buildForm();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(tr("Global parameters"));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
 
-    cmb_AutoLoginUser->clear();
-    cmb_AutoLoginUser->lineEdit()->setReadOnly(true);
+    m_pForm->cmb_AutoLoginUser->clear();
+    m_pForm->cmb_AutoLoginUser->lineEdit()->setReadOnly(true);
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    btn_DoubleAuditing->setEnabled(!(pGlobal && pGlobal->doubleAuditing()));
+    m_pForm->btn_DoubleAuditing->setEnabled(!(pGlobal && pGlobal->doubleAuditing()));
 
     // Before the first select, so that a new row is listed at once.
     ensureParamRow(QStringLiteral("AssetTagWarning"), 0, QStringLiteral("0"), QStringLiteral("PCX,HWX,MBX"));
@@ -113,10 +115,12 @@ ZlcGlobalParamsDLg::ZlcGlobalParamsDLg(QWidget *pParent) : QDialog(pParent)
 
     m_pAdvShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), this);
     connect(m_pAdvShortcut, &QShortcut::activated, this, &ZlcGlobalParamsDLg::OnAdvShortcutActivated);
-    connect(btn_DoubleAuditing, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSetParamDoubleAudit);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSave);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pForm->btn_DoubleAuditing, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSetParamDoubleAudit);
+    connect(m_pForm->btn_Save, &QPushButton::clicked, this, &ZlcGlobalParamsDLg::OnSave);
+    connect(m_pForm->btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+ZlcGlobalParamsDLg::~ZlcGlobalParamsDLg() = default;
 
 // ---- the form -------------------------------------------------------------
 
@@ -124,31 +128,31 @@ void ZlcGlobalParamsDLg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcGlobalParamsDLg"));
     auto *pOuter = new QVBoxLayout(this);
-    frm_Main = mainDialogFrame(this);
-    pOuter->addWidget(frm_Main, 1);
-    auto *pLayout = new QVBoxLayout(frm_Main);
+    m_pForm->frm_Main = mainDialogFrame(this);
+    pOuter->addWidget(m_pForm->frm_Main, 1);
+    auto *pLayout = new QVBoxLayout(m_pForm->frm_Main);
 
     auto *pWarning = new QHBoxLayout();
-    pWarning->addWidget(colouredLabel(frm_Main, "lbl_String", tr("WARNING:"), "color: #DF0101;"), 0, Qt::AlignTop);
-    QLabel *pText = zlxNamedWidget<QLabel>(frm_Main, "label_2",
+    pWarning->addWidget(colouredLabel(m_pForm->frm_Main, "lbl_String", tr("WARNING:"), "color: #DF0101;"), 0, Qt::AlignTop);
+    QLabel *pText = zlxNamedWidget<QLabel>(m_pForm->frm_Main, "label_2",
                                tr("The parameters that can be customized on this window alter the behaviour of the "
                                   "Kelvaro Stalwen for ALL USERS of the system. Make sure that you fully understand "
                                   "the purpose of every setting before you change it."));
     pText->setWordWrap(true);
     pWarning->addWidget(pText, 1);
     pLayout->addLayout(pWarning);
-    pLayout->addWidget(buildParamsPart(frm_Main), 3);
-    pLayout->addWidget(buildFieldsPart(frm_Main), 2);
+    pLayout->addWidget(buildParamsPart(m_pForm->frm_Main), 3);
+    pLayout->addWidget(buildFieldsPart(m_pForm->frm_Main), 2);
 
     auto *pButtons = new QHBoxLayout();
-    btn_DoubleAuditing =
-        zlxNamedTextButton(frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
-    pButtons->addWidget(btn_DoubleAuditing);
+    m_pForm->btn_DoubleAuditing =
+        zlxNamedTextButton(m_pForm->frm_Main, "btn_DoubleAuditing", tr("Activate double-auditing for refurbished units"));
+    pButtons->addWidget(m_pForm->btn_DoubleAuditing);
     pButtons->addStretch(1);
-    btn_Save = zlxNamedTextButton(frm_Main, "btn_Save", tr("Save"));
-    btn_Cancel = zlxNamedTextButton(frm_Main, "btn_Cancel", tr("Cancel"));
-    pButtons->addWidget(btn_Save);
-    pButtons->addWidget(btn_Cancel);
+    m_pForm->btn_Save = zlxNamedTextButton(m_pForm->frm_Main, "btn_Save", tr("Save"));
+    m_pForm->btn_Cancel = zlxNamedTextButton(m_pForm->frm_Main, "btn_Cancel", tr("Cancel"));
+    pButtons->addWidget(m_pForm->btn_Save);
+    pButtons->addWidget(m_pForm->btn_Cancel);
     pLayout->addLayout(pButtons);
 
     // The Part's size is where the dialog starts; wider fonts may need more.
@@ -162,28 +166,28 @@ QFrame *ZlcGlobalParamsDLg::buildParamsPart(QWidget *pParent)
     auto *pLayout = new QGridLayout(pPart);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_GlobalParams", tr("GLOBAL PARAMETERS"), "color: #0063B1"), 0, 0, 1, 2);
-    frm_TblClientsParams = zlxNamedWidget<QFrame>(pPart, "frm_TblClientsParams");
-    m_pParamsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblClientsParams, "grd_ClientsParams");
-    pLayout->addWidget(frm_TblClientsParams, 1, 0);
+    m_pForm->frm_TblClientsParams = zlxNamedWidget<QFrame>(pPart, "frm_TblClientsParams");
+    m_pParamsGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_TblClientsParams, "grd_ClientsParams");
+    pLayout->addWidget(m_pForm->frm_TblClientsParams, 1, 0);
 
     QFrame *pEditors = zlxNamedWidget<QFrame>(pPart, "frm_ParamValue");
     auto *pEditLayout = new QGridLayout(pEditors);
-    chk_Enable = zlxNamedWidget<QCheckBox>(pEditors, "chk_Enable", tr("Enable"));
-    pEditLayout->addWidget(chk_Enable, 0, 0, 1, 2);
-    lne_Value = new QLineEdit(pEditors);
-    lne_Value->setObjectName(QStringLiteral("lne_Value"));
+    m_pForm->chk_Enable = zlxNamedWidget<QCheckBox>(pEditors, "chk_Enable", tr("Enable"));
+    pEditLayout->addWidget(m_pForm->chk_Enable, 0, 0, 1, 2);
+    m_pForm->lne_Value = new QLineEdit(pEditors);
+    m_pForm->lne_Value->setObjectName(QStringLiteral("lne_Value"));
     QLabel *pValue = zlxNamedWidget<QLabel>(pEditors, "lbl_Value", tr("Value"));
-    pValue->setBuddy(lne_Value);
+    pValue->setBuddy(m_pForm->lne_Value);
     pEditLayout->addWidget(pValue, 1, 0);
-    pEditLayout->addWidget(lne_Value, 1, 1);
-    cmb_AutoLoginUser = new QComboBox(pEditors);
-    cmb_AutoLoginUser->setObjectName(QStringLiteral("cmb_AutoLoginUser"));
-    cmb_AutoLoginUser->setEditable(true);
-    cmb_AutoLoginUser->setInsertPolicy(QComboBox::NoInsert);
+    pEditLayout->addWidget(m_pForm->lne_Value, 1, 1);
+    m_pForm->cmb_AutoLoginUser = new QComboBox(pEditors);
+    m_pForm->cmb_AutoLoginUser->setObjectName(QStringLiteral("cmb_AutoLoginUser"));
+    m_pForm->cmb_AutoLoginUser->setEditable(true);
+    m_pForm->cmb_AutoLoginUser->setInsertPolicy(QComboBox::NoInsert);
     QLabel *pUser = zlxNamedWidget<QLabel>(pEditors, "lbl_AutoLoginUser", tr("User:"));
-    pUser->setBuddy(cmb_AutoLoginUser);
+    pUser->setBuddy(m_pForm->cmb_AutoLoginUser);
     pEditLayout->addWidget(pUser, 2, 0);
-    pEditLayout->addWidget(cmb_AutoLoginUser, 2, 1);
+    pEditLayout->addWidget(m_pForm->cmb_AutoLoginUser, 2, 1);
     pEditLayout->setColumnStretch(1, 1);
     pEditLayout->setRowStretch(3, 1);
     pLayout->addWidget(pEditors, 1, 1);
@@ -198,9 +202,9 @@ QFrame *ZlcGlobalParamsDLg::buildFieldsPart(QWidget *pParent)
     auto *pLayout = new QVBoxLayout(pPart);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(colouredLabel(pPart, "lbl_FieldEdition", tr("FIELD EDITION MODES"), "color: #0063B1"));
-    frm_TblFieldEdition = zlxNamedWidget<QFrame>(pPart, "frm_TblFieldEdition");
-    m_pFieldsGrid = ZlxQtitanGridCfg::createGridIn(frm_TblFieldEdition, "grd_FieldEdition");
-    pLayout->addWidget(frm_TblFieldEdition, 1);
+    m_pForm->frm_TblFieldEdition = zlxNamedWidget<QFrame>(pPart, "frm_TblFieldEdition");
+    m_pFieldsGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_TblFieldEdition, "grd_FieldEdition");
+    pLayout->addWidget(m_pForm->frm_TblFieldEdition, 1);
     return pPart;
 }
 
@@ -262,10 +266,10 @@ void ZlcGlobalParamsDLg::fillUserList()
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (query.exec(QStringLiteral("SELECT Username FROM Users ORDER BY Username"))) {
         while (query.next())
-            cmb_AutoLoginUser->insertItem(0, query.value(0).toString());
+            m_pForm->cmb_AutoLoginUser->insertItem(0, query.value(0).toString());
     }
-    cmb_AutoLoginUser->insertItem(0, QString());
-    cmb_AutoLoginUser->setCurrentIndex(0);
+    m_pForm->cmb_AutoLoginUser->insertItem(0, QString());
+    m_pForm->cmb_AutoLoginUser->setCurrentIndex(0);
 }
 
 bool ZlcGlobalParamsDLg::ensureParamRow(const QString &sName, int nType, const QString &sData,
@@ -313,14 +317,14 @@ void ZlcGlobalParamsDLg::setParamValue(int nModelRow, int nColumn, const QVarian
 void ZlcGlobalParamsDLg::connectEditors(bool bConnect)
 {
     if (bConnect) {
-        connect(chk_Enable, &QCheckBox::toggled, this, &ZlcGlobalParamsDLg::OnEnabledSet);
-        connect(lne_Value, &QLineEdit::editingFinished, this, &ZlcGlobalParamsDLg::OnValueSet);
-        connect(cmb_AutoLoginUser, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        connect(m_pForm->chk_Enable, &QCheckBox::toggled, this, &ZlcGlobalParamsDLg::OnEnabledSet);
+        connect(m_pForm->lne_Value, &QLineEdit::editingFinished, this, &ZlcGlobalParamsDLg::OnValueSet);
+        connect(m_pForm->cmb_AutoLoginUser, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &ZlcGlobalParamsDLg::OnUserSet);
     } else {
-        disconnect(chk_Enable, nullptr, this, nullptr);
-        disconnect(lne_Value, nullptr, this, nullptr);
-        disconnect(cmb_AutoLoginUser, nullptr, this, nullptr);
+        disconnect(m_pForm->chk_Enable, nullptr, this, nullptr);
+        disconnect(m_pForm->lne_Value, nullptr, this, nullptr);
+        disconnect(m_pForm->cmb_AutoLoginUser, nullptr, this, nullptr);
     }
 }
 
@@ -333,27 +337,27 @@ void ZlcGlobalParamsDLg::OnLoadParam(int oldRowIndex, int newRowIndex)
     connectEditors(false);
     const QString sName = nRow < 0 ? QString() : paramName(nRow);
     if (sName == QLatin1String("CustomFields"))
-        chk_Enable->setChecked(paramValue(nRow, ColData).toString() == QLatin1String("1"));
+        m_pForm->chk_Enable->setChecked(paramValue(nRow, ColData).toString() == QLatin1String("1"));
     else if (sName == QLatin1String("ImageIDToVersion") || sName == QLatin1String("PinPkgToUser"))
-        chk_Enable->setChecked(paramValue(nRow, ColData).toInt() == 1);
+        m_pForm->chk_Enable->setChecked(paramValue(nRow, ColData).toInt() == 1);
     else
-        chk_Enable->setChecked(nRow >= 0 && paramValue(nRow, ColType).toInt() > 0);
+        m_pForm->chk_Enable->setChecked(nRow >= 0 && paramValue(nRow, ColType).toInt() > 0);
 
     const NumericRule *pRule = numericRule(sName);
     if (sName == kAutoLoginUser) {
-        cmb_AutoLoginUser->setCurrentIndex(cmb_AutoLoginUser->findText(
+        m_pForm->cmb_AutoLoginUser->setCurrentIndex(m_pForm->cmb_AutoLoginUser->findText(
             paramValue(nRow, ColData).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-        lne_Value->setText(QStringLiteral("0"));
+        m_pForm->lne_Value->setText(QStringLiteral("0"));
     } else {
-        cmb_AutoLoginUser->setCurrentIndex(0);
-        lne_Value->setText(pRule ? QString::number(paramValue(nRow, ColData).toString().toUInt(nullptr, 10))
+        m_pForm->cmb_AutoLoginUser->setCurrentIndex(0);
+        m_pForm->lne_Value->setText(pRule ? QString::number(paramValue(nRow, ColData).toString().toUInt(nullptr, 10))
                                  : QStringLiteral("0"));
     }
     if (pRule) {
         // The old validator goes with the next one; the box keeps only one.
-        delete lne_Value->validator();
-        lne_Value->setValidator(new QIntValidator(pRule->nMinimum, pRule->nMaximum, lne_Value));
-        lne_Value->setMaxLength(pRule->nLength);
+        delete m_pForm->lne_Value->validator();
+        m_pForm->lne_Value->setValidator(new QIntValidator(pRule->nMinimum, pRule->nMaximum, m_pForm->lne_Value));
+        m_pForm->lne_Value->setMaxLength(pRule->nLength);
     }
     updateParamControls();
     connectEditors(true);
@@ -363,8 +367,8 @@ void ZlcGlobalParamsDLg::updateParamControls()
 {
     const int nRow = focusedModelRow();
     const QString sName = nRow < 0 ? QString() : paramName(nRow);
-    lne_Value->setEnabled(chk_Enable->isChecked() && numericRule(sName));
-    cmb_AutoLoginUser->setEnabled(chk_Enable->isChecked() && sName == kAutoLoginUser);
+    m_pForm->lne_Value->setEnabled(m_pForm->chk_Enable->isChecked() && numericRule(sName));
+    m_pForm->cmb_AutoLoginUser->setEnabled(m_pForm->chk_Enable->isChecked() && sName == kAutoLoginUser);
 }
 
 void ZlcGlobalParamsDLg::OnEnabledSet(bool bToggleOn)
@@ -375,18 +379,18 @@ void ZlcGlobalParamsDLg::OnEnabledSet(bool bToggleOn)
     const QString sName = paramName(nRow);
     if (bToggleOn && sName == kQuickLogin) {
         if (hasSharedPasswords()) {
-            chk_Enable->setChecked(false);
+            m_pForm->chk_Enable->setChecked(false);
             return;
         }
         if (isParamEnabled(kAutoLoginUser)) {
             tell(tr("The parameter AutoLogin must be disabled before you can enable QuickLogin"));
-            chk_Enable->setChecked(false);
+            m_pForm->chk_Enable->setChecked(false);
             return;
         }
     }
     if (bToggleOn && sName == kAutoLoginUser && isParamEnabled(kQuickLogin)) {
         tell(tr("The parameter QuickLogin must be disabled before you can enable AutoLogin"));
-        chk_Enable->setChecked(false);
+        m_pForm->chk_Enable->setChecked(false);
         return;
     }
     setParamValue(nRow, ColType, bToggleOn ? (sName == kAutoLoginUser ? 3 : 1) : 0);
@@ -396,7 +400,7 @@ void ZlcGlobalParamsDLg::OnEnabledSet(bool bToggleOn)
     } else {
         setParamValue(nRow, ColData, bToggleOn ? 1 : 0);
         if (numericRule(sName))
-            lne_Value->setText(bToggleOn ? QStringLiteral("1") : QStringLiteral("0"));
+            m_pForm->lne_Value->setText(bToggleOn ? QStringLiteral("1") : QStringLiteral("0"));
     }
     updateParamControls();
 }
@@ -405,14 +409,14 @@ void ZlcGlobalParamsDLg::OnValueSet()
 {
     const int nRow = focusedModelRow();
     if (nRow >= 0)
-        setParamValue(nRow, ColData, lne_Value->text().toUInt(nullptr, 10));
+        setParamValue(nRow, ColData, m_pForm->lne_Value->text().toUInt(nullptr, 10));
 }
 
 void ZlcGlobalParamsDLg::OnUserSet()
 {
     const int nRow = focusedModelRow();
     if (nRow >= 0)
-        setParamValue(nRow, ColData, cmb_AutoLoginUser->currentText());
+        setParamValue(nRow, ColData, m_pForm->cmb_AutoLoginUser->currentText());
 }
 
 bool ZlcGlobalParamsDLg::isParamEnabled(const QString &sName) const

@@ -6,11 +6,9 @@
 #include <QString>
 #include <QVariant>
 
-class QCheckBox;
-class QComboBox;
+#include <memory>
+
 class QFrame;
-class QLineEdit;
-class QPushButton;
 class QShortcut;
 class QSqlTableModel;
 class QStandardItemModel;
@@ -33,6 +31,7 @@ class ZlcGlobalParamsDLg : public QDialog
     Q_OBJECT
 public:
     explicit ZlcGlobalParamsDLg(QWidget *pParent);
+    ~ZlcGlobalParamsDLg() override;
 
 signals:
     // After a successful save, before the dialog closes.
@@ -48,6 +47,7 @@ public slots:
     void OnSave();
 
 private:
+    struct Form;
     // the form and the lists
     void buildForm();
     QFrame *buildParamsPart(QWidget *pParent);
@@ -86,13 +86,5 @@ private:
     QStandardItemModel *m_pModeList = nullptr;
     QShortcut *m_pAdvShortcut = nullptr;
 
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_TblClientsParams = nullptr;
-    QFrame *frm_TblFieldEdition = nullptr;
-    QCheckBox *chk_Enable = nullptr;
-    QLineEdit *lne_Value = nullptr;
-    QComboBox *cmb_AutoLoginUser = nullptr;
-    QPushButton *btn_DoubleAuditing = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

@@ -2,6 +2,7 @@
 // the database at once (the double-auditing switch and the advanced
 // commands).
 #include "admin/zlcglobalparamsdlg.h"
+#include "admin/zlcglobalparamsdlg_p.h"
 
 #include "admin/zlcadvcommandsdlg.h"
 #include "admin/zlcdoubleauditing.h"
@@ -26,7 +27,7 @@ enum ParamColumn { ColId = 0, ColType = 2, ColData = 3 };
 void ZlcGlobalParamsDLg::OnSave()
 {
     // An edit still open in the value box finishes and reaches the model.
-    btn_Save->setFocus();
+    m_pForm->btn_Save->setFocus();
     if (!checkAutoLoginUser())
         return;
     QString sError;
@@ -103,7 +104,7 @@ void ZlcGlobalParamsDLg::OnSetParamDoubleAudit()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    btn_DoubleAuditing->setEnabled(false);
+    m_pForm->btn_DoubleAuditing->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     ZlcDoubleAuditing switchOver(ZlcGlobal::sharedDatabase());

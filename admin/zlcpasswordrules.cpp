@@ -1,6 +1,7 @@
 #include "admin/zlcpasswordrules.h"
 
 #include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -47,7 +48,7 @@ bool passwordInUse(const QString &sPassword, const QString &sUserName)
     if (!query.prepare(
             QStringLiteral("SELECT COUNT(*) FROM Users WHERE Password = :Password AND UserName <> :UserName")))
         return false;
-    query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
+    query.bindValue(QStringLiteral(":Password"), ZlcUsers::passwordHash(sPassword));
     query.bindValue(QStringLiteral(":UserName"), sUserName);
     if (!query.exec() || !query.next())
         return false;

@@ -126,7 +126,7 @@ bool ZlcPwdDlg::validateInput()
     const QString sConfirm = lne_ConfPwd->text();
     if (sCurrent.isEmpty())
         return refuse(tr("Current password is empty !\nPlease type in your current password"), lne_CurrPwd);
-    if (ZlcGlobal::passwordHash(sCurrent) != pEntry->passwordHash())
+    if (ZlcUsers::passwordHash(sCurrent) != pEntry->passwordHash())
         return refuse(tr("Current password does not match password you used to Login !\n"
                          "Please type in your current password"),
                       lne_CurrPwd);

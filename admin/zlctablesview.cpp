@@ -163,8 +163,29 @@ void lockTyping(QComboBox *pCombo)
 
 } // namespace
 
+struct ZlcTablesView::Form
+{
+    QFrame *frm_Options = nullptr;
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_ErrCodeCombos = nullptr;
+    QLabel *lbl_Table = nullptr;
+    QComboBox *cmb_TableName = nullptr;
+    QLabel *lbl_Client = nullptr;
+    QComboBox *cmb_Client = nullptr;
+    QLabel *lbl_Area = nullptr;
+    QComboBox *cmb_Area = nullptr;
+    QLabel *lbl_Owner = nullptr;
+    QComboBox *cmb_Owners = nullptr;
+    QPushButton *btn_AddRow = nullptr;
+    QPushButton *btn_RemRow = nullptr;
+    QPushButton *btn_Refresh = nullptr;
+    QPushButton *btn_SyncOrvane = nullptr;
+    QPushButton *btn_ImpErrCodes = nullptr;
+    QPushButton *btn_ExpErrCodes = nullptr;
+};
+
 ZlcTablesView::ZlcTablesView(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_pForm(std::make_unique<Form>())
 {
     Q_INIT_RESOURCE(zlcmain);
     Q_INIT_RESOURCE(zlcadmin);
@@ -173,34 +194,34 @@ ZlcTablesView::ZlcTablesView(QWidget *parent)
     m_bRowPending = false;
     m_pProgress = nullptr;
 
-    lockTyping(cmb_TableName);
-    lockTyping(cmb_Client);
-    lockTyping(cmb_Area);
-    for (QWidget *pWidget : {static_cast<QWidget *>(frm_ErrCodeCombos), static_cast<QWidget *>(btn_ExpErrCodes),
-                             static_cast<QWidget *>(btn_ImpErrCodes), static_cast<QWidget *>(lbl_Owner),
-                             static_cast<QWidget *>(cmb_Owners), static_cast<QWidget *>(btn_SyncOrvane)})
+    lockTyping(m_pForm->cmb_TableName);
+    lockTyping(m_pForm->cmb_Client);
+    lockTyping(m_pForm->cmb_Area);
+    for (QWidget *pWidget : {static_cast<QWidget *>(m_pForm->frm_ErrCodeCombos), static_cast<QWidget *>(m_pForm->btn_ExpErrCodes),
+                             static_cast<QWidget *>(m_pForm->btn_ImpErrCodes), static_cast<QWidget *>(m_pForm->lbl_Owner),
+                             static_cast<QWidget *>(m_pForm->cmb_Owners), static_cast<QWidget *>(m_pForm->btn_SyncOrvane)})
         pWidget->hide();
 
     fillTableList();
     // Nothing is loaded at start.
-    cmb_TableName->setCurrentIndex(0);
-    connect(cmb_TableName, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    m_pForm->cmb_TableName->setCurrentIndex(0);
+    connect(m_pForm->cmb_TableName, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcTablesView::OnTableNameCurrentIndexChanged);
 
     m_pGridCfg = new ZlxQtitanGridCfg(this);
-    m_pGrid = new Grid(frm_Main);
+    m_pGrid = new Grid(m_pForm->frm_Main);
     m_pGrid->setObjectName(QStringLiteral("grd_Table"));
     m_pGrid->setViewType(Grid::TableView);
     m_pView = m_pGrid->tableView();
     ZlxQtitanGridCfg::setupGridOptions(m_pView, false, true, true);
     ZlxQtitanGridCfg::applyGridPalette(m_pView);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcTablesView::currentChanged);
-    frm_Main->layout()->addWidget(m_pGrid);
+    m_pForm->frm_Main->layout()->addWidget(m_pGrid);
 
     buildFilterModels();
     connectButtons();
-    btn_AddRow->setEnabled(false);
-    btn_RemRow->setEnabled(false);
+    m_pForm->btn_AddRow->setEnabled(false);
+    m_pForm->btn_RemRow->setEnabled(false);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcTablesView::OnFocusRowChanged);
 }
 
@@ -219,55 +240,55 @@ void ZlcTablesView::buildForm()
     auto *pLayout = new QGridLayout(this);
     pLayout->setSpacing(6);
 
-    frm_Options = zlxNamedWidget<QFrame>(this, "frm_Options");
-    frm_Options->setMinimumHeight(31);
-    auto *pOptions = new QHBoxLayout(frm_Options);
+    m_pForm->frm_Options = zlxNamedWidget<QFrame>(this, "frm_Options");
+    m_pForm->frm_Options->setMinimumHeight(31);
+    auto *pOptions = new QHBoxLayout(m_pForm->frm_Options);
     pOptions->setSpacing(6);
     pOptions->setContentsMargins(4, 1, 4, 1);
-    lbl_Table = zlxNamedWidget<QLabel>(frm_Options, "lbl_Table", tr("Table name:"));
-    cmb_TableName = namedCombo(frm_Options, "cmb_TableName", 200);
-    cmb_TableName->setMaxVisibleItems(15);
-    pOptions->addWidget(lbl_Table);
-    pOptions->addWidget(cmb_TableName);
+    m_pForm->lbl_Table = zlxNamedWidget<QLabel>(m_pForm->frm_Options, "lbl_Table", tr("Table name:"));
+    m_pForm->cmb_TableName = namedCombo(m_pForm->frm_Options, "cmb_TableName", 200);
+    m_pForm->cmb_TableName->setMaxVisibleItems(15);
+    pOptions->addWidget(m_pForm->lbl_Table);
+    pOptions->addWidget(m_pForm->cmb_TableName);
 
-    frm_ErrCodeCombos = zlxNamedWidget<QFrame>(frm_Options, "frm_ErrCodeCombos");
-    auto *pCombos = new QHBoxLayout(frm_ErrCodeCombos);
+    m_pForm->frm_ErrCodeCombos = zlxNamedWidget<QFrame>(m_pForm->frm_Options, "frm_ErrCodeCombos");
+    auto *pCombos = new QHBoxLayout(m_pForm->frm_ErrCodeCombos);
     pCombos->setContentsMargins(0, 0, 0, 0);
-    lbl_Client = zlxNamedWidget<QLabel>(frm_ErrCodeCombos, "lbl_Client", tr("Clients:"));
-    cmb_Client = namedCombo(frm_ErrCodeCombos, "cmb_Client", 200);
-    lbl_Area = zlxNamedWidget<QLabel>(frm_ErrCodeCombos, "lbl_Area", tr("Area:"));
-    cmb_Area = namedCombo(frm_ErrCodeCombos, "cmb_Area", 200);
-    for (QWidget *pWidget : {static_cast<QWidget *>(lbl_Client), static_cast<QWidget *>(cmb_Client),
-                             static_cast<QWidget *>(lbl_Area), static_cast<QWidget *>(cmb_Area)})
+    m_pForm->lbl_Client = zlxNamedWidget<QLabel>(m_pForm->frm_ErrCodeCombos, "lbl_Client", tr("Clients:"));
+    m_pForm->cmb_Client = namedCombo(m_pForm->frm_ErrCodeCombos, "cmb_Client", 200);
+    m_pForm->lbl_Area = zlxNamedWidget<QLabel>(m_pForm->frm_ErrCodeCombos, "lbl_Area", tr("Area:"));
+    m_pForm->cmb_Area = namedCombo(m_pForm->frm_ErrCodeCombos, "cmb_Area", 200);
+    for (QWidget *pWidget : {static_cast<QWidget *>(m_pForm->lbl_Client), static_cast<QWidget *>(m_pForm->cmb_Client),
+                             static_cast<QWidget *>(m_pForm->lbl_Area), static_cast<QWidget *>(m_pForm->cmb_Area)})
         pCombos->addWidget(pWidget);
-    pOptions->addWidget(frm_ErrCodeCombos);
+    pOptions->addWidget(m_pForm->frm_ErrCodeCombos);
 
-    lbl_Owner = zlxNamedWidget<QLabel>(frm_Options, "lbl_Owner", tr("Owner:"));
-    cmb_Owners = namedCombo(frm_Options, "cmb_Owners", 150);
-    pOptions->addWidget(lbl_Owner);
-    pOptions->addWidget(cmb_Owners);
+    m_pForm->lbl_Owner = zlxNamedWidget<QLabel>(m_pForm->frm_Options, "lbl_Owner", tr("Owner:"));
+    m_pForm->cmb_Owners = namedCombo(m_pForm->frm_Options, "cmb_Owners", 150);
+    pOptions->addWidget(m_pForm->lbl_Owner);
+    pOptions->addWidget(m_pForm->cmb_Owners);
 
-    btn_AddRow = zlxNamedIconButton(frm_Options, "btn_AddRow", ":/btns/add.png", QString());
-    btn_RemRow = zlxNamedIconButton(frm_Options, "btn_RemRow", ":/btns/rem.png", QString());
-    btn_Refresh = zlxNamedIconButton(frm_Options, "btn_Refresh", ":/btns/refresh.png",
+    m_pForm->btn_AddRow = zlxNamedIconButton(m_pForm->frm_Options, "btn_AddRow", ":/btns/add.png", QString());
+    m_pForm->btn_RemRow = zlxNamedIconButton(m_pForm->frm_Options, "btn_RemRow", ":/btns/rem.png", QString());
+    m_pForm->btn_Refresh = zlxNamedIconButton(m_pForm->frm_Options, "btn_Refresh", ":/btns/refresh.png",
                                   tr("Refresh data for the selected table"));
-    btn_SyncOrvane = new QPushButton(tr("Synchronize from Kelvaro Orvane"), frm_Options);
-    btn_SyncOrvane->setObjectName(QStringLiteral("btn_SyncOrvane"));
-    btn_SyncOrvane->setMinimumSize(250, 22);
-    btn_SyncOrvane->setToolTip(tr("Synchronize the selected owner's error codes with Kelvaro Orvane"));
-    btn_ImpErrCodes = zlxNamedIconButton(frm_Options, "btn_ImpErrCodes", ":/btns/import.png",
+    m_pForm->btn_SyncOrvane = new QPushButton(tr("Synchronize from Kelvaro Orvane"), m_pForm->frm_Options);
+    m_pForm->btn_SyncOrvane->setObjectName(QStringLiteral("btn_SyncOrvane"));
+    m_pForm->btn_SyncOrvane->setMinimumSize(250, 22);
+    m_pForm->btn_SyncOrvane->setToolTip(tr("Synchronize the selected owner's error codes with Kelvaro Orvane"));
+    m_pForm->btn_ImpErrCodes = zlxNamedIconButton(m_pForm->frm_Options, "btn_ImpErrCodes", ":/btns/import.png",
                                       tr("Import error codes from an Excel file"));
-    btn_ExpErrCodes = zlxNamedIconButton(frm_Options, "btn_ExpErrCodes", ":/btns/export.png",
+    m_pForm->btn_ExpErrCodes = zlxNamedIconButton(m_pForm->frm_Options, "btn_ExpErrCodes", ":/btns/export.png",
                                       tr("Export error codes to an Excel file"));
-    for (QWidget *pWidget : {btn_AddRow, btn_RemRow, btn_Refresh, btn_SyncOrvane, btn_ImpErrCodes, btn_ExpErrCodes})
+    for (QWidget *pWidget : {m_pForm->btn_AddRow, m_pForm->btn_RemRow, m_pForm->btn_Refresh, m_pForm->btn_SyncOrvane, m_pForm->btn_ImpErrCodes, m_pForm->btn_ExpErrCodes})
         pOptions->addWidget(pWidget);
     pOptions->addStretch(1);
-    pLayout->addWidget(frm_Options, 0, 0);
+    pLayout->addWidget(m_pForm->frm_Options, 0, 0);
 
-    frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
-    auto *pMain = new QVBoxLayout(frm_Main);
+    m_pForm->frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
+    auto *pMain = new QVBoxLayout(m_pForm->frm_Main);
     pMain->setContentsMargins(0, 0, 0, 0);
-    pLayout->addWidget(frm_Main, 1, 0);
+    pLayout->addWidget(m_pForm->frm_Main, 1, 0);
     pLayout->setRowStretch(1, 1);
 }
 
@@ -279,12 +300,12 @@ bool ZlcTablesView::tableExists(const QString &sTable) const
 
 void ZlcTablesView::fillTableList()
 {
-    cmb_TableName->addItem(QString());
-    cmb_TableName->addItem(tr(kDefectCodes));
+    m_pForm->cmb_TableName->addItem(QString());
+    m_pForm->cmb_TableName->addItem(tr(kDefectCodes));
     for (const ShownTable &table : kTables) {
         if (table.bOptional && !tableExists(QLatin1String(table.pTable)))
             continue;
-        cmb_TableName->addItem(tr(table.pShown));
+        m_pForm->cmb_TableName->addItem(tr(table.pShown));
     }
     addCustomTables();
 }
@@ -294,34 +315,34 @@ void ZlcTablesView::addCustomTables()
     const QStringList tables = ZlcGlobal::sharedDatabase().tables(QSql::Tables);
     for (const QString &table : tables)
         if (table.startsWith(QLatin1String(kCustomPrefix)))
-            cmb_TableName->addItem(table);
+            m_pForm->cmb_TableName->addItem(table);
 }
 
 void ZlcTablesView::buildFilterModels()
 {
     m_pClientsModel = createClientKindsModel(this);
-    cmb_Client->clear();
-    cmb_Client->setModel(m_pClientsModel);
-    cmb_Client->setModelColumn(1);
-    connect(cmb_Client, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcTablesView::OnFilterChanged);
+    m_pForm->cmb_Client->clear();
+    m_pForm->cmb_Client->setModel(m_pClientsModel);
+    m_pForm->cmb_Client->setModelColumn(1);
+    connect(m_pForm->cmb_Client, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcTablesView::OnFilterChanged);
 
     m_pAreasModel = new QSqlQueryModel(this);
     m_pAreasModel->setQuery(QStringLiteral("SELECT '' AS Area, '' AS AreaName UNION SELECT DISTINCT Area, AreaName "
                                            "FROM Clients_Errors ORDER BY AreaName"),
                             ZlcGlobal::sharedDatabase());
-    cmb_Area->setModel(m_pAreasModel);
-    cmb_Area->setModelColumn(1);
-    connect(cmb_Area, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcTablesView::OnFilterChanged);
+    m_pForm->cmb_Area->setModel(m_pAreasModel);
+    m_pForm->cmb_Area->setModelColumn(1);
+    connect(m_pForm->cmb_Area, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZlcTablesView::OnFilterChanged);
 }
 
 void ZlcTablesView::connectButtons()
 {
-    connect(btn_AddRow, &QPushButton::clicked, this, &ZlcTablesView::OnInsertRow);
-    connect(btn_RemRow, &QPushButton::clicked, this, &ZlcTablesView::OnDelRow);
-    connect(btn_Refresh, &QPushButton::clicked, this, &ZlcTablesView::OnRefresh);
-    connect(btn_ExpErrCodes, &QPushButton::clicked, this, &ZlcTablesView::OnExportErrorCodes);
-    connect(btn_ImpErrCodes, &QPushButton::clicked, this, &ZlcTablesView::OnImportErrorCodes);
-    connect(btn_SyncOrvane, &QPushButton::clicked, this, &ZlcTablesView::OnSyncOrvane);
+    connect(m_pForm->btn_AddRow, &QPushButton::clicked, this, &ZlcTablesView::OnInsertRow);
+    connect(m_pForm->btn_RemRow, &QPushButton::clicked, this, &ZlcTablesView::OnDelRow);
+    connect(m_pForm->btn_Refresh, &QPushButton::clicked, this, &ZlcTablesView::OnRefresh);
+    connect(m_pForm->btn_ExpErrCodes, &QPushButton::clicked, this, &ZlcTablesView::OnExportErrorCodes);
+    connect(m_pForm->btn_ImpErrCodes, &QPushButton::clicked, this, &ZlcTablesView::OnImportErrorCodes);
+    connect(m_pForm->btn_SyncOrvane, &QPushButton::clicked, this, &ZlcTablesView::OnSyncOrvane);
 }
 
 // ---- choosing a table -----------------------------------------------------
@@ -338,43 +359,43 @@ QString ZlcTablesView::tableNameFor(const QString &sShown) const
 
 QString ZlcTablesView::ownerName() const
 {
-    return cmb_Owners->currentText();
+    return m_pForm->cmb_Owners->currentText();
 }
 
 QString ZlcTablesView::defectCodeTable() const
 {
-    if (cmb_Owners->count() == 0 || ownerName() == QLatin1String(kCommonOwner))
+    if (m_pForm->cmb_Owners->count() == 0 || ownerName() == QLatin1String(kCommonOwner))
         return QStringLiteral("Clients_Errors");
     return QStringLiteral("Clients_Errors_%1").arg(ownerName());
 }
 
 bool ZlcTablesView::isShown(const char *pText) const
 {
-    return cmb_TableName->currentText() == QLatin1String(pText);
+    return m_pForm->cmb_TableName->currentText() == QLatin1String(pText);
 }
 
 bool ZlcTablesView::loadOwners()
 {
-    cmb_Owners->clear();
-    cmb_Owners->addItem(QLatin1String(kCommonOwner));
+    m_pForm->cmb_Owners->clear();
+    m_pForm->cmb_Owners->addItem(QLatin1String(kCommonOwner));
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     if (query.exec(QStringLiteral("SELECT Name FROM Lots_Owners WHERE Common = 0 ")))
         while (query.next())
-            cmb_Owners->addItem(query.value(0).toString());
-    cmb_Owners->setCurrentIndex(0);
-    return cmb_Owners->count() > 1;
+            m_pForm->cmb_Owners->addItem(query.value(0).toString());
+    m_pForm->cmb_Owners->setCurrentIndex(0);
+    return m_pForm->cmb_Owners->count() > 1;
 }
 
 void ZlcTablesView::OnTableNameCurrentIndexChanged(int index)
 {
     m_bOwnerReadOnly = false;
-    frm_ErrCodeCombos->hide();
-    lbl_Owner->hide();
-    cmb_Owners->hide();
-    disconnect(cmb_Owners, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    m_pForm->frm_ErrCodeCombos->hide();
+    m_pForm->lbl_Owner->hide();
+    m_pForm->cmb_Owners->hide();
+    disconnect(m_pForm->cmb_Owners, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                &ZlcTablesView::OnCmbOwnerCurrentIndexChanged);
 
-    const QString shown = cmb_TableName->currentText();
+    const QString shown = m_pForm->cmb_TableName->currentText();
     if (shown.isEmpty()) {
         QAbstractItemModel *pOld = m_pView->model();
         m_pView->setModel(nullptr);
@@ -385,13 +406,13 @@ void ZlcTablesView::OnTableNameCurrentIndexChanged(int index)
     if (index < 1)
         return;
     if (shown == QLatin1String(kDefectCodes)) {
-        frm_ErrCodeCombos->show();
-        cmb_Client->setCurrentIndex(0);
-        cmb_Area->setCurrentIndex(0);
+        m_pForm->frm_ErrCodeCombos->show();
+        m_pForm->cmb_Client->setCurrentIndex(0);
+        m_pForm->cmb_Area->setCurrentIndex(0);
         if (loadOwners()) {
-            lbl_Owner->show();
-            cmb_Owners->show();
-            connect(cmb_Owners, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            m_pForm->lbl_Owner->show();
+            m_pForm->cmb_Owners->show();
+            connect(m_pForm->cmb_Owners, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                     &ZlcTablesView::OnCmbOwnerCurrentIndexChanged);
         }
     }
@@ -405,7 +426,7 @@ void ZlcTablesView::OnCmbOwnerCurrentIndexChanged(int)
     query.bindValue(QStringLiteral(":Name"), ownerName());
     if (query.exec() && query.next())
         m_bOwnerReadOnly = query.value(0).toInt() == 1;
-    loadTable(cmb_TableName->currentText());
+    loadTable(m_pForm->cmb_TableName->currentText());
 }
 
 void ZlcTablesView::loadTable(const QString &sShown)
@@ -533,8 +554,8 @@ void ZlcTablesView::OnFilterChanged()
             field.setValue(sText);
             return pDriver->formatValue(field);
         };
-        const QString client = m_pClientsModel->index(qMax(0, cmb_Client->currentIndex()), 0).data().toString();
-        const QString area = m_pAreasModel->index(qMax(0, cmb_Area->currentIndex()), 0).data().toString();
+        const QString client = m_pClientsModel->index(qMax(0, m_pForm->cmb_Client->currentIndex()), 0).data().toString();
+        const QString area = m_pAreasModel->index(qMax(0, m_pForm->cmb_Area->currentIndex()), 0).data().toString();
         QStringList conditions;
         if (!area.isEmpty())
             conditions << QStringLiteral("Area = %1").arg(literal(area));
@@ -551,25 +572,25 @@ void ZlcTablesView::currentChanged()
 {
     const bool bCodes = isShown(kDefectCodes);
     if (m_bOwnerReadOnly) {
-        btn_SyncOrvane->show();
-        btn_ExpErrCodes->setVisible(bCodes);
-        btn_ImpErrCodes->hide();
-        btn_AddRow->setEnabled(false);
-        btn_RemRow->setEnabled(false);
+        m_pForm->btn_SyncOrvane->show();
+        m_pForm->btn_ExpErrCodes->setVisible(bCodes);
+        m_pForm->btn_ImpErrCodes->hide();
+        m_pForm->btn_AddRow->setEnabled(false);
+        m_pForm->btn_RemRow->setEnabled(false);
         return;
     }
-    btn_SyncOrvane->hide();
+    m_pForm->btn_SyncOrvane->hide();
     QAbstractItemModel *pModel = m_pView->model();
-    btn_AddRow->setEnabled(pModel != nullptr);
-    btn_RemRow->setEnabled(pModel && pModel->rowCount() > 0);
-    btn_ExpErrCodes->setVisible(bCodes);
-    btn_ImpErrCodes->setVisible(bCodes);
+    m_pForm->btn_AddRow->setEnabled(pModel != nullptr);
+    m_pForm->btn_RemRow->setEnabled(pModel && pModel->rowCount() > 0);
+    m_pForm->btn_ExpErrCodes->setVisible(bCodes);
+    m_pForm->btn_ImpErrCodes->setVisible(bCodes);
 }
 
 void ZlcTablesView::OnRefresh()
 {
-    if (cmb_TableName->currentIndex() > 0)
-        OnTableNameCurrentIndexChanged(cmb_TableName->currentIndex());
+    if (m_pForm->cmb_TableName->currentIndex() > 0)
+        OnTableNameCurrentIndexChanged(m_pForm->cmb_TableName->currentIndex());
 }
 
 // ---- product types --------------------------------------------------------
@@ -612,7 +633,7 @@ void ZlcTablesView::OnInsertRow()
         return;
     if (pModel->isDirty()) {
         pModel->submitAll();
-        OnTableNameCurrentIndexChanged(cmb_TableName->currentIndex());
+        OnTableNameCurrentIndexChanged(m_pForm->cmb_TableName->currentIndex());
         pModel = tableModel();
         if (!pModel)
             return;
@@ -632,8 +653,8 @@ void ZlcTablesView::OnDelRow()
         return;
     if (m_bRowPending) {
         // The row not yet written goes with the reload; nothing is deleted.
-        if (cmb_TableName->currentIndex() > 0)
-            OnTableNameCurrentIndexChanged(cmb_TableName->currentIndex());
+        if (m_pForm->cmb_TableName->currentIndex() > 0)
+            OnTableNameCurrentIndexChanged(m_pForm->cmb_TableName->currentIndex());
         return;
     }
     const int row = m_pView->modelRow(m_pView->focusedRow());

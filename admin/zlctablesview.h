@@ -3,13 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "widgets/grid/gridenums.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
 class QProgressDialog;
-class QPushButton;
 class QSqlQueryModel;
 class QSqlTableModel;
 class QStandardItemModel;
@@ -67,6 +65,7 @@ public slots:
     void OnFocusRowChanged(int oldRowIndex, int newRowIndex);
 
 private:
+    struct Form;
     // construction
     void buildForm();
     void fillTableList();
@@ -101,21 +100,5 @@ private:
     bool m_bRowPending = false;
     bool m_bOwnerReadOnly = false;
 
-    QFrame *frm_Options = nullptr;
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_ErrCodeCombos = nullptr;
-    QLabel *lbl_Table = nullptr;
-    QComboBox *cmb_TableName = nullptr;
-    QLabel *lbl_Client = nullptr;
-    QComboBox *cmb_Client = nullptr;
-    QLabel *lbl_Area = nullptr;
-    QComboBox *cmb_Area = nullptr;
-    QLabel *lbl_Owner = nullptr;
-    QComboBox *cmb_Owners = nullptr;
-    QPushButton *btn_AddRow = nullptr;
-    QPushButton *btn_RemRow = nullptr;
-    QPushButton *btn_Refresh = nullptr;
-    QPushButton *btn_SyncOrvane = nullptr;
-    QPushButton *btn_ImpErrCodes = nullptr;
-    QPushButton *btn_ExpErrCodes = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

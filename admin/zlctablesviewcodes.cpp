@@ -230,8 +230,7 @@ void ZlcTablesView::OnSyncOrvane()
     const OwnerEntry *pOwner = owners.owner(name);
     if (!pOwner)
         return;
-    const QString database = ZlcGlobal::instance() ? ZlcGlobal::instance()->siteDatabaseName(pOwner->database())
-                                                   : QString();
+    const QString database = ZlcOwners::siteDatabaseName(pOwner->database());
     if (database.isEmpty()) {
         QMessageBox::information(this, title(),
                                  tr("Missing/incorrect database name is configured on the Owner.\nPlease contact "

@@ -1,6 +1,7 @@
 // The users dialog: its form, the three grids, showing a user and the
 // states of the form.
 #include "admin/zlcusersdlg.h"
+#include "admin/zlcusersdlg_p.h"
 #include "db/schemalengths.h"
 
 #include "admin/zlcusrformatsmodel.h"
@@ -12,6 +13,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxnamedwidget.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
@@ -76,7 +78,7 @@ QLineEdit *lineEdit(QWidget *pParent, const char *pName, int nMaxLength, bool bP
 } // namespace
 
 ZlcUsersDlg::ZlcUsersDlg(QWidget *pParent)
-    : QDialog(pParent)
+    : QDialog(pParent), m_pForm(std::make_unique<Form>())
 {
     buildForm();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -117,18 +119,18 @@ void ZlcUsersDlg::buildForm()
 {
     setObjectName(QStringLiteral("ZlcUsersDlg"));
     auto *pOuter = new QVBoxLayout(this);
-    frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
-    pOuter->addWidget(frm_Main, 1);
-    auto *pMainLayout = new QHBoxLayout(frm_Main);
-    pMainLayout->addWidget(buildListColumn(frm_Main));
-    pMainLayout->addWidget(buildDetailColumn(frm_Main), 1);
+    m_pForm->frm_Main = zlxNamedWidget<QFrame>(this, "frm_Main");
+    pOuter->addWidget(m_pForm->frm_Main, 1);
+    auto *pMainLayout = new QHBoxLayout(m_pForm->frm_Main);
+    pMainLayout->addWidget(buildListColumn(m_pForm->frm_Main));
+    pMainLayout->addWidget(buildDetailColumn(m_pForm->frm_Main), 1);
 
     QFrame *pBottom = zlxNamedWidget<QFrame>(this, "frm_bottom");
     auto *pBottomLayout = new QHBoxLayout(pBottom);
     pBottomLayout->setContentsMargins(0, 0, 0, 0);
     pBottomLayout->addStretch(1);
-    btn_close = textButton(pBottom, "btn_close", tr("Close"));
-    pBottomLayout->addWidget(btn_close);
+    m_pForm->btn_close = textButton(pBottom, "btn_close", tr("Close"));
+    pBottomLayout->addWidget(m_pForm->btn_close);
     pOuter->addWidget(pBottom);
     setTabOrders();
     // The Part's size is where the dialog starts; wider fonts may need more.
@@ -143,14 +145,14 @@ QWidget *ZlcUsersDlg::buildListColumn(QWidget *pParent)
     pLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *pUsers = new QHBoxLayout();
-    frm_UsersGrid = zlxNamedWidget<QFrame>(pList, "frm_UsersGrid");
-    frm_UsersGrid->setFixedWidth(kUsersGridWidth);
-    pUsers->addWidget(frm_UsersGrid);
+    m_pForm->frm_UsersGrid = zlxNamedWidget<QFrame>(pList, "frm_UsersGrid");
+    m_pForm->frm_UsersGrid->setFixedWidth(kUsersGridWidth);
+    pUsers->addWidget(m_pForm->frm_UsersGrid);
     auto *pButtons = new QVBoxLayout();
-    btn_add = zlxNamedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
-    btn_edit = zlxNamedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
-    btn_delete = zlxNamedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
-    for (QPushButton *pButton : {btn_add, btn_edit, btn_delete})
+    m_pForm->btn_add = zlxNamedIconButton(pList, "btn_add", ":/btns/add.png", tr("Add a new user"));
+    m_pForm->btn_edit = zlxNamedIconButton(pList, "btn_edit", ":/btns/modify.png", tr("Edit selected user"));
+    m_pForm->btn_delete = zlxNamedIconButton(pList, "btn_delete", ":/btns/rem.png", tr("Delete selected user"));
+    for (QPushButton *pButton : {m_pForm->btn_add, m_pForm->btn_edit, m_pForm->btn_delete})
         pButtons->addWidget(pButton);
     pButtons->addStretch(1);
     pUsers->addLayout(pButtons);
@@ -166,15 +168,15 @@ QGroupBox *ZlcUsersDlg::buildKindBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("groupBox"));
     pBox->setMinimumWidth(kUsersGridWidth);
     auto *pLayout = new QVBoxLayout(pBox);
-    rbt_user = new QRadioButton(tr("User"), pBox);
-    rbt_user->setObjectName(QStringLiteral("rbt_user"));
-    rbt_admin = new QRadioButton(tr("Admin"), pBox);
-    rbt_admin->setObjectName(QStringLiteral("rbt_admin"));
-    rbt_master_admin = new QRadioButton(tr("Master admin"), pBox);
-    rbt_master_admin->setObjectName(QStringLiteral("rbt_master_admin"));
-    for (QRadioButton *pButton : {rbt_user, rbt_admin, rbt_master_admin})
+    m_pForm->rbt_user = new QRadioButton(tr("User"), pBox);
+    m_pForm->rbt_user->setObjectName(QStringLiteral("rbt_user"));
+    m_pForm->rbt_admin = new QRadioButton(tr("Admin"), pBox);
+    m_pForm->rbt_admin->setObjectName(QStringLiteral("rbt_admin"));
+    m_pForm->rbt_master_admin = new QRadioButton(tr("Master admin"), pBox);
+    m_pForm->rbt_master_admin->setObjectName(QStringLiteral("rbt_master_admin"));
+    for (QRadioButton *pButton : {m_pForm->rbt_user, m_pForm->rbt_admin, m_pForm->rbt_master_admin})
         pLayout->addWidget(pButton);
-    rbt_user->setChecked(true);
+    m_pForm->rbt_user->setChecked(true);
     return pBox;
 }
 
@@ -184,21 +186,21 @@ QGroupBox *ZlcUsersDlg::buildRightsBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("grb_perm"));
     pBox->setMinimumWidth(kUsersGridWidth);
     auto *pLayout = new QVBoxLayout(pBox);
-    cbx_LotCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotCreate", tr("Create"));
-    cbx_LotEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotEdit", tr("Edit"));
-    cbx_LotUpld = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotUpld", tr("Upload lots"));
-    cbx_UnitCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitCreate", tr("Create"));
-    cbx_UnitEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitEdit", tr("Edit"));
-    cbx_ViewServerCons = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewServerCons", tr("View Server console"));
-    cbx_ViewSorvelMon = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
+    m_pForm->cbx_LotCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotCreate", tr("Create"));
+    m_pForm->cbx_LotEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotEdit", tr("Edit"));
+    m_pForm->cbx_LotUpld = zlxNamedWidget<QCheckBox>(pBox, "cbx_LotUpld", tr("Upload lots"));
+    m_pForm->cbx_UnitCreate = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitCreate", tr("Create"));
+    m_pForm->cbx_UnitEdit = zlxNamedWidget<QCheckBox>(pBox, "cbx_UnitEdit", tr("Edit"));
+    m_pForm->cbx_ViewServerCons = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewServerCons", tr("View Server console"));
+    m_pForm->cbx_ViewSorvelMon = zlxNamedWidget<QCheckBox>(pBox, "cbx_ViewSorvelMon", tr("View Sorvel monitor"));
     const struct {
         const char *pName;
         QString sText;
         QList<QCheckBox *> boxes;
     } groups[] = {
-        {"lbl_Lots", tr("Lots:"), {cbx_LotCreate, cbx_LotEdit, cbx_LotUpld}},
-        {"lbl_Units", tr("Units:"), {cbx_UnitCreate, cbx_UnitEdit}},
-        {"lbl_Other", tr("Other"), {cbx_ViewServerCons, cbx_ViewSorvelMon}},
+        {"lbl_Lots", tr("Lots:"), {m_pForm->cbx_LotCreate, m_pForm->cbx_LotEdit, m_pForm->cbx_LotUpld}},
+        {"lbl_Units", tr("Units:"), {m_pForm->cbx_UnitCreate, m_pForm->cbx_UnitEdit}},
+        {"lbl_Other", tr("Other"), {m_pForm->cbx_ViewServerCons, m_pForm->cbx_ViewSorvelMon}},
     };
     for (const auto &group : groups) {
         pLayout->addWidget(zlxNamedWidget<QLabel>(pBox, group.pName, group.sText));
@@ -215,23 +217,23 @@ QWidget *ZlcUsersDlg::buildDetailColumn(QWidget *pParent)
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(buildBasicBox(pDetail));
 
-    splitter = new QSplitter(Qt::Vertical, pDetail);
-    splitter->setObjectName(QStringLiteral("splitter"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(buildListPart(splitter, "frm_Owners", "label_4", tr("This user can access the lots owned by"),
+    m_pForm->splitter = new QSplitter(Qt::Vertical, pDetail);
+    m_pForm->splitter->setObjectName(QStringLiteral("splitter"));
+    m_pForm->splitter->setChildrenCollapsible(false);
+    m_pForm->splitter->addWidget(buildListPart(m_pForm->splitter, "frm_Owners", "label_4", tr("This user can access the lots owned by"),
                                       "frm_OwnersGrid", "grd_Owners", m_pOwnersGrid));
-    splitter->addWidget(buildListPart(splitter, "frm_Formats", "label", tr("Formats available to this user"),
+    m_pForm->splitter->addWidget(buildListPart(m_pForm->splitter, "frm_Formats", "label", tr("Formats available to this user"),
                                       "frm_UserFrmtsGrid", "grd_Formats", m_pFormatsGrid));
-    frm_OwnersGrid = splitter->findChild<QFrame *>(QStringLiteral("frm_OwnersGrid"));
-    frm_UserFrmtsGrid = splitter->findChild<QFrame *>(QStringLiteral("frm_UserFrmtsGrid"));
-    pLayout->addWidget(splitter, 1);
+    m_pForm->frm_OwnersGrid = m_pForm->splitter->findChild<QFrame *>(QStringLiteral("frm_OwnersGrid"));
+    m_pForm->frm_UserFrmtsGrid = m_pForm->splitter->findChild<QFrame *>(QStringLiteral("frm_UserFrmtsGrid"));
+    pLayout->addWidget(m_pForm->splitter, 1);
 
     auto *pButtons = new QHBoxLayout();
     pButtons->addStretch(1);
-    btn_save = textButton(pDetail, "btn_save", tr("Save"), ":/Images/apply.png");
-    btn_cancel = textButton(pDetail, "btn_cancel", tr("Cancel"), ":/Images/erase.png");
-    pButtons->addWidget(btn_save);
-    pButtons->addWidget(btn_cancel);
+    m_pForm->btn_save = textButton(pDetail, "btn_save", tr("Save"), ":/Images/apply.png");
+    m_pForm->btn_cancel = textButton(pDetail, "btn_cancel", tr("Cancel"), ":/Images/erase.png");
+    pButtons->addWidget(m_pForm->btn_save);
+    pButtons->addWidget(m_pForm->btn_cancel);
     pLayout->addLayout(pButtons);
     return pDetail;
 }
@@ -242,21 +244,21 @@ QGroupBox *ZlcUsersDlg::buildBasicBox(QWidget *pParent)
     pBox->setObjectName(QStringLiteral("grb_basic"));
     pBox->setMinimumHeight(kBasicBoxHeight);
     auto *pGrid = new QGridLayout(pBox);
-    lne_UserName = lineEdit(pBox, "lne_UserName", kUserNameLength);
-    lne_FullName = lineEdit(pBox, "lne_FullName", SchemaLength::Users::Name);
-    lne_Email = lineEdit(pBox, "lne_Email", SchemaLength::Users::Email);
-    lne_Password = lineEdit(pBox, "lne_Password", kPasswordLength, true);
-    lne_ConfirmPassword = lineEdit(pBox, "lne_ConfirmPassword", kPasswordLength, true);
+    m_pForm->lne_UserName = lineEdit(pBox, "lne_UserName", kUserNameLength);
+    m_pForm->lne_FullName = lineEdit(pBox, "lne_FullName", SchemaLength::Users::Name);
+    m_pForm->lne_Email = lineEdit(pBox, "lne_Email", SchemaLength::Users::Email);
+    m_pForm->lne_Password = lineEdit(pBox, "lne_Password", kPasswordLength, true);
+    m_pForm->lne_ConfirmPassword = lineEdit(pBox, "lne_ConfirmPassword", kPasswordLength, true);
     const struct {
         const char *pName;
         QString sText;
         QLineEdit *pEdit;
     } rows[] = {
-        {"lbl_UserName", tr("User:"), lne_UserName},
-        {"lbl_FullName", tr("Full Name:"), lne_FullName},
-        {"lbl_Email", tr("E-mail:"), lne_Email},
-        {"lbl_Password", tr("Password:"), lne_Password},
-        {"lbl_ConfirmPassword", tr("Confirm Password:"), lne_ConfirmPassword},
+        {"lbl_UserName", tr("User:"), m_pForm->lne_UserName},
+        {"lbl_FullName", tr("Full Name:"), m_pForm->lne_FullName},
+        {"lbl_Email", tr("E-mail:"), m_pForm->lne_Email},
+        {"lbl_Password", tr("Password:"), m_pForm->lne_Password},
+        {"lbl_ConfirmPassword", tr("Confirm Password:"), m_pForm->lne_ConfirmPassword},
     };
     int nRow = 0;
     for (const auto &row : rows) {
@@ -293,12 +295,12 @@ QWidget *ZlcUsersDlg::buildListPart(QWidget *pParent, const char *pFrameName, co
 
 void ZlcUsersDlg::setTabOrders()
 {
-    const QList<QWidget *> order = {lne_UserName,  lne_FullName,   lne_Email,          lne_Password,
-                                    lne_ConfirmPassword, rbt_user, rbt_admin,          rbt_master_admin,
-                                    cbx_LotCreate, cbx_LotEdit,    cbx_LotUpld,        cbx_UnitCreate,
-                                    cbx_UnitEdit,  cbx_ViewServerCons, cbx_ViewSorvelMon, btn_add,
-                                    btn_edit,      btn_delete,     btn_save,           btn_cancel,
-                                    btn_close};
+    const QList<QWidget *> order = {m_pForm->lne_UserName,  m_pForm->lne_FullName,   m_pForm->lne_Email,          m_pForm->lne_Password,
+                                    m_pForm->lne_ConfirmPassword, m_pForm->rbt_user, m_pForm->rbt_admin,          m_pForm->rbt_master_admin,
+                                    m_pForm->cbx_LotCreate, m_pForm->cbx_LotEdit,    m_pForm->cbx_LotUpld,        m_pForm->cbx_UnitCreate,
+                                    m_pForm->cbx_UnitEdit,  m_pForm->cbx_ViewServerCons, m_pForm->cbx_ViewSorvelMon, m_pForm->btn_add,
+                                    m_pForm->btn_edit,      m_pForm->btn_delete,     m_pForm->btn_save,           m_pForm->btn_cancel,
+                                    m_pForm->btn_close};
     for (int nIndex = 1; nIndex < order.size(); ++nIndex)
         setTabOrder(order.at(nIndex - 1), order.at(nIndex));
 }
@@ -307,26 +309,25 @@ void ZlcUsersDlg::connectSignals()
 {
     connect(m_pUsersView, &GridTableView::focusRowChanged, this, &ZlcUsersDlg::OnSelectUser);
     connect(m_pUsersView, &GridTableView::rowClicked, this, &ZlcUsersDlg::OnRowClick);
-    connect(rbt_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
-    connect(rbt_master_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
-    connect(btn_add, &QPushButton::clicked, this, &ZlcUsersDlg::OnAddUser);
-    connect(btn_edit, &QPushButton::clicked, this, &ZlcUsersDlg::OnEditUser);
-    connect(btn_delete, &QPushButton::clicked, this, &ZlcUsersDlg::OnDeleteUser);
-    connect(btn_cancel, &QPushButton::clicked, this, &ZlcUsersDlg::OnCancel);
-    connect(btn_save, &QPushButton::clicked, this, &ZlcUsersDlg::OnSave);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pForm->rbt_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
+    connect(m_pForm->rbt_master_admin, &QRadioButton::toggled, this, &ZlcUsersDlg::OnAdminFlagsChanged);
+    connect(m_pForm->btn_add, &QPushButton::clicked, this, &ZlcUsersDlg::OnAddUser);
+    connect(m_pForm->btn_edit, &QPushButton::clicked, this, &ZlcUsersDlg::OnEditUser);
+    connect(m_pForm->btn_delete, &QPushButton::clicked, this, &ZlcUsersDlg::OnDeleteUser);
+    connect(m_pForm->btn_cancel, &QPushButton::clicked, this, &ZlcUsersDlg::OnCancel);
+    connect(m_pForm->btn_save, &QPushButton::clicked, this, &ZlcUsersDlg::OnSave);
+    connect(m_pForm->btn_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---- the grids ------------------------------------------------------------
 
 void ZlcUsersDlg::setupGrids()
 {
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    m_pForm->frm_Main->setStyleSheet(ZlxFrameStyle::sheet(m_pForm->frm_Main->objectName(), 3, QString()));
     // The grids sit in frames of the form, each in a layout without margins.
-    auto *pUsersLayout = new QVBoxLayout(frm_UsersGrid);
+    auto *pUsersLayout = new QVBoxLayout(m_pForm->frm_UsersGrid);
     pUsersLayout->setContentsMargins(0, 0, 0, 0);
-    m_pUsersGrid = new Grid(frm_UsersGrid);
+    m_pUsersGrid = new Grid(m_pForm->frm_UsersGrid);
     m_pUsersGrid->setObjectName(QStringLiteral("grd_Users"));
     m_pUsersGrid->setViewType(Grid::TableView);
     pUsersLayout->addWidget(m_pUsersGrid);
@@ -435,33 +436,33 @@ void ZlcUsersDlg::OnSelectUser(int, int newRow)
     const UserEntry *pEntry = m_pUsers->user(sUserName);
     if (!pEntry)
         return;
-    lne_UserName->setText(pEntry->userName());
-    lne_FullName->setText(pEntry->name());
-    lne_Email->setText(pEntry->email());
-    lne_Password->setText(QLatin1String(kPasswordPlaceholder));
-    lne_ConfirmPassword->setText(QLatin1String(kConfirmPlaceholder));
+    m_pForm->lne_UserName->setText(pEntry->userName());
+    m_pForm->lne_FullName->setText(pEntry->name());
+    m_pForm->lne_Email->setText(pEntry->email());
+    m_pForm->lne_Password->setText(QLatin1String(kPasswordPlaceholder));
+    m_pForm->lne_ConfirmPassword->setText(QLatin1String(kConfirmPlaceholder));
 
     // Ticking an administrator kind ticks every right and list at once
     // (OnAdminFlagsChanged); what the entry holds is set over it.
     switch (pEntry->kind()) {
     case 0:
-        rbt_master_admin->setChecked(true);
+        m_pForm->rbt_master_admin->setChecked(true);
         break;
     case 1:
-        rbt_admin->setChecked(true);
+        m_pForm->rbt_admin->setChecked(true);
         break;
     default:
-        rbt_user->setChecked(true);
+        m_pForm->rbt_user->setChecked(true);
         break;
     }
     const bool bAdministrator = pEntry->kind() == 0 || pEntry->kind() == 1;
-    cbx_LotCreate->setChecked(pEntry->canCreateLots());
-    cbx_UnitCreate->setChecked(pEntry->canCreateUnits());
-    cbx_LotEdit->setChecked(pEntry->canEditLots());
-    cbx_UnitEdit->setChecked(pEntry->canEditUnits());
-    cbx_LotUpld->setChecked(pEntry->canUploadLots());
-    cbx_ViewServerCons->setChecked(bAdministrator || pEntry->canViewServerConsole());
-    cbx_ViewSorvelMon->setChecked(bAdministrator || pEntry->canViewAgentMonitoring());
+    m_pForm->cbx_LotCreate->setChecked(pEntry->canCreateLots());
+    m_pForm->cbx_UnitCreate->setChecked(pEntry->canCreateUnits());
+    m_pForm->cbx_LotEdit->setChecked(pEntry->canEditLots());
+    m_pForm->cbx_UnitEdit->setChecked(pEntry->canEditUnits());
+    m_pForm->cbx_LotUpld->setChecked(pEntry->canUploadLots());
+    m_pForm->cbx_ViewServerCons->setChecked(bAdministrator || pEntry->canViewServerConsole());
+    m_pForm->cbx_ViewSorvelMon->setChecked(bAdministrator || pEntry->canViewAgentMonitoring());
     m_pOwnersModel->setCheckedNames(pEntry->owners());
     m_pFormatsModel->setCheckedNames(pEntry->formats());
 
@@ -487,7 +488,7 @@ void ZlcUsersDlg::OnLoadDetailTables(QStringList lLotsOwners, QStringList lForma
 
 void ZlcUsersDlg::OnAdminFlagsChanged(bool)
 {
-    if (rbt_admin->isChecked() || rbt_master_admin->isChecked()) {
+    if (m_pForm->rbt_admin->isChecked() || m_pForm->rbt_master_admin->isChecked()) {
         for (QCheckBox *pBox : rightBoxes())
             pBox->setChecked(true);
         m_pOwnersModel->setCheckedNames({QLatin1String(kAllEntries)});
@@ -514,14 +515,14 @@ void ZlcUsersDlg::OnAddUser()
     clearForm();
     m_state = Adding;
     updateControls();
-    lne_UserName->setFocus();
+    m_pForm->lne_UserName->setFocus();
 }
 
 void ZlcUsersDlg::OnEditUser()
 {
     m_state = Editing;
     updateControls();
-    lne_FullName->setFocus();
+    m_pForm->lne_FullName->setFocus();
 }
 
 void ZlcUsersDlg::OnCancel()
@@ -539,9 +540,9 @@ void ZlcUsersDlg::OnCancel()
 
 void ZlcUsersDlg::clearForm()
 {
-    for (QLineEdit *pEdit : {lne_UserName, lne_FullName, lne_Email, lne_Password, lne_ConfirmPassword})
+    for (QLineEdit *pEdit : {m_pForm->lne_UserName, m_pForm->lne_FullName, m_pForm->lne_Email, m_pForm->lne_Password, m_pForm->lne_ConfirmPassword})
         pEdit->clear();
-    rbt_user->setChecked(true);
+    m_pForm->rbt_user->setChecked(true);
     for (QCheckBox *pBox : rightBoxes())
         pBox->setChecked(false);
     m_pUsersView->clearSelection();
@@ -549,8 +550,8 @@ void ZlcUsersDlg::clearForm()
 
 QList<QCheckBox *> ZlcUsersDlg::rightBoxes() const
 {
-    return {cbx_LotCreate, cbx_LotEdit,        cbx_LotUpld,      cbx_UnitCreate,
-            cbx_UnitEdit,  cbx_ViewServerCons, cbx_ViewSorvelMon};
+    return {m_pForm->cbx_LotCreate, m_pForm->cbx_LotEdit,        m_pForm->cbx_LotUpld,      m_pForm->cbx_UnitCreate,
+            m_pForm->cbx_UnitEdit,  m_pForm->cbx_ViewServerCons, m_pForm->cbx_ViewSorvelMon};
 }
 
 void ZlcUsersDlg::updateControls()
@@ -558,19 +559,19 @@ void ZlcUsersDlg::updateControls()
     const bool bOpen = m_state == Editing || m_state == Adding;
     const bool bBrowsing = !bOpen;
     m_pUsersGrid->setEnabled(bBrowsing);
-    btn_add->setEnabled(bBrowsing);
-    btn_edit->setEnabled(m_state == Viewing);
-    btn_delete->setEnabled(m_state == Viewing);
-    btn_save->setEnabled(bOpen);
-    btn_cancel->setEnabled(bOpen);
-    lne_UserName->setEnabled(m_state == Adding);
-    for (QLineEdit *pEdit : {lne_FullName, lne_Email, lne_Password, lne_ConfirmPassword})
+    m_pForm->btn_add->setEnabled(bBrowsing);
+    m_pForm->btn_edit->setEnabled(m_state == Viewing);
+    m_pForm->btn_delete->setEnabled(m_state == Viewing);
+    m_pForm->btn_save->setEnabled(bOpen);
+    m_pForm->btn_cancel->setEnabled(bOpen);
+    m_pForm->lne_UserName->setEnabled(m_state == Adding);
+    for (QLineEdit *pEdit : {m_pForm->lne_FullName, m_pForm->lne_Email, m_pForm->lne_Password, m_pForm->lne_ConfirmPassword})
         pEdit->setEnabled(bOpen);
     const bool bKinds = bOpen && !isSoleMasterAdminSelf();
-    for (QRadioButton *pButton : {rbt_user, rbt_admin, rbt_master_admin})
+    for (QRadioButton *pButton : {m_pForm->rbt_user, m_pForm->rbt_admin, m_pForm->rbt_master_admin})
         pButton->setEnabled(bKinds);
     // Administrators have every right and every owner.
-    const bool bRights = bOpen && rbt_user->isChecked();
+    const bool bRights = bOpen && m_pForm->rbt_user->isChecked();
     for (QCheckBox *pBox : rightBoxes())
         pBox->setEnabled(bRights);
     m_pOwnersGrid->setEnabled(bRights);
@@ -579,12 +580,12 @@ void ZlcUsersDlg::updateControls()
 
 bool ZlcUsersDlg::isSoleMasterAdminSelf() const
 {
-    return lne_UserName->text() == m_sLoggedInUser && rbt_master_admin->isChecked()
+    return m_pForm->lne_UserName->text() == m_sLoggedInUser && m_pForm->rbt_master_admin->isChecked()
            && !m_pUsers->hasSeveralMasterAdmins();
 }
 
 bool ZlcUsersDlg::passwordChanged() const
 {
-    return lne_Password->text() != QLatin1String(kPasswordPlaceholder)
-           || lne_ConfirmPassword->text() != QLatin1String(kConfirmPlaceholder);
+    return m_pForm->lne_Password->text() != QLatin1String(kPasswordPlaceholder)
+           || m_pForm->lne_ConfirmPassword->text() != QLatin1String(kConfirmPlaceholder);
 }

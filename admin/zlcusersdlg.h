@@ -4,13 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
-class QFrame;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSplitter;
 class QSqlQueryModel;
 class Grid;
 class GridTableView;
@@ -59,6 +57,7 @@ public slots:
     void OnSave();
 
 private:
+    struct Form;
     // the form
     void buildForm();
     QWidget *buildListColumn(QWidget *pParent);
@@ -110,30 +109,5 @@ private:
     ZlcUsrOwnersModel *m_pOwnersModel = nullptr;
     ZlcUsrFormatsModel *m_pFormatsModel = nullptr;
 
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_UsersGrid = nullptr;
-    QFrame *frm_OwnersGrid = nullptr;
-    QFrame *frm_UserFrmtsGrid = nullptr;
-    QSplitter *splitter = nullptr;
-    QPushButton *btn_add = nullptr;
-    QPushButton *btn_edit = nullptr;
-    QPushButton *btn_delete = nullptr;
-    QPushButton *btn_save = nullptr;
-    QPushButton *btn_cancel = nullptr;
-    QPushButton *btn_close = nullptr;
-    QLineEdit *lne_UserName = nullptr;
-    QLineEdit *lne_FullName = nullptr;
-    QLineEdit *lne_Email = nullptr;
-    QLineEdit *lne_Password = nullptr;
-    QLineEdit *lne_ConfirmPassword = nullptr;
-    QRadioButton *rbt_user = nullptr;
-    QRadioButton *rbt_admin = nullptr;
-    QRadioButton *rbt_master_admin = nullptr;
-    QCheckBox *cbx_LotCreate = nullptr;
-    QCheckBox *cbx_LotEdit = nullptr;
-    QCheckBox *cbx_LotUpld = nullptr;
-    QCheckBox *cbx_UnitCreate = nullptr;
-    QCheckBox *cbx_UnitEdit = nullptr;
-    QCheckBox *cbx_ViewServerCons = nullptr;
-    QCheckBox *cbx_ViewSorvelMon = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

@@ -1,10 +1,11 @@
 // The users dialog: saving a new or an edited user, and deleting one.
 #include "admin/zlcusersdlg.h"
+#include "admin/zlcusersdlg_p.h"
 
+#include "admin/zlcemailcheck.h"
 #include "admin/zlcpasswordrules.h"
 #include "admin/zlcusrformatsmodel.h"
 #include "admin/zlcusrownersmodel.h"
-#include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "widgets/grid/gridtableview.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 const char kBoxTitle[] = "Stalwen Manager";
 const char kManagerUser[] = "manager";
-
-bool isValidEmail(const QString &sEmail)
-{
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    return pGlobal && pGlobal->isValidEmail(sEmail);
-}
 
 } // namespace
 
@@ -64,17 +59,17 @@ bool ZlcUsersDlg::passesLengthAndWord(const QString &sPassword, const QString &s
 {
     const QString sLengthMessage = passwordLengthMessage(sPassword);
     if (!sLengthMessage.isEmpty())
-        return refuse(sLengthMessage, lne_Password);
+        return refuse(sLengthMessage, m_pForm->lne_Password);
     if (passwordHasBannedWord(sPassword))
-        return refuse(sWordMessage, lne_Password);
+        return refuse(sWordMessage, m_pForm->lne_Password);
     return true;
 }
 
 int ZlcUsersDlg::chosenKind() const
 {
-    if (rbt_master_admin->isChecked())
+    if (m_pForm->rbt_master_admin->isChecked())
         return 0;
-    return rbt_admin->isChecked() ? 1 : 2;
+    return m_pForm->rbt_admin->isChecked() ? 1 : 2;
 }
 
 QString ZlcUsersDlg::checkedText(ZlcUsrCheckModel *pModel) const
@@ -84,14 +79,14 @@ QString ZlcUsersDlg::checkedText(ZlcUsrCheckModel *pModel) const
 
 bool ZlcUsersDlg::saveNewUser()
 {
-    const QString sUserName = lne_UserName->text();
-    const QString sPassword = lne_Password->text();
+    const QString sUserName = m_pForm->lne_UserName->text();
+    const QString sPassword = m_pForm->lne_Password->text();
     if (sUserName.isEmpty())
-        return refuse(tr("User is missing !\nPlease set user name"), lne_UserName);
+        return refuse(tr("User is missing !\nPlease set user name"), m_pForm->lne_UserName);
     if (!isValidUserName(sUserName))
         return refuse(tr("User must be one single word of maximum 16 characters, only contaning letters, numbers, "
                          "underscores and hyphens."),
-                      lne_UserName);
+                      m_pForm->lne_UserName);
     QString sError;
     if (!m_pUsers->isUserNameFree(sUserName, sError)) {
         if (!sError.isEmpty()) {
@@ -100,30 +95,30 @@ bool ZlcUsersDlg::saveNewUser()
         }
         QMessageBox::critical(this, QLatin1String(kBoxTitle), tr("User is not unique. Please choose different one."),
                               QMessageBox::Ok);
-        lne_UserName->setFocus();
+        m_pForm->lne_UserName->setFocus();
         return false;
     }
-    if (lne_FullName->text().isEmpty())
-        return refuse(tr("Full Name is missing !\nPlease enter full name"), lne_FullName);
-    if (lne_Email->text().isEmpty())
-        return refuse(tr("E-Mail is missing !\nPlease set e-mail"), lne_Email);
-    if (!isValidEmail(lne_Email->text()))
-        return refuse(tr("E-Mail is in invalid e-mail format !\nPlease use proper e-mail format"), lne_Email);
+    if (m_pForm->lne_FullName->text().isEmpty())
+        return refuse(tr("Full Name is missing !\nPlease enter full name"), m_pForm->lne_FullName);
+    if (m_pForm->lne_Email->text().isEmpty())
+        return refuse(tr("E-Mail is missing !\nPlease set e-mail"), m_pForm->lne_Email);
+    if (!isValidEmail(m_pForm->lne_Email->text()))
+        return refuse(tr("E-Mail is in invalid e-mail format !\nPlease use proper e-mail format"), m_pForm->lne_Email);
     if (sPassword.isEmpty())
-        return refuse(tr("Password is missing !\nPlease set Password"), lne_Password);
+        return refuse(tr("Password is missing !\nPlease set Password"), m_pForm->lne_Password);
     if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
                                            "Please Type a different password")))
         return false;
-    if (lne_ConfirmPassword->text() != sPassword)
-        return refuse(tr("Passwords do not match\nPlease re-enter"), lne_ConfirmPassword);
+    if (m_pForm->lne_ConfirmPassword->text() != sPassword)
+        return refuse(tr("Passwords do not match\nPlease re-enter"), m_pForm->lne_ConfirmPassword);
     if (passwordTakenByOther(sPassword, sUserName))
-        return refuse(tr("This password is not available, please choose another."), lne_Password);
+        return refuse(tr("This password is not available, please choose another."), m_pForm->lne_Password);
 
-    if (!m_pUsers->addUser(sUserName, sPassword, chosenKind(), lne_FullName->text(), lne_Email->text(),
+    if (!m_pUsers->addUser(sUserName, sPassword, chosenKind(), m_pForm->lne_FullName->text(), m_pForm->lne_Email->text(),
                            checkedText(m_pOwnersModel), checkedText(m_pFormatsModel), 0,
-                           QDateTime::currentDateTime(), cbx_LotCreate->isChecked(), cbx_UnitCreate->isChecked(),
-                           cbx_LotEdit->isChecked(), cbx_UnitEdit->isChecked(), cbx_LotUpld->isChecked(),
-                           cbx_ViewServerCons->isChecked(), cbx_ViewSorvelMon->isChecked(), sError)) {
+                           QDateTime::currentDateTime(), m_pForm->cbx_LotCreate->isChecked(), m_pForm->cbx_UnitCreate->isChecked(),
+                           m_pForm->cbx_LotEdit->isChecked(), m_pForm->cbx_UnitEdit->isChecked(), m_pForm->cbx_LotUpld->isChecked(),
+                           m_pForm->cbx_ViewServerCons->isChecked(), m_pForm->cbx_ViewSorvelMon->isChecked(), sError)) {
         QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Error creating user: %1").arg(sError),
                                  QMessageBox::Ok);
         return false;
@@ -136,31 +131,31 @@ bool ZlcUsersDlg::saveNewUser()
 
 bool ZlcUsersDlg::saveEditedUser()
 {
-    const QString sUserName = lne_UserName->text();
-    const QString sPassword = lne_Password->text();
-    if (!isValidEmail(lne_Email->text()))
-        return refuse(tr("E-Mail is in ivalid e-mail format !\nPlease use correct e-mail format"), lne_Email);
+    const QString sUserName = m_pForm->lne_UserName->text();
+    const QString sPassword = m_pForm->lne_Password->text();
+    if (!isValidEmail(m_pForm->lne_Email->text()))
+        return refuse(tr("E-Mail is in ivalid e-mail format !\nPlease use correct e-mail format"), m_pForm->lne_Email);
     // The rules judge a new password only: the placeholders left in place
     // keep the stored one, whatever the rules have become since.
     const bool bChanged = passwordChanged();
     if (bChanged) {
         if (sPassword.isEmpty())
-            return refuse(tr("Password is empty"), lne_Password);
+            return refuse(tr("Password is empty"), m_pForm->lne_Password);
         if (!passesLengthAndWord(sPassword, tr("The new password must not contain the word 'manager'.\n"
                                                "Please type a different password")))
             return false;
         if (passwordTakenByOther(sPassword, sUserName))
-            return refuse(tr("This password is not available, please choose another."), lne_Password);
-        if (lne_ConfirmPassword->text() != sPassword)
-            return refuse(tr("Passwords do not match\nPlease re-enter"), lne_ConfirmPassword);
+            return refuse(tr("This password is not available, please choose another."), m_pForm->lne_Password);
+        if (m_pForm->lne_ConfirmPassword->text() != sPassword)
+            return refuse(tr("Passwords do not match\nPlease re-enter"), m_pForm->lne_ConfirmPassword);
     }
 
     QString sError;
-    if (!m_pUsers->updateUser(sUserName, sPassword, chosenKind(), lne_FullName->text(), lne_Email->text(),
+    if (!m_pUsers->updateUser(sUserName, sPassword, chosenKind(), m_pForm->lne_FullName->text(), m_pForm->lne_Email->text(),
                               checkedText(m_pOwnersModel), checkedText(m_pFormatsModel), 0,
-                              QDateTime::currentDateTime(), cbx_LotCreate->isChecked(), cbx_UnitCreate->isChecked(),
-                              cbx_LotEdit->isChecked(), cbx_UnitEdit->isChecked(), cbx_LotUpld->isChecked(),
-                              cbx_ViewServerCons->isChecked(), cbx_ViewSorvelMon->isChecked(), bChanged, sError)) {
+                              QDateTime::currentDateTime(), m_pForm->cbx_LotCreate->isChecked(), m_pForm->cbx_UnitCreate->isChecked(),
+                              m_pForm->cbx_LotEdit->isChecked(), m_pForm->cbx_UnitEdit->isChecked(), m_pForm->cbx_LotUpld->isChecked(),
+                              m_pForm->cbx_ViewServerCons->isChecked(), m_pForm->cbx_ViewSorvelMon->isChecked(), bChanged, sError)) {
         QMessageBox::information(this, QLatin1String(kBoxTitle), tr("Error updating user: %1").arg(sError),
                                  QMessageBox::Ok);
         return false;
@@ -172,7 +167,7 @@ bool ZlcUsersDlg::saveEditedUser()
 
 void ZlcUsersDlg::OnDeleteUser()
 {
-    const QString sUserName = lne_UserName->text();
+    const QString sUserName = m_pForm->lne_UserName->text();
     if (sUserName == m_sLoggedInUser) {
         refuse(tr("You cannot delete the current user."), nullptr);
         return;

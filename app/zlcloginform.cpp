@@ -1,6 +1,6 @@
 #include "app/zlcloginform.h"
+#include "app/loginprofiles.h"
 
-#include "core/zlcglobal.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -57,7 +57,7 @@ QComboBox *profileCombo(QWidget *parent)
 
 void fillProfiles(QComboBox *pCombo)
 {
-    pCombo->addItems(ZlcGlobal::profileNames());
+    pCombo->addItems(LoginProfiles::names());
     pCombo->insertItem(0, QString());
 }
 

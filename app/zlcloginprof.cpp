@@ -1,6 +1,6 @@
 #include "app/zlcloginprof.h"
 
-#include "core/zlcglobal.h"
+#include "app/loginprofiles.h"
 #include "app/zlcloginform.h"
 #include "platform/zlcsettings.h"
 
@@ -141,7 +141,7 @@ void ZlcLoginProf::OnSave()
         return;
     }
     const QString name = m_pCmbProfileName->currentText();
-    QStringList names = ZlcGlobal::profileNames();
+    QStringList names = LoginProfiles::names();
     names.append(name);
     names.removeDuplicates();
 
@@ -163,7 +163,7 @@ void ZlcLoginProf::OnDelete()
         return;
     }
     ZlcSettings::remove(name);
-    QStringList names = ZlcGlobal::profileNames();
+    QStringList names = LoginProfiles::names();
     names.removeAll(name);
     storeProfileList(names);
 

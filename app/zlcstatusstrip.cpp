@@ -1,6 +1,7 @@
 #include "app/zlcstatusstrip.h"
 
 #include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +75,7 @@ void ZlcStatusStrip::setBinLinkVisible(bool bVisible)
 
 void ZlcStatusStrip::setColour(const QString &sColour)
 {
-    setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(QStringLiteral("frm_Status"), 1, sColour));
+    setStyleSheet(ZlxFrameStyle::sheet(QStringLiteral("frm_Status"), 1, sColour));
 }
 
 void ZlcStatusStrip::OnShowAlertLabel(QString sLabelCaption)

@@ -6,6 +6,7 @@
 
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
+#include "platform/zlcfiles.h"
 #include "platform/zlcplatform.h"
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
@@ -65,12 +66,12 @@ bool isInsideTempFolder(const QString &sFolder)
 
 // The unpacked folder and then the update's private folder around it, once
 // that holds nothing else.
-void removeUnpackedFolder(const ZlcGlobal *pGlobal, const QString &sSource)
+void removeUnpackedFolder(const QString &sSource)
 {
     if (sSource.isEmpty() || !isInsideTempFolder(sSource))
         return;
     const QString parent = QFileInfo(sSource).absolutePath();
-    pGlobal->removeFolder(sSource);
+    ZlcFiles::removeFolder(sSource);
     if (isInsideTempFolder(parent))
         QDir().rmdir(parent);
 }
@@ -107,7 +108,7 @@ bool ZlcUpdateCheck::startUpdateCheck(bool bManual)
     // The composite number joins two decimal texts, so only a change tells
     // that the updater ran: 22810 is a later version than 2290.
     if (recorded != compositeVersion()) {
-        removeUnpackedFolder(m_pGlobal, source);
+        removeUnpackedFolder(source);
         recordInstalledVersion();
         return true;
     }
@@ -274,7 +275,7 @@ bool ZlcUpdateCheck::handOverToUpdater()
         QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle),
                               QStringLiteral("Unable to find zlbupdater\nPlease contact Kelvaro support"),
                               QMessageBox::Ok);
-        removeUnpackedFolder(m_pGlobal, source);
+        removeUnpackedFolder(source);
         return false;
     }
     // Unpacked files are 0644; the updater alone is made runnable by its owner.

@@ -6,10 +6,14 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
+class InternetProbe;
 class QSqlDatabase;
 
-// The one application-wide object: the program's identity, the state of the
-// current login and the small services every view uses. The main window
+// The one application-wide object, the program's session: its identity, the
+// shared connection, the logged-in user and his flags, and the state and
+// values of the link to the internet and to the server. The main window
 // creates it; everything else reaches it through instance().
 class ZlcGlobal : public QObject
 {
@@ -19,10 +23,6 @@ public:
     // leaves out of its compressed form: the length prefix and the zlib header.
     static constexpr int kBlobLengthBytes = 4;
     static constexpr int kBlobZlibHeaderBytes = 2;
-
-    // Settings key of the resolver list used by checkInternetAccess; each
-    // entry is an address, optionally followed by ":port" (53 otherwise).
-    static constexpr char kResolversKey[] = "Network/Resolvers";
 
     explicit ZlcGlobal(QObject *parent = nullptr);
     ~ZlcGlobal() override;
@@ -97,31 +97,19 @@ public:
     bool obsoletePassword() const { return m_bObsoletePassword; }
     void setObsoletePassword(const bool &bOn) { m_bObsoletePassword = bOn; }
 
-    // The login profiles the user saved, in their order.
-    static QStringList profileNames();
-
-    // Small services.
-    QString frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour) const;
-    QString randomIdentifier() const;
-    QByteArray fileDigestHex(const QString &sPath) const;
-    bool isValidEmail(const QString &sText) const;
-    bool removeFolder(const QString &sPath) const;
-    QString siteDatabaseName(const QString &sSite) const;
+    // Whether one of the resolvers (InternetProbe) answers; when one does,
+    // the local address it was reached from and that interface's hardware
+    // address become this session's.
     bool checkInternetAccess();
-    bool recordLocalInterface(const QString &sAddress);
 
-    // The shared connection and the stored password form.
+    // The shared connection, logged in as the Users row that name and
+    // password match (the name then as stored).
     bool openDatabase(QString &sUserName, const QString &sPassword, const QString &sHost, int nPort,
                       QString &sError);
     bool closeDatabase(const QString &sConnectionName);
-    static QString passwordHash(const QString &sPassword);
-    QString serverDateTime() const;
 
 private:
     bool openConnection(const QString &sHost, int nPort, QString &sError);
-    bool verifyUser(QString &sUserName, const QString &sPassword);
-    static QString connectErrorText(const QString &sDriverText, const QString &sNativeCode);
-    static QStringList readResolvers();
 
     int m_nBlobCount;
     QString m_sAppPath;
@@ -151,7 +139,7 @@ private:
     QString m_sItadDatabase;
     QString m_sItadUser;
     QString m_sItadPassword;
-    QStringList m_lResolvers;
+    std::unique_ptr<InternetProbe> m_pInternetProbe;
     bool m_bDoubleAuditing;
     bool m_bDuplicateDeletionMode;
     bool m_bRecycleBinMode;

@@ -56,6 +56,35 @@ bool ZlcOwners::isValidOwnerName(const QString &sName)
     return rule.match(sName).hasMatch();
 }
 
+QString ZlcOwners::siteDatabaseName(const QString &sSite)
+{
+    static const QList<QPair<QString, QString>> sites = {
+        {QStringLiteral("SPAIN"), QStringLiteral("marquent_s")},
+        {QStringLiteral("ITALY"), QStringLiteral("marquent_i")},
+        {QStringLiteral("UK"), QStringLiteral("marquent_u")},
+        {QStringLiteral("GERMANY"), QStringLiteral("marquent_g")},
+        {QStringLiteral("FRANCE"), QStringLiteral("marquent_f")},
+        {QStringLiteral("BELGIUM"), QStringLiteral("marquent_b")},
+        {QStringLiteral("NETHELANDS"), QString()},
+        {QStringLiteral("IRELAND"), QString()},
+        {QStringLiteral("POLAND"), QStringLiteral("marquent_pl")},
+        {QStringLiteral("__TEST_SPAIN__"), QStringLiteral("test_marquent_s")},
+        {QStringLiteral("__SBX_SPAIN__"), QStringLiteral("sbx_marquent_s")},
+        {QStringLiteral("PCVETT_SPAIN"), QStringLiteral("pcvett_spain")},
+        {QStringLiteral("PCVETT_ITALY"), QStringLiteral("pcvett_italy")},
+        {QStringLiteral("__TEST_PCVETT_ITALY__"), QStringLiteral("test_pcvett_italy")},
+        {QStringLiteral("__TEST_PCVETT_SPAIN__"), QStringLiteral("test_pcvett_spain")},
+        {QStringLiteral("ZERKANI_PC"), QStringLiteral("zerkani_pc")},
+        {QStringLiteral("__TEST_ZERKANI_PC__"), QStringLiteral("test_zerkani_pc")},
+    };
+    const QString key = sSite.toUpper();
+    for (const auto &site : sites) {
+        if (site.first == key)
+            return site.second;
+    }
+    return QString();
+}
+
 bool ZlcOwners::load()
 {
     clear();

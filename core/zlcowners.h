@@ -48,6 +48,9 @@ public:
     QString lastError() const { return m_sLastError; }
 
     static bool isValidOwnerName(const QString &sName);
+    // The leasing-server database of an owner's site (its stored database
+    // field, any case); empty for a site without one or not known.
+    static QString siteDatabaseName(const QString &sSite);
 
 signals:
     void OnOwnerChange();

@@ -1,4 +1,5 @@
 #include "core/zlcpaneform.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxthemeicon.h"
 
 #include <QDialog>
@@ -10,8 +11,6 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include "core/zlcglobal.h"
 
 namespace {
 
@@ -97,8 +96,7 @@ QVBoxLayout *ZlcPaneForm::createDialogFrame(QDialog *pDialog, QFrame **ppMain)
     auto *pMain = new QFrame(pDialog);
     pMain->setObjectName(QStringLiteral("frm_Main"));
     pMain->setFrameShape(QFrame::Box);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
+    pMain->setStyleSheet(ZlxFrameStyle::sheet(pMain->objectName(), 3, QString()));
     pOuter->addWidget(pMain);
     if (ppMain)
         *ppMain = pMain;

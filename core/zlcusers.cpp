@@ -4,6 +4,7 @@
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -233,7 +234,7 @@ bool ZlcUsers::addUser(const QString &sUserName, const QString &sPassword, int n
         return false;
     }
     query.bindValue(QStringLiteral(":UserName"), sUserName.simplified());
-    query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
+    query.bindValue(QStringLiteral(":Password"), ZlcUsers::passwordHash(sPassword));
     return execWithCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
                                 packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits,
                                            bUploadLots, bServerConsole, bAgentMonitoring),
@@ -264,7 +265,7 @@ bool ZlcUsers::updateUser(const QString &sUserName, const QString &sPassword, in
     // The key is matched as given: it was read from the table.
     query.bindValue(QStringLiteral(":UserName"), sUserName);
     if (bChangePassword)
-        query.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(sPassword));
+        query.bindValue(QStringLiteral(":Password"), ZlcUsers::passwordHash(sPassword));
     if (!execWithCommonValues(query, sName, sEmail, sOwners, sFormats, nLuid, dtCreated,
                               packRights(nKind, bCreateLots, bCreateUnits, bEditLots, bEditUnits,
                                          bUploadLots, bServerConsole, bAgentMonitoring),
@@ -279,7 +280,7 @@ bool ZlcUsers::changePassword(const QString &sUserName, const QString &sPassword
     QString sPreviousHash;
     if (!readPasswordHash(sUserName, sPreviousHash, sError))
         return false;
-    if (!writePasswordHash(sUserName, ZlcGlobal::passwordHash(sPassword), sError))
+    if (!writePasswordHash(sUserName, ZlcUsers::passwordHash(sPassword), sError))
         return false;
     sError.clear();
     return !followsManagerAccount(sUserName) || changeAccountOrRestore(sUserName, sPassword, sPreviousHash, sError);
@@ -354,6 +355,14 @@ bool ZlcUsers::deleteUser(const QString &sUserName, QString &sError)
         return false;
     sError.clear();
     return true;
+}
+
+QString ZlcUsers::passwordHash(const QString &sPassword)
+{
+    // toLatin1 puts "?" in place of what Latin-1 cannot hold, as the stations do.
+    const QByteArray once = QCryptographicHash::hash(sPassword.toLatin1(), QCryptographicHash::Sha1);
+    const QByteArray twice = QCryptographicHash::hash(once, QCryptographicHash::Sha1);
+    return QLatin1Char('*') + QString::fromLatin1(twice.toHex().toUpper());
 }
 
 QString ZlcUsers::packRights(int nKind, bool bCreateLots, bool bCreateUnits, bool bEditLots,

@@ -52,6 +52,11 @@ public:
     static QString accountErrorText() { return QLatin1String(kAccountError); }
     static QString userNotFoundText() { return QLatin1String(kUserNotFound); }
 
+    // The stored form of a password in Users.Password, as MariaDB's
+    // PASSWORD() gives it: "*" and the upper-case hex of SHA1(SHA1()) over
+    // its Latin-1 bytes.
+    static QString passwordHash(const QString &sPassword);
+
     // Lower-case hexadecimal text of the rights record stored in Users.Type.
     static QString packRights(int nKind, bool bCreateLots, bool bCreateUnits, bool bEditLots,
                               bool bEditUnits, bool bUploadLots, bool bServerConsole,

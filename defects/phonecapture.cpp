@@ -1,5 +1,6 @@
 #include "defects/phonecapture.h"
 
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -9,6 +10,16 @@ namespace PhoneCapture {
 
 namespace {
 const int kPictureKind = 5;
+}
+
+QString randomIdentifier()
+{
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString identifier;
+    for (int i = 0; i < 10; ++i)
+        identifier += alphabet.at(int(QRandomGenerator::global()->generate() % 62u));
+    return identifier.toUpper();
 }
 
 quint64 open(const QString &sCaptureKey)

@@ -8,6 +8,10 @@
 // of kind 5, each empty until the phone writes a picture in its stored form.
 namespace PhoneCapture {
 
+// Ten random upper-case letters and digits, which make an editor's capture
+// key its own among the keys of the same unit.
+QString randomIdentifier();
+
 // Creates the row; its auto-increment key (the capture ID shown to the
 // operator), 0 when the insert failed.
 quint64 open(const QString &sCaptureKey);

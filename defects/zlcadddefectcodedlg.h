@@ -3,11 +3,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSqlQueryModel;
 class QStandardItemModel;
 
@@ -35,6 +33,7 @@ public slots:
     void OnCancel();
 
 private:
+    struct Form;
     void buildForm();
     void init();
     void loadClients();
@@ -56,17 +55,5 @@ private:
     QString m_sTypeName;
     QString m_sGrade;
 
-    QFrame *frm_Main = nullptr;
-    QComboBox *cmb_Client = nullptr;
-    QComboBox *cmb_Area = nullptr;
-    QComboBox *cmb_Type = nullptr;
-    QComboBox *cmb_Grade = nullptr;
-    QLabel *lbl_ClientValue = nullptr;
-    QLabel *lbl_AreaValue = nullptr;
-    QLabel *lbl_TypeValue = nullptr;
-    QLabel *lbl_GradeValue = nullptr;
-    QLabel *lbl_DefectCodeValue = nullptr;
-    QLineEdit *lne_Desc = nullptr;
-    QPushButton *btn_Ok = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

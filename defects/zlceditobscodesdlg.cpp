@@ -1,6 +1,7 @@
 // The codes side of the observation-codes editor: the form, the choice
 // lists, the chosen-codes list and saving.
 #include "defects/zlceditobscodesdlg.h"
+#include "defects/zlcobscodesdlgbase_p.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,15 +19,7 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
-
-namespace {
-
-QLabel *caption(QWidget *pParent, const QString &sText)
-{
-    return new QLabel(sText, pParent);
-}
-
-} // namespace
+#include "defects/phonecapture.h"
 
 ZlcEditObsCodesDlg::ZlcEditObsCodesDlg(QWidget *pParent, quint32 nUnitID, const QString &sCodes, bool bSecondAudit,
                                        bool bChooserMode)
@@ -47,9 +40,9 @@ void ZlcEditObsCodesDlg::buildForm()
     QVBoxLayout *pMain = startForm("ZlcEditObsCodesDlg", 1114, 668);
 
     auto *pModuleRow = new QHBoxLayout;
-    auto *lbl_Modules = new QLabel(tr("Show codes for this module:"), frm_Main);
+    auto *lbl_Modules = new QLabel(tr("Show codes for this module:"), m_pForm->frm_Main);
     lbl_Modules->setObjectName(QStringLiteral("lbl_Modules"));
-    cmb_Modules = new QComboBox(frm_Main);
+    cmb_Modules = new QComboBox(m_pForm->frm_Main);
     cmb_Modules->setObjectName(QStringLiteral("cmb_Modules"));
     cmb_Modules->setMinimumWidth(200);
     pModuleRow->addWidget(lbl_Modules);
@@ -57,29 +50,13 @@ void ZlcEditObsCodesDlg::buildForm()
     pModuleRow->addStretch();
     pMain->addLayout(pModuleRow);
 
-    auto *pLists = new QGridLayout;
-    lst_Area = ObsCodeLists::newList(frm_Main, "lst_Area", 181);
-    lst_Type = ObsCodeLists::newList(frm_Main, "lst_Type", 121);
-    lst_Desc = ObsCodeLists::newList(frm_Main, "lst_Desc", 313);
-    lst_Codes = ObsCodeLists::newList(frm_Main, "lst_Codes", 121);
-    pLists->addWidget(caption(frm_Main, tr("Area:")), 0, 0);
-    pLists->addWidget(caption(frm_Main, tr("Type:")), 0, 1);
-    pLists->addWidget(caption(frm_Main, tr("Description:")), 0, 2);
-    pLists->addWidget(caption(frm_Main, tr("Codes:")), 0, 3);
-    pLists->addWidget(lst_Area, 1, 0);
-    pLists->addWidget(lst_Type, 1, 1);
-    pLists->addWidget(lst_Desc, 1, 2);
-    pLists->addWidget(lst_Codes, 1, 3);
-    pLists->setColumnStretch(0, 3);
-    pLists->setColumnStretch(1, 2);
-    pLists->setColumnStretch(2, 5);
-    pLists->setColumnStretch(3, 2);
+    QGridLayout *pLists = addCodeLists(m_pForm->frm_Main, nullptr);
     auto *pCodeButtons = new QVBoxLayout;
-    btn_RemCode = new QPushButton(tr("Remove code"), frm_Main);
-    btn_RemCode->setObjectName(QStringLiteral("btn_RemCode"));
-    btn_RemAll = new QPushButton(tr("Remove all"), frm_Main);
-    btn_RemAll->setObjectName(QStringLiteral("btn_RemAll"));
-    for (QPushButton *pButton : {btn_RemCode, btn_RemAll}) {
+    m_pForm->btn_RemCode = new QPushButton(tr("Remove code"), m_pForm->frm_Main);
+    m_pForm->btn_RemCode->setObjectName(QStringLiteral("btn_RemCode"));
+    m_pForm->btn_RemAll = new QPushButton(tr("Remove all"), m_pForm->frm_Main);
+    m_pForm->btn_RemAll->setObjectName(QStringLiteral("btn_RemAll"));
+    for (QPushButton *pButton : {m_pForm->btn_RemCode, m_pForm->btn_RemAll}) {
         pButton->setAutoDefault(false);
         pCodeButtons->addWidget(pButton);
     }
@@ -87,53 +64,53 @@ void ZlcEditObsCodesDlg::buildForm()
     pLists->addLayout(pCodeButtons, 1, 4);
     pMain->addLayout(pLists, 1);
 
-    auto *ln_Divider = new QFrame(frm_Main);
+    auto *ln_Divider = new QFrame(m_pForm->frm_Main);
     ln_Divider->setObjectName(QStringLiteral("ln_Divider"));
     ln_Divider->setFrameShape(QFrame::HLine);
     ln_Divider->setStyleSheet(QStringLiteral("#ln_Divider{color: #CCE0EF;\n}\n"));
     pMain->addWidget(ln_Divider);
 
-    frm_Photos = new QFrame(frm_Main);
+    frm_Photos = new QFrame(m_pForm->frm_Main);
     frm_Photos->setObjectName(QStringLiteral("frm_Photos"));
     auto *pPhotos = new QGridLayout(frm_Photos);
     auto *pLeft = new QVBoxLayout;
     auto *lbl_PicturesFor = new QLabel(tr("PICTURES FOR SELECTED CODE:"), frm_Photos);
     lbl_PicturesFor->setObjectName(QStringLiteral("lbl_PicturesFor"));
     lbl_PicturesFor->setStyleSheet(QStringLiteral("#lbl_PicturesFor {\ncolor:#298FCC;\n}"));
-    lbl_SelectedCode = new QLabel(frm_Photos);
-    lbl_SelectedCode->setObjectName(QStringLiteral("lbl_SelectedCode"));
-    lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
-    btn_Capture = new QPushButton(tr("Capture with Android device"), frm_Photos);
-    btn_Capture->setObjectName(QStringLiteral("btn_Capture"));
+    m_pForm->lbl_SelectedCode = new QLabel(frm_Photos);
+    m_pForm->lbl_SelectedCode->setObjectName(QStringLiteral("lbl_SelectedCode"));
+    m_pForm->lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
+    m_pForm->btn_Capture = new QPushButton(tr("Capture with Android device"), frm_Photos);
+    m_pForm->btn_Capture->setObjectName(QStringLiteral("btn_Capture"));
     btn_MovePics = new QPushButton(tr("Change code"), frm_Photos);
     btn_MovePics->setObjectName(QStringLiteral("btn_MovePics"));
     btn_MovePics->setToolTip(tr("Move existing pictures for the selected code to a new code, and delete the old code."));
-    lbl_CaptID = new QLabel(tr("CaptureID:"), frm_Photos);
-    lbl_CaptID->setObjectName(QStringLiteral("lbl_CaptID"));
-    lbl_CaptIDVal = new QLabel(frm_Photos);
-    lbl_CaptIDVal->setObjectName(QStringLiteral("lbl_CaptIDVal"));
-    lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
-    for (QPushButton *pButton : {btn_Capture, btn_MovePics})
+    m_pForm->lbl_CaptID = new QLabel(tr("CaptureID:"), frm_Photos);
+    m_pForm->lbl_CaptID->setObjectName(QStringLiteral("lbl_CaptID"));
+    m_pForm->lbl_CaptIDVal = new QLabel(frm_Photos);
+    m_pForm->lbl_CaptIDVal->setObjectName(QStringLiteral("lbl_CaptIDVal"));
+    m_pForm->lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
+    for (QPushButton *pButton : {m_pForm->btn_Capture, btn_MovePics})
         pButton->setAutoDefault(false);
     pLeft->addWidget(lbl_PicturesFor);
-    pLeft->addWidget(lbl_SelectedCode);
+    pLeft->addWidget(m_pForm->lbl_SelectedCode);
     pLeft->addStretch();
-    pLeft->addWidget(btn_Capture);
+    pLeft->addWidget(m_pForm->btn_Capture);
     pLeft->addWidget(btn_MovePics);
     auto *pCapture = new QHBoxLayout;
-    pCapture->addWidget(lbl_CaptID);
-    pCapture->addWidget(lbl_CaptIDVal);
+    pCapture->addWidget(m_pForm->lbl_CaptID);
+    pCapture->addWidget(m_pForm->lbl_CaptIDVal);
     pCapture->addStretch();
     pLeft->addLayout(pCapture);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
     addPictureFrames(pPhotos, frm_Photos);
     auto *pLinks = new QHBoxLayout;
     pLinks->addStretch();
-    lbl_RemPic = new QLabel(frm_Photos);
-    lbl_RemPic->setObjectName(QStringLiteral("lbl_RemPic"));
-    lbl_RemAll = new QLabel(frm_Photos);
-    lbl_RemAll->setObjectName(QStringLiteral("lbl_RemAll"));
-    for (QLabel *pLink : {lbl_RemPic, lbl_RemAll}) {
+    m_pForm->lbl_RemPic = new QLabel(frm_Photos);
+    m_pForm->lbl_RemPic->setObjectName(QStringLiteral("lbl_RemPic"));
+    m_pForm->lbl_RemAll = new QLabel(frm_Photos);
+    m_pForm->lbl_RemAll->setObjectName(QStringLiteral("lbl_RemAll"));
+    for (QLabel *pLink : {m_pForm->lbl_RemPic, m_pForm->lbl_RemAll}) {
         pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pLink->setTextFormat(Qt::RichText);
         pLinks->addWidget(pLink);
@@ -143,11 +120,11 @@ void ZlcEditObsCodesDlg::buildForm()
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
-    btn_Save = new QPushButton(tr("Save"), frm_Main);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
-    btn_Cancel = new QPushButton(tr("Cancel"), frm_Main);
-    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
-    for (QPushButton *pButton : {btn_Save, btn_Cancel}) {
+    m_pForm->btn_Save = new QPushButton(tr("Save"), m_pForm->frm_Main);
+    m_pForm->btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    m_pForm->btn_Cancel = new QPushButton(tr("Cancel"), m_pForm->frm_Main);
+    m_pForm->btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    for (QPushButton *pButton : {m_pForm->btn_Save, m_pForm->btn_Cancel}) {
         pButton->setAutoDefault(false);
         pButtons->addWidget(pButton);
     }
@@ -178,7 +155,7 @@ void ZlcEditObsCodesDlg::connectSignals()
     connect(cmb_Modules, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcEditObsCodesDlg::OnModuleChanged);
     connect(btn_MovePics, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnMovePics);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnSave);
+    connect(m_pForm->btn_Save, &QPushButton::clicked, this, &ZlcEditObsCodesDlg::OnSave);
 }
 
 void ZlcEditObsCodesDlg::loadOwnerTable()
@@ -202,7 +179,7 @@ void ZlcEditObsCodesDlg::loadUnitCodes()
                 m_sStoredCodes = query.value(0).toString().trimmed();
     }
     for (const QString &sCode : ObsCodes::splitCodes(m_sStoredCodes))
-        new QListWidgetItem(sCode, lst_Codes);
+        new QListWidgetItem(sCode, m_pForm->lst_Codes);
 }
 
 void ZlcEditObsCodesDlg::fillModules()
@@ -224,8 +201,7 @@ void ZlcEditObsCodesDlg::loadHwId()
     if (query.exec())
         while (query.next())
             m_sHwId = query.value(0).toString();
-    ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    m_sCaptureKey = QString::number(m_nUnitId) + (pGlobal ? pGlobal->randomIdentifier() : QString());
+    m_sCaptureKey = QString::number(m_nUnitId) + PhoneCapture::randomIdentifier();
     if (m_sHwId.trimmed().isEmpty())
         m_sHwId = m_sCaptureKey;
 }
@@ -243,7 +219,7 @@ void ZlcEditObsCodesDlg::updateControls()
     ZlcObsCodesDlgBase::updateControls();
     const bool bIdle = !m_bCapturing;
     cmb_Modules->setEnabled(bIdle);
-    const bool bSelected = !lst_Codes->selectedItems().isEmpty();
+    const bool bSelected = !m_pForm->lst_Codes->selectedItems().isEmpty();
     btn_MovePics->setEnabled(m_nUnitId != 0 && bSelected && bIdle && codeHasPictures(m_sSelectedCode));
 }
 
@@ -263,11 +239,11 @@ void ZlcEditObsCodesDlg::bindPictureRows(QSqlQuery &query) const
 void ZlcEditObsCodesDlg::OnSave()
 {
     if (m_bChooserMode) {
-        if (lst_Codes->count() != 1) {
+        if (m_pForm->lst_Codes->count() != 1) {
             QMessageBox::information(this, tr("Stalwen Manager"), tr("Please choose exactly one code"));
             return;
         }
-        m_sResultCodes = lst_Codes->item(0)->text();
+        m_sResultCodes = m_pForm->lst_Codes->item(0)->text();
         accept();
         return;
     }

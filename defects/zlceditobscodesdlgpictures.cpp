@@ -1,6 +1,7 @@
 // Moving the pictures of the selected code, with the code itself, to
 // another code. It writes at once, outside Save.
 #include "defects/zlceditobscodesdlg.h"
+#include "defects/zlcobscodesdlgbase_p.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -118,21 +119,21 @@ void ZlcEditObsCodesDlg::OnMovePics()
     }
 
     if (bExists) {
-        lst_Codes->blockSignals(true);
-        lst_Codes->clear();
+        m_pForm->lst_Codes->blockSignals(true);
+        m_pForm->lst_Codes->clear();
         m_sStoredCodes.clear();
         loadUnitCodes();
-        const QList<QListWidgetItem *> matches = lst_Codes->findItems(sNewCode, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const QList<QListWidgetItem *> matches = m_pForm->lst_Codes->findItems(sNewCode, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (matches.size() == 1)
-            lst_Codes->setCurrentItem(matches.first());
-        lst_Codes->blockSignals(false);
+            m_pForm->lst_Codes->setCurrentItem(matches.first());
+        m_pForm->lst_Codes->blockSignals(false);
     } else {
-        const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
-        if (QListWidgetItem *pEntry = selected.isEmpty() ? lst_Codes->currentItem() : selected.first())
+        const QList<QListWidgetItem *> selected = m_pForm->lst_Codes->selectedItems();
+        if (QListWidgetItem *pEntry = selected.isEmpty() ? m_pForm->lst_Codes->currentItem() : selected.first())
             pEntry->setText(sNewCode);
     }
     m_sSelectedCode = sNewCode;
-    lbl_SelectedCode->setText(m_sSelectedCode);
+    m_pForm->lbl_SelectedCode->setText(m_sSelectedCode);
     loadPictures();
     updateControls();
 }

@@ -1,6 +1,7 @@
 // The detached device's codes editor: the form, typed codes, the no-defects
 // choice, saving, and the pending picture rows that Save and Cancel settle.
 #include "defects/zlcobscodesdetacheddlg.h"
+#include "defects/zlcobscodesdlgbase_p.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -61,25 +62,25 @@ ZlcObsCodesDetachedDlg::~ZlcObsCodesDetachedDlg() = default;
 void ZlcObsCodesDetachedDlg::buildForm()
 {
     QVBoxLayout *pMain = startForm("ZlcObsCodesDetachedDlg", 1114, 669);
-    frm_Main->setFrameShape(QFrame::Box);
-    buildCodesPart(frm_Main);
+    m_pForm->frm_Main->setFrameShape(QFrame::Box);
+    buildCodesPart(m_pForm->frm_Main);
 
-    auto *ln_Divider = new QFrame(frm_Main);
+    auto *ln_Divider = new QFrame(m_pForm->frm_Main);
     ln_Divider->setObjectName(QStringLiteral("ln_Divider"));
     ln_Divider->setFrameShape(QFrame::HLine);
     ln_Divider->setLineWidth(3);
     ln_Divider->setStyleSheet(QStringLiteral("#ln_Divider{color: #CCE0EF;\n}\n"));
     pMain->addWidget(ln_Divider);
-    buildPicturesPart(frm_Main);
+    buildPicturesPart(m_pForm->frm_Main);
 
-    auto *frm_Btns = new QFrame(frm_Main);
+    auto *frm_Btns = new QFrame(m_pForm->frm_Main);
     frm_Btns->setObjectName(QStringLiteral("frm_Btns"));
     frm_Btns->setMaximumHeight(37);
     auto *pButtons = new QHBoxLayout(frm_Btns);
     pButtons->addStretch();
-    btn_Save = button(frm_Btns, "btn_Save", tr("Save"));
-    btn_Cancel = button(frm_Btns, "btn_Cancel", tr("Cancel"));
-    for (QPushButton *pButton : {btn_Save, btn_Cancel}) {
+    m_pForm->btn_Save = button(frm_Btns, "btn_Save", tr("Save"));
+    m_pForm->btn_Cancel = button(frm_Btns, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {m_pForm->btn_Save, m_pForm->btn_Cancel}) {
         pButton->setMinimumWidth(90);
         pButtons->addWidget(pButton);
     }
@@ -117,25 +118,12 @@ void ZlcObsCodesDetachedDlg::buildCodesPart(QWidget *pParent)
     pEntry->addStretch();
     pMain->addLayout(pEntry);
 
-    auto *pLists = new QGridLayout;
-    lst_Area = ObsCodeLists::newList(pParent, "lst_Area", 181);
-    lst_Type = ObsCodeLists::newList(pParent, "lst_Type", 121);
-    lst_Desc = ObsCodeLists::newList(pParent, "lst_Desc", 313);
-    lst_Codes = ObsCodeLists::newList(pParent, "lst_Codes", 121);
-    pLists->addWidget(caption(pParent, "label", tr("Area:")), 0, 0);
-    pLists->addWidget(caption(pParent, "lbl_Type", tr("Type:")), 0, 1);
-    pLists->addWidget(caption(pParent, "lbl_Desc", tr("Description:")), 0, 2);
-    pLists->addWidget(caption(pParent, "lbl_Codes", tr("Codes:")), 0, 3);
-    const int stretches[] = {3, 2, 5, 2};
-    QListWidget *lists[] = {lst_Area, lst_Type, lst_Desc, lst_Codes};
-    for (int nColumn = 0; nColumn < 4; ++nColumn) {
-        pLists->addWidget(lists[nColumn], 1, nColumn);
-        pLists->setColumnStretch(nColumn, stretches[nColumn]);
-    }
+    const char *const captionNames[] = {"label", "lbl_Type", "lbl_Desc", "lbl_Codes"};
+    QGridLayout *pLists = addCodeLists(pParent, captionNames);
     auto *pCodeButtons = new QVBoxLayout;
-    btn_RemCode = button(pParent, "btn_RemCode", tr("Remove code"));
-    btn_RemAll = button(pParent, "btn_RemAll", tr("Remove all"));
-    for (QPushButton *pButton : {btn_RemCode, btn_RemAll}) {
+    m_pForm->btn_RemCode = button(pParent, "btn_RemCode", tr("Remove code"));
+    m_pForm->btn_RemAll = button(pParent, "btn_RemAll", tr("Remove all"));
+    for (QPushButton *pButton : {m_pForm->btn_RemCode, m_pForm->btn_RemAll}) {
         pButton->setMinimumSize(105, kRowHeight);
         pCodeButtons->addWidget(pButton);
     }
@@ -162,35 +150,35 @@ void ZlcObsCodesDetachedDlg::buildPicturesPart(QWidget *pParent)
     QLabel *lbl_PicturesFor = caption(pParent, "lbl_PicturesFor", tr("PICTURES FOR SELECTED CODE:"));
     lbl_PicturesFor->setStyleSheet(QStringLiteral("#lbl_PicturesFor {\ncolor:#298FCC;\n}"));
     lbl_PicturesFor->setMinimumSize(200, kRowHeight);
-    lbl_SelectedCode = caption(pParent, "lbl_SelectedCode", QString());
-    lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
-    lbl_SelectedCode->setMinimumSize(105, kRowHeight);
-    btn_Capture = button(pParent, "btn_Capture", tr("Capture with Android device"));
-    lbl_CaptID = caption(pParent, "lbl_CaptID", tr("CaptureID:"));
-    lbl_CaptIDVal = caption(pParent, "lbl_CaptIDVal", QString());
-    lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
-    for (QLabel *pLabel : {lbl_CaptID, lbl_CaptIDVal}) {
+    m_pForm->lbl_SelectedCode = caption(pParent, "lbl_SelectedCode", QString());
+    m_pForm->lbl_SelectedCode->setStyleSheet(QStringLiteral("#lbl_SelectedCode \n{\nfont-weight: bold;\n}"));
+    m_pForm->lbl_SelectedCode->setMinimumSize(105, kRowHeight);
+    m_pForm->btn_Capture = button(pParent, "btn_Capture", tr("Capture with Android device"));
+    m_pForm->lbl_CaptID = caption(pParent, "lbl_CaptID", tr("CaptureID:"));
+    m_pForm->lbl_CaptIDVal = caption(pParent, "lbl_CaptIDVal", QString());
+    m_pForm->lbl_CaptIDVal->setStyleSheet(QStringLiteral("#lbl_CaptIDVal {\nfont-size: 20px;\ncolor: #0063B1;\n}"));
+    for (QLabel *pLabel : {m_pForm->lbl_CaptID, m_pForm->lbl_CaptIDVal}) {
         pLabel->setMinimumHeight(40);
         pLabel->setAlignment(Qt::AlignCenter);
     }
     pLeft->addWidget(lbl_PicturesFor);
-    pLeft->addWidget(lbl_SelectedCode);
+    pLeft->addWidget(m_pForm->lbl_SelectedCode);
     pLeft->addStretch();
-    pLeft->addWidget(btn_Capture);
+    pLeft->addWidget(m_pForm->btn_Capture);
     auto *pCapture = new QHBoxLayout;
-    pCapture->addWidget(lbl_CaptID);
-    pCapture->addWidget(lbl_CaptIDVal);
+    pCapture->addWidget(m_pForm->lbl_CaptID);
+    pCapture->addWidget(m_pForm->lbl_CaptIDVal);
     pCapture->addStretch();
     pLeft->addLayout(pCapture);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
     addPictureFrames(pPhotos, pParent);
     auto *pLinks = new QHBoxLayout;
     pLinks->addStretch();
-    lbl_RemPic = caption(pParent, "lbl_RemPic", QString());
-    lbl_RemPic->setMinimumSize(111, kRowHeight);
-    lbl_RemAll = caption(pParent, "lbl_RemAll", QString());
-    lbl_RemAll->setMinimumSize(81, kRowHeight);
-    for (QLabel *pLink : {lbl_RemPic, lbl_RemAll}) {
+    m_pForm->lbl_RemPic = caption(pParent, "lbl_RemPic", QString());
+    m_pForm->lbl_RemPic->setMinimumSize(111, kRowHeight);
+    m_pForm->lbl_RemAll = caption(pParent, "lbl_RemAll", QString());
+    m_pForm->lbl_RemAll->setMinimumSize(81, kRowHeight);
+    for (QLabel *pLink : {m_pForm->lbl_RemPic, m_pForm->lbl_RemAll}) {
         pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pLink->setTextFormat(Qt::RichText);
         pLinks->addWidget(pLink);
@@ -205,7 +193,7 @@ void ZlcObsCodesDetachedDlg::connectSignals()
     connect(cbx_NoObservations, &QCheckBox::toggled, this, &ZlcObsCodesDetachedDlg::OnNoObservationsToggle);
     connect(lne_ManObsCode, &QLineEdit::textEdited, this, &ZlcObsCodesDetachedDlg::OnManualCodeEdited);
     connect(lne_ManObsCode, &QLineEdit::returnPressed, this, &ZlcObsCodesDetachedDlg::OnManualCodeEnterPressed);
-    connect(btn_Save, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnSave);
+    connect(m_pForm->btn_Save, &QPushButton::clicked, this, &ZlcObsCodesDetachedDlg::OnSave);
 }
 
 // ---- construction ---------------------------------------------------------
@@ -230,7 +218,7 @@ void ZlcObsCodesDetachedDlg::loadOwnerTable()
 void ZlcObsCodesDetachedDlg::loadInitialValues()
 {
     for (const QString &sCode : ObsCodes::splitCodes(m_sInitialCodes))
-        new QListWidgetItem(sCode, lst_Codes);
+        new QListWidgetItem(sCode, m_pForm->lst_Codes);
     lne_Comments->setText(m_sInitialComments);
 }
 
@@ -261,7 +249,7 @@ void ZlcObsCodesDetachedDlg::OnManualCodeEnterPressed()
     }
     if (listedCodes().contains(sCode))
         return;
-    new QListWidgetItem(sCode, lst_Codes);
+    new QListWidgetItem(sCode, m_pForm->lst_Codes);
     lne_ManObsCode->clear();
     lne_ManObsCode->setFocus();
     updateControls();
@@ -278,11 +266,11 @@ void ZlcObsCodesDetachedDlg::OnNoObservationsToggle(bool bToggleOn)
 {
     if (bToggleOn) {
         lne_ManObsCode->clear();
-        lst_Area->clear();
-        lst_Type->clear();
-        lst_Desc->clear();
+        m_pForm->lst_Area->clear();
+        m_pForm->lst_Type->clear();
+        m_pForm->lst_Desc->clear();
         OnRemoveAllPics();
-        lst_Codes->clear();
+        m_pForm->lst_Codes->clear();
     } else {
         OnModuleChanged(0);
     }

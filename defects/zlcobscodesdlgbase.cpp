@@ -1,4 +1,5 @@
 #include "defects/zlcobscodesdlgbase.h"
+#include "defects/zlcobscodesdlgbase_p.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/phonecapture.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqlabel.h"
 
 namespace {
@@ -22,7 +24,8 @@ const int kResizeDelay = 50;
 
 } // namespace
 
-ZlcObsCodesDlgBase::ZlcObsCodesDlgBase(QWidget *pParent) : QDialog(pParent)
+ZlcObsCodesDlgBase::ZlcObsCodesDlgBase(QWidget *pParent)
+    : QDialog(pParent), m_pForm(std::make_unique<Form>())
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
@@ -39,10 +42,10 @@ QVBoxLayout *ZlcObsCodesDlgBase::startForm(const char *pName, int nWidth, int nH
     resize(nWidth, nHeight);
     auto *pOuter = new QVBoxLayout(this);
     pOuter->setContentsMargins(4, 4, 4, 4);
-    frm_Main = new QFrame(this);
-    frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    pOuter->addWidget(frm_Main);
-    return new QVBoxLayout(frm_Main);
+    m_pForm->frm_Main = new QFrame(this);
+    m_pForm->frm_Main->setObjectName(QStringLiteral("frm_Main"));
+    pOuter->addWidget(m_pForm->frm_Main);
+    return new QVBoxLayout(m_pForm->frm_Main);
 }
 
 void ZlcObsCodesDlgBase::addPictureFrames(QGridLayout *pGrid, QWidget *pParent)
@@ -59,20 +62,43 @@ void ZlcObsCodesDlgBase::addPictureFrames(QGridLayout *pGrid, QWidget *pParent)
     }
 }
 
+QGridLayout *ZlcObsCodesDlgBase::addCodeLists(QWidget *pParent, const char *const *pCaptionNames)
+{
+    Form &f = *m_pForm;
+    auto *pLists = new QGridLayout;
+    f.lst_Area = ObsCodeLists::newList(pParent, "lst_Area", 181);
+    f.lst_Type = ObsCodeLists::newList(pParent, "lst_Type", 121);
+    f.lst_Desc = ObsCodeLists::newList(pParent, "lst_Desc", 313);
+    f.lst_Codes = ObsCodeLists::newList(pParent, "lst_Codes", 121);
+    const QString captions[] = {tr("Area:"), tr("Type:"), tr("Description:"), tr("Codes:")};
+    const int stretches[] = {3, 2, 5, 2};
+    QListWidget *lists[] = {f.lst_Area, f.lst_Type, f.lst_Desc, f.lst_Codes};
+    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+        auto *pCaption = new QLabel(captions[nColumn], pParent);
+        if (pCaptionNames)
+            pCaption->setObjectName(QLatin1String(pCaptionNames[nColumn]));
+        pLists->addWidget(pCaption, 0, nColumn);
+    }
+    for (int nColumn = 0; nColumn < 4; ++nColumn) {
+        pLists->addWidget(lists[nColumn], 1, nColumn);
+        pLists->setColumnStretch(nColumn, stretches[nColumn]);
+    }
+    return pLists;
+}
+
 void ZlcObsCodesDlgBase::initShared()
 {
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance()) {
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    m_pForm->frm_Main->setStyleSheet(ZlxFrameStyle::sheet(m_pForm->frm_Main->objectName(), 3, QString()));
+    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
         m_bDoubleAuditing = pGlobal->doubleAuditing();
-    }
-    lbl_SelectedCode->setText(tr("No code selected"));
+    m_pForm->lbl_SelectedCode->setText(tr("No code selected"));
     void (ZlcObsCodesDlgBase::*const clicked[kSlots])() = {&ZlcObsCodesDlgBase::OnPicture1Clicked,
                                                            &ZlcObsCodesDlgBase::OnPicture2Clicked,
                                                            &ZlcObsCodesDlgBase::OnPicture3Clicked};
     m_pictures.create(m_pPlaceholders);
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
         connect(m_pictures.thumbnail(nSlot), &ZlxQLabel::clicked, this, clicked[nSlot]);
-    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(lst_Area, lst_Type, lst_Desc);
+    m_pCascade = std::make_unique<ObsCodeLists::Cascade>(m_pForm->lst_Area, m_pForm->lst_Type, m_pForm->lst_Desc);
     m_pPollTimer = new QTimer(this);
     m_pPollTimer->setInterval(kPollInterval);
     m_pResizeTimer = new QTimer(this);
@@ -85,16 +111,16 @@ void ZlcObsCodesDlgBase::initShared()
 
 void ZlcObsCodesDlgBase::connectShared()
 {
-    connect(lst_Area, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnAreaChanged);
-    connect(lst_Type, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnTypeChanged);
-    connect(lst_Desc, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnDescChanged);
-    connect(lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcObsCodesDlgBase::OnCodesSelChanged);
-    connect(btn_RemCode, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnRemoveSelectedCode);
-    connect(btn_RemAll, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnRemoveAllCodes);
-    connect(lbl_RemPic, &QLabel::linkActivated, this, &ZlcObsCodesDlgBase::OnRemovePic);
-    connect(lbl_RemAll, &QLabel::linkActivated, this, &ZlcObsCodesDlgBase::OnRemoveAllPics);
-    connect(btn_Capture, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnCaptureToggle);
-    connect(btn_Cancel, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnCancel);
+    connect(m_pForm->lst_Area, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnAreaChanged);
+    connect(m_pForm->lst_Type, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnTypeChanged);
+    connect(m_pForm->lst_Desc, &QListWidget::currentItemChanged, this, &ZlcObsCodesDlgBase::OnDescChanged);
+    connect(m_pForm->lst_Codes, &QListWidget::itemSelectionChanged, this, &ZlcObsCodesDlgBase::OnCodesSelChanged);
+    connect(m_pForm->btn_RemCode, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnRemoveSelectedCode);
+    connect(m_pForm->btn_RemAll, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnRemoveAllCodes);
+    connect(m_pForm->lbl_RemPic, &QLabel::linkActivated, this, &ZlcObsCodesDlgBase::OnRemovePic);
+    connect(m_pForm->lbl_RemAll, &QLabel::linkActivated, this, &ZlcObsCodesDlgBase::OnRemoveAllPics);
+    connect(m_pForm->btn_Capture, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnCaptureToggle);
+    connect(m_pForm->btn_Cancel, &QPushButton::clicked, this, &ZlcObsCodesDlgBase::OnCancel);
 }
 
 QString ZlcObsCodesDlgBase::codeTable() const
@@ -104,7 +130,7 @@ QString ZlcObsCodesDlgBase::codeTable() const
 
 QStringList ZlcObsCodesDlgBase::listedCodes() const
 {
-    return ObsCodeLists::texts(lst_Codes);
+    return ObsCodeLists::texts(m_pForm->lst_Codes);
 }
 
 QByteArray ZlcObsCodesDlgBase::storedPicture(int nSlot) const
@@ -139,29 +165,29 @@ void ZlcObsCodesDlgBase::OnDescChanged(QListWidgetItem *pCurrent, QListWidgetIte
     const QString sCode = m_pCascade->codeOf(pCurrent);
     if (sCode.isEmpty() || listedCodes().contains(sCode))
         return;
-    new QListWidgetItem(sCode, lst_Codes);
+    new QListWidgetItem(sCode, m_pForm->lst_Codes);
     m_bCodeAdded = true;
     updateControls();
 }
 
 void ZlcObsCodesDlgBase::OnCodesSelChanged()
 {
-    const QList<QListWidgetItem *> selected = lst_Codes->selectedItems();
+    const QList<QListWidgetItem *> selected = m_pForm->lst_Codes->selectedItems();
     m_sSelectedCode = selected.isEmpty() ? QString() : selected.first()->text();
-    lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
+    m_pForm->lbl_SelectedCode->setText(m_sSelectedCode.isEmpty() ? tr("No code selected") : m_sSelectedCode);
     loadPictures();
     updateControls();
 }
 
 void ZlcObsCodesDlgBase::OnRemoveSelectedCode()
 {
-    delete lst_Codes->currentItem();
+    delete m_pForm->lst_Codes->currentItem();
     updateControls();
 }
 
 void ZlcObsCodesDlgBase::OnRemoveAllCodes()
 {
-    lst_Codes->clear();
+    m_pForm->lst_Codes->clear();
     updateControls();
 }
 
@@ -169,21 +195,21 @@ void ZlcObsCodesDlgBase::updateControls()
 {
     const bool bIdle = !m_bCapturing;
     const bool bOpen = codesOpen() && bIdle;
-    for (QListWidget *pList : {lst_Area, lst_Type, lst_Desc, lst_Codes})
+    for (QListWidget *pList : {m_pForm->lst_Area, m_pForm->lst_Type, m_pForm->lst_Desc, m_pForm->lst_Codes})
         pList->setEnabled(bOpen);
-    btn_RemCode->setEnabled(bOpen && !lst_Codes->selectedItems().isEmpty());
-    btn_RemAll->setEnabled(bOpen && lst_Codes->count() > 0);
+    m_pForm->btn_RemCode->setEnabled(bOpen && !m_pForm->lst_Codes->selectedItems().isEmpty());
+    m_pForm->btn_RemAll->setEnabled(bOpen && m_pForm->lst_Codes->count() > 0);
     const bool bCodeSelected = picturesOpen() && !m_sSelectedCode.isEmpty();
-    btn_Capture->setEnabled(bCodeSelected);
-    btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
-    lbl_CaptID->setVisible(m_bCapturing);
-    lbl_CaptIDVal->setVisible(m_bCapturing);
+    m_pForm->btn_Capture->setEnabled(bCodeSelected);
+    m_pForm->btn_Capture->setText(m_bCapturing ? tr("Stop capturing") : tr("Capture with Android device"));
+    m_pForm->lbl_CaptID->setVisible(m_bCapturing);
+    m_pForm->lbl_CaptIDVal->setVisible(m_bCapturing);
     const bool bLinks = bCodeSelected && bOpen;
     const QString sColour = bLinks ? QStringLiteral("#0063B1") : QStringLiteral("#999999");
-    lbl_RemPic->setEnabled(bLinks);
-    lbl_RemAll->setEnabled(bLinks);
-    lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
-    lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
+    m_pForm->lbl_RemPic->setEnabled(bLinks);
+    m_pForm->lbl_RemAll->setEnabled(bLinks);
+    m_pForm->lbl_RemPic->setText(m_sRemovePicLink.arg(sColour));
+    m_pForm->lbl_RemAll->setText(m_sRemoveAllLink.arg(sColour));
 }
 
 void ZlcObsCodesDlgBase::OnCancel()
@@ -288,7 +314,7 @@ void ZlcObsCodesDlgBase::OnCaptureToggle()
     }
     const quint64 nCaptureId = PhoneCapture::open(m_sCaptureKey);
     if (nCaptureId != 0)
-        lbl_CaptIDVal->setText(QString::number(nCaptureId));
+        m_pForm->lbl_CaptIDVal->setText(QString::number(nCaptureId));
     ensurePictureRow();
     m_pPollTimer->start(kPollInterval);
     m_bCapturing = true;

@@ -25,7 +25,7 @@ class ZlxQLabel;
 // lists that add a code to the chosen-codes list, the pictures of the
 // selected code (shown, removed one by one or all, captured with a phone
 // into a picture row made on demand) and the poll and resize timers. A
-// subclass builds the form into the widgets below, then calls initShared;
+// subclass builds the form into the shared widgets, then calls initShared;
 // it says which picture rows are the selected code's and under which audit,
 // and adds its own controls and what Save and Cancel write.
 class ZlcObsCodesDlgBase : public QDialog
@@ -94,6 +94,10 @@ protected:
     QVBoxLayout *startForm(const char *pName, int nWidth, int nHeight);
     // The picture frames, side by side from column 1 of row 0.
     void addPictureFrames(QGridLayout *pGrid, QWidget *pParent);
+    // The area, type, description and codes lists in row 1 of a new grid,
+    // each under its caption in row 0; pCaptionNames names the four
+    // captions, or leaves them unnamed when null.
+    QGridLayout *addCodeLists(QWidget *pParent, const char *const *pCaptionNames);
     QString codeTable() const;
     QStringList listedCodes() const;
 
@@ -116,21 +120,10 @@ protected:
     bool m_bCapturing = false;
     bool m_bCodeAdded = false;
 
-    QFrame *frm_Main = nullptr;
-    QListWidget *lst_Area = nullptr;
-    QListWidget *lst_Type = nullptr;
-    QListWidget *lst_Desc = nullptr;
-    QListWidget *lst_Codes = nullptr;
-    QPushButton *btn_RemCode = nullptr;
-    QPushButton *btn_RemAll = nullptr;
-    QLabel *lbl_SelectedCode = nullptr;
-    QLabel *lbl_RemPic = nullptr;
-    QLabel *lbl_RemAll = nullptr;
-    QPushButton *btn_Capture = nullptr;
-    QLabel *lbl_CaptID = nullptr;
-    QLabel *lbl_CaptIDVal = nullptr;
-    QPushButton *btn_Save = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    // The shared widgets (zlcobscodesdlgbase_p.h), which a subclass creates
+    // into its form.
+    struct Form;
+    std::unique_ptr<Form> m_pForm;
 
 private:
     std::unique_ptr<ObsCodeLists::Cascade> m_pCascade;

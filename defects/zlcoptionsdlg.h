@@ -2,14 +2,10 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
+#include <memory>
+
 class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 // "Configuration": the per-user settings of this workstation. The company
 // name and logo that reports print, the picture editor and the default
@@ -38,6 +34,7 @@ private slots:
     void OnAccept();
 
 private:
+    struct Form;
     void buildForm();
     QGroupBox *buildPictureGroup();
     QGroupBox *buildCompanyGroup();
@@ -51,33 +48,5 @@ private:
     void fillPrinters();
     void fillLabelFormats();
 
-    QFrame *frm_Main = nullptr;
-    QGroupBox *grBox_DefPicEditor = nullptr;
-    QLineEdit *lne_DefaultPictureEditor = nullptr;
-    QPushButton *btn_SelectPictureEditor = nullptr;
-    QLineEdit *lne_DefaultPicExpFolder = nullptr;
-    QPushButton *btn_DefaultPicExpFolder = nullptr;
-    QGroupBox *groupBox = nullptr;
-    QLineEdit *lne_CompanyName = nullptr;
-    QLineEdit *lne_CompanyLogo = nullptr;
-    QPushButton *btn_SelectCompanyLogo = nullptr;
-    QGroupBox *grBox_DefPrinterName = nullptr;
-    QComboBox *cmb_PrintersNames = nullptr;
-    QPushButton *btn_SetPrinterName = nullptr;
-    QGroupBox *grBox_PrtLabel = nullptr;
-    QComboBox *cmb_FormatsLbl = nullptr;
-    QComboBox *cmb_PrintersNamesLbl = nullptr;
-    QFrame *frm_labels_audit = nullptr;
-    QRadioButton *rbt_label_1stAudit = nullptr;
-    QRadioButton *rbt_label_2ndAudit = nullptr;
-    QRadioButton *rbt_label_latestAudit = nullptr;
-    QGroupBox *grBox_Display = nullptr;
-    QCheckBox *cbx_EnableHighDpiScaling = nullptr;
-    QCheckBox *cbx_RestoreTabs = nullptr;
-    QGroupBox *grBox_ErrsTranslate = nullptr;
-    QRadioButton *rbt_TranslDesc = nullptr;
-    QRadioButton *rbt_TranslParam = nullptr;
-    QFrame *frm_Btns = nullptr;
-    QPushButton *btn_Cancel = nullptr;
-    QPushButton *btn_Ok = nullptr;
+    std::unique_ptr<Form> m_pForm;
 };

@@ -126,7 +126,23 @@ bool ZlcClientsPicturesModel::setData(const QModelIndex &index, const QVariant &
 
 // ---- the view -----------------------------------------------------------------
 
-ZlcPicturesView::ZlcPicturesView(QWidget *parent) : QWidget(parent)
+struct ZlcPicturesView::Form
+{
+    QFrame *frm_TopOption = nullptr;
+    QCheckBox *chk_Edited = nullptr;
+    QCheckBox *chk_Unedited = nullptr;
+    QPushButton *btn_EdtPicture = nullptr;
+    QPushButton *btn_RemPicture = nullptr;
+    QPushButton *btn_ImpPicture = nullptr;
+    QPushButton *btn_ExportPictures = nullptr;
+    QSplitter *spl_Center = nullptr;
+    QFrame *frm_TblPictures = nullptr;
+    QFrame *frm_PicturesView = nullptr;
+    QLabel *lbl_Picture[kSlots] = {};
+};
+
+ZlcPicturesView::ZlcPicturesView(QWidget *parent)
+    : QWidget(parent), m_pForm(std::make_unique<Form>())
 {
     buildForm();
     setWindowTitle(QStringLiteral("Edit pictures"));
@@ -143,16 +159,16 @@ ZlcPicturesView::ZlcPicturesView(QWidget *parent) : QWidget(parent)
     m_pModel->setTable(QStringLiteral("Clients_Pictures"));
     m_pModel->setFilter(filter());
     m_pModel->select();
-    frm_TblPictures->layout()->addWidget(m_pGrid);
+    m_pForm->frm_TblPictures->layout()->addWidget(m_pGrid);
     setupGrid();
 
     ZlcGridSettings::addResetButton(m_pGridCfg, m_pGrid, this, &ZlcPicturesView::OnResetPicturesGrid,
                                     &ZlcPicturesView::OnSaveGridSettings,
                                     &ZlcPicturesView::OnRestoreDefaultGridSettings);
     connect(m_pView, &GridTableView::focusRowChanged, this, &ZlcPicturesView::OnPictureTableFocusChanged);
-    connect(chk_Edited, &QCheckBox::clicked, this, &ZlcPicturesView::OnPictureLoadfilter);
-    connect(chk_Unedited, &QCheckBox::clicked, this, &ZlcPicturesView::OnPictureLoadfilter);
-    connect(btn_ExportPictures, &QPushButton::clicked, this, &ZlcPicturesView::OnExportPictures);
+    connect(m_pForm->chk_Edited, &QCheckBox::clicked, this, &ZlcPicturesView::OnPictureLoadfilter);
+    connect(m_pForm->chk_Unedited, &QCheckBox::clicked, this, &ZlcPicturesView::OnPictureLoadfilter);
+    connect(m_pForm->btn_ExportPictures, &QPushButton::clicked, this, &ZlcPicturesView::OnExportPictures);
 
     void (ZlcPicturesView::*const clicked[])() = {&ZlcPicturesView::OnPicture1Clicked, &ZlcPicturesView::OnPicture2Clicked,
                                                   &ZlcPicturesView::OnPicture3Clicked, &ZlcPicturesView::OnPicture4Clicked};
@@ -160,31 +176,31 @@ ZlcPicturesView::ZlcPicturesView(QWidget *parent) : QWidget(parent)
         &ZlcPicturesView::OnPicture1DoubleClicked, &ZlcPicturesView::OnPicture2DoubleClicked,
         &ZlcPicturesView::OnPicture3DoubleClicked, &ZlcPicturesView::OnPicture4DoubleClicked};
     for (int n = 0; n < kSlots; ++n) {
-        m_pLabels[n] = new ZlxQLabel(lbl_Picture[n]);
+        m_pLabels[n] = new ZlxQLabel(m_pForm->lbl_Picture[n]);
         m_pLabels[n]->setObjectName(QStringLiteral("lbl_PictureView%1").arg(n + 1));
         m_pLabels[n]->setAlignment(Qt::AlignCenter);
         m_pLabels[n]->setToolTip(tr("Double click to edit "));
-        m_pLabels[n]->resize(lbl_Picture[n]->size());
+        m_pLabels[n]->resize(m_pForm->lbl_Picture[n]->size());
         connect(m_pLabels[n], &ZlxQLabel::clicked, this, clicked[n]);
         connect(m_pLabels[n], &ZlxQLabel::doubleClicked, this, doubleClicked[n]);
     }
     m_pResizeTimer = new QTimer(this);
     m_pResizeTimer->setSingleShot(true);
     connect(m_pResizeTimer, &QTimer::timeout, this, &ZlcPicturesView::OnResizeEnds);
-    connect(spl_Center, &QSplitter::splitterMoved, this, &ZlcPicturesView::OnSplitterMove);
+    connect(m_pForm->spl_Center, &QSplitter::splitterMoved, this, &ZlcPicturesView::OnSplitterMove);
     if (m_pModel->rowCount() > 0)
         OnPictureTableFocusChanged(0, 0);
-    connect(btn_EdtPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnEditPictureClicked);
-    connect(btn_ImpPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnImportPictureClicked);
-    connect(btn_RemPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnDeletePictureClicked);
+    connect(m_pForm->btn_EdtPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnEditPictureClicked);
+    connect(m_pForm->btn_ImpPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnImportPictureClicked);
+    connect(m_pForm->btn_RemPicture, &QPushButton::clicked, this, &ZlcPicturesView::OnDeletePictureClicked);
     updateButtons();
 }
 
 ZlcPicturesView::~ZlcPicturesView()
 {
-    ZlcSettings::setValue(QLatin1String(kShowEditedKey), chk_Edited->isChecked());
-    ZlcSettings::setValue(QLatin1String(kShowUneditedKey), chk_Unedited->isChecked());
-    ZlcSettings::setValue(QLatin1String(kSplitterKey), spl_Center->saveState());
+    ZlcSettings::setValue(QLatin1String(kShowEditedKey), m_pForm->chk_Edited->isChecked());
+    ZlcSettings::setValue(QLatin1String(kShowUneditedKey), m_pForm->chk_Unedited->isChecked());
+    ZlcSettings::setValue(QLatin1String(kSplitterKey), m_pForm->spl_Center->saveState());
 }
 
 void ZlcPicturesView::buildForm()
@@ -194,82 +210,82 @@ void ZlcPicturesView::buildForm()
     pOuter->setSpacing(2);
     pOuter->setContentsMargins(9, 9, 9, 9);
 
-    frm_TopOption = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_TopOption"));
-    frm_TopOption->setMinimumHeight(28);
-    frm_TopOption->setStyleSheet(QStringLiteral("QFrame#frm_TopOption { background-color: white; }"));
-    auto *pTop = new QHBoxLayout(frm_TopOption);
+    m_pForm->frm_TopOption = zlxNamedWidget<QFrame>(this, QStringLiteral("frm_TopOption"));
+    m_pForm->frm_TopOption->setMinimumHeight(28);
+    m_pForm->frm_TopOption->setStyleSheet(QStringLiteral("QFrame#frm_TopOption { background-color: white; }"));
+    auto *pTop = new QHBoxLayout(m_pForm->frm_TopOption);
     pTop->setSpacing(6);
     pTop->setContentsMargins(12, 6, 8, 0);
-    chk_Edited = zlxNamedWidget<QCheckBox>(frm_TopOption, QStringLiteral("chk_Edited"));
-    chk_Edited->setText(tr("Edited"));
-    chk_Edited->setMinimumSize(70, 22);
-    chk_Unedited = zlxNamedWidget<QCheckBox>(frm_TopOption, QStringLiteral("chk_Unedited"));
-    chk_Unedited->setText(tr("Unedited"));
-    chk_Unedited->setMinimumSize(90, 22);
-    pTop->addWidget(chk_Edited);
-    pTop->addWidget(chk_Unedited);
+    m_pForm->chk_Edited = zlxNamedWidget<QCheckBox>(m_pForm->frm_TopOption, QStringLiteral("chk_Edited"));
+    m_pForm->chk_Edited->setText(tr("Edited"));
+    m_pForm->chk_Edited->setMinimumSize(70, 22);
+    m_pForm->chk_Unedited = zlxNamedWidget<QCheckBox>(m_pForm->frm_TopOption, QStringLiteral("chk_Unedited"));
+    m_pForm->chk_Unedited->setText(tr("Unedited"));
+    m_pForm->chk_Unedited->setMinimumSize(90, 22);
+    pTop->addWidget(m_pForm->chk_Edited);
+    pTop->addWidget(m_pForm->chk_Unedited);
     pTop->addStretch();
     auto button = [this, pTop](const char *pName, const char *pIcon, const QString &sTip) {
-        auto *pButton = zlxNamedWidget<QPushButton>(frm_TopOption, QLatin1String(pName));
+        auto *pButton = zlxNamedWidget<QPushButton>(m_pForm->frm_TopOption, QLatin1String(pName));
         pButton->setMinimumSize(30, 22);
         pButton->setIcon(ZlxThemeIcon::icon(QLatin1String(pIcon)));
         pButton->setToolTip(sTip);
         pTop->addWidget(pButton);
         return pButton;
     };
-    btn_EdtPicture = button("btn_EdtPicture", ":/btns/modify.png", tr("Edit current picture"));
-    btn_RemPicture = button("btn_RemPicture", ":/btns/rem.png", tr("Delete current picture"));
-    btn_ImpPicture = button("btn_ImpPicture", ":/btns/import.png", tr("Import picture"));
-    btn_ExportPictures = button("btn_ExportPictures", ":/btns/export.png", tr("Export "));
-    pOuter->addWidget(frm_TopOption);
+    m_pForm->btn_EdtPicture = button("btn_EdtPicture", ":/btns/modify.png", tr("Edit current picture"));
+    m_pForm->btn_RemPicture = button("btn_RemPicture", ":/btns/rem.png", tr("Delete current picture"));
+    m_pForm->btn_ImpPicture = button("btn_ImpPicture", ":/btns/import.png", tr("Import picture"));
+    m_pForm->btn_ExportPictures = button("btn_ExportPictures", ":/btns/export.png", tr("Export "));
+    pOuter->addWidget(m_pForm->frm_TopOption);
 
     QFrame *frame = zlxNamedWidget<QFrame>(this, QStringLiteral("frame"));
     auto *pFrame = new QGridLayout(frame);
     pFrame->setSpacing(6);
     pFrame->setContentsMargins(12, 1, 8, 8);
-    spl_Center = zlxNamedWidget<QSplitter>(frame, QStringLiteral("spl_Center"));
-    spl_Center->setOrientation(Qt::Horizontal);
-    spl_Center->setChildrenCollapsible(false);
-    frm_TblPictures = zlxNamedWidget<QFrame>(spl_Center, QStringLiteral("frm_TblPictures"));
-    frm_TblPictures->setMinimumWidth(300);
-    auto *pTable = new QVBoxLayout(frm_TblPictures);
+    m_pForm->spl_Center = zlxNamedWidget<QSplitter>(frame, QStringLiteral("spl_Center"));
+    m_pForm->spl_Center->setOrientation(Qt::Horizontal);
+    m_pForm->spl_Center->setChildrenCollapsible(false);
+    m_pForm->frm_TblPictures = zlxNamedWidget<QFrame>(m_pForm->spl_Center, QStringLiteral("frm_TblPictures"));
+    m_pForm->frm_TblPictures->setMinimumWidth(300);
+    auto *pTable = new QVBoxLayout(m_pForm->frm_TblPictures);
     pTable->setContentsMargins(0, 0, 5, 0);
-    frm_PicturesView = zlxNamedWidget<QFrame>(spl_Center, QStringLiteral("frm_PicturesView"));
-    frm_PicturesView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    frm_PicturesView->setStyleSheet(QStringLiteral("QFrame#frm_PicturesView { background-color: white; }"));
-    auto *pPictures = new QGridLayout(frm_PicturesView);
+    m_pForm->frm_PicturesView = zlxNamedWidget<QFrame>(m_pForm->spl_Center, QStringLiteral("frm_PicturesView"));
+    m_pForm->frm_PicturesView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pForm->frm_PicturesView->setStyleSheet(QStringLiteral("QFrame#frm_PicturesView { background-color: white; }"));
+    auto *pPictures = new QGridLayout(m_pForm->frm_PicturesView);
     pPictures->setSpacing(6);
     pPictures->setContentsMargins(5, 0, 0, 0);
     pPictures->setColumnMinimumWidth(1, 10);
     pPictures->setRowMinimumHeight(1, 10);
     const int places[kSlots][2] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}};
     for (int n = 0; n < kSlots; ++n) {
-        lbl_Picture[n] = zlxNamedWidget<QLabel>(frm_PicturesView, QStringLiteral("lbl_Picture%1").arg(n + 1));
-        lbl_Picture[n]->setText(tr("Picture %1").arg(n + 1));
-        lbl_Picture[n]->setFrameShape(QFrame::Box);
-        lbl_Picture[n]->setAlignment(Qt::AlignCenter);
-        lbl_Picture[n]->setMinimumSize(200, 200);
-        pPictures->addWidget(lbl_Picture[n], places[n][0], places[n][1]);
+        m_pForm->lbl_Picture[n] = zlxNamedWidget<QLabel>(m_pForm->frm_PicturesView, QStringLiteral("lbl_Picture%1").arg(n + 1));
+        m_pForm->lbl_Picture[n]->setText(tr("Picture %1").arg(n + 1));
+        m_pForm->lbl_Picture[n]->setFrameShape(QFrame::Box);
+        m_pForm->lbl_Picture[n]->setAlignment(Qt::AlignCenter);
+        m_pForm->lbl_Picture[n]->setMinimumSize(200, 200);
+        pPictures->addWidget(m_pForm->lbl_Picture[n], places[n][0], places[n][1]);
     }
-    spl_Center->addWidget(frm_TblPictures);
-    spl_Center->addWidget(frm_PicturesView);
-    pFrame->addWidget(spl_Center, 0, 0);
+    m_pForm->spl_Center->addWidget(m_pForm->frm_TblPictures);
+    m_pForm->spl_Center->addWidget(m_pForm->frm_PicturesView);
+    pFrame->addWidget(m_pForm->spl_Center, 0, 0);
     pOuter->addWidget(frame, 1);
 }
 
 void ZlcPicturesView::loadSettings()
 {
     const QByteArray baSplitter = ZlcSettings::value(QLatin1String(kSplitterKey)).toByteArray();
-    if (baSplitter.isEmpty() || !spl_Center->restoreState(baSplitter))
-        spl_Center->setSizes({400, 700});
-    chk_Edited->setChecked(ZlcSettings::value(QLatin1String(kShowEditedKey), false).toBool());
-    chk_Unedited->setChecked(ZlcSettings::value(QLatin1String(kShowUneditedKey), true).toBool());
+    if (baSplitter.isEmpty() || !m_pForm->spl_Center->restoreState(baSplitter))
+        m_pForm->spl_Center->setSizes({400, 700});
+    m_pForm->chk_Edited->setChecked(ZlcSettings::value(QLatin1String(kShowEditedKey), false).toBool());
+    m_pForm->chk_Unedited->setChecked(ZlcSettings::value(QLatin1String(kShowUneditedKey), true).toBool());
 }
 
 QString ZlcPicturesView::filter() const
 {
-    const bool bEdited = chk_Edited->isChecked();
-    const bool bUnedited = chk_Unedited->isChecked();
+    const bool bEdited = m_pForm->chk_Edited->isChecked();
+    const bool bUnedited = m_pForm->chk_Unedited->isChecked();
     if (bEdited && bUnedited)
         return QString();
     if (bEdited)
@@ -390,10 +406,10 @@ void ZlcPicturesView::updateButtons()
 {
     const bool bRows = m_pModel && m_pModel->rowCount() > 0;
     const bool bSelected = bRows && anyPictureSelected();
-    btn_EdtPicture->setEnabled(bSelected);
-    btn_ImpPicture->setEnabled(bSelected);
-    btn_RemPicture->setEnabled(bSelected);
-    btn_ExportPictures->setEnabled(bRows);
+    m_pForm->btn_EdtPicture->setEnabled(bSelected);
+    m_pForm->btn_ImpPicture->setEnabled(bSelected);
+    m_pForm->btn_RemPicture->setEnabled(bSelected);
+    m_pForm->btn_ExportPictures->setEnabled(bRows);
 }
 
 void ZlcPicturesView::OnEditPictureClicked()
@@ -602,7 +618,7 @@ void ZlcPicturesView::OnSplitterMove()
 void ZlcPicturesView::OnResizeEnds()
 {
     for (int n = 0; n < kSlots; ++n)
-        m_pLabels[n]->resize(lbl_Picture[n]->size());
+        m_pLabels[n]->resize(m_pForm->lbl_Picture[n]->size());
     if (m_pModel->rowCount() > 0)
         redrawPictures();
 }

@@ -5,11 +5,8 @@
 #include <QSqlTableModel>
 #include <QWidget>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QSplitter;
+#include <memory>
+
 class QStandardItemModel;
 class QSqlQueryModel;
 class QTimer;
@@ -87,6 +84,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Form;
     void buildForm();
     void loadSettings();
     QString filter() const;
@@ -120,15 +118,5 @@ private:
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     ZlxQLabel *m_pLabels[kSlots] = {};
 
-    QFrame *frm_TopOption = nullptr;
-    QCheckBox *chk_Edited = nullptr;
-    QCheckBox *chk_Unedited = nullptr;
-    QPushButton *btn_EdtPicture = nullptr;
-    QPushButton *btn_RemPicture = nullptr;
-    QPushButton *btn_ImpPicture = nullptr;
-    QPushButton *btn_ExportPictures = nullptr;
-    QSplitter *spl_Center = nullptr;
-    QFrame *frm_TblPictures = nullptr;
-    QFrame *frm_PicturesView = nullptr;
-    QLabel *lbl_Picture[kSlots] = {};
+    std::unique_ptr<Form> m_pForm;
 };

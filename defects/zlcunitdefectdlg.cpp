@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
+#include "widgets/zlxframestyle.h"
 
 QString defectCodeText(quint32 nUnitID, const QString &sCode)
 {
@@ -38,8 +38,7 @@ void ZlcUnitDefectDlg::buildForm()
     frm_Main->setObjectName(QStringLiteral("frm_Main"));
     frm_Main->setFrameShape(QFrame::StyledPanel);
     frm_Main->setFrameShadow(QFrame::Raised);
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     gridLayout_2->addWidget(frm_Main, 0, 0);
     auto *verticalLayout = new QVBoxLayout(frm_Main);
 

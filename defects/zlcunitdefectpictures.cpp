@@ -19,6 +19,7 @@
 #include "defects/obscodes.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxzoomsteps.h"
 #include "widgets/zlxthemeicon.h"
@@ -40,8 +41,22 @@ QPushButton *toolButton(QWidget *pParent, const char *pName, const char *pIcon, 
 
 } // namespace
 
+struct ZlcUnitDefectPictures::Form
+{
+    QLabel *lbl_ObservCodeValue = nullptr;
+    QLabel *lbl_DescriptionValue = nullptr;
+    QSlider *hsl_Zoom = nullptr;
+    QLabel *lbl_ZoomLevel = nullptr;
+    QPushButton *btn_ZoomIn = nullptr;
+    QPushButton *btn_ZoomOut = nullptr;
+    QPushButton *btn_ZoomOrig = nullptr;
+    QPushButton *btn_RotRight = nullptr;
+    QPushButton *btn_Edit = nullptr;
+};
+
 ZlcUnitDefectPictures::ZlcUnitDefectPictures(QWidget *pParent, quint32 nUnitID, const QString &sCode, int nAudit)
-    : QDialog(pParent), m_nUnitId(nUnitID), m_sCode(sCode), m_bSecondAudit(nAudit == 1)
+    : QDialog(pParent), m_nUnitId(nUnitID), m_sCode(sCode), m_bSecondAudit(nAudit == 1),
+      m_pForm(std::make_unique<Form>())
 {
     Q_INIT_RESOURCE(zlcdefects);
     buildForm();
@@ -57,6 +72,8 @@ ZlcUnitDefectPictures::ZlcUnitDefectPictures(QWidget *pParent, quint32 nUnitID, 
     updateZoomControls();
 }
 
+ZlcUnitDefectPictures::~ZlcUnitDefectPictures() = default;
+
 void ZlcUnitDefectPictures::buildForm()
 {
     setObjectName(QStringLiteral("ZlcUnitDefectPictures"));
@@ -68,8 +85,7 @@ void ZlcUnitDefectPictures::buildForm()
     gridLayout->setContentsMargins(4, 4, 4, 4);
     auto *frm_Main = new QFrame(this);
     frm_Main->setObjectName(QStringLiteral("frm_Main"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     gridLayout->addWidget(frm_Main, 0, 0);
     auto *verticalLayout = new QVBoxLayout(frm_Main);
     verticalLayout->setSpacing(6);
@@ -86,17 +102,17 @@ void ZlcUnitDefectPictures::buildForm()
         return pLabel;
     };
     horizontalLayout_2->addWidget(caption("lbl_ObservCode", tr("Error code:"), 65));
-    lbl_ObservCodeValue = new QLabel(frm_Description);
-    lbl_ObservCodeValue->setObjectName(QStringLiteral("lbl_ObservCodeValue"));
-    lbl_ObservCodeValue->setMinimumSize(65, 23);
-    horizontalLayout_2->addWidget(lbl_ObservCodeValue);
+    m_pForm->lbl_ObservCodeValue = new QLabel(frm_Description);
+    m_pForm->lbl_ObservCodeValue->setObjectName(QStringLiteral("lbl_ObservCodeValue"));
+    m_pForm->lbl_ObservCodeValue->setMinimumSize(65, 23);
+    horizontalLayout_2->addWidget(m_pForm->lbl_ObservCodeValue);
     horizontalLayout_2->addSpacing(20);
     horizontalLayout_2->addWidget(caption("lbl_Description", tr("Description:"), 70));
-    lbl_DescriptionValue = new QLabel(frm_Description);
-    lbl_DescriptionValue->setObjectName(QStringLiteral("lbl_DescriptionValue"));
-    lbl_DescriptionValue->setMinimumHeight(23);
-    lbl_DescriptionValue->setWordWrap(true);
-    horizontalLayout_2->addWidget(lbl_DescriptionValue, 1);
+    m_pForm->lbl_DescriptionValue = new QLabel(frm_Description);
+    m_pForm->lbl_DescriptionValue->setObjectName(QStringLiteral("lbl_DescriptionValue"));
+    m_pForm->lbl_DescriptionValue->setMinimumHeight(23);
+    m_pForm->lbl_DescriptionValue->setWordWrap(true);
+    horizontalLayout_2->addWidget(m_pForm->lbl_DescriptionValue, 1);
     verticalLayout->addWidget(frm_Description);
 
     auto *frm_PicturesView = new QFrame(frm_Main);
@@ -128,25 +144,25 @@ void ZlcUnitDefectPictures::buildForm()
     label->setObjectName(QStringLiteral("label"));
     label->setMinimumSize(40, 23);
     gridLayout_4->addWidget(label, 0, 0);
-    hsl_Zoom = new QSlider(Qt::Horizontal, frm_SelImg);
-    hsl_Zoom->setObjectName(QStringLiteral("hsl_Zoom"));
-    hsl_Zoom->setMinimumWidth(375);
-    hsl_Zoom->setRange(20, 800);
-    hsl_Zoom->setValue(100);
-    hsl_Zoom->setTickPosition(QSlider::NoTicks);
-    gridLayout_4->addWidget(hsl_Zoom, 0, 1);
-    lbl_ZoomLevel = new QLabel(QStringLiteral("100 %"), frm_SelImg);
-    lbl_ZoomLevel->setObjectName(QStringLiteral("lbl_ZoomLevel"));
-    lbl_ZoomLevel->setMinimumSize(40, 23);
-    gridLayout_4->addWidget(lbl_ZoomLevel, 0, 2);
-    btn_ZoomIn = toolButton(frm_SelImg, "btn_ZoomIn", ":/btns/zoomin.png", tr("Zoom in (Ctrl +)"));
-    btn_ZoomOut = toolButton(frm_SelImg, "btn_ZoomOut", ":/btns/zoomout.png", tr("Zoom out (Ctrl -)"));
-    btn_ZoomOrig = toolButton(frm_SelImg, "btn_ZoomOrig", ":/btns/refresh.png", tr("Reset to original size (Ctrl+O)"));
-    btn_RotRight = toolButton(frm_SelImg, "btn_RotRight", ":/btns/rotate.png", tr("Rotate 90º (Ctrl+R)"));
-    btn_Edit = toolButton(frm_SelImg, "btn_Edit", ":/btns/modify.png",
+    m_pForm->hsl_Zoom = new QSlider(Qt::Horizontal, frm_SelImg);
+    m_pForm->hsl_Zoom->setObjectName(QStringLiteral("hsl_Zoom"));
+    m_pForm->hsl_Zoom->setMinimumWidth(375);
+    m_pForm->hsl_Zoom->setRange(20, 800);
+    m_pForm->hsl_Zoom->setValue(100);
+    m_pForm->hsl_Zoom->setTickPosition(QSlider::NoTicks);
+    gridLayout_4->addWidget(m_pForm->hsl_Zoom, 0, 1);
+    m_pForm->lbl_ZoomLevel = new QLabel(QStringLiteral("100 %"), frm_SelImg);
+    m_pForm->lbl_ZoomLevel->setObjectName(QStringLiteral("lbl_ZoomLevel"));
+    m_pForm->lbl_ZoomLevel->setMinimumSize(40, 23);
+    gridLayout_4->addWidget(m_pForm->lbl_ZoomLevel, 0, 2);
+    m_pForm->btn_ZoomIn = toolButton(frm_SelImg, "btn_ZoomIn", ":/btns/zoomin.png", tr("Zoom in (Ctrl +)"));
+    m_pForm->btn_ZoomOut = toolButton(frm_SelImg, "btn_ZoomOut", ":/btns/zoomout.png", tr("Zoom out (Ctrl -)"));
+    m_pForm->btn_ZoomOrig = toolButton(frm_SelImg, "btn_ZoomOrig", ":/btns/refresh.png", tr("Reset to original size (Ctrl+O)"));
+    m_pForm->btn_RotRight = toolButton(frm_SelImg, "btn_RotRight", ":/btns/rotate.png", tr("Rotate 90º (Ctrl+R)"));
+    m_pForm->btn_Edit = toolButton(frm_SelImg, "btn_Edit", ":/btns/modify.png",
                           tr("Edit the selected picture in an external editor"));
     int nColumn = 3;
-    for (QPushButton *pButton : {btn_ZoomIn, btn_ZoomOut, btn_ZoomOrig, btn_RotRight, btn_Edit})
+    for (QPushButton *pButton : {m_pForm->btn_ZoomIn, m_pForm->btn_ZoomOut, m_pForm->btn_ZoomOrig, m_pForm->btn_RotRight, m_pForm->btn_Edit})
         gridLayout_4->addWidget(pButton, 0, nColumn++);
     gridLayout_4->setColumnStretch(nColumn, 1);
 
@@ -183,16 +199,16 @@ void ZlcUnitDefectPictures::buildForm()
     m_pViewer->hide(); // until a picture is chosen
     gridLayout_3->addWidget(m_pViewerArea, 0, 0);
 
-    btn_ZoomIn->setShortcut(QKeySequence::ZoomIn);
-    btn_ZoomOut->setShortcut(QKeySequence::ZoomOut);
-    btn_ZoomOrig->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    btn_RotRight->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    connect(btn_ZoomIn, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomIn);
-    connect(btn_ZoomOut, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomOut);
-    connect(btn_ZoomOrig, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomActSize);
-    connect(btn_RotRight, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnRotateRight);
-    connect(btn_Edit, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnEdit);
-    connect(hsl_Zoom, &QSlider::valueChanged, this, &ZlcUnitDefectPictures::OnSliderMoved);
+    m_pForm->btn_ZoomIn->setShortcut(QKeySequence::ZoomIn);
+    m_pForm->btn_ZoomOut->setShortcut(QKeySequence::ZoomOut);
+    m_pForm->btn_ZoomOrig->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    m_pForm->btn_RotRight->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    connect(m_pForm->btn_ZoomIn, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomIn);
+    connect(m_pForm->btn_ZoomOut, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomOut);
+    connect(m_pForm->btn_ZoomOrig, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnZoomActSize);
+    connect(m_pForm->btn_RotRight, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnRotateRight);
+    connect(m_pForm->btn_Edit, &QPushButton::clicked, this, &ZlcUnitDefectPictures::OnEdit);
+    connect(m_pForm->hsl_Zoom, &QSlider::valueChanged, this, &ZlcUnitDefectPictures::OnSliderMoved);
 }
 
 void ZlcUnitDefectPictures::initPictureSlots()
@@ -225,8 +241,8 @@ QByteArray ZlcUnitDefectPictures::pictureBytes(int nSlot) const
 
 void ZlcUnitDefectPictures::loadDescription()
 {
-    lbl_ObservCodeValue->setText(m_sCode);
-    lbl_DescriptionValue->setText(defectCodeText(m_nUnitId, m_sCode));
+    m_pForm->lbl_ObservCodeValue->setText(m_sCode);
+    m_pForm->lbl_DescriptionValue->setText(defectCodeText(m_nUnitId, m_sCode));
 }
 
 void ZlcUnitDefectPictures::loadPictures()
@@ -301,14 +317,14 @@ void ZlcUnitDefectPictures::applyScale()
 void ZlcUnitDefectPictures::updateZoomControls()
 {
     m_bSliderGuard = false;
-    hsl_Zoom->setValue(int(m_dScale * 100));
+    m_pForm->hsl_Zoom->setValue(int(m_dScale * 100));
     m_bSliderGuard = true;
-    lbl_ZoomLevel->setText(QStringLiteral("%1 %").arg(m_dScale * 100, 0, 'g', 6));
+    m_pForm->lbl_ZoomLevel->setText(QStringLiteral("%1 %").arg(m_dScale * 100, 0, 'g', 6));
     const bool bShown = !m_pViewer->isHidden();
-    btn_ZoomIn->setEnabled(bShown && m_dScale < kMaxZoom);
-    btn_ZoomOut->setEnabled(bShown && m_dScale > kMinZoom);
-    for (QWidget *pWidget : {static_cast<QWidget *>(btn_ZoomOrig), static_cast<QWidget *>(btn_RotRight),
-                             static_cast<QWidget *>(hsl_Zoom), static_cast<QWidget *>(btn_Edit)})
+    m_pForm->btn_ZoomIn->setEnabled(bShown && m_dScale < kMaxZoom);
+    m_pForm->btn_ZoomOut->setEnabled(bShown && m_dScale > kMinZoom);
+    for (QWidget *pWidget : {static_cast<QWidget *>(m_pForm->btn_ZoomOrig), static_cast<QWidget *>(m_pForm->btn_RotRight),
+                             static_cast<QWidget *>(m_pForm->hsl_Zoom), static_cast<QWidget *>(m_pForm->btn_Edit)})
         pWidget->setEnabled(bShown);
 }
 

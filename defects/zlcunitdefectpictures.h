@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
-class QPushButton;
 class QScrollArea;
-class QSlider;
 class ZlcPictureEditCycle;
 class ZlxQLabel;
 
@@ -23,6 +23,7 @@ public:
 
     // nAudit: 0 first audit, 1 second audit.
     ZlcUnitDefectPictures(QWidget *pParent, quint32 nUnitID, const QString &sCode, int nAudit);
+    ~ZlcUnitDefectPictures() override;
 
     quint32 unitId() const { return m_nUnitId; }
     QString code() const { return m_sCode; }
@@ -46,6 +47,7 @@ public slots:
     void OnRotateLeft();
 
 private:
+    struct Form;
     void buildForm();
     void initPictureSlots();
     void loadDescription();
@@ -72,15 +74,7 @@ private:
     QByteArray m_bytes[kSlots];
     ZlcPictureEditCycle *m_pEditCycle = nullptr;
 
-    QLabel *lbl_ObservCodeValue = nullptr;
-    QLabel *lbl_DescriptionValue = nullptr;
-    QSlider *hsl_Zoom = nullptr;
-    QLabel *lbl_ZoomLevel = nullptr;
-    QPushButton *btn_ZoomIn = nullptr;
-    QPushButton *btn_ZoomOut = nullptr;
-    QPushButton *btn_ZoomOrig = nullptr;
-    QPushButton *btn_RotRight = nullptr;
-    QPushButton *btn_Edit = nullptr;
+    std::unique_ptr<Form> m_pForm;
     QLabel *m_pViewer = nullptr;
     QScrollArea *m_pViewerArea = nullptr;
 };

@@ -26,6 +26,9 @@
 #include "devices/zlcdevicecodes.h"
 #include "platform/zlcsettings.h"
 #include "widgets/zlxteardown.h"
+#include "core/serverdatetime.h"
+#include "core/zlcusers.h"
+#include "widgets/zlxframestyle.h"
 
 using namespace ZlcDeviceCodes;
 
@@ -93,7 +96,7 @@ ZlcErasedDlg::ZlcErasedDlg(QWidget *parent, const QList<quint32> &deviceIds)
     setWindowTitle(QStringLiteral("Certificate of degaussing/destruction/external erasure"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    f.frm_Main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(QStringLiteral("frm_Main"), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(QStringLiteral("frm_Main"), 3, QString()));
     f.btn_Ok->setEnabled(false);
     f.lbl_Status->clear();
     f.cmb_User->lineEdit()->setReadOnly(true);
@@ -400,7 +403,7 @@ void ZlcErasedDlg::OnUserSignIn()
     m_bSignedIn = false;
     QString sStoredHash;
     if (storedPasswordHash(f.cmb_User->currentText(), sStoredHash)) {
-        if (ZlcGlobal::passwordHash(f.lne_Password->text()) == sStoredHash) {
+        if (ZlcUsers::passwordHash(f.lne_Password->text()) == sStoredHash) {
             m_bSignedIn = true;
             f.lbl_Status->setText(QStringLiteral("Sign-in correct"));
             f.lbl_Status->setStyleSheet(QStringLiteral(" QLabel#lbl_Status { Color: green; }"));
@@ -463,7 +466,7 @@ QByteArray ZlcErasedDlg::buildCertificate(const QByteArray &payload, quint32 nEr
     signing.methodText = externalMethodText();
     signing.wipeMethod = wipeMethod();
     signing.productVersion = productVersion();
-    signing.serverTime = pGlobal->serverDateTime();
+    signing.serverTime = serverDateTime();
     signing.localTime = QDateTime::currentDateTime().toString(kTimeFormat);
     signing.userName = pGlobal->userName();
     signing.serverId = pGlobal->mainServerId();

@@ -47,101 +47,119 @@ QPushButton *button(QWidget *pParent, const char *pName, const QString &sText)
 
 } // namespace
 
+struct ZlcEditSqlQueryDlg::Form
+{
+    QFrame *frm_format = nullptr;
+    QLabel *lbl_query = nullptr;
+    QPlainTextEdit *edt_SqlQuery = nullptr;
+    QPushButton *btn_UnitID = nullptr;
+    QPushButton *btn_LotID = nullptr;
+    QPushButton *btn_UnitIDList = nullptr;
+    QPushButton *btn_PackageNum = nullptr;
+    QPushButton *btn_test_query = nullptr;
+    QTableView *tbl_view_exp = nullptr;
+    QPushButton *btn_Ok = nullptr;
+    QPushButton *btn_Cancel = nullptr;
+};
+
 ZlcEditSqlQueryDlg::ZlcEditSqlQueryDlg(QWidget *pParent, const QString &sQuery)
-    : QDialog(pParent), m_sQuery(sQuery)
+    : QDialog(pParent), m_pForm(std::make_unique<Form>()), m_sQuery(sQuery)
 {
     setObjectName(QStringLiteral("ZlcEditSqlQueryDlg"));
     buildForm();
-    edt_SqlQuery->setPlainText(sQuery);
+    m_pForm->edt_SqlQuery->setPlainText(sQuery);
     m_pModel = new QSqlQueryModel(this);
     m_pProxy = new QSortFilterProxyModel(this);
     m_pProxy->setSourceModel(m_pModel);
-    tbl_view_exp->setModel(m_pProxy);
-    connect(btn_LotID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamLotsId);
-    connect(btn_UnitIDList, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsList);
-    connect(btn_UnitID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsId);
-    connect(btn_PackageNum, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamPackage);
-    connect(btn_test_query, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnExecuteQuery);
-    connect(btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_pForm->tbl_view_exp->setModel(m_pProxy);
+    connect(m_pForm->btn_LotID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamLotsId);
+    connect(m_pForm->btn_UnitIDList, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsList);
+    connect(m_pForm->btn_UnitID, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamUnitsId);
+    connect(m_pForm->btn_PackageNum, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnBtnParamPackage);
+    connect(m_pForm->btn_test_query, &QPushButton::clicked, this, &ZlcEditSqlQueryDlg::OnExecuteQuery);
+    connect(m_pForm->btn_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pForm->btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+ZlcEditSqlQueryDlg::~ZlcEditSqlQueryDlg() = default;
 
 void ZlcEditSqlQueryDlg::buildForm()
 {
+    Form &f = *m_pForm;
     setWindowTitle(tr("New Export Fomat"));
     resize(663, 588);
 
-    frm_format = plainFrame(this, "frm_format");
-    QFrame *frm_query = plainFrame(frm_format, "frm_query");
-    lbl_query = new QLabel(tr("Select statement:"), frm_query);
-    lbl_query->setObjectName(QStringLiteral("lbl_query"));
-    edt_SqlQuery = new QPlainTextEdit(frm_query);
-    edt_SqlQuery->setObjectName(QStringLiteral("edt_SqlQuery"));
+    f.frm_format = plainFrame(this, "frm_format");
+    QFrame *frm_query = plainFrame(f.frm_format, "frm_query");
+    f.lbl_query = new QLabel(tr("Select statement:"), frm_query);
+    f.lbl_query->setObjectName(QStringLiteral("lbl_query"));
+    f.edt_SqlQuery = new QPlainTextEdit(frm_query);
+    f.edt_SqlQuery->setObjectName(QStringLiteral("edt_SqlQuery"));
     auto *pQueryLayout = innerLayout<QVBoxLayout>(frm_query);
-    pQueryLayout->addWidget(lbl_query);
-    pQueryLayout->addWidget(edt_SqlQuery);
+    pQueryLayout->addWidget(f.lbl_query);
+    pQueryLayout->addWidget(f.edt_SqlQuery);
 
-    QFrame *frm_param_btns = plainFrame(frm_format, "frm_param_btns");
+    QFrame *frm_param_btns = plainFrame(f.frm_format, "frm_param_btns");
     auto *label_2 = new QLabel(tr("Insert parameter:"), frm_param_btns);
     label_2->setObjectName(QStringLiteral("label_2"));
-    btn_UnitID = button(frm_param_btns, "btn_UnitID", tr("Unit ID"));
-    btn_LotID = button(frm_param_btns, "btn_LotID", tr("Lot ID"));
-    btn_UnitIDList = button(frm_param_btns, "btn_UnitIDList", tr("Selected units"));
-    btn_PackageNum = button(frm_param_btns, "btn_PackageNum", tr("Package #"));
+    f.btn_UnitID = button(frm_param_btns, "btn_UnitID", tr("Unit ID"));
+    f.btn_LotID = button(frm_param_btns, "btn_LotID", tr("Lot ID"));
+    f.btn_UnitIDList = button(frm_param_btns, "btn_UnitIDList", tr("Selected units"));
+    f.btn_PackageNum = button(frm_param_btns, "btn_PackageNum", tr("Package #"));
     auto *pParamLayout = innerLayout<QHBoxLayout>(frm_param_btns);
     pParamLayout->addWidget(label_2);
-    for (QPushButton *pButton : {btn_UnitID, btn_LotID, btn_UnitIDList, btn_PackageNum})
+    for (QPushButton *pButton : {f.btn_UnitID, f.btn_LotID, f.btn_UnitIDList, f.btn_PackageNum})
         pParamLayout->addWidget(pButton);
     pParamLayout->addStretch();
 
-    QFrame *frm_test = plainFrame(frm_format, "frm_test");
-    btn_test_query = button(frm_test, "btn_test_query", tr("Test"));
+    QFrame *frm_test = plainFrame(f.frm_format, "frm_test");
+    f.btn_test_query = button(frm_test, "btn_test_query", tr("Test"));
     auto *pTestLayout = innerLayout<QHBoxLayout>(frm_test);
-    pTestLayout->addWidget(btn_test_query);
+    pTestLayout->addWidget(f.btn_test_query);
     pTestLayout->addStretch();
 
-    QFrame *frm_tbl = plainFrame(frm_format, "frm_tbl");
-    tbl_view_exp = new QTableView(frm_tbl);
-    tbl_view_exp->setObjectName(QStringLiteral("tbl_view_exp"));
-    tbl_view_exp->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tbl_view_exp->setSelectionMode(QAbstractItemView::NoSelection);
-    tbl_view_exp->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tbl_view_exp->setSortingEnabled(true);
-    tbl_view_exp->verticalHeader()->setVisible(false);
-    tbl_view_exp->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    tbl_view_exp->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QFrame *frm_tbl = plainFrame(f.frm_format, "frm_tbl");
+    f.tbl_view_exp = new QTableView(frm_tbl);
+    f.tbl_view_exp->setObjectName(QStringLiteral("tbl_view_exp"));
+    f.tbl_view_exp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    f.tbl_view_exp->setSelectionMode(QAbstractItemView::NoSelection);
+    f.tbl_view_exp->setSelectionBehavior(QAbstractItemView::SelectRows);
+    f.tbl_view_exp->setSortingEnabled(true);
+    f.tbl_view_exp->verticalHeader()->setVisible(false);
+    f.tbl_view_exp->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    f.tbl_view_exp->verticalHeader()->setDefaultSectionSize(kRowHeight);
     auto *pTableLayout = innerLayout<QVBoxLayout>(frm_tbl);
-    pTableLayout->addWidget(tbl_view_exp);
+    pTableLayout->addWidget(f.tbl_view_exp);
 
-    auto *pFormatLayout = new QVBoxLayout(frm_format);
+    auto *pFormatLayout = new QVBoxLayout(f.frm_format);
     pFormatLayout->setContentsMargins(0, 0, 0, 0);
     pFormatLayout->addWidget(frm_query, 1);
     pFormatLayout->addWidget(frm_param_btns);
     pFormatLayout->addWidget(frm_test);
     pFormatLayout->addWidget(frm_tbl, 1);
 
-    btn_Ok = button(this, "btn_Ok", tr("OK"));
-    btn_Cancel = button(this, "btn_Cancel", tr("Cancel"));
-    for (QPushButton *pButton : {btn_Ok, btn_Cancel})
+    f.btn_Ok = button(this, "btn_Ok", tr("OK"));
+    f.btn_Cancel = button(this, "btn_Cancel", tr("Cancel"));
+    for (QPushButton *pButton : {f.btn_Ok, f.btn_Cancel})
         pButton->setMinimumWidth(kButtonWidth);
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
-    pButtons->addWidget(btn_Ok);
-    pButtons->addWidget(btn_Cancel);
+    pButtons->addWidget(f.btn_Ok);
+    pButtons->addWidget(f.btn_Cancel);
     auto *pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(frm_format, 1);
+    pLayout->addWidget(f.frm_format, 1);
     pLayout->addLayout(pButtons);
 }
 
 QString ZlcEditSqlQueryDlg::query() const
 {
-    return edt_SqlQuery->toPlainText();
+    return m_pForm->edt_SqlQuery->toPlainText();
 }
 
 void ZlcEditSqlQueryDlg::insertText(const QString &sText)
 {
-    edt_SqlQuery->insertPlainText(sText);
-    edt_SqlQuery->setFocus();
+    m_pForm->edt_SqlQuery->insertPlainText(sText);
+    m_pForm->edt_SqlQuery->setFocus();
 }
 
 void ZlcEditSqlQueryDlg::OnBtnParamLotsId()

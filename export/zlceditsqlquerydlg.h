@@ -3,13 +3,10 @@
 #include <QDialog>
 #include <QString>
 
-class QFrame;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
+
 class QSortFilterProxyModel;
 class QSqlQueryModel;
-class QTableView;
 
 // The editor of an export format's SQL statement: the user writes it,
 // inserts the run's parameters with four buttons and tests it with sample
@@ -21,6 +18,7 @@ class ZlcEditSqlQueryDlg : public QDialog
 
 public:
     ZlcEditSqlQueryDlg(QWidget *pParent, const QString &sQuery);
+    ~ZlcEditSqlQueryDlg() override;
 
     // The statement as typed.
     QString query() const;
@@ -36,6 +34,7 @@ public slots:
     void OnExecuteQuery();
 
 private:
+    struct Form;
     void buildForm();
     void insertText(const QString &sText);
     // Replaces sParameter in sText by the sample, or says sMissing and
@@ -46,17 +45,7 @@ private:
     static QString sampleUnitIdList();
     void inform(const QString &sText);
 
-    QFrame *frm_format = nullptr;
-    QLabel *lbl_query = nullptr;
-    QPlainTextEdit *edt_SqlQuery = nullptr;
-    QPushButton *btn_UnitID = nullptr;
-    QPushButton *btn_LotID = nullptr;
-    QPushButton *btn_UnitIDList = nullptr;
-    QPushButton *btn_PackageNum = nullptr;
-    QPushButton *btn_test_query = nullptr;
-    QTableView *tbl_view_exp = nullptr;
-    QPushButton *btn_Ok = nullptr;
-    QPushButton *btn_Cancel = nullptr;
+    std::unique_ptr<Form> m_pForm;
     QString m_sQuery;
     QSqlQueryModel *m_pModel = nullptr;
     QSortFilterProxyModel *m_pProxy = nullptr;

@@ -1,4 +1,5 @@
 #include "export/zlcexpdsgndlg.h"
+#include "export/zlcexpdsgndlg_p.h"
 
 #include "core/exportformatdata.h"
 #include "core/sqlerrortext.h"
@@ -10,6 +11,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
 
@@ -53,15 +55,15 @@ QString startFolder()
 
 } // namespace
 
-ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent) : QDialog(pParent)
+ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent)
+    : QDialog(pParent), m_pForm(std::make_unique<Form>())
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     buildForm();
     setWindowTitle(tr("Export designer"));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_nCurrentId = 0;
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    m_pForm->frm_Main->setStyleSheet(ZlxFrameStyle::sheet(m_pForm->frm_Main->objectName(), 3, QString()));
     createGrids();
     fillTransformLists();
     loadFormatList();
@@ -206,7 +208,7 @@ void ZlcExpDsgnDlg::loadCurrentFormat()
     const int nUsage = int(exportFormatUsageKind(params));
     for (int i = 0; i < int(std::size(kUsageCodes)); ++i) {
         if (kUsageCodes[i] == nUsage)
-            cmb_Usage->setCurrentIndex(i);
+            m_pForm->cmb_Usage->setCurrentIndex(i);
     }
     fillForm(m_sCurrentDefinition);
 }
@@ -215,11 +217,11 @@ void ZlcExpDsgnDlg::fillForm(const QString &sDefinition)
 {
     ZlcExportXMLReader reader;
     reader.read(nullptr, sDefinition);
-    lne_FormatName->setText(reader.name());
-    edt_SqlQuery->setPlainText(reader.query());
-    chk_HeaderVisible->setChecked(reader.headerVisible());
-    lne_BackgroundColor->setText(reader.headerColor());
-    chk_CompanyLogo->setChecked(reader.showCompanyLogo());
+    m_pForm->lne_FormatName->setText(reader.name());
+    m_pForm->edt_SqlQuery->setPlainText(reader.query());
+    m_pForm->chk_HeaderVisible->setChecked(reader.headerVisible());
+    m_pForm->lne_BackgroundColor->setText(reader.headerColor());
+    m_pForm->chk_CompanyLogo->setChecked(reader.showCompanyLogo());
     const QList<ZlcExportItem *> items = reader.items();
     m_pSelModel->setItems(items);
     m_pAvailModel->setItems(availableFields(reader.query(), items));
@@ -227,10 +229,10 @@ void ZlcExpDsgnDlg::fillForm(const QString &sDefinition)
 
 void ZlcExpDsgnDlg::clearForm()
 {
-    lne_FormatName->clear();
-    edt_SqlQuery->clear();
-    lne_BackgroundColor->clear();
-    chk_HeaderVisible->setChecked(false);
+    m_pForm->lne_FormatName->clear();
+    m_pForm->edt_SqlQuery->clear();
+    m_pForm->lne_BackgroundColor->clear();
+    m_pForm->chk_HeaderVisible->setChecked(false);
     m_pSelModel->setItems({});
     m_pAvailModel->setItems({});
 }
@@ -242,15 +244,15 @@ void ZlcExpDsgnDlg::OnAddFormat()
     setMode(3);
     m_pFormatsView->clearSelection();
     focusFormatRow(-1);
-    lne_FormatName->clear();
-    edt_SqlQuery->clear();
-    chk_HeaderVisible->setChecked(true);
-    lne_BackgroundColor->setText(QStringLiteral("#fffb7b"));
-    cmb_Usage->setCurrentIndex(0);
+    m_pForm->lne_FormatName->clear();
+    m_pForm->edt_SqlQuery->clear();
+    m_pForm->chk_HeaderVisible->setChecked(true);
+    m_pForm->lne_BackgroundColor->setText(QStringLiteral("#fffb7b"));
+    m_pForm->cmb_Usage->setCurrentIndex(0);
     m_pSelModel->setItems({});
     m_pAvailModel->setItems({});
     OnUpdateCtrlStates();
-    lne_FormatName->setFocus();
+    m_pForm->lne_FormatName->setFocus();
 }
 
 void ZlcExpDsgnDlg::OnEditFormat()
@@ -258,7 +260,7 @@ void ZlcExpDsgnDlg::OnEditFormat()
     setMode(2);
     refillExpandedCodeChoices();
     OnUpdateCtrlStates();
-    lne_FormatName->setFocus();
+    m_pForm->lne_FormatName->setFocus();
 }
 
 void ZlcExpDsgnDlg::OnCancelChanges()
@@ -287,8 +289,8 @@ QString ZlcExpDsgnDlg::formDefinition() const
 {
     QString sText;
     QXmlStreamWriter writer(&sText);
-    writeExportFormatXml(writer, QStringLiteral("1.0"), lne_FormatName->text(), edt_SqlQuery->toPlainText(),
-                         chk_HeaderVisible->isChecked(), lne_BackgroundColor->text(), chk_CompanyLogo->isChecked(),
+    writeExportFormatXml(writer, QStringLiteral("1.0"), m_pForm->lne_FormatName->text(), m_pForm->edt_SqlQuery->toPlainText(),
+                         m_pForm->chk_HeaderVisible->isChecked(), m_pForm->lne_BackgroundColor->text(), m_pForm->chk_CompanyLogo->isChecked(),
                          m_pSelModel->items());
     return sText;
 }
@@ -300,7 +302,7 @@ bool ZlcExpDsgnDlg::packForm(QString &sParams, QString &sData)
         critical(exportFormatTooLargeText());
         return false;
     }
-    const auto usage = kUsageType(usageCode(cmb_Usage->currentText()));
+    const auto usage = kUsageType(usageCode(m_pForm->cmb_Usage->currentText()));
     sParams = QString::fromLatin1(packExportFormatParams(usage).toHex());
     sData = QString::fromLatin1(data.toHex());
     return true;
@@ -309,8 +311,8 @@ bool ZlcExpDsgnDlg::packForm(QString &sParams, QString &sData)
 bool ZlcExpDsgnDlg::insertFormat()
 {
     // A new format always starts with a visible header on white.
-    chk_HeaderVisible->setChecked(true);
-    lne_BackgroundColor->setText(QStringLiteral("#ffffff"));
+    m_pForm->chk_HeaderVisible->setChecked(true);
+    m_pForm->lne_BackgroundColor->setText(QStringLiteral("#ffffff"));
     QString sParams;
     QString sData;
     if (!packForm(sParams, sData))
@@ -319,7 +321,7 @@ bool ZlcExpDsgnDlg::insertFormat()
     query.prepare(QStringLiteral("INSERT INTO Clients_Formats ( ID, Name, Type, Params, Data ) "
                                  "VALUES ( :ID, :Name, :Type, :Params, :Data )"));
     query.bindValue(QStringLiteral(":ID"), 0);
-    query.bindValue(QStringLiteral(":Name"), lne_FormatName->text());
+    query.bindValue(QStringLiteral(":Name"), m_pForm->lne_FormatName->text());
     query.bindValue(QStringLiteral(":Type"), kFormatType);
     query.bindValue(QStringLiteral(":Params"), sParams);
     query.bindValue(QStringLiteral(":Data"), sData);
@@ -355,7 +357,7 @@ bool ZlcExpDsgnDlg::updateFormat()
         return false;
     QSqlQuery query(sharedDatabase());
     query.prepare(QStringLiteral("UPDATE Clients_Formats SET Name =:Name, Params =:Params, Data =:Data WHERE ID=:ID"));
-    query.bindValue(QStringLiteral(":Name"), lne_FormatName->text());
+    query.bindValue(QStringLiteral(":Name"), m_pForm->lne_FormatName->text());
     query.bindValue(QStringLiteral(":Params"), sParams);
     query.bindValue(QStringLiteral(":Data"), sData);
     query.bindValue(QStringLiteral(":ID"), m_nCurrentId);
@@ -370,7 +372,7 @@ bool ZlcExpDsgnDlg::updateFormat()
         return false;
     }
     inform(tr("Format updated."));
-    if (formatNameAt(m_pFormatsView->focusedRow()) == lne_FormatName->text()) {
+    if (formatNameAt(m_pFormatsView->focusedRow()) == m_pForm->lne_FormatName->text()) {
         loadCurrentFormat();
     } else {
         loadFormatList();
@@ -515,13 +517,13 @@ void ZlcExpDsgnDlg::startImportedFormat()
 
 void ZlcExpDsgnDlg::OnBtnColorClicked()
 {
-    const QString sText = lne_BackgroundColor->text();
+    const QString sText = m_pForm->lne_BackgroundColor->text();
     const auto component = [&sText](int nFrom) { return sText.mid(nFrom, 2).toInt(nullptr, 16); };
     const QColor initial(component(1), component(3), component(5), 255);
     const QColor chosen = QColorDialog::getColor(initial, this, tr("Choose header color"));
     if (!chosen.isValid())
         return;
-    lne_BackgroundColor->setText(QStringLiteral("#%1%2%3")
+    m_pForm->lne_BackgroundColor->setText(QStringLiteral("#%1%2%3")
                                      .arg(chosen.red(), 2, 16, QLatin1Char('0'))
                                      .arg(chosen.green(), 2, 16, QLatin1Char('0'))
                                      .arg(chosen.blue(), 2, 16, QLatin1Char('0')));
@@ -529,8 +531,8 @@ void ZlcExpDsgnDlg::OnBtnColorClicked()
 
 void ZlcExpDsgnDlg::OnShowColorExample()
 {
-    lbl_ColorSample->setStyleSheet(
-        QStringLiteral("QLabel {background-color:%1%2").arg(lne_BackgroundColor->text(), QStringLiteral(";margin:2px;}")));
+    m_pForm->lbl_ColorSample->setStyleSheet(
+        QStringLiteral("QLabel {background-color:%1%2").arg(m_pForm->lne_BackgroundColor->text(), QStringLiteral(";margin:2px;}")));
 }
 
 // ---- control states --------------------------------------------------------
@@ -545,24 +547,24 @@ void ZlcExpDsgnDlg::OnUpdateCtrlStates()
     // they would act on ID 0.
     const bool bShown = m_nMode == 1 && m_nCurrentId != 0;
     m_pFormatsGrid->setEnabled(bBrowsing);
-    btn_AddFrmt->setEnabled(bBrowsing);
-    for (QWidget *pWidget : {static_cast<QWidget *>(btn_EdtFrmt), static_cast<QWidget *>(btn_CopyFrmt),
-                             static_cast<QWidget *>(btn_RemFrmt)})
+    m_pForm->btn_AddFrmt->setEnabled(bBrowsing);
+    for (QWidget *pWidget : {static_cast<QWidget *>(m_pForm->btn_EdtFrmt), static_cast<QWidget *>(m_pForm->btn_CopyFrmt),
+                             static_cast<QWidget *>(m_pForm->btn_RemFrmt)})
         pWidget->setEnabled(bShown);
     for (QWidget *pWidget :
-         {static_cast<QWidget *>(lne_FormatName), static_cast<QWidget *>(cmb_Usage),
-          static_cast<QWidget *>(chk_HeaderVisible), static_cast<QWidget *>(lne_BackgroundColor),
-          static_cast<QWidget *>(btn_ColorSample), static_cast<QWidget *>(chk_CompanyLogo),
-          static_cast<QWidget *>(btn_EditSql), static_cast<QWidget *>(btn_InsertExpCodeField),
-          static_cast<QWidget *>(btn_InsertTests), static_cast<QWidget *>(btn_InsertErasure),
-          static_cast<QWidget *>(btn_Save), static_cast<QWidget *>(btn_Cancel)})
+         {static_cast<QWidget *>(m_pForm->lne_FormatName), static_cast<QWidget *>(m_pForm->cmb_Usage),
+          static_cast<QWidget *>(m_pForm->chk_HeaderVisible), static_cast<QWidget *>(m_pForm->lne_BackgroundColor),
+          static_cast<QWidget *>(m_pForm->btn_ColorSample), static_cast<QWidget *>(m_pForm->chk_CompanyLogo),
+          static_cast<QWidget *>(m_pForm->btn_EditSql), static_cast<QWidget *>(m_pForm->btn_InsertExpCodeField),
+          static_cast<QWidget *>(m_pForm->btn_InsertTests), static_cast<QWidget *>(m_pForm->btn_InsertErasure),
+          static_cast<QWidget *>(m_pForm->btn_Save), static_cast<QWidget *>(m_pForm->btn_Cancel)})
         pWidget->setEnabled(bEditing);
-    cmb_InsertExpCodeField->setEnabled(m_nMode == 2);
-    edt_SqlQuery->setEnabled(false);
+    m_pForm->cmb_InsertExpCodeField->setEnabled(m_nMode == 2);
+    m_pForm->edt_SqlQuery->setEnabled(false);
     const int nSelected = m_pSelModel->rowCount();
-    btn_MoveFieldUp->setEnabled(bEditing && nSelected >= 2);
-    btn_MoveFieldDown->setEnabled(bEditing && nSelected >= 2);
-    btn_SelectField->setEnabled(bEditing && m_pAvailModel->rowCount() >= 1);
-    btn_UnselectField->setEnabled(bEditing && nSelected >= 1);
+    m_pForm->btn_MoveFieldUp->setEnabled(bEditing && nSelected >= 2);
+    m_pForm->btn_MoveFieldDown->setEnabled(bEditing && nSelected >= 2);
+    m_pForm->btn_SelectField->setEnabled(bEditing && m_pAvailModel->rowCount() >= 1);
+    m_pForm->btn_UnselectField->setEnabled(bEditing && nSelected >= 1);
     setSelectedColumnsEditable(bEditing);
 }

@@ -2,6 +2,7 @@
 // between the lists, the computed columns (expanded codes, tests, erasure
 // results per disk), the query editor and the checks before a save.
 #include "export/zlcexpdsgndlg.h"
+#include "export/zlcexpdsgndlg_p.h"
 
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
@@ -222,7 +223,7 @@ bool ZlcExpDsgnDlg::usesSecondAuditCodes() const
 bool ZlcExpDsgnDlg::checkQueryForSave()
 {
     const QString sRefused = tr("Unable to save the format. A valid SQL sentence is required.");
-    QString sQuery = edt_SqlQuery->toPlainText();
+    QString sQuery = m_pForm->edt_SqlQuery->toPlainText();
     if (sQuery.isEmpty()) {
         inform(sRefused);
         return false;
@@ -346,8 +347,8 @@ void ZlcExpDsgnDlg::refillExpandedCodeChoices()
             lChoices << QStringLiteral("Transform %1 2nd audit").arg(n);
         lChoices << QStringLiteral("Value 2nd audit") << QStringLiteral("Values total 2nd audit");
     }
-    cmb_InsertExpCodeField->clear();
-    cmb_InsertExpCodeField->addItems(lChoices);
+    m_pForm->cmb_InsertExpCodeField->clear();
+    m_pForm->cmb_InsertExpCodeField->addItems(lChoices);
 }
 
 bool ZlcExpDsgnDlg::buildExpandedCodeItem(const QString &sChoice, ZlcExportItem &item) const
@@ -378,7 +379,7 @@ bool ZlcExpDsgnDlg::buildExpandedCodeItem(const QString &sChoice, ZlcExportItem 
 
 void ZlcExpDsgnDlg::OnInsertExpandedCode()
 {
-    const QString sChoice = cmb_InsertExpCodeField->currentText();
+    const QString sChoice = m_pForm->cmb_InsertExpCodeField->currentText();
     ZlcExportItem item;
     if (sChoice.isEmpty() || !buildExpandedCodeItem(sChoice, item)) {
         inform(tr("Please choose a transform value from the dropdown."));
@@ -441,7 +442,7 @@ void ZlcExpDsgnDlg::OnInsertErasureFields()
 
 void ZlcExpDsgnDlg::OnEditSqlQuery()
 {
-    auto *pEditor = new ZlcEditSqlQueryDlg(this, edt_SqlQuery->toPlainText());
+    auto *pEditor = new ZlcEditSqlQueryDlg(this, m_pForm->edt_SqlQuery->toPlainText());
     if (pEditor->exec() != QDialog::Accepted) {
         pEditor->deleteLater();
         return;
@@ -449,7 +450,7 @@ void ZlcExpDsgnDlg::OnEditSqlQuery()
     const QString sQuery = pEditor->query();
     QString sTrial = pEditor->substitutedQuery();
     pEditor->deleteLater();
-    edt_SqlQuery->setPlainText(sQuery);
+    m_pForm->edt_SqlQuery->setPlainText(sQuery);
     // Without the sample rows the columns still come from the statement.
     if (sTrial.isEmpty())
         sTrial = sQuery;

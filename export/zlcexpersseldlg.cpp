@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ ZlcExpErsSelDlg::ZlcExpErsSelDlg(QWidget *pParent) : QDialog(pParent)
     setObjectName(QStringLiteral("ZlcExpErsSelDlg"));
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Select disk erasure fields to add to the export format"));
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Ok, &QPushButton::clicked, this, &ZlcExpErsSelDlg::OnSave);

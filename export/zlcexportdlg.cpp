@@ -49,28 +49,51 @@ bool doubleAuditing()
 
 } // namespace
 
+struct ZlcExportDlg::Form
+{
+    QFrame *frm_Main = nullptr;
+    QFrame *frm_Ctrls = nullptr;
+    QLabel *lbl_format = nullptr;
+    QComboBox *cmb_format = nullptr;
+    QFrame *frm_AuditData = nullptr;
+    QLabel *lbl_SelData = nullptr;
+    QRadioButton *rbt_1stAudit = nullptr;
+    QRadioButton *rbt_2ndAudit = nullptr;
+    QFrame *frm_Format = nullptr;
+    QLabel *label = nullptr;
+    QRadioButton *rbt_FrmtBin = nullptr;
+    QRadioButton *rbt_FrmtXml = nullptr;
+    QRadioButton *rbt_FrmtCSV = nullptr;
+    QCheckBox *chk_DefectPics = nullptr;
+    QCheckBox *chk_OpenFile = nullptr;
+    QFrame *frm_Btns = nullptr;
+    QPushButton *btn_cancel = nullptr;
+    QPushButton *btn_export = nullptr;
+};
+
 ZlcExportDlg::ZlcExportDlg(QWidget *parent, kUsageType usageType, bool bFill)
     : QDialog(parent)
+    , m_pForm(std::make_unique<Form>())
     , m_usage(usageType)
     , m_bLoadFormats(bFill)
 {
     buildForm();
-    ZlcOutputForm::styleDialog(this, frm_Main, tr("Export"));
+    ZlcOutputForm::styleDialog(this, m_pForm->frm_Main, tr("Export"));
 
     const bool bZipUsage = hasZipRow();
-    chk_DefectPics->setVisible(bZipUsage);
+    m_pForm->chk_DefectPics->setVisible(bZipUsage);
     if (bZipUsage)
-        chk_DefectPics->setChecked(ZlcSettings::value(QLatin1String(kZipKey), false).toBool());
+        m_pForm->chk_DefectPics->setChecked(ZlcSettings::value(QLatin1String(kZipKey), false).toBool());
     clearAuditChoice();
 
     m_pFormats = new ZlcFormats(this);
     m_pFormats->load();
     if (m_bLoadFormats) {
         appendFormats(m_pFormats->formatNames(kExportType, int(m_usage)));
-        OnFormatIndexChanged(cmb_format->currentText());
+        OnFormatIndexChanged(m_pForm->cmb_format->currentText());
     }
 
-    chk_OpenFile->setChecked(ZlcSettings::value(QLatin1String(kOpenFileKey), false).toBool());
+    m_pForm->chk_OpenFile->setChecked(ZlcSettings::value(QLatin1String(kOpenFileKey), false).toBool());
     restoreFileType();
     OnFileTypeChanged();
     connectSignals();
@@ -84,78 +107,78 @@ ZlcExportDlg::~ZlcExportDlg()
 void ZlcExportDlg::buildForm()
 {
     resize(kDialogWidth, kHeightDoubleAuditing);
-    frm_Main = ZlcOutputForm::addMainFrame(this);
-    auto *mainColumn = new QVBoxLayout(frm_Main);
+    m_pForm->frm_Main = ZlcOutputForm::addMainFrame(this);
+    auto *mainColumn = new QVBoxLayout(m_pForm->frm_Main);
 
-    frm_Ctrls = new QFrame(frm_Main);
-    frm_Ctrls->setObjectName(QStringLiteral("frm_Ctrls"));
-    auto *grid = new QGridLayout(frm_Ctrls);
+    m_pForm->frm_Ctrls = new QFrame(m_pForm->frm_Main);
+    m_pForm->frm_Ctrls->setObjectName(QStringLiteral("frm_Ctrls"));
+    auto *grid = new QGridLayout(m_pForm->frm_Ctrls);
     grid->setContentsMargins(0, 0, 0, 0);
-    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, frm_Ctrls, tr("Export format:"));
-    lbl_format = format.pLabel;
-    cmb_format = format.pCombo;
+    const ZlcOutputForm::FormatRow format = ZlcOutputForm::addFormatRow(grid, m_pForm->frm_Ctrls, tr("Export format:"));
+    m_pForm->lbl_format = format.pLabel;
+    m_pForm->cmb_format = format.pCombo;
     grid->addWidget(buildAuditFrame(), 1, 0);
     grid->addWidget(buildFileTypeFrame(), 2, 0);
-    chk_DefectPics = new QCheckBox(tr("Create a ZIP file (with defect pictures, if any)"), frm_Ctrls);
-    chk_DefectPics->setObjectName(QStringLiteral("chk_DefectPics"));
-    grid->addWidget(chk_DefectPics, 3, 0);
-    chk_OpenFile = new QCheckBox(tr("Open file after export has finished."), frm_Ctrls);
-    chk_OpenFile->setObjectName(QStringLiteral("chk_OpenFile"));
-    chk_OpenFile->setStyleSheet(QStringLiteral("margin-top: 2px;"));
-    grid->addWidget(chk_OpenFile, 4, 0);
+    m_pForm->chk_DefectPics = new QCheckBox(tr("Create a ZIP file (with defect pictures, if any)"), m_pForm->frm_Ctrls);
+    m_pForm->chk_DefectPics->setObjectName(QStringLiteral("chk_DefectPics"));
+    grid->addWidget(m_pForm->chk_DefectPics, 3, 0);
+    m_pForm->chk_OpenFile = new QCheckBox(tr("Open file after export has finished."), m_pForm->frm_Ctrls);
+    m_pForm->chk_OpenFile->setObjectName(QStringLiteral("chk_OpenFile"));
+    m_pForm->chk_OpenFile->setStyleSheet(QStringLiteral("margin-top: 2px;"));
+    grid->addWidget(m_pForm->chk_OpenFile, 4, 0);
 
-    mainColumn->addWidget(frm_Ctrls);
+    mainColumn->addWidget(m_pForm->frm_Ctrls);
     mainColumn->addStretch(1);
     mainColumn->addWidget(buildButtonFrame());
 }
 
 QFrame *ZlcExportDlg::buildAuditFrame()
 {
-    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(frm_Ctrls, "frm_AuditData", "lbl_SelData");
-    frm_AuditData = audit.pFrame;
-    lbl_SelData = audit.pLabel;
-    rbt_1stAudit = audit.pFirst;
-    rbt_2ndAudit = audit.pSecond;
-    return frm_AuditData;
+    const ZlcOutputForm::AuditRow audit = ZlcOutputForm::makeAuditRow(m_pForm->frm_Ctrls, "frm_AuditData", "lbl_SelData");
+    m_pForm->frm_AuditData = audit.pFrame;
+    m_pForm->lbl_SelData = audit.pLabel;
+    m_pForm->rbt_1stAudit = audit.pFirst;
+    m_pForm->rbt_2ndAudit = audit.pSecond;
+    return m_pForm->frm_AuditData;
 }
 
 QFrame *ZlcExportDlg::buildFileTypeFrame()
 {
     QHBoxLayout *row = nullptr;
-    frm_Format = ZlcOutputForm::makeRowFrame(frm_Ctrls, "frm_Format", &row);
-    label = new QLabel(tr("File fomat:"), frm_Format);
-    label->setObjectName(QStringLiteral("label"));
-    rbt_FrmtBin = ZlcOutputForm::makeRadio(tr("Excel (.xlsx)"), "rbt_FrmtBin", frm_Format);
-    rbt_FrmtBin->setChecked(true);
-    rbt_FrmtXml = ZlcOutputForm::makeRadio(tr("Excel (.xml)"), "rbt_FrmtXml", frm_Format);
-    rbt_FrmtCSV = ZlcOutputForm::makeRadio(tr("CSV (.csv)"), "rbt_FrmtCSV", frm_Format);
-    row->addWidget(label);
-    row->addWidget(rbt_FrmtBin);
-    row->addWidget(rbt_FrmtXml);
-    row->addWidget(rbt_FrmtCSV);
+    m_pForm->frm_Format = ZlcOutputForm::makeRowFrame(m_pForm->frm_Ctrls, "frm_Format", &row);
+    m_pForm->label = new QLabel(tr("File fomat:"), m_pForm->frm_Format);
+    m_pForm->label->setObjectName(QStringLiteral("label"));
+    m_pForm->rbt_FrmtBin = ZlcOutputForm::makeRadio(tr("Excel (.xlsx)"), "rbt_FrmtBin", m_pForm->frm_Format);
+    m_pForm->rbt_FrmtBin->setChecked(true);
+    m_pForm->rbt_FrmtXml = ZlcOutputForm::makeRadio(tr("Excel (.xml)"), "rbt_FrmtXml", m_pForm->frm_Format);
+    m_pForm->rbt_FrmtCSV = ZlcOutputForm::makeRadio(tr("CSV (.csv)"), "rbt_FrmtCSV", m_pForm->frm_Format);
+    row->addWidget(m_pForm->label);
+    row->addWidget(m_pForm->rbt_FrmtBin);
+    row->addWidget(m_pForm->rbt_FrmtXml);
+    row->addWidget(m_pForm->rbt_FrmtCSV);
     row->addStretch(1);
-    return frm_Format;
+    return m_pForm->frm_Format;
 }
 
 QFrame *ZlcExportDlg::buildButtonFrame()
 {
     QHBoxLayout *row = nullptr;
-    frm_Btns = ZlcOutputForm::makeRowFrame(frm_Main, "frm_Btns", &row);
-    btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", frm_Btns);
-    btn_export = ZlcOutputForm::makeButton(tr("Export"), "btn_export", frm_Btns);
+    m_pForm->frm_Btns = ZlcOutputForm::makeRowFrame(m_pForm->frm_Main, "frm_Btns", &row);
+    m_pForm->btn_cancel = ZlcOutputForm::makeButton(tr("Cancel"), "btn_cancel", m_pForm->frm_Btns);
+    m_pForm->btn_export = ZlcOutputForm::makeButton(tr("Export"), "btn_export", m_pForm->frm_Btns);
     row->addStretch(1);
-    row->addWidget(btn_cancel);
-    row->addWidget(btn_export);
-    return frm_Btns;
+    row->addWidget(m_pForm->btn_cancel);
+    row->addWidget(m_pForm->btn_export);
+    return m_pForm->frm_Btns;
 }
 
 void ZlcExportDlg::connectSignals()
 {
-    connect(cmb_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int nIndex) { OnFormatIndexChanged(cmb_format->itemText(nIndex)); });
-    connect(rbt_FrmtCSV, &QRadioButton::toggled, this, &ZlcExportDlg::OnFileTypeChanged);
-    connect(btn_export, &QPushButton::clicked, this, &ZlcExportDlg::OnExport);
-    connect(btn_cancel, &QPushButton::clicked, this, &ZlcExportDlg::OnCancel);
+    connect(m_pForm->cmb_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int nIndex) { OnFormatIndexChanged(m_pForm->cmb_format->itemText(nIndex)); });
+    connect(m_pForm->rbt_FrmtCSV, &QRadioButton::toggled, this, &ZlcExportDlg::OnFileTypeChanged);
+    connect(m_pForm->btn_export, &QPushButton::clicked, this, &ZlcExportDlg::OnExport);
+    connect(m_pForm->btn_cancel, &QPushButton::clicked, this, &ZlcExportDlg::OnCancel);
 }
 
 void ZlcExportDlg::restoreFileType()
@@ -167,13 +190,13 @@ void ZlcExportDlg::restoreFileType()
                     : int(kExpFileType::ExcelXml);
     switch (nType) {
     case int(kExpFileType::ExcelWorkbook):
-        rbt_FrmtBin->setChecked(true);
+        m_pForm->rbt_FrmtBin->setChecked(true);
         break;
     case int(kExpFileType::ExcelXml):
-        rbt_FrmtXml->setChecked(true);
+        m_pForm->rbt_FrmtXml->setChecked(true);
         break;
     case int(kExpFileType::Csv):
-        rbt_FrmtCSV->setChecked(true);
+        m_pForm->rbt_FrmtCSV->setChecked(true);
         break;
     default:
         break;
@@ -183,8 +206,8 @@ void ZlcExportDlg::restoreFileType()
 void ZlcExportDlg::appendFormats(const QStringList &lNames)
 {
     // The choice is settled once by the explicit call after filling.
-    const QSignalBlocker blocker(cmb_format);
-    cmb_format->addItems(lNames);
+    const QSignalBlocker blocker(m_pForm->cmb_format);
+    m_pForm->cmb_format->addItems(lNames);
 }
 
 void ZlcExportDlg::setPluginFormats(const QStringList &lFormats)
@@ -194,7 +217,7 @@ void ZlcExportDlg::setPluginFormats(const QStringList &lFormats)
     names += lFormats;
     names.sort(Qt::CaseSensitive);
     appendFormats(names);
-    OnFormatIndexChanged(cmb_format->currentText());
+    OnFormatIndexChanged(m_pForm->cmb_format->currentText());
 }
 
 bool ZlcExportDlg::isPluginFormat(const QString &sFormat) const
@@ -218,8 +241,8 @@ int ZlcExportDlg::heightForFormat(const QString &sFormat) const
 void ZlcExportDlg::OnFormatIndexChanged(QString sFormat)
 {
     const bool bPlugin = isPluginFormat(sFormat);
-    frm_Format->setVisible(!bPlugin);
-    frm_AuditData->setVisible(!bPlugin && doubleAuditing());
+    m_pForm->frm_Format->setVisible(!bPlugin);
+    m_pForm->frm_AuditData->setVisible(!bPlugin && doubleAuditing());
     if (bPlugin)
         clearAuditChoice();
     offerZip(sFormat);
@@ -239,10 +262,10 @@ void ZlcExportDlg::OnFormatIndexChanged(QString sFormat)
 void ZlcExportDlg::offerZip(const QString &sFormat)
 {
     const bool bOffered = (hasZipRow() || m_usage == kUsageType::Packages) && !isPluginFormat(sFormat);
-    chk_DefectPics->setVisible(bOffered);
+    m_pForm->chk_DefectPics->setVisible(bOffered);
     if (!bOffered)
-        chk_DefectPics->setChecked(false);
-    chk_DefectPics->setText(m_usage == kUsageType::Packages
+        m_pForm->chk_DefectPics->setChecked(false);
+    m_pForm->chk_DefectPics->setText(m_usage == kUsageType::Packages
                                 ? tr("Create a ZIP file (with package pictures, if any)")
                                 : tr("Create a ZIP file (with defect pictures, if any)"));
 }
@@ -250,11 +273,11 @@ void ZlcExportDlg::offerZip(const QString &sFormat)
 void ZlcExportDlg::updateAuditChoice(const QString &sFormat)
 {
     const bool bPermits = formatPermitsAuditParam(sFormat);
-    frm_AuditData->setEnabled(bPermits);
+    m_pForm->frm_AuditData->setEnabled(bPermits);
     if (!bPermits)
         clearAuditChoice();
-    else if (!rbt_2ndAudit->isChecked())
-        rbt_1stAudit->setChecked(true);
+    else if (!m_pForm->rbt_2ndAudit->isChecked())
+        m_pForm->rbt_1stAudit->setChecked(true);
 }
 
 bool ZlcExportDlg::formatPermitsAuditParam(QString sFormat)
@@ -270,11 +293,11 @@ bool ZlcExportDlg::formatPermitsAuditParam(QString sFormat)
         if (lParts.size() == kCallArgumentCount) {
             const QString sAudit = lParts.at(kCallAuditArgument).trimmed();
             if (sAudit == QLatin1String("0")) {
-                rbt_1stAudit->setChecked(true);
+                m_pForm->rbt_1stAudit->setChecked(true);
                 return true;
             }
             if (sAudit == QLatin1String("1")) {
-                rbt_2ndAudit->setChecked(true);
+                m_pForm->rbt_2ndAudit->setChecked(true);
                 return true;
             }
             return false;
@@ -289,11 +312,11 @@ bool ZlcExportDlg::formatPermitsAuditParam(QString sFormat)
 
 void ZlcExportDlg::OnFileTypeChanged()
 {
-    const bool bCsv = rbt_FrmtCSV->isChecked();
+    const bool bCsv = m_pForm->rbt_FrmtCSV->isChecked();
     // The CSV export makes no ZIP file.
     if (bCsv)
-        chk_DefectPics->setChecked(false);
-    chk_DefectPics->setEnabled(!bCsv);
+        m_pForm->chk_DefectPics->setChecked(false);
+    m_pForm->chk_DefectPics->setEnabled(!bCsv);
 }
 
 void ZlcExportDlg::OnResize()
@@ -304,23 +327,23 @@ void ZlcExportDlg::OnResize()
 
 kExpFileType ZlcExportDlg::chosenFileType() const
 {
-    if (rbt_FrmtBin->isChecked())
+    if (m_pForm->rbt_FrmtBin->isChecked())
         return kExpFileType::ExcelWorkbook;
-    if (rbt_FrmtXml->isChecked())
+    if (m_pForm->rbt_FrmtXml->isChecked())
         return kExpFileType::ExcelXml;
     return kExpFileType::Csv;
 }
 
 void ZlcExportDlg::OnExport()
 {
-    if (!ZlcOutputForm::hasChosenFormat(this, cmb_format))
+    if (!ZlcOutputForm::hasChosenFormat(this, m_pForm->cmb_format))
         return;
-    m_sFormatName = cmb_format->currentText();
-    m_bZip = chk_DefectPics->isChecked();
-    m_bOpenFile = chk_OpenFile->isChecked();
+    m_sFormatName = m_pForm->cmb_format->currentText();
+    m_bZip = m_pForm->chk_DefectPics->isChecked();
+    m_bOpenFile = m_pForm->chk_OpenFile->isChecked();
     m_expFileType = chosenFileType();
-    m_bOnly1stAudit = rbt_1stAudit->isChecked();
-    m_bOnly2ndAudit = rbt_2ndAudit->isChecked();
+    m_bOnly1stAudit = m_pForm->rbt_1stAudit->isChecked();
+    m_bOnly2ndAudit = m_pForm->rbt_2ndAudit->isChecked();
     accept();
 }
 
@@ -332,10 +355,10 @@ void ZlcExportDlg::OnCancel()
 void ZlcExportDlg::clearAuditChoice()
 {
     // Exclusive buttons refuse to be switched off one by one.
-    rbt_1stAudit->setAutoExclusive(false);
-    rbt_2ndAudit->setAutoExclusive(false);
-    rbt_1stAudit->setChecked(false);
-    rbt_2ndAudit->setChecked(false);
-    rbt_1stAudit->setAutoExclusive(true);
-    rbt_2ndAudit->setAutoExclusive(true);
+    m_pForm->rbt_1stAudit->setAutoExclusive(false);
+    m_pForm->rbt_2ndAudit->setAutoExclusive(false);
+    m_pForm->rbt_1stAudit->setChecked(false);
+    m_pForm->rbt_2ndAudit->setChecked(false);
+    m_pForm->rbt_1stAudit->setAutoExclusive(true);
+    m_pForm->rbt_2ndAudit->setAutoExclusive(true);
 }

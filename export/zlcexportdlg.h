@@ -6,12 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
+#include <memory>
+
 class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class ZlcFormats;
 
 // The modal dialog in which the user picks what a view exports: a stored
@@ -50,6 +47,7 @@ public slots:
     void OnCancel();
 
 private:
+    struct Form;
     void buildForm();
     QFrame *buildAuditFrame();
     QFrame *buildFileTypeFrame();
@@ -65,24 +63,7 @@ private:
     void clearAuditChoice();
     kExpFileType chosenFileType() const;
 
-    QFrame *frm_Main = nullptr;
-    QFrame *frm_Ctrls = nullptr;
-    QLabel *lbl_format = nullptr;
-    QComboBox *cmb_format = nullptr;
-    QFrame *frm_AuditData = nullptr;
-    QLabel *lbl_SelData = nullptr;
-    QRadioButton *rbt_1stAudit = nullptr;
-    QRadioButton *rbt_2ndAudit = nullptr;
-    QFrame *frm_Format = nullptr;
-    QLabel *label = nullptr;
-    QRadioButton *rbt_FrmtBin = nullptr;
-    QRadioButton *rbt_FrmtXml = nullptr;
-    QRadioButton *rbt_FrmtCSV = nullptr;
-    QCheckBox *chk_DefectPics = nullptr;
-    QCheckBox *chk_OpenFile = nullptr;
-    QFrame *frm_Btns = nullptr;
-    QPushButton *btn_cancel = nullptr;
-    QPushButton *btn_export = nullptr;
+    std::unique_ptr<Form> m_pForm;
 
     ZlcFormats *m_pFormats = nullptr;
     kUsageType m_usage;

@@ -3,6 +3,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlctypes.h"
 #include "export/zlxerrorcodes.h"
+#include "platform/zlcfiles.h"
 #include "platform/zlcsettings.h"
 
 #include <QDir>
@@ -161,7 +162,7 @@ bool ZlcExportRun::removeExportFolder()
 {
     if (exportFolder.isEmpty() || !QFileInfo::exists(exportFolder))
         return false;
-    if (!ZlcGlobal::instance()->removeFolder(exportFolder)) {
+    if (!ZlcFiles::removeFolder(exportFolder)) {
         QMessageBox::information(m_pDialogParent, kTitle, QStringLiteral("Unable to remove output folder."));
         return false;
     }

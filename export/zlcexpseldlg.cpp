@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ ZlcExpSelDlg::ZlcExpSelDlg(QWidget *pParent) : QDialog(pParent)
     setObjectName(QStringLiteral("ZlcExpSelDlg"));
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     m_sFormatName.clear();
     m_nFormatType = 0;
     connect(btn_Cancel, &QPushButton::clicked, this, &ZlcExpSelDlg::OnCancel);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ ZlcExpTestSelDlg::ZlcExpTestSelDlg(QWidget *pParent) : QDialog(pParent)
     setObjectName(QStringLiteral("ZlcExpTestSelDlg"));
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        frm_Main->setStyleSheet(pGlobal->frameStyleSheet(frm_Main->objectName(), 3, QString()));
+    frm_Main->setStyleSheet(ZlxFrameStyle::sheet(frm_Main->objectName(), 3, QString()));
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Ok, &QPushButton::clicked, this, &ZlcExpTestSelDlg::OnSave);
 }

@@ -17,6 +17,7 @@
 
 #include "core/sqlerrortext.h"
 #include "core/userentry.h"
+#include "core/serverdatetime.h"
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "db/schemalengths.h"
@@ -25,6 +26,7 @@
 #include "lots/zlcownersdlg.h"
 #include "widgets/grid/plaintextlimit.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -163,8 +165,7 @@ ZlcAddLotDlg::ZlcAddLotDlg(QWidget *pParent, quint32 nLotID)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     prepareForm();
     setWindowTitle(m_bNewLot ? tr("Add new lot") : tr("Edit lot"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.pFrmMain->setStyleSheet(pGlobal->frameStyleSheet(f.pFrmMain->objectName(), 3, QString()));
+    f.pFrmMain->setStyleSheet(ZlxFrameStyle::sheet(f.pFrmMain->objectName(), 3, QString()));
 
     connect(f.pBtnSave, &QPushButton::clicked, this, &ZlcAddLotDlg::OnAccept);
     connect(f.pBtnCancel, &QPushButton::clicked, this, &ZlcAddLotDlg::OnCancel);
@@ -627,7 +628,7 @@ bool ZlcAddLotDlg::writeLot(quint32 nLotId, QString &sError)
             "INSERT INTO Lots ( LotID, Number, Owner, Customer, Description, Status, Params, Created, Uploaded ) "
             "VALUES ( :LotID, :Number, :Owner, :Customer, :Description, :Status, :Params, :Created, :Uploaded ) "));
         const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-        query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+        query.bindValue(QStringLiteral(":Created"), pGlobal ? serverDateTime() : QString());
         query.bindValue(QStringLiteral(":Uploaded"), QStringLiteral("2001-01-01 00:00:00"));
     } else {
         query.prepare(QStringLiteral("UPDATE Lots SET Number=:Number, Owner=:Owner, Customer=:Customer, "

@@ -23,6 +23,7 @@
 #include "core/sqltransaction.h"
 #include "core/zlcglobal.h"
 #include "widgets/grid/plaintextlimit.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -174,8 +175,7 @@ void ZlcAddPackageDlg::prepareForm()
 {
     Form &f = *m_form;
     setWindowTitle(m_bNewPackage ? tr("Add new package") : tr("Edit package"));
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Main->objectName(), 3, QString()));
     fillTypes();
     loadPackage();
     f.cmb_PGType->lineEdit()->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "lots/zlcaddpredefvalsunitsdlg.h"
+#include "core/serverdatetime.h"
 #include "db/schemalengths.h"
 
 #include <QComboBox>
@@ -277,8 +278,8 @@ void ZlcAddPredefValsUnitsDlg::bindUnitValues(QSqlQuery &query)
 {
     // The units are audited as they are made, by the server's clock.
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
-    query.bindValue(QStringLiteral(":Audited"), pGlobal ? pGlobal->serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":Created"), pGlobal ? serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":Audited"), pGlobal ? serverDateTime() : QString());
     query.bindValue(QStringLiteral(":HwID"), QStringLiteral("ZQM%1").arg(QDateTime::currentDateTime().toString(
                                                  QStringLiteral("yyyyMMddhhmmsszzz"))));
 }

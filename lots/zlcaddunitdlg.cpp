@@ -27,6 +27,8 @@
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbreporttemplate.h"
 #include "widgets/zlxdialogsize.h"
+#include "core/serverdatetime.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -137,8 +139,7 @@ QGridLayout *ZlcAddUnitDlg::buildControlsFrame(const char *pName, const QString 
     f.frm_Main = new QFrame(this);
     f.frm_Main->setObjectName(QStringLiteral("frm_Main"));
     f.frm_Main->setFrameShape(QFrame::Box);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Main->objectName(), 3, QString()));
     pOuter->addWidget(f.frm_Main);
     auto *pMain = new QVBoxLayout(f.frm_Main);
     f.frm_Controls = new QFrame(f.frm_Main);
@@ -484,7 +485,7 @@ void ZlcAddUnitDlg::bindRunValues(QSqlQuery &query) const
 void ZlcAddUnitDlg::bindUnitValues(QSqlQuery &query)
 {
     const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    query.bindValue(QStringLiteral(":Created"), pGlobal ? pGlobal->serverDateTime() : QString());
+    query.bindValue(QStringLiteral(":Created"), pGlobal ? serverDateTime() : QString());
 }
 
 bool ZlcAddUnitDlg::insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sError, bool &bDuplicate)

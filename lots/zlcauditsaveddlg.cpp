@@ -20,6 +20,7 @@
 #include "core/zlcglobal.h"
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxnamedwidget.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ ZlcAuditSavedDlg::ZlcAuditSavedDlg(QWidget *parent, quint32 nUnitID, bool bRequi
     Form &f = *m_form;
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Main->objectName(), 3, QString()));
     setWindowTitle(tr("Audit saved"));
     f.lbl_UnitID->setText(tr("Unit number: %1").arg(m_nUnitID));
     f.lbl_Status->setVisible(m_bRequired);

@@ -11,6 +11,7 @@
 #include "core/zlccustfieldrows.h"
 #include "core/zlccustomfield.h"
 #include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ void ZlcCustFieldsDlg::buildForm()
     pMain->setObjectName(QStringLiteral("frm_Main"));
     pMain->setFrameShape(QFrame::StyledPanel);
     pMain->setFrameShadow(QFrame::Raised);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        pMain->setStyleSheet(pGlobal->frameStyleSheet(pMain->objectName(), 3, QString()));
+    pMain->setStyleSheet(ZlxFrameStyle::sheet(pMain->objectName(), 3, QString()));
     pOuter->addWidget(pMain);
     auto *pMainLayout = new QVBoxLayout(pMain);
 

@@ -20,6 +20,7 @@
 #include "widgets/zlxerasedelegate.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxtestsdelegate.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -151,8 +152,7 @@ void ZlcDevicesDlg::buildForm()
 void ZlcDevicesDlg::initDialog()
 {
     Form &f = *m_form;
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Main->objectName(), 3, QString()));
     f.lbl_unit->setText(tr("Devices for unit: %1").arg(m_nUnitId));
 
     m_pGrid = new Grid;

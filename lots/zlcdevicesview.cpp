@@ -40,6 +40,7 @@
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxtestsdelegate.h"
 #include "widgets/zlxthemeicon.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -194,8 +195,7 @@ ZlcDevicesView::ZlcDevicesView(ZlcClientView *pTab)
     m_pCollapser = std::make_unique<ZlcPaneCollapser>(collapseParts, ZlcPaneCollapser::SizeMemory::SizeAtCollapse,
                                                       QLatin1String(kExpandedKey));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
-    if (global())
-        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
+    f.pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(f.pFrmThdr->objectName(), 0, QString()));
     restoreViewSettings();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
     f.pRbt1stAudit->setVisible(m_bDoubleAuditing);

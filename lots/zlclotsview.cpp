@@ -34,6 +34,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/zlxthemeicon.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -327,8 +328,7 @@ ZlcLotsView::ZlcLotsView(ZlcClientView *pTab, const QString &sParams)
     m_pUser = m_pUsers->user(global() ? global()->userName() : QString());
 
     f.pBtnUpdLots->setEnabled(false);
-    if (global())
-        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
+    f.pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(f.pFrmThdr->objectName(), 0, QString()));
 
     f.applyRestoreParams(sParams);
     f.pLblDuplicateDevMode->setVisible(duplicateDeletionMode());

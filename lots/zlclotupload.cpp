@@ -156,7 +156,7 @@ void ZlcLotUpload::uploadThroughItad()
     QString database;
     uint entityId = 0;
     if (const OwnerEntry *entry = owners.owner(lotOwner(nLotID))) {
-        database = global->siteDatabaseName(entry->database());
+        database = ZlcOwners::siteDatabaseName(entry->database());
         entityId = entry->user().toUInt();
     }
     // Checked before the plug-in gets anything: a refused upload leaves it

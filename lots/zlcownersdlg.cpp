@@ -7,6 +7,7 @@
 #include "core/zlcowners.h"
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxthemeicon.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -103,8 +104,7 @@ ZlcOwnersDlg::ZlcOwnersDlg(QWidget *parent)
     buildForm();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Owners"));
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Main->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Main->objectName(), 3, QString()));
+    f.frm_Main->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Main->objectName(), 3, QString()));
 
     for (int i = 0; i < kUploadFields; ++i)
         m_lRemembered << QString();

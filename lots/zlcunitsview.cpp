@@ -38,6 +38,7 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -231,8 +232,7 @@ ZlcUnitsView::ZlcUnitsView(ZlcClientView *pTab)
 
     m_bAutoCreateUnits = readAutoCreateUnits();
     m_bDoubleAuditing = global() && global()->doubleAuditing();
-    if (global())
-        f.pFrmThdr->setStyleSheet(global()->frameStyleSheet(f.pFrmThdr->objectName(), 0, QString()));
+    f.pFrmThdr->setStyleSheet(ZlxFrameStyle::sheet(f.pFrmThdr->objectName(), 0, QString()));
     f.pChkShowAudited->setChecked(true);
     f.pBtnRestore->setVisible(recycleBinMode());
     m_pCollapser->restoreState();

@@ -42,6 +42,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxteardown.h"
+#include "widgets/zlxframestyle.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ ZlcSelUnitsView::ZlcSelUnitsView(QWidget *parent) : QWidget(parent), m_form(new 
     initSelectionResources();
     buildForm();
     setWindowTitle(tr("Selected units"));
-    if (global())
-        m_form->frm_Thdr->setStyleSheet(global()->frameStyleSheet(m_form->frm_Thdr->objectName(), 0, QString()));
+    m_form->frm_Thdr->setStyleSheet(ZlxFrameStyle::sheet(m_form->frm_Thdr->objectName(), 0, QString()));
 
     m_pUsers = new ZlcUsers(this);
     m_pUsers->load();

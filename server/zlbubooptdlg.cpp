@@ -1,9 +1,9 @@
 #include "server/zlbubooptdlg.h"
 
-#include "core/zlcglobal.h"
 #include "server/zlbconsoleforms.h"
 #include "server/zlbconsolemessages.h"
 #include "widgets/zlxdialogsize.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -80,7 +80,7 @@ void ZlbUbooptDlg::buildForm()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
     QFrame *main = ZlbConsoleForms::frame(QStringLiteral("frm_Main"), QString(), this);
-    main->setStyleSheet(ZlcGlobal::instance()->frameStyleSheet(main->objectName(), 2, QString()));
+    main->setStyleSheet(ZlxFrameStyle::sheet(main->objectName(), 2, QString()));
     outer->addWidget(main);
 
     auto *grid = new QGridLayout(main);

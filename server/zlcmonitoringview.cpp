@@ -10,6 +10,7 @@
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
 #include "widgets/zlxteardown.h"
+#include "widgets/zlxframestyle.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -108,8 +109,7 @@ ZlcMonitoringView::ZlcMonitoringView(QWidget *parent) : QWidget(parent), m_form(
     m_lastErrorViewed =
         ZlcSettings::value(QLatin1String(kLastViewedKey), ZlcMonitoringModel::neverViewed()).toDateTime();
 
-    if (ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        f.frm_Thdr->setStyleSheet(pGlobal->frameStyleSheet(f.frm_Thdr->objectName(), 0, QString()));
+    f.frm_Thdr->setStyleSheet(ZlxFrameStyle::sheet(f.frm_Thdr->objectName(), 0, QString()));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     f.pGrid = new Grid;
     f.pGrid->setObjectName(QStringLiteral("grd_Logs"));

@@ -1,6 +1,7 @@
 #include "server/zlcupdatedlg.h"
 
 #include "core/zlcglobal.h"
+#include "platform/zlcfiles.h"
 #include "server/zlbdownloader.h"
 #include "server/zlcupdateitem.h"
 #include "widgets/zlxdialogsize.h"
@@ -253,7 +254,7 @@ void ZlcUpdateDlg::OnDownloadDone(QString sFileName)
 {
     showStatus(QStringLiteral("Verifying..."));
     const QString archive = QDir(m_sWorkFolder).filePath(sFileName);
-    const QString digest = QString::fromLatin1(ZlcGlobal::instance()->fileDigestHex(archive));
+    const QString digest = QString::fromLatin1(ZlcFiles::fileDigestHex(archive));
     if (m_pItem->checksum() != digest || digest.isEmpty()) {
         ++m_nAttempts;
         showStatus(QStringLiteral("Failed: Attemp %1 to download updater").arg(m_nAttempts));

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/zlcglobal.h"
+#include "widgets/zlxframestyle.h"
 
 namespace ZlcOutputForm {
 
@@ -34,8 +34,7 @@ void styleDialog(QDialog *pDialog, QFrame *pMain, const QString &sTitle)
 {
     pDialog->setWindowFlags(pDialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     pDialog->setWindowTitle(sTitle);
-    if (const ZlcGlobal *global = ZlcGlobal::instance())
-        pMain->setStyleSheet(global->frameStyleSheet(pMain->objectName(), kDialogFrameStyle, QString()));
+    pMain->setStyleSheet(ZlxFrameStyle::sheet(pMain->objectName(), kDialogFrameStyle, QString()));
 }
 
 QFrame *addMainFrame(QDialog *pDialog)

@@ -4,6 +4,7 @@
 #include "admin/zlcpwddlg.h"
 
 #include "admin/usersadminfixture.h"
+#include "core/zlcusers.h"
 #include "support/modalscript.h"
 
 #include <QLineEdit>
@@ -193,7 +194,7 @@ void tst_ZlcPwdDlg::changes()
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(m_pDialog->result(), int(QDialog::Accepted));
     QVERIFY(!m_pDialog->isVisible());
-    QCOMPARE(storedHash(QStringLiteral("clerk")), ZlcGlobal::passwordHash(newPassword));
+    QCOMPARE(storedHash(QStringLiteral("clerk")), ZlcUsers::passwordHash(newPassword));
     QCOMPARE(storedHash(QStringLiteral("chief")), chiefBefore);
     // The stored form is the server's own.
     QSqlQuery query(db());
@@ -229,7 +230,7 @@ void tst_ZlcPwdDlg::managerAccount()
     const bool oldWorks = managerLogsIn(managerStartPassword());
     QCOMPARE(box.text, QStringLiteral("Password changed successfully"));
     QCOMPARE(m_pDialog->result(), int(QDialog::Accepted));
-    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcGlobal::passwordHash(newPassword));
+    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcUsers::passwordHash(newPassword));
     QCOMPARE(newWorks, accountChanged);
     QCOMPARE(oldWorks, !accountChanged);
 }
@@ -257,7 +258,7 @@ void tst_ZlcPwdDlg::refusedAccountKeepsDialogOpen()
     const bool newWorks = managerLogsIn(QStringLiteral("next-pw2"));
     QCOMPARE(box.text, QStringLiteral("Password changed successfully"));
     QCOMPARE(m_pDialog->result(), int(QDialog::Accepted));
-    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcGlobal::passwordHash(QStringLiteral("next-pw2")));
+    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcUsers::passwordHash(QStringLiteral("next-pw2")));
     QVERIFY(newWorks);
 }
 
@@ -290,7 +291,7 @@ void tst_ZlcPwdDlg::cancelRejects()
     QTest::mouseClick(m_pDialog->findChild<QPushButton *>(QStringLiteral("btn_Cancel")), Qt::LeftButton);
     QCOMPARE(m_pDialog->result(), int(QDialog::Rejected));
     QVERIFY(!m_pDialog->isVisible());
-    QCOMPARE(storedHash(QStringLiteral("clerk")), ZlcGlobal::passwordHash(QStringLiteral("clerk-pw1")));
+    QCOMPARE(storedHash(QStringLiteral("clerk")), ZlcUsers::passwordHash(QStringLiteral("clerk-pw1")));
 }
 
 QTEST_MAIN(tst_ZlcPwdDlg)

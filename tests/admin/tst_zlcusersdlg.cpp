@@ -5,6 +5,8 @@
 #include "admin/zlcusersdlg.h"
 
 #include "admin/usersadminfixture.h"
+#include "admin/zlcemailcheck.h"
+#include "core/zlcusers.h"
 #include "support/modalscript.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -51,6 +53,8 @@ private slots:
 
     void userNames_data();
     void userNames();
+    void isValidEmail_data();
+    void isValidEmail();
     void showsStoredUsers_data();
     void showsStoredUsers();
     void checkListGrids();
@@ -223,6 +227,25 @@ void tst_ZlcUsersDlg::userNames()
     QCOMPARE(ZlcUsersDlg::isValidUserName(name), valid);
 }
 
+void tst_ZlcUsersDlg::isValidEmail_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("one-letter ending") << "anna@example.c" << false;
+    QTest::newRow("two-letter ending") << "anna@example.it" << true;
+    QTest::newRow("dotted name") << "anna.b+x@mail.example.com" << true;
+    QTest::newRow("no at sign") << "anna.example.com" << false;
+    QTest::newRow("trailing text") << "anna@example.it is mine" << false;
+}
+
+void tst_ZlcUsersDlg::isValidEmail()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QCOMPARE(::isValidEmail(text), valid);
+}
+
 void tst_ZlcUsersDlg::showsStoredUsers_data()
 {
     QTest::addColumn<QString>("user");
@@ -273,7 +296,7 @@ void tst_ZlcUsersDlg::showsStoredUsers()
     for (const char *pName : {"lne_Password", "lne_ConfirmPassword"}) {
         QCOMPARE(edit(pName)->echoMode(), QLineEdit::Password);
         QVERIFY(!edit(pName)->text().isEmpty());
-        QVERIFY(ZlcGlobal::passwordHash(edit(pName)->text()) != stored.value(1));
+        QVERIFY(ZlcUsers::passwordHash(edit(pName)->text()) != stored.value(1));
     }
     QVERIFY(edit("lne_Password")->text() != edit("lne_ConfirmPassword")->text());
     // Viewing: Edit and Delete, nothing editable.
@@ -355,7 +378,7 @@ void tst_ZlcUsersDlg::addUser()
     QCOMPARE(announced.first().at(1).toBool(), false);
 
     const QStringList stored = userRow(QStringLiteral("op_1"));
-    QCOMPARE(stored.value(1), ZlcGlobal::passwordHash(QStringLiteral("op-pw1")));
+    QCOMPARE(stored.value(1), ZlcUsers::passwordHash(QStringLiteral("op-pw1")));
     QCOMPARE(stored.value(2),
              QStringLiteral("000000000000000100000001000000000000000000000001000000000000000000000000"));
     QCOMPARE(stored.value(3), QStringLiteral("Olga Operator"));
@@ -543,7 +566,7 @@ void tst_ZlcUsersDlg::editUser()
     QCOMPARE(announced.count(), 0);
 
     const QStringList after = userRow(QStringLiteral("clerk"));
-    QCOMPARE(after.value(1), storedPassword == keep ? before.value(1) : ZlcGlobal::passwordHash(storedPassword));
+    QCOMPARE(after.value(1), storedPassword == keep ? before.value(1) : ZlcUsers::passwordHash(storedPassword));
     if (!focus.isEmpty()) {
         QCOMPARE(focusName(), focus);
         QCOMPARE(after, before);
@@ -745,7 +768,7 @@ void tst_ZlcUsersDlg::managerAccount()
     const bool newWorks = managerLogsIn(newPassword);
     const bool oldWorks = managerLogsIn(managerStartPassword());
     QCOMPARE(boxes.value(0).text, QStringLiteral("Successfully updated user: manager"));
-    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcGlobal::passwordHash(newPassword));
+    QCOMPARE(storedHash(QStringLiteral("manager")), ZlcUsers::passwordHash(newPassword));
     QCOMPARE(newWorks, accountChanged);
     QCOMPARE(oldWorks, !accountChanged);
 }

@@ -7,6 +7,7 @@
 // derives from it, calls startDemo from initTestCase and stopDemo from
 // cleanupTestCase, and logs the demo's users in with logInAs.
 
+#include "net/internetprobe.h"
 #include "support/mainwindowfixture.h"
 
 #include "app/zlcloginmain.h"
@@ -35,7 +36,7 @@ protected:
         if (m_sDatabase.isEmpty() || !startStandin(QStringLiteral(NSVSTANDIN)))
             return false;
         MainWindowFixture::restoreLotsTab();
-        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        ZlcSettings::setValue(QLatin1String(InternetProbe::kResolversKey), QStringLiteral("127.0.0.1:1"));
         return true;
     }
 

@@ -4,6 +4,7 @@
 // prints a lot's erasure certificate to PDF, exports a lot's units to a
 // workbook and prints a unit label to the label queue, and the outputs are
 // read back with outside readers.
+#include "net/internetprobe.h"
 #include "support/mainwindowfixture.h"
 #include "support/messageboxwatcher.h"
 
@@ -210,7 +211,7 @@ void tst_DemoRoad::initTestCase()
 
     // The demo's settings, and the choices a user makes in the options.
     restoreLotsTab();
-    ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+    ZlcSettings::setValue(QLatin1String(InternetProbe::kResolversKey), QStringLiteral("127.0.0.1:1"));
     ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QLatin1String(kDemoLabelFormat));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QStringLiteral("stalwen-label"));
     closeLinkDialogs() = false;

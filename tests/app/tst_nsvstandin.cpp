@@ -2,6 +2,7 @@
 // loopback, which the main window links to after login. It names itself,
 // hands over the demo's key, finds nothing in use and lets the features
 // that need a capable server come on.
+#include "net/internetprobe.h"
 #include "support/mainwindowfixture.h"
 
 #include "lots/zlcclientview.h"
@@ -71,7 +72,7 @@ private slots:
 
     void loginLinksToTheStandin()
     {
-        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+        ZlcSettings::setValue(QLatin1String(InternetProbe::kResolversKey), QStringLiteral("127.0.0.1:1"));
         m_menuBar = std::make_unique<QMenuBar>();
         m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
         m_window->resize(1200, 800);

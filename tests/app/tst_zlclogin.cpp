@@ -1,4 +1,5 @@
 #include "core/zlcglobal.h"
+#include "app/loginprofiles.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcloginprof.h"
 #include "app/zlcloginview.h"
@@ -37,7 +38,7 @@ void saveProfile(const QString &sName, const QString &sAddress, int nPort, const
     ZlcSettings::setValue(sName + QStringLiteral("/Address"), sAddress);
     ZlcSettings::setValue(sName + QStringLiteral("/Port"), nPort);
     ZlcSettings::setValue(sName + QStringLiteral("/Username"), sUser);
-    QStringList names = ZlcGlobal::profileNames();
+    QStringList names = LoginProfiles::names();
     if (!names.contains(sName))
         names << sName;
     ZlcSettings::setValue(QStringLiteral("Profiles/List"), names.join(QLatin1Char(',')));
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(child<QLabel>(editor, "lbl_Status")->text(), QStringLiteral("Please fill in all the fields"));
         QVERIFY(hasFocusIn(editor, editor.findChild<QWidget *>(focused)));
         QCOMPARE(back.count(), 0);
-        QVERIFY(ZlcGlobal::profileNames().isEmpty());
+        QVERIFY(LoginProfiles::names().isEmpty());
     }
 
     void portTakesDigitsOnly()
@@ -273,7 +274,7 @@ private slots:
         fillEditor(editor, QStringLiteral("East,West"), QStringLiteral("10.0.0.1"), QStringLiteral("3306"),
                    QStringLiteral("bob"));
         QTest::mouseClick(child<QPushButton>(editor, "btn_Save"), Qt::LeftButton);
-        QCOMPARE(ZlcGlobal::profileNames(), QStringList({QStringLiteral("East"), QStringLiteral("West")}));
+        QCOMPARE(LoginProfiles::names(), QStringList({QStringLiteral("East"), QStringLiteral("West")}));
     }
 
     void deleteProfile()
@@ -339,6 +340,19 @@ private slots:
             expected << QStringLiteral("P1");
         QCOMPARE(listed, expected);
         QCOMPARE(combo->currentText(), QStringLiteral("P0"));
+    }
+
+    void settingsAndProfileNames()
+    {
+        ZlcSettings::setValue(QStringLiteral("Profiles/List"), QStringLiteral("A,,B,"));
+        QCOMPARE(LoginProfiles::names(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+        // Written through at once: the file already holds it.
+        QCOMPARE(programIni().value(QStringLiteral("Profiles/List")).toString(), QStringLiteral("A,,B,"));
+        QVERIFY(ZlcSettings::contains(QStringLiteral("Profiles/List")));
+        ZlcSettings::remove(QStringLiteral("Profiles"));
+        QVERIFY(!ZlcSettings::contains(QStringLiteral("Profiles/List")));
+        QVERIFY(LoginProfiles::names().isEmpty());
+        QCOMPARE(ZlcSettings::value(QStringLiteral("Missing/Key"), 7).toInt(), 7);
     }
 };
 

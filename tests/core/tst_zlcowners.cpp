@@ -346,6 +346,25 @@ private slots:
         }
         QCOMPARE(owners.ownerCommon(QStringLiteral("ACME")), 1);
     }
+
+    void siteDatabaseName_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spain") << "spain" << "marquent_s";
+        QTest::newRow("poland") << "Poland" << "marquent_pl";
+        QTest::newRow("test spain") << "__TEST_SPAIN__" << "test_marquent_s";
+        QTest::newRow("NETHERLANDS") << "NETHERLANDS" << "";
+        QTest::newRow("NETHELANDS") << "NETHELANDS" << "";
+        QTest::newRow("IRELAND") << "IRELAND" << "";
+        QTest::newRow("unknown") << "Narnia" << "";
+    }
+    void siteDatabaseName()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, expected);
+        QCOMPARE(ZlcOwners::siteDatabaseName(site), expected);
+    }
 };
 
 QTEST_MAIN(tst_ZlcOwners)

@@ -170,7 +170,7 @@ private slots:
 
         const QStringList stored = row(QStringLiteral("Ann Lee"));
         QCOMPARE(stored.value(0), QStringLiteral("Ann Lee"));
-        QCOMPARE(stored.value(1), ZlcGlobal::passwordHash(QStringLiteral("pw-1")));
+        QCOMPARE(stored.value(1), ZlcUsers::passwordHash(QStringLiteral("pw-1")));
         QSqlQuery q(db());
         QVERIFY(q.exec(QStringLiteral("SELECT PASSWORD('pw-1')")) && q.next());
         QCOMPARE(stored.value(1), q.value(0).toString());
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(ann->owners(), QStringList({"1", "", "3"}));
         QCOMPARE(ann->formats(), QStringList());
         QCOMPARE(ann->created(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
-        QCOMPARE(ann->passwordHash(), ZlcGlobal::passwordHash(QStringLiteral("pw-1")));
+        QCOMPARE(ann->passwordHash(), ZlcUsers::passwordHash(QStringLiteral("pw-1")));
 
         // The name is taken now, whatever its letter case.
         QVERIFY(!users.isUserNameFree(QStringLiteral("Ann Lee"), error));
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(users.updateUser(QStringLiteral("Ann Lee"), QStringLiteral("pw-2"), 2, QString(), QString(),
                                  QString(), QString(), 0, QDateTime::currentDateTime(), false, false, false,
                                  false, false, false, false, true, error));
-        QCOMPARE(row(QStringLiteral("Ann Lee")).value(1), ZlcGlobal::passwordHash(QStringLiteral("pw-2")));
+        QCOMPARE(row(QStringLiteral("Ann Lee")).value(1), ZlcUsers::passwordHash(QStringLiteral("pw-2")));
     }
 
     void deleteUser()
@@ -323,7 +323,7 @@ private slots:
         TESTDB_REQUIRE();
         QFETCH(bool, wholeUser);
         QVERIFY(exec(QStringLiteral("INSERT INTO Users (UserName, Password, Name) VALUES ('manager', '%1', 'M')")
-                         .arg(ZlcGlobal::passwordHash(QStringLiteral("pw-8")))));
+                         .arg(ZlcUsers::passwordHash(QStringLiteral("pw-8")))));
         QVERIFY(dropManagerAccount());
         m_pGlobal->setServerCapability(2);
         ZlcUsers users;
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(error, QStringLiteral("Unable to change password on MySQL user"));
         const QStringList stored = row(QStringLiteral("manager"));
-        QCOMPARE(stored.value(1), ZlcGlobal::passwordHash(QStringLiteral("pw-8")));
+        QCOMPARE(stored.value(1), ZlcUsers::passwordHash(QStringLiteral("pw-8")));
         // The rest of an update stays written.
         QCOMPARE(stored.value(3), wholeUser ? QStringLiteral("The Manager") : QStringLiteral("M"));
         QVERIFY(managerLogsIn(managerStartPassword()));
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(newWorks, accountChanged);
         if (stored) {
             QVERIFY(error.isEmpty());
-            QCOMPARE(row(user).value(1), ZlcGlobal::passwordHash(newPassword));
+            QCOMPARE(row(user).value(1), ZlcUsers::passwordHash(newPassword));
             QCOMPARE(row(user).value(3), QStringLiteral("N"));
         } else {
             QCOMPARE(error, QStringLiteral("Your user was not found in the database."));
@@ -393,6 +393,41 @@ private slots:
                                  QString(), QString(), 0, QDateTime::currentDateTime(), true, true, true, true,
                                  true, true, true, true, error));
         QVERIFY(managerLogsIn(managerStartPassword()));
+    }
+
+    void passwordHashMatchesMariaDb_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("sameAs"); // what MariaDB is given (Latin-1)
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("secret") << "secret" << "secret";
+        QTest::newRow("latin-1") << QString::fromUtf8("caf\u00e9!") << QString::fromUtf8("caf\u00e9!");
+        QTest::newRow("outside latin-1") << QString::fromUtf8("a\u20acb") << "a?b";
+    }
+    void passwordHashMatchesMariaDb()
+    {
+        TESTDB_REQUIRE();
+        QFETCH(QString, password);
+        QFETCH(QString, sameAs);
+        QString native, formula;
+        {
+            QSqlDatabase db = TestDb::open(QStringLiteral("hash"), QString());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT PASSWORD(CONVERT(:p USING latin1)), "
+                                     "CONCAT('*', UPPER(SHA1(UNHEX(SHA1(CONVERT(:q USING latin1))))))"));
+            q.bindValue(QStringLiteral(":p"), sameAs);
+            q.bindValue(QStringLiteral(":q"), sameAs);
+            QVERIFY(q.exec() && q.next());
+            native = q.value(0).toString();
+            formula = q.value(1).toString();
+        }
+        TestDb::close(QStringLiteral("hash"));
+        const QString hash = ZlcUsers::passwordHash(password);
+        QCOMPARE(hash.size(), 41);
+        QCOMPARE(hash, formula);
+        // PASSWORD('') is '' on the server; every other password hashes alike.
+        if (!sameAs.isEmpty())
+            QCOMPARE(hash, native);
     }
 };
 

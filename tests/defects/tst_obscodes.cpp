@@ -1,6 +1,6 @@
 // The observation-code model: modules of units by the three rules, the
 // owner's code table, the text column, the choice lists and the stored
-// picture form.
+// picture form, and the phone capture's key suffix.
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -9,6 +9,7 @@
 
 #include "core/zlcglobal.h"
 #include "defects/obscodes.h"
+#include "defects/phonecapture.h"
 #include "core/storedpicture.h"
 #include "bounded/boundedinflater.h"
 #include "defects/zlcunitdefectdlg.h"
@@ -35,6 +36,7 @@ private slots:
     void textColumn();
     void choiceLists();
     void splitSkipsEmptyPieces();
+    void captureKeySuffix();
     void storedPicture_data();
     void storedPicture();
     void oversizedPictureIsRefused();
@@ -201,6 +203,18 @@ void tst_ObsCodes::splitSkipsEmptyPieces()
     QCOMPARE(ObsCodes::splitCodes(QStringLiteral(" B2  A1 ")), (QStringList{"B2", "A1"}));
     QCOMPARE(ObsCodes::splitCodes(QString()), QStringList());
     QCOMPARE(ObsCodes::joinCodes({"b1", "B2", "A12", "A1"}), QStringLiteral("A1 A12 B2 b1"));
+}
+
+void tst_ObsCodes::captureKeySuffix()
+{
+    const QRegularExpression tenChars(QStringLiteral("^[A-Z0-9]{10}$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString id = PhoneCapture::randomIdentifier();
+        QVERIFY2(tenChars.match(id).hasMatch(), qPrintable(id));
+        seen.insert(id);
+    }
+    QVERIFY(seen.size() > 190);
 }
 
 void tst_ObsCodes::storedPicture_data()

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include "core/zlcglobal.h"
+#include "core/zlcusers.h"
 #include "devices/zlccertificatebuilder.h"
 #include "devices/zlceraseddlg.h"
 #include "devices/zlctaggedrecord.h"
@@ -195,7 +196,7 @@ void TstZlcErasedDlg::initTestCase()
     for (const auto &user : {qMakePair(QStringLiteral("alice"), QStringLiteral("alice-pw")),
                              qMakePair(QStringLiteral("bob"), QStringLiteral("bob-pw"))}) {
         users.bindValue(QStringLiteral(":Name"), user.first);
-        users.bindValue(QStringLiteral(":Password"), ZlcGlobal::passwordHash(user.second));
+        users.bindValue(QStringLiteral(":Password"), ZlcUsers::passwordHash(user.second));
         QVERIFY2(users.exec(), qPrintable(users.lastError().text()));
     }
 }

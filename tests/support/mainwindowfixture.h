@@ -11,6 +11,7 @@
 #include "core/zlcusers.h"
 #include "net/cnsvclient.h"
 
+#include "net/internetprobe.h"
 #include "support/testdb.h"
 #include "platform/zlcsettings.h"
 
@@ -158,7 +159,7 @@ inline void restoreLotsTab()
 inline ZlcMainWindow *openOfflineWindow(QMenuBar *pMenuBar)
 {
     restoreLotsTab();
-    ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), QStringLiteral("127.0.0.1:1"));
+    ZlcSettings::setValue(QLatin1String(InternetProbe::kResolversKey), QStringLiteral("127.0.0.1:1"));
     CNSVClient::setServerPortOverride(1);
     auto *window = new ZlcMainWindow(pMenuBar);
     window->resize(1200, 800);

@@ -5,6 +5,7 @@
 // that leaves the next test a closed window, no peer and no shared
 // connection. Test classes derive from it and call these from their slots.
 
+#include "net/internetprobe.h"
 #include "support/mainwindowfixture.h"
 
 #include "lots/zlcclientview.h"
@@ -44,7 +45,7 @@ protected:
     // A shown window whose globals look for the internet at sResolver.
     ZlcMainWindow &openWindow(const QString &sResolver, const QSize &size = QSize(1200, 800))
     {
-        ZlcSettings::setValue(QLatin1String(ZlcGlobal::kResolversKey), sResolver);
+        ZlcSettings::setValue(QLatin1String(InternetProbe::kResolversKey), sResolver);
         m_menuBar = std::make_unique<QMenuBar>();
         m_window = std::make_unique<ZlcMainWindow>(m_menuBar.get());
         m_window->resize(size);

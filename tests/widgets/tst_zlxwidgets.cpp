@@ -1,4 +1,5 @@
 #include "widgets/zlxcmbboxtableview.h"
+#include "widgets/zlxframestyle.h"
 #include "widgets/zlxfusionproxystyle.h"
 #include "widgets/zlxheaderview.h"
 #include "widgets/zlxlinkbutton.h"
@@ -300,6 +301,34 @@ private slots:
         QVERIFY(!QIcon::themeName().isEmpty());
         QVERIFY2(QIcon::hasThemeIcon(QStringLiteral("document-print")),
                  qPrintable(QIcon::themeName() + QStringLiteral(" has no document-print")));
+    }
+
+    void frameStyleSheet_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("kind 3, default colour")
+            << "frm_Main" << 3 << ""
+            << "QFrame#frm_Main { background-color: white; border: 1px solid #3AACEF;}";
+        QTest::newRow("kind 2, own colour")
+            << "frm_A" << 2 << "#123456" << "QFrame#frm_A { background-color: #123456; border: 1px solid #3AACEF;}";
+        QTest::newRow("kind 1 keeps red")
+            << "frm_Main" << 1 << "red"
+            << "QFrame#frm_Main { background-color: red; border-top: 1px solid white; margin-left:1px; "
+               "margin-right: 1px; margin-bottom: 1px; }";
+        QTest::newRow("kind 0") << "f" << 0 << "" << "QFrame#f { background-color: white; }";
+        QTest::newRow("kind 5") << "frm_Main" << 5 << "" << "";
+        QTest::newRow("no name") << "" << 3 << "red" << "";
+    }
+    void frameStyleSheet()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, colour);
+        QFETCH(QString, expected);
+        QCOMPARE(ZlxFrameStyle::sheet(name, kind, colour), expected);
     }
 };
 

@@ -1,6 +1,4 @@
-// The custom-fields tab's right-hand pane: a mock-up of the station's
-// "Fields" page for the chosen client kind, built from the stored fields.
-#include "admin/zlccustfieldsview.h"
+#include "admin/zlccustfieldspreview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,18 +34,27 @@ QLabel *styledLabel(QWidget *pParent, const char *pName, const QString &sText, c
 
 } // namespace
 
-QWidget *ZlcCustFieldsView::buildPreviewPane()
+struct ZlcCustFieldsPreview::Form
 {
-    auto *pPreview = new QFrame(this);
-    pPreview->setObjectName(QStringLiteral("frm_Preview"));
-    auto *pLayout = new QVBoxLayout(pPreview);
+    QFrame *frm_Content = nullptr;
+    QTabWidget *tab_PCX = nullptr;
+    QFrame *frm_Top = nullptr;
+    QFrame *frm_Fields = nullptr;
+    QFrame *frm_Bottom = nullptr;
+};
+
+ZlcCustFieldsPreview::ZlcCustFieldsPreview(QWidget *pParent)
+    : QFrame(pParent), m_pForm(std::make_unique<Form>()), m_sFieldStyle(ZlcCustFieldRows::fieldStyle())
+{
+    setObjectName(QStringLiteral("frm_Preview"));
+    auto *pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    frm_Content = new QFrame(pPreview);
-    frm_Content->setObjectName(QStringLiteral("frm_Content"));
-    auto *pContentLayout = new QVBoxLayout(frm_Content);
-    tab_PCX = new QTabWidget(frm_Content);
-    tab_PCX->setObjectName(QStringLiteral("tab_PCX"));
-    tab_PCX->setLayoutDirection(Qt::RightToLeft);
+    m_pForm->frm_Content = new QFrame(this);
+    m_pForm->frm_Content->setObjectName(QStringLiteral("frm_Content"));
+    auto *pContentLayout = new QVBoxLayout(m_pForm->frm_Content);
+    m_pForm->tab_PCX = new QTabWidget(m_pForm->frm_Content);
+    m_pForm->tab_PCX->setObjectName(QStringLiteral("tab_PCX"));
+    m_pForm->tab_PCX->setLayoutDirection(Qt::RightToLeft);
     const struct {
         const char *pName;
         QString sTitle;
@@ -56,15 +63,16 @@ QWidget *ZlcCustFieldsView::buildPreviewPane()
     for (const auto &page : pages) {
         QWidget *pPage = page.pName == QLatin1String("tab_Custom") ? buildFieldsPage() : new QWidget();
         pPage->setObjectName(QLatin1String(page.pName));
-        tab_PCX->addTab(pPage, page.sTitle);
+        m_pForm->tab_PCX->addTab(pPage, page.sTitle);
     }
-    tab_PCX->setCurrentIndex(kFieldsPage);
-    pContentLayout->addWidget(tab_PCX);
-    pLayout->addWidget(frm_Content);
-    return pPreview;
+    m_pForm->tab_PCX->setCurrentIndex(kFieldsPage);
+    pContentLayout->addWidget(m_pForm->tab_PCX);
+    pLayout->addWidget(m_pForm->frm_Content);
 }
 
-QWidget *ZlcCustFieldsView::buildFieldsPage()
+ZlcCustFieldsPreview::~ZlcCustFieldsPreview() = default;
+
+QWidget *ZlcCustFieldsPreview::buildFieldsPage()
 {
     auto *pPage = new QWidget();
     pPage->setLayoutDirection(Qt::LeftToRight);
@@ -72,24 +80,24 @@ QWidget *ZlcCustFieldsView::buildFieldsPage()
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
 
-    frm_Top = new QFrame(pPage);
-    frm_Top->setObjectName(QStringLiteral("frm_Top"));
-    frm_Top->setStyleSheet(QStringLiteral("QFrame#frm_Top { background-color: #CCE0EF; }"));
-    auto *pTopLayout = new QHBoxLayout(frm_Top);
+    m_pForm->frm_Top = new QFrame(pPage);
+    m_pForm->frm_Top->setObjectName(QStringLiteral("frm_Top"));
+    m_pForm->frm_Top->setStyleSheet(QStringLiteral("QFrame#frm_Top { background-color: #CCE0EF; }"));
+    auto *pTopLayout = new QHBoxLayout(m_pForm->frm_Top);
     pTopLayout->addWidget(
-        styledLabel(frm_Top, "lbl_CustFields", tr("CUSTOM FIELDS"), "color: #0B74CA; font-size: 13px;"));
-    pLayout->addWidget(frm_Top);
+        styledLabel(m_pForm->frm_Top, "lbl_CustFields", tr("CUSTOM FIELDS"), "color: #0B74CA; font-size: 13px;"));
+    pLayout->addWidget(m_pForm->frm_Top);
 
-    frm_Fields = new QFrame(pPage);
-    frm_Fields->setObjectName(QStringLiteral("frm_Fields"));
-    m_pPreviewLayout = new QVBoxLayout(frm_Fields);
-    pLayout->addWidget(frm_Fields, 1);
+    m_pForm->frm_Fields = new QFrame(pPage);
+    m_pForm->frm_Fields->setObjectName(QStringLiteral("frm_Fields"));
+    m_pFieldsLayout = new QVBoxLayout(m_pForm->frm_Fields);
+    pLayout->addWidget(m_pForm->frm_Fields, 1);
 
-    frm_Bottom = new QFrame(pPage);
-    frm_Bottom->setObjectName(QStringLiteral("frm_Bottom"));
-    frm_Bottom->setStyleSheet(QStringLiteral("QFrame#frm_Bottom { background-color: #E6E6E6; }"));
-    auto *pBottomLayout = new QHBoxLayout(frm_Bottom);
-    pBottomLayout->addWidget(styledLabel(frm_Bottom, "lbl_Lang", QStringLiteral("En"),
+    m_pForm->frm_Bottom = new QFrame(pPage);
+    m_pForm->frm_Bottom->setObjectName(QStringLiteral("frm_Bottom"));
+    m_pForm->frm_Bottom->setStyleSheet(QStringLiteral("QFrame#frm_Bottom { background-color: #E6E6E6; }"));
+    auto *pBottomLayout = new QHBoxLayout(m_pForm->frm_Bottom);
+    pBottomLayout->addWidget(styledLabel(m_pForm->frm_Bottom, "lbl_Lang", QStringLiteral("En"),
                                          "background-color: white; color: #0B74CA; font-size: 13px; "
                                          "font-weight: bold; qproperty-alignment: AlignCenter;"));
     const char kCaption[] = "color: #0B74CA; font-size: 13px; font-weight: bold;";
@@ -105,36 +113,36 @@ QWidget *ZlcCustFieldsView::buildFieldsPage()
                  {"lbl_OsImg", tr("OS IMAGE:"), "lbl_OSImgVal", tr("IDLE")},
                  {"lbl_DiskErasure", tr("DISK ERASURE:"), "lbl_DiskErasureVal", tr("IDLE")}};
     for (const auto &pair : pairs) {
-        pBottomLayout->addWidget(styledLabel(frm_Bottom, pair.pCaptionName, pair.sCaption, kCaption));
-        pBottomLayout->addWidget(styledLabel(frm_Bottom, pair.pValueName, pair.sValue, kValue));
+        pBottomLayout->addWidget(styledLabel(m_pForm->frm_Bottom, pair.pCaptionName, pair.sCaption, kCaption));
+        pBottomLayout->addWidget(styledLabel(m_pForm->frm_Bottom, pair.pValueName, pair.sValue, kValue));
     }
     pBottomLayout->addStretch(1);
-    pLayout->addWidget(frm_Bottom);
+    pLayout->addWidget(m_pForm->frm_Bottom);
     return pPage;
 }
 
-void ZlcCustFieldsView::OnSetTabs()
+void ZlcCustFieldsPreview::showClient(const QString &sClient)
 {
-    QTabBar *pBar = tab_PCX->tabBar();
+    QTabBar *pBar = m_pForm->tab_PCX->tabBar();
     pBar->setObjectName(QStringLiteral("tabBarPCX"));
     pBar->setStyleSheet(QLatin1String(kTabBarStyle));
     for (int nIndex : {0, 1, 2, 4, 5})
-        tab_PCX->setTabEnabled(nIndex, false);
-    auto *pContentLayout = static_cast<QVBoxLayout *>(frm_Content->layout());
-    if (m_sClient == QLatin1String("PCX")) {
+        m_pForm->tab_PCX->setTabEnabled(nIndex, false);
+    auto *pContentLayout = static_cast<QVBoxLayout *>(m_pForm->frm_Content->layout());
+    if (sClient == QLatin1String("PCX")) {
         if (m_pBand) {
             pContentLayout->removeWidget(m_pBand);
             delete m_pBand;
         }
         pBar->show();
-        frm_Top->show();
-        frm_Bottom->show();
+        m_pForm->frm_Top->show();
+        m_pForm->frm_Bottom->show();
     } else {
         pBar->hide();
-        frm_Bottom->hide();
+        m_pForm->frm_Bottom->hide();
         if (!m_pBand) {
             // A rule without a selector is dropped: the band's own name carries it.
-            m_pBand = new QFrame(frm_Content);
+            m_pBand = new QFrame(m_pForm->frm_Content);
             m_pBand->setObjectName(QLatin1String(kBandName));
             m_pBand->setMinimumHeight(42);
             m_pBand->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: #CCE0EF;} ").arg(QLatin1String(kBandName)));
@@ -142,44 +150,39 @@ void ZlcCustFieldsView::OnSetTabs()
             m_pBand->show();
         }
     }
-    frm_Content->setStyleSheet(
+    m_pForm->frm_Content->setStyleSheet(
         QStringLiteral("QFrame#frm_Content { background: url(:/logo/%1.png) no-repeat;  background-color: #0063B1;}")
-            .arg(m_sClient));
+            .arg(sClient));
 }
 
-void ZlcCustFieldsView::clearPreview()
+void ZlcCustFieldsPreview::clear()
 {
-    const QList<QObject *> children = frm_Fields->children();
+    const QList<QObject *> children = m_pForm->frm_Fields->children();
     for (QObject *pChild : children)
         if (pChild->isWidgetType() || qobject_cast<QButtonGroup *>(pChild))
             delete pChild;
-    while (QLayoutItem *pItem = m_pPreviewLayout->takeAt(0))
+    while (QLayoutItem *pItem = m_pFieldsLayout->takeAt(0))
         delete pItem;
 }
 
-void ZlcCustFieldsView::buildPreview()
+void ZlcCustFieldsPreview::rebuild(const QString &sClient)
 {
-    clearPreview();
+    clear();
     const QString sConnection = ZlcGlobal::instance() ? ZlcGlobal::instance()->connectionName() : QString();
-    m_nLabelWidth = ZlcCustFieldRows::labelWidth(m_sClient, sConnection);
-    ZlcCustFieldRows rows(m_pPreviewLayout, frm_Fields, m_nLabelWidth, m_sPreviewStyle, sConnection);
+    m_nLabelWidth = ZlcCustFieldRows::labelWidth(sClient, sConnection);
+    ZlcCustFieldRows rows(m_pFieldsLayout, m_pForm->frm_Fields, m_nLabelWidth, m_sFieldStyle, sConnection);
     QSqlQuery query(ZlcGlobal::sharedDatabase());
     query.prepare(QStringLiteral(
         "SELECT FieldID, Label, Type, Length FROM Clients_Custom where Clients = :clients ORDER BY Position "));
-    query.bindValue(QStringLiteral(":clients"), m_sClient);
+    query.bindValue(QStringLiteral(":clients"), sClient);
     if (query.exec()) {
         while (query.next()) {
             QObject *pInput = rows.addRow(query.value(0).toUInt(), query.value(1).toString(), query.value(2).toUInt(),
                                           query.value(3).toUInt());
             if (auto *pGroup = qobject_cast<QButtonGroup *>(pInput))
                 connect(pGroup, QOverload<QAbstractButton *, bool>::of(&QButtonGroup::buttonToggled), this,
-                        &ZlcCustFieldsView::OnBtnGroupToggled);
+                        &ZlcCustFieldRows::toggleGroup);
         }
     }
     rows.finish();
-}
-
-void ZlcCustFieldsView::OnBtnGroupToggled(QAbstractButton *pBtn, bool bOn)
-{
-    ZlcCustFieldRows::toggleGroup(pBtn, bOn);
 }
