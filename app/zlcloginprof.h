@@ -2,11 +2,7 @@
 
 #include <QWidget>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
 
 // The profile editor: create, change and delete connection profiles.
 class ZlcLoginProf : public QWidget
@@ -14,6 +10,7 @@ class ZlcLoginProf : public QWidget
     Q_OBJECT
 public:
     explicit ZlcLoginProf(QWidget *parent = nullptr);
+    ~ZlcLoginProf() override;
 
 signals:
     void OnGotoLogin();
@@ -33,14 +30,6 @@ private:
     QWidget *firstEmptyField() const;
     static void storeProfileList(const QStringList &lNames);
 
-    QFrame *m_pFrame = nullptr;
-    QComboBox *m_pCmbProfileName = nullptr;
-    QLineEdit *m_pLneDBSAddress = nullptr;
-    QLineEdit *m_pLneDBSPort = nullptr;
-    QLineEdit *m_pLneUser = nullptr;
-    QPushButton *m_pBtnSave = nullptr;
-    QPushButton *m_pBtnCancel = nullptr;
-    QLabel *m_pLblStatus = nullptr;
-    QLabel *m_pLblDelProf = nullptr;
-    QLabel *m_pLblNotice = nullptr;
+    struct Form;
+    std::unique_ptr<Form> m_form;
 };

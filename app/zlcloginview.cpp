@@ -3,6 +3,7 @@
 #include "core/zlcglobal.h"
 #include "app/zlcloginform.h"
 #include "platform/zlcsettings.h"
+#include "widgets/zlxteardown.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,22 +20,42 @@ constexpr int kFocusDelayMs = 100;
 
 using namespace ZlcLoginForm;
 
+struct ZlcLoginView::Form {
+    QFrame *pFrame = nullptr;
+    QLabel *pLblProfileName = nullptr;
+    QComboBox *pCmbProfileName = nullptr;
+    QLabel *pLblPassword = nullptr;
+    QLineEdit *pLnePassWord = nullptr;
+    QPushButton *pBtnLogin = nullptr;
+    QLabel *pLblProfiles = nullptr;
+    QLabel *pLblStatus = nullptr;
+    QLabel *pLblServerIP = nullptr;
+    QLabel *pLblUser = nullptr;
+    QLabel *pLblLogo = nullptr;
+};
+
 ZlcLoginView::ZlcLoginView(QWidget *parent)
     : QWidget(parent)
+    , m_form(new Form)
 {
     buildForm();
-    ZlcLoginForm::fillProfiles(m_pCmbProfileName);
-    m_pCmbProfileName->setCurrentText(
+    ZlcLoginForm::fillProfiles(m_form->pCmbProfileName);
+    m_form->pCmbProfileName->setCurrentText(
         ZlcSettings::value(QStringLiteral("Profiles/LastUsed"), QString()).toString());
-    m_pCmbProfileName->lineEdit()->setReadOnly(true);
+    m_form->pCmbProfileName->lineEdit()->setReadOnly(true);
     updateServerLabels();
 
-    connect(m_pCmbProfileName, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+    connect(m_form->pCmbProfileName, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcLoginView::OnProfileChanged);
-    connect(m_pBtnLogin, &QPushButton::clicked, this, &ZlcLoginView::OnLogin);
-    connect(m_pLnePassWord, &QLineEdit::returnPressed, this, &ZlcLoginView::OnLogin);
-    connect(m_pLblProfiles, &QLabel::linkActivated, this, &ZlcLoginView::OnGotoProf);
+    connect(m_form->pBtnLogin, &QPushButton::clicked, this, &ZlcLoginView::OnLogin);
+    connect(m_form->pLnePassWord, &QLineEdit::returnPressed, this, &ZlcLoginView::OnLogin);
+    connect(m_form->pLblProfiles, &QLabel::linkActivated, this, &ZlcLoginView::OnGotoProf);
     QTimer::singleShot(kFocusDelayMs, this, &ZlcLoginView::OnFocus);
+}
+
+ZlcLoginView::~ZlcLoginView()
+{
+    ZlxTeardown::deleteChildren(this);
 }
 
 void ZlcLoginView::buildForm()
@@ -45,96 +66,96 @@ void ZlcLoginView::buildForm()
     setWindowTitle(QStringLiteral("Login"));
     setStyleSheet(QStringLiteral("QWidget#TovikLoginView { background-color: white; }"));
 
-    m_pFrame = backgroundFrame(this, QStringLiteral("frm_Login"), QStringLiteral(":/logo/backgrnd_login.png"));
+    m_form->pFrame = backgroundFrame(this, QStringLiteral("frm_Login"), QStringLiteral(":/logo/backgrnd_login.png"));
 
-    m_pLblLogo = new QLabel(m_pFrame);
-    m_pLblLogo->setObjectName(QStringLiteral("lbl_Logo"));
-    m_pLblLogo->setPixmap(QPixmap(QStringLiteral(":/Images/KelvaroZQM_Logo.png")));
-    m_pLblLogo->setAlignment(Qt::AlignCenter);
+    m_form->pLblLogo = new QLabel(m_form->pFrame);
+    m_form->pLblLogo->setObjectName(QStringLiteral("lbl_Logo"));
+    m_form->pLblLogo->setPixmap(QPixmap(QStringLiteral(":/Images/KelvaroZQM_Logo.png")));
+    m_form->pLblLogo->setAlignment(Qt::AlignCenter);
 
-    m_pLblProfileName = fieldLabel(QStringLiteral("lbl_ProfileName"), QStringLiteral("Profile:"), m_pFrame);
-    m_pCmbProfileName = profileCombo(m_pFrame);
+    m_form->pLblProfileName = fieldLabel(QStringLiteral("lbl_ProfileName"), QStringLiteral("Profile:"), m_form->pFrame);
+    m_form->pCmbProfileName = profileCombo(m_form->pFrame);
 
-    m_pLblPassword = fieldLabel(QStringLiteral("lbl_Password"), QStringLiteral("Password:"), m_pFrame);
-    m_pLnePassWord = fieldEdit(QStringLiteral("lne_PassWord"), m_pFrame);
-    m_pLnePassWord->setEchoMode(QLineEdit::Password);
+    m_form->pLblPassword = fieldLabel(QStringLiteral("lbl_Password"), QStringLiteral("Password:"), m_form->pFrame);
+    m_form->pLnePassWord = fieldEdit(QStringLiteral("lne_PassWord"), m_form->pFrame);
+    m_form->pLnePassWord->setEchoMode(QLineEdit::Password);
 
-    m_pBtnLogin = new QPushButton(QStringLiteral("Login"), m_pFrame);
-    m_pBtnLogin->setObjectName(QStringLiteral("btn_Login"));
-    m_pBtnLogin->setStyleSheet(QStringLiteral("height:27px;"));
+    m_form->pBtnLogin = new QPushButton(QStringLiteral("Login"), m_form->pFrame);
+    m_form->pBtnLogin->setObjectName(QStringLiteral("btn_Login"));
+    m_form->pBtnLogin->setStyleSheet(QStringLiteral("height:27px;"));
 
-    m_pLblProfiles = linkLabel(QStringLiteral("lbl_profiles"), QStringLiteral("profiles"),
-                               QStringLiteral("Edit profiles"), m_pFrame);
+    m_form->pLblProfiles = linkLabel(QStringLiteral("lbl_profiles"), QStringLiteral("profiles"),
+                               QStringLiteral("Edit profiles"), m_form->pFrame);
 
-    m_pLblStatus = statusLabel(m_pFrame);
-    m_pLblStatus->setWordWrap(true);
-    m_pLblStatus->hide();
+    m_form->pLblStatus = statusLabel(m_form->pFrame);
+    m_form->pLblStatus->setWordWrap(true);
+    m_form->pLblStatus->hide();
 
-    m_pLblServerIP = new QLabel(m_pFrame);
-    m_pLblServerIP->setObjectName(QStringLiteral("lbl_ServerIP"));
-    m_pLblServerIP->setStyleSheet(QLatin1String(kInfoStyle));
-    m_pLblUser = new QLabel(m_pFrame);
-    m_pLblUser->setObjectName(QStringLiteral("lbl_User"));
-    m_pLblUser->setStyleSheet(QLatin1String(kInfoStyle));
+    m_form->pLblServerIP = new QLabel(m_form->pFrame);
+    m_form->pLblServerIP->setObjectName(QStringLiteral("lbl_ServerIP"));
+    m_form->pLblServerIP->setStyleSheet(QLatin1String(kInfoStyle));
+    m_form->pLblUser = new QLabel(m_form->pFrame);
+    m_form->pLblUser->setObjectName(QStringLiteral("lbl_User"));
+    m_form->pLblUser->setStyleSheet(QLatin1String(kInfoStyle));
 
-    auto *grid = new QGridLayout(m_pFrame);
+    auto *grid = new QGridLayout(m_form->pFrame);
     grid->setContentsMargins(60, 30, 60, 30);
     grid->setVerticalSpacing(10);
     grid->setRowStretch(0, 1);
-    grid->addWidget(m_pLblLogo, 1, 0, 1, 3);
-    grid->addWidget(m_pLblProfileName, 2, 0);
-    grid->addWidget(m_pCmbProfileName, 2, 1, 1, 2);
-    grid->addWidget(m_pLblPassword, 3, 0);
-    grid->addWidget(m_pLnePassWord, 3, 1, 1, 2);
-    grid->addWidget(m_pBtnLogin, 4, 2);
-    grid->addWidget(m_pLblProfiles, 5, 1, 1, 2);
-    grid->addWidget(m_pLblStatus, 6, 0, 1, 3);
+    grid->addWidget(m_form->pLblLogo, 1, 0, 1, 3);
+    grid->addWidget(m_form->pLblProfileName, 2, 0);
+    grid->addWidget(m_form->pCmbProfileName, 2, 1, 1, 2);
+    grid->addWidget(m_form->pLblPassword, 3, 0);
+    grid->addWidget(m_form->pLnePassWord, 3, 1, 1, 2);
+    grid->addWidget(m_form->pBtnLogin, 4, 2);
+    grid->addWidget(m_form->pLblProfiles, 5, 1, 1, 2);
+    grid->addWidget(m_form->pLblStatus, 6, 0, 1, 3);
     grid->setRowStretch(7, 1);
-    grid->addWidget(m_pLblServerIP, 8, 0, 1, 3);
-    grid->addWidget(m_pLblUser, 9, 0, 1, 3);
+    grid->addWidget(m_form->pLblServerIP, 8, 0, 1, 3);
+    grid->addWidget(m_form->pLblUser, 9, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 }
 
 void ZlcLoginView::refreshProfiles()
 {
-    m_pCmbProfileName->clear();
-    ZlcLoginForm::fillProfiles(m_pCmbProfileName);
+    m_form->pCmbProfileName->clear();
+    ZlcLoginForm::fillProfiles(m_form->pCmbProfileName);
     // The first profile of the list stays current, as after clear() and refill.
-    m_pCmbProfileName->setCurrentIndex(m_pCmbProfileName->count() > 1 ? 1 : 0);
-    m_pCmbProfileName->setFocus();
+    m_form->pCmbProfileName->setCurrentIndex(m_form->pCmbProfileName->count() > 1 ? 1 : 0);
+    m_form->pCmbProfileName->setFocus();
 }
 
 void ZlcLoginView::updateServerLabels()
 {
     QString address = QStringLiteral("-"), user = QStringLiteral("-");
-    const QString profile = m_pCmbProfileName->currentText();
+    const QString profile = m_form->pCmbProfileName->currentText();
     if (!profile.isEmpty()) {
         address = ZlcSettings::value(profile + QStringLiteral("/Address"), QString()).toString();
         user = ZlcSettings::value(profile + QStringLiteral("/Username"), QString()).toString();
     }
-    m_pLblServerIP->setText(QStringLiteral("Server IP: %1").arg(address));
-    m_pLblUser->setText(QStringLiteral("User: %1").arg(user));
+    m_form->pLblServerIP->setText(QStringLiteral("Server IP: %1").arg(address));
+    m_form->pLblUser->setText(QStringLiteral("User: %1").arg(user));
 }
 
 void ZlcLoginView::showStatus(const QString &sText)
 {
-    m_pLblStatus->setText(sText);
-    m_pLblStatus->show();
+    m_form->pLblStatus->setText(sText);
+    m_form->pLblStatus->show();
 }
 
 void ZlcLoginView::OnProfileChanged()
 {
-    m_pLblStatus->hide();
+    m_form->pLblStatus->hide();
     updateServerLabels();
 }
 
 void ZlcLoginView::OnFocus()
 {
-    if (!m_pCmbProfileName->currentText().isEmpty())
-        m_pLnePassWord->setFocus();
+    if (!m_form->pCmbProfileName->currentText().isEmpty())
+        m_form->pLnePassWord->setFocus();
     else
-        m_pCmbProfileName->setFocus();
-    m_pLblStatus->hide();
+        m_form->pCmbProfileName->setFocus();
+    m_form->pLblStatus->hide();
 }
 
 void ZlcLoginView::OnExitClicked()
@@ -144,10 +165,10 @@ void ZlcLoginView::OnExitClicked()
 
 void ZlcLoginView::OnLogin()
 {
-    m_pLblStatus->hide();
-    m_pLblStatus->clear();
-    const QString profile = m_pCmbProfileName->currentText();
-    const QString password = m_pLnePassWord->text();
+    m_form->pLblStatus->hide();
+    m_form->pLblStatus->clear();
+    const QString profile = m_form->pCmbProfileName->currentText();
+    const QString password = m_form->pLnePassWord->text();
     if (profile.isEmpty() || password.isEmpty()) {
         showStatus(QStringLiteral("Please select a profile and enter a password."));
         return;
@@ -165,6 +186,6 @@ void ZlcLoginView::OnLogin()
         return;
     }
     showStatus(error);
-    m_pLnePassWord->clear();
-    m_pCmbProfileName->setFocus();
+    m_form->pLnePassWord->clear();
+    m_form->pCmbProfileName->setFocus();
 }

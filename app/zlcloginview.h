@@ -2,11 +2,7 @@
 
 #include <QWidget>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
 
 // The login page: pick a connection profile, type the password, log in.
 class ZlcLoginView : public QWidget
@@ -14,6 +10,7 @@ class ZlcLoginView : public QWidget
     Q_OBJECT
 public:
     explicit ZlcLoginView(QWidget *parent = nullptr);
+    ~ZlcLoginView() override;
 
     // Fills the profile list anew, after the profiles were edited.
     void refreshProfiles();
@@ -34,15 +31,6 @@ private:
     void updateServerLabels();
     void showStatus(const QString &sText);
 
-    QFrame *m_pFrame = nullptr;
-    QLabel *m_pLblProfileName = nullptr;
-    QComboBox *m_pCmbProfileName = nullptr;
-    QLabel *m_pLblPassword = nullptr;
-    QLineEdit *m_pLnePassWord = nullptr;
-    QPushButton *m_pBtnLogin = nullptr;
-    QLabel *m_pLblProfiles = nullptr;
-    QLabel *m_pLblStatus = nullptr;
-    QLabel *m_pLblServerIP = nullptr;
-    QLabel *m_pLblUser = nullptr;
-    QLabel *m_pLblLogo = nullptr;
+    struct Form;
+    std::unique_ptr<Form> m_form;
 };
