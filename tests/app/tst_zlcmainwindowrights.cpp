@@ -81,7 +81,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void beforeLoginOnlyExitAndAbout()

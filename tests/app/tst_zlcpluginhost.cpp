@@ -115,7 +115,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         ZlcPlatform::setImplementation(nullptr);
     }
 
