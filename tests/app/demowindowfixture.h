@@ -92,7 +92,7 @@ protected:
         m_frame.reset();
         m_window = nullptr;
         m_menuBar = nullptr;
-        TestDb::close(MainWindowFixture::sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     // Logs sUser in from the login view and waits for the stand-in to

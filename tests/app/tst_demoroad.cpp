@@ -255,8 +255,8 @@ void tst_DemoRoad::lotCertificateListsEveryErasedDrive()
                                "SELECT d.Serial FROM Units_Devices d JOIN Units u ON u.UnitID = d.UnitID "
                                "WHERE u.LotID = %1 AND d.Category = 'STORAGE' AND d.Refurbished = 0 AND d.Erased %2")
                                .arg(kCertificateLot);
-    const QStringList erased = column(drives.arg(QStringLiteral("IN (3,4,5,6,8)")), sharedConnection());
-    const QStringList failed = column(drives.arg(QStringLiteral("= 2")), sharedConnection());
+    const QStringList erased = column(drives.arg(QStringLiteral("IN (3,4,5,6,8)")), TestDb::sharedConnection());
+    const QStringList failed = column(drives.arg(QStringLiteral("= 2")), TestDb::sharedConnection());
     QVERIFY(erased.size() > 1);
 
     const QString file = throughDialogs<ZlcPrintDlg>({kCertificateLot, QStringLiteral("Erasure certificate"), "rbt_pdf",
@@ -306,7 +306,7 @@ void tst_DemoRoad::lotUnitsExportToWorkbook()
     QCOMPARE(cells.value(QLatin1String("E1")).toArray().at(0).toString(), QStringLiteral("Serial number"));
     const QStringList serials = column(
         QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = %1 AND Audited <> '2001-01-01 00:00:00'").arg(kLot),
-        sharedConnection());
+        TestDb::sharedConnection());
     QVERIFY(!serials.isEmpty());
     QStringList exported;
     for (int row = 2; row <= book.value(QLatin1String("maxRow")).toInt(); ++row)
@@ -330,7 +330,7 @@ void tst_DemoRoad::unitLabelReachesTheLabelQueue()
     const uint unit = grid->modelIndex(0, 0).data(Qt::EditRole).toUInt();
     QTRY_VERIFY(unit > 0);
     const QString serial = column(QStringLiteral("SELECT SerialNumber FROM Units WHERE UnitID = %1").arg(unit),
-                                  sharedConnection())
+                                  TestDb::sharedConnection())
                                .value(0);
     grid->clearSelection();
     grid->selectRow(0, GridSelectMode::Add);
@@ -370,7 +370,7 @@ void tst_DemoRoad::everyDemoTemplatePrints()
     QFETCH(kUsageType, usage);
     QFETCH(QString, params);
     QFETCH(QString, sql);
-    const QString shown = column(sql, sharedConnection()).value(0);
+    const QString shown = column(sql, TestDb::sharedConnection()).value(0);
     QVERIFY(!shown.isEmpty());
     const QString file = outputFile(QStringLiteral("%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())
                                                                       .replace(QLatin1Char(' '), QLatin1Char('-'))));
@@ -408,20 +408,20 @@ void tst_DemoRoad::designerParametersNameDemoRows()
     for (const auto &row : rows) {
         const QString id = written.value(QLatin1String(row.key)).toString();
         QVERIFY2(id.toUInt() > 0, row.key);
-        QCOMPARE(column(QString::fromLatin1(row.sql).arg(id.toUInt()), sharedConnection()), QStringList{QStringLiteral("1")});
+        QCOMPARE(column(QString::fromLatin1(row.sql).arg(id.toUInt()), TestDb::sharedConnection()), QStringList{QStringLiteral("1")});
     }
     const QStringList list = written.value(QStringLiteral("parameters/UnitIDList")).toString().split(QLatin1Char(','));
     QVERIFY(list.size() > 1);
     for (const QString &unit : list) {
         QVERIFY2(unit.trimmed().toUInt() > 0, qPrintable(unit));
         QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID = %1").arg(unit.trimmed().toUInt()),
-                        sharedConnection()),
+                        TestDb::sharedConnection()),
                  QStringList{QStringLiteral("1")});
     }
     // The unit label shows that unit's serial number.
     const QString unit = written.value(QStringLiteral("parameters/UnitID")).toString();
     const QString serial = column(QStringLiteral("SELECT SerialNumber FROM Units WHERE UnitID = %1").arg(unit.toUInt()),
-                                  sharedConnection()).value(0);
+                                  TestDb::sharedConnection()).value(0);
     QVERIFY(!serial.isEmpty());
     const QString file = outputFile(QStringLiteral("designer-unit-label.pdf"));
     m_window->reportRuns()->OnPrintPdf(QLatin1String(kDemoLabelFormat), kUsageType::Units, unit, file, true, false);

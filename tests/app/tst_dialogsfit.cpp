@@ -150,7 +150,7 @@ void tst_DialogsFit::initTestCase()
 
 void tst_DialogsFit::cleanupTestCase()
 {
-    TestDb::close(MainWindowFixture::sharedConnection());
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

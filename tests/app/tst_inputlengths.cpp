@@ -83,13 +83,13 @@ void tst_InputLengths::initTestCase()
 
 void tst_InputLengths::cleanupTestCase()
 {
-    TestDb::close(MainWindowFixture::sharedConnection());
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 
 int tst_InputLengths::columnLength(const QString &sTable, const QString &sColumn) const
 {
-    QSqlQuery query(QSqlDatabase::database(MainWindowFixture::sharedConnection()));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     query.prepare(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
                                  "WHERE TABLE_SCHEMA = :db AND TABLE_NAME = :table AND COLUMN_NAME = :column"));
     query.bindValue(QStringLiteral(":db"), m_sDatabase);
@@ -152,7 +152,7 @@ void tst_InputLengths::inputsTakeTheColumnLength_data()
     const WidgetFactory fields([] { return new ZlcCustFieldsView(nullptr); });
     QTest::newRow("custom field label") << fields << "lne_FieldLabel" << "Clients_Custom" << "Label";
     QTest::newRow("custom field category") << fields << "lne_DeviceCategory" << "Clients_Custom" << "Category";
-    const WidgetFactory choice([] { return new ZlcCustFieldChoiceDlg(nullptr, 1, 0, 999, false, MainWindowFixture::sharedConnection()); });
+    const WidgetFactory choice([] { return new ZlcCustFieldChoiceDlg(nullptr, 1, 0, 999, false, TestDb::sharedConnection()); });
     QTest::newRow("custom choice label") << choice << "lne_Label" << "Clients_CustomData" << "VLabel";
     QTest::newRow("custom choice value") << choice << "lne_Value" << "Clients_CustomData" << "Value";
 }

@@ -79,7 +79,7 @@ private slots:
     {
         delete m_pWindow;
         delete m_pMenuBar;
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void ctrlLSaysThatNoPrinterIsAvailable()

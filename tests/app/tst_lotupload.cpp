@@ -129,7 +129,7 @@ private slots:
     {
         delete m_pWindow;
         delete m_pMenuBar;
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")).removeRecursively();
     }
 
@@ -198,12 +198,12 @@ private slots:
             << 3004u << "ErpLink"
             << "pLotID:uint,pUpldIP:QString,pUpldPort:QString,pUpldDBName:QString,pUpldUser:QString,"
                "pUpldPass:QString,pConnectedUser:QString,pDb:QString"
-            << QVariantList{3004u, "erp.example", "5432", "erpdb", "erpuser", "Erp.Pass-1", "boss", "ZQM"};
+            << QVariantList{3004u, "erp.example", "5432", "erpdb", "erpuser", "Erp.Pass-1", "boss", TestDb::sharedConnection()};
         QTest::newRow("ITAD plug-in")
             << 3006u << "ZLBtoITAD"
             << "pEntityID:uint,pMainServerID:QString,pDbIP:QString,pDbPort:int,pDbUser:QString,pDbPw:QString,"
                "pDbDbName:QString,pLotID:uint,pDb:QString"
-            << QVariantList{42u, "MS-7", "10.1.2.3", 3307, "uploader", "Up.Load-7", "test_marquent_s", 3006u, "ZQM"};
+            << QVariantList{42u, "MS-7", "10.1.2.3", 3307, "uploader", "Up.Load-7", "test_marquent_s", 3006u, TestDb::sharedConnection()};
     }
 
     void run()
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(closer.closed, 1);
         QVERIFY(closer.wasModal);
 
-        const QStringList expected = {QStringLiteral("setDatabase ZQM open"), QStringLiteral("setParams ") + params,
+        const QStringList expected = {QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("setParams ") + params,
                                       QStringLiteral("createWidget"),
                                       QStringLiteral("OnSlotParams 3 %1 Execute").arg(plugin),
                                       QStringLiteral("OnSetBAData req-1 plain-secret")};

@@ -65,7 +65,7 @@ private slots:
         m_window.reset();
         m_menuBar.reset();
         CNSVClient::setServerPortOverride(0);
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         m_standin.terminate();
         QVERIFY(m_standin.waitForFinished());
     }

@@ -129,7 +129,7 @@ private slots:
         ZlcDetachedDevsView *pTab = openLinkedTab();
         QVERIFY(pTab);
         QVERIFY(TestDb::exec(QStringLiteral("UPDATE Clients_Params SET Data = '1' WHERE Name = 'SafeDelete'"),
-                             sharedConnection()));
+                             TestDb::sharedConnection()));
         pTab->findChild<QLineEdit *>(QStringLiteral("lne_SerialNumber"))->setText(QStringLiteral("DUP-ANN"));
         ModalScript script;
         script.then<QMessageBox>([](QMessageBox *pBox) {

@@ -109,7 +109,7 @@ private:
     RecordingPlatform m_platform;
     QTemporaryDir m_dir;
 
-    QSqlDatabase shared() const { return QSqlDatabase::database(sharedConnection(), false); }
+    QSqlDatabase shared() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool sharedExec(const QString &sStatement) const
     {
@@ -213,7 +213,7 @@ private slots:
         ZlcPlatform::setImplementation(nullptr);
         delete m_pWindow;
         delete m_pMenuBar;
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")).removeRecursively();
     }
 
@@ -446,13 +446,13 @@ private slots:
         QTest::addColumn<QVariantList>("values");
         QTest::newRow("lots") << "Plug export" << "PlugExp" << 0 << "pMainServerID:QString,pOpenDocAfterExport:bool,"
                                                                     "pDb:QString,pUser:QString,pLotID:uint"
-                              << QVariantList{"MS-9", true, "ZQM", "clerk", 501u};
+                              << QVariantList{"MS-9", true, TestDb::sharedConnection(), "clerk", 501u};
         QTest::newRow("units: no lot") << "Plug export" << "PlugExp" << 1
                                        << "pMainServerID:QString,pOpenDocAfterExport:bool,pDb:QString,pUser:QString"
-                                       << QVariantList{"MS-9", true, "ZQM", "clerk"};
+                                       << QVariantList{"MS-9", true, TestDb::sharedConnection(), "clerk"};
         QTest::newRow("the later of two") << "Twin export" << "TwinB" << 4
                                           << "pMainServerID:QString,pOpenDocAfterExport:bool,pDb:QString,pUser:QString"
-                                          << QVariantList{"MS-9", true, "ZQM", "clerk"};
+                                          << QVariantList{"MS-9", true, TestDb::sharedConnection(), "clerk"};
     }
     void exportPluginTakesTheRun()
     {
@@ -479,7 +479,7 @@ private slots:
         QCOMPARE(m_platform.opened, QStringList());
         QCOMPARE(closer.closed, 1);
         QVERIFY(closer.wasModal);
-        const QStringList expected = {QStringLiteral("setDatabase ZQM open"), QStringLiteral("setParams ") + params,
+        const QStringList expected = {QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("setParams ") + params,
                                       QStringLiteral("createWidget"),
                                       QStringLiteral("OnSlotParams 1 %1 Execute").arg(plugin),
                                       QStringLiteral("OnSetBAData req-1 plain-secret")};
@@ -506,7 +506,7 @@ private slots:
                                             false, false, kExpFileType::Csv, false, m_dir.filePath("plain.csv"), &dialogs);
         QCOMPARE(boxes, QStringList());
         QCOMPARE(dialogs, QStringList());
-        QCOMPARE(calls(pPlain), (QStringList{QStringLiteral("setDatabase ZQM open"),
+        QCOMPARE(calls(pPlain), (QStringList{QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()),
                                              QStringLiteral("setParams pMainServerID:QString,pOpenDocAfterExport:bool,"
                                                             "pDb:QString,pUser:QString"),
                                              QStringLiteral("createWidget")}));
@@ -531,7 +531,7 @@ private slots:
         pEntry->trigger();
         QCOMPARE(closer.closed, 1);
         QVERIFY(closer.wasModal);
-        QCOMPARE(calls(pTool), (QStringList{QStringLiteral("setDatabase ZQM open"), QStringLiteral("createWidget")}));
+        QCOMPARE(calls(pTool), (QStringList{QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("createWidget")}));
         QCOMPARE(allCalls().size(), 2);
         QTRY_VERIFY(!m_pWindow->findChild<QDialog *>(QStringLiteral("dlg_TestUpload")));
 

@@ -139,7 +139,7 @@ private:
     QMenuBar *m_pMenuBar = nullptr;
     ZlcMainWindow *m_pWindow = nullptr;
 
-    QSqlDatabase shared() const { return QSqlDatabase::database(sharedConnection(), false); }
+    QSqlDatabase shared() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool sharedExec(const QString &sql)
     {
@@ -163,7 +163,7 @@ private:
     bool storeTemplate(const char *pName, quint32 nTransform, const QString &xml)
     {
         QString error;
-        const bool stored = storeReportTemplate(sharedConnection(), QLatin1String(pName), 0, nTransform, xml, &error);
+        const bool stored = storeReportTemplate(TestDb::sharedConnection(), QLatin1String(pName), 0, nTransform, xml, &error);
         if (!stored)
             qWarning() << error;
         return stored;

@@ -82,7 +82,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void beforeLoginOnlyExitAndAbout()

@@ -100,7 +100,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     // --- hand-over ------------------------------------------------------
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(qobject_cast<ZlcLoginMain *>(area(window)->currentWidget()));
         QCOMPARE(tabBar(window)->count(), 0);
         QVERIFY(window.findChild<QFrame *>(QStringLiteral("frm_Header"))->isHidden());
-        QVERIFY(!QSqlDatabase::database(sharedConnection(), false).isValid());
+        QVERIFY(!QSqlDatabase::database(TestDb::sharedConnection(), false).isValid());
     }
 
     // --- tab restore ----------------------------------------------------
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         QVERIFY(exec(m_sDatabase, QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'boss'")));
         QString sError;
-        QVERIFY2(storeReportTemplate(sharedConnection(), QStringLiteral("Erasures"), 3, 0,
+        QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Erasures"), 3, 0,
                                      QStringLiteral("<Pagrex/>"), &sError),
                  qPrintable(sError));
         window.tabBook()->OnViewErasableDevs(QStringLiteral("LotID:0;Secured:1;NotSecured:1"));

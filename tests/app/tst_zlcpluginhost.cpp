@@ -116,7 +116,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         ZlcPlatform::setImplementation(nullptr);
     }
 

@@ -39,7 +39,7 @@ private slots:
         ZlcGlobal g;
         QCOMPARE(ZlcGlobal::instance(), &g);
         QCOMPARE(g.versionText(), QStringLiteral("2.2.8.2"));
-        QCOMPARE(g.connectionName(), QStringLiteral("ZQM"));
+        QCOMPARE(g.connectionName(), TestDb::sharedConnection());
         QCOMPARE(g.databaseName(), QStringLiteral("zlbc_db"));
         QCOMPARE(g.blobCount(), 6);
         QVERIFY(g.appPath().endsWith(QLatin1Char('/')));

@@ -18,10 +18,9 @@
 
 namespace DefectsFixture {
 
-const char kConnection[] = "ZQM";
 
-inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
-inline bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
+inline bool exec(const QString &sSql) { return TestDb::exec(sSql, TestDb::sharedConnection()); }
 
 using TestPictures::encodedImage;
 using TestPictures::stored;

@@ -55,7 +55,7 @@ void tst_ObsCodes::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(fillDatabase(m_sDatabase, false));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ObsCodes::init()
@@ -66,7 +66,7 @@ void tst_ObsCodes::init()
 
 void tst_ObsCodes::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 // PCX uses area A with type B (grades 1, 2, 5) and type C; MBX alone uses
 // type Z in area A. ACME's own table has other names and grades.
@@ -32,7 +31,7 @@ const char kCodes[] =
     "INSERT INTO Clients_Errors_ACME (Clients, Area, AreaName, Type, TypeName, Grade, Description) VALUES"
     " ('PCX', 'A', 'Acme case', 'B', 'Acme broken', 9, 'acme nine');";
 
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
 struct Dialog {
     std::unique_ptr<ZlcAddDefectCodeDlg> pDialog;
@@ -159,7 +158,7 @@ void tst_ZlcAddDefectCodeDlg::nextGradeAndCode()
     dialog.save();
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(dialog.pDialog->result(), int(QDialog::Accepted));
-    QSqlQuery row(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery row(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(row.exec(QStringLiteral("SELECT Clients, Area, AreaName, Type, TypeName, Grade, Description "
                                     "FROM Clients_Errors WHERE Grade = 6")));
     QVERIFY(row.next());

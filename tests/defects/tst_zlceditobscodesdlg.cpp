@@ -69,7 +69,7 @@ void tst_ZlcEditObsCodesDlg::initTestCase()
 
 void tst_ZlcEditObsCodesDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     TestDb::close(QLatin1String(kPhone));
     m_pGlobal.reset();
 }
@@ -80,9 +80,9 @@ void tst_ZlcEditObsCodesDlg::use(bool bDoubleAuditing)
 {
     const QString sName = bDoubleAuditing ? m_sDouble : m_sSingle;
     QVERIFY(resetData(sName));
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     TestDb::close(QLatin1String(kPhone));
-    QVERIFY(TestDb::open(QLatin1String(kConnection), sName).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), sName).isOpen());
     QVERIFY(TestDb::open(QLatin1String(kPhone), sName).isOpen());
     m_pGlobal->setDoubleAuditing(bDoubleAuditing);
 }

@@ -82,13 +82,13 @@ void tst_ZlcObsCodesDetachedDlg::initTestCase()
     QVERIFY(!m_sDoubleDatabase.isEmpty());
     QVERIFY(fillDatabase(m_sDoubleDatabase, true));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     QVERIFY(TestDb::open(QLatin1String(kPhone), m_sDatabase).isOpen());
 }
 
 void tst_ZlcObsCodesDetachedDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     TestDb::close(QLatin1String(kPhone));
     m_pGlobal.reset();
 }
@@ -342,13 +342,13 @@ void tst_ZlcObsCodesDetachedDlg::cancelledRunKeepsEarlierPictures()
 void tst_ZlcObsCodesDetachedDlg::secondAuditRowsUntouched()
 {
     QVERIFY(resetData(m_sDoubleDatabase));
-    TestDb::close(QLatin1String(kConnection));
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDoubleDatabase).isOpen());
+    TestDb::close(TestDb::sharedConnection());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDoubleDatabase).isOpen());
     m_pGlobal->setDoubleAuditing(true);
     auto restore = qScopeGuard([this] {
         m_pGlobal->setDoubleAuditing(false);
-        TestDb::close(QLatin1String(kConnection));
-        TestDb::open(QLatin1String(kConnection), m_sDatabase);
+        TestDb::close(TestDb::sharedConnection());
+        TestDb::open(TestDb::sharedConnection(), m_sDatabase);
     });
     const QString sRed = storedJpeg(Qt::red);
     const QString sBlue = storedJpeg(Qt::blue);

@@ -39,16 +39,15 @@ using TestPictures::stored;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 QVariant scalar(const QString &sSql)
 {
-    return TestDb::scalar(sSql, QLatin1String(kConnection));
+    return TestDb::scalar(sSql, TestDb::sharedConnection());
 }
 
 bool exec(const QString &sSql)
 {
-    return TestDb::exec(sSql, QLatin1String(kConnection));
+    return TestDb::exec(sSql, TestDb::sharedConnection());
 }
 
 int status(quint32 nId)
@@ -186,12 +185,12 @@ void tst_ZlcPicturesView::initTestCase()
                                             "('Dell', 0), ('ACME', 1);"),
                              m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcPicturesView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

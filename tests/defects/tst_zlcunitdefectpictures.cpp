@@ -59,7 +59,7 @@ void tst_ZlcUnitDefectPictures::initTestCase()
     QVERIFY(fillDatabase(m_sDatabase, true));
     m_pGlobal = std::make_unique<ZlcGlobal>();
     m_pGlobal->setDoubleAuditing(true);
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcUnitDefectPictures::init()
@@ -75,7 +75,7 @@ void tst_ZlcUnitDefectPictures::init()
 
 void tst_ZlcUnitDefectPictures::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

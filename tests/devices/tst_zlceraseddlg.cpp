@@ -86,7 +86,7 @@ struct Row
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(QStringLiteral("ZQM"));
+    return QSqlDatabase::database(TestDb::sharedConnection());
 }
 
 Row readRow(quint32 id)
@@ -203,7 +203,7 @@ void TstZlcErasedDlg::initTestCase()
 
 void TstZlcErasedDlg::cleanupTestCase()
 {
-    TestDb::close(QStringLiteral("ZQM"));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void TstZlcErasedDlg::init()

@@ -51,7 +51,7 @@ private slots:
     {
         delete m_pWindow;
         delete m_pMenuBar;
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void designedFormatExports()

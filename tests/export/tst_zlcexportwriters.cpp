@@ -18,7 +18,6 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const QString kQuery = "SELECT UnitID, SerialNumber, ObservCodes, 2.5 * UnitID AS Price, DATE(Created) AS CDate,"
                        " Created, CONCAT('a', CHAR(9), 'b', CHAR(10), 'c') AS Ctl FROM Units WHERE LotID = 501"
                        " ORDER BY UnitID";
@@ -110,7 +109,7 @@ void tst_ZlcExportWriters::initTestCase()
     QVERIFY(ExportFixture::fillDatabase(sName));
     m_pGlobal = std::make_unique<ZlcGlobal>();
     m_pGlobal->setCipherKey(Fixture::key());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), sName).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), sName).isOpen());
 }
 
 void tst_ZlcExportWriters::init()
@@ -123,7 +122,7 @@ void tst_ZlcExportWriters::init()
 
 void tst_ZlcExportWriters::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void tst_ZlcExportWriters::xlsxColumns()

@@ -29,7 +29,6 @@
 
 namespace BinFixture {
 
-inline const char kConnection[] = "ZQM";
 
 inline const QStringList &tables()
 {
@@ -109,7 +108,7 @@ inline bool reset(const QString &sName)
 
 inline QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(kConnection));
+    return QSqlDatabase::database(TestDb::sharedConnection());
 }
 
 inline bool exec(const QString &sSql)
@@ -218,7 +217,7 @@ protected:
         QVERIFY(!m_sDatabase.isEmpty());
         QVERIFY(prepareDatabase(m_sDatabase));
         m_pGlobal = std::make_unique<ZlcGlobal>();
-        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+        QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     }
     // The rows laid anew, admin logged in, the live tables shown.
     bool resetRun()
@@ -231,7 +230,7 @@ protected:
     }
     void endRun()
     {
-        TestDb::close(QLatin1String(kConnection));
+        TestDb::close(TestDb::sharedConnection());
         m_pGlobal.reset();
     }
 

@@ -20,12 +20,11 @@
 
 namespace DetachedFixture {
 
-constexpr char kConnection[] = "ZQM";
 constexpr quint32 kCopySource = 5100; // the newest hand audit
 constexpr quint32 kQuoteUnit = 5200;
 
-inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
-inline bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
+inline bool exec(const QString &sSql) { return TestDb::exec(sSql, TestDb::sharedConnection()); }
 
 inline QByteArray golden(const char *pName)
 {

@@ -20,7 +20,6 @@
 
 namespace ErasableFixture {
 
-constexpr char kConnection[] = "ZQM";
 constexpr char kLayout[] = "erasable_tbl_devs";
 
 inline QString rights(int nKind, bool bEditUnits)
@@ -82,10 +81,10 @@ inline bool fillDatabase(const QString &sName)
 
 inline QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(kConnection));
+    return QSqlDatabase::database(TestDb::sharedConnection());
 }
 
-inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
 // The globals and the connection on a database of this binary filled as above.
 class Session
@@ -97,11 +96,11 @@ public:
         if (m_sName.isEmpty() || !fillDatabase(m_sName))
             return false;
         m_pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(QLatin1String(kConnection), m_sName).isOpen();
+        return TestDb::open(TestDb::sharedConnection(), m_sName).isOpen();
     }
     void close()
     {
-        TestDb::close(QLatin1String(kConnection));
+        TestDb::close(TestDb::sharedConnection());
         m_pGlobal.reset();
     }
     ZlcGlobal *global() const { return m_pGlobal.get(); }

@@ -38,7 +38,6 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 QByteArray golden(const char *pName)
 {
@@ -48,7 +47,7 @@ QByteArray golden(const char *pName)
 
 QVariant dbValue(const QString &sSql)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     return query.exec(sSql) && query.next() ? query.value(0) : QVariant();
 }
 
@@ -240,7 +239,7 @@ void tst_ZlcAddLotDlg::initTestCase()
         "INSERT INTO Clients_Os (Name) VALUES ('Windows 10 Pro'), ('Windows 11');"
         "CREATE TABLE Lots_Base AS SELECT * FROM Lots; CREATE TABLE Zap_Lots_Base AS SELECT * FROM Zap_Lots;")));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcAddLotDlg::init()
@@ -254,7 +253,7 @@ void tst_ZlcAddLotDlg::init()
 
 void tst_ZlcAddLotDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 
@@ -525,7 +524,7 @@ void tst_ZlcAddLotDlg::readParams()
     QFETCH(QStringList, checked);
     QFETCH(QStringList, defaults);
     QFETCH(QString, owner);
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     query.prepare(QStringLiteral("UPDATE Lots SET Params = :params WHERE LotID = 1003"));
     query.bindValue(QStringLiteral(":params"), column);
     QVERIFY(query.exec());
@@ -546,7 +545,7 @@ void tst_ZlcAddLotDlg::storedValuesSavedBack()
     appendLotParam(entries, QStringLiteral("cmb_Custsup"), QStringLiteral("C1"));
     appendLotParam(entries, QStringLiteral("cmb_DUser"), QStringLiteral("ghost"));
     appendLotParam(entries, QStringLiteral("chk_Remeber"), true);
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     query.prepare(QStringLiteral("UPDATE Lots SET Owner = 'GONE', Params = :params WHERE LotID = 1001"));
     query.bindValue(QStringLiteral(":params"), LotParams::toColumn(lotParamsToJson(entries)));
     QVERIFY(query.exec());
@@ -596,7 +595,7 @@ void tst_ZlcAddLotDlg::storedRow()
     dialog.choose("cmb_Status", status);
     dialog.save();
     QVERIFY(dialog.accepted());
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT Number, Owner, Customer, Description, Status, Created, Uploaded, "
                                       "TIMESTAMPDIFF(SECOND, Created, NOW()) FROM Lots WHERE LotID = 2003")));
     QVERIFY(query.next());
@@ -652,7 +651,7 @@ void tst_ZlcAddLotDlg::editKeepsTimes()
     dialog.save();
     QVERIFY(dialog.accepted());
     QCOMPARE(notices.count(), 0);
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT Description, Status, Created, Uploaded FROM Lots WHERE LotID = 1002")));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("changed"));

@@ -20,16 +20,15 @@ using PackagesFixture::DialogAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(kConnection));
+    return QSqlDatabase::database(TestDb::sharedConnection());
 }
 
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
-bool exec(const QString &sSql) { return TestDb::exec(sSql, QLatin1String(kConnection)); }
+bool exec(const QString &sSql) { return TestDb::exec(sSql, TestDb::sharedConnection()); }
 
 // The packages and units a test starts from; each row "ID:Type/Number".
 bool setPackages(const QStringList &lPackages, const QStringList &lUnits = QStringList())
@@ -122,12 +121,12 @@ void tst_ZlcAddPackageDlg::initTestCase()
     m_sDatabase = TestDb::createDatabase();
     QVERIFY(!m_sDatabase.isEmpty());
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcAddPackageDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

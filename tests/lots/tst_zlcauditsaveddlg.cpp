@@ -21,17 +21,16 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const quint32 kUnit = 4100;
 
 QVariant scalar(const QString &sSql)
 {
-    return TestDb::scalar(sSql, QLatin1String(kConnection));
+    return TestDb::scalar(sSql, TestDb::sharedConnection());
 }
 
 bool exec(const QString &sSql)
 {
-    return TestDb::exec(sSql, QLatin1String(kConnection));
+    return TestDb::exec(sSql, TestDb::sharedConnection());
 }
 
 struct Dialog {
@@ -90,12 +89,12 @@ void tst_ZlcAuditSavedDlg::initTestCase()
                        "INSERT INTO Units (UnitID, LotID, HwID) VALUES (4100, 1, 'DT1'), (4101, 1, 'DT2');"),
         m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcAuditSavedDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
         m_pGlobal->setUserName(QStringLiteral("all"));
     }
-    void cleanupTestCase() { TestDb::close(QStringLiteral("ZQM")); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void hostHandsPluginsToTheLotsPane()
     {

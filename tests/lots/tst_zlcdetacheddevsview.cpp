@@ -176,12 +176,12 @@ void tst_ZlcDetachedDevsView::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(fillDatabase(m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcDetachedDevsView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

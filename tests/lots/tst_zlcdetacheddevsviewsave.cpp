@@ -39,7 +39,7 @@ const char kDeviceRow[] =
 QStringList column(const QString &sSql)
 {
     QStringList values;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(DetachedFixture::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     if (!query.exec(sSql))
         return {QStringLiteral("query failed: ") + sSql};
     while (query.next())
@@ -185,14 +185,14 @@ void tst_ZlcDetachedDevsViewSave::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(SaveFixture::fillDatabase(m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(DetachedFixture::kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     QVERIFY(TestDb::open(QLatin1String(kOther), m_sDatabase).isOpen());
 }
 
 void tst_ZlcDetachedDevsViewSave::cleanupTestCase()
 {
     TestDb::close(QLatin1String(kOther));
-    TestDb::close(QLatin1String(DetachedFixture::kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

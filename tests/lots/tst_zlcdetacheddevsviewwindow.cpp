@@ -88,7 +88,7 @@ private slots:
     void cleanupTestCase()
     {
         TestDb::close(QLatin1String(kPhone));
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void closingDropsPendingPictures()

@@ -27,7 +27,6 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 // Unit 301 has no 2nd audit. In unit 302: a drive whose Erased changed
 // (1, 11), an unchanged CPU (2, 12), an optical drive only in the 2nd audit
@@ -135,7 +134,7 @@ void tst_ZlcDevicesDlg::initTestCase()
     QVERIFY(!sName.isEmpty());
     QVERIFY(fillDatabase(sName));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), sName).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), sName).isOpen());
 }
 
 void tst_ZlcDevicesDlg::init()
@@ -148,7 +147,7 @@ void tst_ZlcDevicesDlg::init()
 void tst_ZlcDevicesDlg::cleanupTestCase()
 {
     m_pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void tst_ZlcDevicesDlg::form()
@@ -228,13 +227,13 @@ void tst_ZlcDevicesDlg::editing()
         return;
     pEdit->setText(QStringLiteral("WD10EZEX 'x'"));
     dialog.pView->postEditor();
-    QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Model FROM Units_Devices WHERE ID = 21"), QLatin1String(kConnection))
+    QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Model FROM Units_Devices WHERE ID = 21"), TestDb::sharedConnection())
                  .toString(),
              QStringLiteral("WD10EZEX 'x'"));
     QCOMPARE(dialog.pView->modelIndex(dialog.rowOf(21), ZlcDevicesModel::ColModel).data().toString(),
              QStringLiteral("WD10EZEX 'x'"));
     QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units_Devices SET Model = 'm2' WHERE ID = 21"),
-                         QLatin1String(kConnection)));
+                         TestDb::sharedConnection()));
 }
 
 void tst_ZlcDevicesDlg::resetKeepsAudit()

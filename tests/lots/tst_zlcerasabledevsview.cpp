@@ -337,7 +337,7 @@ void tst_ZlcErasableDevsView::codeLinksPerAudit()
 void tst_ZlcErasableDevsView::linksAreEscaped()
 {
     QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET ObservCodes = 'A<b> Q''x' WHERE UnitID = 1209"),
-                         QLatin1String(ErasableFixture::kConnection)));
+                         TestDb::sharedConnection()));
     Tab tab;
     const QString sLinks = tab.cell(tab.rowOf(40), ZlcErasablesModel::ColObservCodes, Qt::DisplayRole).toString();
     QCOMPARE(sLinks, QStringLiteral("<a href='A&lt;b&gt;' style=\"color:#000000; text-decoration:none\" >A&lt;b&gt;</a> "
@@ -350,7 +350,7 @@ void tst_ZlcErasableDevsView::linksAreEscaped()
     QCOMPARE(seen.nUnit, 1209u);
     QCOMPARE(seen.sCode, QStringLiteral("A<b>"));
     QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET ObservCodes = '' WHERE UnitID = 1209"),
-                         QLatin1String(ErasableFixture::kConnection)));
+                         TestDb::sharedConnection()));
 }
 
 // Colours come from the key list of the load; painting asks the server nothing.
@@ -449,7 +449,7 @@ void tst_ZlcErasableDevsView::signingDegaussed()
     QCOMPARE(tab.secured()->text(), QStringLiteral("Secured (9)"));
     QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units_Devices SET Erased = ID - 1, Type = 0, Data = '' "
                                         "WHERE ID IN (2, 5)"),
-                         QLatin1String(ErasableFixture::kConnection)));
+                         TestDb::sharedConnection()));
 }
 
 // ---- export and selected units ---------------------------------------------

@@ -38,7 +38,6 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 // A tab as the main window opens it: a parent window, restore parameters,
 // shown, with its first reload done.
@@ -113,7 +112,7 @@ bool chooseResetMenuEntry(const Tab &tab, const QString &sText)
 
 int lotStatus(uint nLotId)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     query.exec(QStringLiteral("SELECT Status FROM Lots WHERE LotID = %1").arg(nLotId));
     return query.next() ? query.value(0).toInt() : -1;
 }
@@ -174,7 +173,7 @@ void tst_ZlcLotsView::initTestCase()
     QVERIFY(!name.isEmpty());
     QVERIFY(LotsFixture::fillDatabase(name));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), name).isOpen());
     QVERIFY(configFolder().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
@@ -196,7 +195,7 @@ void tst_ZlcLotsView::cleanup()
 
 void tst_ZlcLotsView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

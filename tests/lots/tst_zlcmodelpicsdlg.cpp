@@ -121,7 +121,7 @@ void tst_ZlcModelPicsDlg::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(fillDatabase(m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 
     // A CA of the test's own, and the stand-in's certificate for 127.0.0.1.
     const QString sFolder = m_folder.path();
@@ -173,7 +173,7 @@ void tst_ZlcModelPicsDlg::cleanupTestCase()
 {
     m_standin.kill();
     m_standin.waitForFinished();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

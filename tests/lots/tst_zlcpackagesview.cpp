@@ -47,11 +47,10 @@ using PackagesFixture::DialogAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
-QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
-void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
+void exec(const QString &sSql) { TestDb::exec(sSql, TestDb::sharedConnection()); }
 
 QList<int> dataColumn(GridTableView *pView, int column)
 {
@@ -204,7 +203,7 @@ void tst_ZlcPackagesView::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(PackagesFixture::fillDatabase(m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcPackagesView::init()
@@ -221,7 +220,7 @@ void tst_ZlcPackagesView::init()
 
 void tst_ZlcPackagesView::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

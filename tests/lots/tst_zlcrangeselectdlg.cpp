@@ -31,7 +31,6 @@ Q_DECLARE_METATYPE(QList<ZlcUnitIdRange>)
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const char kNotEnough[] =
     "There are not enough available Units in the selected range. Please select another range.";
 
@@ -126,7 +125,7 @@ private:
     // Every stored row, decoded; and the raw text of the first.
     QList<ZlcUnitIdRange> stored(QString *pHex = nullptr) const
     {
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
         QList<ZlcUnitIdRange> ranges;
         if (query.exec(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'UnitIDRanges'")))
             while (query.next()) {
@@ -152,7 +151,7 @@ void tst_ZlcRangeSelectDlg::initTestCase()
                  LotsFixture::rights(2, true, true, true)),
         m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcRangeSelectDlg::recordBlob_data()
@@ -277,7 +276,7 @@ void tst_ZlcRangeSelectDlg::detectsFirstList()
     QCOMPARE(listed(&dialog).size(), ranges.size());
     QCOMPARE(TestDb::scalar(QStringLiteral("SELECT CONCAT(Type, Clients) FROM Clients_Params "
                                            "WHERE Name = 'UnitIDRanges'"),
-                            QLatin1String(kConnection))
+                            TestDb::sharedConnection())
                  .toString(),
              QStringLiteral("4PCX"));
 }

@@ -14,7 +14,6 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 struct Chooser {
     std::unique_ptr<ZlcSelectLotDlg> p{new ZlcSelectLotDlg(nullptr)};
@@ -77,7 +76,7 @@ void tst_ZlcSelectLotDlg::initTestCase()
     QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
     QVERIFY(sql(QStringLiteral("CREATE TABLE Lots_Base AS SELECT * FROM Lots")));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcSelectLotDlg::init()
@@ -87,7 +86,7 @@ void tst_ZlcSelectLotDlg::init()
 
 void tst_ZlcSelectLotDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
     m_pGlobal.reset();
 }
 

@@ -43,10 +43,9 @@ using LotsFixture::BoxAnswerer;
 namespace {
 
 using UnitsFixture::db;
-using UnitsFixture::kConnection;
 using UnitsFixture::scalar;
 
-void exec(const QString &sSql) { TestDb::exec(sSql, QLatin1String(kConnection)); }
+void exec(const QString &sSql) { TestDb::exec(sSql, TestDb::sharedConnection()); }
 
 // The units pane with what these tests read and click in it.
 struct Pane : UnitsPane {

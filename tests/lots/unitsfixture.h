@@ -103,15 +103,13 @@ inline bool fillDatabase(const QString &sName)
     return TestDb::rootExec(sql, sName);
 }
 
-// The connection the panes' tests open on the database.
-constexpr char kConnection[] = "ZQM";
 
 inline QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(kConnection));
+    return QSqlDatabase::database(TestDb::sharedConnection());
 }
 
-inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, QLatin1String(kConnection)); }
+inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
 // The program's globals and that connection on a database of this binary
 // filled as above: what the units and devices panes' tests run on.
@@ -124,11 +122,11 @@ public:
         if (sName.isEmpty() || !fillDatabase(sName))
             return false;
         m_pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(QLatin1String(kConnection), sName).isOpen();
+        return TestDb::open(TestDb::sharedConnection(), sName).isOpen();
     }
     void close()
     {
-        TestDb::close(QLatin1String(kConnection));
+        TestDb::close(TestDb::sharedConnection());
         m_pGlobal.reset();
     }
     ZlcGlobal *global() const { return m_pGlobal.get(); }

@@ -30,7 +30,6 @@
 
 namespace AdvSearchFixture {
 
-const char kShared[] = "ZQM";
 
 inline bool fillDatabase(const QString &sName)
 {
@@ -90,7 +89,7 @@ inline quint32 storeSearch(const QString &sDatabase, const QString &sName, int n
     }
     if (!TestDb::rootExec(sql, sDatabase))
         return 0;
-    return TestDb::scalar(QStringLiteral("SELECT MAX(ID) FROM Clients_Advs"), QLatin1String(kShared)).toUInt();
+    return TestDb::scalar(QStringLiteral("SELECT MAX(ID) FROM Clients_Advs"), TestDb::sharedConnection()).toUInt();
 }
 
 inline GridTableView *conditionsView(QWidget *pDialog)
@@ -186,7 +185,7 @@ inline QStringList linesSeenBy(const QString &sConnection, quint32 nSearchId)
     return lines;
 }
 
-inline int rowCount(const char *pTable, const QString &sConnection = QLatin1String(kShared))
+inline int rowCount(const char *pTable, const QString &sConnection = TestDb::sharedConnection())
 {
     return TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(pTable)), sConnection).toInt();
 }
@@ -208,7 +207,7 @@ struct Session {
         if (sDatabase.isEmpty() || !fillDatabase(sDatabase))
             return false;
         pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(QLatin1String(kShared), sDatabase).isOpen();
+        return TestDb::open(TestDb::sharedConnection(), sDatabase).isOpen();
     }
     // No stored search, the administrator logged in, single audit, the real clock.
     bool reset()

@@ -50,7 +50,7 @@ inline QVariant storedSetting(const QString &sKey)
 // prepared), not counting the question itself.
 inline qlonglong statementsRun()
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(SelUnitsFixture::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     qlonglong total = 0;
     if (query.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Com_select', 'Com_stmt_execute', "
                                   "'Com_delete', 'Com_update', 'Com_insert')")))

@@ -30,7 +30,6 @@
 
 namespace SelUnitsFixture {
 
-const char kConnection[] = "ZQM";
 
 inline QString rights(int nKind, bool bEditUnits)
 {
@@ -96,7 +95,7 @@ inline bool fillDatabase(const QString &sName)
 
 inline QVariant scalar(const QString &sSql)
 {
-    return TestDb::scalar(sSql, QLatin1String(kConnection));
+    return TestDb::scalar(sSql, TestDb::sharedConnection());
 }
 
 // The database of the binary, the globals and the shared connection on it.
@@ -111,7 +110,7 @@ struct Session {
             return false;
         pGlobal = std::make_unique<ZlcGlobal>();
         ZlcGlobal::setDatabaseNameOverrideForTests(sDatabase);
-        return TestDb::open(QLatin1String(kConnection), sDatabase).isOpen();
+        return TestDb::open(TestDb::sharedConnection(), sDatabase).isOpen();
     }
     // A test starts with nothing kept of the one before: layout, zoom,
     // pinning, hidden user columns, the site, the audits.

@@ -37,7 +37,7 @@ void answerSave(DialogDriver &driver, const QString &sName)
 QString stored(const QString &sColumn, quint32 nId)
 {
     return TestDb::scalar(QStringLiteral("SELECT %1 FROM Clients_Advs WHERE ID = %2").arg(sColumn).arg(nId),
-                          QLatin1String(kShared))
+                          TestDb::sharedConnection())
         .toString();
 }
 
@@ -127,9 +127,9 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfNewSearch()
     QCOMPARE(rowCount("Clients_Advs"), 1);
     QCOMPARE(stored(QStringLiteral("Name"), nId), QStringLiteral("Grades"));
     QCOMPARE(stored(QStringLiteral("User"), nId), QString(""));
-    QVERIFY(!TestDb::scalar(QStringLiteral("SELECT User IS NULL FROM Clients_Advs"), QLatin1String(kShared)).toBool());
+    QVERIFY(!TestDb::scalar(QStringLiteral("SELECT User IS NULL FROM Clients_Advs"), TestDb::sharedConnection()).toBool());
     QCOMPARE(stored(QStringLiteral("SType"), nId), QStringLiteral("1"));
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nId), QStringList({"0:|||||", "1:|Grade||||"}));
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nId), QStringList({"0:|||||", "1:|Grade||||"}));
     QVERIFY(!button(&dialog, "btn_Save")->isEnabled());
 
     // Still the same row: a new search stays new while the dialog is open.
@@ -142,7 +142,7 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfNewSearch()
     QCOMPARE(rowCount("Clients_Advs"), 1);
     QCOMPARE(stored(QStringLiteral("Name"), nId), QStringLiteral("Grades again"));
     QCOMPARE(dialog.searchId(), nId);
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nId), QStringList({"0:|Model||||", "1:|Grade||||"}));
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nId), QStringList({"0:|Model||||", "1:|Grade||||"}));
 }
 
 void tst_ZlcAdvSearchDlg::deleteAndMoveKeepOrder()
@@ -172,7 +172,7 @@ void tst_ZlcAdvSearchDlg::deleteAndMoveKeepOrder()
 
     QVERIFY(button(&dialog, "btn_Save")->isEnabled());
     QTest::mouseClick(button(&dialog, "btn_Save"), Qt::LeftButton);
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nId), QStringList({"0:|Model||||", "1:|Grade||||"}));
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nId), QStringList({"0:|Model||||", "1:|Grade||||"}));
     QVERIFY(!button(&dialog, "btn_Save")->isEnabled());
 }
 
@@ -189,9 +189,9 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfExistingAssisted()
     QVERIFY(driver.done());
     const quint32 nCopy = dialog.searchId();
     QVERIFY(nCopy != nOriginal);
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nCopy),
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nCopy),
              QStringList({"0:|Model|EQUAL TO|b||AND", "1:|Grade|EQUAL TO|A||"}));
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nOriginal),
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nOriginal),
              QStringList({"0:|Model|EQUAL TO|a||AND", "1:|Grade|EQUAL TO|A||"}));
     QCOMPARE(stored(QStringLiteral("Name"), nCopy), QStringLiteral("copy"));
     QCOMPARE(stored(QStringLiteral("SType"), nCopy), QStringLiteral("1"));
@@ -199,9 +199,9 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfExistingAssisted()
     // From now on the dialog edits the copy.
     QVERIFY(type(&dialog, 1, "SearchValue", QStringLiteral("C")));
     QTest::mouseClick(button(&dialog, "btn_Save"), Qt::LeftButton);
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nCopy),
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nCopy),
              QStringList({"0:|Model|EQUAL TO|b||AND", "1:|Grade|EQUAL TO|C||"}));
-    QCOMPARE(linesSeenBy(QLatin1String(kShared), nOriginal).value(1), QStringLiteral("1:|Grade|EQUAL TO|A||"));
+    QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nOriginal).value(1), QStringLiteral("1:|Grade|EQUAL TO|A||"));
 }
 
 void tst_ZlcAdvSearchDlg::saveAsNewOfExistingSql()
@@ -340,7 +340,7 @@ void tst_ZlcAdvSearchDlg::addWithUnsavedChangesRunsLastTest()
     QVERIFY(dialog.findUnits());
     QVERIFY(!driver.done());
     QStringList expected;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kShared)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE DATE(Audited) >= '2024-12-30'")));
     while (query.next())
         expected << query.value(0).toString();
@@ -377,7 +377,7 @@ void tst_ZlcAdvSearchDlg::runOnlyBuildsAsksAndRuns()
     QVERIFY(driver.done());
     QVERIFY(!dialog.isVisible());
     QStringList expected;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kShared)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE Audited between '2024-12-01' and '2024-12-31'")));
     while (query.next())
         expected << query.value(0).toString();
@@ -394,7 +394,7 @@ void tst_ZlcAdvSearchDlg::runOnlyBuildsAsksAndRuns()
 
 void tst_ZlcAdvSearchDlg::otherViewsWritesSurviveRollback()
 {
-    QVERIFY(TestDb::exec(QStringLiteral("DELETE FROM Clients_Params WHERE Name = 'TimerRow'"), QLatin1String(kShared)));
+    QVERIFY(TestDb::exec(QStringLiteral("DELETE FROM Clients_Params WHERE Name = 'TimerRow'"), TestDb::sharedConnection()));
     std::unique_ptr<ZlcAdvSearchDlg> dialog(new ZlcAdvSearchDlg(nullptr, 0, true));
     ZlcAdvSearchDlg *pDialog = dialog.get();
     pDialog->show();
@@ -404,7 +404,7 @@ void tst_ZlcAdvSearchDlg::otherViewsWritesSurviveRollback()
     connect(&timer, &QTimer::timeout, [&nWrites] {
         if (nWrites == 0 && TestDb::exec(QStringLiteral("INSERT INTO Clients_Params (Name, Data) VALUES "
                                                         "('TimerRow', 'kept')"),
-                                         QLatin1String(kShared)))
+                                         TestDb::sharedConnection()))
             ++nWrites;
     });
     timer.start(5);
@@ -416,7 +416,7 @@ void tst_ZlcAdvSearchDlg::otherViewsWritesSurviveRollback()
     dialog.reset();
     timer.stop();
     QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'TimerRow'"),
-                            QLatin1String(kShared))
+                            TestDb::sharedConnection())
                  .toString(),
              QStringLiteral("kept"));
     QCOMPARE(rowCount("Clients_Advs"), 0);

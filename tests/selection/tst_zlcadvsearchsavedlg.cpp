@@ -155,7 +155,7 @@ void tst_ZlcAdvSearchSaveDlg::savedByPlainUserThroughDialog()
     });
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
     QVERIFY(driver.done());
-    QCOMPARE(TestDb::scalar(QStringLiteral("SELECT CONCAT(Name, '/', User) FROM Clients_Advs"), QLatin1String(kShared))
+    QCOMPARE(TestDb::scalar(QStringLiteral("SELECT CONCAT(Name, '/', User) FROM Clients_Advs"), TestDb::sharedConnection())
                  .toString(),
              QStringLiteral("clerk's/clerk"));
 }

@@ -31,7 +31,7 @@ namespace {
 
 void exec(const QString &sSql)
 {
-    QVERIFY2(TestDb::exec(sSql, QLatin1String(kConnection)), qPrintable(sSql));
+    QVERIFY2(TestDb::exec(sSql, TestDb::sharedConnection()), qPrintable(sSql));
 }
 
 QStringList titles(const QSignalSpy &spy)
@@ -128,7 +128,7 @@ void tst_ZlcSelUnitsView::init()
 void tst_ZlcSelUnitsView::cleanupTestCase()
 {
     m_session.pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 // ---- the list and its title ------------------------------------------------

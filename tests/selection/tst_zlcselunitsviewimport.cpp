@@ -155,7 +155,7 @@ void tst_ZlcSelUnitsViewImport::init()
 void tst_ZlcSelUnitsViewImport::cleanupTestCase()
 {
     m_session.pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 // ---- unit lists ---------------------------------------------------------------
@@ -222,9 +222,9 @@ void tst_ZlcSelUnitsViewImport::deletingAList()
 {
     QVERIFY(TestDb::exec(QStringLiteral("INSERT INTO Units_Lists (ListID, Description, DateCreated, UserName) "
                                         "VALUES (20, 'To go', '2023-01-01 10:00:00', 'op1')"),
-                         QLatin1String(kConnection)));
+                         TestDb::sharedConnection()));
     QVERIFY(TestDb::exec(QStringLiteral("INSERT INTO Units_ListsData (ListID, UnitID) VALUES (20, 1001), (20, 1002)"),
-                         QLatin1String(kConnection)));
+                         TestDb::sharedConnection()));
     ZlcUnitsListDlg dialog(nullptr);
     dialog.show();
     GridTableView *pView = dialog.listsTableView();

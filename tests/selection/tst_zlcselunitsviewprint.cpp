@@ -94,7 +94,7 @@ private:
     }
     QString sharedValue(const QString &sSql) const
     {
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
         return query.exec(sSql) && query.next() ? query.value(0).toString() : QStringLiteral("failed");
     }
     Session m_session;
@@ -122,7 +122,7 @@ void tst_ZlcSelUnitsViewPrint::initTestCase()
             .arg(exportParams(2), exportData()),
         m_session.sDatabase));
     QString sError;
-    const QString sConnection = QLatin1String(kConnection);
+    const QString sConnection = TestDb::sharedConnection();
     QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Units report"), 2, 0, QStringLiteral("<Pagrex/>"),
                                  &sError),
              qPrintable(sError));
@@ -151,7 +151,7 @@ void tst_ZlcSelUnitsViewPrint::init()
 void tst_ZlcSelUnitsViewPrint::cleanupTestCase()
 {
     m_session.pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 // ---- reports ----------------------------------------------------------------

@@ -61,7 +61,7 @@ private slots:
 
     void cleanup()
     {
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void titlesInTheTabBar()

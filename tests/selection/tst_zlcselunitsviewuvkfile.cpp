@@ -102,7 +102,7 @@ void tst_ZlcSelUnitsViewUVKFile::init()
 void tst_ZlcSelUnitsViewUVKFile::cleanupTestCase()
 {
     m_session.pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 QString tst_ZlcSelUnitsViewUVKFile::folder(const char *pName) const

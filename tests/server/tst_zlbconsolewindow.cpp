@@ -39,7 +39,7 @@ class tst_ZlbConsoleWindow : public PeerWindowFixture::TestCase
 {
     Q_OBJECT
 private:
-    QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, sharedConnection()); }
+    QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
     bool linkAccepted()
     {

@@ -41,7 +41,7 @@ private slots:
         QVERIFY(addUser(m_sDatabase, QStringLiteral("boss"), 0, QStringLiteral("0"), true));
     }
 
-    void cleanup() { TestDb::close(sharedConnection()); }
+    void cleanup() { TestDb::close(TestDb::sharedConnection()); }
 
     void countsInTheBackground()
     {

@@ -33,11 +33,6 @@
 
 namespace MainWindowFixture {
 
-inline QString sharedConnection()
-{
-    return QStringLiteral("ZQM");
-}
-
 // A fresh database from the schema with the rows every test starts from.
 inline QString createDatabase(const QStringList &extraFiles = QStringList())
 {
@@ -64,9 +59,9 @@ inline bool addUser(const QString &sDatabase, const QString &sUser, int nKind, c
 
 inline bool openShared(const QString &sDatabase)
 {
-    if (QSqlDatabase::database(sharedConnection(), false).isOpen())
+    if (QSqlDatabase::database(TestDb::sharedConnection(), false).isOpen())
         return true;
-    return TestDb::open(sharedConnection(), sDatabase).isOpen();
+    return TestDb::open(TestDb::sharedConnection(), sDatabase).isOpen();
 }
 
 inline QStackedWidget *area(ZlcMainWindow &window)

@@ -39,7 +39,7 @@ protected:
         m_menuBar.reset();
         m_peer.reset();
         CNSVClient::setServerPortOverride(0);
-        TestDb::close(MainWindowFixture::sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     // A shown window whose globals look for the internet at sResolver.

@@ -115,6 +115,16 @@ QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
     return name;
 }
 
+QString sharedConnection()
+{
+    return QStringLiteral("ZQM");
+}
+
+QString privateConnection()
+{
+    return QStringLiteral("test-private");
+}
+
 QSqlDatabase open(const QString &sConnection, const QString &sDatabase, const QString &sUser,
                   const QString &sPassword)
 {

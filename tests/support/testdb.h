@@ -34,6 +34,13 @@ QString databaseName(const QString &sSuffix = QString());
 // or an empty text after a failure (reported through qWarning).
 QString createDatabase(const QStringList &extraFiles = QStringList(), const QString &sSuffix = QString());
 
+// The program's shared connection: the one its core opens at login and its
+// panes and dialogs read through.
+QString sharedConnection();
+// A connection a test opens for itself and hands to the code under test in
+// place of the program's (an engine run's own), apart from the shared one.
+QString privateConnection();
+
 // Opens a QMYSQL connection over TCP; the session character set is utf8mb4
 // as the program sets it.
 QSqlDatabase open(const QString &sConnection, const QString &sDatabase,

@@ -33,7 +33,6 @@
 
 namespace ExchangeFixture {
 
-inline const char kShared[] = "ZQM";
 
 // Answers what opens while it lives and keeps, in order, one line per box
 // ("I:", "W:", "C:" or "Q:" and its text) and per file dialog ("F:" title,

@@ -232,7 +232,7 @@ void tst_ZlcDataExchangeDlg::cleanup()
 
 void tst_ZlcDataExchangeDlg::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kShared));
+    TestDb::close(TestDb::sharedConnection());
     for (const char *pSite : {kSiteA, kSiteB, kSiteC, kKiller})
         TestDb::close(QLatin1String(pSite));
     m_pGlobal.reset();
@@ -246,8 +246,8 @@ QString tst_ZlcDataExchangeDlg::databaseOf(const char *pSite) const
 // The program's shared connection, as if it had logged in at that site.
 void tst_ZlcDataExchangeDlg::useSite(const char *pSite)
 {
-    TestDb::close(QLatin1String(kShared));
-    if (!TestDb::open(QLatin1String(kShared), databaseOf(pSite)).isOpen())
+    TestDb::close(TestDb::sharedConnection());
+    if (!TestDb::open(TestDb::sharedConnection(), databaseOf(pSite)).isOpen())
         qWarning("cannot open the shared connection on %s", pSite);
 }
 

@@ -38,7 +38,6 @@
 using LotsFixture::BoxAnswerer;
 using UnitCreation::PreviewCloser;
 using UnitCreation::rangesRecord;
-using UnitsFixture::kConnection;
 
 namespace {
 
@@ -186,7 +185,7 @@ void tst_ZlcAddPredefValsUnitsDlg::initTestCase()
         "UPDATE Users SET Formats = '0';")
                      .arg(UnitsFixture::rights(0, true))));
     QString sError;
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QLatin1String(kLabels), 5, 0,
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QLatin1String(kLabels), 5, 0,
                                  UnitCreation::listKeepingLabelXml(), &sError),
              qPrintable(sError));
 }

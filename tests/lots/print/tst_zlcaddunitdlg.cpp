@@ -29,7 +29,6 @@ using UnitCreation::rangesRecord;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 } // namespace
 
@@ -54,7 +53,7 @@ private:
     // The UnitIDs from nFrom on, in order.
     QList<uint> unitsFrom(uint nFrom) const
     {
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
         query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE UnitID >= :f ORDER BY UnitID"));
         query.bindValue(QStringLiteral(":f"), nFrom);
         QList<uint> ids;
@@ -81,7 +80,7 @@ void tst_ZlcAddUnitDlg::initTestCase()
     m_sDatabase = TestDb::createDatabase();
     QVERIFY(!m_sDatabase.isEmpty());
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     m_pGlobal->setUserName(QStringLiteral("ann"));
 }
 
@@ -171,7 +170,7 @@ void tst_ZlcAddUnitDlg::createsBlankUnits()
     QVERIFY(exec(QStringLiteral("DELETE FROM Units WHERE UnitID = 701")));
     dialog.OnAccept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT UnitID, LotID, User, Audited, ProductType, Exported, "
                                       "TIMESTAMPDIFF(SECOND, Created, NOW()) FROM Units WHERE UnitID >= 700 "
                                       "ORDER BY UnitID")));
@@ -230,7 +229,7 @@ void tst_ZlcAddUnitDlg::unitInsertedMeanwhileIsSkipped()
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(unitsFrom(800), (QList<uint>{800, 801, 802, 803}));
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = 1001 ORDER BY UnitID")));
     QList<uint> ours;
     while (query.next())
@@ -284,10 +283,10 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
     registerPagrexItems();
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
     QString sError;
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("New labels"), 5, 0,
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("New labels"), 5, 0,
                                  listKeepingLabelXml(), &sError),
              qPrintable(sError));
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SET @unitIdList = NULL")));
     UnitCreation::PreviewCloser closer;
     BoxAnswerer answerer(QMessageBox::Ok);

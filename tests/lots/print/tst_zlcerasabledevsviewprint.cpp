@@ -113,7 +113,7 @@ void tst_ZlcErasableDevsViewPrint::initTestCase()
     QVERIFY(QDir().mkpath(documentsFolder()));
     QVERIFY(m_session.open());
     QString sError;
-    const QString sConnection = QLatin1String(ErasableFixture::kConnection);
+    const QString sConnection = TestDb::sharedConnection();
     QVERIFY2(storeReportTemplate(sConnection, kLotFormat, 3, 0, QStringLiteral("<Pagrex/>"), &sError),
              qPrintable(sError));
     QVERIFY2(storeReportTemplate(sConnection, kUnitFormat, 1, 0, QStringLiteral("<Pagrex/>"), &sError),

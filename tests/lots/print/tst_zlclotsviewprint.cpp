@@ -41,7 +41,6 @@ using PdfFiles::writeFile;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const QString kLotFormat = QStringLiteral("Lot report");
 const QString kUnitFormat = QStringLiteral("Unit report");
 
@@ -164,13 +163,13 @@ void tst_ZlcLotsViewPrint::initTestCase()
     QVERIFY(!m_sDatabase.isEmpty());
     QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     m_pGlobal->setUserName(QStringLiteral("manager"));
     QVERIFY(TestDb::rootExec(QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'manager'"), m_sDatabase));
     QString sError;
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), kLotFormat, 0, 0, QStringLiteral("<Pagrex/>"), &sError),
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), kLotFormat, 0, 0, QStringLiteral("<Pagrex/>"), &sError),
              qPrintable(sError));
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), kUnitFormat, 1, 0, QStringLiteral("<Pagrex/>"), &sError),
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), kUnitFormat, 1, 0, QStringLiteral("<Pagrex/>"), &sError),
              qPrintable(sError));
 }
 
@@ -183,7 +182,7 @@ void tst_ZlcLotsViewPrint::init()
 void tst_ZlcLotsViewPrint::cleanupTestCase()
 {
     m_pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void tst_ZlcLotsViewPrint::uniqueName_data()

@@ -36,7 +36,6 @@ using LotsFixture::BoxAnswerer;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const char kQueue[] = "stalwen-label";
 
 // One small page per unit; unit 105 has two names, so that its run fails.
@@ -111,7 +110,7 @@ private slots:
 private:
     QString sharedValue(const QString &sSql) const
     {
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
         return query.exec(sSql) && query.next() ? query.value(0).toString() : QStringLiteral("failed");
     }
     QStringList jobs() const
@@ -145,14 +144,14 @@ void tst_ZlcUnitsViewPrint::initTestCase()
         sql += QStringLiteral("INSERT INTO L VALUES (%1, 'unit %1');").arg(unit);
     QVERIFY(TestDb::rootExec(sql, m_sDatabase));
     m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     m_pGlobal->setUserName(QStringLiteral("admin"));
     QString sError;
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
              qPrintable(sError));
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Audit log"), 5, 0, auditLogXml(), &sError),
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Audit log"), 5, 0, auditLogXml(), &sError),
              qPrintable(sError));
-    QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Unit report"), 1, 0,
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Unit report"), 1, 0,
                                  QStringLiteral("<Pagrex/>"), &sError),
              qPrintable(sError));
     // The unit report is offered to a user who may use every format.
@@ -186,7 +185,7 @@ void tst_ZlcUnitsViewPrint::init()
 void tst_ZlcUnitsViewPrint::cleanupTestCase()
 {
     m_pGlobal.reset();
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void tst_ZlcUnitsViewPrint::labelStops_data()

@@ -221,7 +221,7 @@ private slots:
         delete m_pWindow;
         delete m_pMenuBar;
         TestDb::close(QLatin1String(kCheck));
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")).removeRecursively();
     }
 
@@ -284,7 +284,7 @@ private slots:
                                                         SLOT(OnGetBAData(QString, QByteArray)));
         const QMetaObject::Connection answer = connect(m_pWindow, SIGNAL(OnSetBAData(QString, QByteArray)), m_pPlugin,
                                                        SLOT(OnSetBAData(QString, QByteArray)));
-        m_pPlugin->setDatabase(QSqlDatabase::database(sharedConnection()));
+        m_pPlugin->setDatabase(QSqlDatabase::database(TestDb::sharedConnection()));
         m_pPlugin->setParams(UploadPane::itadParams(kLot, itadDatabaseName()));
         // A dialog made and gone leaves the plug-in without one.
         delete m_pPlugin->createWidget(&pane);

@@ -174,7 +174,7 @@ private slots:
         delete m_pMenuBar;
         TestDb::close(QLatin1String(kCheck));
         TestDb::close(QLatin1String(kItadCheck));
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")).removeRecursively();
         TestDb::rootExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; DROP USER IF EXISTS '%2'@'%';")
                              .arg(QLatin1String(kSite), QLatin1String(kPaneUser)));

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the designer tests over the database share: a fresh database of
-// this binary on the program's connection "ZQM", where the designer stores
+// this binary on the program's shared connection, where the designer stores
 // templates, with units of lot 1000 (and one of another lot) to list, and
 // the stored form of a template read back.
 
@@ -17,21 +17,16 @@
 
 namespace DesignerDb {
 
-inline const char *connection()
-{
-    return "ZQM";
-}
-
 inline QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(connection()), false);
+    return QSqlDatabase::database(TestDb::sharedConnection(), false);
 }
 
 // The database's name, empty (a recorded failure) when it could not be made.
 inline QString openWithLotUnits()
 {
     const QString name = TestDb::createDatabase();
-    if (name.isEmpty() || !TestDb::open(QLatin1String(connection()), name).isOpen())
+    if (name.isEmpty() || !TestDb::open(TestDb::sharedConnection(), name).isOpen())
         return QString();
     QSqlQuery q(db());
     if (!q.exec(QStringLiteral("INSERT INTO Units (UnitID, LotID, SerialNumber) VALUES "

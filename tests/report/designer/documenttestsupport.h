@@ -15,6 +15,8 @@
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemcreators.h"
 
+#include "support/testdb.h"
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLayout>
@@ -71,7 +73,7 @@ inline Designer openDesigner(bool snap, const std::function<bool(PxdDocument *)>
 {
     Designer d;
     d.window = std::make_unique<PxdMainWindow>();
-    d.window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), QStringLiteral("ZQM"));
+    d.window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), TestDb::sharedConnection());
     d.window->designerOptions().snaptogrid = snap;
     d.window->designerOptions().gridX = 6;
     d.window->designerOptions().gridY = 6;

@@ -43,7 +43,6 @@ using namespace DocumentTest;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 template <typename W>
 W *in(QWidget *dialog, const char *name)
@@ -127,7 +126,7 @@ class tst_PxdDataSourceDialog : public QObject
 
     int unitCount() const
     {
-        return TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units"), QLatin1String(kConnection)).toInt();
+        return TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units"), TestDb::sharedConnection()).toInt();
     }
 
 private slots:
@@ -141,7 +140,7 @@ private slots:
         QVERIFY(!m_sDatabase.isEmpty());
     }
 
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void init()
     {
@@ -217,7 +216,7 @@ private slots:
             QVERIFY(in<QCheckBox>(d, "cbEmpty")->isChecked());
             QVERIFY(in<QCheckBox>(d, "cbEnabled")->isChecked());
             if (type == 0) {
-                QCOMPARE(in<QLineEdit>(d, "connID")->text(), QStringLiteral("ZQM"));
+                QCOMPARE(in<QLineEdit>(d, "connID")->text(), TestDb::sharedConnection());
                 QVERIFY(!in<QCheckBox>(d, "cbFwOnly")->isChecked());
                 QCOMPARE(in<QPlainTextEdit>(d, "queryEditor")->toPlainText(), QString());
             } else if (type == 1) {
@@ -246,7 +245,7 @@ private slots:
         QCOMPARE(source->spec(), spec);
         QCOMPARE(idsOf(definition()).size(), existing.size() + 1);
         if (auto *sql = qobject_cast<PagrexSQLDataSource *>(source))
-            QCOMPARE(sql->connectionId(), QStringLiteral("ZQM"));
+            QCOMPARE(sql->connectionId(), TestDb::sharedConnection());
         QVERIFY(m_d.doc->isModified());
     }
 
@@ -490,7 +489,7 @@ private slots:
     {
         TESTDB_REQUIRE();
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(QLatin1String(kConnection));
+        source->setConnectionId(TestDb::sharedConnection());
         source->setSpec(QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID"));
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
@@ -520,7 +519,7 @@ private slots:
         QFETCH(QString, query);
         const int units = unitCount();
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(QLatin1String(kConnection));
+        source->setConnectionId(TestDb::sharedConnection());
         source->setSpec(query);
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
@@ -560,7 +559,7 @@ private slots:
         const QString before = DesignerDb::dataPrint();
         QVERIFY(before.contains(QLatin1String("SN-1000-A")));
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(QLatin1String(kConnection));
+        source->setConnectionId(TestDb::sharedConnection());
         source->setSpec(query);
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
@@ -573,7 +572,7 @@ private slots:
         QVERIFY(!in<QTabWidget>(&dialog, "tabWidget")->isTabEnabled(2));
         QCOMPARE(DesignerDb::dataPrint(), before);
         // The connection is left as it was found: no transaction open.
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), QLatin1String(kConnection)).toInt(), 0);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), TestDb::sharedConnection()).toInt(), 0);
     }
 
     void connectionTest_data()

@@ -26,7 +26,6 @@ using TreeTest::itemAt;
 
 namespace {
 
-const QString kConnection = QStringLiteral("treesql");
 
 QStringList childTexts(QTreeWidgetItem *branch)
 {
@@ -51,7 +50,7 @@ class tst_PxdDataSourceTree : public QObject
     // variables and four parameters.
     void fill(PagrexDef *definition)
     {
-        definition->setProgramContext(QString(), QByteArray(), kConnection);
+        definition->setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         const auto sql = [definition](const QString &id, bool enabled) {
             auto *source = new PagrexSQLDataSource(definition);
             source->setId(id);
@@ -99,7 +98,7 @@ private slots:
         TESTDB_REQUIRE();
         m_sDatabase = TestDb::createDatabase();
         QVERIFY(!m_sDatabase.isEmpty());
-        QVERIFY(TestDb::open(kConnection, m_sDatabase).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), m_sDatabase).isOpen());
     }
 
     void init()
@@ -109,7 +108,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        TestDb::close(kConnection);
+        TestDb::close(TestDb::privateConnection());
         ZlcCredentialStore::setCurrent(nullptr);
     }
 
@@ -238,7 +237,7 @@ private slots:
         broken->setId(QStringLiteral("broken"));
         broken->setSpec(QStringLiteral("SELECT nothing FROM NoSuchTable"));
         definition.addDataSource(broken);
-        definition.setProgramContext(QString(), QByteArray(), kConnection);
+        definition.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
         QTreeWidgetItem *item = itemAt(tree.get(), QStringLiteral("Data Sources/broken"));
         QVERIFY(item);

@@ -41,7 +41,6 @@ using namespace DocumentTest;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 PagrexItem *addItem(PagrexSection *section, const QString &tag, const QPointF &mm, const QSizeF &size, int z)
 {
@@ -121,7 +120,7 @@ class tst_PxdDocument : public QObject
 
     QString m_sDatabase;
 
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
     bool sql(const QString &statement)
     {
         QSqlQuery query(db());
@@ -139,9 +138,9 @@ private slots:
             return;
         m_sDatabase = TestDb::createDatabase();
         QVERIFY(!m_sDatabase.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), m_sDatabase).isOpen());
+        QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
     }
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
     void init() { clearSettings(); }
     void cleanup()
     {

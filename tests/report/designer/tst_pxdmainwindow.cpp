@@ -93,7 +93,7 @@ class tst_PxdMainWindow : public QObject
     std::unique_ptr<PxdMainWindow> openDirect()
     {
         auto window = std::make_unique<PxdMainWindow>();
-        window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), QStringLiteral("ZQM"));
+        window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), TestDb::sharedConnection());
         return window;
     }
 
@@ -129,7 +129,7 @@ private slots:
         ZlcCredentialStore::setCurrent(nullptr);
         delete m_pStore;
         m_pStore = nullptr;
-        TestDb::close(sharedConnection());
+        TestDb::close(TestDb::sharedConnection());
     }
 
     // --- opening from the program ----------------------------------------
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(designer->windowState() & Qt::WindowMaximized);
         QCOMPARE(designer->windowTitle(), QStringLiteral("Pagrex Designer 2.20.1 "));
         QCOMPARE(designer->serverId(), QStringLiteral("SRV-42"));
-        QCOMPARE(designer->connectionName(), QStringLiteral("ZQM"));
+        QCOMPARE(designer->connectionName(), TestDb::sharedConnection());
         QVERIFY(findAction(designer, QStringLiteral("Selection"))->isChecked());
         QCOMPARE(designer->itemTools()->currentTool(), int(PxdItemTools::SelectionTool));
 

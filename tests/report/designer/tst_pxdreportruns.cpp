@@ -40,7 +40,6 @@ using namespace DesignerTest;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const QString kTemplate = QStringLiteral("Lot list");
 
 // Units of a lot, one field per unit, then the test data's string list.
@@ -115,7 +114,7 @@ class tst_PxdReportRuns : public QObject
     {
         QSqlQuery q(db());
         q.exec(QStringLiteral("DELETE FROM Clients_Formats"));
-        return storeReportTemplate(QLatin1String(kConnection), kTemplate, 0, 0, xml);
+        return storeReportTemplate(TestDb::sharedConnection(), kTemplate, 0, 0, xml);
     }
 
     static QString storedXml() { return DesignerDb::storedTemplate(kTemplate).definition; }
@@ -125,7 +124,7 @@ class tst_PxdReportRuns : public QObject
     {
         QVERIFY(storeTemplate(xml));
         m_window = std::make_unique<PxdMainWindow>();
-        m_window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), QLatin1String(kConnection));
+        m_window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), TestDb::sharedConnection());
         m_window->designerOptions().outputdir = m_dir.filePath(QStringLiteral("out"));
         m_window->reportDef()->addParameter(QStringLiteral("LotID"), 1000);
         m_window->show();
@@ -186,7 +185,7 @@ private slots:
     void cleanupTestCase()
     {
         QDir::setCurrent(m_previousCurrent);
-        TestDb::close(QLatin1String(kConnection));
+        TestDb::close(TestDb::sharedConnection());
     }
 
     void init()

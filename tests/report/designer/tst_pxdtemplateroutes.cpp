@@ -47,7 +47,6 @@ using namespace DocumentTest;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 QString definition(const QString &name)
 {
@@ -165,7 +164,7 @@ class tst_PxdTemplateRoutes : public QObject
     std::unique_ptr<PxdMainWindow> newWindow() const
     {
         auto window = std::make_unique<PxdMainWindow>();
-        window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), QLatin1String(kConnection));
+        window->setConnectionInfo(QStringLiteral("SRV-1"), QByteArray("key"), TestDb::sharedConnection());
         window->show();
         return window;
     }
@@ -203,7 +202,7 @@ private slots:
         QVERIFY(!m_sDatabase.isEmpty());
     }
 
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void init()
     {

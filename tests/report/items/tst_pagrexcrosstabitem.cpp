@@ -22,7 +22,6 @@ using namespace ItemsTest;
 
 namespace {
 
-const QString kConnection = QStringLiteral("crosstab");
 
 struct Record {
     QString row;
@@ -128,7 +127,7 @@ private:
         pagrex.setPageRange(range);
         if (model)
             pagrex.reportDef()->addItemModel(QStringLiteral("grid"), model);
-        pagrex.setProgramContext(QString(), QByteArray(), kConnection);
+        pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         pagrex.setReportXml(xml);
         pagrex.runReportToPdf(file);
         if (error)
@@ -175,10 +174,10 @@ private slots:
         if (TestDb::available()) {
             m_database = TestDb::createDatabase();
             QVERIFY(!m_database.isEmpty());
-            QVERIFY(TestDb::open(kConnection, m_database).isOpen());
+            QVERIFY(TestDb::open(TestDb::privateConnection(), m_database).isOpen());
             QVERIFY(TestDb::exec(QStringLiteral(
                 "INSERT INTO Units (UnitID, LotID, Grade) VALUES (1, 7, 'A'), (2, 7, 'B'), (3, 7, 'A'), "
-                "(4, 8, 'A'), (5, 9, 'C'), (6, 9, 'A')"), kConnection));
+                "(4, 8, 'A'), (5, 9, 'C'), (6, 9, 'A')"), TestDb::privateConnection()));
         }
     }
 

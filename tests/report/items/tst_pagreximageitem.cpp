@@ -24,7 +24,6 @@ using namespace ItemsTest;
 
 namespace {
 
-const QString kConnection = QStringLiteral("imageitem");
 constexpr int kDpi = 100;
 
 QString imageElement(const QString &attributes, const QString &content, double x = 10, double y = 5,
@@ -211,11 +210,11 @@ private slots:
         TESTDB_REQUIRE();
         const QString database = TestDb::createDatabase();
         QVERIFY(!database.isEmpty());
-        QVERIFY(TestDb::open(kConnection, database).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), database).isOpen());
         const QString jpegColumn = TestPictures::stored(TestPictures::encodedImage(Qt::red, "JPG", 40, 40));
         const QString pngColumn = TestPictures::stored(TestPictures::encodedImage(Qt::green, "PNG", 40, 40));
         const QString base64Column = TestPictures::stored(pngColumn.toLatin1().toBase64());
-        QSqlQuery insert(QSqlDatabase::database(kConnection));
+        QSqlQuery insert(QSqlDatabase::database(TestDb::privateConnection()));
         QVERIFY(insert.prepare(QStringLiteral(
             "INSERT INTO Units_Pictures (UnitID, ObservCode, P1Data, P2Data, P3Data) VALUES (5, 'X', :a, :b, :c)")));
         insert.bindValue(QStringLiteral(":a"), jpegColumn);
@@ -238,7 +237,7 @@ private slots:
                  QStringLiteral("<image id=\"svg\" posX=\"80\" posY=\"0\" width=\"30\" height=\"30\" aspectRatio=\"ignore\" "
                                 "resource=\"datasource\" format=\"2\">pics.P3Data</image>"));
         Pagrex pagrex;
-        pagrex.setProgramContext(QString(), QByteArray(), kConnection);
+        pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         const QString file = runToPdf(pagrex, xml);
         QVERIFY(!file.isEmpty());
         const QImage page = pdfPageImage(file, 1, kDpi);
@@ -251,7 +250,7 @@ private slots:
                              + qAbs(seen.blue() - expected.second.blue()) < 60,
                      qPrintable(QStringLiteral("at %1 mm: %2").arg(expected.first).arg(seen.name())));
         }
-        TestDb::close(kConnection);
+        TestDb::close(TestDb::privateConnection());
     }
 
     // The designer draws no SVG from a column: the value only exists in a run.
@@ -392,12 +391,12 @@ private slots:
                          56);
         } else {
             TESTDB_REQUIRE();
-            if (QSqlDatabase::contains(kConnection))
-                TestDb::close(kConnection);
+            if (QSqlDatabase::contains(TestDb::privateConnection()))
+                TestDb::close(TestDb::privateConnection());
             const QString database = TestDb::createDatabase();
             QVERIFY(!database.isEmpty());
-            QVERIFY(TestDb::open(kConnection, database).isOpen());
-            QSqlQuery insert(QSqlDatabase::database(kConnection));
+            QVERIFY(TestDb::open(TestDb::privateConnection(), database).isOpen());
+            QSqlQuery insert(QSqlDatabase::database(TestDb::privateConnection()));
             QVERIFY(insert.prepare(QStringLiteral(
                 "INSERT INTO Units_Pictures (UnitID, ObservCode, P1Data) VALUES (5, 'X', :a)")));
             insert.bindValue(QStringLiteral(":a"), TestPictures::stored(picture));
@@ -423,7 +422,7 @@ private slots:
         }
         Pagrex pagrex;
         if (source == QLatin1String("stored row"))
-            pagrex.setProgramContext(QString(), QByteArray(), kConnection);
+            pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         const QString pdf = runToPdf(pagrex, xml);
         const qint64 ms = HostileStreams::threadCpuMs() - startMs;
         const qint64 grownKb = HostileStreams::peakKb() - before;

@@ -21,7 +21,7 @@ struct SourceRun
     explicit SourceRun(const QString &spec, const QByteArray &key = Fixture::key(), bool allowEmpty = true)
         : definition(new PagrexDef)
     {
-        definition->setProgramContext(QLatin1String(ErasureFixture::kServerId), key, QStringLiteral("ZQM"));
+        definition->setProgramContext(QLatin1String(ErasureFixture::kServerId), key, TestDb::sharedConnection());
         source = new Source(definition.get());
         source->setId(QLatin1String(Source::kId));
         source->setSpec(spec);

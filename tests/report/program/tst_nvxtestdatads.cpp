@@ -10,7 +10,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 constexpr uint kTested = 9101;
 constexpr uint kUntested = 9102;
 const char kSpec[] = "SELECT * FROM Units WHERE UnitID = 9101";
@@ -23,7 +22,7 @@ class tst_NvxTestDataDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool device(uint unit, int didx, int tested, int type, const QString &category, const QByteArray &data)
     {
@@ -34,7 +33,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void testRows_data();
     void testRows();
@@ -50,7 +49,7 @@ void tst_NvxTestDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
     for (uint unit : {kTested, kUntested})
         QVERIFY(insertRow(db(), "Units", {{"UnitID", unit}, {"LotID", kLot}, {"ProductType", "LAPTOP"},
                                           {"Manufacturer", "ACME"}, {"Model", "Book 13"}}));

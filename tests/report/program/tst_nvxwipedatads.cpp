@@ -10,7 +10,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 constexpr uint kWiped = 9001;
 const char kSpec[] = "SELECT * FROM Units WHERE UnitID = 9001";
 
@@ -21,7 +20,7 @@ class tst_NvxWipeDataDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool device(int didx, int erased, const QByteArray &data)
     {
@@ -31,7 +30,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void erasureRows_data();
     void erasureRows();
@@ -46,7 +45,7 @@ void tst_NvxWipeDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
     QVERIFY(insertRow(db(), "Units", {{"UnitID", kWiped}, {"LotID", kLot}, {"ProductType", "LAPTOP"},
                                       {"Manufacturer", "ACME"}, {"Model", "Book 13"}, {"AssetTag", "AT-9001"}}));
     const QJsonObject first{{"fwrGVer", "3.1"},   {"fwrGManuf", ""},      {"fwrGType", "SERVER"},

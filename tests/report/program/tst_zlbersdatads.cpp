@@ -24,7 +24,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 const char kErasureMessage[] =
     "There is no erasure certificate data stored for this unit in the database, this would imply "
@@ -63,7 +62,7 @@ QByteArray envelope(int parts, const QByteArray &record)
 struct Source
 {
     Source(const QString &spec, const QByteArray &key = Fixture::key(),
-           const QString &connection = QLatin1String(kConnection), bool allowEmpty = true)
+           const QString &connection = TestDb::sharedConnection(), bool allowEmpty = true)
         : definition(new PagrexDef)
     {
         definition->setProgramContext(QLatin1String(kServerId), key, connection);
@@ -104,7 +103,7 @@ struct DirectorRun
 {
     explicit DirectorRun(const QString &xml, const QVariantMap &parameters = {}) : output(72)
     {
-        definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
+        definition->setProgramContext(QLatin1String(kServerId), Fixture::key(), TestDb::sharedConnection());
         PagrexXMLDefReader reader(definition);
         read = reader.read(nullptr, xml);
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
@@ -139,7 +138,7 @@ class tst_ZLBErsDataDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool exec(const QString &sql) { return ErasureFixture::exec(db(), sql); }
 
@@ -186,7 +185,7 @@ void tst_ZLBErsDataDs::initTestCase()
         return;
     const QString name = TestDb::createDatabase();
     QVERIFY(!name.isEmpty());
-    QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
+    QVERIFY(TestDb::open(TestDb::sharedConnection(), name).isOpen());
     QVERIFY(prepareDatabase(db()));
     insertFixtureUnit();
     QVERIFY(insertDestroyedUnit(db()));
@@ -218,7 +217,7 @@ void tst_ZLBErsDataDs::insertFixtureUnit()
 
 void tst_ZLBErsDataDs::cleanupTestCase()
 {
-    TestDb::close(QLatin1String(kConnection));
+    TestDb::close(TestDb::sharedConnection());
 }
 
 void tst_ZLBErsDataDs::init()
@@ -536,7 +535,7 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens()
     QFETCH(QByteArray, key);
     QFETCH(bool, allowEmpty);
     QFETCH(QString, message);
-    Source source(spec, key, QLatin1String(kConnection), allowEmpty);
+    Source source(spec, key, TestDb::sharedConnection(), allowEmpty);
     QTEST(source.open(), "opened");
     QTEST(source.source->rowCount(), "rows");
     QCOMPARE(source.source->isOpened(), message.isEmpty());
@@ -557,7 +556,7 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens()
 void tst_ZLBErsDataDs::emptyConnectionNameUsesZqm()
 {
     Source bare(QString(), Fixture::key(), QString());
-    QCOMPARE(bare.source->connectionName(), QString("ZQM"));
+    QCOMPARE(bare.source->connectionName(), TestDb::sharedConnection());
     TESTDB_REQUIRE();
     Source source(unitSpec(kUnit), Fixture::key(), QString());
     QVERIFY(source.open());

@@ -16,7 +16,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 enum : uint { kOwnLot = 91, kSharedLot = 92, kNoOwnerLot = 93 };
 enum : uint { kTwoCodes = 8001, kDetachedCode = 8002, kShared = 8003, kNoOwner = 8004, kDetached = 8005,
@@ -37,7 +36,7 @@ class tst_ZLBExpCodesDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool code(const QString &table, const QString &clients, const QString &area, int grade,
               const QString &description, const QString &transform10, double value)
@@ -74,7 +73,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
     void init() { QVERIFY(TestDb::available() ? exec(db(), QStringLiteral("SET @pRefurb=0")) : true); }
 
     void expandedCodes_data();
@@ -97,7 +96,7 @@ void tst_ZLBExpCodesDs::initTestCase()
     registerProgramDataSources();
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
     QVERIFY(exec(db(), QStringLiteral("CREATE TABLE Clients_Errors_ACME LIKE Clients_Errors")));
     QVERIFY(insertRow(db(), "Lots", {{"LotID", kOwnLot}, {"Owner", "ACME"}}));
     QVERIFY(insertRow(db(), "Lots", {{"LotID", kSharedLot}, {"Owner", "BETA"}}));
@@ -206,11 +205,11 @@ void tst_ZLBExpCodesDs::failedTableIsTriedAgain()
     TESTDB_REQUIRE();
     ExpCodeTables tables;
     QVERIFY(exec(db(), QStringLiteral("ALTER TABLE Clients_Errors_ACME RENAME COLUMN Value TO Worth")));
-    const bool failed = !tables.loadOwnerCodes(QLatin1String(kConnection), QStringLiteral("ACME"));
+    const bool failed = !tables.loadOwnerCodes(TestDb::sharedConnection(), QStringLiteral("ACME"));
     QVERIFY(exec(db(), QStringLiteral("ALTER TABLE Clients_Errors_ACME RENAME COLUMN Worth TO Value")));
     QVERIFY(failed);
     QVERIFY(!tables.isLoaded(QStringLiteral("ACME")));
-    QVERIFY(tables.loadOwnerCodes(QLatin1String(kConnection), QStringLiteral("ACME")));
+    QVERIFY(tables.loadOwnerCodes(TestDb::sharedConnection(), QStringLiteral("ACME")));
     QCOMPARE(tables.codeDescription("PCX", "B02", 0, "ACME"), QStringLiteral("Acme B"));
     QCOMPARE(tables.codeValue("PCX", "A01", "ACME"), 2.5);
     QCOMPARE(tables.codeDescription("MBX", "A01", 0, "ACME"), QString());
@@ -254,7 +253,7 @@ void tst_ZLBExpCodesDs::lineBreaksPrinted()
         "</items></detail></details></Pagrex>")
                             .arg(units({kTwoCodes}), token);
     Pagrex pagrex;
-    pagrex.setProgramContext(QLatin1String(kServerId), Fixture::key(), QLatin1String(kConnection));
+    pagrex.setProgramContext(QLatin1String(kServerId), Fixture::key(), TestDb::sharedConnection());
     pagrex.setReportXml(xml);
     const QString file = TestEnv::outputPath(QStringLiteral("expcodes-breaks.pdf"));
     QFile::remove(file);

@@ -21,7 +21,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const char kNoData[] = "No data in datasource\nPlease check your parameter value";
 const char kErasure[] =
     "There is no erasure certificate data stored for this unit in the database, this would imply "
@@ -71,7 +70,7 @@ class tst_ZlbProgramSources : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void readerCreatesSource_data();
     void readerCreatesSource();
@@ -86,7 +85,7 @@ void tst_ZlbProgramSources::initTestCase()
     registerProgramDataSources();
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
 }
 
 void tst_ZlbProgramSources::readerCreatesSource_data()
@@ -119,7 +118,7 @@ void tst_ZlbProgramSources::readerCreatesSource()
     QCOMPARE(source->parent(), &definition);
     QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
     QCOMPARE(source->spec(), QStringLiteral("SELECT 1"));
-    QCOMPARE(source->connectionName(), QStringLiteral("ZQM"));
+    QCOMPARE(source->connectionName(), TestDb::sharedConnection());
     QVERIFY(!qobject_cast<ZlbProgramDataSource *>(definition.dataSource(id.toLower())));
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 // A definition as the designer writes it, with text outside Latin-1.
 QString definition(int size = 0)
@@ -41,7 +40,7 @@ class tst_ZlbReportTemplate : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     // "Name|Params|Data" of every Type 1 row, by ID.
     QStringList rows()
@@ -66,9 +65,9 @@ private slots:
             return;
         const QString name = TestDb::createDatabase();
         QVERIFY(!name.isEmpty());
-        QVERIFY(TestDb::open(QLatin1String(kConnection), name).isOpen());
+        QVERIFY(TestDb::open(TestDb::sharedConnection(), name).isOpen());
     }
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
     void init()
     {
         if (TestDb::available())
@@ -144,14 +143,14 @@ private slots:
     {
         TESTDB_REQUIRE();
         QString error;
-        QVERIFY2(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Label"), 3, 3,
+        QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Label"), 3, 3,
                                      QStringLiteral("<Pagrex name=\"one\"/>"), &error),
                  qPrintable(error));
         const QStringList first = rows();
         QCOMPARE(first.size(), 1);
         QCOMPARE(first.at(0).section(QLatin1Char('|'), 1, 1), QString("000000000000000300000003"));
         // A second save asks for another kind; the stored one stays.
-        QVERIFY(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Label"), 1, 0,
+        QVERIFY(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Label"), 1, 0,
                                     QStringLiteral("<Pagrex name=\"two\"/>"), &error));
         const QStringList second = rows();
         QCOMPARE(second.size(), 1);
@@ -163,7 +162,7 @@ private slots:
     void saveMatchesNameExactly()
     {
         TESTDB_REQUIRE();
-        const QString conn = QLatin1String(kConnection);
+        const QString conn = TestDb::sharedConnection();
         QVERIFY(storeReportTemplate(conn, QStringLiteral("label"), 1, 0, QStringLiteral("<lower/>")));
         QVERIFY(storeReportTemplate(conn, QStringLiteral("Label"), 2, 0, QStringLiteral("<upper/>")));
         QStringList stored = rows();
@@ -192,7 +191,7 @@ private slots:
         // An export format of the same name is not the template.
         QVERIFY(QSqlQuery(db()).exec(QStringLiteral(
             "INSERT INTO Clients_Formats (ID, Name, Type, Params, Data) VALUES (0, 'Old', 2, '', 'ab')")));
-        QVERIFY(storeReportTemplate(QLatin1String(kConnection), QStringLiteral("Old"), 0, 0,
+        QVERIFY(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Old"), 0, 0,
                                     QStringLiteral("<new/>")));
         const QStringList stored = rows();
         QCOMPARE(stored.size(), 1);

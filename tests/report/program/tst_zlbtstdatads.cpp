@@ -10,7 +10,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 
 enum : uint { kPhone = 7001, kPc = 7002, kTablet = 7003, kLaptop = 7004, kOtherAudit = 7005 };
 
@@ -37,7 +36,7 @@ class tst_ZLBTstDataDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool unit(uint id, const QString &productType)
     {
@@ -56,7 +55,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void rowsPerDevice_data();
     void rowsPerDevice();
@@ -73,7 +72,7 @@ void tst_ZLBTstDataDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
     using Fixture::packedPart;
     using Fixture::testRecord;
     QVERIFY(unit(kPhone, "SMARTPHONE"));

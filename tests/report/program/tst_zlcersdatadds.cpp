@@ -12,7 +12,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kConnection[] = "ZQM";
 constexpr uint kWiped = 9201;
 const char kSpec[] = "SELECT * FROM Units WHERE UnitID = 9201";
 
@@ -33,7 +32,7 @@ class tst_ZLCErsDatadDs : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase db() const { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+    QSqlDatabase db() const { return QSqlDatabase::database(TestDb::sharedConnection(), false); }
 
     bool device(int didx, const QByteArray &data)
     {
@@ -43,7 +42,7 @@ private:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { TestDb::close(QLatin1String(kConnection)); }
+    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
 
     void reportRows_data();
     void reportRows();
@@ -60,7 +59,7 @@ void tst_ZLCErsDatadDs::initTestCase()
 {
     if (!TestDb::available())
         return;
-    QVERIFY(openSourceDatabase(QLatin1String(kConnection)));
+    QVERIFY(openSourceDatabase(TestDb::sharedConnection()));
     QVERIFY(insertRow(db(), "Units", {{"UnitID", kWiped}, {"LotID", kLot}, {"ProductType", "LAPTOP"}}));
     const QJsonObject hardware{{"AssetTag", 123}, {"ChassisType", "Laptop"}, {"ComputerSerial", "H-1"}};
     const QJsonArray jobs{

@@ -23,7 +23,6 @@ using namespace PreviewSupport;
 
 namespace {
 
-const QString kConnection = QStringLiteral("preview");
 
 // Prints the recorded pages into a PDF the way a reader would see them.
 QString printPages(const PagrexPreviewOutput &output, const QString &file)
@@ -119,7 +118,7 @@ private slots:
             return;
         m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
-        QVERIFY(TestDb::open(kConnection, m_database).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), m_database).isOpen());
     }
 
     // The output.
@@ -132,7 +131,7 @@ private slots:
                                                       "SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} "
                                                       "ORDER BY UnitID</datasource>"),
                                        QStringLiteral("ds"), QStringLiteral("$D{ds.SerialNumber}")));
-        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), kConnection);
+        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), TestDb::privateConnection());
         pagrex.addParameter(QStringLiteral("LotID"), 42);
         pagrex.runReportToPreview();
         QVERIFY2(pagrex.lastRunSucceeded(), qPrintable(pagrex.lastErrorMessage()));

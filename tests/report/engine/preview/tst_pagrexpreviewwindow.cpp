@@ -33,7 +33,6 @@ using namespace PreviewSupport;
 
 namespace {
 
-const QString kConnection = QStringLiteral("window");
 
 QAction *action(const QWidget &window, const QString &text)
 {
@@ -160,7 +159,7 @@ private:
     void prepareSqlReport(Pagrex *pagrex) const
     {
         pagrex->setReportXml(sqlReport());
-        pagrex->setProgramContext(QStringLiteral("1"), QByteArray(), kConnection);
+        pagrex->setProgramContext(QStringLiteral("1"), QByteArray(), TestDb::privateConnection());
         pagrex->addParameter(QStringLiteral("LotID"), 42);
     }
 
@@ -175,7 +174,7 @@ private slots:
             return;
         const QString database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!database.isEmpty());
-        QVERIFY(TestDb::open(kConnection, database).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), database).isOpen());
     }
     void init()
     {

@@ -31,7 +31,6 @@ using namespace RunSupport;
 
 namespace {
 
-const QString kConnection = QStringLiteral("run");
 // Rows of the serials source: 20 pages of a 13 mm detail on A4.
 constexpr int kSerialRows = 400;
 
@@ -151,7 +150,7 @@ private slots:
             return;
         m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
-        QVERIFY(TestDb::open(kConnection, m_database).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), m_database).isOpen());
     }
 
     // Run to PDF.
@@ -191,7 +190,7 @@ private slots:
         Pagrex pagrex;
         pagrex.setReportXml(report(sqlSource(), text(QStringLiteral("sn"), QStringLiteral("$D{ds.SerialNumber}")),
                                    detailHeight, page));
-        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), kConnection);
+        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), TestDb::privateConnection());
         pagrex.addParameter(QStringLiteral("LotID"), 42);
         const QString file = path(QStringLiteral("run-%1-%2.pdf").arg(outputType).arg(QTest::currentDataTag()));
         if (outputType == 3)
@@ -266,7 +265,7 @@ private slots:
         xml.replace(QStringLiteral("<options>"), QStringLiteral("<options>") + options);
         Pagrex pagrex;
         pagrex.setReportXml(xml);
-        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), kConnection);
+        pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), TestDb::privateConnection());
         pagrex.addParameter(QStringLiteral("LotID"), 42);
         QList<bool> readForward;
         connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress), this, [&pagrex, &readForward] {
@@ -531,12 +530,12 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, loads);
         QFETCH(QString, message);
-        QSqlQuery insert(QSqlDatabase::database(kConnection));
+        QSqlQuery insert(QSqlDatabase::database(TestDb::privateConnection()));
         insert.prepare(QStringLiteral("REPLACE INTO Test_Defs (DefKey, DefText) VALUES ('label', :text)"));
         insert.bindValue(QStringLiteral(":text"), simpleReport());
         QVERIFY(insert.exec());
         PagrexDef definition;
-        definition.setProgramContext(QString(), QByteArray(), kConnection);
+        definition.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         PagrexSource source;
         source.setReportDef(&definition);
         source.setSourceType(PagrexSource::DatabaseSource);

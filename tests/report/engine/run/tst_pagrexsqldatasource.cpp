@@ -11,7 +11,6 @@
 #include <memory>
 
 namespace {
-const QString kConnection = QStringLiteral("sqlsource");
 }
 
 class TestPagrexSqlDataSource : public QObject
@@ -70,12 +69,12 @@ private slots:
         TESTDB_REQUIRE();
         m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
-        QVERIFY(TestDb::open(kConnection, m_database).isOpen());
+        QVERIFY(TestDb::open(TestDb::privateConnection(), m_database).isOpen());
     }
     void init()
     {
         m_def = std::make_unique<PagrexDef>();
-        m_def->setProgramContext(QString(), QByteArray(), kConnection);
+        m_def->setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         m_evaluator.setReportDef(m_def.get());
     }
     void cleanup()
@@ -156,22 +155,22 @@ private slots:
     // connection: the source refuses to run there and leaves it open.
     void openTransactionIsLeftAlone()
     {
-        QSqlDatabase db = QSqlDatabase::database(kConnection);
+        QSqlDatabase db = QSqlDatabase::database(TestDb::privateConnection());
         QVERIFY(db.transaction());
-        QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET Model = 'pending' WHERE UnitID = 1001"), kConnection));
+        QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET Model = 'pending' WHERE UnitID = 1001"), TestDb::privateConnection()));
         PagrexSQLDataSource *source = makeSource(QStringLiteral("SELECT SerialNumber FROM Units"));
         QVERIFY(!source->open());
         QVERIFY2(error().startsWith(QLatin1String("The connection has a transaction open")), qPrintable(error()));
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), kConnection).toInt(), 1);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), TestDb::privateConnection()).toInt(), 1);
         QVERIFY(db.rollback());
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE Model = 'pending'"), kConnection)
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE Model = 'pending'"), TestDb::privateConnection())
                      .toInt(),
                  0);
         // Outside a transaction the same source runs and leaves none open.
         PagrexSQLDataSource *again = makeSource(QStringLiteral("SELECT SerialNumber FROM Units"), QStringLiteral("b"));
         QVERIFY(again->open());
         QCOMPARE(again->size(), 4);
-        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), kConnection).toInt(), 0);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), TestDb::privateConnection()).toInt(), 0);
     }
 
     void childStatementRunsPerParentKey()

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kConnection = QStringLiteral("sources");
 
 QString fixture()
 {
@@ -35,7 +34,7 @@ QString writtenToText(PagrexDef *definition)
 
 QString storedData(int id)
 {
-    QSqlQuery query(QSqlDatabase::database(kConnection));
+    QSqlQuery query(QSqlDatabase::database(TestDb::privateConnection()));
     query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE ID = :id"));
     query.bindValue(QStringLiteral(":id"), id);
     return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
@@ -72,14 +71,14 @@ void TestPagrexSource::initTestCase()
         return;
     const QString database = TestDb::createDatabase();
     QVERIFY(!database.isEmpty());
-    QVERIFY(TestDb::open(kConnection, database).isOpen());
+    QVERIFY(TestDb::open(TestDb::privateConnection(), database).isOpen());
     m_haveDatabase = true;
 }
 
 void TestPagrexSource::cleanupTestCase()
 {
     if (m_haveDatabase)
-        TestDb::close(kConnection);
+        TestDb::close(TestDb::privateConnection());
 }
 
 void TestPagrexSource::saveXmlTextGivesWrittenDocument()
@@ -211,7 +210,7 @@ void TestPagrexSource::saveFailures()
     source.setColumn(QStringLiteral("Data"));
     source.setKeyColumn(QStringLiteral("ID"));
     source.setKeyValue(QStringLiteral("1"));
-    source.setConnectionName(kConnection);
+    source.setConnectionName(TestDb::privateConnection());
     source.setFileName(fileName);
     PagrexXMLDefWriter writer;
     writer.setDefinition(&definition);
@@ -223,7 +222,7 @@ void TestPagrexSource::saveFailures()
 void TestPagrexSource::saveDatabaseRow()
 {
     TESTDB_REQUIRE();
-    QSqlQuery insert(QSqlDatabase::database(kConnection));
+    QSqlQuery insert(QSqlDatabase::database(TestDb::privateConnection()));
     QVERIFY(insert.exec(QStringLiteral("DELETE FROM Clients_Formats")));
     QVERIFY(insert.prepare(QStringLiteral("INSERT INTO Clients_Formats (ID, Name, Type, Data) VALUES (:id, :name, 1, :data)")));
     for (int id : {1, 2}) {
@@ -237,7 +236,7 @@ void TestPagrexSource::saveDatabaseRow()
     PagrexSource source;
     source.setReportDef(&definition);
     source.setSourceType(PagrexSource::DatabaseSource);
-    source.setConnectionName(kConnection);
+    source.setConnectionName(TestDb::privateConnection());
     source.setTable(QStringLiteral("Clients_Formats"));
     source.setColumn(QStringLiteral("Data"));
     source.setKeyColumn(QStringLiteral("ID"));
