@@ -97,25 +97,14 @@ void ZlcEditObsCodesDlg::buildForm()
     pLeft->addStretch();
     pLeft->addWidget(m_pForm->btn_Capture);
     pLeft->addWidget(btn_MovePics);
-    auto *pCapture = new QHBoxLayout;
-    pCapture->addWidget(m_pForm->lbl_CaptID);
-    pCapture->addWidget(m_pForm->lbl_CaptIDVal);
-    pCapture->addStretch();
-    pLeft->addLayout(pCapture);
+    addCaptureRow(pLeft);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
     addPictureFrames(pPhotos, frm_Photos);
-    auto *pLinks = new QHBoxLayout;
-    pLinks->addStretch();
     m_pForm->lbl_RemPic = new QLabel(frm_Photos);
     m_pForm->lbl_RemPic->setObjectName(QStringLiteral("lbl_RemPic"));
     m_pForm->lbl_RemAll = new QLabel(frm_Photos);
     m_pForm->lbl_RemAll->setObjectName(QStringLiteral("lbl_RemAll"));
-    for (QLabel *pLink : {m_pForm->lbl_RemPic, m_pForm->lbl_RemAll}) {
-        pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pLink->setTextFormat(Qt::RichText);
-        pLinks->addWidget(pLink);
-    }
-    pPhotos->addLayout(pLinks, 1, 1, 1, kSlots);
+    addRemoveLinks(pPhotos);
     pMain->addWidget(frm_Photos, 1);
 
     auto *pButtons = new QHBoxLayout;

@@ -165,25 +165,14 @@ void ZlcObsCodesDetachedDlg::buildPicturesPart(QWidget *pParent)
     pLeft->addWidget(m_pForm->lbl_SelectedCode);
     pLeft->addStretch();
     pLeft->addWidget(m_pForm->btn_Capture);
-    auto *pCapture = new QHBoxLayout;
-    pCapture->addWidget(m_pForm->lbl_CaptID);
-    pCapture->addWidget(m_pForm->lbl_CaptIDVal);
-    pCapture->addStretch();
-    pLeft->addLayout(pCapture);
+    addCaptureRow(pLeft);
     pPhotos->addLayout(pLeft, 0, 0, 2, 1);
     addPictureFrames(pPhotos, pParent);
-    auto *pLinks = new QHBoxLayout;
-    pLinks->addStretch();
     m_pForm->lbl_RemPic = caption(pParent, "lbl_RemPic", QString());
     m_pForm->lbl_RemPic->setMinimumSize(111, kRowHeight);
     m_pForm->lbl_RemAll = caption(pParent, "lbl_RemAll", QString());
     m_pForm->lbl_RemAll->setMinimumSize(81, kRowHeight);
-    for (QLabel *pLink : {m_pForm->lbl_RemPic, m_pForm->lbl_RemAll}) {
-        pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pLink->setTextFormat(Qt::RichText);
-        pLinks->addWidget(pLink);
-    }
-    pPhotos->addLayout(pLinks, 1, 1, 1, kSlots);
+    addRemoveLinks(pPhotos);
     pMain->addLayout(pPhotos, 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -46,6 +47,27 @@ QVBoxLayout *ZlcObsCodesDlgBase::startForm(const char *pName, int nWidth, int nH
     m_pForm->frm_Main->setObjectName(QStringLiteral("frm_Main"));
     pOuter->addWidget(m_pForm->frm_Main);
     return new QVBoxLayout(m_pForm->frm_Main);
+}
+
+void ZlcObsCodesDlgBase::addCaptureRow(QVBoxLayout *pLeft)
+{
+    auto *pCapture = new QHBoxLayout;
+    pCapture->addWidget(m_pForm->lbl_CaptID);
+    pCapture->addWidget(m_pForm->lbl_CaptIDVal);
+    pCapture->addStretch();
+    pLeft->addLayout(pCapture);
+}
+
+void ZlcObsCodesDlgBase::addRemoveLinks(QGridLayout *pGrid)
+{
+    auto *pLinks = new QHBoxLayout;
+    pLinks->addStretch();
+    for (QLabel *pLink : {m_pForm->lbl_RemPic, m_pForm->lbl_RemAll}) {
+        pLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pLink->setTextFormat(Qt::RichText);
+        pLinks->addWidget(pLink);
+    }
+    pGrid->addLayout(pLinks, 1, 1, 1, kSlots);
 }
 
 void ZlcObsCodesDlgBase::addPictureFrames(QGridLayout *pGrid, QWidget *pParent)

@@ -94,6 +94,10 @@ protected:
     QVBoxLayout *startForm(const char *pName, int nWidth, int nHeight);
     // The picture frames, side by side from column 1 of row 0.
     void addPictureFrames(QGridLayout *pGrid, QWidget *pParent);
+    // The capture id and its value in a row at the foot of the left column.
+    void addCaptureRow(QVBoxLayout *pLeft);
+    // The two remove links, right-aligned under the picture frames.
+    void addRemoveLinks(QGridLayout *pGrid);
     // The area, type, description and codes lists in row 1 of a new grid,
     // each under its caption in row 0; pCaptionNames names the four
     // captions, or leaves them unnamed when null.
