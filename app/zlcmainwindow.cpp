@@ -1,4 +1,5 @@
 #include "app/zlcmainwindow.h"
+#include "app/zlcboxtitle.h"
 
 #include "core/zlcglobal.h"
 #include "app/zlcformatexchangepart.h"
@@ -28,8 +29,9 @@
 
 #include <curl/curl.h>
 
+using ZlcBoxTitle::kBoxTitle;
+
 namespace {
-const char kBoxTitle[] = "Stalwen Manager";
 // After a login the link and the start-up scripts start once the first tabs
 // are up, from the event loop.
 constexpr int kConnectClientDelayMs = 300;

@@ -2,6 +2,7 @@
 // the plug-in installer.
 
 #include "app/zlcmainwindow.h"
+#include "app/zlcboxtitle.h"
 
 #include "app/zlcaboutplgnsdlg.h"
 #include "app/zlcpluginpart.h"
@@ -15,9 +16,10 @@
 #include <QTime>
 #include <QTimer>
 
+using ZlcBoxTitle::kBoxTitle;
+
 namespace {
 
-const char kBoxTitle[] = "Stalwen Manager";
 // The installer is started detached; the program quits just after it.
 constexpr int kQuitAfterInstallerMs = 100;
 const char kCompanyName[] = "Kelvaro";

@@ -105,16 +105,20 @@ void ZlcMenuSet::applyUserRights()
         action(masterOnly)->setEnabled(kind == 0);
     action(CustFields)->setVisible(customFields);
     action(CustFields)->setEnabled(customFields && kind == 0);
-    enableServerConsole();
+    enableServerConsoleFor(user);
 }
 
 void ZlcMenuSet::enableServerConsole()
 {
     ZlcUsers users;
     users.load();
-    const UserEntry *user = users.user(m_pGlobal->userName());
+    enableServerConsoleFor(users.user(m_pGlobal->userName()));
+}
+
+void ZlcMenuSet::enableServerConsoleFor(const UserEntry *pUser)
+{
     // The console needs the accepted link; in the bin only Logout is on.
-    action(Server)->setEnabled(m_linkUp() && !m_pGlobal->recycleBinMode() && user && user->canViewServerConsole());
+    action(Server)->setEnabled(m_linkUp() && !m_pGlobal->recycleBinMode() && pUser && pUser->canViewServerConsole());
 }
 
 bool ZlcMenuSet::userSeesAllOwners(const UserEntry *pUser)

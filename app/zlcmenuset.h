@@ -62,6 +62,8 @@ public:
     static bool userSeesAllOwners(const UserEntry *pUser);
 
 private:
+    void enableServerConsoleFor(const UserEntry *pUser);
+
     struct Form;
     std::unique_ptr<Form> m_form;
     ZlcGlobal *m_pGlobal = nullptr;

@@ -1,4 +1,5 @@
 #include "app/zlcrecyclebin.h"
+#include "app/zlcboxtitle.h"
 
 #include "app/zlcmenuset.h"
 #include "app/zlcstatusstrip.h"
@@ -14,9 +15,7 @@
 #include <QMessageBox>
 #include <QSqlQuery>
 
-namespace {
-const char kBoxTitle[] = "Stalwen Manager";
-} // namespace
+using ZlcBoxTitle::kBoxTitle;
 
 ZlcRecycleBin::ZlcRecycleBin(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatusStrip *pStrip, ZlcMenuSet *pMenus,
                              QHBoxLayout *pHeader, QWidget *pWindow)
