@@ -5,8 +5,8 @@
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
 #include "export/exportformatxml.h"
-#include "export/zlcexportitem.h"
-#include "export/zlcexportitemmodel.h"
+#include "export/zlcexportcolumnlists.h"
+#include "export/zlceditsqlquerydlg.h"
 #include "export/zlcexportxmlreader.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
@@ -64,13 +64,11 @@ ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent)
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_nCurrentId = 0;
     m_pForm->frm_Main->setStyleSheet(ZlxFrameStyle::sheet(m_pForm->frm_Main->objectName(), 3, QString()));
-    createGrids();
-    fillTransformLists();
+    m_pFormatsGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_GridFormats, "grd_Formats");
+    m_pFormatsView = m_pFormatsGrid->tableView();
+    m_pLists = new ZlcExportColumnLists(this, m_pGridCfg, m_pForm->frm_GridAvailFields, m_pForm->frm_GridSelFields,
+                                        m_pForm->cmb_InsertExpCodeField);
     loadFormatList();
-    m_pAvailModel = new ZlcExportItemModel(false, this);
-    setupAvailableFieldsGrid();
-    m_pSelModel = new ZlcExportItemModel(true, this);
-    OnInitializeSelectedFieldsGrid();
     connectSignals();
     // The list's focus sits on its first row, but nothing is shown until the
     // focus moves or a row is clicked.
@@ -177,7 +175,7 @@ void ZlcExpDsgnDlg::OnFormatFocusRowChanged(int /*oldRow*/, int newRow)
         return;
     m_nCurrentId = nId;
     loadCurrentFormat();
-    refillExpandedCodeChoices();
+    m_pLists->refillExpandedCodeChoices();
     setMode(1);
     OnUpdateCtrlStates();
 }
@@ -222,9 +220,7 @@ void ZlcExpDsgnDlg::fillForm(const QString &sDefinition)
     m_pForm->chk_HeaderVisible->setChecked(reader.headerVisible());
     m_pForm->lne_BackgroundColor->setText(reader.headerColor());
     m_pForm->chk_CompanyLogo->setChecked(reader.showCompanyLogo());
-    const QList<ZlcExportItem *> items = reader.items();
-    m_pSelModel->setItems(items);
-    m_pAvailModel->setItems(availableFields(reader.query(), items));
+    m_pLists->showItems(reader.items(), reader.query());
 }
 
 void ZlcExpDsgnDlg::clearForm()
@@ -233,8 +229,7 @@ void ZlcExpDsgnDlg::clearForm()
     m_pForm->edt_SqlQuery->clear();
     m_pForm->lne_BackgroundColor->clear();
     m_pForm->chk_HeaderVisible->setChecked(false);
-    m_pSelModel->setItems({});
-    m_pAvailModel->setItems({});
+    m_pLists->clear();
 }
 
 // ---- add, edit, cancel -----------------------------------------------------
@@ -249,8 +244,7 @@ void ZlcExpDsgnDlg::OnAddFormat()
     m_pForm->chk_HeaderVisible->setChecked(true);
     m_pForm->lne_BackgroundColor->setText(QStringLiteral("#fffb7b"));
     m_pForm->cmb_Usage->setCurrentIndex(0);
-    m_pSelModel->setItems({});
-    m_pAvailModel->setItems({});
+    m_pLists->clear();
     OnUpdateCtrlStates();
     m_pForm->lne_FormatName->setFocus();
 }
@@ -258,7 +252,7 @@ void ZlcExpDsgnDlg::OnAddFormat()
 void ZlcExpDsgnDlg::OnEditFormat()
 {
     setMode(2);
-    refillExpandedCodeChoices();
+    m_pLists->refillExpandedCodeChoices();
     OnUpdateCtrlStates();
     m_pForm->lne_FormatName->setFocus();
 }
@@ -277,7 +271,7 @@ void ZlcExpDsgnDlg::OnCancelChanges()
 
 void ZlcExpDsgnDlg::OnSaveChanges()
 {
-    if (!checkQueryForSave() || !checkUnitIdForSave())
+    if (!checkQueryForSave() || !m_pLists->checkUnitIdForSave())
         return;
     if (m_nMode == 3)
         insertFormat();
@@ -291,7 +285,7 @@ QString ZlcExpDsgnDlg::formDefinition() const
     QXmlStreamWriter writer(&sText);
     writeExportFormatXml(writer, QStringLiteral("1.0"), m_pForm->lne_FormatName->text(), m_pForm->edt_SqlQuery->toPlainText(),
                          m_pForm->chk_HeaderVisible->isChecked(), m_pForm->lne_BackgroundColor->text(), m_pForm->chk_CompanyLogo->isChecked(),
-                         m_pSelModel->items());
+                         m_pLists->selectedItems());
     return sText;
 }
 
@@ -509,7 +503,7 @@ void ZlcExpDsgnDlg::startImportedFormat()
     }
     fillForm(m_sCurrentDefinition);
     setMode(3);
-    refillExpandedCodeChoices();
+    m_pLists->refillExpandedCodeChoices();
     OnUpdateCtrlStates();
 }
 
@@ -535,11 +529,55 @@ void ZlcExpDsgnDlg::OnShowColorExample()
         QStringLiteral("QLabel {background-color:%1%2").arg(m_pForm->lne_BackgroundColor->text(), QStringLiteral(";margin:2px;}")));
 }
 
+// ---- the query --------------------------------------------------------------
+
+bool ZlcExpDsgnDlg::checkQueryForSave()
+{
+    const QString sRefused = tr("Unable to save the format. A valid SQL sentence is required.");
+    const QString sQuery = m_pForm->edt_SqlQuery->toPlainText();
+    if (sQuery.isEmpty()) {
+        inform(sRefused);
+        return false;
+    }
+    const QString sTrial = ZlcExportColumnLists::savedQueryTrial(sQuery);
+    // The export dialog runs these calls as they are; a limit would break them.
+    if (ZlcExportColumnLists::isStoredExportCall(sTrial))
+        return true;
+    QSqlQuery query(sharedDatabase());
+    if (!query.exec(sTrial + QStringLiteral(" limit 0 "))) {
+        inform(sRefused);
+        return false;
+    }
+    return true;
+}
+
+void ZlcExpDsgnDlg::OnEditSqlQuery()
+{
+    auto *pEditor = new ZlcEditSqlQueryDlg(this, m_pForm->edt_SqlQuery->toPlainText());
+    if (pEditor->exec() != QDialog::Accepted) {
+        pEditor->deleteLater();
+        return;
+    }
+    const QString sQuery = pEditor->query();
+    QString sTrial = pEditor->substitutedQuery();
+    pEditor->deleteLater();
+    m_pForm->edt_SqlQuery->setPlainText(sQuery);
+    // Without the sample rows the columns still come from the statement.
+    if (sTrial.isEmpty())
+        sTrial = sQuery;
+    sTrial = ZlcExportColumnLists::sampleQuery(sTrial);
+    if (ZlcExportColumnLists::isStoredExportCall(sTrial)) {
+        OnUpdateCtrlStates();
+        return;
+    }
+    m_pLists->takeQueryColumns(sTrial);
+}
+
 // ---- control states --------------------------------------------------------
 
 void ZlcExpDsgnDlg::OnUpdateCtrlStates()
 {
-    if (!m_pSelModel || !m_pAvailModel)
+    if (!m_pLists)
         return;
     const bool bBrowsing = m_nMode == 0 || m_nMode == 1;
     const bool bEditing = m_nMode == 2 || m_nMode == 3;
@@ -561,10 +599,10 @@ void ZlcExpDsgnDlg::OnUpdateCtrlStates()
         pWidget->setEnabled(bEditing);
     m_pForm->cmb_InsertExpCodeField->setEnabled(m_nMode == 2);
     m_pForm->edt_SqlQuery->setEnabled(false);
-    const int nSelected = m_pSelModel->rowCount();
+    const int nSelected = m_pLists->selectedCount();
     m_pForm->btn_MoveFieldUp->setEnabled(bEditing && nSelected >= 2);
     m_pForm->btn_MoveFieldDown->setEnabled(bEditing && nSelected >= 2);
-    m_pForm->btn_SelectField->setEnabled(bEditing && m_pAvailModel->rowCount() >= 1);
+    m_pForm->btn_SelectField->setEnabled(bEditing && m_pLists->availableCount() >= 1);
     m_pForm->btn_UnselectField->setEnabled(bEditing && nSelected >= 1);
-    setSelectedColumnsEditable(bEditing);
+    m_pLists->setEditable(bEditing);
 }

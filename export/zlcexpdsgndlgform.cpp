@@ -1,17 +1,13 @@
 // The designer's form: the widgets with their names, captions and tooltips,
-// the three grids and the connections.
+// and the connections.
 #include "export/zlcexpdsgndlg.h"
 #include "export/zlcexpdsgndlg_p.h"
 
 #include "db/schemalengths.h"
 
-#include "core/zlcglobal.h"
-#include "export/zlcexportitemmodel.h"
-#include "widgets/grid/grid.h"
+#include "export/zlcexportcolumnlists.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
-#include "widgets/zlxgridresetbtn.h"
-#include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxthemeicon.h"
 
 #include <QCheckBox>
@@ -25,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,22 +68,6 @@ QComboBox *choiceCombo(QWidget *pParent, const char *pName)
     pCombo->setEditable(true);
     pCombo->lineEdit()->setReadOnly(true);
     return pCombo;
-}
-
-// A one-column list headed with the attribute's name, as the grid's
-// choice editors read them.
-QStandardItemModel *choiceList(QObject *pParent, const QString &sHeader)
-{
-    auto *pList = new QStandardItemModel(0, 1, pParent);
-    pList->setHorizontalHeaderLabels({sHeader});
-    return pList;
-}
-
-void setChoices(QStandardItemModel *pList, const QStringList &lValues)
-{
-    pList->removeRows(0, pList->rowCount());
-    for (const QString &sValue : lValues)
-        pList->appendRow(new QStandardItem(sValue));
 }
 
 } // namespace
@@ -291,115 +270,6 @@ QFrame *ZlcExpDsgnDlg::buildButtonsFrame()
     return frm_Btns;
 }
 
-void ZlcExpDsgnDlg::createGrids()
-{
-    m_pFormatsGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_GridFormats, "grd_Formats");
-    m_pAvailGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_GridAvailFields, "grd_AvailFields");
-    m_pSelGrid = ZlxQtitanGridCfg::createGridIn(m_pForm->frm_GridSelFields, "grd_SelFields");
-    m_pFormatsView = m_pFormatsGrid->tableView();
-    m_pAvailView = m_pAvailGrid->tableView();
-    m_pSelView = m_pSelGrid->tableView();
-    m_pSelResetBtn = m_pGridCfg->addResetButton(m_pSelGrid);
-}
-
-void ZlcExpDsgnDlg::setupAvailableFieldsGrid()
-{
-    m_pAvailView->setModel(m_pAvailModel);
-    ZlxQtitanGridCfg::setupGridOptions(m_pAvailView, false, false, false);
-    ZlxQtitanGridCfg::applyGridPalette(m_pAvailView);
-    m_pAvailView->setReadOnly(true);
-    m_pAvailView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
-    const QList<GridTableColumn *> columns = m_pAvailView->columns();
-    for (GridTableColumn *pColumn : columns)
-        pColumn->setVisible(pColumn->modelColumn() == 0);
-    if (GridTableColumn *pName = m_pAvailView->column(0)) {
-        pName->setCaption(tr("Name"));
-        pName->setWidth(150);
-        pName->setEditable(false);
-    }
-    if (GridTableColumn *pDecimals = m_pAvailView->column(5))
-        pDecimals->setCaption(tr("Decimals"));
-}
-
-void ZlcExpDsgnDlg::fillTransformLists()
-{
-    m_pAlignmentList = choiceList(this, QStringLiteral("Alignment"));
-    setChoices(m_pAlignmentList, {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-    m_pDecimalsList = choiceList(this, QStringLiteral("HasDecimals"));
-    setChoices(m_pDecimalsList, {QStringLiteral("Yes"), QStringLiteral("No")});
-    m_pTransformList = choiceList(this, QStringLiteral("Transform"));
-    QStringList lTransforms{QString()};
-    for (int n = 1; n <= 10; ++n)
-        lTransforms << QString::number(n);
-    lTransforms << QStringLiteral("Value") << QStringLiteral("Values total");
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    if (pGlobal && pGlobal->doubleAuditing()) {
-        for (int n = 1; n <= 10; ++n)
-            lTransforms << QStringLiteral("%1 2nd audit").arg(n);
-        lTransforms << QStringLiteral("Value 2nd audit") << QStringLiteral("Values total 2nd audit");
-    }
-    setChoices(m_pTransformList, lTransforms);
-}
-
-void ZlcExpDsgnDlg::OnInitializeSelectedFieldsGrid()
-{
-    m_pSelView->setModel(nullptr);
-    m_pSelView->setModel(m_pSelModel);
-    m_pSelView->setSelectionPolicy(GridSelectionPolicy::SingleRow);
-    struct Column {
-        int nModelColumn;
-        const char *pCaption;
-        int nWidth;
-        GridEditorKind kind;
-        QStandardItemModel *pList;
-        const char *pListColumn;
-    };
-    const Column columns[] = {
-        {0, QT_TR_NOOP("Name"), 130, GridEditorKind::Text, nullptr, nullptr},
-        {1, QT_TR_NOOP("Description"), 150, GridEditorKind::Text, nullptr, nullptr},
-        {3, QT_TR_NOOP("Width"), 70, GridEditorKind::Numeric, nullptr, nullptr},
-        {4, QT_TR_NOOP("Alignment"), 80, GridEditorKind::ComboBox, m_pAlignmentList, "Alignment"},
-        {5, QT_TR_NOOP("Decimals"), 80, GridEditorKind::ComboBox, m_pDecimalsList, "HasDecimals"},
-        {6, QT_TR_NOOP("Transform"), 80, GridEditorKind::ComboBox, m_pTransformList, "Transform"},
-    };
-    for (const Column &column : columns) {
-        GridTableColumn *pColumn = m_pSelView->column(column.nModelColumn);
-        if (!pColumn)
-            continue;
-        pColumn->setCaption(tr(column.pCaption));
-        pColumn->setWidth(column.nWidth);
-        pColumn->setEditorKind(column.kind);
-        if (column.kind == GridEditorKind::Numeric)
-            pColumn->setNumericRange(0, 9999, 0);
-        if (column.pList)
-            pColumn->setComboList(column.pList, QLatin1String(column.pListColumn));
-    }
-    if (GridTableColumn *pType = m_pSelView->column(2))
-        pType->setVisible(false);
-    ZlxQtitanGridCfg::setupGridOptions(m_pSelView, false, false, false);
-    ZlxQtitanGridCfg::applyGridPalette(m_pSelView);
-    ZlxQtitanGridCfg::loadLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
-    setSelectedColumnsEditable(m_nMode == 2 || m_nMode == 3);
-}
-
-void ZlcExpDsgnDlg::OnSaveSelFieldsGridSettings()
-{
-    ZlxQtitanGridCfg::saveLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
-}
-
-void ZlcExpDsgnDlg::OnRestoreSelFieldsDefaultGridSettings()
-{
-    ZlxQtitanGridCfg::removeLayout(QStringLiteral("exportcfg_tbl_selected"));
-    OnInitializeSelectedFieldsGrid();
-}
-
-void ZlcExpDsgnDlg::setSelectedColumnsEditable(bool bEditable)
-{
-    const QList<GridTableColumn *> columns = m_pSelView->columns();
-    for (GridTableColumn *pColumn : columns)
-        pColumn->setEditable(bEditable && pColumn->modelColumn() != 0 && pColumn->modelColumn() != 2);
-}
-
 void ZlcExpDsgnDlg::connectSignals()
 {
     connect(m_pFormatsView, &GridTableView::focusRowChanged, this, &ZlcExpDsgnDlg::OnFormatFocusRowChanged);
@@ -416,22 +286,26 @@ void ZlcExpDsgnDlg::connectSignals()
         {m_pForm->btn_Cancel, &ZlcExpDsgnDlg::OnCancelChanges},
         {m_pForm->btn_ColorSample, &ZlcExpDsgnDlg::OnBtnColorClicked},
         {m_pForm->btn_EditSql, &ZlcExpDsgnDlg::OnEditSqlQuery},
-        {m_pForm->btn_SelectField, &ZlcExpDsgnDlg::OnSelectField},
-        {m_pForm->btn_UnselectField, &ZlcExpDsgnDlg::OnUnSelectField},
-        {m_pForm->btn_MoveFieldUp, &ZlcExpDsgnDlg::OnMoveSelectedUp},
-        {m_pForm->btn_MoveFieldDown, &ZlcExpDsgnDlg::OnMoveSelectedDown},
-        {m_pForm->btn_InsertExpCodeField, &ZlcExpDsgnDlg::OnInsertExpandedCode},
-        {m_pForm->btn_InsertTests, &ZlcExpDsgnDlg::OnInsertTests},
-        {m_pForm->btn_InsertErasure, &ZlcExpDsgnDlg::OnInsertErasureFields},
     };
     for (const auto &button : buttons)
         connect(button.pButton, &QPushButton::clicked, this, button.pSlot);
+    const struct {
+        QPushButton *pButton;
+        void (ZlcExportColumnLists::*pSlot)();
+    } listButtons[] = {
+        {m_pForm->btn_SelectField, &ZlcExportColumnLists::OnSelectField},
+        {m_pForm->btn_UnselectField, &ZlcExportColumnLists::OnUnSelectField},
+        {m_pForm->btn_MoveFieldUp, &ZlcExportColumnLists::OnMoveSelectedUp},
+        {m_pForm->btn_MoveFieldDown, &ZlcExportColumnLists::OnMoveSelectedDown},
+        {m_pForm->btn_InsertExpCodeField, &ZlcExportColumnLists::OnInsertExpandedCode},
+        {m_pForm->btn_InsertTests, &ZlcExportColumnLists::OnInsertTests},
+        {m_pForm->btn_InsertErasure, &ZlcExportColumnLists::OnInsertErasureFields},
+    };
+    for (const auto &button : listButtons)
+        connect(button.pButton, &QPushButton::clicked, m_pLists, button.pSlot);
+    connect(m_pLists, &ZlcExportColumnLists::changed, this, &ZlcExpDsgnDlg::OnUpdateCtrlStates);
     connect(m_pForm->btn_Close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pForm->lne_BackgroundColor, &QLineEdit::textChanged, this, &ZlcExpDsgnDlg::OnShowColorExample);
-    connect(m_pSelResetBtn, &ZlxGridResetBtn::clicked, this, &ZlcExpDsgnDlg::OnInitializeSelectedFieldsGrid);
-    connect(m_pSelResetBtn, &ZlxGridResetBtn::saveMySettings, this, &ZlcExpDsgnDlg::OnSaveSelFieldsGridSettings);
-    connect(m_pSelResetBtn, &ZlxGridResetBtn::restoreDefaults, this,
-            &ZlcExpDsgnDlg::OnRestoreSelFieldsDefaultGridSettings);
 
     m_pImpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this);
     m_pExpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);

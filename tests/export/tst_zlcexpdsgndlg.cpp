@@ -20,6 +20,7 @@
 #include "support/shareddbfixture.h"
 #include "export/expdsgnfixture.h"
 #include "export/zlceditsqlquerydlg.h"
+#include "export/zlcexportcolumnlists.h"
 #include "export/zlcexpersseldlg.h"
 #include "export/zlcexportitemmodel.h"
 #include "export/zlcexportxmlreader.h"
@@ -369,15 +370,15 @@ private slots:
 
     void discoveryHelpers()
     {
-        QCOMPARE(ZlcExpDsgnDlg::sampleQuery(QStringLiteral("a $P{LotID} $P{UnitID} $P{LotID} $P{Refurbished}")),
+        QCOMPARE(ZlcExportColumnLists::sampleQuery(QStringLiteral("a $P{LotID} $P{UnitID} $P{LotID} $P{Refurbished}")),
                  QStringLiteral("a 0 $P{UnitID} 0 0"));
-        QCOMPARE(ZlcExpDsgnDlg::sampleQuery(QStringLiteral("IN($P{UnitIDList})")), QStringLiteral("IN(0,1)"));
-        QCOMPARE(ZlcExpDsgnDlg::columnTypeName(QVariant::LongLong), QStringLiteral("String"));
-        QCOMPARE(ZlcExpDsgnDlg::columnTypeName(QVariant::UInt), QStringLiteral("String"));
+        QCOMPARE(ZlcExportColumnLists::sampleQuery(QStringLiteral("IN($P{UnitIDList})")), QStringLiteral("IN(0,1)"));
+        QCOMPARE(ZlcExportColumnLists::columnTypeName(QVariant::LongLong), QStringLiteral("String"));
+        QCOMPARE(ZlcExportColumnLists::columnTypeName(QVariant::UInt), QStringLiteral("String"));
         ZlcExportItem lower;
         lower.setName(QStringLiteral("unitid"));
-        QVERIFY(!ZlcExpDsgnDlg::hasItemNamed(QStringLiteral("UnitID"), {&lower}));
-        QVERIFY(ZlcExpDsgnDlg::isQueryFieldSelected(QStringLiteral("UnitID"), {&lower}));
+        QVERIFY(!ZlcExportColumnLists::hasItemNamed(QStringLiteral("UnitID"), {&lower}));
+        QVERIFY(ZlcExportColumnLists::isQueryFieldSelected(QStringLiteral("UnitID"), {&lower}));
     }
 
     // ---- add and save ---------------------------------------------------

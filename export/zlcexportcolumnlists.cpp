@@ -1,27 +1,25 @@
-// The designer's two column lists: the fields a query offers, the moves
-// between the lists, the computed columns (expanded codes, tests, erasure
-// results per disk), the query editor and the checks before a save.
-#include "export/zlcexpdsgndlg.h"
-#include "export/zlcexpdsgndlg_p.h"
+#include "export/zlcexportcolumnlists.h"
 
 #include "core/sqlerrortext.h"
 #include "core/zlcglobal.h"
-#include "export/zlceditsqlquerydlg.h"
 #include "export/zlcexpersseldlg.h"
 #include "export/zlcexportitem.h"
 #include "export/zlcexportitemmodel.h"
 #include "export/zlcexptestseldlg.h"
+#include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
+#include "widgets/zlxgridresetbtn.h"
+#include "widgets/zlxqtitangridcfg.h"
 
 #include <QComboBox>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <functional>
@@ -78,11 +76,184 @@ void setItem(ZlcExportItem &item, const QString &sName, const QString &sDesc, co
     item.setTransform(sTransform);
 }
 
+// A one-column list headed with the attribute's name, as the grid's
+// choice editors read them.
+QStandardItemModel *choiceList(QObject *pParent, const QString &sHeader)
+{
+    auto *pList = new QStandardItemModel(0, 1, pParent);
+    pList->setHorizontalHeaderLabels({sHeader});
+    return pList;
+}
+
+void setChoices(QStandardItemModel *pList, const QStringList &lValues)
+{
+    pList->removeRows(0, pList->rowCount());
+    for (const QString &sValue : lValues)
+        pList->appendRow(new QStandardItem(sValue));
+}
+
 } // namespace
+
+ZlcExportColumnLists::ZlcExportColumnLists(QWidget *pDialog, ZlxQtitanGridCfg *pGridCfg, QFrame *pAvailFrame,
+                                           QFrame *pSelFrame, QComboBox *pExpandedCodes)
+    : QObject(pDialog), m_pDialog(pDialog), m_pExpandedCodes(pExpandedCodes)
+{
+    m_pAvailGrid = ZlxQtitanGridCfg::createGridIn(pAvailFrame, "grd_AvailFields");
+    m_pSelGrid = ZlxQtitanGridCfg::createGridIn(pSelFrame, "grd_SelFields");
+    m_pAvailView = m_pAvailGrid->tableView();
+    m_pSelView = m_pSelGrid->tableView();
+    ZlxGridResetBtn *pSelResetBtn = pGridCfg->addResetButton(m_pSelGrid);
+    fillChoiceLists();
+    m_pAvailModel = new ZlcExportItemModel(false, this);
+    setupAvailableFieldsGrid();
+    m_pSelModel = new ZlcExportItemModel(true, this);
+    OnInitializeSelectedFieldsGrid();
+    connect(pSelResetBtn, &ZlxGridResetBtn::clicked, this, &ZlcExportColumnLists::OnInitializeSelectedFieldsGrid);
+    connect(pSelResetBtn, &ZlxGridResetBtn::saveMySettings, this,
+            &ZlcExportColumnLists::OnSaveSelFieldsGridSettings);
+    connect(pSelResetBtn, &ZlxGridResetBtn::restoreDefaults, this,
+            &ZlcExportColumnLists::OnRestoreSelFieldsDefaultGridSettings);
+}
+
+ZlcExportColumnLists::~ZlcExportColumnLists() = default;
+
+void ZlcExportColumnLists::inform(const QString &sText)
+{
+    QMessageBox::information(m_pDialog, QLatin1String(kBoxTitle), sText);
+}
+
+void ZlcExportColumnLists::critical(const QString &sText)
+{
+    QMessageBox::critical(m_pDialog, QLatin1String(kBoxTitle), sText);
+}
+
+// ---- the grids -------------------------------------------------------------
+
+void ZlcExportColumnLists::setupAvailableFieldsGrid()
+{
+    m_pAvailView->setModel(m_pAvailModel);
+    ZlxQtitanGridCfg::setupGridOptions(m_pAvailView, false, false, false);
+    ZlxQtitanGridCfg::applyGridPalette(m_pAvailView);
+    m_pAvailView->setReadOnly(true);
+    m_pAvailView->setSelectionPolicy(GridSelectionPolicy::MultiRow);
+    const QList<GridTableColumn *> columns = m_pAvailView->columns();
+    for (GridTableColumn *pColumn : columns)
+        pColumn->setVisible(pColumn->modelColumn() == 0);
+    if (GridTableColumn *pName = m_pAvailView->column(0)) {
+        pName->setCaption(tr("Name"));
+        pName->setWidth(150);
+        pName->setEditable(false);
+    }
+    if (GridTableColumn *pDecimals = m_pAvailView->column(5))
+        pDecimals->setCaption(tr("Decimals"));
+}
+
+void ZlcExportColumnLists::fillChoiceLists()
+{
+    m_pAlignmentList = choiceList(this, QStringLiteral("Alignment"));
+    setChoices(m_pAlignmentList, {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    m_pDecimalsList = choiceList(this, QStringLiteral("HasDecimals"));
+    setChoices(m_pDecimalsList, {QStringLiteral("Yes"), QStringLiteral("No")});
+    m_pTransformList = choiceList(this, QStringLiteral("Transform"));
+    QStringList lTransforms{QString()};
+    for (int n = 1; n <= 10; ++n)
+        lTransforms << QString::number(n);
+    lTransforms << QStringLiteral("Value") << QStringLiteral("Values total");
+    if (doubleAuditing()) {
+        for (int n = 1; n <= 10; ++n)
+            lTransforms << QStringLiteral("%1 2nd audit").arg(n);
+        lTransforms << QStringLiteral("Value 2nd audit") << QStringLiteral("Values total 2nd audit");
+    }
+    setChoices(m_pTransformList, lTransforms);
+}
+
+void ZlcExportColumnLists::OnInitializeSelectedFieldsGrid()
+{
+    m_pSelView->setModel(nullptr);
+    m_pSelView->setModel(m_pSelModel);
+    m_pSelView->setSelectionPolicy(GridSelectionPolicy::SingleRow);
+    struct Column {
+        int nModelColumn;
+        const char *pCaption;
+        int nWidth;
+        GridEditorKind kind;
+        QStandardItemModel *pList;
+        const char *pListColumn;
+    };
+    const Column columns[] = {
+        {0, QT_TR_NOOP("Name"), 130, GridEditorKind::Text, nullptr, nullptr},
+        {1, QT_TR_NOOP("Description"), 150, GridEditorKind::Text, nullptr, nullptr},
+        {3, QT_TR_NOOP("Width"), 70, GridEditorKind::Numeric, nullptr, nullptr},
+        {4, QT_TR_NOOP("Alignment"), 80, GridEditorKind::ComboBox, m_pAlignmentList, "Alignment"},
+        {5, QT_TR_NOOP("Decimals"), 80, GridEditorKind::ComboBox, m_pDecimalsList, "HasDecimals"},
+        {6, QT_TR_NOOP("Transform"), 80, GridEditorKind::ComboBox, m_pTransformList, "Transform"},
+    };
+    for (const Column &column : columns) {
+        GridTableColumn *pColumn = m_pSelView->column(column.nModelColumn);
+        if (!pColumn)
+            continue;
+        pColumn->setCaption(tr(column.pCaption));
+        pColumn->setWidth(column.nWidth);
+        pColumn->setEditorKind(column.kind);
+        if (column.kind == GridEditorKind::Numeric)
+            pColumn->setNumericRange(0, 9999, 0);
+        if (column.pList)
+            pColumn->setComboList(column.pList, QLatin1String(column.pListColumn));
+    }
+    if (GridTableColumn *pType = m_pSelView->column(2))
+        pType->setVisible(false);
+    ZlxQtitanGridCfg::setupGridOptions(m_pSelView, false, false, false);
+    ZlxQtitanGridCfg::applyGridPalette(m_pSelView);
+    ZlxQtitanGridCfg::loadLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
+    setEditable(m_bEditable);
+}
+
+void ZlcExportColumnLists::OnSaveSelFieldsGridSettings()
+{
+    ZlxQtitanGridCfg::saveLayout(m_pSelGrid, QStringLiteral("exportcfg_tbl_selected"));
+}
+
+void ZlcExportColumnLists::OnRestoreSelFieldsDefaultGridSettings()
+{
+    ZlxQtitanGridCfg::removeLayout(QStringLiteral("exportcfg_tbl_selected"));
+    OnInitializeSelectedFieldsGrid();
+}
+
+void ZlcExportColumnLists::setEditable(bool bEditable)
+{
+    m_bEditable = bEditable;
+    const QList<GridTableColumn *> columns = m_pSelView->columns();
+    for (GridTableColumn *pColumn : columns)
+        pColumn->setEditable(bEditable && pColumn->modelColumn() != 0 && pColumn->modelColumn() != 2);
+}
+
+// ---- the lists' contents ---------------------------------------------------
+
+void ZlcExportColumnLists::showItems(const QList<ZlcExportItem *> &items, const QString &sQuery)
+{
+    m_pSelModel->setItems(items);
+    m_pAvailModel->setItems(availableFields(sQuery, items));
+}
+
+void ZlcExportColumnLists::clear()
+{
+    m_pSelModel->setItems({});
+    m_pAvailModel->setItems({});
+}
+
+int ZlcExportColumnLists::selectedCount() const
+{
+    return m_pSelModel->rowCount();
+}
+
+int ZlcExportColumnLists::availableCount() const
+{
+    return m_pAvailModel->rowCount();
+}
 
 // ---- field discovery -------------------------------------------------------
 
-QString ZlcExpDsgnDlg::columnTypeName(QVariant::Type type)
+QString ZlcExportColumnLists::columnTypeName(QVariant::Type type)
 {
     switch (type) {
     case QVariant::Int: return QStringLiteral("Int");
@@ -94,7 +265,7 @@ QString ZlcExpDsgnDlg::columnTypeName(QVariant::Type type)
     }
 }
 
-QString ZlcExpDsgnDlg::sampleQuery(const QString &sQuery)
+QString ZlcExportColumnLists::sampleQuery(const QString &sQuery)
 {
     if (sQuery.isEmpty())
         return sQuery;
@@ -112,7 +283,7 @@ QString ZlcExpDsgnDlg::sampleQuery(const QString &sQuery)
     return sSample;
 }
 
-bool ZlcExpDsgnDlg::isQueryFieldSelected(const QString &sColumn, const QList<ZlcExportItem *> &items)
+bool ZlcExportColumnLists::isQueryFieldSelected(const QString &sColumn, const QList<ZlcExportItem *> &items)
 {
     const QString sUpper = sColumn.toUpper();
     return std::any_of(items.cbegin(), items.cend(), [&sUpper](const ZlcExportItem *pItem) {
@@ -120,20 +291,20 @@ bool ZlcExpDsgnDlg::isQueryFieldSelected(const QString &sColumn, const QList<Zlc
     });
 }
 
-bool ZlcExpDsgnDlg::hasItemNamed(const QString &sName, const QList<ZlcExportItem *> &items)
+bool ZlcExportColumnLists::hasItemNamed(const QString &sName, const QList<ZlcExportItem *> &items)
 {
     return std::any_of(items.cbegin(), items.cend(),
                        [&sName](const ZlcExportItem *pItem) { return pItem->name() == sName; });
 }
 
-bool ZlcExpDsgnDlg::hasTransform(const QString &sTransform, const QList<ZlcExportItem *> &first,
+bool ZlcExportColumnLists::hasTransform(const QString &sTransform, const QList<ZlcExportItem *> &first,
                                  const QList<ZlcExportItem *> &second)
 {
     const auto matches = [&sTransform](const ZlcExportItem *pItem) { return pItem->transform() == sTransform; };
     return std::any_of(first.cbegin(), first.cend(), matches) || std::any_of(second.cbegin(), second.cend(), matches);
 }
 
-ZlcExportItem *ZlcExpDsgnDlg::newFieldItem(const QString &sName, const QString &sType)
+ZlcExportItem *ZlcExportColumnLists::newFieldItem(const QString &sName, const QString &sType)
 {
     auto *pItem = new ZlcExportItem;
     pItem->setName(sName);
@@ -159,7 +330,7 @@ ZlcExportItem *ZlcExpDsgnDlg::newFieldItem(const QString &sName, const QString &
     return pItem;
 }
 
-bool ZlcExpDsgnDlg::isStoredExportCall(const QString &sQuery)
+bool ZlcExportColumnLists::isStoredExportCall(const QString &sQuery)
 {
     static const QRegularExpression kCall(
         QStringLiteral("^CALL\\s+(ZLBC_DB\\s*\\.\\s*)?ZLBDATA\\s*\\([^;]*\\)\\s*;?$"),
@@ -175,7 +346,7 @@ bool ZlcExpDsgnDlg::isStoredExportCall(const QString &sQuery)
     return query.exec() && query.next() && query.value(0).toInt() > 0;
 }
 
-QList<ZlcExportItem *> ZlcExpDsgnDlg::availableFields(const QString &sQuery, const QList<ZlcExportItem *> &items)
+QList<ZlcExportItem *> ZlcExportColumnLists::availableFields(const QString &sQuery, const QList<ZlcExportItem *> &items)
 {
     QList<ZlcExportItem *> fields;
     // A procedure call cannot be tried with a limit; its columns come with
@@ -197,22 +368,22 @@ QList<ZlcExportItem *> ZlcExpDsgnDlg::availableFields(const QString &sQuery, con
     return fields;
 }
 
-QList<ZlcExportItem *> ZlcExpDsgnDlg::selectedItems() const
+QList<ZlcExportItem *> ZlcExportColumnLists::selectedItems() const
 {
     return m_pSelModel->items();
 }
 
-QList<ZlcExportItem *> ZlcExpDsgnDlg::availableItems() const
+QList<ZlcExportItem *> ZlcExportColumnLists::availableItems() const
 {
     return m_pAvailModel->items();
 }
 
-bool ZlcExpDsgnDlg::inEitherList(const QString &sName) const
+bool ZlcExportColumnLists::inEitherList(const QString &sName) const
 {
     return hasItemNamed(sName, selectedItems()) || hasItemNamed(sName, availableItems());
 }
 
-bool ZlcExpDsgnDlg::usesSecondAuditCodes() const
+bool ZlcExportColumnLists::usesSecondAuditCodes() const
 {
     const QString sName = QStringLiteral("RObservCodes");
     return hasItemNamed(sName, selectedItems()) || hasItemNamed(sName, availableItems());
@@ -220,29 +391,16 @@ bool ZlcExpDsgnDlg::usesSecondAuditCodes() const
 
 // ---- checks before saving --------------------------------------------------
 
-bool ZlcExpDsgnDlg::checkQueryForSave()
+QString ZlcExportColumnLists::savedQueryTrial(const QString &sQuery)
 {
-    const QString sRefused = tr("Unable to save the format. A valid SQL sentence is required.");
-    QString sQuery = m_pForm->edt_SqlQuery->toPlainText();
-    if (sQuery.isEmpty()) {
-        inform(sRefused);
-        return false;
-    }
+    QString sTrial = sQuery;
     for (const auto &parameter : kParameters)
-        sQuery.replace(QLatin1String(parameter.pName), QLatin1String(parameter.pValue));
-    sQuery.replace(QLatin1String(kRefurbished), QStringLiteral("0"));
-    // The export dialog runs these calls as they are; a limit would break them.
-    if (isStoredExportCall(sQuery))
-        return true;
-    QSqlQuery query(sharedDatabase());
-    if (!query.exec(sQuery + QStringLiteral(" limit 0 "))) {
-        inform(sRefused);
-        return false;
-    }
-    return true;
+        sTrial.replace(QLatin1String(parameter.pName), QLatin1String(parameter.pValue));
+    sTrial.replace(QLatin1String(kRefurbished), QStringLiteral("0"));
+    return sTrial;
 }
 
-bool ZlcExpDsgnDlg::checkUnitIdForSave()
+bool ZlcExportColumnLists::checkUnitIdForSave()
 {
     const QString sUnitId = QStringLiteral("UnitID");
     if (inEitherList(sUnitId))
@@ -268,7 +426,7 @@ bool ZlcExpDsgnDlg::checkUnitIdForSave()
 
 // ---- moving between and within the lists -----------------------------------
 
-void ZlcExpDsgnDlg::OnSelectField()
+void ZlcExportColumnLists::OnSelectField()
 {
     const QList<int> rows = m_pAvailView->selection()->modelRows();
     if (rows.isEmpty()) {
@@ -286,10 +444,10 @@ void ZlcExpDsgnDlg::OnSelectField()
     std::sort(sorted.begin(), sorted.end(), std::greater<int>());
     for (int row : qAsConst(sorted))
         m_pAvailModel->removeRow(row);
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
-void ZlcExpDsgnDlg::OnUnSelectField()
+void ZlcExportColumnLists::OnUnSelectField()
 {
     const int row = m_pSelView->focusedRow();
     const ZlcExportItem *pItem = row < 0 ? nullptr : selectedItems().value(m_pSelView->modelRow(row));
@@ -301,22 +459,22 @@ void ZlcExpDsgnDlg::OnUnSelectField()
     m_pAvailModel->appendItem(pItem->name(), pItem->desc(), pItem->type(), pItem->width(), pItem->alignment(),
                               pItem->hasDecimals(), pItem->transform(), false, false);
     m_pSelModel->removeRow(m_pSelView->modelRow(row));
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
-void ZlcExpDsgnDlg::OnMoveSelectedUp()
+void ZlcExportColumnLists::OnMoveSelectedUp()
 {
     moveSelected(-1);
 }
 
-void ZlcExpDsgnDlg::OnMoveSelectedDown()
+void ZlcExportColumnLists::OnMoveSelectedDown()
 {
     moveSelected(1);
 }
 
 // The focused entry swaps with its neighbour and the focus goes with it;
 // nothing moves past either end.
-void ZlcExpDsgnDlg::moveSelected(int nStep)
+void ZlcExportColumnLists::moveSelected(int nStep)
 {
     const int row = m_pSelView->focusedRow();
     if (row < 0) {
@@ -331,12 +489,12 @@ void ZlcExpDsgnDlg::moveSelected(int nStep)
             m_pSelModel->moveItemDown(m_pSelView->modelRow(row));
         m_pSelView->setFocusedRow(target);
     }
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
 // ---- computed columns ------------------------------------------------------
 
-void ZlcExpDsgnDlg::refillExpandedCodeChoices()
+void ZlcExportColumnLists::refillExpandedCodeChoices()
 {
     QStringList lChoices{QString()};
     for (int n = 1; n <= 10; ++n)
@@ -347,11 +505,11 @@ void ZlcExpDsgnDlg::refillExpandedCodeChoices()
             lChoices << QStringLiteral("Transform %1 2nd audit").arg(n);
         lChoices << QStringLiteral("Value 2nd audit") << QStringLiteral("Values total 2nd audit");
     }
-    m_pForm->cmb_InsertExpCodeField->clear();
-    m_pForm->cmb_InsertExpCodeField->addItems(lChoices);
+    m_pExpandedCodes->clear();
+    m_pExpandedCodes->addItems(lChoices);
 }
 
-bool ZlcExpDsgnDlg::buildExpandedCodeItem(const QString &sChoice, ZlcExportItem &item) const
+bool ZlcExportColumnLists::buildExpandedCodeItem(const QString &sChoice, ZlcExportItem &item) const
 {
     static const QRegularExpression kTransform(QStringLiteral("^Transform (\\d+)( 2nd audit)?$"));
     const QRegularExpressionMatch match = kTransform.match(sChoice);
@@ -377,9 +535,9 @@ bool ZlcExpDsgnDlg::buildExpandedCodeItem(const QString &sChoice, ZlcExportItem 
     return false;
 }
 
-void ZlcExpDsgnDlg::OnInsertExpandedCode()
+void ZlcExportColumnLists::OnInsertExpandedCode()
 {
-    const QString sChoice = m_pForm->cmb_InsertExpCodeField->currentText();
+    const QString sChoice = m_pExpandedCodes->currentText();
     ZlcExportItem item;
     if (sChoice.isEmpty() || !buildExpandedCodeItem(sChoice, item)) {
         inform(tr("Please choose a transform value from the dropdown."));
@@ -392,16 +550,16 @@ void ZlcExpDsgnDlg::OnInsertExpandedCode()
         return;
     }
     if (hasTransform(item.transform(), selectedItems(), availableItems())) {
-        QMessageBox::warning(this, QLatin1String(kBoxTitle),
+        QMessageBox::warning(m_pDialog, QLatin1String(kBoxTitle),
                              tr("The chosen tranform value is already present in this format."));
         return;
     }
     m_pSelModel->appendItem(item.name(), item.desc(), item.type(), item.width(), item.alignment(),
                             item.hasDecimals(), item.transform(), false, false);
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
-void ZlcExpDsgnDlg::appendComputedColumn(const QString &sName, const QString &sDesc, bool bIsTest, bool bIsErasure)
+void ZlcExportColumnLists::appendComputedColumn(const QString &sName, const QString &sDesc, bool bIsTest, bool bIsErasure)
 {
     if (inEitherList(sName))
         return;
@@ -409,21 +567,21 @@ void ZlcExpDsgnDlg::appendComputedColumn(const QString &sName, const QString &sD
                             QStringLiteral("No"), QString(), bIsTest, bIsErasure);
 }
 
-void ZlcExpDsgnDlg::OnInsertTests()
+void ZlcExportColumnLists::OnInsertTests()
 {
-    auto *pPicker = new ZlcExpTestSelDlg(this);
+    auto *pPicker = new ZlcExpTestSelDlg(m_pDialog);
     if (pPicker->exec() == QDialog::Accepted) {
         const QList<ZlcExpTestSelDlg::Test> tests = pPicker->selectedTests();
         for (const ZlcExpTestSelDlg::Test &test : tests)
             appendComputedColumn(test.first, test.second, true, false);
     }
     pPicker->deleteLater();
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
-void ZlcExpDsgnDlg::OnInsertErasureFields()
+void ZlcExportColumnLists::OnInsertErasureFields()
 {
-    auto *pPicker = new ZlcExpErsSelDlg(this);
+    auto *pPicker = new ZlcExpErsSelDlg(m_pDialog);
     if (pPicker->exec() == QDialog::Accepted) {
         const int nDisks = pPicker->numDisks();
         const QList<ZlcExpErsSelDlg::Field> fields = pPicker->selectedFields();
@@ -435,34 +593,17 @@ void ZlcExpDsgnDlg::OnInsertErasureFields()
         }
     }
     pPicker->deleteLater();
-    OnUpdateCtrlStates();
+    emit changed();
 }
 
-// ---- the query editor ------------------------------------------------------
+// ---- a new query ------------------------------------------------------------
 
-void ZlcExpDsgnDlg::OnEditSqlQuery()
+bool ZlcExportColumnLists::takeQueryColumns(const QString &sTrial)
 {
-    auto *pEditor = new ZlcEditSqlQueryDlg(this, m_pForm->edt_SqlQuery->toPlainText());
-    if (pEditor->exec() != QDialog::Accepted) {
-        pEditor->deleteLater();
-        return;
-    }
-    const QString sQuery = pEditor->query();
-    QString sTrial = pEditor->substitutedQuery();
-    pEditor->deleteLater();
-    m_pForm->edt_SqlQuery->setPlainText(sQuery);
-    // Without the sample rows the columns still come from the statement.
-    if (sTrial.isEmpty())
-        sTrial = sQuery;
-    sTrial = sampleQuery(sTrial);
-    if (isStoredExportCall(sTrial)) {
-        OnUpdateCtrlStates();
-        return;
-    }
     QSqlQuery query(sharedDatabase());
     if (!query.exec(sTrial + QStringLiteral(" LIMIT 0"))) {
         critical(QStringLiteral("Invalid SQL query:\n") + sqlErrorText(query.lastError()));
-        return;
+        return false;
     }
     const QSqlRecord record = query.record();
     QSet<QString> columns;
@@ -487,5 +628,6 @@ void ZlcExpDsgnDlg::OnEditSqlQuery()
     }
     m_pSelModel->setItems(kept);
     m_pAvailModel->setItems(available);
-    OnUpdateCtrlStates();
+    emit changed();
+    return true;
 }
