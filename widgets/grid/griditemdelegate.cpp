@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -24,6 +25,8 @@
 namespace {
 
 const int kTextMargin = 3;
+// About three screens of rich cells in a few rich columns.
+const int kRichTextCacheSize = 400;
 const char *const kWithheldValue = "gridWithheldValue";
 const char *const kHeldValue = "gridHeldValue";
 
@@ -80,7 +83,7 @@ bool GridItemDelegate::isCheckedValue(const QVariant &value)
 }
 
 GridItemDelegate::GridItemDelegate(GridTableView *pView, GridRowModel *pRows, QObject *pParent)
-    : QStyledItemDelegate(pParent), m_pView(pView), m_pRows(pRows)
+    : QStyledItemDelegate(pParent), m_pView(pView), m_pRows(pRows), m_richTexts(kRichTextCacheSize)
 {
 }
 
@@ -244,12 +247,22 @@ void GridItemDelegate::paintCheck(QPainter *pPainter, const QStyleOptionViewItem
     pStyle->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, pPainter, pWidget);
 }
 
-void GridItemDelegate::layoutRichText(QTextDocument *pDoc, const QStyleOptionViewItem &option, const QModelIndex &source) const
+const QTextDocument *GridItemDelegate::richText(const QStyleOptionViewItem &option, const QModelIndex &source) const
 {
+    const QString sHtml = source.data(Qt::DisplayRole).toString();
+    const int nWidth = qMax(1, option.rect.width() - 2 * kTextMargin);
+    // The parser takes the link colour from the application's palette.
+    const QString sKey = QString::number(nWidth) + QLatin1Char('\x1f') + option.font.key() + QLatin1Char('\x1f')
+        + QString::number(QGuiApplication::palette().link().color().rgba()) + QLatin1Char('\x1f') + sHtml;
+    if (const QTextDocument *pCached = m_richTexts.object(sKey))
+        return pCached;
+    auto *pDoc = new QTextDocument;
     pDoc->setDocumentMargin(0);
     pDoc->setDefaultFont(option.font);
-    pDoc->setHtml(source.data(Qt::DisplayRole).toString());
-    pDoc->setTextWidth(qMax(1, option.rect.width() - 2 * kTextMargin));
+    pDoc->setHtml(sHtml);
+    pDoc->setTextWidth(nWidth);
+    m_richTexts.insert(sKey, pDoc);
+    return pDoc;
 }
 
 void GridItemDelegate::paintRichText(QPainter *pPainter, const QStyleOptionViewItem &viewOption, const QModelIndex &source) const
@@ -261,8 +274,7 @@ void GridItemDelegate::paintRichText(QPainter *pPainter, const QStyleOptionViewI
     QStyle *pStyle = pWidget ? pWidget->style() : QApplication::style();
     pStyle->drawControl(QStyle::CE_ItemViewItem, &option, pPainter, pWidget);
 
-    QTextDocument doc;
-    layoutRichText(&doc, option, source);
+    const QTextDocument *pDoc = richText(option, source);
     QAbstractTextDocumentLayout::PaintContext context;
     const bool bSelected = option.state & QStyle::State_Selected;
     context.palette = option.palette;
@@ -270,7 +282,7 @@ void GridItemDelegate::paintRichText(QPainter *pPainter, const QStyleOptionViewI
     pPainter->save();
     pPainter->translate(option.rect.topLeft() + QPoint(kTextMargin, kTextMargin));
     pPainter->setClipRect(QRect(QPoint(0, 0), option.rect.size() - QSize(2 * kTextMargin, kTextMargin)));
-    doc.documentLayout()->draw(pPainter, context);
+    pDoc->documentLayout()->draw(pPainter, context);
     pPainter->restore();
 }
 
@@ -279,13 +291,12 @@ bool GridItemDelegate::anchorAt(const QStyleOptionViewItem &option, const QModel
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, source);
-    QTextDocument doc;
-    layoutRichText(&doc, cell, source);
+    const QTextDocument *pDoc = richText(cell, source);
     const QPointF local = pos - option.rect.topLeft() - QPoint(kTextMargin, kTextMargin);
-    const int at = doc.documentLayout()->hitTest(local, Qt::ExactHit);
+    const int at = pDoc->documentLayout()->hitTest(local, Qt::ExactHit);
     if (at < 0)
         return false;
-    const QTextBlock block = doc.findBlock(at);
+    const QTextBlock block = pDoc->findBlock(at);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (at < fragment.position() || at >= fragment.position() + fragment.length())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCache>
 #include <QPointer>
+#include <QString>
 #include <QStyledItemDelegate>
 
 class GridTableView;
@@ -44,7 +46,9 @@ private:
     void paintCheck(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &source) const;
     void paintRichText(QPainter *pPainter, const QStyleOptionViewItem &option, const QModelIndex &source) const;
     void paintButton(QPainter *pPainter, const QStyleOptionViewItem &option) const;
-    void layoutRichText(QTextDocument *pDoc, const QStyleOptionViewItem &option, const QModelIndex &source) const;
+    // The cell's text laid out for its width and font. The document stays
+    // valid until the next call.
+    const QTextDocument *richText(const QStyleOptionViewItem &option, const QModelIndex &source) const;
     QWidget *createComboEditor(QWidget *pParent, GridTableColumn *pColumn) const;
     QWidget *createLookupEditor(QWidget *pParent, GridTableColumn *pColumn) const;
     static QString validEditText(QComboBox *pCombo, const QString &sText);
@@ -57,4 +61,8 @@ private:
     GridRowModel *m_pRows;
     mutable QPointer<QWidget> m_pEditor;
     mutable GridTableColumn *m_pPaintColumn = nullptr;
+    // Laid-out rich-text cells by text, width, font and link colour: parsing
+    // and laying out the HTML is most of a rich cell's paint, and a repaint
+    // (scrolling, selection, hover) shows the same cells again.
+    mutable QCache<QString, QTextDocument> m_richTexts;
 };
