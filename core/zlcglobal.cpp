@@ -84,7 +84,7 @@ ZlcGlobal::ZlcGlobal(QObject *parent)
     m_nBuildNumber = 228;
     m_nRevisionNumber = 2;
     m_nPlatformCode = 2;
-    m_sConnectionName = QStringLiteral("ZQM");
+    m_sConnectionName = QLatin1String(ZlcSecrets::kSharedConnection);
     m_nServerCapability = 0;
     m_nRequiredBuild = 0;
     m_nUpdateChannel = 1;

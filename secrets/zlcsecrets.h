@@ -4,7 +4,10 @@
 // here once; the test peer and the demo database use the same ones.
 namespace ZlcSecrets {
 
-// MySQL account the program opens the shared connection with.
+// The name the program's shared connection goes by, and the MySQL account
+// it opens that connection with. The tests and benchmarks that stand in for
+// the program open theirs under the same name.
+inline constexpr char kSharedConnection[] = "ZQM";
 inline constexpr char kManagerAccount[] = "zlbcmanager";
 inline constexpr char kManagerPasswordKey[] = "Database/ManagerPassword";
 inline constexpr char kManagerPasswordDefault[] = "Zqm.Kelvaro-2020";

@@ -19,7 +19,7 @@ const double kTarget = 2.5;
 
 bool run(const QString &sSql)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     if (query.exec(sSql))
         return true;
     QTextStream(stderr) << "statement failed: " << query.lastError().text() << '\n';
@@ -66,7 +66,7 @@ bool layLot(bool bRecycleBin)
 
 int liveRows()
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM Lots) + (SELECT COUNT(*) FROM Units) + "
                               "(SELECT COUNT(*) FROM Units_Devices) + (SELECT COUNT(*) FROM Units_Pictures)"));
     return query.next() ? query.value(0).toInt() : -1;
@@ -74,7 +74,7 @@ int liveRows()
 
 int binRows()
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM Zap_Lots) + (SELECT COUNT(*) FROM Zap_Units) + "
                               "(SELECT COUNT(*) FROM Zap_Units_Devices) + (SELECT COUNT(*) FROM Zap_Units_Pictures)"));
     return query.next() ? query.value(0).toInt() : -1;

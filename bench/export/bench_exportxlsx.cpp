@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kRounds = 3;
-const char kConnection[] = "ZQM";
 const QString kQuery = QStringLiteral("SELECT * FROM BenchRows ORDER BY ID");
 
 QString columnName(char kind, int n)
@@ -124,7 +123,7 @@ struct PlainBook {
 // The baseline: what any program would do with the same library.
 bool writeBaseline(const QString &sPath)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.setForwardOnly(true);
     if (!query.exec(kQuery))
         return false;
@@ -232,7 +231,7 @@ int runChild(int argc, char **argv)
     const int nPort = QString::fromLatin1(argv[3]).toInt();
     const QString sPath = QString::fromLocal8Bit(argv[4]);
     ZlcGlobal global;
-    if (!BenchDb::openConnection(QLatin1String(kConnection), nPort, BenchDb::Names::DriverDefault))
+    if (!BenchDb::openConnection(BenchDb::sharedConnection(), nPort, BenchDb::Names::DriverDefault))
         return 1;
     if (sSide == QLatin1String("arrays")) {
         const ArrayRows rows = arrayRows();

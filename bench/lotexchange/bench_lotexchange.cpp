@@ -39,7 +39,6 @@ constexpr int kDevices = 15;
 constexpr int kPictures = 3;
 constexpr int kPictureChars = 20 * 1024;
 constexpr quint32 kLotId = 1000;
-const char kConnection[] = "ZQM";
 
 QString rowsSql()
 {
@@ -74,7 +73,7 @@ QString rowsSql()
 // The shared connection moved to the site sDatabase.
 bool moveTo(const QString &sDatabase)
 {
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
+    QSqlDatabase db = QSqlDatabase::database(BenchDb::sharedConnection());
     db.close();
     db.setDatabaseName(sDatabase);
     if (!db.open())
@@ -132,7 +131,7 @@ bool importThroughDialog(const QString &sPath)
 // One query per table, every value read.
 bool readBaseline()
 {
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
+    QSqlDatabase db = QSqlDatabase::database(BenchDb::sharedConnection());
     const QString sUnits = QStringLiteral("UnitID IN (SELECT UnitID FROM Units WHERE LotID = %1)").arg(kLotId);
     const QStringList statements{
         QStringLiteral("SELECT * FROM Lots WHERE LotID = %1").arg(kLotId),
@@ -198,7 +197,7 @@ bool insertAll(QSqlQuery &query, const QList<QVariantList> &rows)
 
 bool insertBaseline(const Rows &rows)
 {
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
+    QSqlDatabase db = QSqlDatabase::database(BenchDb::sharedConnection());
     QSqlQuery lots(db), units(db), devices(db), pictures(db);
     using File = ZlcLotExchangeFile;
     if (!lots.prepare(File::insertStatement("Lots", {QStringLiteral("LotID")}, File::lotColumns()))
@@ -223,7 +222,7 @@ int runChild(int argc, char **argv)
     const QString sPath = QString::fromLocal8Bit(argv[4]);
     ZlcGlobal global;
     global.setUserName(QStringLiteral("bench"));
-    if (!BenchDb::openConnection(QLatin1String(kConnection), nPort))
+    if (!BenchDb::openConnection(BenchDb::sharedConnection(), nPort))
         return 1;
     const bool bImport = sSide.startsWith(QLatin1String("import"));
     Rows rows;

@@ -14,8 +14,6 @@
 
 namespace LotsBench {
 
-const char kConnection[] = "ZQM";
-
 // The bench server with the program's shared connection opened on it as the
 // manager account.
 class Server
@@ -24,8 +22,8 @@ public:
     Server() : m_server(QStringLiteral("/tmp/stalwen-benchlots.XXXXXX")) {}
     ~Server()
     {
-        if (QSqlDatabase::contains(QLatin1String(kConnection)))
-            QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+        if (QSqlDatabase::contains(BenchDb::sharedConnection()))
+            QSqlDatabase::removeDatabase(BenchDb::sharedConnection());
     }
 
     // Starts the server, loads the schema and then the bench's rows.
@@ -36,7 +34,7 @@ public:
             return false;
         QTextStream(stdout) << "server started and rows generated in "
                             << QString::number(timer.elapsedMs() / 1000.0, 'f', 1) << " s\n";
-        return BenchDb::openConnection(QLatin1String(kConnection), m_server.port());
+        return BenchDb::openConnection(BenchDb::sharedConnection(), m_server.port());
     }
 
 private:
@@ -51,7 +49,7 @@ inline int readRaw(const QString &sStatement, double *pMs, bool bValues = true)
     BenchTimer timer;
     BenchSql::ReadOptions options;
     options.bValues = bValues;
-    const int rows = BenchSql::readAll(QSqlDatabase::database(QLatin1String(kConnection)), sStatement,
+    const int rows = BenchSql::readAll(QSqlDatabase::database(BenchDb::sharedConnection()), sStatement,
                                        QVariantList(), options);
     *pMs = timer.elapsedMs();
     return rows;

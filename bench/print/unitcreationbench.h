@@ -34,7 +34,7 @@ const quint32 kRawStart = 500000;
 
 inline int countUnits(quint32 nFrom, quint32 nTo)
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.prepare(QStringLiteral("SELECT Count(*) FROM Units WHERE UnitID BETWEEN :f AND :t"));
     query.bindValue(QStringLiteral(":f"), nFrom);
     query.bindValue(QStringLiteral(":t"), nTo);
@@ -102,7 +102,7 @@ template <typename Dialog> double timeOnAccept(Dialog &dialog, quint32 nStart)
 inline double timeRawInserts(const QString &sInsert, quint32 nStart)
 {
     BenchTimer timer;
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.prepare(sInsert);
     for (int i = 0; i < kUnits; ++i) {
         query.bindValue(QStringLiteral(":UnitID"), nStart + quint32(i));

@@ -21,7 +21,6 @@
 
 namespace {
 
-const char kConnection[] = "ZQM";
 const char kKey[] = "bench-station-key";
 constexpr int kUnits = 1000;
 constexpr int kRecordsPerUnit = 6;
@@ -56,7 +55,7 @@ QByteArray recordText(int unit, int didx)
 
 bool insertDevices()
 {
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
+    QSqlDatabase db = QSqlDatabase::database(BenchDb::sharedConnection());
     db.transaction();
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO Units_Devices (UnitID, Category, Size, Didx, Refurbished, Tested, "
@@ -78,7 +77,7 @@ bool insertDevices()
 // The same rows, each record deciphered and parsed; the count of parsed ones.
 int baseline()
 {
-    QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
     query.setForwardOnly(true);
     query.exec(QStringLiteral("SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, "
                               "Data FROM Units_Devices WHERE Refurbished=0 AND Type=9"));
@@ -95,7 +94,7 @@ int baseline()
 int openSource()
 {
     PagrexDef definition;
-    definition.setProgramContext(QStringLiteral("SRV"), QByteArray(kKey), QLatin1String(kConnection));
+    definition.setProgramContext(QStringLiteral("SRV"), QByteArray(kKey), BenchDb::sharedConnection());
     NvxTestDataDs source(&definition);
     source.setSpec(QStringLiteral("SELECT * FROM Units WHERE LotID = 1"));
     PagrexEvaluator evaluator;
@@ -111,7 +110,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     BenchDb::Server server(QStringLiteral("/tmp/stalwen-benchtestdatanew.XXXXXX"));
     BenchTimer setup;
-    if (!server.start(rowsSql()) || !BenchDb::openConnection(QLatin1String(kConnection), server.port())
+    if (!server.start(rowsSql()) || !BenchDb::openConnection(BenchDb::sharedConnection(), server.port())
         || !insertDevices())
         return 1;
     QTextStream(stdout) << "server started and " << kUnits * kRecordsPerUnit << " records stored in "

@@ -49,7 +49,6 @@ struct Lot {
 const Lot kTimedLot = {7, 10000, 100000, 1.1, 1.15};
 const Lot kLargeLot = {8, 100000, 200000, 1.1, 1.2};
 const int kPairs = 5;
-const char kConnection[] = "bench";
 const char kMariaDb[] = "mariadb";
 const char kSqlite[] = "sqlite";
 const double kFileTarget = 1.05; // engine file size against the floor's, at most
@@ -147,8 +146,8 @@ void printChildResult(int pages, double ms, qint64 peak, int dpi)
 bool openFloorConnection(const QString &kind, const QString &where)
 {
     if (kind == QLatin1String(kMariaDb))
-        return BenchDb::openConnection(QLatin1String(kConnection), where.toInt());
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+        return BenchDb::openConnection(BenchDb::privateConnection(), where.toInt());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), BenchDb::privateConnection());
     db.setDatabaseName(where);
     return db.open();
 }
@@ -167,7 +166,7 @@ int runEngine(const QString &kind, const QString &where, const QString &file, in
                          [&pages](int page) { pages = qMax(pages, page); });
         pagrex.setReportXml(reportXml(sqlite ? where : QString()));
         if (!sqlite)
-            pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), QLatin1String(kConnection));
+            pagrex.setProgramContext(QStringLiteral("1"), QByteArray(), BenchDb::privateConnection());
         pagrex.addParameter(QStringLiteral("LotID"), lotId);
         timer.restart();
         pagrex.runReportToPdf(file);
@@ -226,7 +225,7 @@ int runBaseline(const QString &kind, const QString &where, const QString &file, 
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         timer.restart();
-        QSqlQuery query(QSqlDatabase::database(QLatin1String(kConnection)));
+        QSqlQuery query(QSqlDatabase::database(BenchDb::privateConnection()));
         query.setForwardOnly(true);
         query.prepare(selectFor(QStringLiteral(":lotId")));
         query.bindValue(QStringLiteral(":lotId"), lotId);

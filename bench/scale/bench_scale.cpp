@@ -89,7 +89,7 @@ QString rowsSql(int nUnits)
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(LotsBench::kConnection));
+    return QSqlDatabase::database(BenchDb::sharedConnection());
 }
 
 // Runs a statement prepared, with its values bound, every value of every

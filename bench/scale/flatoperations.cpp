@@ -57,7 +57,7 @@ const int kSearchSeconds = 600;
 
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(QLatin1String(LotsBench::kConnection));
+    return QSqlDatabase::database(BenchDb::sharedConnection());
 }
 
 int readRaw(const QString &sStatement, const QVariantList &values = QVariantList())

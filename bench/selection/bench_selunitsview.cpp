@@ -65,7 +65,7 @@ void waitForTab(ZlcSelUnitsView *pTab)
 int readSearch(const ZlcQuickSearch &search, const QString &sStatement, double *pMs)
 {
     BenchTimer timer;
-    const int rows = BenchSql::readAll(QSqlDatabase::database(QLatin1String(LotsBench::kConnection)), sStatement,
+    const int rows = BenchSql::readAll(QSqlDatabase::database(BenchDb::sharedConnection()), sStatement,
                                        search.values());
     *pMs = timer.elapsedMs();
     return rows;

@@ -22,6 +22,20 @@ namespace BenchDb {
 
 inline const char kDatabase[] = "zlbc_db";
 
+// The program's shared connection, which a bench opens in the program's
+// place, so that the code measured reads through it as it does at a site.
+inline QString sharedConnection()
+{
+    return QLatin1String(ZlcSecrets::kSharedConnection);
+}
+
+// A connection a bench opens for itself and hands to the code it measures
+// (an engine run's own), apart from the shared one.
+inline QString privateConnection()
+{
+    return QStringLiteral("bench");
+}
+
 // Runs a program to its end, feeding it input; false (with its error text
 // on stderr) unless it exits with 0.
 inline bool runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = QByteArray(),

@@ -94,6 +94,7 @@ private slots:
         m_sDatabase = createDatabase();
         QVERIFY(!m_sDatabase.isEmpty());
         QVERIFY(SaveFixture::fillDatabase(m_sDatabase));
+        QVERIFY(SessionFixture::addUsers(m_sDatabase, SaveFixture::users()));
     }
 
     void init() { startPeer(); }

@@ -10,10 +10,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-#include <memory>
-
-#include "core/zlcglobal.h"
-#include "core/zlcusers.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
@@ -21,11 +18,6 @@
 namespace ErasableFixture {
 
 constexpr char kLayout[] = "erasable_tbl_devs";
-
-inline QString rights(int nKind, bool bEditUnits)
-{
-    return ZlcUsers::packRights(nKind, true, true, true, bEditUnits, false, false, false);
-}
 
 inline bool fillDatabase(const QString &sName)
 {
@@ -68,15 +60,20 @@ inline bool fillDatabase(const QString &sName)
         " SELECT UnitID, 'STORAGE', CONCAT('S', LPAD(UnitID MOD 100000, 5, '0')), 0, 1 FROM Units"
         " WHERE LotID IN (20, 21);"
         "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode, Refurbished) VALUES (1207, 'ABC', '3B1', 0);");
-    struct UserRow { const char *name; int kind; bool editUnits; };
-    const UserRow users[] = {{"master", 0, false}, {"admin", 1, false}, {"editor", 2, true}, {"viewer", 2, false}};
-    QStringList values;
-    for (const UserRow &u : users)
-        values << QStringLiteral("('%1', PASSWORD('secret'), '%2', '0', '0')")
-                      .arg(QLatin1String(u.name), rights(u.kind, u.editUnits));
-    sql += QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners, Formats) VALUES ")
-           + values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
+}
+
+// Only the editor of the plain users may edit units; every one may use all
+// formats.
+inline QList<SessionFixture::User> users()
+{
+    SessionFixture::Rights viewer;
+    viewer.bEditUnits = false;
+    const SessionFixture::Rights editor;
+    return {{"master", 0, "0", viewer, "0"},
+            {"admin", 1, "0", viewer, "0"},
+            {"editor", 2, "0", editor, "0"},
+            {"viewer", 2, "0", viewer, "0"}};
 }
 
 inline QSqlDatabase db()
@@ -86,25 +83,11 @@ inline QSqlDatabase db()
 
 inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
-// The globals and the connection on a database of this binary filled as above.
-class Session
+// The program's session on a database of this binary filled as above.
+class Session : public SessionFixture
 {
 public:
-    bool open()
-    {
-        m_sName = TestDb::createDatabase();
-        if (m_sName.isEmpty() || !fillDatabase(m_sName))
-            return false;
-        m_pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(TestDb::sharedConnection(), m_sName).isOpen();
-    }
-    void close()
-    {
-        TestDb::close(TestDb::sharedConnection());
-        m_pGlobal.reset();
-    }
-    ZlcGlobal *global() const { return m_pGlobal.get(); }
-    QString databaseName() const { return m_sName; }
+    bool open() { return SessionFixture::open(users(), fillDatabase); }
 
     // Each test starts as the master administrator, single auditing, with no
     // layout, zoom or pinning kept from the tests before it.
@@ -115,15 +98,6 @@ public:
         ZlxQtitanGridCfg::removeLayout(QLatin1String(kLayout));
         login("master");
     }
-    void login(const char *pUser, bool bDoubleAuditing = false) const
-    {
-        m_pGlobal->setUserName(QLatin1String(pUser));
-        m_pGlobal->setDoubleAuditing(bDoubleAuditing);
-    }
-
-private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
-    QString m_sName;
 };
 
 } // namespace ErasableFixture

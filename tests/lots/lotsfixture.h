@@ -12,16 +12,10 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "core/zlcglobal.h"
-#include "core/zlcusers.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 
 namespace LotsFixture {
-
-inline QString rights(int nKind, bool bCreateLots, bool bEditLots, bool bUploadLots)
-{
-    return ZlcUsers::packRights(nKind, bCreateLots, true, bEditLots, true, bUploadLots, false, false);
-}
 
 inline bool fillDatabase(const QString &sName)
 {
@@ -45,23 +39,34 @@ inline bool fillDatabase(const QString &sName)
         "INSERT INTO Zap_Units (UnitID, LotID, Audited) VALUES"
         " (91, 2001, '2001-01-01 00:00:00'), (92, 2001, '2024-03-01 00:00:00');"
         "INSERT INTO Clients_Params (Name, Data) VALUES ('SafeDelete', '0'), ('RecycleBin', '1');");
-    // name, kind, owners, create lots, edit lots, upload lots
-    struct UserRow { const char *name; int kind; const char *owners; bool create, edit, upload; };
-    const UserRow users[] = {
-        {"owner3", 2, "3", true, true, false},   {"nobody", 2, "", true, true, false},
-        {"all", 2, "0,5", true, true, false},    {"manager", 0, "", true, true, false},
-        {"mixed", 2, "3,x", true, true, false},  {"alpha", 2, "1", true, true, false},
-        {"reader", 2, "0", false, false, false}, {"creator", 2, "0", true, false, false},
-        {"uploader", 2, "0", false, false, true}, {"admin1", 1, "0", false, false, false},
-    };
-    sql += QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES ");
-    QStringList values;
-    for (const UserRow &u : users)
-        values << QStringLiteral("('%1', PASSWORD('secret'), '%2', '%3')")
-                      .arg(QLatin1String(u.name), rights(u.kind, u.create, u.edit, u.upload), QLatin1String(u.owners));
-    sql += values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
 }
+
+// Users of every owner list, who may create and edit lots and never upload
+// them; a reader, a creator and an uploader that may do only what they are
+// named for, and an administrator that may do none of it himself.
+inline QList<SessionFixture::User> users()
+{
+    const SessionFixture::Rights lots;
+    SessionFixture::Rights none;
+    none.bCreateLots = false;
+    none.bEditLots = false;
+    SessionFixture::Rights creator = none;
+    creator.bCreateLots = true;
+    SessionFixture::Rights uploader = none;
+    uploader.bUploadLots = true;
+    return {{"owner3", 2, "3", lots},     {"nobody", 2, "", lots},      {"all", 2, "0,5", lots},
+            {"manager", 0, "", lots},     {"mixed", 2, "3,x", lots},    {"alpha", 2, "1", lots},
+            {"reader", 2, "0", none},     {"creator", 2, "0", creator}, {"uploader", 2, "0", uploader},
+            {"admin1", 1, "0", none}};
+}
+
+// The program's session on a database of this binary filled as above.
+class Session : public SessionFixture
+{
+public:
+    bool open() { return SessionFixture::open(users(), fillDatabase); }
+};
 
 // Answers every message box that opens while it lives with one button, and
 // keeps the texts it saw.

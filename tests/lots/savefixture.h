@@ -8,7 +8,7 @@
 
 #include "detachedfixture.h"
 
-#include "core/zlcusers.h"
+#include "support/sessionfixture.h"
 
 namespace SaveFixture {
 
@@ -24,23 +24,28 @@ inline bool fillDatabase(const QString &sName)
 {
     if (!DetachedFixture::fillDatabase(sName))
         return false;
-    auto rights = [](int nKind) { return ZlcUsers::packRights(nKind, true, true, true, true, false, false, false); };
     const QString sql =
         QStringLiteral("INSERT INTO Lots (LotID, Number, Owner, Customer, Status, Params, Created) VALUES"
                        " (1011, 'N1011', 'SHARED', 'Pack or location', 0, %1, NOW()),"
                        " (1012, 'N1012', 'SHARED', 'Asset tag', 0, %2, NOW()),"
                        " (1013, 'N1013', 'SHARED', 'No pending', 0, '', NOW());"
-                       "INSERT INTO Users (UserName, Password, Type, Owners) VALUES"
-                       " ('boss', PASSWORD('x'), '%3', '0'), ('chief', PASSWORD('x'), '%4', '0'),"
-                       " ('ann', PASSWORD('x'), '%5', '0'), ('bob', PASSWORD('x'), '%5', '0');"
                        "INSERT INTO Units_Packaging (PackGroupType, PackGroupNumber, Status, Comments) VALUES"
                        " ('Box', 7, 'Open', 'blue shelf'), ('Pallet', 8, 'Open', '');"
                        "INSERT INTO Clients_Params (Name, Data) VALUES ('AutoCreateUnits', '0'), ('PackOrLoc', '0'),"
                        " ('RecycleBin', '0'), ('SafeDelete', '0');")
             .arg(DetachedFixture::quoted(DetachedFixture::taggedColumn(false, false, true, false)),
-                 DetachedFixture::quoted(DetachedFixture::taggedColumn(false, false, false, true)), rights(0),
-                 rights(1), rights(2));
+                 DetachedFixture::quoted(DetachedFixture::taggedColumn(false, false, false, true)));
     return TestDb::rootExec(sql, sName);
+}
+
+// A user of every kind, and the two who audit the units.
+inline QList<SessionFixture::User> users()
+{
+    const SessionFixture::Rights rights;
+    return {{"boss", 0, "0", rights, "", "x"},
+            {"chief", 1, "0", rights, "", "x"},
+            {"ann", 2, "0", rights, "", "x"},
+            {"bob", 2, "0", rights, "", "x"}};
 }
 
 // Pending units, earlier audits with serials that come again, and their

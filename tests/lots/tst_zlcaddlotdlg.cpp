@@ -221,7 +221,8 @@ private:
         return dbValue(QStringLiteral("SELECT Params FROM Lots WHERE LotID = %1").arg(nLotId)).toString();
     }
 
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    LotsFixture::Session m_session;
+    ZlcGlobal *m_pGlobal = nullptr;
     QString m_sDatabase;
 };
 
@@ -231,20 +232,18 @@ void tst_ZlcAddLotDlg::initTestCase()
     Grid::initResources();
     qRegisterMetaType<kUsageType>();
     qRegisterMetaType<kExpFileType>();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
+    QVERIFY(m_session.open());
+    m_sDatabase = m_session.databaseName();
+    m_pGlobal = m_session.global();
     QVERIFY(sql(QStringLiteral(
         "INSERT INTO Clients_Localizations (Name, Code) VALUES ('United States', 'US'), ('Germany', 'DE');"
         "INSERT INTO Clients_Os (Name) VALUES ('Windows 10 Pro'), ('Windows 11');"
         "CREATE TABLE Lots_Base AS SELECT * FROM Lots; CREATE TABLE Zap_Lots_Base AS SELECT * FROM Zap_Lots;")));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcAddLotDlg::init()
 {
-    m_pGlobal->setUserName(QStringLiteral("all"));
+    m_session.login("all");
     ZlcSettings::remove(QStringLiteral("Lots"));
     QVERIFY(sql(QStringLiteral("DROP TRIGGER IF EXISTS refuse_insert; DROP TRIGGER IF EXISTS refuse_update;"
                                "DELETE FROM Lots; INSERT INTO Lots SELECT * FROM Lots_Base;"
@@ -253,8 +252,7 @@ void tst_ZlcAddLotDlg::init()
 
 void tst_ZlcAddLotDlg::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 // ---- the new LotID --------------------------------------------------------

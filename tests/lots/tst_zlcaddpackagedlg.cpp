@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "core/zlcglobal.h"
 #include "lots/zlcaddpackagedlg.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 
 #include "packagesfixture.h"
@@ -111,23 +111,20 @@ private slots:
     void unloadedPackageMovesNoUnit();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
     QString m_sDatabase;
 };
 
 void tst_ZlcAddPackageDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
+    QVERIFY(m_session.open({}));
+    m_sDatabase = m_session.databaseName();
 }
 
 void tst_ZlcAddPackageDlg::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcAddPackageDlg::newPackageProposal_data()

@@ -10,13 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <memory>
-
-#include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
 
 #include "support/modalscript.h"
 #include "support/namedchild.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 
 namespace {
@@ -73,29 +71,26 @@ private slots:
     void failingUpdateKeepsTheDialog();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
     QString m_sDatabase;
 };
 
 void tst_ZlcAuditSavedDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
+    QVERIFY(m_session.open({}));
+    m_sDatabase = m_session.databaseName();
     QVERIFY(TestDb::rootExec(
         QStringLiteral("INSERT INTO Units_Packaging (PackGroupType, PackGroupNumber, Status, Comments) VALUES"
                        " ('Box', 7, 'Open', 'blue shelf'), ('Pallet', 8, 'Open', ''), ('Other', 9, 'Closed', 'gone'),"
                        " ('Pallet', 3, 'Open', 'first');"
                        "INSERT INTO Units (UnitID, LotID, HwID) VALUES (4100, 1, 'DT1'), (4101, 1, 'DT2');"),
         m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcAuditSavedDlg::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcAuditSavedDlg::init()

@@ -19,11 +19,8 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 
-#include <memory>
-
 #include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
-#include "core/zlcglobal.h"
 #include "defects/zlcobscodesdetacheddlg.h"
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridselection.h"
@@ -38,6 +35,7 @@
 #include "support/namedchild.h"
 
 #include "detachedfixture.h"
+#include "support/sessionfixture.h"
 #include "widgets/resetmenu.h"
 #include "platform/zlcsettings.h"
 
@@ -165,24 +163,20 @@ private slots:
     void codesEditorAndHwId();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
     QString m_sDatabase;
 };
 
 void tst_ZlcDetachedDevsView::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
+    QVERIFY(m_session.open({}, fillDatabase));
+    m_sDatabase = m_session.databaseName();
 }
 
 void tst_ZlcDetachedDevsView::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcDetachedDevsView::init()

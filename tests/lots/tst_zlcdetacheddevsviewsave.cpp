@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include <memory>
-
 #include "core/zlcglobal.h"
 #include "lots/zlcauditsaveddlg.h"
 #include "lots/zlcdetachedauditsave.h"
@@ -174,26 +172,24 @@ private slots:
 private:
     int unitsCount() const { return scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).toInt(); }
 
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
+    ZlcGlobal *m_pGlobal = nullptr;
     QString m_sDatabase;
 };
 
 void tst_ZlcDetachedDevsViewSave::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(SaveFixture::fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
+    QVERIFY(m_session.open(SaveFixture::users(), SaveFixture::fillDatabase));
+    m_sDatabase = m_session.databaseName();
+    m_pGlobal = m_session.global();
     QVERIFY(TestDb::open(QLatin1String(kOther), m_sDatabase).isOpen());
 }
 
 void tst_ZlcDetachedDevsViewSave::cleanupTestCase()
 {
     TestDb::close(QLatin1String(kOther));
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcDetachedDevsViewSave::init()

@@ -16,8 +16,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesview.h"
 #include "lots/zlclotsmodel.h"
@@ -160,7 +158,8 @@ private slots:
     void enabledButtonsLookEnabled();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    LotsFixture::Session m_session;
+    ZlcGlobal *m_pGlobal = nullptr;
 };
 
 void tst_ZlcLotsView::initTestCase()
@@ -169,19 +168,14 @@ void tst_ZlcLotsView::initTestCase()
     Grid::initResources();
     qRegisterMetaType<kUsageType>();
     qRegisterMetaType<kExpFileType>();
-    const QString name = TestDb::createDatabase();
-    QVERIFY(!name.isEmpty());
-    QVERIFY(LotsFixture::fillDatabase(name));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), name).isOpen());
+    QVERIFY(m_session.open());
+    m_pGlobal = m_session.global();
     QVERIFY(configFolder().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
 void tst_ZlcLotsView::init()
 {
-    m_pGlobal->setUserName(QStringLiteral("all"));
-    m_pGlobal->setRecycleBinMode(false);
-    m_pGlobal->setDuplicateDeletionMode(false);
+    m_session.login("all");
     m_pGlobal->setItadUploadState(0);
     ZlcSettings::remove(QStringLiteral("LotsExpanded"));
 }
@@ -195,8 +189,7 @@ void tst_ZlcLotsView::cleanup()
 
 void tst_ZlcLotsView::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 // ---- the list -------------------------------------------------------------

@@ -21,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include <memory>
-
 #include "core/storedpicture.h"
 #include "core/zlcglobal.h"
 #include "lots/zlcdetacheddevsview.h"
@@ -35,6 +33,7 @@
 #include "detachedfixture.h"
 #include "support/namedchild.h"
 #include "support/testenv.h"
+#include "support/sessionfixture.h"
 #include "support/testpictures.h"
 #include "platform/zlcsettings.h"
 
@@ -107,7 +106,8 @@ private:
     QString file(const char *pName) const { return m_folder.filePath(QLatin1String(pName)); }
     ZlcImageSearchResult *resultNumber(ZlcModelPicsDlg &dialog, int n) const { return dialog.results().value(n - 1); }
 
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
+    ZlcGlobal *m_pGlobal = nullptr;
     QString m_sDatabase;
     QTemporaryDir m_folder;
     QProcess m_standin;
@@ -117,11 +117,9 @@ private:
 void tst_ZlcModelPicsDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
+    QVERIFY(m_session.open({}, fillDatabase));
+    m_sDatabase = m_session.databaseName();
+    m_pGlobal = m_session.global();
 
     // A CA of the test's own, and the stand-in's certificate for 127.0.0.1.
     const QString sFolder = m_folder.path();
@@ -173,8 +171,7 @@ void tst_ZlcModelPicsDlg::cleanupTestCase()
 {
     m_standin.kill();
     m_standin.waitForFinished();
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcModelPicsDlg::init()

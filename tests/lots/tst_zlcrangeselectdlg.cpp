@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <memory>
 #include <tuple>
 
 #include "core/zlcglobal.h"
@@ -24,6 +23,7 @@
 
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"
+#include "support/sessionfixture.h"
 
 using LotsFixture::BoxAnswerer;
 
@@ -135,23 +135,21 @@ private:
             }
         return ranges;
     }
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
+    ZlcGlobal *m_pGlobal = nullptr;
     QString m_sDatabase;
 };
 
 void tst_ZlcRangeSelectDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(TestDb::rootExec(
-        QStringLiteral("INSERT INTO Users (UserName, Password, Type) VALUES ('master', PASSWORD('x'), '%1'), "
-                       "('admin', PASSWORD('x'), '%2'), ('clerk', PASSWORD('x'), '%3');")
-            .arg(LotsFixture::rights(0, true, true, true), LotsFixture::rights(1, true, true, true),
-                 LotsFixture::rights(2, true, true, true)),
-        m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
+    // Every kind, each with every right of lots and units.
+    SessionFixture::Rights all;
+    all.bUploadLots = true;
+    QVERIFY(m_session.open({{"master", 0, "", all, "", "x"}, {"admin", 1, "", all, "", "x"},
+                            {"clerk", 2, "", all, "", "x"}}));
+    m_sDatabase = m_session.databaseName();
+    m_pGlobal = m_session.global();
 }
 
 void tst_ZlcRangeSelectDlg::recordBlob_data()

@@ -64,19 +64,16 @@ private slots:
 private:
     bool sql(const QString &sSql) { return TestDb::rootExec(sSql, m_sDatabase); }
 
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    LotsFixture::Session m_session;
     QString m_sDatabase;
 };
 
 void tst_ZlcSelectLotDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
+    QVERIFY(m_session.open());
+    m_sDatabase = m_session.databaseName();
     QVERIFY(sql(QStringLiteral("CREATE TABLE Lots_Base AS SELECT * FROM Lots")));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
 }
 
 void tst_ZlcSelectLotDlg::init()
@@ -86,8 +83,7 @@ void tst_ZlcSelectLotDlg::init()
 
 void tst_ZlcSelectLotDlg::cleanupTestCase()
 {
-    TestDb::close(TestDb::sharedConnection());
-    m_pGlobal.reset();
+    m_session.close();
 }
 
 void tst_ZlcSelectLotDlg::offersOpenLots()

@@ -11,20 +11,12 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-#include <memory>
-
-#include "core/zlcglobal.h"
-#include "core/zlcusers.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 #include "widgets/zlxqtitangridcfg.h"
 #include "platform/zlcsettings.h"
 
 namespace UnitsFixture {
-
-inline QString rights(int nKind, bool bEditUnits)
-{
-    return ZlcUsers::packRights(nKind, true, true, true, bEditUnits, false, false, false);
-}
 
 // A small PNG, compressed and hex-coded as Clients_Pictures keeps it.
 inline QByteArray storedPicture(int width, int height)
@@ -92,17 +84,16 @@ inline bool fillDatabase(const QString &sName)
         "INSERT INTO Clients_Params (Name, Type, Data) VALUES ('AutoCreateUnits', 0, '');");
     sql += QStringLiteral("INSERT INTO Clients_Pictures (ID, Manufacturer, P1Data) VALUES (1, 'hp', '%1');")
                .arg(QString::fromLatin1(storedPicture(40, 20)));
-    struct UserRow { const char *name; int kind; bool editUnits; };
-    const UserRow users[] = {{"admin", 1, false}, {"ann", 2, true}, {"bob", 2, true}, {"reader", 2, false}};
-    QStringList values;
-    for (const UserRow &u : users)
-        values << QStringLiteral("('%1', PASSWORD('secret'), '%2', '0')")
-                      .arg(QLatin1String(u.name), rights(u.kind, u.editUnits));
-    sql += QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES ")
-           + values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
 }
 
+// The administrator and the reader may not edit units, ann and bob may.
+inline QList<SessionFixture::User> users()
+{
+    SessionFixture::Rights viewer;
+    viewer.bEditUnits = false;
+    return {{"admin", 1, "0", viewer}, {"ann", 2}, {"bob", 2}, {"reader", 2, "0", viewer}};
+}
 
 inline QSqlDatabase db()
 {
@@ -111,25 +102,12 @@ inline QSqlDatabase db()
 
 inline QVariant scalar(const QString &sSql) { return TestDb::scalar(sSql, TestDb::sharedConnection()); }
 
-// The program's globals and that connection on a database of this binary
-// filled as above: what the units and devices panes' tests run on.
-class Session
+// The program's session on a database of this binary filled as above:
+// what the units and devices panes' tests run on.
+class Session : public SessionFixture
 {
 public:
-    bool open()
-    {
-        const QString sName = TestDb::createDatabase();
-        if (sName.isEmpty() || !fillDatabase(sName))
-            return false;
-        m_pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(TestDb::sharedConnection(), sName).isOpen();
-    }
-    void close()
-    {
-        TestDb::close(TestDb::sharedConnection());
-        m_pGlobal.reset();
-    }
-    ZlcGlobal *global() const { return m_pGlobal.get(); }
+    bool open() { return SessionFixture::open(users(), fillDatabase); }
 
     // Each test starts as the administrator on a tab with nothing kept from
     // the tests before it: folds, pictures, hidden columns, zoom, pins and
@@ -143,16 +121,6 @@ public:
         ZlxQtitanGridCfg::removeLayout(QLatin1String(pLayout));
         login("admin");
     }
-    void login(const char *pUser, bool bDoubleAuditing = false) const
-    {
-        m_pGlobal->setUserName(QLatin1String(pUser));
-        m_pGlobal->setDoubleAuditing(bDoubleAuditing);
-        m_pGlobal->setRecycleBinMode(false);
-        m_pGlobal->setDuplicateDeletionMode(false);
-    }
-
-private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
 };
 
 } // namespace UnitsFixture

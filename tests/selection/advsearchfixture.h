@@ -15,9 +15,6 @@
 #include <QStringList>
 #include <QtTest>
 
-#include <memory>
-
-#include "core/zlcglobal.h"
 #include "selection/zlcadvsearchdlg.h"
 #include "selection/zlcsearchclock.h"
 #include "widgets/grid/grid.h"
@@ -26,10 +23,10 @@
 
 #include "lots/lotsfixture.h"
 #include "lots/print/dialogdriver.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 
 namespace AdvSearchFixture {
-
 
 inline bool fillDatabase(const QString &sName)
 {
@@ -45,15 +42,19 @@ inline bool fillDatabase(const QString &sName)
         " (6, 1001, 'zz', '2024-12-01 00:00:00', '2001-01-01 00:00:00', ''),"
         " (7, 1001, 'zz', '2024-11-30 23:59:59', '2001-01-01 00:00:00', ''),"
         " (8, 1002, 'q', '2025-01-01 00:00:00', '2001-01-01 00:00:00', '');");
-    QString users = QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES ");
-    struct UserRow { const char *name; int kind; const char *owners; };
-    const UserRow rows[] = {{"manager", 0, ""}, {"admin", 1, "0"}, {"clerk", 2, "3"}, {"nobody", 2, ""}};
-    QStringList values;
-    for (const UserRow &u : rows)
-        values << QStringLiteral("('%1', PASSWORD('x'), '%2', '%3')")
-                      .arg(QLatin1String(u.name), LotsFixture::rights(u.kind, true, true, true),
-                           QLatin1String(u.owners));
-    return TestDb::rootExec(sql + users + values.join(QLatin1Char(',')) + QLatin1Char(';'), sName);
+    return TestDb::rootExec(sql, sName);
+}
+
+// Users of every kind and owner list, each with every right of lots and
+// units.
+inline QList<SessionFixture::User> users()
+{
+    SessionFixture::Rights all;
+    all.bUploadLots = true;
+    return {{"manager", 0, "", all, "", "x"},
+            {"admin", 1, "0", all, "", "x"},
+            {"clerk", 2, "3", all, "", "x"},
+            {"nobody", 2, "", all, "", "x"}};
 }
 
 // A line as "left|field|operator|value|right|connector".
@@ -196,26 +197,19 @@ inline bool setServerNow(const QString &sConnection, const QString &sDateTime)
     return TestDb::exec(QStringLiteral("SET timestamp = UNIX_TIMESTAMP('%1')").arg(sDateTime), sConnection);
 }
 
-// The database of the binary, the globals and the shared connection on it.
-struct Session {
-    std::unique_ptr<ZlcGlobal> pGlobal;
-    QString sDatabase;
+// The program's session on a database of this binary filled as above.
+class Session : public SessionFixture
+{
+public:
+    bool open() { return SessionFixture::open(users(), fillDatabase); }
 
-    bool start()
-    {
-        sDatabase = TestDb::createDatabase();
-        if (sDatabase.isEmpty() || !fillDatabase(sDatabase))
-            return false;
-        pGlobal = std::make_unique<ZlcGlobal>();
-        return TestDb::open(TestDb::sharedConnection(), sDatabase).isOpen();
-    }
     // No stored search, the administrator logged in, single audit, the real clock.
     bool reset()
     {
-        pGlobal->setUserName(QStringLiteral("admin"));
-        pGlobal->setDoubleAuditing(false);
+        login("admin");
         ZlcSearchClock::setTodayForTests(QDate());
-        return TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; DELETE FROM Clients_Advsl;"), sDatabase);
+        return TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; DELETE FROM Clients_Advsl;"),
+                                databaseName());
     }
 };
 

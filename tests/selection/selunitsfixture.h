@@ -17,10 +17,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/zlcglobal.h"
-#include "core/zlcusers.h"
 #include "lots/zlcunitsmodel.h"
 #include "selection/zlcselunitsview.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -29,12 +28,6 @@
 #include "platform/zlcsettings.h"
 
 namespace SelUnitsFixture {
-
-
-inline QString rights(int nKind, bool bEditUnits)
-{
-    return ZlcUsers::packRights(nKind, true, true, true, bEditUnits, false, false, false);
-}
 
 inline bool fillDatabase(const QString &sName)
 {
@@ -80,17 +73,19 @@ inline bool fillDatabase(const QString &sName)
         "INSERT INTO Clients_Grade (Name) VALUES ('A'), ('B');"
         "INSERT INTO Units_Packaging (PackGroupType, PackGroupNumber, Status) VALUES ('Box', 7, 'Open'),"
         " ('Pallet', 8, 'Closed');");
-    struct UserRow { const char *name; int kind; bool editUnits; const char *owners; };
-    const UserRow users[] = {{"manager", 0, false, ""}, {"admin", 1, false, "0"}, {"ann", 2, true, "0"},
-                             {"bob", 2, true, "0"},     {"reader", 2, false, "0"}, {"clerk", 2, false, "3"},
-                             {"nobody", 2, false, ""}};
-    QStringList values;
-    for (const UserRow &u : users)
-        values << QStringLiteral("('%1', PASSWORD('secret'), '%2', '%3', '0')")
-                      .arg(QLatin1String(u.name), rights(u.kind, u.editUnits), QLatin1String(u.owners));
-    sql += QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners, Formats) VALUES ")
-           + values.join(QLatin1Char(',')) + QLatin1Char(';');
     return TestDb::rootExec(sql, sName);
+}
+
+// Users of every kind, right and owner list; ann and bob may edit units,
+// and every one may use all formats.
+inline QList<SessionFixture::User> users()
+{
+    SessionFixture::Rights viewer;
+    viewer.bEditUnits = false;
+    const SessionFixture::Rights editor;
+    return {{"manager", 0, "", viewer, "0"}, {"admin", 1, "0", viewer, "0"}, {"ann", 2, "0", editor, "0"},
+            {"bob", 2, "0", editor, "0"},    {"reader", 2, "0", viewer, "0"}, {"clerk", 2, "3", viewer, "0"},
+            {"nobody", 2, "", viewer, "0"}};
 }
 
 inline QVariant scalar(const QString &sSql)
@@ -98,28 +93,14 @@ inline QVariant scalar(const QString &sSql)
     return TestDb::scalar(sSql, TestDb::sharedConnection());
 }
 
-// The database of the binary, the globals and the shared connection on it.
-struct Session {
-    std::unique_ptr<ZlcGlobal> pGlobal;
-    QString sDatabase;
+// The program's session on a database of this binary filled as above.
+class Session : public SessionFixture
+{
+public:
+    bool open() { return SessionFixture::open(users(), fillDatabase); }
 
-    bool start()
-    {
-        sDatabase = TestDb::createDatabase();
-        if (sDatabase.isEmpty() || !fillDatabase(sDatabase))
-            return false;
-        pGlobal = std::make_unique<ZlcGlobal>();
-        ZlcGlobal::setDatabaseNameOverrideForTests(sDatabase);
-        return TestDb::open(TestDb::sharedConnection(), sDatabase).isOpen();
-    }
     // A test starts with nothing kept of the one before: layout, zoom,
-    // pinning, hidden user columns, the site, the audits.
-    void login(const char *pUser, bool bDoubleAuditing = false) const
-    {
-        pGlobal->setUserName(QLatin1String(pUser));
-        pGlobal->setDoubleAuditing(bDoubleAuditing);
-        pGlobal->setMainServerId(QString());
-    }
+    // pinning, hidden user columns; the login forgets the site and the audits.
     static void forgetSettings()
     {
         for (const char *pKey : {"units_tbl_units_zoomf", "units_tbl_units_pin", "UserColHidden"})

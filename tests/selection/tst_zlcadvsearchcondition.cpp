@@ -63,14 +63,16 @@ private slots:
 
 private:
     Session m_session;
-    QString &m_sDatabase = m_session.sDatabase;
-    std::unique_ptr<ZlcGlobal> &m_pGlobal = m_session.pGlobal;
+    QString m_sDatabase;
+    ZlcGlobal *m_pGlobal = nullptr;
 };
 
 void tst_ZlcAdvSearchCondition::initTestCase()
 {
     TESTDB_REQUIRE();
-    QVERIFY(m_session.start());
+    QVERIFY(m_session.open());
+    m_sDatabase = m_session.databaseName();
+    m_pGlobal = m_session.global();
 }
 
 void tst_ZlcAdvSearchCondition::init()

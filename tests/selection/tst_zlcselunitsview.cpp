@@ -109,14 +109,14 @@ void tst_ZlcSelUnitsView::initTestCase()
     Grid::initResources();
     qRegisterMetaType<kUsageType>();
     qRegisterMetaType<kExpFileType>();
-    QVERIFY(m_session.start());
+    QVERIFY(m_session.open());
     QVERIFY(TestDb::rootExec(QStringLiteral("INSERT INTO Units (UnitID, LotID, User, Audited) SELECT 3000 + seq, "
                                             "2000, 'ann', '2024-01-01 00:00:00' FROM seq_1_to_12;"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
     // A stored function that reads lots of every owner.
     QVERIFY(TestDb::rootExec(QStringLiteral("CREATE FUNCTION fOtherLots() RETURNS INT READS SQL DATA "
                                             "RETURN (SELECT COUNT(*) FROM Units WHERE LotID = 1000 AND Model LIKE 'xAb%')"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
 }
 
 void tst_ZlcSelUnitsView::init()
@@ -127,8 +127,7 @@ void tst_ZlcSelUnitsView::init()
 
 void tst_ZlcSelUnitsView::cleanupTestCase()
 {
-    m_session.pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 // ---- the list and its title ------------------------------------------------
@@ -885,7 +884,7 @@ void tst_ZlcSelUnitsView::siteButtons()
 {
     QFETCH(QString, serverId);
     QFETCH(bool, shown);
-    m_session.pGlobal->setMainServerId(serverId);
+    m_session.global()->setMainServerId(serverId);
     Tab tab;
     QCOMPARE(tab.button("btn_TempExpTo3")->isVisible(), shown);
     QCOMPARE(tab.button("btn_ImpPCVett")->isVisible(), shown);
@@ -920,7 +919,7 @@ void tst_ZlcSelUnitsView::savedSearchList()
                                             "SSQL) VALUES ('For all', '', 2, 'LotID = 1003'), ('Clerk''s', 'clerk', 2, "
                                             "'1=1'), ('Bob''s', 'bob', 2, '1=1'), ('Quote''s', 'x'' OR ''1''=''1', 2, "
                                             "'1=1');"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
     m_session.login(qPrintable(user));
     Tab tab;
     auto *pCombo = tab.pView->findChild<QComboBox *>(QStringLiteral("cmb_AdvSearches"));
@@ -958,7 +957,7 @@ void tst_ZlcSelUnitsView::runningASavedSearch()
 {
     QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; INSERT INTO Clients_Advs (Name, User, SType, "
                                             "SSQL) VALUES ('Gamma open', '', 2, 'LotID = 1003');"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
     Tab tab;
     auto *pCombo = tab.pView->findChild<QComboBox *>(QStringLiteral("cmb_AdvSearches"));
     pCombo->setCurrentIndex(0);
@@ -978,7 +977,7 @@ void tst_ZlcSelUnitsView::deletingASavedSearch()
                                             "(42, 'Drop', '');"
                                             "INSERT INTO Clients_Advsl VALUES (NULL, 42, 0, '', 'Lot ID', '=', '1', "
                                             "'', ''), (NULL, 41, 0, '', 'Lot ID', '=', '2', '', '');"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
     Tab tab;
     auto *pCombo = tab.pView->findChild<QComboBox *>(QStringLiteral("cmb_AdvSearches"));
     pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Drop")));
@@ -1002,7 +1001,7 @@ void tst_ZlcSelUnitsView::missingSearchColumnsAreAdded()
 {
     QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Clients_Advs; ALTER TABLE Clients_Advs DROP COLUMN SSQL, "
                                             "DROP COLUMN SType;"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
     QCOMPARE(SelUnitsFixture::scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND TABLE_NAME = 'Clients_Advs' AND COLUMN_NAME IN ('SType', 'SSQL')")
                  .toInt(),

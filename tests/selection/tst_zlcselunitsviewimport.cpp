@@ -139,8 +139,8 @@ void tst_ZlcSelUnitsViewImport::initTestCase()
     TESTDB_REQUIRE();
     Grid::initResources();
     qputenv("HOME", TestEnv::outputPath(QStringLiteral("home")).toUtf8());
-    QVERIFY(m_session.start());
-    QVERIFY(addRows(m_session.sDatabase));
+    QVERIFY(m_session.open());
+    QVERIFY(addRows(m_session.databaseName()));
 }
 
 void tst_ZlcSelUnitsViewImport::init()
@@ -154,8 +154,7 @@ void tst_ZlcSelUnitsViewImport::init()
 
 void tst_ZlcSelUnitsViewImport::cleanupTestCase()
 {
-    m_session.pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 // ---- unit lists ---------------------------------------------------------------
@@ -279,7 +278,7 @@ void tst_ZlcSelUnitsViewImport::deletingStopsAtTheFirstFailure()
                        "INSERT INTO Units_ListsData (ListID, UnitID) VALUES (21, 1001), (21, 1003);"
                        "CREATE TRIGGER keep_list BEFORE DELETE ON Units_Lists FOR EACH ROW "
                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept';"),
-        m_session.sDatabase));
+        m_session.databaseName()));
     {
         ZlcUnitsListDlg dialog(nullptr);
         dialog.show();
@@ -295,7 +294,7 @@ void tst_ZlcSelUnitsViewImport::deletingStopsAtTheFirstFailure()
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_ListsData WHERE ListID = 21")).toInt(), 2);
     QVERIFY(TestDb::rootExec(QStringLiteral("DROP TRIGGER keep_list; DELETE FROM Units_ListsData WHERE ListID = 21;"
                                             "DELETE FROM Units_Lists WHERE ListID = 21;"),
-                             m_session.sDatabase));
+                             m_session.databaseName()));
 }
 
 void tst_ZlcSelUnitsViewImport::loadingAListIntoTheTab()
@@ -677,7 +676,7 @@ void tst_ZlcSelUnitsViewImport::auditSheetThroughTheSiteButton()
     const QString sPath = ImportWorkbooks::write(QStringLiteral("audit-site.xlsx"),
                                                  ImportWorkbooks::cells(QStringLiteral("A1=Aud. UnitID;A2=#1002")));
     QVERIFY(!sPath.isEmpty());
-    m_session.pGlobal->setMainServerId(QStringLiteral("PCVETT-01"));
+    m_session.global()->setMainServerId(QStringLiteral("PCVETT-01"));
     Tab tab;
     tab.add({"1001", "1003"});
     QPushButton *pButton = tab.button("btn_ImpPCVett");

@@ -113,14 +113,14 @@ void tst_ZlcSelUnitsViewPrint::initTestCase()
     m_sJobs = TestEnv::cupsJobsFolder();
     if (m_sJobs.isEmpty())
         QSKIP("no test CUPS server (run the test through ctest)");
-    QVERIFY(m_session.start());
+    QVERIFY(m_session.open());
     QVERIFY(TestDb::rootExec(
         QStringLiteral("INSERT INTO Units (UnitID, LotID, Audited) VALUES (1234, 1000, NOW()), (1235, 1000, NOW());"
                        "CREATE TABLE L (UnitID INT, Name VARCHAR(20));"
                        "INSERT INTO L VALUES (1001, 'a'), (1002, 'b'), (1002, 'twice'), (1003, 'c');"
                        "INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES ('Unit list', 2, '%1', '%2');")
             .arg(exportParams(2), exportData()),
-        m_session.sDatabase));
+        m_session.databaseName()));
     QString sError;
     const QString sConnection = TestDb::sharedConnection();
     QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Units report"), 2, 0, QStringLiteral("<Pagrex/>"),
@@ -150,8 +150,7 @@ void tst_ZlcSelUnitsViewPrint::init()
 
 void tst_ZlcSelUnitsViewPrint::cleanupTestCase()
 {
-    m_session.pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 // ---- reports ----------------------------------------------------------------

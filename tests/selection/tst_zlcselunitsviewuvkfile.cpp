@@ -88,8 +88,8 @@ void tst_ZlcSelUnitsViewUVKFile::initTestCase()
     const QString sHome = TestEnv::outputPath(QStringLiteral("home"));
     QDir().mkpath(sHome + QStringLiteral("/Documents"));
     qputenv("HOME", sHome.toUtf8());
-    QVERIFY(m_session.start());
-    QVERIFY(addRows(m_session.sDatabase));
+    QVERIFY(m_session.open());
+    QVERIFY(addRows(m_session.databaseName()));
 }
 
 void tst_ZlcSelUnitsViewUVKFile::init()
@@ -101,8 +101,7 @@ void tst_ZlcSelUnitsViewUVKFile::init()
 
 void tst_ZlcSelUnitsViewUVKFile::cleanupTestCase()
 {
-    m_session.pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 QString tst_ZlcSelUnitsViewUVKFile::folder(const char *pName) const
@@ -272,7 +271,7 @@ void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
     }
     Tab tab;
     tab.add({"1234"});
-    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units TO Units_away"), m_session.sDatabase));
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units TO Units_away"), m_session.databaseName()));
     Proposal proposal;
     ModalScript script;
     saveAs(script, sPath, &proposal);
@@ -280,7 +279,7 @@ void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
     script.answer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
-    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units_away TO Units"), m_session.sDatabase));
+    QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units_away TO Units"), m_session.databaseName()));
 
     QCOMPARE(script.seen.size(), 2);
     QVERIFY2(script.seen.last().text.startsWith(QLatin1String("Unable to save file\n\n")),

@@ -8,10 +8,10 @@
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcmainwindow.h"
-#include "core/zlcusers.h"
 #include "net/cnsvclient.h"
 
 #include "net/internetprobe.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 #include "platform/zlcsettings.h"
 
@@ -51,10 +51,12 @@ inline bool exec(const QString &sName, const QString &sSql)
 inline bool addUser(const QString &sDatabase, const QString &sUser, int nKind, const QString &sOwners,
                     bool bAgentMonitoring = false, bool bServerConsole = false)
 {
-    const QString rights = ZlcUsers::packRights(nKind, true, true, true, true, true, bServerConsole, bAgentMonitoring);
-    return exec(sDatabase, QStringLiteral("INSERT INTO Users (UserName, Password, Type, Owners) VALUES "
-                                          "('%1', PASSWORD('secret'), '%2', '%3')")
-                               .arg(sUser, rights, sOwners));
+    SessionFixture::Rights rights;
+    rights.bUploadLots = true;
+    rights.bServerConsole = bServerConsole;
+    rights.bAgentMonitoring = bAgentMonitoring;
+    const QByteArray name = sUser.toUtf8(), owners = sOwners.toUtf8();
+    return SessionFixture::addUsers(sDatabase, {{name.constData(), nKind, owners.constData(), rights}});
 }
 
 inline bool openShared(const QString &sDatabase)

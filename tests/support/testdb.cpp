@@ -117,7 +117,7 @@ QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
 
 QString sharedConnection()
 {
-    return QStringLiteral("ZQM");
+    return QLatin1String(ZlcSecrets::kSharedConnection);
 }
 
 QString privateConnection()

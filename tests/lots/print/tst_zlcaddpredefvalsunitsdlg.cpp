@@ -177,13 +177,12 @@ void tst_ZlcAddPredefValsUnitsDlg::initTestCase()
     TESTDB_REQUIRE();
     registerPagrexItems();
     QVERIFY(m_session.open());
-    m_sDatabase = UnitsFixture::db().databaseName();
+    m_sDatabase = m_session.databaseName();
+    QVERIFY(m_session.addUsers({{"master", 0}}));
     QVERIFY(exec(QStringLiteral(
         "INSERT INTO Clients_Manufacturers (Name) VALUES ('hp'), ('dell');"
         "INSERT INTO Units_Packaging (PackGroupType, PackGroupNumber, Status) VALUES ('Pallet', 3, 'Open');"
-        "INSERT INTO Users (UserName, Password, Type, Owners) VALUES ('master', PASSWORD('secret'), '%1', '0');"
-        "UPDATE Users SET Formats = '0';")
-                     .arg(UnitsFixture::rights(0, true))));
+        "UPDATE Users SET Formats = '0';")));
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QLatin1String(kLabels), 5, 0,
                                  UnitCreation::listKeepingLabelXml(), &sError),

@@ -10,14 +10,13 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
-#include "core/zlcglobal.h"
 #include "lots/zlcaddunitdlg.h"
 #include "net/fieldcodec.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
+#include "support/sessionfixture.h"
 #include "support/testdb.h"
 
 #include "lots/lotsfixture.h"
@@ -70,18 +69,16 @@ private:
         dialog.OnCalcLastNumber();
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btn_Ok")), Qt::LeftButton);
     }
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    SessionFixture m_session;
     QString m_sDatabase;
 };
 
 void tst_ZlcAddUnitDlg::initTestCase()
 {
     TESTDB_REQUIRE();
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
-    m_pGlobal->setUserName(QStringLiteral("ann"));
+    QVERIFY(m_session.open({}));
+    m_sDatabase = m_session.databaseName();
+    m_session.login("ann");
 }
 
 void tst_ZlcAddUnitDlg::proposal_data()

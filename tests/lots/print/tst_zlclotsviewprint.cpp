@@ -15,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-#include "core/zlcglobal.h"
 #include "lots/uniquepdffilename.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdataexchangedlg.h"
@@ -144,7 +141,7 @@ private slots:
     void dataExchangeReloadsTheList();
 
 private:
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    LotsFixture::Session m_session;
     QString m_sDatabase;
     QTemporaryDir m_dir;
 };
@@ -159,12 +156,9 @@ void tst_ZlcLotsViewPrint::initTestCase()
     // A home of our own, so that the documents folder the panes propose exists.
     qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
     QVERIFY(QDir().mkpath(documentsFolder()));
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(LotsFixture::fillDatabase(m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
-    m_pGlobal->setUserName(QStringLiteral("manager"));
+    QVERIFY(m_session.open());
+    m_sDatabase = m_session.databaseName();
+    m_session.login("manager");
     QVERIFY(TestDb::rootExec(QStringLiteral("UPDATE Users SET Formats = '0' WHERE UserName = 'manager'"), m_sDatabase));
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), kLotFormat, 0, 0, QStringLiteral("<Pagrex/>"), &sError),
@@ -181,8 +175,7 @@ void tst_ZlcLotsViewPrint::init()
 
 void tst_ZlcLotsViewPrint::cleanupTestCase()
 {
-    m_pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 void tst_ZlcLotsViewPrint::uniqueName_data()

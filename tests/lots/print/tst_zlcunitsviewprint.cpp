@@ -12,8 +12,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <memory>
-
 #include "core/zlcglobal.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcunitlabels.h"
@@ -119,7 +117,7 @@ private:
                                         QStringLiteral("stalwen-test-*.prn")},
                                        QDir::Files, QDir::Name);
     }
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    UnitsFixture::Session m_session;
     QString m_sDatabase;
     QString m_sJobs;
 };
@@ -136,16 +134,13 @@ void tst_ZlcUnitsViewPrint::initTestCase()
     m_sJobs = TestEnv::cupsJobsFolder();
     if (m_sJobs.isEmpty())
         QSKIP("no test CUPS server (run the test through ctest)");
-    m_sDatabase = TestDb::createDatabase();
-    QVERIFY(!m_sDatabase.isEmpty());
-    QVERIFY(UnitsFixture::fillDatabase(m_sDatabase));
+    QVERIFY(m_session.open());
+    m_sDatabase = m_session.databaseName();
     QString sql = QStringLiteral("CREATE TABLE L (UnitID INT, Name VARCHAR(20)); INSERT INTO L VALUES (105, 'twice');");
     for (int unit : {101, 102, 104, 105, 106, 107})
         sql += QStringLiteral("INSERT INTO L VALUES (%1, 'unit %1');").arg(unit);
     QVERIFY(TestDb::rootExec(sql, m_sDatabase));
-    m_pGlobal = std::make_unique<ZlcGlobal>();
-    QVERIFY(TestDb::open(TestDb::sharedConnection(), m_sDatabase).isOpen());
-    m_pGlobal->setUserName(QStringLiteral("admin"));
+    m_session.login("admin");
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
              qPrintable(sError));
@@ -184,8 +179,7 @@ void tst_ZlcUnitsViewPrint::init()
 
 void tst_ZlcUnitsViewPrint::cleanupTestCase()
 {
-    m_pGlobal.reset();
-    TestDb::close(TestDb::sharedConnection());
+    m_session.close();
 }
 
 void tst_ZlcUnitsViewPrint::labelStops_data()
@@ -336,13 +330,13 @@ void tst_ZlcUnitsViewPrint::labelAuditSelection()
     ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit log"));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Audit"), audit);
-    m_pGlobal->setDoubleAuditing(doubleAuditing);
+    m_session.global()->setDoubleAuditing(doubleAuditing);
     Pane pane(1001);
     pane.select({101, 102});
     QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog := NULL, @pRefurb := 7")), QString());
     BoxAnswerer answerer(QMessageBox::Ok);
     pane.pUnits->OnPrtLabel();
-    m_pGlobal->setDoubleAuditing(false);
+    m_session.global()->setDoubleAuditing(false);
     QCOMPARE(answerer.texts, QStringList());
     QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog")), log);
     if (!doubleAuditing)
