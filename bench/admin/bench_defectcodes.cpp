@@ -15,8 +15,7 @@
 #include "xlsx/xlsxdocument.h"
 #include "xlsx/xlsxreader.h"
 
-#include "tests/support/dialoganswerer.h"
-#include "tests/support/filepickeranswerer.h"
+#include "tests/support/modalanswerer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -145,8 +144,10 @@ int run()
 
     double importMs = 0;
     {
-        FilePickerAnswerer picker(server.filePath(QString()), workbook);
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer picker;
+        picker.pickEveryFile(server.filePath(QString()), workbook);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         BenchTimer timer;
         const bool ok = view.importErrorCodes();
         importMs = timer.elapsedMs();
@@ -160,7 +161,8 @@ int run()
     choose(view, "cmb_Owners", QStringLiteral("LEASE_S"));
     double syncMs = 0;
     {
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         quint32 nVersion = 0;
         BenchTimer timer;
         const bool ok = view.syncFromOrvane(&view, QStringLiteral("test_marquent_s"), 1, nVersion);

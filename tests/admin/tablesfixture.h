@@ -13,7 +13,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
 
 #include <QComboBox>
@@ -132,13 +132,13 @@ protected:
     // texts they showed (a last "<unanswered>" when one was still waited for).
     QStringList clickAnswering(const char *pButton, const QList<QMessageBox::StandardButton> &answers) const
     {
-        ModalScript script;
+        ModalAnswerer script;
         for (QMessageBox::StandardButton answer : answers)
-            script.answer(answer);
+            script.thenAnswer(answer);
         click(pButton);
         QStringList texts;
         const bool bFinished = QTest::qWaitFor([&] { return script.finished(); }, 30000);
-        for (const ModalScript::Seen &seen : script.seen)
+        for (const ModalAnswerer::Box &seen : script.boxes)
             texts << seen.text;
         if (!bFinished)
             texts << QStringLiteral("<unanswered>");

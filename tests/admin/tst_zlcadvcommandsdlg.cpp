@@ -7,7 +7,7 @@
 #include "admin/zlcglobalparamsdlg.h"
 
 #include "admin/globalparamsfixture.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -72,9 +72,10 @@ private:
                 QTest::keyClick(pEditor, Qt::Key_Return);
             QTest::keyClicks(pEditor, lines.at(nLine));
         }
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btn_Run")), Qt::LeftButton);
-        return answerer.texts;
+        return answerer.texts();
     }
     QStringList viewTexts() const
     {
@@ -243,9 +244,10 @@ void tst_ZlcAdvCommandsDlg::missingViewOnOpen()
     QVERIFY(exec(QStringLiteral("DROP VIEW Units_Reports_LotParam")));
     std::unique_ptr<ZlcAdvCommandsDlg> pDialog;
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         pDialog = std::make_unique<ZlcAdvCommandsDlg>(nullptr);
-        QCOMPARE(answerer.texts, QStringList{QLatin1String(kNoView)});
+        QCOMPARE(answerer.texts(), QStringList{QLatin1String(kNoView)});
     }
     pDialog->show();
     for (int nRun = 0; nRun < 2; ++nRun)
@@ -261,12 +263,13 @@ void tst_ZlcAdvCommandsDlg::opensFromGlobalParamsShortcut()
     QApplication::setActiveWindow(&params);
     QVERIFY(QTest::qWaitForWindowActive(&params));
     QString sTitle;
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcAdvCommandsDlg", [&sTitle](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcAdvCommandsDlg", [&sTitle](QDialog *pDialog) {
         sTitle = pDialog->windowTitle();
         pDialog->reject();
     });
     QTest::keyClick(&params, Qt::Key_A, Qt::ControlModifier);
-    QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QTRY_COMPARE(answerer.dialogs.size(), 1);
     QCOMPARE(sTitle, QStringLiteral("Advanced commands"));
     QVERIFY(params.isVisible());
 }

@@ -3,7 +3,7 @@
 #include "admin/zlccustfieldchoicedlg.h"
 
 #include "support/custfieldsfixture.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -106,19 +106,19 @@ void TstZlcCustFieldChoiceDlg::refusals()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     auto pDialog = dialog(0);
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcCustFieldChoiceDlg>([&](ZlcCustFieldChoiceDlg *pDlg) {
         QTest::keyClicks(edit(pDlg, "lne_Label"), label);
         QTest::keyClicks(edit(pDlg, "lne_Value"), value);
         click(pDlg, "btn_Save");
     });
-    script.answer();
+    script.thenAnswer();
     script.then<ZlcCustFieldChoiceDlg>([](ZlcCustFieldChoiceDlg *pDlg) { pDlg->reject(); });
     QCOMPARE(pDialog->exec(), int(QDialog::Rejected));
     QVERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, message);
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, message);
     QCOMPARE(pDialog->focusWidget(), edit(pDialog.get(), focus.toLatin1().constData()));
     QVERIFY(choices().isEmpty());
 }
@@ -214,13 +214,13 @@ void TstZlcCustFieldChoiceDlg::failedStatementKeepsDialogOpen()
 {
     QVERIFY(exec(QStringLiteral("RENAME TABLE Clients_CustomData TO Clients_CustomData_away")));
     auto pDialog = dialog(0);
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcCustFieldChoiceDlg>([](ZlcCustFieldChoiceDlg *pDlg) {
         QTest::keyClicks(edit(pDlg, "lne_Label"), QStringLiteral("Spanish"));
         QTest::keyClicks(edit(pDlg, "lne_Value"), QStringLiteral("ES"));
         click(pDlg, "btn_Save");
     });
-    script.answer();
+    script.thenAnswer();
     // Back in place: the same dialog now saves, once.
     script.then<ZlcCustFieldChoiceDlg>([this](ZlcCustFieldChoiceDlg *pDlg) {
         exec(QStringLiteral("RENAME TABLE Clients_CustomData_away TO Clients_CustomData"));
@@ -228,8 +228,8 @@ void TstZlcCustFieldChoiceDlg::failedStatementKeepsDialogOpen()
     });
     QCOMPARE(pDialog->exec(), int(QDialog::Accepted));
     QVERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QVERIFY2(script.seen.first().text.contains(QLatin1String("Clients_CustomData")), qPrintable(script.seen.first().text));
+    QCOMPARE(script.boxes.size(), 1);
+    QVERIFY2(script.boxes.first().text.contains(QLatin1String("Clients_CustomData")), qPrintable(script.boxes.first().text));
     QCOMPARE(choices(), QStringList{QStringLiteral("Spanish|ES|0")});
 }
 

@@ -5,7 +5,7 @@
 
 #include "admin/zlccustfieldchoicedlg.h"
 #include "support/custfieldsfixture.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "lots/zlccustfieldsdlg.h"
 #include "core/zlccustomfield.h"
 #include "widgets/grid/grid.h"
@@ -281,14 +281,14 @@ void TstZlcCustFieldsView::widening()
     QVERIFY(exec(QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data, Clients) VALUES ('CustomFields', 1, "
                                 "'1', ?)"),
                  {before}));
-    ModalScript script;
+    ModalAnswerer script;
     for (int nOpening = 0; nOpening < 2; ++nOpening) {
         m_pView = openView();
         QCOMPARE(scalar(QStringLiteral("SELECT Clients FROM Clients_Params WHERE Name = 'CustomFields'")).toString(),
                  after);
         m_pView.reset();
     }
-    QVERIFY(script.seen.isEmpty());
+    QVERIFY(script.boxes.isEmpty());
 }
 
 // ---- the list and the editor ----------------------------------------------
@@ -491,22 +491,22 @@ void TstZlcCustFieldsView::validation()
         click("btn_EditField");
     }
     const int nFieldsBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Custom WHERE Type <> 0")).toInt();
-    ModalScript script;
+    ModalAnswerer script;
     if (!message.isEmpty())
-        script.answer();
+        script.thenAnswer();
     click("btn_Save");
     QTRY_VERIFY(script.finished());
     if (message.isEmpty()) {
-        QVERIFY(script.seen.isEmpty());
+        QVERIFY(script.boxes.isEmpty());
         QCOMPARE(m_pView->mode(), int(ZlcCustFieldsView::Viewing));
         if (edit.isEmpty())
             QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Custom WHERE Type <> 0")).toInt(),
                      nFieldsBefore + 1);
         return;
     }
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, message);
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, message);
     QVERIFY(m_pView->mode() == ZlcCustFieldsView::Adding || m_pView->mode() == ZlcCustFieldsView::Editing);
     QVERIFY2(hasFocus(child<QWidget>(focus.toLatin1().constData())),
              qPrintable(m_pView->focusWidget() ? m_pView->focusWidget()->objectName() : QStringLiteral("none")));
@@ -553,11 +553,11 @@ void TstZlcCustFieldsView::radioLimit()
         insertChoice(nRadio, QStringLiteral("R%1").arg(nChoice), QString::number(nChoice));
     m_pView = openView();
     click("btn_EditField");
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     click("btn_NewChoice");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.first().text,
+    QCOMPARE(script.boxes.first().text,
              QStringLiteral("Radio buttons are limited to a maximum of 8 options. Please use a Combobox instead."));
 
     // A combo box takes a ninth through the dialog, inside the field's transaction.
@@ -584,20 +584,20 @@ void TstZlcCustFieldsView::choiceButtonsNeedStoreIn()
     m_pView = openView();
     click("btn_NewField");
     fillField(QStringLiteral("Combobox"), QStringLiteral("Label"), QStringLiteral("CAT"), 0);
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     click("btn_NewChoice");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.first().text, QStringLiteral("Please choose a 'Store value in' destination column first."));
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Please choose a 'Store value in' destination column first."));
     QVERIFY(hasFocus(child<QComboBox>("cmb_StoreIn")));
     click("btn_Cancel");
 
     click("btn_EditField");
     child<QComboBox>("cmb_StoreIn")->setCurrentIndex(0);
-    script.answer();
+    script.thenAnswer();
     click("btn_EditChoice");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.last().text, QStringLiteral("Please choose a 'Store value in' destination column first."));
+    QCOMPARE(script.boxes.last().text, QStringLiteral("Please choose a 'Store value in' destination column first."));
     click("btn_Cancel");
 }
 
@@ -611,14 +611,14 @@ void TstZlcCustFieldsView::deleteField()
     insertField(QStringLiteral("MBX"), QStringLiteral("M"), 1, 3);
     m_pView = openView();
     fieldsView()->setFocusedRow(1);
-    ModalScript script;
-    script.answer(QMessageBox::No);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::No);
     click("btn_DelField");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.first().text, QStringLiteral("Delete this field, are you sure?"));
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Delete this field, are you sure?"));
     QCOMPARE(positions(QStringLiteral("PCX")).size(), 4);
 
-    script.answer(QMessageBox::Yes);
+    script.thenAnswer(QMessageBox::Yes);
     click("btn_DelField");
     QTRY_VERIFY(script.finished());
     QCOMPARE(positions(QStringLiteral("PCX")), (QStringList{"A:1", "C:2", "D:3"}));
@@ -702,12 +702,12 @@ void TstZlcCustFieldsView::failedSaveKeepsFieldOpen()
                                {m_sDatabase});
     QVERIFY(id.isValid());
     QVERIFY(exec(QStringLiteral("KILL CONNECTION %1").arg(id.toULongLong())));
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     click("btn_Save");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QVERIFY(!script.seen.first().text.isEmpty());
+    QCOMPARE(script.boxes.size(), 1);
+    QVERIFY(!script.boxes.first().text.isEmpty());
     QCOMPARE(m_pView->mode(), int(ZlcCustFieldsView::Adding));
     QVERIFY(child<QPushButton>("btn_Save")->isEnabled());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Custom")).toInt(), 0);
@@ -727,14 +727,14 @@ void TstZlcCustFieldsView::failedDeleteRollsBack()
     insertField(QStringLiteral("PCX"), QStringLiteral("B"), 1, 2);
     m_pView = openView();
     QVERIFY(exec(QStringLiteral("RENAME TABLE Clients_CustomData TO Clients_CustomData_away")));
-    ModalScript script;
-    script.answer(QMessageBox::Yes);
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::Yes);
+    script.thenAnswer();
     click("btn_DelField");
     QTRY_VERIFY(script.finished());
     QVERIFY(exec(QStringLiteral("RENAME TABLE Clients_CustomData_away TO Clients_CustomData")));
-    QCOMPARE(script.seen.size(), 2);
-    QVERIFY2(script.seen.last().text.contains(QLatin1String("Clients_CustomData")), qPrintable(script.seen.last().text));
+    QCOMPARE(script.boxes.size(), 2);
+    QVERIFY2(script.boxes.last().text.contains(QLatin1String("Clients_CustomData")), qPrintable(script.boxes.last().text));
     QCOMPARE(positions(QStringLiteral("PCX")), (QStringList{"A:1", "B:2"}));
 }
 
@@ -873,7 +873,7 @@ void TstZlcCustFieldsView::viewToForm()
     click("btn_NewField");
     fillField(QStringLiteral("Combobox"), QStringLiteral("Condition"), QStringLiteral("condition"), 7);
     child<QCheckBox>("cbx_Mandatory")->setChecked(true);
-    ModalScript script;
+    ModalAnswerer script;
     for (const char *pChoice : {"New", "Used"}) {
         script.then<ZlcCustFieldChoiceDlg>([pChoice](ZlcCustFieldChoiceDlg *pDlg) {
             QTest::keyClicks(pDlg->findChild<QLineEdit *>(QStringLiteral("lne_Label")), QLatin1String(pChoice));
@@ -908,15 +908,15 @@ void TstZlcCustFieldsView::viewToForm()
     script.then<ZlcCustFieldsDlg>([](ZlcCustFieldsDlg *pDlg) {
         QTest::mouseClick(pDlg->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
     });
-    script.answer();
+    script.thenAnswer();
     script.then<ZlcCustFieldsDlg>([pCombo](ZlcCustFieldsDlg *pDlg) {
         pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Used")));
         QTest::mouseClick(pDlg->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
     });
     QCOMPARE(form.exec(), int(QDialog::Accepted));
     QVERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.last().text, QStringLiteral("Custom field Condition is mandatory. Please select a value"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.last().text, QStringLiteral("Custom field Condition is mandatory. Please select a value"));
     QCOMPARE(field.category(), QStringLiteral("CONDITION"));
     QCOMPARE(field.storeIn(), 7u);
     QCOMPARE(customFieldValue(&field), QStringLiteral("USED"));

@@ -6,7 +6,7 @@
 #include "admin/zlcglobalparamsdlg.h"
 
 #include "admin/globalparamsfixture.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -69,15 +69,17 @@ private:
         auto *pButton = dialog.findChild<QPushButton *>(QStringLiteral("btn_DoubleAuditing"));
         if (!pButton || !pButton->isEnabled())
             return {QStringLiteral("(button not enabled)")};
-        DialogAnswerer answerer(answer);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(answer);
         QTest::mouseClick(pButton, Qt::LeftButton);
         if (pButtonEnabled)
             *pButtonEnabled = pButton->isEnabled();
-        if (answerer.texts.value(0).startsWith(QLatin1String(kQuestionStart)))
-            answerer.texts.removeFirst();
+        QStringList texts = answerer.texts();
+        if (texts.value(0).startsWith(QLatin1String(kQuestionStart)))
+            texts.removeFirst();
         else
-            answerer.texts.prepend(QStringLiteral("(no question)"));
-        return answerer.texts;
+            texts.prepend(QStringLiteral("(no question)"));
+        return texts;
     }
 
     QStringList m_baseline; // the three views' printed first-audit texts

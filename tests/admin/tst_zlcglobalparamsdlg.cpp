@@ -6,7 +6,7 @@
 
 #include "admin/globalparamsfixture.h"
 #include "lots/zlcclientview.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,7 +107,7 @@ private:
     }
     // Runs "on", "off", "focus:<name>", "type:<text>", "user:<name>" and
     // "save" in order, while message boxes are answered and kept.
-    void runScript(const QString &sScript, DialogAnswerer &answerer)
+    void runScript(const QString &sScript, ModalAnswerer &answerer)
     {
         Q_UNUSED(answerer)
         const QStringList steps = sScript.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -270,10 +270,11 @@ void tst_ZlcGlobalParamsDLg::parameterRules()
     focusParam(param);
     QCOMPARE(focusedParam(), param);
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         runScript(script, answerer);
-        QCOMPARE(answerer.texts, boxes);
-        for (const QString &sTitle : qAsConst(answerer.titles))
+        QCOMPARE(answerer.texts(), boxes);
+        for (const QString &sTitle : answerer.titles())
             QCOMPARE(sTitle, QStringLiteral("Stalwen Manager"));
     }
     QCOMPARE(m_pDialog->isVisible(), !accepted);
@@ -342,9 +343,10 @@ void tst_ZlcGlobalParamsDLg::modeDropDown()
     QTest::keyClick(pCombo, Qt::Key_Return);
     QTRY_VERIFY(!pView->isEditing());
 
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>("btn_Save"), Qt::LeftButton);
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(m_pDialog->result(), int(QDialog::Accepted));
     QSqlQuery query(db());
     query.prepare(QStringLiteral("SELECT Type FROM Clients_Config WHERE Name = ?"));
@@ -385,7 +387,8 @@ void tst_ZlcGlobalParamsDLg::cancelLeavesTables()
     const QStringList params = tableRows(QStringLiteral("Clients_Params"));
     const QStringList config = tableRows(QStringLiteral("Clients_Config"));
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         focusParam(QStringLiteral("RecycleBin"));
         setChecked(true);
         focusParam(QStringLiteral("MinPwdLength"));
@@ -414,9 +417,10 @@ void tst_ZlcGlobalParamsDLg::failedSaveShowsTextAndKeepsEdits()
     const int nMode = pFields->columnByName(QStringLiteral("Type"))->modelColumn();
     pFields->model()->setData(pFields->modelIndex(0, nMode), 2);
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(child<QPushButton>("btn_Save"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Field modes are frozen")});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Field modes are frozen")});
     }
     QVERIFY(m_pDialog->isVisible());
     QCOMPARE(saved.count(), 0);

@@ -5,7 +5,7 @@
 
 #include "admin/usersadminfixture.h"
 #include "core/zlcusers.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +72,7 @@ private:
     // button), answering the one message box that follows.
     Box pressOk(bool bClick = true)
     {
-        ModalScript script;
+        ModalAnswerer script;
         QList<Box> boxes;
         readBox(script, boxes);
         if (bClick)

@@ -9,8 +9,7 @@
 #include "xlsx/xlsxreader.h"
 
 #include "admin/tablesfixture.h"
-#include "support/modalscript.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -331,7 +330,7 @@ void tst_ZlcTablesView::addDefectCode()
     QFETCH(QString, untouched);
     showCodes(owner);
     const QString before = codes(untouched);
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcAddDefectCodeDlg>([](ZlcAddDefectCodeDlg *pDialog) {
         const QList<QPair<const char *, QString>> choices = {
             {"cmb_Client", "PC Vettor"}, {"cmb_Area", "Case"}, {"cmb_Type", "Scratch"}, {"cmb_Grade", "2"}};
@@ -410,16 +409,16 @@ void tst_ZlcTablesView::productTypes()
     for (const char *pColumn : {"Name", "Clients"})
         QCOMPARE(view()->isCellEditable(row, view()->columnByName(QLatin1String(pColumn))), !locked);
 
-    ModalScript script;
+    ModalAnswerer script;
     if (locked)
-        script.answer();
+        script.thenAnswer();
     click("btn_RemRow");
     QTRY_VERIFY(script.finished());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Products WHERE ID = %1").arg(id)).toInt(),
              locked ? 1 : 0);
     if (locked) {
-        QCOMPARE(script.seen.at(0).title, QStringLiteral("Stalwen manager"));
-        QCOMPARE(script.seen.at(0).text, QStringLiteral("This product type cannot be deleted."));
+        QCOMPARE(script.boxes.at(0).title, QStringLiteral("Stalwen manager"));
+        QCOMPARE(script.boxes.at(0).text, QStringLiteral("This product type cannot be deleted."));
     } else {
         QVERIFY(exec(QStringLiteral("INSERT INTO Clients_Products (ID, Name, Clients) VALUES (14, 'DOCK', 'HWX')")));
     }
@@ -452,10 +451,11 @@ void tst_ZlcTablesView::siteTables()
 QString tst_ZlcTablesView::exportTo(const QString &sPath)
 {
     QFile::remove(sPath);
-    FilePickerAnswerer picker(m_folder.path(), sPath);
+    ModalAnswerer picker;
+    picker.pickEveryFile(m_folder.path(), sPath);
     const QStringList texts = clickAnswering("btn_ExpErrCodes", {QMessageBox::Ok});
-    if (picker.caption != QLatin1String("Save Excel Workbook"))
-        return QStringLiteral("<caption %1>").arg(picker.caption);
+    if (picker.pickerCaption != QLatin1String("Save Excel Workbook"))
+        return QStringLiteral("<caption %1>").arg(picker.pickerCaption);
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -508,7 +508,8 @@ void tst_ZlcTablesView::exportWorkbook()
 
 QStringList tst_ZlcTablesView::importFrom(const QString &sPath, int nExtraBoxes)
 {
-    FilePickerAnswerer picker(m_folder.path(), sPath);
+    ModalAnswerer picker;
+    picker.pickEveryFile(m_folder.path(), sPath);
     QList<QMessageBox::StandardButton> answers = {QMessageBox::Yes};
     for (int i = 0; i < nExtraBoxes; ++i)
         answers << QMessageBox::Ok;

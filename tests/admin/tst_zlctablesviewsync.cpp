@@ -8,7 +8,7 @@
 #include "core/sqltransaction.h"
 
 #include "admin/tablesfixture.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "plugins/itad/itadfixture.h"
 
 #include <QElapsedTimer>

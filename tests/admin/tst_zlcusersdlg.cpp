@@ -7,7 +7,7 @@
 #include "admin/usersadminfixture.h"
 #include "admin/zlcemailcheck.h"
 #include "core/zlcusers.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
@@ -181,7 +181,7 @@ private:
     // Clicks Save and answers the message boxes that follow.
     QList<Box> save(int nBoxes = 1) const
     {
-        ModalScript script;
+        ModalAnswerer script;
         QList<Box> boxes;
         for (int nBox = 0; nBox < nBoxes; ++nBox)
             readBox(script, boxes);
@@ -192,7 +192,7 @@ private:
     }
     QList<Box> deleteShown(QMessageBox::StandardButton answer, int nBoxes = 1) const
     {
-        ModalScript script;
+        ModalAnswerer script;
         QList<Box> boxes;
         for (int nBox = 0; nBox < nBoxes; ++nBox)
             readBox(script, boxes, answer);

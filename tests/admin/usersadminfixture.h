@@ -4,7 +4,7 @@
 // share: the program's global object, its shared connection on this binary's
 // database filled by fillUsersAdminRows, and direct reads and writes there.
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/usersdb.h"
 #include "core/zlcglobal.h"
 
@@ -29,7 +29,7 @@ protected:
     };
 
     // The next message box of the script: kept in lBoxes, then answered.
-    static void readBox(ModalScript &script, QList<Box> &lBoxes,
+    static void readBox(ModalAnswerer &script, QList<Box> &lBoxes,
                         QMessageBox::StandardButton answer = QMessageBox::Ok)
     {
         script.then<QMessageBox>([&lBoxes, answer](QMessageBox *pBox) {

@@ -13,7 +13,7 @@
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 #include "platform/zlcsettings.h"
@@ -119,7 +119,8 @@ private slots:
     void aboutPluginsListsTheItadPlugin()
     {
         QStringList rows;
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcAboutPlgnsDlg", [&rows](QDialog *pDialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcAboutPlgnsDlg", [&rows](QDialog *pDialog) {
             auto *table = pDialog->findChild<QTableWidget *>(QStringLiteral("tbl_Plugins"));
             for (int row = 0; table && row < table->rowCount(); ++row)
                 rows << table->item(row, 0)->text() + QLatin1Char('|') + table->item(row, 3)->text();
@@ -128,7 +129,7 @@ private slots:
         QAction *about = action("act_Aboutplg");
         QVERIFY(about->isEnabled());
         QVERIFY(MainWindowFixture::clickEntry(about));
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
         QVERIFY2(rows.contains(QStringLiteral("ZLBtoITAD|ZQM -> ITAD Lots upload")), qPrintable(rows.join(QLatin1Char(','))));
     }
 
@@ -162,12 +163,13 @@ private slots:
         const QByteArray mark = "STALWEN_DEMOPROGRAM_RUN=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
         const int split = mark.indexOf('=');
         qputenv(mark.left(split).constData(), mark.mid(split + 1));
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QAction *install = action("act_InstallPlugins");
         QVERIFY(install->isEnabled());
         QCOMPARE(runUntilQuit([install]() { QVERIFY(MainWindowFixture::clickEntry(install)); }, 10000), 0);
-        QVERIFY2(!answerer.texts.contains(QStringLiteral("Unable to start the plugin installer application")),
-                 qPrintable(answerer.texts.join(QLatin1Char(','))));
+        QVERIFY2(!answerer.texts().contains(QStringLiteral("Unable to start the plugin installer application")),
+                 qPrintable(answerer.texts().join(QLatin1Char(','))));
         QList<qint64> started;
         QTRY_VERIFY_WITH_TIMEOUT(!(started = processesOf(installer, mark)).isEmpty(), 10000);
         for (qint64 id : qAsConst(started))

@@ -6,13 +6,13 @@
 // read back with outside readers.
 #include "net/internetprobe.h"
 #include "support/mainwindowfixture.h"
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 
 #include "app/zlcreportruns.h"
 #include "export/zlcexportdlg.h"
 #include "demo/demodefaults.h"
 #include "export/exportfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
@@ -89,7 +89,7 @@ private:
     QProcess m_standin;
     std::unique_ptr<QMenuBar> m_menuBar;
     std::unique_ptr<ZlcMainWindow> m_window;
-    std::unique_ptr<MessageBoxWatcher> m_boxes;
+    std::unique_ptr<ModalAnswerer> m_boxes;
 
     void openWindowAs(const QString &sUser)
     {
@@ -157,16 +157,16 @@ private:
         if (!focusLot(choice.lot))
             return QString();
         const QString file = outputFile(choice.fileName);
-        DialogDriver driver;
-        driver.on<Dialog>([choice](Dialog *dialog) {
+        ModalAnswerer driver;
+        driver.then<Dialog>([choice](Dialog *dialog) {
             auto *formats = dialog->template findChild<QComboBox *>(QStringLiteral("cmb_format"));
             formats->setCurrentIndex(formats->findText(choice.format));
             dialog->template findChild<QRadioButton *>(QLatin1String(choice.radio))->click();
             dialog->template findChild<QPushButton *>(QLatin1String(choice.button))->click();
-        });
-        driver.fileDialog(choice.saveTitle, file);
+        }, ModalAnswerer::Match::AnyWindow);
+        driver.thenPickFile(choice.saveTitle, file);
         (lotsTab()->lotsView()->*command)();
-        const bool written = QTest::qWaitFor([&]() { return driver.done() && QFileInfo(file).size() > 0; });
+        const bool written = QTest::qWaitFor([&]() { return driver.finished() && QFileInfo(file).size() > 0; });
         return written ? file : QString();
     }
 
@@ -218,7 +218,8 @@ void tst_DemoRoad::initTestCase()
 
     m_sJobs = TestEnv::cupsJobsFolder();
 
-    m_boxes = std::make_unique<MessageBoxWatcher>();
+    m_boxes = std::make_unique<ModalAnswerer>();
+    m_boxes->closeEveryBox();
     openWindowAs(QStringLiteral("admin"));
 }
 

@@ -17,7 +17,7 @@
 #include "lots/zlcrangeselectdlg.h"
 #include "lots/zlcunitsview.h"
 #include "server/zlcmonitoringview.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/gridpixels.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -212,7 +212,8 @@ void tst_GridPixels::checkedAndUncheckedDiffer()
 void tst_GridPixels::usersDialogOwnersDiffer()
 {
     QString failure = QStringLiteral("the users dialog did not open");
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcUsersDlg", [&failure](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcUsersDlg", [&failure](QDialog *pDialog) {
         GridTableView *users = gridNamed(pDialog, "grd_Users");
         GridTableView *owners = gridNamed(pDialog, "grd_Owners");
         if (users && owners && QTest::qWaitFor([&]() { return rowWith(users, QStringLiteral("UserName"), QStringLiteral("user")) >= 0; })) {
@@ -223,7 +224,7 @@ void tst_GridPixels::usersDialogOwnersDiffer()
         pDialog->reject();
     });
     QVERIFY(MainWindowFixture::clickEntry(action("act_Users")));
-    QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QTRY_COMPARE(answerer.dialogs.size(), 1);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -233,7 +234,8 @@ void tst_GridPixels::usersDialogOwnersDiffer()
 void tst_GridPixels::usersDialogFormatsDiffer()
 {
     QString failure = QStringLiteral("the users dialog did not open");
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcUsersDlg", [&failure](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcUsersDlg", [&failure](QDialog *pDialog) {
         GridTableView *users = gridNamed(pDialog, "grd_Users");
         GridTableView *formats = gridNamed(pDialog, "grd_Formats");
         const QString user = QStringLiteral("user");
@@ -256,7 +258,7 @@ void tst_GridPixels::usersDialogFormatsDiffer()
         pDialog->reject();
     });
     QVERIFY(MainWindowFixture::clickEntry(action("act_Users")));
-    QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QTRY_COMPARE(answerer.dialogs.size(), 1);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

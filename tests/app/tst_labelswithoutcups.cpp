@@ -9,7 +9,7 @@
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
 #include "lots/zlcunitsview.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/gridpixels.h"
 #include "widgets/grid/gridselection.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -95,10 +95,11 @@ private slots:
         QTRY_VERIFY(units->selection()->contains(0));
         m_pWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_pWindow));
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::keyClick(m_pWindow, Qt::Key_L, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(
-            answerer.texts,
+            answerer.texts(),
             QStringList{"No printer is available: the printing system (CUPS) is not running or has no printers"},
             30000);
     }

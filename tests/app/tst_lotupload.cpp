@@ -3,7 +3,7 @@
 
 #include "support/linktesthelpers.h"
 #include "support/mainwindowfixture.h"
-#include "support/plugindialogcloser.h"
+#include "support/plugincalls.h"
 
 #include "app/zlcpluginpart.h"
 #include "core/zlcowners.h"
@@ -106,8 +106,9 @@ private slots:
         m_pWindow = openOfflineWindow(m_pMenuBar);
         QVERIFY(openShared(m_sDatabase));
         QVERIFY(addOwners());
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(login(*m_pWindow, m_sDatabase, QStringLiteral("boss")));
         QTest::qWait(800);
         QVERIFY(lotsView());
@@ -174,18 +175,20 @@ private slots:
         QVERIFY(focusLot(lotId));
         QVERIFY(uploadButton()->isEnabled());
         forgetCalls();
-        PluginDialogCloser closer;
-        Answerer answerer;
-        answerer.boxAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
+        ModalAnswerer closer;
+        bool bWasModal = false;
+        acceptPluginDialog(closer, &bWasModal);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(yes ? QMessageBox::Yes : QMessageBox::No);
         QTest::mouseClick(uploadButton(), Qt::LeftButton);
         QStringList seen;
-        for (const Answerer::Box &box : qAsConst(answerer.boxes)) {
+        for (const ModalAnswerer::Box &box : qAsConst(answerer.boxes)) {
             QCOMPARE(box.title, QStringLiteral("Stalwen Manager"));
             seen << box.text;
         }
         QCOMPARE(seen, boxes);
         QCOMPARE(allCalls(), QStringList());
-        QCOMPARE(closer.closed, 0);
+        QCOMPARE(closer.dialogs.size(), 0);
     }
 
     void run_data()
@@ -219,14 +222,15 @@ private slots:
         QVERIFY(target);
         target->setProperty("baRequest", BlowfishCipher(kCipherKey).encrypt(QByteArrayLiteral("plain-secret")));
 
-        PluginDialogCloser closer;
-        closer.awaitAnswerOf = target;
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer closer;
+        bool bWasModal = false;
+        acceptPluginDialog(closer, &bWasModal, target);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(uploadButton(), Qt::LeftButton);
         QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(closer.closed, 1);
-        QVERIFY(closer.wasModal);
+        QCOMPARE(closer.dialogs.size(), 1);
+        QVERIFY(bWasModal);
 
         const QStringList expected = {QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("setParams ") + params,
                                       QStringLiteral("createWidget"),

@@ -11,7 +11,7 @@
 
 #include "demowindowfixture.h"
 
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "platform/zlcsettings.h"
@@ -212,7 +212,8 @@ private slots:
 // connection goes, and a second login and exit end cleanly.
 void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
 {
-    DialogAnswerer answerer(QMessageBox::Ok, "QDialog");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("QDialog");
     openWindow();
     const QList<QAbstractItemModel *> before = m_window->findChildren<QAbstractItemModel *>();
     QVERIFY(logInAs(QStringLiteral("admin")));
@@ -228,11 +229,11 @@ void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
         // The lots tab is open from the login on; every other entry adds one.
         QVERIFY2(tabBar(*m_window)->count() == tabs + (qstrcmp(name, "act_Lots") == 0 ? 0 : 1),
                  qPrintable(QLatin1String(name) + QLatin1String(": ") + tabTexts(*m_window).join(QLatin1Char(','))
-                            + QLatin1String(" / ") + answerer.texts.join(QLatin1Char(','))));
+                            + QLatin1String(" / ") + answerer.texts().join(QLatin1Char(','))));
     }
     QCOMPARE(sorted(tabTexts(*m_window)), sorted(viewTitles(*m_window)));
     QCOMPARE(tabBar(*m_window)->count(), int(sizeof(tabEntries) / sizeof(tabEntries[0])));
-    QCOMPARE(answerer.titles, QStringList());
+    QCOMPARE(answerer.titles(), QStringList());
 
     QList<QPointer<QWidget>> views;
     for (int i = 0; i < area(*m_window)->count(); ++i)
@@ -274,7 +275,8 @@ void tst_MainWindowWalk::everyTabOpensAndGoesAtLogout()
 // every entry the state the login gave it, the server console among them.
 void tst_MainWindowWalk::leavingTheBinRestoresEveryAction()
 {
-    DialogAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     openWindow();
     QVERIFY(logInAs(QStringLiteral("admin")));
     QVERIFY(waitForConsole());
@@ -338,7 +340,8 @@ void tst_MainWindowWalk::randomWalk()
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });
     };
-    DialogAnswerer answerer(QMessageBox::Yes, "QDialog", answer);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes).onEveryDialog("QDialog", answer);
 
     // Entries left out: the ones that leave the program or start another
     // one (covered by their own tests), and logout, a step of its own.

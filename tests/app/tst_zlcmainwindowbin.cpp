@@ -115,8 +115,8 @@ private slots:
         QVERIFY(openLinkedWindow());
         ZlcLotsView *lots = lotsTab()->lotsView();
         QVERIFY(LinkTestHelpers::focusLot(lots, lot));
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(lots->findChild<QPushButton *>(QStringLiteral("btn_RemLots")), Qt::LeftButton);
 
         NsvPeerPacket check;
@@ -158,8 +158,8 @@ private slots:
         QVERIFY(LinkTestHelpers::focusLot(lotsTab()->lotsView(), kUnitsLot));
         ZlcUnitsView *units = lotsTab()->unitsView();
         BinFixture::selectUnits(units, {701, 702, 703});
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(units->findChild<QPushButton *>(QStringLiteral("btn_RemUnits")), Qt::LeftButton);
 
         QStringList checks;

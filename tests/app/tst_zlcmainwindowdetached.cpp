@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 
 using namespace MainWindowFixture;
 using PeerWindowFixture::TestCase;
@@ -38,7 +38,7 @@ NsvConnectionInfo acceptedInfo()
     return info;
 }
 
-void closeAfterSave(ModalScript &script)
+void closeAfterSave(ModalAnswerer &script)
 {
     script.then<ZlcAuditSavedDlg>([](ZlcAuditSavedDlg *pDialog) {
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Close"))->click();
@@ -104,7 +104,7 @@ private slots:
     {
         ZlcDetachedDevsView *pTab = openLinkedTab();
         QVERIFY(pTab);
-        ModalScript script;
+        ModalAnswerer script;
         closeAfterSave(script);
         save(pTab);
         QTRY_VERIFY(script.finished());
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(TestDb::exec(QStringLiteral("UPDATE Clients_Params SET Data = '1' WHERE Name = 'SafeDelete'"),
                              TestDb::sharedConnection()));
         pTab->findChild<QLineEdit *>(QStringLiteral("lne_SerialNumber"))->setText(QStringLiteral("DUP-ANN"));
-        ModalScript script;
+        ModalAnswerer script;
         script.then<QMessageBox>([](QMessageBox *pBox) {
             for (QAbstractButton *pButton : pBox->buttons())
                 if (pButton->text() == QLatin1String("Overwrite the existing unit"))
@@ -141,7 +141,7 @@ private slots:
         if (answer == 0)
             closeAfterSave(script);
         else
-            script.answer();
+            script.thenAnswer();
         save(pTab);
         NsvPeerPacket check;
         QVERIFY(nextPacket(CNSVClient::CodeInUseCheck, check));
@@ -159,7 +159,7 @@ private slots:
                      QStringLiteral("DUP-ANN"));
             return;
         }
-        QCOMPARE(script.seen.last().text, QStringLiteral("Unit 8001 is currently in use and cannot be deleted."));
+        QCOMPARE(script.boxes.last().text, QStringLiteral("Unit 8001 is currently in use and cannot be deleted."));
         QCOMPARE(SaveFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID = 8001")).toInt(), 1);
         QCOMPARE(SaveFixture::scalar(QStringLiteral("SELECT Audited FROM Units WHERE UnitID = 7001")).toDateTime(),
                  QDateTime(QDate(2001, 1, 1), QTime(0, 0)));

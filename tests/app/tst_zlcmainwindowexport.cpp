@@ -5,7 +5,7 @@
 // this test's program folder.
 
 #include "support/mainwindowfixture.h"
-#include "support/plugindialogcloser.h"
+#include "support/plugincalls.h"
 
 #include "support/exportdefinitions.h"
 #include "app/zlcpluginpart.h"
@@ -162,7 +162,7 @@ private:
                           bool bOpen, kExpFileType type, bool bOnly2ndAudit, const QString &sPath,
                           QStringList *pDialogs = nullptr)
     {
-        ExportFixture::DialogDriver driver;
+        ExportFixture::ExportAnswers driver;
         driver.path = sPath;
         m_pWindow->OnExport(sFormat, usage, sParams, bZip, bOpen, type, !bOnly2ndAudit, bOnly2ndAudit);
         if (pDialogs)
@@ -468,8 +468,9 @@ private slots:
         QVERIFY(pTarget);
         pTarget->setProperty("baRequest", BlowfishCipher(kCipherKey).encrypt(QByteArrayLiteral("plain-secret")));
 
-        PluginDialogCloser closer;
-        closer.awaitAnswerOf = pTarget;
+        ModalAnswerer closer;
+        bool bWasModal = false;
+        acceptPluginDialog(closer, &bWasModal, pTarget);
         QStringList dialogs;
         const QStringList boxes = runExport(format, kUsageType(usage), QStringLiteral("501"), false, true,
                                             kExpFileType::Csv, false, m_dir.filePath(QStringLiteral("plugin.csv")),
@@ -477,8 +478,8 @@ private slots:
         QCOMPARE(boxes, QStringList());
         QCOMPARE(dialogs, QStringList());
         QCOMPARE(m_platform.opened, QStringList());
-        QCOMPARE(closer.closed, 1);
-        QVERIFY(closer.wasModal);
+        QCOMPARE(closer.dialogs.size(), 1);
+        QVERIFY(bWasModal);
         const QStringList expected = {QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("setParams ") + params,
                                       QStringLiteral("createWidget"),
                                       QStringLiteral("OnSlotParams 1 %1 Execute").arg(plugin),
@@ -527,10 +528,12 @@ private slots:
                 pEntry = pAction;
         }
         QVERIFY(pEntry);
-        PluginDialogCloser closer;
+        ModalAnswerer closer;
+        bool bWasModal = false;
+        acceptPluginDialog(closer, &bWasModal);
         pEntry->trigger();
-        QCOMPARE(closer.closed, 1);
-        QVERIFY(closer.wasModal);
+        QCOMPARE(closer.dialogs.size(), 1);
+        QVERIFY(bWasModal);
         QCOMPARE(calls(pTool), (QStringList{QStringLiteral("setDatabase %1 open").arg(TestDb::sharedConnection()), QStringLiteral("createWidget")}));
         QCOMPARE(allCalls().size(), 2);
         QTRY_VERIFY(!m_pWindow->findChild<QDialog *>(QStringLiteral("dlg_TestUpload")));

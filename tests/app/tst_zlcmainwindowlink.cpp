@@ -214,8 +214,9 @@ private slots:
         ZlcMainWindow &window = openWindow(QLatin1String(kOffline));
         ZlcGlobal *global = ZlcGlobal::instance();
         global->setObsoletePassword(true);
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("ZlcPwdDlg"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("ZlcPwdDlg", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         const NsvConnectionInfo info = acceptedInfo(capability);
         QVERIFY(linkAccepted(user, info));
 
@@ -284,13 +285,17 @@ private slots:
         global->setServiceId(QStringLiteral("KEEP-SVC"));
         global->setCipherKey(QByteArrayLiteral("keep-key"));
         QSignalSpy fetched(&window, &ZlcMainWindow::OnUploadLotUpdated);
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QStringList shown;
-        answerer.onDialog = [&shown](QDialog *dialog) {
-            shown << dialog->findChild<QLabel *>(QStringLiteral("lbl_Title"))->text()
-                  << dialog->findChild<QLabel *>(QStringLiteral("lbl_Text"))->text();
-        };
+        answerer.onEveryDialog(
+            "UNSVClient",
+            [&shown](QDialog *dialog) {
+                shown << dialog->findChild<QLabel *>(QStringLiteral("lbl_Title"))->text()
+                      << dialog->findChild<QLabel *>(QStringLiteral("lbl_Text"))->text();
+                dialog->accept();
+            },
+            ModalAnswerer::Match::AnyWindow);
 
         NsvConnectionInfo info = acceptedInfo(2);
         info.result = result;
@@ -333,8 +338,9 @@ private slots:
     void errorsShowOncePerLogin()
     {
         ZlcMainWindow &window = openWindow(QLatin1String(kOffline));
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(loginAndLink(QStringLiteral("boss")));
         m_peer->closeClient();
         QTRY_COMPARE(answerer.dialogs.size(), 1);
@@ -418,8 +424,8 @@ private slots:
         openWindow(QLatin1String(kOffline));
         QVERIFY(linkAccepted(QStringLiteral("boss"), acceptedInfo()));
         const QByteArray own = packString32(m_peer->clientAddress());
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         auto field = [](QDialog *pDialog, const char *pName) {
             return pDialog->findChild<QLineEdit *>(QLatin1String(pName));
         };
@@ -458,7 +464,7 @@ private slots:
         QCOMPARE(packet.code, quint32(CNSVClient::CodeChangeNotice));
         QCOMPARE(packet.body.toHex(), (own + packUInt32(2) + packUInt32(2) + packString32(QStringLiteral("op_1"))).toHex());
         QStringList texts;
-        for (const Answerer::Box &box : answerer.boxes)
+        for (const ModalAnswerer::Box &box : answerer.boxes)
             texts << box.text;
         QCOMPARE(texts, (QStringList{"Successfully created user: op_1", "Delete user op_1, are you sure?"}));
     }
@@ -578,8 +584,9 @@ private slots:
     void lostLinkClosesTheConsole()
     {
         ZlcMainWindow &window = openWindow(QLatin1String(kOffline));
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(linkAccepted(QStringLiteral("boss"), acceptedInfo(2)));
         QVERIFY(menuAction("act_Server")->isEnabled());
         QVERIFY(menuAction("act_Detached")->isEnabled());

@@ -4,7 +4,7 @@
 // sources, with the audit chosen through the shared connection's session.
 
 #include "support/mainwindowfixture.h"
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 
 #include "app/zlcreportruns.h"
 #include "devices/fixtures.h"
@@ -350,7 +350,8 @@ void tst_ZlcMainWindowReports::reportParameters()
     QFETCH(kUsageType, usage);
     QFETCH(QString, params);
     QFETCH(QStringList, expected);
-    MessageBoxWatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     const QString file = output(QStringLiteral("params-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
     m_pWindow->reportRuns()->OnPrintPdf(format, usage, params, file, true, false);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
@@ -400,11 +401,12 @@ void tst_ZlcMainWindowReports::failures()
     ZlcGlobal::instance()->setDoubleAuditing(true);
     if (target.endsWith(QLatin1String(".pdf")))
         target = output(target);
-    MessageBoxWatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     run(Slot(slot), format, target, false);
 
     QCOMPARE(boxes.boxes.size(), 1);
-    const MessageBoxWatcher::Box box = boxes.boxes.first();
+    const ModalAnswerer::Box box = boxes.boxes.first();
     QCOMPARE(box.title, QStringLiteral("Stalwen Manager"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     if (format == QLatin1String(kFailing)) {
@@ -446,9 +448,11 @@ void tst_ZlcMainWindowReports::printerChoice()
                                                                  : QStringLiteral("stalwen-test");
     const int before = RunSupport::jobFiles(m_sJobs, queue).size();
     const int otherBefore = RunSupport::jobFiles(m_sJobs, other).size();
-    MessageBoxWatcher boxes;
-    MainWindowFixture::Answerer dialogs;
-    dialogs.dialogAnswers.insert(QStringLiteral("QPrintDialog"), false);
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
+    ModalAnswerer dialogs;
+    dialogs.pressOnEveryBox(QMessageBox::Ok);
+    dialogs.onEveryDialog("QPrintDialog", QDialog::Rejected, ModalAnswerer::Match::AnyWindow);
     run(PrintSlot, QLatin1String(kCertificate), printer);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
     QVERIFY(dialogs.dialogs.isEmpty());
@@ -483,7 +487,8 @@ void tst_ZlcMainWindowReports::certificateFromLotsPane()
     auto *lots = m_pWindow->findChild<ZlcLotsView *>();
     QVERIFY(lots);
     const QString file = output(QStringLiteral("certificate-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
-    MessageBoxWatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     emit lots->OnPrintPdf(QLatin1String(kCertificate), kUsageType::Lots, QString::number(kLot), file, only1stAudit,
                           !only1stAudit);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
@@ -532,7 +537,8 @@ void tst_ZlcMainWindowReports::previewReRunKeepsAudit()
         window->close();
     });
     poll.start(20);
-    MessageBoxWatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     run(PreviewSlot, QLatin1String(kCertificate), QString(), false);
     poll.stop();
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
@@ -563,7 +569,8 @@ void tst_ZlcMainWindowReports::testCertificateOfLot()
     QFETCH(bool, only1stAudit);
     ZlcGlobal::instance()->setDoubleAuditing(doubleAuditing);
     const QString file = output(QStringLiteral("tests-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
-    MessageBoxWatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     run(PdfSlot, QLatin1String(kTestCertificate), file, only1stAudit);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
     const QString text = RunSupport::pdfText(file);

@@ -9,7 +9,7 @@
 #include "lots/zlcpackagesview.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "platform/zlcsettings.h"
@@ -142,7 +142,8 @@ private slots:
 
     void startupScriptsRunHalfASecondAfterLogin()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QVERIFY(exec(m_sDatabase, QStringLiteral("DROP TABLE IF EXISTS Zap_Lots")));
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
@@ -359,13 +360,14 @@ private slots:
         QSignalSpy print(view, &ZlcErasableDevsView::OnPrint);
         // Only the request is of interest here, not the run it would start.
         disconnect(view, &ZlcErasableDevsView::OnPrint, window.reportRuns(), nullptr);
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg", [](QDialog *dialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcPrintDlg", [](QDialog *dialog) {
             auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
             formats->setCurrentIndex(formats->findText(QStringLiteral("Erasures")));
             dialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
         });
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
         QCOMPARE(print.count(), 1);
         QCOMPARE(print.first().at(1).value<kUsageType>(), kUsageType::ErasableDevices);
         QCOMPARE(print.first().at(2).toString(), QStringLiteral("0"));
@@ -402,7 +404,8 @@ private slots:
     {
         QFETCH(int, build);
         QFETCH(bool, opens);
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
@@ -454,7 +457,8 @@ private slots:
         QVERIFY(pShowAudited);
         QVERIFY(pShowAudited->isEnabled());
         QString sTitle;
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcGlobalParamsDLg", [&sTitle](QDialog *pDialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcGlobalParamsDLg", [&sTitle](QDialog *pDialog) {
             sTitle = pDialog->windowTitle();
             GridTableView *pView = pDialog->findChild<Grid *>(QStringLiteral("grd_ClientsParams"))->tableView();
             for (int row = 0; row < pView->rowCount(); ++row) {
@@ -465,7 +469,7 @@ private slots:
             QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
         });
         action(menuBar, "act_Params")->trigger();
-        QCOMPARE(answerer.dialogsClosed, 1);
+        QCOMPARE(answerer.dialogs.size(), 1);
         QCOMPARE(sTitle, QStringLiteral("Global parameters"));
         QVERIFY(!pShowAudited->isEnabled());
     }
@@ -480,8 +484,10 @@ private slots:
     void forcedPasswordChange()
     {
         QFETCH(bool, accepted);
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("ZlcPwdDlg"), accepted);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("ZlcPwdDlg", accepted ? QDialog::Accepted : QDialog::Rejected,
+                               ModalAnswerer::Match::AnyWindow);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
@@ -506,8 +512,9 @@ private slots:
 
     void currentPasswordAsksNothing()
     {
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("ZlcPwdDlg"), false);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("ZlcPwdDlg", QDialog::Rejected, ModalAnswerer::Match::AnyWindow);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
@@ -572,8 +579,8 @@ private slots:
         QFETCH(bool, visible);
         QVERIFY(exec(m_sDatabase, QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data) VALUES "
                                                  "('RecycleBin', 1, '1')")));
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         window.resize(1200, 800);
@@ -593,8 +600,8 @@ private slots:
 
     void recycleBinMode()
     {
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
@@ -636,8 +643,8 @@ private slots:
 
     void recycleBinRefusedChangesNothing()
     {
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::No;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));

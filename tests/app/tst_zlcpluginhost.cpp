@@ -205,12 +205,16 @@ private slots:
         QCOMPARE(empty.result(), int(QDialog::Accepted));
 
         // The menu entry opens it modally, before login as well.
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("ZlcAboutPlgnsDlg"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         int shownRows = -1;
-        answerer.onDialog = [&shownRows](QDialog *d) {
-            shownRows = d->findChild<QTableWidget *>(QStringLiteral("tbl_Plugins"))->rowCount();
-        };
+        answerer.onEveryDialog(
+            "ZlcAboutPlgnsDlg",
+            [&shownRows](QDialog *d) {
+                shownRows = d->findChild<QTableWidget *>(QStringLiteral("tbl_Plugins"))->rowCount();
+                d->accept();
+            },
+            ModalAnswerer::Match::AnyWindow);
         action(menuBar, "act_Aboutplg")->trigger();
         QCOMPARE(answerer.dialogs, QStringList{QStringLiteral("ZlcAboutPlgnsDlg")});
         QCOMPARE(shownRows, 4);
@@ -322,8 +326,8 @@ private slots:
         ZlcPlatform::setImplementation(&platform);
         ZlcSettings::remove(QStringLiteral("TabsRestore"));
 
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::StandardButton(answer);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::StandardButton(answer));
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
@@ -357,7 +361,8 @@ private slots:
 
     void aboutBox()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         action(menuBar, "act_Aboutksm")->trigger();
@@ -375,14 +380,18 @@ private slots:
 
     void runExportOffersKind5Only()
     {
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("ZlcExportDlg"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QStringList offered;
         bool modal = false;
-        answerer.onDialog = [&](QDialog *d) {
-            offered = qobject_cast<ZlcExportDlg *>(d)->pluginFormats();
-            modal = d->isModal();
-        };
+        answerer.onEveryDialog(
+            "ZlcExportDlg",
+            [&](QDialog *d) {
+                offered = qobject_cast<ZlcExportDlg *>(d)->pluginFormats();
+                modal = d->isModal();
+                d->accept();
+            },
+            ModalAnswerer::Match::AnyWindow);
         QMenuBar menuBar;
         ZlcMainWindow window(&menuBar);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));

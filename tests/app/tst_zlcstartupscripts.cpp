@@ -1,7 +1,7 @@
 #include "core/zlcglobal.h"
 #include "app/zlcstartupscripts.h"
 
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>
@@ -103,7 +103,8 @@ private slots:
         QFETCH(bool, recycleBinRow);
         openStrippedDatabase();
         m_pGlobal->setServerCapability(capability);
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 0);
 
@@ -124,7 +125,8 @@ private slots:
         openStrippedDatabase(QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data, Clients) VALUES "
                                             "('SafeDelete', 1, '1', 'HWX'), ('RecycleBin', 0, '0', 'MBX');"));
         m_pGlobal->setServerCapability(2);
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 0);
         const QMap<QString, QString> rows = params();
@@ -141,7 +143,8 @@ private slots:
                                             "('OLD', 1, 1, '%1'), ('UPPER', 1, 1, '%2'), ('OTHER', 1, 2, '%1'), "
                                             "('LONGER', 1, 1, '%1ff');")
                                  .arg(oldRecord, oldRecord.toUpper()));
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 0);
         QCOMPARE(ownerData(QStringLiteral("OLD")), QLatin1String(kNewRecord));
@@ -157,7 +160,8 @@ private slots:
                                             "('OLD', 1, 1, '%1');").arg(QLatin1String(kOldRecord)));
         m_pGlobal->setServerCapability(2);
         {
-            MessageBoxWatcher watcher;
+            ModalAnswerer watcher;
+            watcher.closeEveryBox();
             runStartupScripts();
             QCOMPARE(watcher.boxes.size(), 0);
         }
@@ -165,7 +169,8 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("INSERT INTO Zap_Lots (LotID) VALUES (4711)")));
         const QMap<QString, QString> before = params();
 
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 0);
         QCOMPARE(params(), before); // same rows with the same IDs
@@ -181,7 +186,8 @@ private slots:
                                             "INSERT INTO Lots_Owners (Name, Common, Itad, Data) VALUES "
                                             "('OLD', 1, 1, '%1');").arg(QLatin1String(kOldRecord)));
         m_pGlobal->setServerCapability(2);
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
 
         QCOMPARE(watcher.boxes.size(), 1);
@@ -203,10 +209,11 @@ private slots:
         // Without the parameters table every check fails, and no insert is tried.
         openStrippedDatabase(QStringLiteral("DROP TABLE Clients_Params;"));
         m_pGlobal->setServerCapability(2);
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 3);
-        for (const MessageBoxWatcher::Box &box : qAsConst(watcher.boxes)) {
+        for (const ModalAnswerer::Box &box : qAsConst(watcher.boxes)) {
             QCOMPARE(box.title, QStringLiteral("Stalwen Manager"));
             QCOMPARE(box.icon, QMessageBox::Information);
             QVERIFY2(box.text.contains(QLatin1String("Clients_Params' doesn't exist")), qPrintable(box.text));
@@ -220,10 +227,11 @@ private slots:
         // The check runs, the insert cannot: a column it names is gone.
         openStrippedDatabase(QStringLiteral("ALTER TABLE Clients_Params DROP COLUMN Clients;"));
         m_pGlobal->setServerCapability(0);
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         runStartupScripts();
         QCOMPARE(watcher.boxes.size(), 2);
-        for (const MessageBoxWatcher::Box &box : qAsConst(watcher.boxes)) {
+        for (const ModalAnswerer::Box &box : qAsConst(watcher.boxes)) {
             QCOMPARE(box.title, QStringLiteral("Stalwen Manager"));
             QCOMPARE(box.icon, QMessageBox::Critical);
             QVERIFY2(box.text.contains(QLatin1String("Clients")), qPrintable(box.text));
@@ -251,7 +259,8 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, expected);
         openStrippedDatabase(QStringLiteral("INSERT INTO Clients_Params (Name, Type, Data) VALUES ('Probe', 7, '');"));
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         bool ok = false;
         QCOMPARE(::rowExists(QStringLiteral("Clients_Params"), column, value, ok), expected);
         QVERIFY(ok);

@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 #include "support/testpictures.h"
 
@@ -76,7 +76,5 @@ inline bool resetData(const QString &sName)
             " (104, 2, 'MN20240101101010123', 'MONITOR', '', '', '2024-01-01 00:00:00');"),
         sName);
 }
-
-using Answerer = ::DialogAnswerer;
 
 } // namespace DefectsFixture

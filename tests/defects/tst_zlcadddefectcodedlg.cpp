@@ -13,7 +13,7 @@
 #include "core/zlcglobal.h"
 #include "defects/zlcadddefectcodedlg.h"
 
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 
 namespace {
@@ -154,9 +154,10 @@ void tst_ZlcAddDefectCodeDlg::nextGradeAndCode()
     QCOMPARE(dialog.label("lbl_DefectCodeValue"), QStringLiteral("AB6"));
 
     dialog.describe(description);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     dialog.save();
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(dialog.pDialog->result(), int(QDialog::Accepted));
     QSqlQuery row(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(row.exec(QStringLiteral("SELECT Clients, Area, AreaName, Type, TypeName, Grade, Description "
@@ -225,10 +226,11 @@ void tst_ZlcAddDefectCodeDlg::refusedChoices()
     }
     dialog.describe(description);
     const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Errors")).toInt();
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     dialog.save();
-    QCOMPARE(answerer.titles, QStringList{"Stalwen manager"});
-    QCOMPARE(answerer.texts, QStringList{"Please select a value for all fields"});
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen manager"});
+    QCOMPARE(answerer.texts(), QStringList{"Please select a value for all fields"});
     QVERIFY(dialog.pDialog->isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Errors")).toInt(), before);
     QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).isValid());
@@ -245,11 +247,12 @@ void tst_ZlcAddDefectCodeDlg::failedInsertKeepsChoice()
     dialog.choose("cmb_Type", QStringLiteral("Cracked"));
     QVERIFY(dialog.choose("cmb_Grade", QStringLiteral("2")));
     dialog.describe(QStringLiteral("c two"));
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     dialog.save();
-    QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-    QCOMPARE(answerer.texts.size(), 1);
-    QVERIFY2(answerer.texts.first().contains(QStringLiteral("codes are frozen")), qPrintable(answerer.texts.first()));
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+    QCOMPARE(answerer.texts().size(), 1);
+    QVERIFY2(answerer.texts().first().contains(QStringLiteral("codes are frozen")), qPrintable(answerer.texts().first()));
     QVERIFY(dialog.pDialog->isVisible());
     QCOMPARE(dialog.label("lbl_DefectCodeValue"), QStringLiteral("AC2"));
     QCOMPARE(dialog.combo("cmb_Type")->currentText(), QStringLiteral("Cracked"));

@@ -229,12 +229,13 @@ void tst_ZlcEditObsCodesDlg::removedCodeWithPictures()
     click(button(pDialog.get(), "btn_RemCode"));
     QCOMPARE(texts(list(pDialog.get(), "lst_Codes")), QStringList{QStringLiteral("AX1")});
     {
-        Answerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         click(button(pDialog.get(), "btn_Save"));
-        QCOMPARE(no.texts, QStringList{QStringLiteral("There are pictures in the database linked to the code(s) that "
+        QCOMPARE(no.texts(), QStringList{QStringLiteral("There are pictures in the database linked to the code(s) that "
                                                       "have been removed. They will be deleted. Do you want to "
                                                       "proceed?")});
-        QCOMPARE(no.titles, QStringList{QStringLiteral("Stalwen Manager")});
+        QCOMPARE(no.titles(), QStringList{QStringLiteral("Stalwen Manager")});
     }
     QVERIFY(pDialog->isVisible());
     QCOMPARE(picturesState(), sBefore);
@@ -242,9 +243,10 @@ void tst_ZlcEditObsCodesDlg::removedCodeWithPictures()
              QStringLiteral("AX1 BY3"));
     QCOMPARE(texts(list(pDialog.get(), "lst_Codes")), QStringList{QStringLiteral("AX1")});
     {
-        Answerer yes(QMessageBox::Yes);
+        ModalAnswerer yes;
+        yes.pressOnEveryBox(QMessageBox::Yes);
         click(button(pDialog.get(), "btn_Save"));
-        QCOMPARE(yes.texts.size(), 1);
+        QCOMPARE(yes.texts().size(), 1);
     }
     QCOMPARE(pDialog->result(), int(QDialog::Accepted));
     QCOMPARE(scalar(QStringLiteral("SELECT ObservCodes FROM Units WHERE UnitID = 101")).toString(),
@@ -293,10 +295,11 @@ void tst_ZlcEditObsCodesDlg::refusedSaveKeepsPictureRows()
     const QString sBefore = picturesState();
     auto pDialog = open(101);
     QVERIFY(pDialog);
-    Answerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     click(button(pDialog.get(), "btn_Save"));
-    QCOMPARE(ok.titles, QStringList{QStringLiteral("Stalwen Manager")});
-    QCOMPARE(ok.texts, QStringList{QStringLiteral("Codes are frozen here")});
+    QCOMPARE(ok.titles(), QStringList{QStringLiteral("Stalwen Manager")});
+    QCOMPARE(ok.texts(), QStringList{QStringLiteral("Codes are frozen here")});
     QVERIFY(pDialog->isVisible());
     QCOMPARE(picturesState(), sBefore);
     QVERIFY(TestDb::rootExec(QStringLiteral("DROP TRIGGER refuse_codes;"), m_sSingle));
@@ -427,12 +430,13 @@ void tst_ZlcEditObsCodesDlg::removePictures()
     QVERIFY(!pDialog->thumbnail(3)->pixmap(Qt::ReturnByValue).isNull());
     const QString sRow = QStringLiteral("FROM Units_Pictures WHERE UnitID = 101 AND ObservCode = 'AX1'");
     {
-        Answerer ok(QMessageBox::Ok);
+        ModalAnswerer ok;
+        ok.pressOnEveryBox(QMessageBox::Ok);
         clickLink(label(pDialog.get(), "lbl_RemPic")); // nothing selected
         click(pDialog->thumbnail(2));                   // an empty picture
         clickLink(label(pDialog.get(), "lbl_RemPic"));
-        QTRY_COMPARE(ok.texts.size(), 2);
-        QCOMPARE(ok.texts, (QStringList{QStringLiteral("Please select a valid picture"), QStringLiteral("Please select a valid picture")}));
+        QTRY_COMPARE(ok.texts().size(), 2);
+        QCOMPARE(ok.texts(), (QStringList{QStringLiteral("Please select a valid picture"), QStringLiteral("Please select a valid picture")}));
     }
     click(pDialog->thumbnail(1));
     QVERIFY(pDialog->thumbnail(1)->isSelected());
@@ -512,19 +516,20 @@ void tst_ZlcEditObsCodesDlg::movePictures()
 
     const QStringList lTarget = target.split(QLatin1Char(' '));
     bool bChosen = false;
-    Answerer answerer(QMessageBox::Yes, "ZlcEditObsCodesDlg", [&](QDialog *pChooser) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes).onEveryDialog("ZlcEditObsCodesDlg", [&](QDialog *pChooser) {
         bChosen = pChooser->windowTitle() == QLatin1String("Choose new code")
                && chooseCode(pChooser, lTarget.value(0), lTarget.value(1), lTarget.value(2));
         click(button(pChooser, "btn_Save"));
     });
     click(button(pDialog.get(), "btn_MovePics"));
-    QCOMPARE(answerer.dialogsClosed, addFirst ? 0 : 1);
+    QCOMPARE(answerer.dialogs.size(), addFirst ? 0 : 1);
     QCOMPARE(bChosen, !addFirst);
     if (message.isEmpty()) {
-        QCOMPARE(answerer.texts.size(), 1); // the question
-        QVERIFY(answerer.texts.first().startsWith(QStringLiteral("The code will be changed from AX1 to ")));
+        QCOMPARE(answerer.texts().size(), 1); // the question
+        QVERIFY(answerer.texts().first().startsWith(QStringLiteral("The code will be changed from AX1 to ")));
     } else {
-        QCOMPARE(answerer.texts.last(), message);
+        QCOMPARE(answerer.texts().last(), message);
     }
     QCOMPARE(scalar(QStringLiteral("SELECT ObservCodes FROM Units WHERE UnitID = 101")).toString(), codes);
     QCOMPARE(texts(list(pDialog.get(), "lst_Codes")), listed);
@@ -549,12 +554,13 @@ void tst_ZlcEditObsCodesDlg::chooserNeedsExactlyOneCode()
     QVERIFY(!chooser.findChild<QFrame *>(QStringLiteral("frm_Photos"))->isVisible());
     QVERIFY(texts(list(&chooser, "lst_Codes")).isEmpty());
     {
-        Answerer ok(QMessageBox::Ok);
+        ModalAnswerer ok;
+        ok.pressOnEveryBox(QMessageBox::Ok);
         click(button(&chooser, "btn_Save"));
         QVERIFY(chooseCode(&chooser, QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("1")));
         QVERIFY(clickEntry(list(&chooser, "lst_Desc"), QStringLiteral("2 - ")));
         click(button(&chooser, "btn_Save"));
-        QTRY_COMPARE(ok.texts, (QStringList{QStringLiteral("Please choose exactly one code"), QStringLiteral("Please choose exactly one code")}));
+        QTRY_COMPARE(ok.texts(), (QStringList{QStringLiteral("Please choose exactly one code"), QStringLiteral("Please choose exactly one code")}));
     }
     QVERIFY(chooser.isVisible());
     QVERIFY(clickEntry(list(&chooser, "lst_Codes"), QStringLiteral("AX1")));

@@ -246,10 +246,11 @@ void tst_ZlcObsCodesDetachedDlg::noDefectsDeletesSelectedCodeRow()
     QCOMPARE(scalar(QStringLiteral("SELECT GROUP_CONCAT(ObservCode) FROM Units_Pictures")).toString(),
              QStringLiteral("GENQ1"));
 
-    Answerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     click(button(pDialog.get(), "btn_Save"));
     QCOMPARE(pDialog->result(), int(QDialog::Accepted));
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Pictures")).toInt(), 0);
     QCOMPARE(pDialog->codes(), QString());
     QVERIFY(pDialog->noObservations());
@@ -287,10 +288,11 @@ void tst_ZlcObsCodesDetachedDlg::saveWithRemovedCode()
     click(button(pDialog.get(), "btn_RemCode"));
     QCOMPARE(texts(list(pDialog.get(), "lst_Codes")), QStringList{"DZ1"});
 
-    Answerer answerer(agree ? QMessageBox::Yes : QMessageBox::No);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(agree ? QMessageBox::Yes : QMessageBox::No);
     click(button(pDialog.get(), "btn_Save"));
-    QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+    QCOMPARE(answerer.texts(),
              QStringList{"There are pictures in the database linked to the code(s) that have been removed. They will "
                          "be deleted. Do you want to proceed?"});
     if (!agree) {

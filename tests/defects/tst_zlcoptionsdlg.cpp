@@ -1,9 +1,8 @@
 #include "defects/zlcoptionsdlg.h"
 
 #include "core/zlcglobal.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
-#include "support/filepickeranswerer.h"
 #include "support/namedchild.h"
 #include "support/testenv.h"
 #include "platform/zlcsettings.h"
@@ -150,13 +149,13 @@ void tst_ZlcOptionsDlg::okWithoutEditorStoresNothing()
     editor->clear();
     namedChild<QLineEdit>(dialog.get(), "lne_CompanyName")->setText(QStringLiteral("Kept back"));
     namedChild<QPushButton>(dialog.get(), "btn_Ok")->setFocus();
-    ModalScript script;
-    script.answer(QMessageBox::Ok);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Ok"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.at(0).title, QString("Stalwen Manager"));
-    QCOMPARE(script.seen.at(0).text, QString("Default Picture Editor is not set !"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.at(0).title, QString("Stalwen Manager"));
+    QCOMPARE(script.boxes.at(0).text, QString("Default Picture Editor is not set !"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(editor));
     for (const char *key : kKeys)
@@ -307,11 +306,12 @@ void tst_ZlcOptionsDlg::pickersStoreAtOnce()
         QVERIFY(out.open(QIODevice::WriteOnly));
     }
     auto dialog = shown();
-    FilePickerAnswerer picker(folder, target);
+    ModalAnswerer picker;
+    picker.pickEveryFile(folder, target);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
-    QCOMPARE(picker.caption, caption);
+    QCOMPARE(picker.pickerCaption, caption);
     if (!filter.isEmpty())
-        QCOMPARE(picker.filters.value(0), filter);
+        QCOMPARE(picker.pickerFilters.value(0), filter);
     QCOMPARE(namedChild<QLineEdit>(dialog.get(), edit.toLatin1().constData())->text(), target);
     QCOMPARE(ZlcSettings::value(key).toString(), target);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Cancel"), Qt::LeftButton);

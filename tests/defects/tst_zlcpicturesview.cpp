@@ -25,8 +25,7 @@
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxqlabel.h"
 
-#include "support/modalscript.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/editorstandin.h"
 #include "support/namedchild.h"
 #include "support/testdb.h"
@@ -347,9 +346,10 @@ void tst_ZlcPicturesView::exportPictures()
     QTemporaryDir folder;
     Tab tab;
     QVERIFY(tab.focus(entry));
-    FilePickerAnswerer picker(folder.path(), folder.path());
+    ModalAnswerer picker;
+    picker.pickEveryFile(folder.path(), folder.path());
     tab.click("btn_ExportPictures");
-    QCOMPARE(picker.caption, QStringLiteral("Select Pictures Export Folder"));
+    QCOMPARE(picker.pickerCaption, QStringLiteral("Select Pictures Export Folder"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), files);
     if (entry == 12) {
         QCOMPARE(fileBytes(folder.filePath(QStringLiteral("12a.jpg"))), red());
@@ -369,13 +369,13 @@ void tst_ZlcPicturesView::exportWithoutEntry()
     tab.clickBox("chk_Edited");
     tab.clickBox("chk_Unedited");
     QTRY_COMPARE(tab.pTab->currentId(), 0u);
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     tab.pTab->OnExportPictures();
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, QStringLiteral("No pictures selected"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, QStringLiteral("No pictures selected"));
 }
 
 void tst_ZlcPicturesView::clearSlot_data()
@@ -392,13 +392,13 @@ void tst_ZlcPicturesView::clearSlot()
     QVERIFY(tab.focus(12));
     QCOMPARE(tab.pTab->heldBytes(3), blue());
     tab.selectSlot(3);
-    ModalScript script;
-    script.answer(QMessageBox::StandardButton(answer));
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::StandardButton(answer));
     tab.click("btn_RemPicture");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Warning"));
-    QCOMPARE(script.seen.first().text, QStringLiteral("If you delete this picture it will no longer be available for any "
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Warning"));
+    QCOMPARE(script.boxes.first().text, QStringLiteral("If you delete this picture it will no longer be available for any "
                                                       "unit in your database. Are you sure?"));
     const bool bCleared = answer == QMessageBox::Yes;
     QCOMPARE(scalar(QStringLiteral("SELECT P3Data IS NULL FROM Clients_Pictures WHERE ID = 12")).toInt(),
@@ -434,9 +434,10 @@ void tst_ZlcPicturesView::importPicture()
     QVERIFY(tab.focus(13));
     const QString sBefore = scalar(QStringLiteral("SELECT P1Data FROM Clients_Pictures WHERE ID = 13")).toString();
     tab.selectSlot(1);
-    FilePickerAnswerer picker(folder.path(), sFile);
+    ModalAnswerer picker;
+    picker.pickEveryFile(folder.path(), sFile);
     tab.click("btn_ImpPicture");
-    QCOMPARE(picker.caption, QStringLiteral("Images"));
+    QCOMPARE(picker.pickerCaption, QStringLiteral("Images"));
     const QString sAfter = scalar(QStringLiteral("SELECT P1Data FROM Clients_Pictures WHERE ID = 13")).toString();
     if (!picture) {
         QCOMPARE(sAfter, sBefore);

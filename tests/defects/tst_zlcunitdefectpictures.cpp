@@ -264,11 +264,12 @@ void tst_ZlcUnitDefectPictures::editMessages()
     auto pDialog = open();
     QVERIFY(pDialog);
     click(pDialog->thumbnail(slot));
-    Answerer answerer(QMessageBox::Ok, "ZlcOptionsDlg");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcOptionsDlg");
     pDialog->OnEdit();
-    QCOMPARE(answerer.texts, QStringList{message});
-    QCOMPARE(answerer.titles, QStringList{QStringLiteral("Stalwen Manager")});
-    QCOMPARE(answerer.dialogsClosed, optionsDialogs);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Stalwen Manager")});
+    QCOMPARE(answerer.dialogs.size(), optionsDialogs);
     QVERIFY(pDialog->editCycle()->tempFile(slot).isEmpty());
 }
 

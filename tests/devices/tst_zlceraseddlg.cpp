@@ -20,6 +20,7 @@
 #include "devices/zlceraseddlg.h"
 #include "devices/zlctaggedrecord.h"
 #include "fixtures.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 #include "platform/zlcsettings.h"
 
@@ -38,44 +39,6 @@ const QString kNoSerialRun = QStringLiteral(
     "Please sign them individually once this dialog has closed");
 const QStringList kTail = {"bench test", "", "2024-05-06 07:08:09", "TM", "TS", "", "", "tester"};
 const QStringList kTestFields = {"WEBCAM", "TM", "TS", "Pass", "2024-05-06 07:08:09", "bench test", "tester"};
-
-// Closes every message box that opens and keeps what it showed.
-class BoxCatcher : public QObject
-{
-public:
-    struct Box
-    {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-    };
-    QList<Box> boxes;
-
-    BoxCatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const QWidgetList widgets = QApplication::topLevelWidgets();
-            for (QWidget *widget : widgets) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                if (box && box->isVisible()) {
-                    boxes << Box{box->windowTitle(), box->text(), box->icon()};
-                    box->done(QMessageBox::Ok);
-                }
-            }
-        });
-        m_timer.start(5);
-    }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const Box &box : boxes)
-            list << box.text;
-        return list;
-    }
-
-private:
-    QTimer m_timer;
-};
 
 struct Row
 {
@@ -172,7 +135,7 @@ private:
                       const QString &info2 = QStringLiteral("SMART: OK"), const QString &speed = QStringLiteral("7200"));
     void signIn(ZlcErasedDlg &dlg, const QString &user, const QString &password);
     // Signs the devices through the dialog; the boxes shown are kept.
-    bool sign(const QList<quint32> &ids, const QString &mode, BoxCatcher &boxes, const QString &product = QString(),
+    bool sign(const QList<quint32> &ids, const QString &mode, ModalAnswerer &boxes, const QString &product = QString(),
               const QString &method = QString());
 
     ZlcGlobal *m_pGlobal = nullptr;
@@ -258,7 +221,7 @@ void TstZlcErasedDlg::signIn(ZlcErasedDlg &dlg, const QString &user, const QStri
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-bool TstZlcErasedDlg::sign(const QList<quint32> &ids, const QString &mode, BoxCatcher & /* alive while signing */,
+bool TstZlcErasedDlg::sign(const QList<quint32> &ids, const QString &mode, ModalAnswerer & /* alive while signing */,
                            const QString &product, const QString &method)
 {
     ZlcErasedDlg dlg(nullptr, ids);
@@ -351,7 +314,8 @@ void TstZlcErasedDlg::signAndReadBack()
 
     const ZlcTestInfo testBefore = readTest(type, data, false, 0);
     const quint32 id = addDevice(addUnit("HS"), type, data);
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign({id}, mode, boxes));
     QCOMPARE(boxes.texts(), QStringList());
 
@@ -407,7 +371,8 @@ void TstZlcErasedDlg::envelopeKeys()
 
     const quint32 id = before.isEmpty() ? addDevice(addUnit("HS"), 0, QByteArray())
                                         : addDevice(addUnit("HS"), 9, envelopeText(before));
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign({id}, "rbt_Destroyed", boxes));
 
     const QJsonObject after = envelopeOf(readRow(id));
@@ -468,7 +433,8 @@ void TstZlcErasedDlg::wipeFields()
     QFETCH(bool, solid);
 
     const quint32 id = addDevice(addUnit("HS"), 0, QByteArray(), "M1", "SER-9", info1, info2, speed);
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign({id}, mode, boxes, product, method));
     const Row row = readRow(id);
     const QJsonObject wipe = envelopeOf(row).value("wipe").toObject();
@@ -488,7 +454,8 @@ void TstZlcErasedDlg::wipeFields()
 void TstZlcErasedDlg::signingsGetNewIds()
 {
     const quint32 id = addDevice(addUnit("HS"), 0, QByteArray());
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign({id}, "rbt_Destroyed", boxes));
     const QString first = envelopeOf(readRow(id)).value("wipe").toObject().value("fwrWUUID").toString();
     QTest::qWait(1100);
@@ -507,7 +474,8 @@ void TstZlcErasedDlg::failedStoreRollsBack()
         "IF NEW.Type <> OLD.Type THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Type change refused'; END IF//\n"
         "DELIMITER ;\n"),
         m_sDatabase));
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     const bool accepted = sign({id}, "rbt_Destroyed", boxes);
     TestDb::rootExec(QStringLiteral("DROP TRIGGER no_type_change;"), m_sDatabase);
 
@@ -572,7 +540,8 @@ void TstZlcErasedDlg::typedModel()
 
     signIn(dlg, "bob", "bob-pw");
     clickRadio(dlg.findChild<QRadioButton *>("rbt_Destroyed"));
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QTest::mouseClick(dlg.findChild<QPushButton *>("btn_Ok"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList{"Please enter a device model name."});
     QVERIFY(dlg.isVisible());
@@ -591,7 +560,8 @@ void TstZlcErasedDlg::deviceWithoutSerialSkipped()
     const quint32 unit = addUnit(QString());
     const QList<quint32> ids = {addDevice(unit, 0, QByteArray(), "M1", "A1"), addDevice(unit, 0, QByteArray(), "M1", ""),
                                 addDevice(unit, 0, QByteArray(), "M1", "A3")};
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign(ids, "rbt_Destroyed", boxes));
     QCOMPARE(boxes.texts(), QStringList{kNoSerialRun});
     QCOMPARE(readRow(ids.at(0)).erased, 6);
@@ -619,7 +589,8 @@ void TstZlcErasedDlg::cancelStopsRun()
         }
     });
     canceller.start(0);
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QTest::mouseClick(dlg.findChild<QPushButton *>("btn_Ok"), Qt::LeftButton);
     canceller.stop();
 
@@ -674,11 +645,12 @@ void TstZlcErasedDlg::unusablePayload()
     dlg.show();
     signIn(dlg, "bob", "bob-pw");
     clickRadio(dlg.findChild<QRadioButton *>("rbt_Destroyed"));
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QTest::mouseClick(dlg.findChild<QPushButton *>("btn_Ok"), Qt::LeftButton);
 
     QCOMPARE(boxes.texts(), messages);
-    for (const BoxCatcher::Box &box : qAsConst(boxes.boxes))
+    for (const ModalAnswerer::Box &box : qAsConst(boxes.boxes))
         QCOMPARE(box.title, kTitle);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -693,7 +665,8 @@ void TstZlcErasedDlg::unusableInRunShownOnce()
     const quint32 unit = addUnit("HS");
     const QList<quint32> ids = {addDevice(unit, 8, packedPart("x")), addDevice(unit, 0, QByteArray()),
                                 addDevice(unit, 5, QByteArray("deadbeef"))};
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign(ids, "rbt_Destroyed", boxes));
     QCOMPARE(boxes.texts(), QStringList{kUnusableRun});
     QCOMPARE(readRow(ids.at(0)).erased, 0);
@@ -758,7 +731,8 @@ void TstZlcErasedDlg::savedListsAndLast()
     ZlcSettings::setValue("ExtErsMethods/List", "X");
     ZlcSettings::setValue("ExtErsProducts/Last", "old");
     ZlcSettings::setValue("ExtErsMethods/Last", "old");
-    BoxCatcher boxes;
+    ModalAnswerer boxes;
+    boxes.closeEveryBox();
     QVERIFY(sign({addDevice(addUnit("HS"), 0, QByteArray())}, mode, boxes, product, method));
     const QStringList actual = {ZlcSettings::value("ExtErsProducts/List").toString(),
                                 ZlcSettings::value("ExtErsProducts/Last").toString(),

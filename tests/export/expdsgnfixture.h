@@ -1,19 +1,15 @@
 #pragma once
 
 // What the export designer tests share: stored formats made with the
-// record's own packers, a recorder that answers every message box, and the
-// designer's widgets and grids found by their names and clicked where
-// their cells are.
+// record's own packers, and the designer's widgets and grids found by
+// their names and clicked where their cells are.
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTimer>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
@@ -91,56 +87,6 @@ inline QString storedDefinition(const QSqlDatabase &db, uint nId)
         return QString();
     return unpackExportFormatData(QByteArray::fromHex(q.value(0).toByteArray()));
 }
-
-// Answers every message box that opens while it lives with the chosen
-// button (Ok, or the first one it has) and keeps what it showed.
-class BoxRecorder : public QObject
-{
-public:
-    struct Box {
-        QString title;
-        QString text;
-        QString informativeText;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButton defaultButton;
-    };
-
-    BoxRecorder()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxRecorder::answer);
-        m_timer.start(10);
-    }
-
-    QMessageBox::StandardButton button = QMessageBox::Ok;
-    QList<Box> boxes;
-
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const Box &box : boxes)
-            result << box.text;
-        return result;
-    }
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-            if (!pBox || !pBox->isVisible() || pBox->property("answered").toBool())
-                continue;
-            pBox->setProperty("answered", true);
-            QAbstractButton *pDefault = pBox->defaultButton();
-            boxes.append({pBox->windowTitle(), pBox->text(), pBox->informativeText(), pBox->icon(),
-                          pDefault ? pBox->standardButton(pDefault) : QMessageBox::NoButton});
-            QAbstractButton *pButton = pBox->button(button);
-            (pButton ? pButton : pBox->buttons().value(0))->click();
-        }
-    }
-
-    QTimer m_timer;
-};
 
 inline Grid *grid(QWidget *pDialog, const char *pName)
 {

@@ -2,9 +2,9 @@
 
 // What the export writer tests share: a database with one lot of an owner
 // that has its own defect codes, a PC with two tested and erased disks and
-// a defect picture, a detached device, a package over three units; a
-// driver that answers the save-file dialog and the message boxes; and the
-// outside reader of workbooks.
+// a defect picture, a detached device, a package over three units; the
+// answers to the save-file dialog and the message boxes; and the outside
+// reader of workbooks.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,9 +15,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTimer>
 
 #include "devices/fixtures.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 
 namespace ExportFixture {
@@ -73,15 +73,30 @@ inline bool fillDatabase(const QString &sName)
     return TestDb::rootExec(sql, sName);
 }
 
-// Answers the save-file dialog with a path (cancels it for an empty one)
-// and message boxes with a button, keeping what it saw.
-class DialogDriver : public QObject
-{
-public:
-    DialogDriver()
+// Answers the save-file dialog with path (cancels it for an empty one) and
+// every message box with button, keeping what they showed; the fields are
+// read when a window opens, so a test may set them after construction.
+struct ExportAnswers {
+    ExportAnswers()
     {
-        connect(&m_timer, &QTimer::timeout, this, &DialogDriver::answer);
-        m_timer.start(10);
+        answerer.onEvery<QMessageBox>([this](QMessageBox *pBox) {
+            boxes << pBox->windowTitle() + "|" + pBox->text();
+            QAbstractButton *pButton = pBox->button(button);
+            (pButton ? pButton : pBox->buttons().value(0))->click();
+        });
+        answerer.onEvery<QFileDialog>([this](QFileDialog *pDialog) {
+            auto *pEdit = pDialog->findChild<QLineEdit *>("fileNameEdit");
+            dialogs << pDialog->windowTitle() + "|" + pDialog->nameFilters().join(";") + "|"
+                           + (pEdit ? pEdit->text() : QString());
+            if (path.isEmpty() || !pEdit) {
+                pDialog->reject();
+                return;
+            }
+            pEdit->setText(path);
+            QMetaObject::invokeMethod(pDialog, "accept");
+            if (!removeAfterAccept.isEmpty())
+                QDir(removeAfterAccept).removeRecursively();
+        });
     }
 
     QString path;                       // typed into the save dialog
@@ -89,35 +104,7 @@ public:
     QMessageBox::StandardButton button = QMessageBox::Ok;
     QStringList dialogs;                // "caption|filter|proposal"
     QStringList boxes;                  // "title|text"
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            if (!pWidget->isVisible())
-                continue;
-            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget)) {
-                boxes << pBox->windowTitle() + "|" + pBox->text();
-                QAbstractButton *pButton = pBox->button(button);
-                (pButton ? pButton : pBox->buttons().value(0))->click();
-            } else if (auto *pDialog = qobject_cast<QFileDialog *>(pWidget)) {
-                auto *pEdit = pDialog->findChild<QLineEdit *>("fileNameEdit");
-                dialogs << pDialog->windowTitle() + "|" + pDialog->nameFilters().join(";") + "|"
-                               + (pEdit ? pEdit->text() : QString());
-                if (path.isEmpty() || !pEdit) {
-                    pDialog->reject();
-                    continue;
-                }
-                pEdit->setText(path);
-                QMetaObject::invokeMethod(pDialog, "accept");
-                if (!removeAfterAccept.isEmpty())
-                    QDir(removeAfterAccept).removeRecursively();
-            }
-        }
-    }
-
-    QTimer m_timer;
+    ModalAnswerer answerer;
 };
 
 // Every cell of the active sheet as openpyxl reads it: "A1" -> [value, type],

@@ -12,6 +12,7 @@
 
 #include "export/csvfilewriter.h"
 #include "export/excelxmlwriter.h"
+#include "support/modalanswerer.h"
 #include "support/testenv.h"
 
 namespace {
@@ -132,13 +133,10 @@ void tst_ExcelXmlWriter::manyColumnsWithoutHeader()
 void tst_ExcelXmlWriter::unwritablePath()
 {
     QString sSeen;
-    QTimer::singleShot(50, [&sSeen] {
-        for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget)) {
-                sSeen = pBox->windowTitle() + "|" + pBox->text();
-                pBox->accept();
-            }
-        }
+    ModalAnswerer answerer;
+    answerer.onEvery<QMessageBox>([&sSeen](QMessageBox *pBox) {
+        sSeen = pBox->windowTitle() + "|" + pBox->text();
+        pBox->accept();
     });
     const QString sPath = TestEnv::outputPath("no-such-folder/x.xml");
     ExcelXmlWriter writer;

@@ -10,7 +10,7 @@
 
 #include "export/zlceditsqlquerydlg.h"
 
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
 
 class tst_ZlcEditSqlQueryDlg : public QObject, private SharedDbFixture
@@ -44,10 +44,10 @@ private:
         }
         return rows;
     }
-    static QStringList texts(const MessageBoxWatcher &boxes)
+    static QStringList texts(const ModalAnswerer &boxes)
     {
         QStringList result;
-        for (const MessageBoxWatcher::Box &box : boxes.boxes)
+        for (const ModalAnswerer::Box &box : boxes.boxes)
             result << box.title + QStringLiteral(": ") + box.text;
         return result;
     }
@@ -136,7 +136,8 @@ private slots:
         ZlcEditSqlQueryDlg dialog(nullptr, query);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        MessageBoxWatcher boxes;
+        ModalAnswerer boxes;
+        boxes.closeEveryBox();
         click(dialog, "btn_test_query");
         QCOMPARE(texts(boxes), QStringList());
         QCOMPARE(shown(dialog), rows);
@@ -184,7 +185,8 @@ private slots:
         ZlcEditSqlQueryDlg dialog(nullptr, sQuery);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        MessageBoxWatcher boxes;
+        ModalAnswerer boxes;
+        boxes.closeEveryBox();
         click(dialog, "btn_test_query");
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes.first().title, QStringLiteral("Stalwen Manager"));
@@ -220,7 +222,8 @@ private slots:
         ZlcEditSqlQueryDlg dialog(nullptr, query);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        MessageBoxWatcher boxes;
+        ModalAnswerer boxes;
+        boxes.closeEveryBox();
         click(dialog, "btn_test_query");
         QCOMPARE(texts(boxes), QStringList{QStringLiteral("Stalwen Manager: ") + message});
         QCOMPARE(table(dialog)->model()->columnCount(), 0);

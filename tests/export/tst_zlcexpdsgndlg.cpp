@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
 #include "export/expdsgnfixture.h"
 #include "export/zlceditsqlquerydlg.h"
@@ -62,8 +62,8 @@ private:
     QStringList copyFirstFormat(ZlcExpDsgnDlg &dialog)
     {
         open(dialog);
-        BoxRecorder boxes;
-        boxes.button = QMessageBox::Yes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         clickRow(grid(&dialog, "grd_Formats"), 0);
         if (!QTest::qWaitFor([&dialog] { return dialog.mode() == 1; }))
             return {QStringLiteral("no format shown")};
@@ -141,7 +141,7 @@ private:
     // Opens the SQL editor, types the statement and confirms it.
     static void editQuery(ZlcExpDsgnDlg &dialog, const QString &sQuery)
     {
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlcEditSqlQueryDlg>([sQuery](ZlcEditSqlQueryDlg *pEditor) {
             pEditor->findChild<QPlainTextEdit *>(QStringLiteral("edt_SqlQuery"))->setPlainText(sQuery);
             pEditor->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
@@ -162,7 +162,7 @@ private:
     // Runs the erasure picker with the boxes ticked in the given order.
     static void insertErasure(ZlcExpDsgnDlg &dialog, const QStringList &lBoxes, int nDisks)
     {
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlcExpErsSelDlg>([lBoxes, nDisks](ZlcExpErsSelDlg *pPicker) {
             for (const QString &sBox : lBoxes)
                 pPicker->findChild<QCheckBox *>(sBox)->setChecked(true);
@@ -184,7 +184,7 @@ private:
     }
 
     // Answers the next file dialog with a path.
-    static void answerFileDialog(ModalScript &script, const QString &sPath, QString *pTitle = nullptr)
+    static void answerFileDialog(ModalAnswerer &script, const QString &sPath, QString *pTitle = nullptr)
     {
         script.then<QFileDialog>([sPath, pTitle](QFileDialog *pDialog) {
             if (pTitle)
@@ -239,7 +239,8 @@ private slots:
         QVERIFY(store(QStringLiteral("Zeta"), QLatin1String(kFixtureQuery), {{QStringLiteral("UnitID")}}));
         QVERIFY(store(QStringLiteral("Alpha"), QLatin1String(kFixtureQuery), {{QStringLiteral("SerialNumber")}}));
         QVERIFY(insertFormat(900, QStringLiteral("A report"), 1, QStringLiteral("000000000000000100000000")));
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Export designer"));
@@ -340,7 +341,8 @@ private slots:
         QFETCH(QList<Column>, columns);
         QFETCH(QStringList, availableFields);
         QVERIFY(store(QStringLiteral("Found"), sql, columns));
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
         clickRow(grid(&dialog, "grd_Formats"), 0);
@@ -354,7 +356,8 @@ private slots:
     {
         QVERIFY(store(QStringLiteral("Broken"), QStringLiteral("SELECT Nothing FROM NoSuchTable"),
                       {{QStringLiteral("UnitID")}}));
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
         clickRow(grid(&dialog, "grd_Formats"), 0);
@@ -386,7 +389,8 @@ private slots:
     void addClearsTheFormAndSaveInserts()
     {
         QVERIFY(store(QStringLiteral("Existing"), QLatin1String(kFixtureQuery), {{QStringLiteral("UnitID")}}));
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
         dialog.activateWindow();
@@ -444,7 +448,8 @@ private slots:
         QVERIFY(TestDb::rootExec(QStringLiteral("CREATE TRIGGER refuse_format BEFORE INSERT ON Clients_Formats FOR "
                                                 "EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'formats are frozen'"),
                                  db().databaseName()));
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
         click(&dialog, "btn_AddFrmt");
@@ -526,7 +531,8 @@ private slots:
         QVERIFY(nId);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         // Showing it may already say that the trial run failed.
         const int nShown = boxes.boxes.size();
@@ -552,7 +558,8 @@ private slots:
         const uint nGamma = store(QStringLiteral("Gamma"), QLatin1String(kFixtureQuery), {{QStringLiteral("UnitID")}});
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 1);
         QCOMPARE(nameEdit(&dialog)->text(), QStringLiteral("Gamma"));
         child<QCheckBox>(&dialog, "chk_CompanyLogo")->setChecked(true);
@@ -578,7 +585,8 @@ private slots:
         const uint nId = store(QStringLiteral("Doomed"), QLatin1String(kFixtureQuery), {{QStringLiteral("UnitID")}});
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         nameEdit(&dialog)->setText(QStringLiteral("Doomed edited"));
         // Another station deletes the row meanwhile.
@@ -650,8 +658,8 @@ private slots:
         QVERIFY(store(QStringLiteral("Drop"), QLatin1String(kFixtureQuery), {{QStringLiteral("UnitID")}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
-        boxes.button = QMessageBox::Yes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         clickRow(grid(&dialog, "grd_Formats"), 0);
         QTRY_COMPARE(nameEdit(&dialog)->text(), QStringLiteral("Drop"));
         click(&dialog, "btn_RemFrmt");
@@ -663,11 +671,11 @@ private slots:
         QCOMPARE(nameEdit(&dialog)->text(), QStringLiteral("Keep"));
 
         // No keeps it.
-        boxes.button = QMessageBox::No;
+        boxes.boxButton = QMessageBox::No;
         click(&dialog, "btn_RemFrmt");
         QCOMPARE(rowTexts(formats(&dialog), 1), QStringList{"Keep"});
 
-        boxes.button = QMessageBox::Yes;
+        boxes.boxButton = QMessageBox::Yes;
         click(&dialog, "btn_RemFrmt");
         QCOMPARE(boxes.texts().last(), QStringLiteral("Format deleted."));
         QCOMPARE(formats(&dialog)->rowCount(), 0);
@@ -688,11 +696,12 @@ private slots:
         QVERIFY(storeFormat(db(), QStringLiteral("Filed"), kUsageType::Lots, sStored));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         nameEdit(&dialog)->setText(QStringLiteral("Unsaved edit"));
         const QString sPath = m_dir.filePath(QStringLiteral("exported.xml"));
-        ModalScript script;
+        ModalAnswerer script;
         QString sTitle;
         answerFileDialog(script, sPath, &sTitle);
         QTest::keyClick(&dialog, Qt::Key_E, Qt::ControlModifier);
@@ -716,10 +725,11 @@ private slots:
         const QString sPath = writeFile(QStringLiteral("import.xml"), sImported);
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         clickRow(grid(&dialog, "grd_Formats"), 0);
         QTRY_COMPARE(dialog.mode(), 1);
-        ModalScript script;
+        ModalAnswerer script;
         QString sTitle;
         answerFileDialog(script, sPath, &sTitle);
         QTest::keyClick(&dialog, Qt::Key_I, Qt::ControlModifier);
@@ -747,8 +757,9 @@ private slots:
                                                    {{QStringLiteral("UnitID")}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
-        ModalScript script;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
+        ModalAnswerer script;
         answerFileDialog(script, sPath);
         QTest::keyClick(&dialog, Qt::Key_I, Qt::ControlModifier);
         QTRY_VERIFY(script.finished());
@@ -769,8 +780,9 @@ private slots:
         open(dialog);
         clickRow(grid(&dialog, "grd_Formats"), 0);
         QTRY_COMPARE(dialog.mode(), 1);
-        BoxRecorder boxes;
-        ModalScript script;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
+        ModalAnswerer script;
         // The file goes once it has been chosen.
         script.then<QFileDialog>([sPath](QFileDialog *pDialog) {
             pDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(sPath);
@@ -790,7 +802,7 @@ private slots:
         open(dialog);
         click(&dialog, "btn_AddFrmt");
         child<QLineEdit>(&dialog, "lne_BackgroundColor")->setText(QStringLiteral("#A0b0C0"));
-        ModalScript script;
+        ModalAnswerer script;
         QColor shown;
         script.then<QColorDialog>([&shown](QColorDialog *pChooser) {
             shown = pChooser->currentColor();
@@ -806,7 +818,7 @@ private slots:
 
         // An empty text opens black.
         child<QLineEdit>(&dialog, "lne_BackgroundColor")->clear();
-        ModalScript again;
+        ModalAnswerer again;
         again.then<QColorDialog>([&shown](QColorDialog *pChooser) {
             shown = pChooser->currentColor();
             pChooser->reject();
@@ -845,7 +857,7 @@ private slots:
         if (mode == 2)
             click(&dialog, "btn_EdtFrmt");
         if (mode == 3) {
-            ModalScript script;
+            ModalAnswerer script;
             answerFileDialog(script, sPath);
             QTest::keyClick(&dialog, Qt::Key_I, Qt::ControlModifier);
             QTRY_VERIFY(script.finished());
@@ -905,7 +917,8 @@ private slots:
                       {{QStringLiteral("TCmos"), QString(), true}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         QCOMPARE(names(available(&dialog)), (QStringList{"UnitID", "Qty", "Note", "Grade"}));
 
@@ -968,7 +981,8 @@ private slots:
                       {{QStringLiteral("UnitID")}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         QCOMPARE(nameEdit(&dialog)->text(), QStringLiteral("Codes"));
         auto *pCombo = child<QComboBox>(&dialog, "cmb_InsertExpCodeField");
@@ -1023,7 +1037,8 @@ private slots:
         QVERIFY(store(QStringLiteral("Audits"), sql, {{QStringLiteral("UnitID")}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         auto *pCombo = child<QComboBox>(&dialog, "cmb_InsertExpCodeField");
         QCOMPARE(pCombo->count(), choices);
@@ -1046,7 +1061,7 @@ private slots:
         open(dialog);
         showAndEdit(dialog, 0);
 
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlcExpTestSelDlg>([](ZlcExpTestSelDlg *pPicker) {
             pPicker->findChild<QCheckBox *>(QStringLiteral("chk_TStorage"))->setChecked(true);
             pPicker->findChild<QCheckBox *>(QStringLiteral("chk_TCmos"))->setChecked(true);
@@ -1079,7 +1094,8 @@ private slots:
                        {QStringLiteral("TCmos"), QString(), true}}));
         ZlcExpDsgnDlg dialog(nullptr);
         open(dialog);
-        BoxRecorder boxes;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         showAndEdit(dialog, 0);
         QCOMPARE(names(available(&dialog)), QStringList{"ObservCodes"});
 

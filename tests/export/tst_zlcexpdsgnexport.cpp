@@ -2,7 +2,7 @@
 // format designed in the dialog is offered by the export dialog for its
 // usage, and the export run writes it, read back as CSV by Python.
 #include "support/mainwindowfixture.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "export/expdsgnfixture.h"
 #include "export/exportfixture.h"
 
@@ -58,8 +58,9 @@ private slots:
     {
         const QString sQuery = QStringLiteral("SELECT UnitID, SerialNumber FROM Units WHERE UnitID IN($P{UnitIDList}) "
                                               "ORDER BY UnitID");
-        ExpDsgnFixture::BoxRecorder boxes;
-        ModalScript script;
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
+        ModalAnswerer script;
         script.then<ZlcExpDsgnDlg>([](ZlcExpDsgnDlg *pDesigner) {
             using namespace ExpDsgnFixture;
             QTest::mouseClick(child<QPushButton>(pDesigner, "btn_AddFrmt"), Qt::LeftButton);
@@ -94,7 +95,7 @@ private slots:
         }
 
         const QString sPath = m_dir.filePath(QStringLiteral("designed.csv"));
-        ExportFixture::DialogDriver driver;
+        ExportFixture::ExportAnswers driver;
         driver.path = sPath;
         m_pWindow->OnExport(QStringLiteral("Designed units"), kUsageType::SelectedUnits, QStringLiteral("11,13"), false,
                             false, kExpFileType::Csv, true, false);

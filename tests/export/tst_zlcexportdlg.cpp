@@ -1,6 +1,6 @@
 #include "export/zlcexportdlg.h"
 
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "support/testdb.h"
@@ -455,7 +455,8 @@ void tst_ZlcExportDlg::exportWithoutFormatStaysOpen()
     // The units have no export formats of their own.
     auto dialog = makeDialog(kUsageType::Units);
     QCOMPARE(child<QComboBox>(dialog.get(), "cmb_format")->count(), 0);
-    MessageBoxWatcher watcher;
+    ModalAnswerer watcher;
+    watcher.closeEveryBox();
     QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_export"), Qt::LeftButton);
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes.first().title, QStringLiteral("Stalwen Manager"));

@@ -130,7 +130,7 @@ void tst_ZlcExportWriters::xlsxColumns()
     auto pReader = read(definition(allColumns()));
     ZlcExportRun run;
     run.reset(false, false);
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/out.xlsx";
     QVERIFY(ZlcExportWriters(run).exportXlsx(pReader->reader, "F", kQuery, kUsageType::Lots, "501", "ACME", false));
     QCOMPARE(driver.boxes, QStringList({"Excel export|Field Missing not valid"}));
@@ -178,7 +178,7 @@ void tst_ZlcExportWriters::xlsxLogoAndNoRows()
 
     auto pReader = read(definition(item("UnitID", "Int") + item("Missing", "String"), true));
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/logo.xlsx";
     QVERIFY(ZlcExportWriters(run).exportXlsx(pReader->reader, "F", kQuery, kUsageType::Lots, "501", "", false));
     QVERIFY(driver.boxes.isEmpty());  // data starts below row 2
@@ -204,7 +204,7 @@ void tst_ZlcExportWriters::spreadsheetMl()
                            + item("UnitID", "Int", "", "", "n", "0");
     auto pReader = read(definition(sItems));
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/sheet.xml";
     QVERIFY(ZlcExportWriters(run).exportExcelXml(pReader->reader, "F", kQuery, kUsageType::Units, "a/b", "ACME",
                                                  false));
@@ -241,7 +241,7 @@ void tst_ZlcExportWriters::csv()
                            + item("UnitID", "Blob");
     auto pReader = read(definition(sItems));
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/rows.csv";
     QVERIFY(ZlcExportWriters(run).exportCsv(pReader->reader, "F", kQuery, kUsageType::Lots, "501", "ACME"));
     QVERIFY(driver.dialogs.value(0).startsWith(
@@ -269,7 +269,7 @@ void tst_ZlcExportWriters::csvUnwritable()
 {
     auto pReader = read(definition(item("UnitID", "Int")));
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     const QString sGone = m_sFolder + "/gone";
     QVERIFY(QDir().mkpath(sGone));
     driver.path = sGone + "/rows.csv";
@@ -285,7 +285,7 @@ void tst_ZlcExportWriters::zipForLots()
     auto pReader = read(definition(item("UnitID", "Int") + item("SerialNumber", "String")));
     ZlcExportRun run;
     run.reset(false, false);
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/report.2024.zip";
     ZlcExportWriters writers(run);
     QVERIFY(writers.exportXlsx(pReader->reader, "F", kQuery, kUsageType::Lots, "501", "ACME", true));
@@ -317,7 +317,7 @@ void tst_ZlcExportWriters::zipForPackages()
 {
     auto pReader = read(definition(item("UnitID", "Int")));
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = m_sFolder + "/pack.zip";
     QVERIFY(ZlcExportWriters(run).exportExcelXml(pReader->reader, "F",
                                                  "SELECT UnitID, PackGroupNumber FROM Units WHERE PackGroupNumber = 77",
@@ -345,7 +345,7 @@ void tst_ZlcExportWriters::pictureNamesAndFailedArchive()
     QCOMPARE(pictures.writeDefectPicture(QByteArray(), 5, "A", 2), QString());
 
     run.zipFile = m_sFolder + "/no-such-folder/out.zip";
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     QVERIFY(!pictures.packExportFolder());
     QCOMPARE(driver.boxes, QStringList({QString("Stalwen Manager|Unable to create file: %1 \nPlease check that it "
                                                 "is not opened by other application")
@@ -377,7 +377,7 @@ void tst_ZlcExportWriters::destinationCancelAndExistingFolder()
         QVERIFY(stale.open(QIODevice::WriteOnly));
     }
     ZlcExportRun run;
-    ExportFixture::DialogDriver driver;
+    ExportFixture::ExportAnswers driver;
     driver.path = path.isEmpty() ? QString() : m_sFolder + "/" + path;
     driver.button = QMessageBox::StandardButton(answer);
     QCOMPARE(run.chooseExportDestination("F", kUsageType::SelectedUnits, "1,2", true, kExpFileType::ExcelWorkbook),

@@ -22,7 +22,7 @@
 #include "support/shareddbfixture.h"
 
 #include "lots/lotsfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "platform/zlcsettings.h"
 
 using LotsFixture::BoxAnswerer;
@@ -134,11 +134,11 @@ private:
     {
         if (!m_pWindow)
             m_pWindow = new ZlcMainWindow(&m_menuBar);
-        DialogDriver driver;
-        driver.fileDialog(QStringLiteral("Open Kelvaro Export/Report Files"), sPath);
+        ModalAnswerer driver;
+        driver.thenPickFile(QStringLiteral("Open Kelvaro Export/Report Files"), sPath);
         BoxAnswerer boxes(QMessageBox::Yes);
         m_pWindow->OnViewImport();
-        return driver.done();
+        return driver.finished();
     }
 
     // The Data of the one row of that name and type, un-hexed.
@@ -256,12 +256,12 @@ private slots:
 
         QDir(m_dir.path()).mkpath(QStringLiteral("out"));
         const QString sChosen = m_dir.filePath(QStringLiteral("out/picked.bsfe"));
-        DialogDriver driver;
-        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        ModalAnswerer driver;
+        driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
         BoxAnswerer boxes(QMessageBox::Ok);
         QVERIFY(ZlcFormatExchange(nullptr).exportFormat(sName, 1));
 
-        QVERIFY(driver.done());
+        QVERIFY(driver.finished());
         QCOMPARE(driver.proposals.value(0), m_dir.filePath(QStringLiteral("Läbel out.bsfe")));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Läbel out.bsfe\" \n\nsuccessfully saved")});
         QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(), m_dir.filePath(QStringLiteral("out")));
@@ -287,8 +287,8 @@ private slots:
         TESTDB_REQUIRE();
         QVERIFY(insertFormat(QStringLiteral("Kept"), 1, reportParams(), "x"));
         ZlcSettings::setValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
-        DialogDriver driver;
-        driver.fileDialog(QStringLiteral("Save As.."), QString());
+        ModalAnswerer driver;
+        driver.thenPickFile(QStringLiteral("Save As.."), QString());
         BoxAnswerer boxes(QMessageBox::Ok);
         QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept"), 1));
         QVERIFY(boxes.texts.isEmpty());
@@ -306,19 +306,19 @@ private slots:
             m_pWindow = new ZlcMainWindow(&m_menuBar);
         ZlcSettings::setValue(QLatin1String(kFolderKey), m_dir.path());
         const QString sChosen = m_dir.filePath(QStringLiteral("picked-out.bsfe"));
-        DialogDriver driver;
-        driver.on<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) {
+        ModalAnswerer driver;
+        driver.then<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) {
             auto *pTable = pDialog->findChild<QTableWidget *>(QStringLiteral("tbl_Formats"));
             const QList<QTableWidgetItem *> found = pTable->findItems(QStringLiteral("Picked"), Qt::MatchExactly);
             if (!found.isEmpty())
                 QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier,
                                   pTable->visualItemRect(found.first()).center());
             pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
-        });
-        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        }, ModalAnswerer::Match::AnyWindow);
+        driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
         BoxAnswerer boxes(QMessageBox::Ok);
         m_pWindow->OnViewExport();
-        QVERIFY(driver.done());
+        QVERIFY(driver.finished());
         QCOMPARE(driver.proposals, QStringList{m_dir.filePath(QStringLiteral("Picked.bsfe"))});
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Picked.bsfe\" \n\nsuccessfully saved")});
         QFile file(sChosen);
@@ -360,12 +360,12 @@ private slots:
         ZlcSettings::setValue(QLatin1String(kFolderKey), m_dir.path());
         const QString sChosen = m_dir.filePath(QStringLiteral("Labels.bsfe"));
         QFile::remove(sChosen);
-        DialogDriver driver;
-        driver.on<ZlcExpSelDlg>([shown, sName](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, shown, sName); });
-        driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+        ModalAnswerer driver;
+        driver.then<ZlcExpSelDlg>([shown, sName](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, shown, sName); }, ModalAnswerer::Match::AnyWindow);
+        driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
         BoxAnswerer boxes(QMessageBox::Ok);
         m_pWindow->OnViewExport();
-        QVERIFY(driver.done());
+        QVERIFY(driver.finished());
 
         const QByteArray params = type == 2 ? exportParams : reportParams();
         const QByteArray data = type == 2 ? exportData : reportData;
@@ -381,10 +381,10 @@ private slots:
         if (!m_pWindow)
             m_pWindow = new ZlcMainWindow(&m_menuBar);
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-        DialogDriver driver;
-        driver.on<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, QString(), QString()); });
+        ModalAnswerer driver;
+        driver.then<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, QString(), QString()); }, ModalAnswerer::Match::AnyWindow);
         // Cancels a file dialog should one come up.
-        driver.fileDialog(QStringLiteral("Save As.."), QString());
+        driver.thenPickFile(QStringLiteral("Save As.."), QString());
         BoxAnswerer boxes(QMessageBox::Ok);
         m_pWindow->OnViewExport();
         QCOMPARE(driver.proposals, QStringList());
@@ -401,8 +401,8 @@ private slots:
         QVERIFY(insertFormat(QStringLiteral("Trip"), 1, reportParams(), data));
         const QString sChosen = m_dir.filePath(QStringLiteral("Trip.bsfe"));
         {
-            DialogDriver driver;
-            driver.fileDialog(QStringLiteral("Save As.."), sChosen);
+            ModalAnswerer driver;
+            driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
             BoxAnswerer boxes(QMessageBox::Ok);
             QVERIFY(ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Trip"), 1));
         }

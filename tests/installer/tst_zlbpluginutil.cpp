@@ -1,6 +1,6 @@
 #include "installer/mainwindow.h"
 #include "platform/zlcplatform.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QDir>
@@ -105,18 +105,13 @@ class tst_ZlbPluginUtil : public QObject
         for (const QString &name : names)
             quoted << QLatin1Char('"') + name + QLatin1Char('"');
         Picker seen;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            auto *picker = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!picker || !picker->isVisible())
-                return;
-            answer.stop();
+        ModalAnswerer answer;
+        answer.then<QFileDialog>([&](QFileDialog *picker) {
             seen = {picker->windowTitle(), picker->nameFilters(), picker->directory().absolutePath()};
             picker->setDirectory(m_sources->path());
             picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(quoted.join(QLatin1Char(' ')));
             QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
         });
-        answer.start(10);
         QTest::mouseClick(namedChild<QPushButton>(window, "btn_FileDialog"), Qt::LeftButton);
         return seen;
     }
@@ -186,9 +181,10 @@ private slots:
         QCOMPARE(stored, QDir(m_sources->path()).absolutePath());
         QVERIFY(!stored.contains(QLatin1Char('\\')));
 
-        DialogAnswerer cancel(QMessageBox::Cancel, "QFileDialog");
+        ModalAnswerer cancel;
+        cancel.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("QFileDialog");
         QTest::mouseClick(namedChild<QPushButton>(window.get(), "btn_FileDialog"), Qt::LeftButton);
-        QCOMPARE(cancel.dialogsClosed, 1);
+        QCOMPARE(cancel.dialogs.size(), 1);
         QVERIFY(window->chosenFiles().isEmpty());
         QVERIFY(namedChild<QPlainTextEdit>(window.get(), "ted_Plugins")->toPlainText().isEmpty());
         QCOMPARE(managerSettings().value(QStringLiteral("LastPlugin/Location")).toString(), stored);
@@ -251,12 +247,13 @@ private slots:
         for (const QString &name : vanished)
             QVERIFY(QFile::remove(m_sources->filePath(name)));
 
-        DialogAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         const int code = runProgramLoop(
             [&window] { QTest::mouseClick(namedChild<QPushButton>(window.get(), "btn_Install"), Qt::LeftButton); });
         QCOMPARE(code, 0);
-        QCOMPARE(boxes.titles, QStringList{QStringLiteral("Stalwen Manager")});
-        QCOMPARE(boxes.texts, QStringList{message});
+        QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Stalwen Manager")});
+        QCOMPARE(boxes.texts(), QStringList{message});
         QCOMPARE(m_platform.started, QStringList{m_program->filePath(QStringLiteral("KelvaroZQM"))});
         QTRY_VERIFY(QFile::exists(marker()));
 
@@ -274,11 +271,12 @@ private slots:
         auto window = openWindow();
         QVERIFY(window);
         choose(window.get(), {QStringLiteral("a.so")});
-        DialogAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         const int code = runProgramLoop(
             [&window] { QTest::mouseClick(namedChild<QPushButton>(window.get(), "btn_Cancel"), Qt::LeftButton); });
         QCOMPARE(code, 0);
-        QVERIFY(boxes.titles.isEmpty());
+        QVERIFY(boxes.titles().isEmpty());
         QCOMPARE(m_platform.started, QStringList{m_program->filePath(QStringLiteral("KelvaroZQM"))});
         QTRY_VERIFY(QFile::exists(marker()));
         QVERIFY(QDir(pluginFolder()).isEmpty());
@@ -291,11 +289,12 @@ private slots:
         m_platform.answer = ZlcPlatform::kShellSuccessThreshold;
         auto window = openWindow();
         QVERIFY(window);
-        DialogAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         const int code = runProgramLoop(
             [&window] { QTest::mouseClick(namedChild<QPushButton>(window.get(), "btn_Install"), Qt::LeftButton); });
         QCOMPARE(code, 0);
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Plugins installed correctly")});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Plugins installed correctly")});
         QCOMPARE(m_platform.started.size(), 1);
         QVERIFY(!QFile::exists(marker()));
     }

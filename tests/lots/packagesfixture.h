@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "report/program/zlbreporttemplate.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 #include "support/testpictures.h"
 
@@ -76,7 +76,5 @@ inline bool fillDatabase(const QString &sName)
                     QString::fromLatin1(encodeReportDefinition(QStringLiteral("<REPORT/>")).toHex()));
     return TestDb::rootExec(sql, sName) && resetData(sName);
 }
-
-using DialogAnswerer = ::DialogAnswerer;
 
 } // namespace PackagesFixture

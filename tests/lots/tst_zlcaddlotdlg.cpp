@@ -30,7 +30,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "lotdialogdriver.h"
+#include "support/modalanswerer.h"
 #include "lotsfixture.h"
 #include "platform/zlcsettings.h"
 
@@ -763,7 +763,8 @@ void tst_ZlcAddLotDlg::addAndEditFromPane()
     QCOMPARE(pane.rowOf(2003), -1);
     QList<quint32> notices;
     {
-        DialogDriver driver("ZlcAddLotDlg", [&notices](QWidget *pWidget) {
+        ModalAnswerer driver;
+        driver.thenWindow("ZlcAddLotDlg", [&notices](QWidget *pWidget) {
             auto *pDialog = static_cast<ZlcAddLotDlg *>(pWidget);
             QObject::connect(pDialog, &ZlcAddLotDlg::OnNotifyAddLot, [&notices](quint32 nId) { notices << nId; });
             Dialog::type(pDialog->findChild<QLineEdit *>(QStringLiteral("lne_Lotnum")), "PANE-1");
@@ -772,9 +773,9 @@ void tst_ZlcAddLotDlg::addAndEditFromPane()
             Dialog::type(pDialog->findChild<QComboBox *>(QStringLiteral("cmb_Custsup"))->lineEdit(), "From the pane");
             Dialog::type(pDialog->findChild<QPlainTextEdit *>(QStringLiteral("edt_Desc")), "Added through the pane");
             QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
-        });
+        }, ModalAnswerer::Match::AnyWindow);
         pane.click("btn_AddLots");
-        QVERIFY(driver.ran());
+        QVERIFY(driver.finished());
     }
     QCOMPARE(notices, QList<quint32>{2003});
     QTRY_VERIFY(pane.rowOf(2003) >= 0);
@@ -783,18 +784,19 @@ void tst_ZlcAddLotDlg::addAndEditFromPane()
     notices.clear();
     quint32 edited = 0;
     {
-        DialogDriver driver("ZlcAddLotDlg", [&notices, &edited](QWidget *pWidget) {
+        ModalAnswerer driver;
+        driver.thenWindow("ZlcAddLotDlg", [&notices, &edited](QWidget *pWidget) {
             auto *pDialog = static_cast<ZlcAddLotDlg *>(pWidget);
             edited = pDialog->lotId();
             QObject::connect(pDialog, &ZlcAddLotDlg::OnNotifyAddLot, [&notices](quint32 nId) { notices << nId; });
             QCOMPARE(pDialog->windowTitle(), QStringLiteral("Edit lot"));
             Dialog::type(pDialog->findChild<QPlainTextEdit *>(QStringLiteral("edt_Desc")), "Edited in the pane");
             QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
-        });
+        }, ModalAnswerer::Match::AnyWindow);
         QTest::mouseClick(pane.viewportWidget(), Qt::LeftButton, {}, pane.cellPoint(pane.rowOf(1001)));
         QTest::qWait(250);
         QTest::mouseDClick(pane.viewportWidget(), Qt::LeftButton, {}, pane.cellPoint(pane.rowOf(1001)));
-        QTRY_VERIFY(driver.ran());
+        QTRY_VERIFY(driver.finished());
     }
     QCOMPARE(edited, 1001u);
     QCOMPARE(notices, QList<quint32>());
@@ -835,21 +837,23 @@ void tst_ZlcAddLotDlg::createdOwnerSelected()
 
     // Closed without a new owner: the chosen one stays.
     {
-        DialogDriver driver("ZlcOwnersDlg", [](QWidget *pWidget) { static_cast<QDialog *>(pWidget)->reject(); });
+        ModalAnswerer driver;
+        driver.thenWindow("ZlcOwnersDlg", [](QWidget *pWidget) { static_cast<QDialog *>(pWidget)->reject(); }, ModalAnswerer::Match::AnyWindow);
         QTest::mouseClick(dialog.w<QPushButton>("btn_Owners"), Qt::LeftButton);
-        QVERIFY(driver.ran());
+        QVERIFY(driver.finished());
     }
     QCOMPARE(pOwner->currentText(), QStringLiteral("GAMMA"));
 
     {
-        DialogDriver driver("ZlcOwnersDlg", [this](QWidget *pWidget) {
+        ModalAnswerer driver;
+        driver.thenWindow("ZlcOwnersDlg", [this](QWidget *pWidget) {
             auto *pOwners = static_cast<ZlcOwnersDlg *>(pWidget);
             QVERIFY(sql(QStringLiteral("INSERT INTO Lots_Owners (Name) VALUES ('BETA')")));
             emit pOwners->OnOwnerCreated(QStringLiteral("BETA"));
             pOwners->reject();
-        });
+        }, ModalAnswerer::Match::AnyWindow);
         QTest::mouseClick(dialog.w<QPushButton>("btn_Owners"), Qt::LeftButton);
-        QVERIFY(driver.ran());
+        QVERIFY(driver.finished());
     }
     QVERIFY(sql(QStringLiteral("DELETE FROM Lots_Owners WHERE Name = 'BETA'")));
     QCOMPARE(pOwner->count(), 5);

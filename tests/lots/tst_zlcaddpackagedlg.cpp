@@ -16,7 +16,6 @@
 
 #include "packagesfixture.h"
 
-using PackagesFixture::DialogAnswerer;
 
 namespace {
 
@@ -172,10 +171,11 @@ void tst_ZlcAddPackageDlg::refusedInput()
     Dialog dialog(0);
     dialog.setType(type);
     dialog.retype("lne_PGNumber", number);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QVERIFY(!dialog.save());
-    QCOMPARE(answerer.texts, QStringList{message});
-    QCOMPARE(answerer.titles, QStringList{"Kelvaro ZQM"});
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.titles(), QStringList{"Kelvaro ZQM"});
     QVERIFY(dialog.pDlg->isVisible());
     QCOMPARE(dialog.pDlg->focusWidget() ? dialog.pDlg->focusWidget()->objectName() : QString(), focused);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Packaging")).toInt(), 2);

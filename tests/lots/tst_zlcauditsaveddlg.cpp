@@ -12,7 +12,7 @@
 
 #include "lots/zlcauditsaveddlg.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 #include "support/sessionfixture.h"
 #include "support/testdb.h"
@@ -141,19 +141,19 @@ void tst_ZlcAuditSavedDlg::shows()
 void tst_ZlcAuditSavedDlg::requiredStaysUntilSaved()
 {
     Dialog d(true);
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     QTest::keyClick(&d.dialog, Qt::Key_Escape);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, QStringLiteral("Please choose a package or a warehouse location and click Save."));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Please choose a package or a warehouse location and click Save."));
     QVERIFY(d.dialog.isVisible());
     // The title bar's close takes the same way.
-    script.answer();
+    script.thenAnswer();
     d.dialog.close();
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(script.boxes.size(), 2);
     QVERIFY(d.dialog.isVisible());
 
     QTest::keyClicks(d.location(), QStringLiteral("R-2"));
@@ -194,12 +194,12 @@ void tst_ZlcAuditSavedDlg::missingChoice()
     Dialog d(true);
     d.click(package ? "rbt_PackageNumber" : "rbt_WarehouseLocation");
     QTest::keyClicks(d.location(), location);
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     d.click("btn_Save");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().text, QStringLiteral("Please choose a package or a warehouse location."));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Please choose a package or a warehouse location."));
     QVERIFY(d.dialog.isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(PackGroupNumber, '|', WarehLocation) FROM Units WHERE UnitID = 4100"))
                  .toString(),
@@ -254,12 +254,12 @@ void tst_ZlcAuditSavedDlg::failingUpdateKeepsTheDialog()
         Dialog d(true);
         d.click("rbt_WarehouseLocation");
         QTest::keyClicks(d.location(), QStringLiteral("B-9"));
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         d.click("btn_Save");
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.first().text, QStringLiteral("refused by test"));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().text, QStringLiteral("refused by test"));
         QVERIFY(d.dialog.isVisible());
         QCOMPARE(d.dialog.result(), 0);
     }

@@ -4,7 +4,7 @@
 #include "lots/zlccustfieldsdlg.h"
 
 #include "support/custfieldsfixture.h"
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "core/zlccustomfield.h"
 
 #include <QButtonGroup>
@@ -152,22 +152,22 @@ void TstZlcCustFieldsDlg::mandatoryCheck()
     if (auto *pCombo = qobject_cast<QComboBox *>(pField->input()); pCombo && !typed.isEmpty())
         pCombo->setCurrentIndex(pCombo->findText(typed));
 
-    ModalScript script;
+    ModalAnswerer script;
     if (!message.isEmpty())
-        script.answer();
+        script.thenAnswer();
     QSignalSpy accepted(pForm.get(), &QDialog::accepted);
     pForm->show();
     QTest::mouseClick(pForm->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     if (message.isEmpty()) {
         QCOMPARE(accepted.count(), 1);
-        QVERIFY(script.seen.isEmpty());
+        QVERIFY(script.boxes.isEmpty());
     } else {
         QCOMPARE(accepted.count(), 0);
         QVERIFY(pForm->isVisible());
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-        QCOMPARE(script.seen.first().text, message);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+        QCOMPARE(script.boxes.first().text, message);
     }
 }
 
@@ -277,7 +277,7 @@ void TstZlcCustFieldsDlg::valuesSurviveEscape()
     const quint32 nId = insertField(QLatin1String(kDet), QStringLiteral("Colour"), 2, 2, 15);
     insertChoice(nId, QStringLiteral("Black"), QStringLiteral("BLK"));
     auto pForm = makeForm();
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcCustFieldsDlg>([this](ZlcCustFieldsDlg *pDlg) {
         QTest::keyClicks(qobject_cast<QLineEdit *>(record(QStringLiteral("Notes"))->input()), QStringLiteral("shelf 4"));
         qobject_cast<QComboBox *>(record(QStringLiteral("Colour"))->input())->setCurrentIndex(1);

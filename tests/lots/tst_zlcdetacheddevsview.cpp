@@ -31,7 +31,7 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include "detachedfixture.h"
@@ -110,7 +110,7 @@ void click(QWidget *pWidget)
 
 // Runs the codes editor that the tab opens: types the codes and the
 // comment and saves, or cancels when there are no codes.
-DialogAnswerer::Handler codesAnswer(const QStringList &lCodes, const QString &sComment = QString())
+ModalAnswerer::ActOn<QDialog> codesAnswer(const QStringList &lCodes, const QString &sComment = QString())
 {
     return [lCodes, sComment](QDialog *pDialog) {
         if (lCodes.isEmpty()) {
@@ -399,10 +399,11 @@ void tst_ZlcDetachedDevsView::filter()
 void tst_ZlcDetachedDevsView::copyNeedsASelection()
 {
     Tab tab;
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     click(tab.button("btn_CopyData"));
-    QCOMPARE(answerer.titles, QStringList{"Stalwen manager"});
-    QCOMPARE(answerer.texts, QStringList{"No item selected.\nPlease select an item from the list"});
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen manager"});
+    QCOMPARE(answerer.texts(), QStringList{"No item selected.\nPlease select an item from the list"});
     QCOMPARE(tab.combo("cmb_ProductType")->currentText(), QString());
 }
 
@@ -434,13 +435,14 @@ void tst_ZlcDetachedDevsView::copyData()
     tab.selectUnit(kCopySource);
     QCOMPARE(tab.view()->selection()->modelRows().size(), 1);
 
-    DialogAnswerer answerer{static_cast<QMessageBox::StandardButton>(answer)};
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(static_cast<QMessageBox::StandardButton>(answer));
     click(tab.button("btn_CopyData"));
     const bool bAsked = !model.isEmpty();
-    QCOMPARE(answerer.texts.size(), bAsked ? 1 : 0);
+    QCOMPARE(answerer.texts().size(), bAsked ? 1 : 0);
     if (bAsked) {
-        QCOMPARE(answerer.titles.first(), QStringLiteral("Stalwen manager"));
-        QCOMPARE(answerer.texts.first(),
+        QCOMPARE(answerer.titles().first(), QStringLiteral("Stalwen manager"));
+        QCOMPARE(answerer.texts().first(),
                  QStringLiteral("This action will replace all fields data with the currently selected item.\n"
                                 "Are you sure you want to continue?"));
     }
@@ -488,11 +490,12 @@ void tst_ZlcDetachedDevsView::noCustomFields()
     QVERIFY(exec(QStringLiteral("DELETE FROM Clients_Custom WHERE Clients = 'HWX-DET'")));
     {
         Tab tab;
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcCustFieldsDlg");
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcCustFieldsDlg");
         click(tab.button("btn_CustomFields"));
-        QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-        QCOMPARE(answerer.texts, QStringList{"There are no custom fields defined."});
-        QCOMPARE(answerer.dialogsClosed, 0);
+        QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+        QCOMPARE(answerer.texts(), QStringList{"There are no custom fields defined."});
+        QCOMPARE(answerer.dialogs.size(), 0);
     }
     QVERIFY(exec(QStringLiteral("INSERT INTO Clients_Custom SELECT * FROM KeptFields WHERE Clients = 'HWX-DET'")));
     QVERIFY(exec(QStringLiteral("DROP TEMPORARY TABLE KeptFields")));
@@ -506,7 +509,8 @@ void tst_ZlcDetachedDevsView::customFieldsKeepValues()
     QVERIFY(!tab.pTab->customFieldsForm());
     QStringList lSeen;
     const QList<ZlcCustomField *> &fields = tab.pTab->customFields();
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcCustFieldsDlg", [&lSeen, &fields](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcCustFieldsDlg", [&lSeen, &fields](QDialog *pDialog) {
         auto *pBin = qobject_cast<QLineEdit *>(fields.at(0)->input());
         QVERIFY(pBin && pBin->window() == pDialog);
         lSeen << pBin->text();
@@ -515,11 +519,11 @@ void tst_ZlcDetachedDevsView::customFieldsKeepValues()
         pDialog->accept();
     });
     click(tab.button("btn_CustomFields"));
-    QTRY_COMPARE(answerer.dialogsClosed, 1);
+    QTRY_COMPARE(answerer.dialogs.size(), 1);
     QVERIFY(tab.pTab->customFieldsForm());
     QCOMPARE(customFieldValue(tab.pTab->customFields().at(0)), QStringLiteral("SHELF 4"));
     click(tab.button("btn_CustomFields"));
-    QTRY_COMPARE(answerer.dialogsClosed, 2);
+    QTRY_COMPARE(answerer.dialogs.size(), 2);
     QCOMPARE(lSeen, (QStringList{"", "SHELF 4"}));
     // The defaults of the choices before any copy.
     QCOMPARE(customFieldValue(tab.pTab->customFields().at(1)), QStringLiteral("USED"));
@@ -534,7 +538,8 @@ void tst_ZlcDetachedDevsView::copyCustomFields()
     // A form that was opened counts as entered data: the copy asks first and
     // starts from a fresh form.
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcCustFieldsDlg", [&fields](QDialog *pDialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcCustFieldsDlg", [&fields](QDialog *pDialog) {
             auto *pSealed = qobject_cast<QCheckBox *>(fields.at(2)->input());
             if (pSealed)
                 pSealed->setChecked(false);
@@ -543,14 +548,15 @@ void tst_ZlcDetachedDevsView::copyCustomFields()
             pDialog->accept();
         });
         click(tab.button("btn_CustomFields"));
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
     }
     QPointer<ZlcCustFieldsDlg> pOpened = tab.pTab->customFieldsForm();
     QCOMPARE(customFieldValue(fields.at(4)), QStringLiteral("typed"));
     tab.selectUnit(kCopySource);
-    DialogAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     click(tab.button("btn_CopyData"));
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QVERIFY(tab.pTab->customFieldsForm());
     QVERIFY(tab.pTab->customFieldsForm() != pOpened);
     QTRY_VERIFY(!pOpened);
@@ -620,24 +626,26 @@ void tst_ZlcDetachedDevsView::codesEditorAndHwId()
 {
     Tab tab;
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg");
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcObsCodesDetachedDlg");
         click(tab.button("btn_ObservCodes"));
-        QCOMPARE(answerer.texts, QStringList{"Please select a lot first"});
-        QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-        QCOMPARE(answerer.dialogsClosed, 0);
+        QCOMPARE(answerer.texts(), QStringList{"Please select a lot first"});
+        QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+        QCOMPARE(answerer.dialogs.size(), 0);
     }
     // The editor reads the codes of the chosen lot's owner.
     QVERIFY(tab.chooseLot(1010));
     QStringList lAreas;
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", [&lAreas](QDialog *pDialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcObsCodesDetachedDlg", [&lAreas](QDialog *pDialog) {
             const auto *pList = pDialog->findChild<QListWidget *>(QStringLiteral("lst_Area"));
             for (int n = 0; n < pList->count(); ++n)
                 lAreas << pList->item(n)->text();
             pDialog->reject();
         });
         click(tab.button("btn_ObservCodes"));
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
     }
     QCOMPARE(lAreas, QStringList{"K - Acme"});
     QVERIFY(tab.chooseLot(1003));
@@ -647,22 +655,23 @@ void tst_ZlcDetachedDevsView::codesEditorAndHwId()
 
     QString sEditorHwId;
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", [&sEditorHwId](QDialog *pDialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcObsCodesDetachedDlg", [&sEditorHwId](QDialog *pDialog) {
             sEditorHwId = static_cast<ZlcObsCodesDetachedDlg *>(pDialog)->hwId();
             codesAnswer({})(pDialog);
         });
         click(tab.button("btn_ObservCodes"));
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
     }
     QCOMPARE(sEditorHwId, sHwId);
     QCOMPARE(tab.status()->text(), QStringLiteral("Required"));
     QCOMPARE(tab.edit("lne_SelectedCodes")->text(), QString());
 
     {
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg",
-                                codesAnswer({"dz1", "by3"}, QStringLiteral("  bench check  ")));
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcObsCodesDetachedDlg", codesAnswer({"dz1", "by3"}, QStringLiteral("  bench check  ")));
         click(tab.button("btn_ObservCodes"));
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
     }
     QCOMPARE(tab.pTab->hwId(), sHwId);
     QCOMPARE(tab.edit("lne_SelectedCodes")->text(), QStringLiteral("BY3 DZ1"));

@@ -21,7 +21,7 @@
 #include "lots/zlcdetacheddevsview.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "savefixture.h"
 #include "support/namedchild.h"
 
@@ -127,7 +127,7 @@ struct Tab {
 };
 
 // Closes the after-save dialog (not required: its Close button).
-void closeAfterSave(ModalScript &script)
+void closeAfterSave(ModalAnswerer &script)
 {
     script.then<ZlcAuditSavedDlg>([](ZlcAuditSavedDlg *pDialog) {
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Close"))->click();
@@ -135,10 +135,10 @@ void closeAfterSave(ModalScript &script)
 }
 
 // Presses a button of the duplicate question by its text.
-void answerDuplicate(ModalScript &script, const QString &sButton)
+void answerDuplicate(ModalAnswerer &script, const QString &sButton)
 {
     script.then<QMessageBox>([&script, sButton](QMessageBox *pBox) {
-        script.seen.append({pBox->windowTitle(), pBox->text()});
+        script.boxes.append({pBox->windowTitle(), pBox->text()});
         for (QAbstractButton *pButton : pBox->buttons())
             if (pButton->text() == sButton)
                 pButton->click();
@@ -257,15 +257,15 @@ void tst_ZlcDetachedDevsViewSave::mandatoryChecks()
     if (lot != 0)
         QVERIFY(tab.chooseLot(lot));
     tab.fill(inputs);
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     tab.save();
     QTRY_VERIFY(script.finished());
     // Only the first failure shows, and nothing is written.
     QTest::qWait(50);
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, message);
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, message);
     QCOMPARE(unitsCount(), nUnits);
     QCOMPARE(column(QStringLiteral("SELECT UnitID FROM Units WHERE Audited = '2001-01-01 00:00:00' ORDER BY UnitID")),
              pending);
@@ -328,7 +328,7 @@ void tst_ZlcDetachedDevsViewSave::rowsWritten()
     tab.fill(inputs);
     // Codes as the codes editor leaves them.
     tab.child<QLineEdit>("lne_SelectedCodes")->setText(QStringLiteral(" DZ1 "));
-    ModalScript script;
+    ModalAnswerer script;
     closeAfterSave(script);
     tab.save();
     QTRY_VERIFY(script.finished());
@@ -398,17 +398,17 @@ void tst_ZlcDetachedDevsViewSave::unitIds()
                              .arg(nUnitId),
                          QLatin1String(kOther));
     });
-    ModalScript script;
+    ModalAnswerer script;
     if (message.isEmpty())
         closeAfterSave(script);
     else
-        script.answer();
+        script.thenAnswer();
     tab.save();
     QTRY_VERIFY(script.finished());
     const QString sHwId = tab.pTab->hwId();
     if (!message.isEmpty()) {
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.first().text, message);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().text, message);
         QCOMPARE(unitsCount(), nUnits);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE HwID = '%1'").arg(sHwId)).toInt(), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_Devices WHERE UnitID >= 7000 AND UnitID < 8001"))
@@ -451,7 +451,7 @@ void tst_ZlcDetachedDevsViewSave::firstUnitOfAnEmptyTable()
         Tab tab;
         QVERIFY(tab.chooseLot(kPlainLot));
         tab.fill({"cmb_ProductType=MONITOR"});
-        ModalScript script;
+        ModalAnswerer script;
         closeAfterSave(script);
         tab.save();
         QTRY_VERIFY(script.finished());
@@ -519,11 +519,11 @@ void tst_ZlcDetachedDevsViewSave::duplicateSerial()
     Tab tab;
     QVERIFY(tab.chooseLot(kPlainLot));
     tab.fill({"cmb_ProductType=LAPTOP", QStringLiteral("lne_SerialNumber=") + serial});
-    ModalScript script;
+    ModalAnswerer script;
     if (!button.isEmpty())
         answerDuplicate(script, button);
     if (!message.isEmpty())
-        script.answer();
+        script.thenAnswer();
     if (outcome != QLatin1String("nothing"))
         closeAfterSave(script);
     tab.save();
@@ -531,7 +531,7 @@ void tst_ZlcDetachedDevsViewSave::duplicateSerial()
     QTest::qWait(50);
 
     QStringList texts;
-    for (const ModalScript::Seen &seen : qAsConst(script.seen))
+    for (const ModalAnswerer::Box &seen : qAsConst(script.boxes))
         texts << seen.text;
     QStringList expected;
     if (!button.isEmpty())
@@ -602,7 +602,7 @@ void tst_ZlcDetachedDevsViewSave::afterCommit()
     QSignalSpy created(tab.pTab, &ZlcDetachedDevsView::OnUnitCreated);
     int nCreatedWhileShown = -1;
     QString sShownUnit;
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcAuditSavedDlg>([&](ZlcAuditSavedDlg *pDialog) {
         nCreatedWhileShown = created.count();
         sShownUnit = pDialog->findChild<QLabel *>(QStringLiteral("lbl_UnitID"))->text();
@@ -640,7 +640,7 @@ void tst_ZlcDetachedDevsViewSave::afterCommit()
         scalar(QStringLiteral("SELECT HwID FROM Units WHERE UnitID = %1").arg(nSaved)).toString();
     QTest::qWait(5);
     QVERIFY(exec(QStringLiteral("UPDATE Clients_Params SET Data = '1' WHERE Name = 'AutoCreateUnits'")));
-    ModalScript second;
+    ModalAnswerer second;
     second.then<ZlcAuditSavedDlg>([](ZlcAuditSavedDlg *pDialog) {
         pDialog->findChild<QLineEdit *>(QStringLiteral("lne_WarehouseLocation"))->setText(QStringLiteral("W-2"));
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save"))->click();

@@ -16,7 +16,7 @@
 
 #include "support/mainwindowfixture.h"
 #include "detachedfixture.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testpictures.h"
 
 using namespace MainWindowFixture;
@@ -113,9 +113,10 @@ private slots:
         const QString sPicture = TestPictures::stored(TestPictures::encodedImage(Qt::red, "JPG"));
         CaptureRun run(sPicture);
         {
-            DialogAnswerer answerer(QMessageBox::Ok, "ZlcObsCodesDetachedDlg", std::ref(run));
+            ModalAnswerer answerer;
+            answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcObsCodesDetachedDlg", std::ref(run));
             QTest::mouseClick(pTab->findChild<QPushButton *>(QStringLiteral("btn_ObservCodes")), Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(answerer.dialogsClosed > 0 && !QApplication::activeModalWidget(), true,
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.dialogs.size() > 0 && !QApplication::activeModalWidget(), true,
                                       3 * ZlcObsCodesDetachedDlg::kPollInterval + 6000);
         }
         QVERIFY(run.written());

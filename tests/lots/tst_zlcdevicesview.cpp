@@ -21,6 +21,7 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 
 #include "lotsfixture.h"
@@ -322,12 +323,10 @@ void tst_ZlcDevicesView::picture()
     QTRY_VERIFY(pLabel->pixmap(Qt::ReturnByValue).size() != before);
 
     QSize viewerPicture;
-    QTimer::singleShot(100, [&viewerPicture] {
-        for (QWidget *pWidget : QApplication::topLevelWidgets())
-            if (auto *pViewer = qobject_cast<ZlcImgViewerDlg *>(pWidget)) {
-                viewerPicture = pViewer->pictureLabel()->size();
-                pViewer->accept();
-            }
+    ModalAnswerer answerer;
+    answerer.onEvery<ZlcImgViewerDlg>([&viewerPicture](ZlcImgViewerDlg *pViewer) {
+        viewerPicture = pViewer->pictureLabel()->size();
+        pViewer->accept();
     });
     QTest::mouseClick(pLabel, Qt::LeftButton);
     QCOMPARE(viewerPicture, QSize(40, 20));

@@ -28,10 +28,11 @@
 #include "widgets/zlxgridresetbtn.h"
 #include "widgets/zlxqtitangridcfg.h"
 
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include "erasablefixture.h"
-#include "modalcatcher.h"
+#include "defectdialogseen.h"
+#include "support/modalanswerer.h"
 #include "widgets/resetmenu.h"
 #include "platform/zlcsettings.h"
 
@@ -325,9 +326,10 @@ void tst_ZlcErasableDevsView::codeLinksPerAudit()
              qPrintable(sLinks));
 
     DefectDialogSeen seen;
-    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
     QTest::mouseClick(tab.viewport(), Qt::LeftButton, {}, tab.cellPoint(row, ZlcErasablesModel::ColObservCodes, 8));
-    QTRY_COMPARE(catcher.caught, 1);
+    QTRY_COMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.sTitle, title);
     QCOMPARE(seen.nUnit, 1207u);
     QCOMPARE(seen.sCode, QStringLiteral("3B1"));
@@ -344,9 +346,10 @@ void tst_ZlcErasableDevsView::linksAreEscaped()
                                     "<a href='Q&#39;x' style=\"color:#000000; text-decoration:none\" >Q&#39;x</a>"));
     // A click opens the code as stored.
     DefectDialogSeen seen;
-    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
     QTest::mouseClick(tab.viewport(), Qt::LeftButton, {}, tab.cellPoint(tab.rowOf(40), ZlcErasablesModel::ColObservCodes, 8));
-    QTRY_COMPARE(catcher.caught, 1);
+    QTRY_COMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 1209u);
     QCOMPARE(seen.sCode, QStringLiteral("A<b>"));
     QVERIFY(TestDb::exec(QStringLiteral("UPDATE Units SET ObservCodes = '' WHERE UnitID = 1209"),
@@ -411,13 +414,14 @@ void tst_ZlcErasableDevsView::signingWithoutKey()
     Tab tab;
     tab.selectByClicks({1});
     QTRY_VERIFY(tab.button("btn_EdtDev")->isEnabled());
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcErasedDlg");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcErasedDlg");
     QTest::mouseClick(tab.button("btn_EdtDev"), Qt::LeftButton);
-    QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-    QCOMPARE(answerer.texts, QStringList{"Unable to sign certificates. Maybe you are connecting to the server "
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+    QCOMPARE(answerer.texts(), QStringList{"Unable to sign certificates. Maybe you are connecting to the server "
                                          "remotely?\nPlease check your connection to the server and restart the "
                                          "application."});
-    QCOMPARE(answerer.dialogsClosed, 0);
+    QCOMPARE(answerer.dialogs.size(), 0);
 }
 
 void tst_ZlcErasableDevsView::signingDegaussed()
@@ -427,7 +431,8 @@ void tst_ZlcErasableDevsView::signingDegaussed()
     tab.selectByClicks({5, 2});
     QTRY_VERIFY(tab.button("btn_EdtDev")->isEnabled());
     QList<quint32> handed;
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcErasedDlg", [&](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcErasedDlg", [&](QDialog *pDialog) {
         auto *pErased = static_cast<ZlcErasedDlg *>(pDialog);
         handed = pErased->deviceIds();
         auto *pUsers = pErased->findChild<QComboBox *>(QStringLiteral("cmb_User"));
@@ -440,7 +445,7 @@ void tst_ZlcErasableDevsView::signingDegaussed()
         QTest::mouseClick(pErased->findChild<QPushButton *>(QStringLiteral("btn_Ok")), Qt::LeftButton);
     });
     QTest::mouseClick(tab.button("btn_EdtDev"), Qt::LeftButton);
-    QCOMPARE(answerer.dialogsClosed, 1);
+    QCOMPARE(answerer.dialogs.size(), 1);
     QCOMPARE(handed, (QList<quint32>{5, 2}));
     QCOMPARE(scalar(QStringLiteral("SELECT Erased FROM Units_Devices WHERE ID = 2")).toInt(), 5);
     // The grid was read again: both drives are degaussed now, so secured.
@@ -459,9 +464,10 @@ void tst_ZlcErasableDevsView::exportAndSelectedUnits()
     Tab tab;
     QSignalSpy exported(tab.pTab, &ZlcErasableDevsView::OnExport);
     QSignalSpy added(tab.pTab, &ZlcErasableDevsView::OnAddUnitsToSelectedUnits);
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcExportDlg", [&](QDialog *pDialog) { pDialog->accept(); });
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcExportDlg", [&](QDialog *pDialog) { pDialog->accept(); });
     QTest::mouseClick(tab.button("btn_ExpDevs"), Qt::LeftButton);
-    QCOMPARE(answerer.dialogsClosed, 1);
+    QCOMPARE(answerer.dialogs.size(), 1);
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.first().at(1).value<kUsageType>(), kUsageType::ErasableDevices);
     QCOMPARE(exported.first().at(2).toString(), QStringLiteral("17"));

@@ -29,7 +29,7 @@
 #include "secrets/zlcsecrets.h"
 #include "widgets/zlxqlabel.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "detachedfixture.h"
 #include "support/namedchild.h"
 #include "support/testenv.h"
@@ -267,11 +267,11 @@ void tst_ZlcModelPicsDlg::redirectsAndFailures()
         QMetaObject::invokeMethod(namedChild<QLabel>(&dialog, QStringLiteral("lbl_SelectPic%1").arg(nSlot).toLatin1().constData()),
                                   "linkActivated", Q_ARG(QString, QStringLiteral("#")));
     };
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     pick(2);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.last().text, QStringLiteral("Please select a picture"));
+    QCOMPARE(script.boxes.last().text, QStringLiteral("Please select a picture"));
 
     // A full image that redirects over TLS is followed.
     QTest::mouseClick(resultNumber(dialog, 2)->pThumbnail, Qt::LeftButton);
@@ -287,10 +287,10 @@ void tst_ZlcModelPicsDlg::redirectsAndFailures()
     // Not a picture, and a redirect away from TLS: not available.
     for (int n : {3, 4}) {
         QTest::mouseClick(resultNumber(dialog, n)->pThumbnail, Qt::LeftButton);
-        script.answer();
+        script.thenAnswer();
         pick(3);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.last().text, QStringLiteral("This image is not available"));
+        QCOMPARE(script.boxes.last().text, QStringLiteral("This image is not available"));
         QVERIFY(!dialog.picture3Changed());
         QVERIFY(dialog.slotPicture(3).isNull());
     }
@@ -308,16 +308,16 @@ void tst_ZlcModelPicsDlg::stalledSearchEnds()
     dialog.show();
     QElapsedTimer timer;
     timer.start();
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Search"), Qt::LeftButton);
     QVERIFY(timer.elapsed() >= 1000);
     QVERIFY(timer.elapsed() < 20000);
     QTRY_COMPARE(requests().size(), 1);
     QVERIFY(dialog.results().isEmpty());
     QTRY_VERIFY(script.finished());
-    QVERIFY2(script.seen.first().text.startsWith(QStringLiteral("The image search did not answer (")),
-             qPrintable(script.seen.first().text));
+    QVERIFY2(script.boxes.first().text.startsWith(QStringLiteral("The image search did not answer (")),
+             qPrintable(script.boxes.first().text));
 }
 
 void tst_ZlcModelPicsDlg::searchWithoutTheService_data()
@@ -341,11 +341,11 @@ void tst_ZlcModelPicsDlg::searchWithoutTheService()
     QWidget window;
     ZlcDetachedDevsView *pTab =
         openTab(window, QStringLiteral("LAPTOP"), QStringLiteral("HP"), QStringLiteral("EliteBook"));
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcModelPicsDlg>([](ZlcModelPicsDlg *pDialog) {
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Search"), Qt::LeftButton);
     });
-    script.answer();
+    script.thenAnswer();
     script.then<ZlcModelPicsDlg>([](ZlcModelPicsDlg *pDialog) {
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Save"), Qt::LeftButton);
     });
@@ -353,10 +353,10 @@ void tst_ZlcModelPicsDlg::searchWithoutTheService()
     QTest::mouseClick(pPicture, Qt::LeftButton, {}, pPicture->rect().center());
     QTRY_VERIFY(script.finished());
     ZlcSettings::setValue(QLatin1String(ZlcModelPicsDlg::kHostKey), sKept);
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QVERIFY2(script.seen.first().text.startsWith(message), qPrintable(script.seen.first().text));
-    QVERIFY(script.seen.first().text.endsWith(QStringLiteral("\nSave gives the model an entry without pictures.")));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QVERIFY2(script.boxes.first().text.startsWith(message), qPrintable(script.boxes.first().text));
+    QVERIFY(script.boxes.first().text.endsWith(QStringLiteral("\nSave gives the model an entry without pictures.")));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Clients_Pictures")).toInt(), 1);
     QCOMPARE(pTab->pictureId(), scalar(QStringLiteral("SELECT ID FROM Clients_Pictures")).toUInt());
 }
@@ -430,14 +430,14 @@ void tst_ZlcModelPicsDlg::clickNeedsTheModel()
     QWidget window;
     ZlcDetachedDevsView *pTab = openTab(window, type, maker, model);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     auto *pPicture = namedChild<ZlxQLabel>(pTab, "lbl_MainPicture");
     QTest::mouseClick(pPicture, Qt::LeftButton, {}, pPicture->rect().center());
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.first().text, message);
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.first().text, message);
     // The input that lacks its value takes the focus (an editable list's own line).
     QWidget *pTarget = namedChild<QWidget>(pTab, focus.toLatin1().constData());
     QTRY_VERIFY(window.focusWidget() == pTarget || pTarget->isAncestorOf(window.focusWidget()));
@@ -465,7 +465,7 @@ void tst_ZlcModelPicsDlg::saveStoresTheEntry()
     pChassis->setCurrentIndex(pChassis->findText(QStringLiteral("LAPTOP")));
     namedChild<QLineEdit>(pTab, "lne_Model")->setText(QStringLiteral("ZBook 15 "));
     QCOMPARE(pTab->pictureId(), 0u);
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcModelPicsDlg>([pick](ZlcModelPicsDlg *pDialog) {
         if (pick) {
             namedChild<QPushButton>(pDialog, "btn_Search")->click();

@@ -7,7 +7,7 @@
 #include "lots/zlcaddlotdlg.h"
 #include "net/fieldcodec.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
 
 #include <QCheckBox>
@@ -93,7 +93,7 @@ private:
         QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, pList->visualItemRect(items.first()).center());
     }
     // Saves while a script answers what the save asks.
-    void saveWith(ModalScript &script)
+    void saveWith(ModalAnswerer &script)
     {
         click("btn_Accept");
         QTRY_VERIFY(script.finished());
@@ -143,19 +143,19 @@ void tst_ZlcOwnersDlg::nameAndCodesQuestion()
 
     const QString question = QStringLiteral("This will create a specific error code table for this owner when changes "
                                             "are saved.\nContinue?");
-    ModalScript script;
-    script.answer(QMessageBox::No);
-    script.answer(QMessageBox::Yes);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::No);
+    script.thenAnswer(QMessageBox::Yes);
     auto *pBox = w<QCheckBox>("chk_SpecDefCodes");
     QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(5, pBox->height() / 2));
-    QTRY_COMPARE(script.seen.size(), 1);
+    QTRY_COMPARE(script.boxes.size(), 1);
     QTRY_VERIFY(!pBox->isChecked());
     QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(5, pBox->height() / 2));
     QTRY_VERIFY(script.finished());
     QVERIFY(pBox->isChecked());
-    QCOMPARE(script.seen.at(0).text, question);
-    QCOMPARE(script.seen.at(0).title, QStringLiteral("Stalwen Manager"));
-    QCOMPARE(script.seen.at(1).text, question);
+    QCOMPARE(script.boxes.at(0).text, question);
+    QCOMPARE(script.boxes.at(0).title, QStringLiteral("Stalwen Manager"));
+    QCOMPARE(script.boxes.at(1).text, question);
 }
 
 void tst_ZlcOwnersDlg::addWithOwnTableThenDrop()
@@ -164,13 +164,13 @@ void tst_ZlcOwnersDlg::addWithOwnTableThenDrop()
     click("btn_AddOwner");
     type("lne_OwnerName", QStringLiteral("acme_1"));
     {
-        ModalScript script;
-        script.answer(QMessageBox::Yes);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Yes);
         w<QCheckBox>("chk_SpecDefCodes")->click();
         QTRY_VERIFY(script.finished());
     }
     {
-        ModalScript script;
+        ModalAnswerer script;
         saveWith(script);
     }
     QCOMPARE(created.count(), 1);
@@ -189,11 +189,11 @@ void tst_ZlcOwnersDlg::addWithOwnTableThenDrop()
     QCOMPARE(m_pDlg->mode(), 2);
     QVERIFY(!w<QLineEdit>("lne_OwnerName")->isEnabled());
     {
-        ModalScript script;
-        script.answer(QMessageBox::Yes);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Yes);
         w<QCheckBox>("chk_SpecDefCodes")->click();
         QTRY_VERIFY(script.finished());
-        QVERIFY(script.seen.at(0).text.startsWith(QStringLiteral("This owner has specific error codes in use.")));
+        QVERIFY(script.boxes.at(0).text.startsWith(QStringLiteral("This owner has specific error codes in use.")));
     }
     click("btn_Accept");
     QTRY_COMPARE(m_pDlg->mode(), 1);
@@ -259,18 +259,18 @@ void tst_ZlcOwnersDlg::validation()
         type("lne_User", user);
         type("lne_Database", database);
     }
-    ModalScript script;
+    ModalAnswerer script;
     if (!message.isEmpty())
-        script.answer();
+        script.thenAnswer();
     saveWith(script);
     if (message.isEmpty()) {
-        QCOMPARE(script.seen.size(), 0);
+        QCOMPARE(script.boxes.size(), 0);
         QCOMPARE(created.count(), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Lots_Owners")).toInt(), 1);
         return;
     }
-    QCOMPARE(script.seen.at(0).title, title);
-    QCOMPARE(script.seen.at(0).text, message);
+    QCOMPARE(script.boxes.at(0).title, title);
+    QCOMPARE(script.boxes.at(0).text, message);
     QCOMPARE(m_pDlg->mode(), 3);
     QCOMPARE(created.count(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Lots_Owners")).toInt(), 0);
@@ -283,10 +283,10 @@ void tst_ZlcOwnersDlg::secondOwnerOfNameRefused()
     QSignalSpy created(m_pDlg.get(), &ZlcOwnersDlg::OnOwnerCreated);
     click("btn_AddOwner");
     type("lne_OwnerName", QStringLiteral("ACME_1"));
-    ModalScript script;
-    script.answer();
+    ModalAnswerer script;
+    script.thenAnswer();
     saveWith(script);
-    QVERIFY2(script.seen.at(0).text.contains(QStringLiteral("Duplicate entry")), qPrintable(script.seen.at(0).text));
+    QVERIFY2(script.boxes.at(0).text.contains(QStringLiteral("Duplicate entry")), qPrintable(script.boxes.at(0).text));
     QCOMPARE(m_pDlg->mode(), 3);
     QCOMPARE(w<QLineEdit>("lne_OwnerName")->text(), QStringLiteral("ACME_1"));
     QCOMPARE(created.count(), 0);
@@ -313,7 +313,7 @@ void tst_ZlcOwnersDlg::leasingTarget()
     QCOMPARE(w<QLabel>("lbl_User")->text(), QStringLiteral("Vettor ID:"));
     type("lne_User", QStringLiteral("42"));
     type("lne_Database", QStringLiteral("spain"));
-    ModalScript script;
+    ModalAnswerer script;
     saveWith(script);
     QCOMPARE(m_pDlg->mode(), 1);
 
@@ -360,7 +360,7 @@ void tst_ZlcOwnersDlg::otherTextsComeBack()
     QCOMPARE(shown, expected);
 
     enter("lne_Plugin", QStringLiteral("MyPlug"));
-    ModalScript script;
+    ModalAnswerer script;
     saveWith(script);
     QCOMPARE(scalar(QStringLiteral("SELECT Itad FROM Lots_Owners WHERE Name = 'PLUG'")).toInt(), 2);
     // The stored record never holds the password as typed.
@@ -397,21 +397,21 @@ void tst_ZlcOwnersDlg::deleting()
     m_pDlg->OnReloadOwners();
     clickOwner(QStringLiteral("GONE_1"));
 
-    ModalScript script;
-    script.answer(QMessageBox::Yes);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::Yes);
     if (!deleted)
-        script.answer();
+        script.thenAnswer();
     click("btn_DelOwner");
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.at(0).text, QStringLiteral("Delete GONE_1, are you sure?"));
+    QCOMPARE(script.boxes.at(0).text, QStringLiteral("Delete GONE_1, are you sure?"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Lots_Owners")).toInt(), deleted ? 0 : 1);
     QCOMPARE(db().tables().contains(QStringLiteral("Clients_Errors_GONE_1")), !deleted);
     if (deleted) {
-        QCOMPARE(script.seen.size(), 1);
+        QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(m_pDlg->mode(), 0);
         QCOMPARE(listed(), QStringList());
     } else {
-        QCOMPARE(script.seen.at(1).text, QStringLiteral("One or more lots are owned by \"GONE_1\"\nYou must change "
+        QCOMPARE(script.boxes.at(1).text, QStringLiteral("One or more lots are owned by \"GONE_1\"\nYou must change "
                                                         "the owner in the lots before deleting \"GONE_1\""));
         QCOMPARE(listed(), QStringList{QStringLiteral("GONE_1")});
     }
@@ -436,7 +436,7 @@ void tst_ZlcOwnersDlg::lotDialogSelectsNewOwner()
     auto *pOwner = lotDialog.findChild<QComboBox *>(QStringLiteral("cmb_Lotowner"));
     pOwner->setCurrentIndex(pOwner->findText(QStringLiteral("ZULU")));
 
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcOwnersDlg>([](ZlcOwnersDlg *pOwners) {
         QTest::mouseClick(pOwners->findChild<QPushButton *>(QStringLiteral("btn_AddOwner")), Qt::LeftButton);
         QTest::keyClicks(pOwners->findChild<QLineEdit *>(QStringLiteral("lne_OwnerName")), QStringLiteral("beta_2"));

@@ -38,12 +38,12 @@
 #include "widgets/zlxqlabel.h"
 #include "widgets/zlxqtitangridcfg.h"
 
-#include "modalcatcher.h"
+#include "defectdialogseen.h"
+#include "support/modalanswerer.h"
 #include "packagesfixture.h"
 #include "tabfixture.h"
 #include "platform/zlcsettings.h"
 
-using PackagesFixture::DialogAnswerer;
 
 namespace {
 
@@ -363,13 +363,14 @@ void tst_ZlcPackagesView::deletePackage()
                                  m_sDatabase));
     Tab tab;
     tab.selectPackage(12);
-    DialogAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(tab.button("btn_DelPck"), Qt::LeftButton);
     if (deleteFails)
         QVERIFY(TestDb::rootExec(QStringLiteral("DROP TRIGGER keep_packages;"), m_sDatabase));
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              QStringList{"Do you want to delete package (Pallet 12) and release all the units it contains?"});
-    QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
     const QString sUnits = QStringLiteral(
         "SELECT GROUP_CONCAT(CONCAT(UnitID, ':', PackGroupType, '/', PackGroupNumber) ORDER BY UnitID) FROM Units "
         "WHERE UnitID IN (403, 404, 405)");
@@ -388,9 +389,10 @@ void tst_ZlcPackagesView::closeAndReopen()
     Tab tab;
     tab.selectPackage(5);
     {
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(tab.button("btn_TglStatusPck"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Do you want to close this Package?"});
+        QCOMPARE(answerer.texts(), QStringList{"Do you want to close this Package?"});
     }
     QCOMPARE(scalar(QStringLiteral("SELECT Status FROM Units_Packaging WHERE ID = 1")).toString(),
              QStringLiteral("Closed"));
@@ -399,16 +401,18 @@ void tst_ZlcPackagesView::closeAndReopen()
     tab.tick("chk_ShowClosed", true);
     tab.selectPackage(5);
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseDClick(tab.viewport(tab.pPackages), Qt::LeftButton, {},
                            tab.cellPoint(tab.pPackages, tab.packageRow(5), "PackGroupNumber"));
         QTest::qWait(50);
-        QCOMPARE(answerer.texts, QStringList{"The package is Closed and cannot be edited"});
+        QCOMPARE(answerer.texts(), QStringList{"The package is Closed and cannot be edited"});
     }
     {
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(tab.button("btn_TglStatusPck"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Re-open the package?"});
+        QCOMPARE(answerer.texts(), QStringList{"Re-open the package?"});
     }
     QCOMPARE(scalar(QStringLiteral("SELECT Status FROM Units_Packaging WHERE ID = 1")).toString(),
              QStringLiteral("Open"));
@@ -420,9 +424,10 @@ void tst_ZlcPackagesView::removeUnit()
     tab.selectPackage(12);
     tab.pUnits->setFocusedRow(tab.unitRow(404));
     QCOMPARE(tab.pTab->currentUnitId(), 404u);
-    DialogAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(tab.button("btn_RemUnit"), Qt::LeftButton);
-    QCOMPARE(answerer.texts, QStringList{"Do you want to remove this unit from its current package?"});
+    QCOMPARE(answerer.texts(), QStringList{"Do you want to remove this unit from its current package?"});
     // The units of the number, whatever their type: Box 12 stays.
     QCOMPARE(tab.unitIds(), (QList<int>{403, 405}));
     QCOMPARE(tab.packageCell(12, "TotalUnits"), QStringLiteral("3"));
@@ -454,20 +459,14 @@ void tst_ZlcPackagesView::printRequests()
     // No package: the shortcut opens nothing.
     tab.pPackages->clearSelection();
     int dialogsSeen = 0;
-    QTimer poll;
     QString sChosen;
-    connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-            auto *pDialog = qobject_cast<ZlcPrintDlg *>(pWidget);
-            if (!pDialog || !pDialog->isVisible())
-                continue;
-            ++dialogsSeen;
-            auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
-            pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Package list")));
-            pDialog->findChild<QPushButton *>(button)->click();
-        }
+    ModalAnswerer answerer;
+    answerer.onEvery<ZlcPrintDlg>([&](ZlcPrintDlg *pDialog) {
+        ++dialogsSeen;
+        auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+        pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Package list")));
+        pDialog->findChild<QPushButton *>(button)->click();
     });
-    poll.start(20);
     tab.pTab->OnPrtPackage();
     QTest::qWait(60);
     QCOMPARE(dialogsSeen, 0);
@@ -543,13 +542,8 @@ void tst_ZlcPackagesView::exportRequest()
     Tab tab;
     tab.selectPackage(12);
     QSignalSpy exports(tab.pTab, &ZlcPackagesView::OnExport);
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *pWidget : QApplication::topLevelWidgets())
-            if (auto *pDialog = qobject_cast<ZlcExportDlg *>(pWidget); pDialog && pDialog->isVisible())
-                pDialog->accept();
-    });
-    poll.start(20);
+    ModalAnswerer answerer;
+    answerer.onEvery<ZlcExportDlg>([](ZlcExportDlg *pDialog) { pDialog->accept(); });
     QTest::mouseClick(tab.button("btn_ExpPck"), Qt::LeftButton);
     QCOMPARE(exports.count(), 1);
     const QList<QVariant> args = exports.at(0);
@@ -585,9 +579,10 @@ void tst_ZlcPackagesView::codeLinks()
     const int row = tab.unitRow(401);
     EditorLinkEventArgs args(row, row, tab.pUnits->columnByName(column), code, code);
     DefectDialogSeen seen;
-    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
     emit tab.pUnits->editorLinkActivated(&args);
-    QCOMPARE(catcher.caught, 1);
+    QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 401u);
     QCOMPARE(seen.sCode, code);
     if (picturesAudit >= 0) {
@@ -742,12 +737,13 @@ void tst_ZlcPackagesView::pictureMessages()
         ZlcSettings::setValue(QStringLiteral("PictureEditor/Name"), QString());
     Tab tab;
     tab.selectPackage(5);
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcOptionsDlg");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcOptionsDlg");
     ZlxQLabel *pLabel = tab.pTab->pictureLabel(slot);
     QTest::mouseDClick(pLabel, Qt::LeftButton, {}, pLabel->rect().center());
     QTest::qWait(50);
-    QCOMPARE(answerer.texts, QStringList{message});
-    QCOMPARE(answerer.dialogsClosed, optionsDialogs);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.dialogs.size(), optionsDialogs);
     QVERIFY(tab.pTab->pictureTempFile(slot).isEmpty());
 }
 

@@ -22,7 +22,7 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "lots/lotsfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "support/sessionfixture.h"
 
 using LotsFixture::BoxAnswerer;
@@ -367,8 +367,8 @@ void tst_ZlcRangeSelectDlg::addThroughSelectorWritesList()
     ZlcRangeSelectDlg dialog(nullptr, 0);
     dialog.show();
     QStringList proposal;
-    DialogDriver driver;
-    driver.on<ZlcRangeEditDlg>([&proposal](ZlcRangeEditDlg *pEditor) {
+    ModalAnswerer driver;
+    driver.then<ZlcRangeEditDlg>([&proposal](ZlcRangeEditDlg *pEditor) {
         auto *pStart = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeStart"));
         auto *pEnd = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeEnd"));
         proposal << pStart->text() << pEnd->text();
@@ -377,10 +377,10 @@ void tst_ZlcRangeSelectDlg::addThroughSelectorWritesList()
         pEnd->setText(QStringLiteral("399"));
         pEditor->findChild<QCheckBox *>(QStringLiteral("cbx_Default"))->setChecked(true);
         pEditor->OnSave();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     BoxAnswerer boxes(QMessageBox::Yes);
     QTest::mouseClick(button(&dialog, "btn_AddRange"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     // The last range ends at 5099: the proposal follows it.
     QCOMPARE(proposal, (QStringList{"5100", "6099"}));
     QCOMPARE(boxes.texts,
@@ -440,9 +440,9 @@ void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
     // The isolated UnitID 5000 was detected as a range of its own.
     QCOMPARE(describe(stored()), (QStringList{"Detected range 1-50 --", "Detected range 5000-5000 --",
                                               "Default range 7000-4294967295 d-"}));
-    DialogDriver driver;
+    ModalAnswerer driver;
     QStringList shown;
-    driver.on<ZlcRangeEditDlg>([&](ZlcRangeEditDlg *pEditor) {
+    driver.then<ZlcRangeEditDlg>([&](ZlcRangeEditDlg *pEditor) {
         auto *pStart = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeStart"));
         auto *pEnd = pEditor->findChild<QLineEdit *>(QStringLiteral("lne_RangeEnd"));
         shown << pStart->text() << pEnd->text();
@@ -455,7 +455,7 @@ void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
         // fails on the message instead of waiting.
         if (pEditor->isVisible())
             pEditor->reject();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     BoxAnswerer boxes(QMessageBox::Yes);
     if (newRange) {
         QTest::mouseClick(button(&dialog, "btn_AddRange"), Qt::LeftButton);
@@ -464,7 +464,7 @@ void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
         QTest::mouseClick(button(&dialog, "btn_EditRange"), Qt::LeftButton);
         QCOMPARE(shown, (QStringList{"5000", "5000"}));
     }
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(boxes.texts, questions);
     QCOMPARE(describe(stored()), ranges);
     QCOMPARE(listed(&dialog).size(), ranges.size());
@@ -512,13 +512,13 @@ void tst_ZlcRangeSelectDlg::blankUnitDialogTakesChosenRange()
     QTest::qWait(100);
     auto *pStart = dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
     QCOMPARE(pStart->text(), QStringLiteral("1501")); // the default range's
-    DialogDriver driver;
-    driver.on<ZlcRangeSelectDlg>([](ZlcRangeSelectDlg *pSelector) {
+    ModalAnswerer driver;
+    driver.then<ZlcRangeSelectDlg>([](ZlcRangeSelectDlg *pSelector) {
         rangesView(pSelector)->setFocusedRow(0);
         QTest::mouseClick(button(pSelector, "btn_Ok"), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(button(&dialog, "btn_SelRange"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(pStart->text(), QStringLiteral("131"));
 }
 

@@ -34,7 +34,8 @@
 
 #include "lotsfixture.h"
 #include "unitsfixture.h"
-#include "modalcatcher.h"
+#include "defectdialogseen.h"
+#include "support/modalanswerer.h"
 #include "unitspane.h"
 #include "platform/zlcsettings.h"
 
@@ -562,9 +563,10 @@ void tst_ZlcUnitsView::codeLinks()
     pane.focusUnit(101);
     EditorLinkEventArgs args(pane.rowOf(101), pane.rowOf(101), pane.column(qPrintable(column)), code, code);
     DefectDialogSeen seen;
-    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
     emit pane.pView->editorLinkActivated(&args);
-    QCOMPARE(catcher.caught, 1);
+    QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 101u);
     QCOMPARE(seen.sCode, code);
     if (picturesAudit >= 0) {
@@ -603,18 +605,20 @@ void tst_ZlcUnitsView::observationEditor()
     quint32 nUnit = 0;
     bool bSecondAudit = false;
     QString sTitle;
-    ModalCatcher catcher([&](QDialog *pDialog) {
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) {
         if (auto *pEditor = qobject_cast<ZlcEditObsCodesDlg *>(pDialog)) {
             nUnit = pEditor->unitId();
             bSecondAudit = pEditor->isSecondAudit();
             sTitle = pEditor->windowTitle();
         }
+        pDialog->reject();
     });
     if (secondAudit)
         pane.pUnits->OnEditRObservCodes();
     else
         pane.pUnits->OnEditObservCodes();
-    QCOMPARE(catcher.caught, opens ? 1 : 0);
+    QCOMPARE(catcher.dialogs.size(), opens ? 1 : 0);
     if (opens) {
         QCOMPARE(nUnit, unit);
         QCOMPARE(bSecondAudit, secondAudit);

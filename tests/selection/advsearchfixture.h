@@ -22,7 +22,7 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "lots/lotsfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "support/sessionfixture.h"
 #include "support/testdb.h"
 

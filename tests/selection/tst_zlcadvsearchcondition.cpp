@@ -252,11 +252,11 @@ void tst_ZlcAdvSearchCondition::sqlDates()
     QTest::mouseClick(pSql, Qt::LeftButton, {}, QPoint(8, pSql->height() / 2));
     QVERIFY(pSql->isChecked());
     setSqlText(&dialog, sql);
-    DialogDriver driver;
+    ModalAnswerer driver;
     QString sShownInitial;
     bool bInitial = false, bFinal = false;
     QDate shownFinal;
-    driver.on<ZlcAdvSearchParamsDlg>([&](ZlcAdvSearchParamsDlg *pParams) {
+    driver.then<ZlcAdvSearchParamsDlg>([&](ZlcAdvSearchParamsDlg *pParams) {
         auto *pInit = pParams->findChild<QDateEdit *>(QStringLiteral("dte_Init"));
         auto *pFin = pParams->findChild<QDateEdit *>(QStringLiteral("dte_Fin"));
         bInitial = pInit->isEnabled();
@@ -266,9 +266,9 @@ void tst_ZlcAdvSearchCondition::sqlDates()
         if (bInitial)
             pInit->setDate(QDate(2024, 12, 2));
         QTest::mouseClick(pParams->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
-    }, QStringLiteral("Date parameters"));
+    }, ModalAnswerer::Match::AnyWindow, QStringLiteral("Date parameters"));
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(bInitial, initialEnabled);
     QCOMPARE(bFinal, finalEnabled);
     QCOMPARE(shownFinal, QDate(2024, 12, 31));
@@ -278,10 +278,10 @@ void tst_ZlcAdvSearchCondition::sqlDates()
     QCOMPARE(sorted(resultUnits(&dialog)), units);
 
     // Cancelled, the test stops: the earlier result stays.
-    driver.on<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); });
+    driver.then<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); }, ModalAnswerer::Match::AnyWindow);
     setSqlText(&dialog, QStringLiteral("LotID = 1002 and Audited > <FINAL DATE?>"));
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(sorted(resultUnits(&dialog)), units);
 }
 

@@ -25,13 +25,13 @@ const char kAddQuestion[] =
     "The search has unsaved changes. Add the units to the Selected Units window without saving the search?";
 
 // Names the search in the save dialog and saves it for all users.
-void answerSave(DialogDriver &driver, const QString &sName)
+void answerSave(ModalAnswerer &driver, const QString &sName)
 {
-    driver.on<ZlcAdvSearchSaveDlg>([sName](ZlcAdvSearchSaveDlg *pDialog) {
+    driver.then<ZlcAdvSearchSaveDlg>([sName](ZlcAdvSearchSaveDlg *pDialog) {
         QTest::qWait(40); // its controls are set up once its event loop runs
         pDialog->findChild<QLineEdit *>(QStringLiteral("lne_SearchName"))->setText(sName);
         QTest::mouseClick(pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
 }
 
 QString stored(const QString &sColumn, quint32 nId)
@@ -122,10 +122,10 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfNewSearch()
     const quint32 nId = dialog.searchId();
     QVERIFY(nId > 0);
 
-    DialogDriver driver;
+    ModalAnswerer driver;
     answerSave(driver, QStringLiteral("Grades"));
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(rowCount("Clients_Advs"), 1);
     QCOMPARE(stored(QStringLiteral("Name"), nId), QStringLiteral("Grades"));
     QCOMPARE(stored(QStringLiteral("User"), nId), QString(""));
@@ -140,7 +140,7 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfNewSearch()
     QVERIFY(button(&dialog, "btn_SaveAsNew")->isEnabled());
     answerSave(driver, QStringLiteral("Grades again"));
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(rowCount("Clients_Advs"), 1);
     QCOMPARE(stored(QStringLiteral("Name"), nId), QStringLiteral("Grades again"));
     QCOMPARE(dialog.searchId(), nId);
@@ -185,10 +185,10 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfExistingAssisted()
     ZlcAdvSearchDlg dialog(nullptr, nOriginal, true);
     dialog.show();
     QVERIFY(type(&dialog, 0, "SearchValue", QStringLiteral("b")));
-    DialogDriver driver;
+    ModalAnswerer driver;
     answerSave(driver, QStringLiteral("copy"));
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     const quint32 nCopy = dialog.searchId();
     QVERIFY(nCopy != nOriginal);
     QCOMPARE(linesSeenBy(TestDb::sharedConnection(), nCopy),
@@ -214,10 +214,10 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfExistingSql()
     auto *pText = dialog.findChild<QPlainTextEdit *>(QStringLiteral("ted_SQL"));
     QCOMPARE(pText->toPlainText(), QStringLiteral("LotID = 1001"));
     pText->setPlainText(QStringLiteral("  LotID = 1002\n"));
-    DialogDriver driver;
+    ModalAnswerer driver;
     answerSave(driver, QStringLiteral("sql copy"));
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     const quint32 nCopy = dialog.searchId();
     QVERIFY(nCopy != nOriginal);
     QCOMPARE(stored(QStringLiteral("SType"), nCopy), QStringLiteral("2"));
@@ -321,13 +321,13 @@ void tst_ZlcAdvSearchDlg::addWithUnsavedChangesRunsLastTest()
                                     {"|Audit Date|GREATER THAN OR EQUAL TO|<INITIAL DATE?>||"});
     ZlcAdvSearchDlg dialog(nullptr, nId, true);
     dialog.show();
-    DialogDriver driver;
-    driver.on<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) {
+    ModalAnswerer driver;
+    driver.then<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) {
         pParams->findChild<QDateEdit *>(QStringLiteral("dte_Init"))->setDate(QDate(2024, 12, 30));
         QTest::mouseClick(pParams->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(resultText(&dialog), QStringLiteral("3 Units"));
     QVERIFY(type(&dialog, 0, "SearchValue", QStringLiteral("2030-01-01")));
 
@@ -338,9 +338,9 @@ void tst_ZlcAdvSearchDlg::addWithUnsavedChangesRunsLastTest()
     QCOMPARE(linesSeenBy(dialog.connectionName(), nId).value(0),
              QStringLiteral("0:|Audit Date|GREATER THAN OR EQUAL TO|<INITIAL DATE?>||"));
     // No second date dialog: a step for it would stay unused.
-    driver.on<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); });
+    driver.then<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); }, ModalAnswerer::Match::AnyWindow);
     QVERIFY(dialog.findUnits());
-    QVERIFY(!driver.done());
+    QVERIFY(!driver.finished());
     QStringList expected;
     QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE DATE(Audited) >= '2024-12-30'")));
@@ -369,14 +369,14 @@ void tst_ZlcAdvSearchDlg::runOnlyBuildsAsksAndRuns()
                                     QStringLiteral("Audited between <INITIAL DATE?> and <FINAL DATE?>"), {});
     const int before = rowCount("Clients_Advs");
     ZlcAdvSearchDlg dialog(nullptr, nId, false);
-    DialogDriver driver;
-    driver.on<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) {
+    ModalAnswerer driver;
+    driver.then<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) {
         pParams->findChild<QDateEdit *>(QStringLiteral("dte_Init"))->setDate(QDate(2024, 12, 1));
         pParams->findChild<QDateEdit *>(QStringLiteral("dte_Fin"))->setDate(QDate(2024, 12, 31));
         QTest::mouseClick(pParams->findChild<QPushButton *>(QStringLiteral("btn_OK")), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QVERIFY(dialog.findUnits());
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QVERIFY(!dialog.isVisible());
     QStringList expected;
     QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
@@ -388,9 +388,9 @@ void tst_ZlcAdvSearchDlg::runOnlyBuildsAsksAndRuns()
     QCOMPARE(rowCount("Clients_Advs"), before);
 
     // A cancelled date dialog stops the run without a statement.
-    driver.on<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); });
+    driver.then<ZlcAdvSearchParamsDlg>([](ZlcAdvSearchParamsDlg *pParams) { pParams->reject(); }, ModalAnswerer::Match::AnyWindow);
     QVERIFY(!dialog.findUnits());
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QVERIFY(dialog.foundUnitIds().isEmpty());
 }
 

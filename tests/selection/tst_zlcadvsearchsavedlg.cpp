@@ -149,14 +149,14 @@ void tst_ZlcAdvSearchSaveDlg::savedByPlainUserThroughDialog()
     ZlcAdvSearchDlg dialog(nullptr, 0, true);
     dialog.show();
     QTest::mouseClick(button(&dialog, "btn_AddCond"), Qt::LeftButton);
-    DialogDriver driver;
-    driver.on<ZlcAdvSearchSaveDlg>([](ZlcAdvSearchSaveDlg *pSave) {
+    ModalAnswerer driver;
+    driver.then<ZlcAdvSearchSaveDlg>([](ZlcAdvSearchSaveDlg *pSave) {
         QTest::qWait(40);
         pSave->findChild<QLineEdit *>(QStringLiteral("lne_SearchName"))->setText(QStringLiteral("clerk's"));
         QTest::mouseClick(pSave->findChild<QPushButton *>(QStringLiteral("btn_Save")), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(TestDb::scalar(QStringLiteral("SELECT CONCAT(Name, '/', User) FROM Clients_Advs"), TestDb::sharedConnection())
                  .toString(),
              QStringLiteral("clerk's/clerk"));

@@ -20,8 +20,8 @@
 #include "widgets/grid/editoreventargs.h"
 #include "widgets/grid/editorlinkeventargs.h"
 
-#include "lots/modalcatcher.h"
-#include "support/dialoganswerer.h"
+#include "lots/defectdialogseen.h"
+#include "support/modalanswerer.h"
 #include "selunitsfixture.h"
 #include "platform/zlcsettings.h"
 
@@ -337,16 +337,17 @@ void tst_ZlcSelUnitsView::quickSearch()
     Tab tab;
     tab.pView->findChild<QCheckBox *>(QStringLiteral("cbx_DeviceSerials"))->setChecked(devices);
     QSignalSpy spy(tab.pView.get(), &ZlcSelUnitsView::OnChangeTabTitle);
-    DialogAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::keyClicks(tab.searchLine(), text);
     QTest::keyClick(tab.searchLine(), Qt::Key_Return);
     tab.settle();
     if (message.isEmpty()) {
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes.texts(), QStringList());
     } else {
-        QTRY_COMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().startsWith(message), qPrintable(boxes.texts.first()));
-        QCOMPARE(boxes.titles.first(), QStringLiteral("Stalwen Manager"));
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(message), qPrintable(boxes.texts().first()));
+        QCOMPARE(boxes.titles().first(), QStringLiteral("Stalwen Manager"));
     }
     QCOMPARE(sorted(tab.pView->unitIds()), found);
     QCOMPARE(sorted(tab.shownUnits()), found);
@@ -440,15 +441,16 @@ void tst_ZlcSelUnitsView::quickSearchTimeLimit()
 {
     ZlcSettings::setValue(QStringLiteral("Search/TimeLimitSeconds"), 1);
     Tab tab;
-    DialogAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QElapsedTimer clock;
     clock.start();
     QTest::keyClicks(tab.searchLine(), QStringLiteral("sql: SLEEP(10) = 0"));
     QTest::keyClick(tab.searchLine(), Qt::Key_Return);
     tab.settle();
     ZlcSettings::remove(QStringLiteral("Search/TimeLimitSeconds"));
-    QTRY_COMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts.first(),
+    QTRY_COMPARE(boxes.texts().size(), 1);
+    QCOMPARE(boxes.texts().first(),
              QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds."));
     QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(tab.pView->unitIds(), QStringList());
@@ -538,17 +540,19 @@ void tst_ZlcSelUnitsView::closedLotPermission()
     QVERIFY(!tab.pGrid->isCellEditable(tab.rowOf(1004), tab.column("Grade")));
     QVERIFY(tab.button("btn_EditClosedLots")->isEnabled());
     {
-        DialogAnswerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         QTest::mouseClick(tab.button("btn_EditClosedLots"), Qt::LeftButton);
-        QTRY_COMPARE(no.texts.size(), 1);
+        QTRY_COMPARE(no.texts().size(), 1);
     }
     QVERIFY(!tab.pGrid->isCellEditable(tab.rowOf(1004), tab.column("Grade")));
-    DialogAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+    yes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(tab.button("btn_EditClosedLots"), Qt::LeftButton);
-    QTRY_COMPARE(yes.texts.size(), 1);
-    QCOMPARE(yes.texts.first(), QStringLiteral("This lot is closed. Permit editing of closed lots? \n(Answer only "
+    QTRY_COMPARE(yes.texts().size(), 1);
+    QCOMPARE(yes.texts().first(), QStringLiteral("This lot is closed. Permit editing of closed lots? \n(Answer only "
                                                "applies in the current session of selected units)"));
-    QCOMPARE(yes.titles.first(), QStringLiteral("Stalwen Manager"));
+    QCOMPARE(yes.titles().first(), QStringLiteral("Stalwen Manager"));
     QVERIFY(tab.pGrid->isCellEditable(tab.rowOf(1004), tab.column("Grade")));
     // The usual rules still hold, and the next focus change keeps the permission.
     QVERIFY(!tab.pGrid->isCellEditable(tab.rowOf(1004), tab.column("Audited")));
@@ -721,11 +725,13 @@ void tst_ZlcSelUnitsView::observationCodes()
     tab.focus(1004);
     quint32 nUnit = 0;
     bool bSecond = !secondAudit;
-    ModalCatcher catcher([&](QDialog *pDialog) {
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) {
         if (auto *pEditor = qobject_cast<ZlcEditObsCodesDlg *>(pDialog)) {
             nUnit = pEditor->unitId();
             bSecond = pEditor->isSecondAudit();
         }
+        pDialog->reject();
     });
     // The button of another row: the row takes the focus first.
     GridTableColumn *pColumn = tab.column(secondAudit ? "RObservCodes" : "ObservCodes");
@@ -733,12 +739,12 @@ void tst_ZlcSelUnitsView::observationCodes()
     emit pColumn->buttonClicked(&args);
     QCOMPARE(tab.pView->focusedUnitId(), unit);
     if (opens) {
-        QTRY_COMPARE(catcher.caught, 1);
+        QTRY_COMPARE(catcher.dialogs.size(), 1);
         QCOMPARE(nUnit, unit);
         QCOMPARE(bSecond, secondAudit);
     } else {
         QTest::qWait(400);
-        QCOMPARE(catcher.caught, 0);
+        QCOMPARE(catcher.dialogs.size(), 0);
     }
 }
 
@@ -748,9 +754,10 @@ void tst_ZlcSelUnitsView::acceptedCodesReload()
     tab.add({"1001"});
     exec(QStringLiteral("UPDATE Units SET Model = 'changed elsewhere' WHERE UnitID = 1001"));
     QVERIFY(tab.cell(1001, ZlcUnitsModel::ColModel) != QStringLiteral("changed elsewhere"));
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcEditObsCodesDlg", [](QDialog *pDialog) { pDialog->accept(); });
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcEditObsCodesDlg", [](QDialog *pDialog) { pDialog->accept(); });
     tab.pView->OnEditObservCodes();
-    QCOMPARE(answerer.dialogsClosed, 1);
+    QCOMPARE(answerer.dialogs.size(), 1);
     tab.settle();
     QCOMPARE(tab.cell(1001, ZlcUnitsModel::ColModel), QStringLiteral("changed elsewhere"));
     exec(QStringLiteral("UPDATE Units SET Model = 'xAb12y' WHERE UnitID = 1001"));
@@ -782,9 +789,10 @@ void tst_ZlcSelUnitsView::codeLinks()
     EditorLinkEventArgs args(tab.rowOf(unit), tab.pGrid->modelRow(tab.rowOf(unit)), tab.column(qPrintable(column)),
                              QStringLiteral("X"), QStringLiteral("X"));
     DefectDialogSeen seen;
-    ModalCatcher catcher([&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); });
+    ModalAnswerer catcher;
+    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
     emit tab.pGrid->editorLinkActivated(&args);
-    QCOMPARE(catcher.caught, 1);
+    QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, unit);
     QCOMPARE(seen.sCode, QStringLiteral("X"));
     if (picturesAudit >= 0) {
@@ -818,14 +826,15 @@ void tst_ZlcSelUnitsView::devicesDialog()
     tab.focus(unit);
     bool bEditable = !editable;
     int nRows = -1;
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcDevicesDlg", [&](QDialog *pDialog) {
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcDevicesDlg", [&](QDialog *pDialog) {
         auto *pDevices = static_cast<ZlcDevicesDlg *>(pDialog);
         bEditable = pDevices->devicesTableView()->columnByName(QStringLiteral("Model"))->isEditable();
         nRows = pDevices->devicesTableView()->rowCount();
         pDialog->reject();
     });
     QTest::mouseClick(tab.button("btn_Devices"), Qt::LeftButton);
-    QCOMPARE(answerer.dialogsClosed, 1);
+    QCOMPARE(answerer.dialogs.size(), 1);
     QCOMPARE(bEditable, editable);
     QCOMPARE(nRows, unit == 1001u ? 3 : 0);
 }
@@ -839,7 +848,8 @@ void tst_ZlcSelUnitsView::moveToLot()
     tab.add(units);
     QVERIFY(tab.button("btn_MoveToLot")->isEnabled());
     QSignalSpy refresh(tab.pView.get(), &ZlcSelUnitsView::OnRefreshLots);
-    auto answerer = std::make_unique<DialogAnswerer>(QMessageBox::Yes, "ZlcSelectLotDlg", [](QDialog *pDialog) {
+    auto answerer = std::make_unique<ModalAnswerer>();
+    answerer->pressOnEveryBox(QMessageBox::Yes).onEveryDialog("ZlcSelectLotDlg", [](QDialog *pDialog) {
         auto *pLots = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_Lots"));
         for (int i = 0; i < pLots->count(); ++i)
             if (pLots->itemText(i).contains(QStringLiteral("L-1003")))
@@ -847,8 +857,8 @@ void tst_ZlcSelUnitsView::moveToLot()
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
     });
     QTest::mouseClick(tab.button("btn_MoveToLot"), Qt::LeftButton);
-    QTRY_COMPARE(answerer->texts.size(), 2);
-    QCOMPARE(answerer->texts, (QStringList{"Are you sure you want to move all units in the tab (12) to lot L-1003? ",
+    QTRY_COMPARE(answerer->texts().size(), 2);
+    QCOMPARE(answerer->texts(), (QStringList{"Are you sure you want to move all units in the tab (12) to lot L-1003? ",
                                            "Units moved successfully"}));
     answerer.reset();
     QCOMPARE(SelUnitsFixture::scalar("SELECT COUNT(*) FROM Units WHERE LotID = 1003 AND UnitID > 3000").toInt(), 12);
@@ -858,13 +868,14 @@ void tst_ZlcSelUnitsView::moveToLot()
     exec(QStringLiteral("UPDATE Units SET LotID = 2000 WHERE UnitID > 3000 AND UnitID < 3013"));
 
     // Answered No: nothing moves.
-    DialogAnswerer no(QMessageBox::No, "ZlcSelectLotDlg", [](QDialog *pDialog) {
+    ModalAnswerer no;
+    no.pressOnEveryBox(QMessageBox::No).onEveryDialog("ZlcSelectLotDlg", [](QDialog *pDialog) {
         auto *pLots = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_Lots"));
         pLots->setCurrentIndex(pLots->count() - 1);
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
     });
     tab.pView->OnMoveToLot();
-    QCOMPARE(no.texts.size(), 1);
+    QCOMPARE(no.texts().size(), 1);
     QCOMPARE(SelUnitsFixture::scalar("SELECT COUNT(*) FROM Units WHERE LotID = 2000").toInt(), 12);
     QCOMPARE(refresh.count(), 1);
 }
@@ -891,9 +902,10 @@ void tst_ZlcSelUnitsView::siteButtons()
     if (!shown)
         return;
     tab.add({"1005", "1006"});
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_TempExpTo3"), Qt::LeftButton);
-    QTRY_COMPARE(answerer.texts, QStringList{"Units updated successfully"});
+    QTRY_COMPARE(answerer.texts(), QStringList{"Units updated successfully"});
     QCOMPARE(SelUnitsFixture::scalar("SELECT GROUP_CONCAT(Exported ORDER BY UnitID) FROM Units WHERE UnitID IN "
                                      "(1004, 1005, 1006)")
                  .toString(),
@@ -945,11 +957,12 @@ void tst_ZlcSelUnitsView::savedSearchActions()
     QFETCH(QString, button);
     QFETCH(QString, message);
     Tab tab;
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcAdvSearchDlg");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcAdvSearchDlg");
     QTest::mouseClick(tab.button(qPrintable(button)), Qt::LeftButton);
-    QTRY_COMPARE(answerer.texts, QStringList{message});
-    QCOMPARE(answerer.titles, QStringList{"Stalwen Manager"});
-    QCOMPARE(answerer.dialogsClosed, 0);
+    QTRY_COMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.titles(), QStringList{"Stalwen Manager"});
+    QCOMPARE(answerer.dialogs.size(), 0);
     QCOMPARE(tab.pView->unitIds(), QStringList());
 }
 
@@ -961,11 +974,12 @@ void tst_ZlcSelUnitsView::runningASavedSearch()
     Tab tab;
     auto *pCombo = tab.pView->findChild<QComboBox *>(QStringLiteral("cmb_AdvSearches"));
     pCombo->setCurrentIndex(0);
-    DialogAnswerer answerer(QMessageBox::Ok, "ZlcAdvSearchDlg");
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcAdvSearchDlg");
     QTest::mouseClick(tab.button("btn_RunAdvSearch"), Qt::LeftButton);
     tab.settle();
-    QCOMPARE(answerer.dialogsClosed, 0);
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.dialogs.size(), 0);
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(sorted(tab.pView->unitIds()), (QStringList{"1005", "1006"}));
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
 }
@@ -982,14 +996,16 @@ void tst_ZlcSelUnitsView::deletingASavedSearch()
     auto *pCombo = tab.pView->findChild<QComboBox *>(QStringLiteral("cmb_AdvSearches"));
     pCombo->setCurrentIndex(pCombo->findText(QStringLiteral("Drop")));
     {
-        DialogAnswerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         QTest::mouseClick(tab.button("btn_DelAdvSearch"), Qt::LeftButton);
-        QTRY_COMPARE(no.texts, QStringList{"Delete the selected search?"});
+        QTRY_COMPARE(no.texts(), QStringList{"Delete the selected search?"});
     }
     QCOMPARE(SelUnitsFixture::scalar("SELECT COUNT(*) FROM Clients_Advs").toInt(), 2);
-    DialogAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+    yes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(tab.button("btn_DelAdvSearch"), Qt::LeftButton);
-    QTRY_COMPARE(yes.texts.size(), 1);
+    QTRY_COMPARE(yes.texts().size(), 1);
     QCOMPARE(SelUnitsFixture::scalar("SELECT GROUP_CONCAT(ID) FROM Clients_Advs").toString(), QStringLiteral("41"));
     QCOMPARE(SelUnitsFixture::scalar("SELECT GROUP_CONCAT(AdvSearchID) FROM Clients_Advsl").toString(),
              QStringLiteral("41"));

@@ -17,9 +17,7 @@
 #include "widgets/grid/gridtablecolumn.h"
 #include "xlsx/xlsxreader.h"
 
-#include "support/modalscript.h"
-#include "support/dialoganswerer.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 #include "importfixture.h"
 #include "importworkbooks.h"
@@ -50,10 +48,11 @@ int rowOfList(GridTableView *pView, uint nListId)
 // Picks the file in the dialog as the user does, through its file picker.
 void chooseFile(ZlcImpSelUnitsDlg *pDialog, const QString &sPath)
 {
-    FilePickerAnswerer picker(QFileInfo(sPath).absolutePath(), sPath);
+    ModalAnswerer picker;
+    picker.pickEveryFile(QFileInfo(sPath).absolutePath(), sPath);
     QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_SelectFile"), Qt::LeftButton);
-    QCOMPARE(picker.caption, QStringLiteral("Open Excel file"));
-    QCOMPARE(picker.filters, QStringList{"Excel Workbook(*.xlsx)"});
+    QCOMPARE(picker.pickerCaption, QStringLiteral("Open Excel file"));
+    QCOMPARE(picker.pickerFilters, QStringList{"Excel Workbook(*.xlsx)"});
     QCOMPARE(namedChild<QLabel>(pDialog, "lbl_FileName")->text(), sPath);
 }
 
@@ -82,7 +81,7 @@ void prepareUnitIdImport(ZlcImpSelUnitsDlg *pDialog, const QString &sPath)
 // from row 2, as the user fills the dialog in.
 void importThroughTab(const Tab &tab, const QString &sPath)
 {
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcImpSelUnitsDlg>([sPath](ZlcImpSelUnitsDlg *pDialog) {
         chooseFile(pDialog, sPath);
         fillIn(pDialog, 1, 1, QStringLiteral("2"), QString());
@@ -187,10 +186,11 @@ void tst_ZlcSelUnitsViewImport::listsDialogShowsTheLists()
     // Loading without a chosen list asks for one and stays open.
     pView->clearSelection();
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(pLoad, Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Please select a List"});
-        QCOMPARE(answerer.titles, QStringList{kTitle});
+        QCOMPARE(answerer.texts(), QStringList{"Please select a List"});
+        QCOMPARE(answerer.titles(), QStringList{kTitle});
     }
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.listId(), 0u);
@@ -232,15 +232,17 @@ void tst_ZlcSelUnitsViewImport::deletingAList()
     // Nothing chosen: no question, nothing gone.
     pView->clearSelection();
     {
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pDelete, Qt::LeftButton);
-        QVERIFY(answerer.texts.isEmpty());
+        QVERIFY(answerer.texts().isEmpty());
     }
     pView->selectRow(rowOfList(pView, 20));
     {
-        DialogAnswerer answerer(QMessageBox::No);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
         QTest::mouseClick(pDelete, Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Delete List with ListID 20, are you sure?"});
+        QCOMPARE(answerer.texts(), QStringList{"Delete List with ListID 20, are you sure?"});
     }
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units_ListsData WHERE ListID = 20")).toInt(), 2);
     QVERIFY(rowOfList(pView, 20) >= 0);
@@ -258,9 +260,10 @@ void tst_ZlcSelUnitsViewImport::deletingAList()
                                .arg(query.value(1).toInt());
     });
     {
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pDelete, Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Delete List with ListID 20, are you sure?"});
+        QCOMPARE(answerer.texts(), QStringList{"Delete List with ListID 20, are you sure?"});
     }
     SqlTransaction::setStatementHook(SqlTransaction::StatementHook());
     QCOMPARE(seenAtStatement, (QStringList{"1: 0 units, 1 list", "2: 0 units, 0 list"}));
@@ -284,9 +287,10 @@ void tst_ZlcSelUnitsViewImport::deletingStopsAtTheFirstFailure()
         dialog.show();
         GridTableView *pView = dialog.listsTableView();
         pView->selectRow(rowOfList(pView, 21));
-        DialogAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_DelList"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Delete List with ListID 21, are you sure?"});
+        QCOMPARE(answerer.texts(), QStringList{"Delete List with ListID 21, are you sure?"});
         // The list could not go, so its units stay with it.
         QVERIFY(rowOfList(pView, 21) >= 0);
         QCOMPARE(columnTexts(pView, "CntUnits").at(rowOfList(pView, 21)), QStringLiteral("2"));
@@ -302,12 +306,12 @@ void tst_ZlcSelUnitsViewImport::loadingAListIntoTheTab()
     Tab tab;
     tab.add({"1001"});
     QSignalSpy titles(tab.pView.get(), &ZlcSelUnitsView::OnChangeTabTitle);
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcUnitsListDlg>([](ZlcUnitsListDlg *pDialog) {
         pDialog->listsTableView()->clearSelection();
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Load"), Qt::LeftButton);
     });
-    script.answer();
+    script.thenAnswer();
     script.then<ZlcUnitsListDlg>([](ZlcUnitsListDlg *pDialog) {
         GridTableView *pView = pDialog->listsTableView();
         pView->selectRow(rowOfList(pView, 5));
@@ -316,14 +320,14 @@ void tst_ZlcSelUnitsViewImport::loadingAListIntoTheTab()
     QTest::mouseClick(tab.button("btn_ImpList"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     tab.settle();
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().text, QStringLiteral("Please select a List"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Please select a List"));
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (3)"));
     QCOMPARE(titles.count(), 1);
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1004", "1005"}));
 
     // Cancelled: the tab is left alone.
-    ModalScript cancel;
+    ModalAnswerer cancel;
     cancel.then<ZlcUnitsListDlg>([](ZlcUnitsListDlg *pDialog) {
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Cancel"), Qt::LeftButton);
     });
@@ -375,16 +379,17 @@ void tst_ZlcSelUnitsViewImport::importChecks()
     if (withFile)
         chooseFile(&dialog, sPath);
     fillIn(&dialog, column, field, start, end);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
     if (message.isEmpty()) {
-        QVERIFY(answerer.texts.isEmpty());
+        QVERIFY(answerer.texts().isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.unitIds(), QStringList{"1001"});
         return;
     }
-    QCOMPARE(answerer.texts, QStringList{message});
-    QCOMPARE(answerer.titles, QStringList{kTitle});
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(answerer.titles(), QStringList{kTitle});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.focusWidget());
@@ -446,11 +451,12 @@ void tst_ZlcSelUnitsViewImport::importColumn()
     dialog.show();
     chooseFile(&dialog, sPath);
     fillIn(&dialog, column, field, start, end);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     const qlonglong nBefore = statementsRun();
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
     QCOMPARE(statementsRun() > nBefore, statements);
-    QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     const bool bRefused = message == QLatin1String("The column containing UnitID's must only contain numbers.");
     QCOMPARE(dialog.result(), int(bRefused ? QDialog::Rejected : QDialog::Accepted));
     const QStringList found = dialog.unitIds();
@@ -471,12 +477,13 @@ void tst_ZlcSelUnitsViewImport::unitIdColumnTakesDecimalsOnly()
     QVERIFY(!sPath.isEmpty());
     ZlcImpSelUnitsDlg dialog(nullptr);
     prepareUnitIdImport(&dialog, sPath);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     const qlonglong nBefore = statementsRun();
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
     QCOMPARE(statementsRun(), nBefore);
-    QCOMPARE(answerer.texts, QStringList{"UnitIDs imported: 3. Cells skipped, holding no UnitID: 6."});
-    QCOMPARE(answerer.titles, QStringList{kTitle});
+    QCOMPARE(answerer.texts(), QStringList{"UnitIDs imported: 3. Cells skipped, holding no UnitID: 6."});
+    QCOMPARE(answerer.titles(), QStringList{kTitle});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.unitIds(), (QStringList{"1001", "42", "1002"}));
 }
@@ -490,9 +497,10 @@ void tst_ZlcSelUnitsViewImport::refusedWorkbookIsNamed()
     QVERIFY(!sPath.isEmpty());
     ZlcImpSelUnitsDlg dialog(nullptr);
     prepareUnitIdImport(&dialog, sPath);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("%1 is too large to read: it holds more than %L2 shared strings")
                              .arg(sPath)
                              .arg(XlsxReader::kMaxSharedStrings)});
@@ -511,18 +519,21 @@ void tst_ZlcSelUnitsViewImport::noWorkbookIsNamed()
     ZlcImpSelUnitsDlg dialog(nullptr);
     dialog.show();
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
-        FilePickerAnswerer picker(QFileInfo(sPath).absolutePath(), sPath);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        ModalAnswerer picker;
+        picker.pickEveryFile(QFileInfo(sPath).absolutePath(), sPath);
         QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_SelectFile"), Qt::LeftButton);
-        QTRY_COMPARE(answerer.texts, QStringList{sMessage});
-        QCOMPARE(answerer.titles, QStringList{kTitle});
+        QTRY_COMPARE(answerer.texts(), QStringList{sMessage});
+        QCOMPARE(answerer.titles(), QStringList{kTitle});
     }
     QCOMPARE(namedChild<QLabel>(&dialog, "lbl_FileName")->text(), QStringLiteral("No file selected"));
     fillIn(&dialog, 1, 1, QStringLiteral("2"), QString());
     {
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{"Please select a file"});
+        QCOMPARE(answerer.texts(), QStringList{"Please select a file"});
     }
 
     const QString sGood = ImportWorkbooks::write(QStringLiteral("replaced.xlsx"),
@@ -531,9 +542,10 @@ void tst_ZlcSelUnitsViewImport::noWorkbookIsNamed()
     chooseFile(&dialog, sGood);
     QVERIFY(QFile::remove(sGood));
     QVERIFY(QFile::copy(sPath, sGood));
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(&dialog, "btn_Import"), Qt::LeftButton);
-    QCOMPARE(answerer.texts, QStringList{QStringLiteral("Unable to open file\n%1 is not an Excel workbook (.xlsx).")
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Unable to open file\n%1 is not an Excel workbook (.xlsx).")
                                              .arg(sGood)});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -547,16 +559,17 @@ void tst_ZlcSelUnitsViewImport::importThroughTheTab()
     QVERIFY(!sPath.isEmpty());
     Tab tab;
     tab.add({"1001"});
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     importThroughTab(tab, sPath);
     // The text is no UnitID: it is skipped, counted, and not in the tab.
-    QCOMPARE(answerer.texts, QStringList{ZlcImportCell::skippedCellsText(1, 1)});
+    QCOMPARE(answerer.texts(), QStringList{ZlcImportCell::skippedCellsText(1, 1)});
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (2)"));
     QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1001", "1002"}));
 
     // Closed: nothing changes.
     QSignalSpy titles(tab.pView.get(), &ZlcSelUnitsView::OnChangeTabTitle);
-    ModalScript close;
+    ModalAnswerer close;
     close.then<ZlcImpSelUnitsDlg>([](ZlcImpSelUnitsDlg *pDialog) {
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Close"), Qt::LeftButton);
     });
@@ -629,13 +642,14 @@ void tst_ZlcSelUnitsViewImport::auditSheet()
     tab.add({"1004", "1005", "1006"});
     const bool bFound = unitIds != QStringList{"1004", "1005", "1006"};
     QSignalSpy titles(tab.pView.get(), &ZlcSelUnitsView::OnChangeTabTitle);
-    DialogAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->importAuditSheet(sPath);
     tab.settle();
     QCOMPARE(tab.pView->unitIds(), unitIds);
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (%1)").arg(unitIds.size()));
     if (bFound) {
-        QCOMPARE(answerer.texts, skipped ? QStringList{ZlcImportCell::skippedCellsText(unitIds.size(), skipped)}
+        QCOMPARE(answerer.texts(), skipped ? QStringList{ZlcImportCell::skippedCellsText(unitIds.size(), skipped)}
                                          : QStringList());
         QCOMPARE(titles.count(), 1);
         QStringList numbers;
@@ -644,9 +658,9 @@ void tst_ZlcSelUnitsViewImport::auditSheet()
                 numbers << sId.trimmed();
         QCOMPARE(sorted(tab.shownUnits()), sorted(numbers));
     } else {
-        QCOMPARE(answerer.texts, QStringList{"Invalid format. Did not find 'Aud. UnitID', 'External partner ID' or "
+        QCOMPARE(answerer.texts(), QStringList{"Invalid format. Did not find 'Aud. UnitID', 'External partner ID' or "
                                              "'Unique ID' in any column."});
-        QCOMPARE(answerer.titles, QStringList{kTitle});
+        QCOMPARE(answerer.titles(), QStringList{kTitle});
         QCOMPARE(titles.count(), 0);
     }
 }
@@ -683,11 +697,12 @@ void tst_ZlcSelUnitsViewImport::auditSheetThroughTheSiteButton()
     QVERIFY(pButton->isVisible());
     QCOMPARE(pButton->text(), QStringLiteral("Import from Excel"));
     {
-        FilePickerAnswerer picker(QFileInfo(sPath).absolutePath(), sPath);
+        ModalAnswerer picker;
+        picker.pickEveryFile(QFileInfo(sPath).absolutePath(), sPath);
         QTest::mouseClick(pButton, Qt::LeftButton);
         tab.settle();
-        QCOMPARE(picker.caption, QStringLiteral("Open Excel Workbook"));
-        QCOMPARE(picker.filters, QStringList{"Excel Workbook(*.xlsx)"});
+        QCOMPARE(picker.pickerCaption, QStringLiteral("Open Excel Workbook"));
+        QCOMPARE(picker.pickerFilters, QStringList{"Excel Workbook(*.xlsx)"});
     }
     QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (1)"));
     QCOMPARE(tab.shownUnits(), QStringList{"1002"});

@@ -18,10 +18,10 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testenv.h"
 
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "selunitsfixture.h"
 #include "platform/zlcsettings.h"
 
@@ -166,9 +166,9 @@ void tst_ZlcSelUnitsViewPrint::perUnitPdfMovesOlderFilesAside()
     Tab tab;
     tab.add({"1234", "1235"});
     QSignalSpy pdf(tab.pView.get(), &ZlcSelUnitsView::OnPrintPdf);
-    DialogDriver driver;
+    ModalAnswerer driver;
     const QString sFolder = dir.path();
-    driver.on<ZlcPrintDlg>([sFolder](ZlcPrintDlg *pDialog) {
+    driver.then<ZlcPrintDlg>([sFolder](ZlcPrintDlg *pDialog) {
         // One job per unit offers the unit reports.
         pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
         chooseFormat(pDialog, QStringLiteral("Unit report"));
@@ -177,11 +177,12 @@ void tst_ZlcSelUnitsViewPrint::perUnitPdfMovesOlderFilesAside()
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
         if (pDialog->isVisible())
             pDialog->reject();
-    });
-    DialogAnswerer boxes(QMessageBox::Ok);
+    }, ModalAnswerer::Match::AnyWindow);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_PrtUnits"), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
-    QTRY_COMPARE(boxes.texts, QStringList{"Process completed."});
+    QTRY_VERIFY(driver.finished());
+    QTRY_COMPARE(boxes.texts(), QStringList{"Process completed."});
     QCOMPARE(pdf.count(), 2);
     QStringList sent;
     for (const QList<QVariant> &args : qAsConst(pdf)) {
@@ -202,19 +203,20 @@ void tst_ZlcSelUnitsViewPrint::perUnitPreviewShowsTheFirstUnit()
     Tab tab;
     tab.add({"1001", "1002", "1003"});
     QSignalSpy preview(tab.pView.get(), &ZlcSelUnitsView::OnPreview);
-    DialogDriver driver;
-    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
         // One job per unit offers the unit reports.
         pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
         chooseFormat(pDialog, QStringLiteral("Unit report"));
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_Preview"))->click();
         if (pDialog->isVisible())
             pDialog->reject();
-    });
-    DialogAnswerer boxes(QMessageBox::Ok);
+    }, ModalAnswerer::Match::AnyWindow);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->OnPrtUnit();
-    QTRY_VERIFY(driver.done());
-    QCOMPARE(boxes.texts, QStringList());
+    QTRY_VERIFY(driver.finished());
+    QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(preview.count(), 1);
     QCOMPARE(preview.first().at(0).toString(), QStringLiteral("Unit report"));
     QCOMPARE(preview.first().at(1).value<kUsageType>(), kUsageType::Units);
@@ -227,20 +229,21 @@ void tst_ZlcSelUnitsViewPrint::allUnitsInOneJob()
     tab.add({"1003", "1001", "1002"});
     QSignalSpy printed(tab.pView.get(), &ZlcSelUnitsView::OnPrint);
     QString sPrinter;
-    DialogDriver driver;
-    driver.on<ZlcPrintDlg>([&](ZlcPrintDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcPrintDlg>([&](ZlcPrintDlg *pDialog) {
         chooseFormat(pDialog, QStringLiteral("Units report"));
         pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_printer"))->click();
         sPrinter = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_printers"))->currentText();
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
         if (pDialog->isVisible())
             pDialog->reject();
-    });
-    DialogAnswerer boxes(QMessageBox::Ok);
+    }, ModalAnswerer::Match::AnyWindow);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->OnPrtUnit();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(printed.count(), 1);
     QCOMPARE(printed.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
     QCOMPARE(printed.first().at(2).toString(), QStringLiteral("1001,1002,1003"));
@@ -268,17 +271,17 @@ void tst_ZlcSelUnitsViewPrint::allUnitsToOnePdf()
     Tab tab;
     tab.add({"1001", "1002"});
     QSignalSpy pdf(tab.pView.get(), &ZlcSelUnitsView::OnPrintPdf);
-    DialogDriver driver;
-    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
         chooseFormat(pDialog, QStringLiteral("Units report"));
         pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
         if (pDialog->isVisible())
             pDialog->reject();
-    });
-    driver.fileDialog(QStringLiteral("Save Pdf file as"), sChosenFolder + QStringLiteral("/all.pdf"));
+    }, ModalAnswerer::Match::AnyWindow);
+    driver.thenPickFile(QStringLiteral("Save Pdf file as"), sChosenFolder + QStringLiteral("/all.pdf"));
     tab.pView->OnPrtUnit();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     const QString sStart = lastFolder ? sLast : QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
     QCOMPARE(driver.proposals, QStringList{sStart + QStringLiteral("/SelectedUnits.pdf")});
     QCOMPARE(pdf.count(), 1);
@@ -292,16 +295,16 @@ void tst_ZlcSelUnitsViewPrint::exportWithoutRows()
 {
     Tab tab;
     QSignalSpy exported(tab.pView.get(), &ZlcSelUnitsView::OnExport);
-    DialogDriver driver;
-    driver.on<ZlcExportDlg>([](ZlcExportDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcExportDlg>([](ZlcExportDlg *pDialog) {
         auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
         pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Unit list")));
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_export"))->click();
         if (pDialog->isVisible())
             pDialog->reject();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     tab.pView->OnExpUnit();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QCOMPARE(exported.count(), 1);
     QCOMPARE(exported.first().at(0).toString(), QStringLiteral("Unit list"));
     QCOMPARE(exported.first().at(1).value<kUsageType>(), kUsageType::SelectedUnits);
@@ -334,10 +337,11 @@ void tst_ZlcSelUnitsViewPrint::labelStops()
     if (selection)
         tab.pGrid->selectRow(tab.rowOf(1002), GridSelectMode::Replace);
     const int before = jobs().size();
-    DialogAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_PrtLabels"), Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList{message});
-    QCOMPARE(boxes.titles, QStringList{"Stalwen Manager"});
+    QTRY_COMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.titles(), QStringList{"Stalwen Manager"});
     QTest::qWait(300);
     QCOMPARE(jobs().size(), before);
 }
@@ -353,9 +357,10 @@ void tst_ZlcSelUnitsViewPrint::labelsForEveryUnitInListOrder()
     QCOMPARE(tab.pView->selectedUnitIds(), QStringList{"1001"});
     QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog := NULL")), QString());
     const int before = jobs().size();
-    DialogAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->OnPrtLabels();
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog")), QStringLiteral("1003;1001;99999;1002"));
     QTRY_COMPARE(jobs().size(), before + 4);
 }
@@ -368,14 +373,15 @@ void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()
     tab.add({"1001", "1002", "1003"});
     tab.pGrid->selectRow(tab.rowOf(1003), GridSelectMode::Replace);
     const int before = jobs().size();
-    DialogAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->OnPrtLabels();
-    QTRY_COMPARE(boxes.texts.size(), 1);
-    QVERIFY2(boxes.texts.first().contains(QStringLiteral("more than 1 row")), qPrintable(boxes.texts.first()));
+    QTRY_COMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("more than 1 row")), qPrintable(boxes.texts().first()));
     QTRY_COMPARE(jobs().size(), before + 1);
     QTest::qWait(500);
     QCOMPARE(jobs().size(), before + 1);
-    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts().size(), 1);
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsViewPrint)

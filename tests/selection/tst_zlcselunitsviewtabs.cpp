@@ -6,8 +6,8 @@
 #include "lots/zlcclientview.h"
 #include "selection/zlcselunitsview.h"
 #include "selection/zlcunitslistdlg.h"
-#include "support/modalscript.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
+#include "support/modalanswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 #include "platform/zlcsettings.h"
@@ -112,17 +112,19 @@ private slots:
         auto *pTab = tabTitled(window, QStringLiteral("Selected units (8)"));
         QTRY_VERIFY(pTab && !pTab->isLoading());
         {
-            DialogAnswerer answerer(QMessageBox::Ok);
+            ModalAnswerer answerer;
+            answerer.pressOnEveryBox(QMessageBox::Ok);
             QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
             // A loaded machine may take a while to look the formats up.
-            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts, QStringList{"No default label format selected"}, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{"No default label format selected"}, 30000);
         }
         // The box took the activation with it.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        DialogAnswerer answerer(QMessageBox::Ok, "ZlcPrintDlg");
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("ZlcPrintDlg");
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-        QTRY_COMPARE(answerer.dialogsClosed, 1);
+        QTRY_COMPARE(answerer.dialogs.size(), 1);
     }
 
     // A stored list loaded through the tab's list button grows the count in
@@ -141,7 +143,7 @@ private slots:
         ZlcSelUnitsView *pTab = tabTitled(window, QStringLiteral("Selected units (1)"));
         QVERIFY(pTab);
         QTRY_VERIFY(!pTab->isLoading());
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlcUnitsListDlg>([](ZlcUnitsListDlg *pDialog) {
             QCOMPARE(pDialog->listsTableView()->rowCount(), 1);
             pDialog->listsTableView()->selectRow(0);

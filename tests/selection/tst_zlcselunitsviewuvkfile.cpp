@@ -8,7 +8,7 @@
 
 #include "selection/zlcuvkfiledlg.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/testenv.h"
 #include "support/namedchild.h"
 #include "importfixture.h"
@@ -29,7 +29,7 @@ struct Proposal {
 };
 
 // Answers the save dialog with sPath, keeping what it proposed.
-void saveAs(ModalScript &script, const QString &sPath, Proposal *pProposal)
+void saveAs(ModalAnswerer &script, const QString &sPath, Proposal *pProposal)
 {
     script.then<QFileDialog>([sPath, pProposal](QFileDialog *pPicker) {
         auto *pName = pPicker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -122,9 +122,9 @@ void tst_ZlcSelUnitsViewUVKFile::withoutDoubleAuditing()
     QFile::remove(sPath);
     QFile::remove(sAgain);
     Proposal proposal;
-    ModalScript script;
+    ModalAnswerer script;
     saveAs(script, sPath, &proposal);
-    script.answer();
+    script.thenAnswer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
 
@@ -132,9 +132,9 @@ void tst_ZlcSelUnitsViewUVKFile::withoutDoubleAuditing()
     QCOMPARE(proposal.folder, QDir(QDir::homePath()).filePath(QStringLiteral("Documents")));
     QCOMPARE(proposal.name, QStringLiteral("UnitList.txt"));
     QCOMPARE(proposal.filters, QStringList{"txt (*.txt)"});
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().title, kTitle);
-    QCOMPARE(script.seen.first().text, QStringLiteral("File successfully saved."));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().title, kTitle);
+    QCOMPARE(script.boxes.first().text, QStringLiteral("File successfully saved."));
 
     // Every line ends in CR LF; the first audit's user and 1 for every unit,
     // also for one with a second audit; no line for a unit that is gone.
@@ -146,9 +146,9 @@ void tst_ZlcSelUnitsViewUVKFile::withoutDoubleAuditing()
     QCOMPARE(storedSetting(QStringLiteral("LastUVKFileFolder")).toString(), folder("plain"));
 
     // The next file is proposed in the folder of the last one.
-    ModalScript next;
+    ModalAnswerer next;
     saveAs(next, sAgain, &proposal);
-    next.answer();
+    next.thenAnswer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(next.finished());
     QCOMPARE(proposal.folder, folder("plain"));
@@ -184,7 +184,7 @@ void tst_ZlcSelUnitsViewUVKFile::auditChoice()
     QString sChecked;
     int nChoice = -2;
     Proposal proposal;
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcUVKFileDlg>([&, radio](ZlcUVKFileDlg *pDialog) {
         sTitle = pDialog->windowTitle();
         for (const char *pName : {"rbt_1stAudit", "rbt_LatestAudit", "rbt_2ndAudit"}) {
@@ -205,7 +205,7 @@ void tst_ZlcSelUnitsViewUVKFile::auditChoice()
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Ok"), Qt::LeftButton);
     });
     saveAs(script, sPath, &proposal);
-    script.answer();
+    script.thenAnswer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
 
@@ -214,7 +214,7 @@ void tst_ZlcSelUnitsViewUVKFile::auditChoice()
                                  "2nd audit (will only generate entries for units that have a 2nd audit)"}));
     QCOMPARE(sChecked, QStringLiteral("rbt_LatestAudit"));
     QCOMPARE(nChoice, choice);
-    QCOMPARE(script.seen.last().text, QStringLiteral("File successfully saved."));
+    QCOMPARE(script.boxes.last().text, QStringLiteral("File successfully saved."));
     const QByteArray bytes = readAll(sPath);
     QCOMPARE(bytes.count("\r\n"), lines.size());
     QCOMPARE(bytes.count('\n'), lines.size());
@@ -226,7 +226,7 @@ void tst_ZlcSelUnitsViewUVKFile::cancelledChoiceWritesNothing()
     m_session.login("admin", true);
     Tab tab;
     tab.add({"1234"});
-    ModalScript script;
+    ModalAnswerer script;
     script.then<ZlcUVKFileDlg>([](ZlcUVKFileDlg *pDialog) {
         QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Cancel"), Qt::LeftButton);
     });
@@ -250,14 +250,14 @@ void tst_ZlcSelUnitsViewUVKFile::unopenablePath()
     Tab tab;
     tab.add({"1234"});
     Proposal proposal;
-    ModalScript script;
+    ModalAnswerer script;
     saveAs(script, sBlocker + QStringLiteral("/UnitList.txt"), &proposal);
-    script.answer();
+    script.thenAnswer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QCOMPARE(proposal.folder, folder("kept"));
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.first().text, QStringLiteral("Unable to save file"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.first().text, QStringLiteral("Unable to save file"));
     QCOMPARE(storedSetting(QStringLiteral("LastUVKFileFolder")).toString(), folder("kept"));
 }
 
@@ -273,18 +273,18 @@ void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
     tab.add({"1234"});
     QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units TO Units_away"), m_session.databaseName()));
     Proposal proposal;
-    ModalScript script;
+    ModalAnswerer script;
     saveAs(script, sPath, &proposal);
-    script.answer(QMessageBox::Yes);  // the picker's "replace it?"
-    script.answer();
+    script.thenAnswer(QMessageBox::Yes);  // the picker's "replace it?"
+    script.thenAnswer();
     QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
     QVERIFY(TestDb::rootExec(QStringLiteral("RENAME TABLE Units_away TO Units"), m_session.databaseName()));
 
-    QCOMPARE(script.seen.size(), 2);
-    QVERIFY2(script.seen.last().text.startsWith(QLatin1String("Unable to save file\n\n")),
-             qPrintable(script.seen.last().text));
-    QVERIFY2(script.seen.last().text.contains(QLatin1String("Units")), qPrintable(script.seen.last().text));
+    QCOMPARE(script.boxes.size(), 2);
+    QVERIFY2(script.boxes.last().text.startsWith(QLatin1String("Unable to save file\n\n")),
+             qPrintable(script.boxes.last().text));
+    QVERIFY2(script.boxes.last().text.contains(QLatin1String("Units")), qPrintable(script.boxes.last().text));
     QCOMPARE(readAll(sPath), QByteArray("earlier,1,2,1\r\n"));
     QVERIFY(!ZlcSettings::contains(QStringLiteral("LastUVKFileFolder")));
 }

@@ -99,8 +99,9 @@ private slots:
     {
         QFETCH(bool, linkLost);
         openWindow(QStringLiteral("127.0.0.1:1"));
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(linkAccepted());
         QPointer<ZlbMainsrvView> console(consoleWithTwoSessions());
         QVERIFY(console);
@@ -145,7 +146,8 @@ private slots:
         CNSVClient::setServerPortOverride(port);
 
         openWindow(QStringLiteral("127.0.0.1:1"));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QVERIFY(login(*m_window, m_sDatabase, QStringLiteral("boss")));
         QAction *entry = action(*m_menuBar, "act_Server");
         QTRY_VERIFY_WITH_TIMEOUT(entry->isEnabled(), 10000);

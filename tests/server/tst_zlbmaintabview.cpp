@@ -5,7 +5,7 @@
 
 #include "consolefixture.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/hostilepictures.h"
 
 #include "bounded/servertext.h"
@@ -164,7 +164,7 @@ private slots:
     {
         QFETCH(QString, action);
         QFETCH(QByteArray, expected);
-        ModalScript script;
+        ModalAnswerer script;
         if (action == QLatin1String("refresh")) {
             QTest::mouseClick(child<ZlxLinkButton>("btn_Refresh"), Qt::LeftButton);
         } else if (action == QLatin1String("no target")) {
@@ -182,13 +182,13 @@ private slots:
                 chooseEntry(child<QComboBox>("cmb_CmdEraseMethod"), QStringLiteral("Auto"));
             if (action == QLatin1String("reboot"))
                 chooseEntry(child<QComboBox>("cmb_CmdUserFilter"), QStringLiteral("mia"));
-            script.answer(QMessageBox::Yes);
+            script.thenAnswer(QMessageBox::Yes);
             const char *button = action == QLatin1String("erase")    ? "btn_CmdEraseAll"
                                  : action == QLatin1String("reboot") ? "btn_CmdRebootAll"
                                                                      : "btn_CmdShutdownAll";
             QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
             QTRY_VERIFY(script.finished());
-            QCOMPARE(script.seen.first().title, QStringLiteral("Warning"));
+            QCOMPARE(script.boxes.first().title, QStringLiteral("Warning"));
         } else {
             // Both session requests: image 2 activated in the first slot,
             // then, for the restore, erased with "Clear" first.
@@ -211,7 +211,7 @@ private slots:
                 QVERIFY(nextRequest(activation));
                 chooseEntry(namedChild<QComboBox>(page, "cmb_EraseFilter"), QStringLiteral("Clear"));
                 namedChild<QCheckBox>(page, "chk_NameFilter")->click();
-                script.answer(QMessageBox::Yes);
+                script.thenAnswer(QMessageBox::Yes);
                 QTest::mouseClick(namedChild<QPushButton>(page, "btn_Restore"), Qt::LeftButton);
                 QTRY_VERIFY(script.finished());
             }
@@ -279,7 +279,7 @@ private slots:
 
         // The dialog shows the first sixteen flags of the kept block.
         QList<int> shown;
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlbUbooptDlg>([&](ZlbUbooptDlg *d) {
             shown = checkedFlags(d);
             namedChild<QPushButton>(d, "btn_Accept")->click();
@@ -367,7 +367,7 @@ private slots:
         if (!method.isEmpty())
             chooseEntry(child<QComboBox>("cmb_CmdEraseMethod"), method);
         QString title, text;
-        ModalScript script;
+        ModalAnswerer script;
         script.then<QMessageBox>([&](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
@@ -393,13 +393,13 @@ private slots:
     void eraseNeedsAMethod()
     {
         auto *combo = child<QComboBox>("cmb_CmdEraseMethod");
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         QTest::mouseClick(child<QPushButton>("btn_CmdEraseAll"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.first().title, QStringLiteral("Erase all disks"));
-        QCOMPARE(script.seen.first().text, QStringLiteral("Please select erasure method"));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Erase all disks"));
+        QCOMPARE(script.boxes.first().text, QStringLiteral("Please select erasure method"));
         // The window's focus child, whether or not the platform lets the
         // window be the active one again.
         QTRY_VERIFY(m_console->focusWidget() == combo || m_console->focusWidget() == combo->lineEdit());
@@ -550,7 +550,7 @@ private slots:
         QVERIFY(applied(packUInt32(6) + block({2, 4, 11})));
         QStringList pages, titles;
         QList<int> shown;
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlbUbooptDlg>([&](ZlbUbooptDlg *d) {
             auto *list = namedChild<QListWidget>(d, "lst_Options");
             auto *stack = namedChild<QStackedWidget>(d, "wgt_Options");

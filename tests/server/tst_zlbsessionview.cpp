@@ -5,7 +5,7 @@
 
 #include "consolefixture.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "platform/zlcsettings.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ class tst_ZlbSessionView : public TestCase
     Q_OBJECT
 private:
     // Opens a session with "Open Image Session"; null when none opened.
-    ZlbSessionView *openSession(ModalScript *pScript = nullptr)
+    ZlbSessionView *openSession(ModalAnswerer *pScript = nullptr)
     {
         const int before = m_console->findChildren<ZlbSessionView *>().size();
         QTest::mouseClick(namedChild<QPushButton>(m_console.get(), "btn_OpenImgs"), Qt::LeftButton);
@@ -198,15 +198,15 @@ private slots:
             other.bindValue(QStringLiteral(":ID"), sId);
             QVERIFY2(other.exec(), qPrintable(other.lastError().text()));
         });
-        ModalScript script;
+        ModalAnswerer script;
         if (opened.isEmpty())
-            script.answer();
+            script.thenAnswer();
         ZlbSessionView *page = openSession(&script);
         if (opened.isEmpty()) {
             QVERIFY(!page);
-            QCOMPARE(script.seen.size(), 1);
-            QCOMPARE(script.seen.first().title, QStringLiteral("Open image session"));
-            QCOMPARE(script.seen.first().text, kMaxSessions);
+            QCOMPARE(script.boxes.size(), 1);
+            QCOMPARE(script.boxes.first().title, QStringLiteral("Open image session"));
+            QCOMPARE(script.boxes.first().text, kMaxSessions);
             QCOMPARE(consoleTabTexts(), QStringList{QStringLiteral("Main")});
             QVERIFY(m_console->heldSessions().isEmpty());
         } else {
@@ -245,16 +245,16 @@ private slots:
         // The connection gone for good: nothing to release the slot on.
         const QString name = m_pGlobal->connectionName();
         TestDb::close(name);
-        ModalScript script;
-        script.answer();
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
+        script.thenAnswer();
         QTest::mouseClick(namedChild<QPushButton>(page, "btn_Close"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
         QVERIFY(TestDb::open(name, m_sDatabase).isOpen());
-        QCOMPARE(script.seen.size(), 2);
-        QCOMPARE(script.seen.at(0).title, QStringLiteral("Close image session"));
-        QCOMPARE(script.seen.at(0).text, QStringLiteral("Database connection lost"));
-        QCOMPARE(script.seen.at(1).text, QStringLiteral("Unable to deactivate session with name: S1"));
+        QCOMPARE(script.boxes.size(), 2);
+        QCOMPARE(script.boxes.at(0).title, QStringLiteral("Close image session"));
+        QCOMPARE(script.boxes.at(0).text, QStringLiteral("Database connection lost"));
+        QCOMPARE(script.boxes.at(1).text, QStringLiteral("Unable to deactivate session with name: S1"));
         QCOMPARE(consoleTabTexts(), (QStringList{"Main", "Image Session S1"}));
         QCOMPARE(slotRow(QStringLiteral("S1")).section(QLatin1Char('|'), 1, 1), QLatin1String(kService));
     }
@@ -368,12 +368,12 @@ private slots:
         QVERIFY(page);
         if (image)
             clickImage(page, image);
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         QTest::mouseClick(namedChild<QPushButton>(page, "btn_Activate"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.first().title, QStringLiteral("Error"));
-        QCOMPARE(script.seen.first().text, text);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Error"));
+        QCOMPARE(script.boxes.first().text, text);
         QVERIFY(choosing(page));
         QCOMPARE(slotRow(QStringLiteral("S1")).section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
         QVERIFY(nothingSentBefore());
@@ -411,11 +411,11 @@ private slots:
         QVERIFY(locked(page));
         QCOMPARE(page->selectedImageId(), 2u);
         QCOMPARE(page->imageList(), QStringLiteral("1,2,3,4,5"));
-        ModalScript script;
-        script.answer(QMessageBox::Yes);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Yes);
         QTest::mouseClick(namedChild<QPushButton>(page, "btn_Restore"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.first().text,
+        QCOMPARE(script.boxes.first().text,
                  QStringLiteral("This action will transfer selected image to all machines that are currently "
                                 "connnected to the LAN and running the Stalwen Client. Are you sure that you want to "
                                 "continue ?"));
@@ -450,8 +450,8 @@ private slots:
         QVERIFY(users->isEnabled());
 
         // Not active: a confirmed restore sends nothing.
-        ModalScript script;
-        script.answer(QMessageBox::Yes);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Yes);
         page->OnRestore();
         QTRY_VERIFY(script.finished());
         QVERIFY(nothingSentBefore());

@@ -133,10 +133,10 @@ private:
                         .arg(login));
     }
 
-    QStringList texts(const Answerer &answerer) const
+    QStringList texts(const ModalAnswerer &answerer) const
     {
         QStringList shown;
-        for (const Answerer::Box &box : answerer.boxes)
+        for (const ModalAnswerer::Box &box : answerer.boxes)
             shown << box.title + QLatin1Char('|') + box.text;
         return shown;
     }
@@ -260,8 +260,8 @@ private slots:
             ZlcSettings::setValue(QLatin1String(ZlcMainWindow::kUpdateDbKey), updateRecord("wrong"));
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::No;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
         QVERIFY(window.startUpdateCheck(manual));
         QList<ZlcUpdateItem *> items = window.findChildren<ZlcUpdateItem *>();
         if (offered.isEmpty()) {
@@ -295,8 +295,8 @@ private slots:
     {
         QVERIFY(addPackage({229, 0, "a.zip", "COMMON", "ZQM", 2}));
         ZlcMainWindow &window = openLinkedWindow(QLatin1String(kOffline));
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::No;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
         QVERIFY(!window.startUpdateCheck(true));
         window.OnViewUpdates();
         QCOMPARE(texts(answerer), QStringList());
@@ -317,9 +317,9 @@ private slots:
         QFETCH(quint32, result);
         QVERIFY(addPackage({229, 0, "a.zip", "COMMON", "ZQM", 2}));
         ZlcMainWindow &window = openWindow(onlineResolver());
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::No;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(login(window, m_sDatabase, QStringLiteral("boss")));
         QVERIFY(m_peer->waitForClient());
         QVERIFY(m_peer->waitForPacket());
@@ -371,8 +371,8 @@ private slots:
         QVERIFY(setDownloadServer(password == QLatin1String("right") ? m_ftp.password : QStringLiteral("nope")));
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         if (!error.isEmpty()) {
             // The check runs its boxes and the dialog in their own loops.
             window.OnViewUpdates();
@@ -435,8 +435,8 @@ private slots:
         ZlcSettings::setValue(QStringLiteral("Update/Source"), folder);
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::No;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::No);
         QVERIFY(window.startUpdateCheck(false));
         QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Version")));
         QVERIFY(!ZlcSettings::contains(QStringLiteral("Update/Source")));
@@ -488,7 +488,8 @@ private slots:
         ZlcPlatform::setImplementation(m_platform.get());
 
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QVERIFY(!window.handOverToUpdater());
         QTRY_COMPARE(texts(answerer), QStringList{QStringLiteral("Stalwen Manager|") + message});
         QCOMPARE(m_platform->started,
@@ -535,7 +536,8 @@ private slots:
         QFETCH(bool, shown);
         ZlcMainWindow &window = openLinkedWindow(onlineResolver());
         ZlcGlobal::instance()->setRequiredBuild(serverVersion);
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         window.OnCheckForOldVersion();
         QCOMPARE(texts(answerer), shown ? QStringList{QStringLiteral("%1|You are using an old version of Stalwen "
                                                                      "Manager. Please contact Kelvaro support.")

@@ -2,8 +2,8 @@
 
 // What the main window tests share: a database of this binary with users of
 // each kind, the program's shared connection on it, a login through the
-// login view's own signal, and an answerer for the modal boxes and dialogs
-// the main window opens.
+// login view's own signal; and the modal answerer, for the boxes and
+// dialogs the main window opens.
 
 #include "core/zlcglobal.h"
 #include "app/zlcloginmain.h"
@@ -11,6 +11,7 @@
 #include "net/cnsvclient.h"
 
 #include "net/internetprobe.h"
+#include "support/modalanswerer.h"
 #include "support/sessionfixture.h"
 #include "support/testdb.h"
 #include "platform/zlcsettings.h"
@@ -263,70 +264,5 @@ int runUntilQuit(Start pStart, int nTimeoutMs = 3000)
     QApplication::setQuitOnLastWindowClosed(quitOnLast);
     return code;
 }
-
-// Answers every message box and chosen dialogs that open while it lives.
-class Answerer : public QObject
-{
-public:
-    struct Box {
-        QString title;
-        QString text;
-    };
-
-    Answerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Answerer::answer);
-        m_timer.start(10);
-    }
-
-    // The button clicked in the next message boxes (Ok or the first one when unset).
-    QMessageBox::StandardButton boxAnswer = QMessageBox::NoButton;
-    // Dialog class name -> accept (true) or reject (false).
-    QHash<QString, bool> dialogAnswers;
-
-    // Called with each answered dialog before it is answered.
-    std::function<void(QDialog *)> onDialog;
-
-    QList<Box> boxes;
-    QStringList dialogs;
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *widget : widgets) {
-            if (!widget->isVisible())
-                continue;
-            if (auto *box = qobject_cast<QMessageBox *>(widget)) {
-                boxes.append({box->windowTitle(), box->text()});
-                QAbstractButton *button = box->button(boxAnswer);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (!button && !box->buttons().isEmpty())
-                    button = box->buttons().first();
-                if (button)
-                    button->click();
-                else
-                    box->done(0);
-                continue;
-            }
-            auto *dialog = qobject_cast<QDialog *>(widget);
-            if (!dialog)
-                continue;
-            const QString name = QLatin1String(dialog->metaObject()->className());
-            if (!dialogAnswers.contains(name))
-                continue;
-            dialogs << name;
-            if (onDialog)
-                onDialog(dialog);
-            if (dialogAnswers.value(name))
-                dialog->accept();
-            else
-                dialog->reject();
-        }
-    }
-
-    QTimer m_timer;
-};
 
 } // namespace MainWindowFixture

@@ -27,23 +27,31 @@
 #include <functional>
 
 #include "lots/zlcrangeselectdlg.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 #include "zip/ziparchive.h"
 
 namespace ExchangeFixture {
 
-
 // Answers what opens while it lives and keeps, in order, one line per box
 // ("I:", "W:", "C:" or "Q:" and its text) and per file dialog ("F:" title,
 // proposed file and filters).
-class Conversation : public QObject
-{
-public:
+struct Conversation {
     Conversation()
     {
-        connect(&m_timer, &QTimer::timeout, this, &Conversation::look);
-        m_timer.start(10);
+        const auto match = ModalAnswerer::Match::ActiveModal;
+        answerer.onEvery<QMessageBox>([this](QMessageBox *pBox) { answerBox(pBox); }, match);
+        answerer.onEvery<QFileDialog>([this](QFileDialog *pDialog) { answerFiles(pDialog); }, match);
+        answerer.onEvery<ZlcRangeSelectDlg>(
+            [this](ZlcRangeSelectDlg *pDialog) {
+                ++rangeDialogs;
+                if (onRange)
+                    onRange(pDialog);
+                else
+                    pDialog->reject();
+            },
+            match);
     }
     QMessageBox::StandardButton answer = QMessageBox::Yes; // to questions
     QString fileChoice;                                   // empty: cancel the file dialog
@@ -51,23 +59,9 @@ public:
     std::function<void(ZlcRangeSelectDlg *)> onRange;
     QStringList lines;
     int rangeDialogs = 0;
+    ModalAnswerer answerer;
 
 private:
-    void look()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            if (!pWidget->isVisible() || QApplication::activeModalWidget() != pWidget)
-                continue;
-            if (auto *pBox = qobject_cast<QMessageBox *>(pWidget))
-                answerBox(pBox);
-            else if (auto *pFiles = qobject_cast<QFileDialog *>(pWidget))
-                answerFiles(pFiles);
-            else if (auto *pRange = qobject_cast<ZlcRangeSelectDlg *>(pWidget))
-                answerRange(pRange);
-            return;
-        }
-    }
     void answerBox(QMessageBox *pBox)
     {
         static const QMap<int, QString> kinds{{QMessageBox::Information, QStringLiteral("I:")},
@@ -85,32 +79,8 @@ private:
         lines << QStringLiteral("F:%1|%2|%3")
                      .arg(pDialog->windowTitle(), pDialog->selectedFiles().value(0),
                           pDialog->nameFilters().join(QLatin1Char(';')));
-        if (fileChoice.isEmpty()) {
-            pDialog->reject();
-            return;
-        }
-        // Typed, as a user would.
-        pDialog->setDirectory(QFileInfo(fileChoice).absolutePath());
-        if (auto *pEdit = pDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            pEdit->setText(QFileInfo(fileChoice).fileName());
-        static_cast<QDialog *>(pDialog)->accept();
+        ModalAnswerer::takeFile(pDialog, fileChoice);
     }
-    void answerRange(ZlcRangeSelectDlg *pDialog)
-    {
-        if (m_handled.contains(pDialog))
-            return;
-        m_handled.insert(pDialog);
-        ++rangeDialogs;
-        // Outside this slot: OK may open boxes of its own, answered here.
-        QTimer::singleShot(0, pDialog, [this, pDialog] {
-            if (onRange)
-                onRange(pDialog);
-            else
-                pDialog->reject();
-        });
-    }
-    QSet<QObject *> m_handled;
-    QTimer m_timer;
 };
 
 // Every row of a table (columns by name, all but the excluded), each as

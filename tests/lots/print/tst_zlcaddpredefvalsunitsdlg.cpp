@@ -27,7 +27,7 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "lots/lotsfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "lots/print/unitcreation.h"
 #include "lots/unitsfixture.h"
 #include "lots/tabfixture.h"
@@ -36,7 +36,6 @@
 #include "lots/zlcunitsview.h"
 
 using LotsFixture::BoxAnswerer;
-using UnitCreation::PreviewCloser;
 using UnitCreation::rangesRecord;
 
 namespace {
@@ -519,7 +518,12 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     type(field(pDialog.get(), "lne_NumberOfUnits"), QStringLiteral("3"));
     QVERIFY(child<QPushButton>(pDialog.get(), "btn_Ok")->isEnabled());
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    PreviewCloser closer;
+    int nPreviews = 0;
+    ModalAnswerer closer; // closes every label preview, counting them
+    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
+        ++nPreviews;
+        pWindow->close();
+    });
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(other.hasInserted());
@@ -529,7 +533,7 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     QCOMPARE(ourUnits(), (QList<uint>{end - 2, end - 1}));
     QCOMPARE(UnitsFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).toInt(), 3);
     // What was made is a finished run: labels and the opener told.
-    QCOMPARE(closer.previews, 1);
+    QCOMPARE(nPreviews, 1);
     QCOMPARE(labelList(), QStringLiteral("%1,%2").arg(end - 2).arg(end - 1));
     QCOMPARE(created.count(), 1);
 }
@@ -546,13 +550,18 @@ void tst_ZlcAddPredefValsUnitsDlg::otherErrorKeepsRowsAndShowsNothing()
     choose(pDialog.get(), "cmb_Formats", QLatin1String(kLabels));
     setBlock(pDialog.get(), QStringLiteral("900"), QStringLiteral("5"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    PreviewCloser closer;
+    int nPreviews = 0;
+    ModalAnswerer closer; // closes every label preview, counting them
+    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
+        ++nPreviews;
+        pWindow->close();
+    });
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(exec(QStringLiteral("DROP TRIGGER no_902")));
     QCOMPARE(boxes.texts, QStringList{"Units could not be created: shelf 902 is closed"});
     QCOMPARE(ourUnits(), (QList<uint>{900, 901}));
-    QCOMPARE(closer.previews, 0);
+    QCOMPARE(nPreviews, 0);
     QCOMPARE(created.count(), 0);
     // The start is computed again: after the units that stayed.
     QCOMPARE(field(pDialog.get(), "lne_StartNumber")->text(), QStringLiteral("902"));
@@ -564,25 +573,30 @@ void tst_ZlcAddPredefValsUnitsDlg::chosenRangeRunThenDefaultAgain()
     const auto pDialog = openDialog();
     QLineEdit *pStart = field(pDialog.get(), "lne_StartNumber");
     QCOMPARE(pStart->text(), QStringLiteral("2011"));
-    DialogDriver driver;
-    driver.on<ZlcRangeSelectDlg>([](ZlcRangeSelectDlg *pSelector) {
+    ModalAnswerer driver;
+    driver.then<ZlcRangeSelectDlg>([](ZlcRangeSelectDlg *pSelector) {
         pSelector->findChild<Grid *>(QStringLiteral("grd_Ranges"))->tableView()->setFocusedRow(0);
         QTest::mouseClick(pSelector->findChild<QPushButton *>(QStringLiteral("btn_Ok")), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_SelectRange"), Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(pStart->text(), QStringLiteral("100"));
 
     fillValues(pDialog.get());
     choose(pDialog.get(), "cmb_Formats", QLatin1String(kLabels));
     type(field(pDialog.get(), "lne_NumberOfUnits"), QStringLiteral("3"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    PreviewCloser closer;
+    int nPreviews = 0;
+    ModalAnswerer closer; // closes every label preview, counting them
+    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
+        ++nPreviews;
+        pWindow->close();
+    });
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{kSuccess});
     QCOMPARE(ourUnits(), (QList<uint>{100, 101, 102}));
-    QCOMPARE(closer.previews, 1);
+    QCOMPARE(nPreviews, 1);
     QCOMPARE(labelList(), QStringLiteral("100,101,102"));
     QCOMPARE(created.count(), 1);
     // Back in the default range for the next batch, and checked against it.
@@ -603,8 +617,8 @@ void tst_ZlcAddPredefValsUnitsDlg::observationsThroughCodesEditor()
     QCOMPARE(pButton->toolTip(), QStringLiteral("Edit observations"));
     QString sTitle;
     QStringList listed;
-    DialogDriver driver;
-    driver.on<ZlcEditObsCodesDlg>([&](ZlcEditObsCodesDlg *pEditor) {
+    ModalAnswerer driver;
+    driver.then<ZlcEditObsCodesDlg>([&](ZlcEditObsCodesDlg *pEditor) {
         sTitle = pEditor->windowTitle();
         auto *pList = pEditor->findChild<QListWidget *>(QStringLiteral("lst_Codes"));
         for (int i = 0; i < pList->count(); ++i)
@@ -612,9 +626,9 @@ void tst_ZlcAddPredefValsUnitsDlg::observationsThroughCodesEditor()
         pList->setCurrentRow(0);
         pEditor->OnRemoveSelectedCode();
         pEditor->OnSave();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(pButton, Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(sTitle, QStringLiteral("Edit observation codes for unit 0"));
     QCOMPARE(listed, (QStringList{"B2", "A1", "C3"}));
     QCOMPARE(pCodes->text(), QStringLiteral("A1 C3"));
@@ -640,8 +654,8 @@ void tst_ZlcAddPredefValsUnitsDlg::openedThroughUnitsPane()
     QSignalSpy reloads(pUnits, &ZlcUnitsView::OnUnitsAddRem);
     QString sLot;
     int nRunsShown = 0;
-    DialogDriver driver;
-    driver.on<ZlcAddPredefValsUnitsDlg>([&](ZlcAddPredefValsUnitsDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcAddPredefValsUnitsDlg>([&](ZlcAddPredefValsUnitsDlg *pDialog) {
         sLot = child<QLabel>(pDialog, "lbl_SelectedLotIDInfo")->text();
         fillValues(pDialog);
         setBlock(pDialog, QStringLiteral("5000"), QStringLiteral("2"));
@@ -652,9 +666,9 @@ void tst_ZlcAddPredefValsUnitsDlg::openedThroughUnitsPane()
         QTest::mouseClick(child<QPushButton>(pDialog, "btn_Ok"), Qt::LeftButton);
         nRunsShown = boxes.texts.count(QLatin1String(kSuccess));
         QTest::mouseClick(child<QPushButton>(pDialog, "btn_Cancel"), Qt::LeftButton);
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(pAdd, Qt::LeftButton);
-    QVERIFY(driver.done());
+    QVERIFY(driver.finished());
     QCOMPARE(sLot, QStringLiteral("1001"));
     QCOMPARE(nRunsShown, 2);
     QCOMPARE(ourUnits(), (QList<uint>{5000, 5001, 6000}));

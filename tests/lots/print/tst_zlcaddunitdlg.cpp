@@ -21,6 +21,7 @@
 
 #include "lots/lotsfixture.h"
 #include "lots/print/unitcreation.h"
+#include "support/modalanswerer.h"
 
 using LotsFixture::BoxAnswerer;
 using UnitCreation::listKeepingLabelXml;
@@ -285,7 +286,12 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
              qPrintable(sError));
     QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SET @unitIdList = NULL")));
-    UnitCreation::PreviewCloser closer;
+    int nPreviews = 0;
+    ModalAnswerer closer; // closes every label preview, counting them
+    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
+        ++nPreviews;
+        pWindow->close();
+    });
     BoxAnswerer answerer(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
@@ -297,7 +303,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
     QCOMPARE(pFormats->currentText(), QStringLiteral("New labels"));
     pressAddUnits(dialog, QStringLiteral("700"), QStringLiteral("3"));
     QCOMPARE(answerer.texts, QStringList());
-    QCOMPARE(closer.previews, 1);
+    QCOMPARE(nPreviews, 1);
     QCOMPARE(unitsFrom(700), (QList<uint>{700, 701, 702}));
     QVERIFY(query.exec(QStringLiteral("SELECT @unitIdList")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("700,701,702"));

@@ -20,7 +20,7 @@
 #include "report/program/zlcprintdlg.h"
 #include "widgets/grid/grid.h"
 
-#include "dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "pdffiles.h"
 #include "lots/erasablefixture.h"
 #include "lots/lotsfixture.h"
@@ -38,9 +38,9 @@ const QString kUnitFormat = QStringLiteral("Unit report");
 
 enum class Output { Printer, Pdf, Preview };
 
-void choose(DialogDriver &driver, bool bPerUnit, Output output, const QString &sFolder = QString())
+void choose(ModalAnswerer &driver, bool bPerUnit, Output output, const QString &sFolder = QString())
 {
-    driver.on<ZlcPrintDlg>([=](ZlcPrintDlg *pDialog) {
+    driver.then<ZlcPrintDlg>([=](ZlcPrintDlg *pDialog) {
         if (bPerUnit)
             pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
         auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
@@ -54,7 +54,7 @@ void choose(DialogDriver &driver, bool bPerUnit, Output output, const QString &s
         }
         const char *pButton = output == Output::Preview ? "btn_Preview" : "btn_print";
         pDialog->findChild<QPushButton *>(QLatin1String(pButton))->click();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
 }
 
 struct Tab {
@@ -139,11 +139,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPdf()
     Tab tab(17);
     QSignalSpy pdf(tab.pTab, &ZlcErasableDevsView::OnPrintPdf);
     QSignalSpy print(tab.pTab, &ZlcErasableDevsView::OnPrint);
-    DialogDriver driver;
+    ModalAnswerer driver;
     choose(driver, true, Output::Pdf, folder);
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(tab.pTab->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs")), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTRY_COMPARE(boxes.texts, QStringList{"Process completed."});
 
     // Every unit of the lot, the one without storage too.
@@ -166,11 +166,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPrinterAndPreview()
     QSignalSpy print(tab.pTab, &ZlcErasableDevsView::OnPrint);
     QSignalSpy preview(tab.pTab, &ZlcErasableDevsView::OnPreview);
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         choose(driver, true, Output::Printer);
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
         QCOMPARE(boxes.texts, QStringList{"Process completed."});
     }
     QStringList units = argsAt(print, 2);
@@ -178,11 +178,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPrinterAndPreview()
     QCOMPARE(units, (QStringList{"1207", "1208", "1209"}));
     QCOMPARE(argsAt(print, 3), (QStringList{"stalwen-label", "stalwen-label", "stalwen-label"}));
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         choose(driver, true, Output::Preview);
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
         QCOMPARE(boxes.texts, QStringList());
     }
     // Only the first unit is previewed.
@@ -204,10 +204,10 @@ void tst_ZlcErasableDevsViewPrint::lotPrinterAndPreview()
     Tab tab(17);
     QSignalSpy print(tab.pTab, &ZlcErasableDevsView::OnPrint);
     QSignalSpy shown(tab.pTab, &ZlcErasableDevsView::OnPreview);
-    DialogDriver driver;
+    ModalAnswerer driver;
     choose(driver, false, preview ? Output::Preview : Output::Printer);
     tab.pTab->OnPrtDevice();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     const QVariant usage = QVariant::fromValue(kUsageType::ErasableDevices);
     if (preview) {
         QCOMPARE(print.count(), 0);
@@ -241,11 +241,11 @@ void tst_ZlcErasableDevsViewPrint::lotPdf()
     const QString chosen = chosenFolder + QStringLiteral("/lot17.pdf");
     Tab tab(17);
     QSignalSpy pdf(tab.pTab, &ZlcErasableDevsView::OnPrintPdf);
-    DialogDriver driver;
+    ModalAnswerer driver;
     choose(driver, false, Output::Pdf, m_dir.filePath(QStringLiteral("ignored")));
-    driver.fileDialog(QStringLiteral("Save Pdf file as"), chosen);
+    driver.thenPickFile(QStringLiteral("Save Pdf file as"), chosen);
     tab.pTab->OnPrtDevice();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QCOMPARE(driver.proposals, QStringList{(last.isEmpty() ? documentsFolder() : last) + QStringLiteral("/17.pdf")});
     QTRY_COMPARE(pdf.count(), 1);
     QCOMPARE(pdf.first(), (QList<QVariant>{kLotFormat, QVariant::fromValue(kUsageType::ErasableDevices),
@@ -262,19 +262,19 @@ void tst_ZlcErasableDevsViewPrint::blankLot()
     QSignalSpy print(tab.pTab, &ZlcErasableDevsView::OnPrint);
     QSignalSpy pdf(tab.pTab, &ZlcErasableDevsView::OnPrintPdf);
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         choose(driver, false, Output::Printer);
         tab.pTab->OnPrtDevice();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
     }
     QCOMPARE(print.count(), 1);
     QCOMPARE(print.first().at(2).toString(), QStringLiteral("0"));
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         choose(driver, true, Output::Pdf, m_dir.filePath(QStringLiteral("blank")));
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
         QTest::qWait(100);
         QCOMPARE(boxes.texts, QStringList());
     }

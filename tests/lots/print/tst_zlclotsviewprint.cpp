@@ -25,7 +25,7 @@
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 
-#include "dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "pdffiles.h"
 #include "lots/lotsfixture.h"
 #include "lots/tabfixture.h"
@@ -52,9 +52,9 @@ struct Choice {
 };
 
 // Fills and confirms the print dialog as a user would.
-void choose(DialogDriver &driver, const Choice &choice)
+void choose(ModalAnswerer &driver, const Choice &choice)
 {
-    driver.on<ZlcPrintDlg>([choice](ZlcPrintDlg *pDialog) {
+    driver.then<ZlcPrintDlg>([choice](ZlcPrintDlg *pDialog) {
         if (choice.perUnit)
             pDialog->findChild<QCheckBox *>(QStringLiteral("cbx_print_per_unit"))->setChecked(true);
         auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
@@ -70,7 +70,7 @@ void choose(DialogDriver &driver, const Choice &choice)
         }
         const char *pButton = choice.output == Output::Preview ? "btn_Preview" : "btn_print";
         pDialog->findChild<QPushButton *>(QLatin1String(pButton))->click();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
 }
 
 // A run of the unit report for each unit of the lot; PDF runs go to the folder.
@@ -215,13 +215,13 @@ void tst_ZlcLotsViewPrint::perUnitPdfMovesOlderFilesAside()
     tab.focusLot(1001);
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
     QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
-    DialogDriver driver;
+    ModalAnswerer driver;
     Choice choice = perUnit(Output::Pdf, folder);
     choice.secondAudit = true;
     choose(driver, choice);
     BoxAnswerer boxes(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_PrtLots"), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
 
     QCOMPARE(pdf.count(), 3);
@@ -249,11 +249,11 @@ void tst_ZlcLotsViewPrint::perUnitPdfFolderWithBackslashes()
     Tab tab;
     tab.focusLot(1001);
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
-    DialogDriver driver;
+    ModalAnswerer driver;
     choose(driver, perUnit(Output::Pdf, m_dir.path() + QStringLiteral("\\a\\b")));
     BoxAnswerer boxes(QMessageBox::Ok);
     tab.pLots->OnPrtLot();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QCOMPARE(pdf.count(), 3);
     QCOMPARE(pdf.first().at(3).toString(), folder + QStringLiteral("/11.pdf"));
 }
@@ -276,13 +276,13 @@ void tst_ZlcLotsViewPrint::perUnitNothingToDo()
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
     QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
     QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
-    DialogDriver driver;
+    ModalAnswerer driver;
     choose(driver, perUnit(Output::Pdf)); // an empty folder: the pane asks for one
     if (cancelFolder)
-        driver.fileDialog(QStringLiteral("PDF destination folder"), QString());
+        driver.thenPickFile(QStringLiteral("PDF destination folder"), QString());
     BoxAnswerer boxes(QMessageBox::Ok);
     tab.pLots->OnPrtLot();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(100);
     QCOMPARE(pdf.count() + print.count() + preview.count(), 0);
     QCOMPARE(boxes.texts, QStringList());
@@ -297,13 +297,13 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
     QSignalSpy print(tab.pLots, &ZlcLotsView::OnPrint);
     QSignalSpy preview(tab.pLots, &ZlcLotsView::OnPreview);
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         Choice choice = perUnit(Output::Printer);
         choice.printer = QStringLiteral("stalwen-label");
         choose(driver, choice);
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pLots->OnPrtLot();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
         QCOMPARE(boxes.texts, QStringList{"Process completed."});
     }
     QCOMPARE(print.count(), 3);
@@ -314,11 +314,11 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
         QCOMPARE(args.at(3).toString(), QStringLiteral("stalwen-label"));
     }
     {
-        DialogDriver driver;
+        ModalAnswerer driver;
         choose(driver, perUnit(Output::Preview));
         BoxAnswerer boxes(QMessageBox::Ok);
         tab.pLots->OnPrtLot();
-        QTRY_VERIFY(driver.done());
+        QTRY_VERIFY(driver.finished());
         QTest::qWait(50);
         QCOMPARE(boxes.texts, QStringList());
     }
@@ -347,14 +347,14 @@ void tst_ZlcLotsViewPrint::wholeLotPrinterAndPreview()
     // The tab relays what its pane asks.
     QSignalSpy relayedPrint(tab.pTab, &ZlcClientView::OnPrint);
     QSignalSpy relayedPreview(tab.pTab, &ZlcClientView::OnPreview);
-    DialogDriver driver;
+    ModalAnswerer driver;
     Choice choice;
     choice.output = preview ? Output::Preview : Output::Printer;
     choice.printer = QStringLiteral("stalwen-label");
     choice.secondAudit = secondAudit;
     choose(driver, choice);
     QTest::mouseClick(tab.button("btn_PrtLots"), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
     QCOMPARE(relayedPrint.count(), print.count());
     QCOMPARE(relayedPreview.count(), shown.count());
@@ -397,14 +397,14 @@ void tst_ZlcLotsViewPrint::wholeLotPdf()
     Tab tab;
     tab.focusLot(1004);
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
-    DialogDriver driver;
+    ModalAnswerer driver;
     Choice choice;
     choice.output = Output::Pdf;
     choice.folder = m_dir.filePath(QStringLiteral("ignored"));
     choose(driver, choice);
-    driver.fileDialog(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
+    driver.thenPickFile(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
     tab.pLots->OnPrtLot();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
 
     const QString folder = last.isEmpty() ? documentsFolder() : last;
@@ -429,13 +429,13 @@ void tst_ZlcLotsViewPrint::exportOffersPluginFormats()
     tab.pLots->setExportPluginDescs(descriptions);
     QSignalSpy exported(tab.pTab, &ZlcClientView::OnExport);
     QStringList offered;
-    DialogDriver driver;
-    driver.on<ZlcExportDlg>([&offered](ZlcExportDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcExportDlg>([&offered](ZlcExportDlg *pDialog) {
         offered = pDialog->pluginFormats();
         pDialog->accept();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(tab.button("btn_ExpLots"), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QCOMPARE(offered, descriptions);
     QCOMPARE(exported.count(), 1);
     const QList<QVariant> args = exported.first();
@@ -443,10 +443,10 @@ void tst_ZlcLotsViewPrint::exportOffersPluginFormats()
     QCOMPARE(args.at(2).toString(), QStringLiteral("1004"));
 
     // A rejected dialog asks for nothing.
-    DialogDriver rejecting;
-    rejecting.on<ZlcExportDlg>([](ZlcExportDlg *pDialog) { pDialog->reject(); });
+    ModalAnswerer rejecting;
+    rejecting.then<ZlcExportDlg>([](ZlcExportDlg *pDialog) { pDialog->reject(); }, ModalAnswerer::Match::AnyWindow);
     tab.pLots->OnExpLot();
-    QTRY_VERIFY(rejecting.done());
+    QTRY_VERIFY(rejecting.finished());
     QCOMPARE(exported.count(), 1);
 }
 
@@ -460,13 +460,13 @@ void tst_ZlcLotsViewPrint::dataExchangeReloadsTheList()
                              m_sDatabase));
     // The dialog opens for the focused lot; closing it reloads the list.
     quint32 nDialogLot = 0;
-    DialogDriver driver;
-    driver.on<ZlcDataExchangeDlg>([&nDialogLot](ZlcDataExchangeDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcDataExchangeDlg>([&nDialogLot](ZlcDataExchangeDlg *pDialog) {
         nDialogLot = pDialog->lotId();
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_close"))->click();
-    });
+    }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(tab.button("btn_ExpBSdx"), Qt::LeftButton);
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QCOMPARE(nDialogLot, 1004u);
     QTRY_VERIFY(tab.lotIds().contains(1077));
     QVERIFY(TestDb::rootExec(QStringLiteral("DELETE FROM Lots WHERE LotID = 1077"), m_sDatabase));

@@ -25,7 +25,7 @@
 #include "widgets/grid/gridtableview.h"
 
 #include "lots/lotsfixture.h"
-#include "lots/print/dialogdriver.h"
+#include "support/modalanswerer.h"
 #include "lots/unitsfixture.h"
 #include "lots/unitspane.h"
 #include "platform/zlcsettings.h"
@@ -388,19 +388,19 @@ void tst_ZlcUnitsViewPrint::unitReportToPdf()
     QTest::qWait(30);
     QSignalSpy pdf(pane.pUnits, &ZlcUnitsView::OnPrintPdf);
     QSignalSpy printed(pane.pUnits, &ZlcUnitsView::OnPrint);
-    DialogDriver driver;
-    driver.on<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
+    ModalAnswerer driver;
+    driver.then<ZlcPrintDlg>([](ZlcPrintDlg *pDialog) {
         auto *pFormats = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
         pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("Unit report")));
         pDialog->findChild<QRadioButton *>(QStringLiteral("rbt_pdf"))->click();
         pDialog->findChild<QPushButton *>(QStringLiteral("btn_print"))->click();
         if (pDialog->isVisible())
             pDialog->reject(); // refused: fail below rather than wait forever
-    });
-    driver.fileDialog(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
+    }, ModalAnswerer::Match::AnyWindow);
+    driver.thenPickFile(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
     BoxAnswerer answerer(QMessageBox::Ok);
     pane.pUnits->OnPrtUnit();
-    QTRY_VERIFY(driver.done());
+    QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
 
     QCOMPARE(answerer.texts, QStringList());

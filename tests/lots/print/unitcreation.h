@@ -2,7 +2,7 @@
 
 // What the tests of the two unit-creation dialogs share: a stored range
 // list, a label template that hands its UnitID list back, a hook that runs
-// between two inserts of a creation run, and a closer for label previews.
+// between two inserts of a creation run.
 
 #include <QApplication>
 #include <QByteArray>
@@ -98,28 +98,6 @@ private:
     bool m_bOpen;
     bool m_bInserted = false;
     DuringCreation m_meanwhile;
-};
-
-// Closes every label preview window that opens while it lives, counting them.
-class PreviewCloser : public QObject
-{
-public:
-    PreviewCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            for (QWidget *pWidget : QApplication::topLevelWidgets()) {
-                if (qobject_cast<PagrexPreviewWindow *>(pWidget) && pWidget->isVisible()) {
-                    ++previews;
-                    pWidget->close();
-                }
-            }
-        });
-        m_timer.start(20);
-    }
-    int previews = 0;
-
-private:
-    QTimer m_timer;
 };
 
 } // namespace UnitCreation

@@ -113,7 +113,7 @@ private:
     bool mainExec(const QString &sSql) { return TestDb::rootExec(sSql, m_sMain); }
 
     // Runs one upload through the pane and reads what the dialog showed.
-    Outcome upload(quint32 nLotId, Answerer &answerer, const UploadPane::Hook &beforeExec = UploadPane::Hook(),
+    Outcome upload(quint32 nLotId, ModalAnswerer &answerer, const UploadPane::Hook &beforeExec = UploadPane::Hook(),
                    const ZqmPluginInterface::ParamList &extra = ZqmPluginInterface::ParamList())
     {
         Outcome outcome;
@@ -137,7 +137,7 @@ private:
             outcome.value = bar->value();
             outcome.closed = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
         }
-        for (const Answerer::Box &box : qAsConst(answerer.boxes))
+        for (const ModalAnswerer::Box &box : qAsConst(answerer.boxes))
             outcome.boxes << box.text;
         outcome.requests = requests.count();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -278,7 +278,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, command);
         QFETCH(bool, starts);
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QWidget pane;
         const QMetaObject::Connection request = connect(m_pPlugin, SIGNAL(OnGetBAData(QString, QByteArray)), m_pWindow,
                                                         SLOT(OnGetBAData(QString, QByteArray)));
@@ -305,7 +306,8 @@ private slots:
 
     void setParamsKeepsOnlyTheExpectedTypes()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         // Wrong types after the right ones change nothing; "pDb" is not taken.
         const ZqmPluginInterface::ParamList wrong = {{QStringLiteral("pEntityID"), QVariant(int(99))},
                                                      {QStringLiteral("pLotID"), QVariant(int(kEmptyLot))},
@@ -372,7 +374,8 @@ private slots:
                 plugin->OnSetBAData(QStringLiteral("00000000-0000-0000-0000-000000000000"), "wrong answer");
             });
         }
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const Outcome outcome = upload(kLot, answerer);
         disconnect(foreign);
         QCOMPARE(outcome.boxes, QStringList{QStringLiteral("Upload complete.")});
@@ -420,7 +423,8 @@ private slots:
         QVERIFY(mainExec(QStringLiteral("DELETE FROM Units_Devices; INSERT INTO Units_Devices (UnitID, Category, "
                                         "Didx, Size, Info1, Model) VALUES %1; UPDATE Units_Devices SET Erased = 4;")
                              .arg(rows)));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QCOMPARE(upload(kLot, answerer).boxes, QStringList{QStringLiteral("Upload complete.")});
         QCOMPARE(itad(QStringLiteral("SELECT %1 FROM `%2`.Units WHERE AudUnitID = 101")
                           .arg(expression, QStringLiteral("%1")))
@@ -430,7 +434,8 @@ private slots:
 
     void modelPictures()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QCOMPARE(upload(kLot, answerer).boxes, QStringList{QStringLiteral("Upload complete.")});
         // Units 101 and 102 share picture 7: one copy; 103 has none.
         QCOMPARE(itadCount("ModelPictures"), 1);
@@ -472,7 +477,8 @@ private slots:
             "DELIMITER //\nCREATE TRIGGER t_units_fail BEFORE INSERT ON Units FOR EACH ROW BEGIN "
             "IF NEW.AudUnitID = 102 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'unit 102 refused'; END IF; "
             "END//\nDELIMITER ;\n")));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const Outcome outcome = upload(kLot, answerer);
         QCOMPARE(outcome.boxes.size(), 3);
         QCOMPARE(outcome.boxes.at(0), QStringLiteral("unit 102 refused"));
@@ -489,7 +495,8 @@ private slots:
         QVERIFY(itadExec(QStringLiteral(
             "DELIMITER //\nCREATE TRIGGER t_units_slow BEFORE INSERT ON Units FOR EACH ROW BEGIN "
             "IF NEW.AudUnitID = 102 THEN DO SLEEP(1.5); END IF; END//\nDELIMITER ;\n")));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         bool killed = false;
         QTimer killer;
         const Outcome outcome = upload(kLot, answerer, [&](QDialog *pDialog) {
@@ -543,23 +550,20 @@ private slots:
                                          .toString();
         QCOMPARE(expectedList.split(QStringLiteral(", ")).size(), 3);
 
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QString shown, title;
-        QTimer finder;
-        connect(&finder, &QTimer::timeout, this, [&]() {
-            const QWidgetList widgets = QApplication::topLevelWidgets();
-            for (QWidget *widget : widgets) {
-                if (!widget->isVisible() || widget->objectName() != QLatin1String("ZlbToITADWarnDlg"))
-                    continue;
+        answerer.onEvery<QWidget>(
+            [&](QWidget *widget) {
                 title = widget->windowTitle();
                 shown = widget->findChild<QPlainTextEdit *>(QStringLiteral("ted_Units"))->toPlainText();
                 if (answer.startsWith(QLatin1String("btn_")))
                     widget->findChild<QPushButton *>(answer)->click();
                 else
                     QTest::keyClick(widget, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
-            }
-        });
-        finder.start(10);
+            },
+            ModalAnswerer::Match::AnyWindow,
+            [](QWidget *widget) { return widget->objectName() == QLatin1String("ZlbToITADWarnDlg"); });
         const Outcome outcome = upload(kLot, answerer);
         QCOMPARE(title, QStringLiteral("Confirmation"));
         QCOMPARE(shown, expectedList);
@@ -589,7 +593,8 @@ private slots:
         QVERIFY(itadExec(QStringLiteral(
             "DELIMITER //\nCREATE TRIGGER t_units_slow BEFORE INSERT ON Units FOR EACH ROW BEGIN "
             "IF NEW.AudUnitID = 102 THEN DO SLEEP(0.5); END IF; END//\nDELIMITER ;\n")));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         bool canceled = false, visibleAfterCancel = false;
         QTimer canceler;
         const Outcome outcome = upload(kLot, answerer, [&](QDialog *pDialog) {
@@ -623,7 +628,8 @@ private slots:
 
     void cancelDuringDecipherWait()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         UploadPane pane;
         // No host answers: the wait ends only through the cancel.
         connect(&pane, &UploadPane::OnGetBAData, this, [&pane]() {
@@ -646,7 +652,8 @@ private slots:
         // Marking the main lot waits, so the cancel comes after the commit.
         QVERIFY(mainExec(QStringLiteral("DELIMITER //\nCREATE TRIGGER t_lots_slow BEFORE UPDATE ON Lots FOR EACH ROW "
                                         "BEGIN DO SLEEP(1); END//\nDELIMITER ;\n")));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         bool canceled = false;
         QTimer canceler;
         const Outcome outcome = upload(kLot, answerer, [&](QDialog *pDialog) {
@@ -685,7 +692,8 @@ private slots:
             extra << qMakePair(QStringLiteral("pDbPw"), QVariant(password));
         if (closedPort)
             extra << qMakePair(QStringLiteral("pDbPort"), QVariant(1));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const Outcome outcome = upload(kLot, answerer, UploadPane::Hook(), extra);
         QCOMPARE(outcome.boxes, QStringList{message});
         QVERIFY(outcome.closed);
@@ -699,7 +707,8 @@ private slots:
     void uploadMatchesThePerUnitReads()
     {
         QVERIFY(mainExec(QLatin1String(kSetLot)));
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const Outcome outcome = upload(700, answerer);
         QCOMPARE(outcome.boxes, QStringList{QStringLiteral("Upload complete.")});
         QCOMPARE(outcome.value, 4);
@@ -773,7 +782,8 @@ private slots:
 
     void emptyLot()
     {
-        Answerer answerer;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const Outcome outcome = upload(kEmptyLot, answerer);
         QCOMPARE(outcome.boxes, QStringList{QStringLiteral("Upload complete.")});
         QCOMPARE(outcome.maximum, 0);

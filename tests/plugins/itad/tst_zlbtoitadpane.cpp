@@ -113,12 +113,12 @@ private:
     {
         if (!LinkTestHelpers::focusLot(lotsView(), kLot))
             return {QStringLiteral("lot not focused")};
-        Answerer answerer;
-        answerer.boxAnswer = QMessageBox::Yes;
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(lotsView()->findChild<QPushButton *>(QStringLiteral("btn_UpdLots")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList boxes;
-        for (const Answerer::Box &box : qAsConst(answerer.boxes))
+        for (const ModalAnswerer::Box &box : qAsConst(answerer.boxes))
             boxes << box.text;
         return boxes;
     }
@@ -148,8 +148,9 @@ private slots:
         QVERIFY(ZlcOwners().addOwner(QStringLiteral("NORTHWIND_LEASING"), 1, 1, QString(), QString(),
                                      QString::number(kEntityId), QString(), QStringLiteral("__TEST_SPAIN__"),
                                      QString()));
-        Answerer answerer;
-        answerer.dialogAnswers.insert(QStringLiteral("UNSVClient"), true);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
+        answerer.onEveryDialog("UNSVClient", QDialog::Accepted, ModalAnswerer::Match::AnyWindow);
         QVERIFY(login(*m_pWindow, m_sMain, QStringLiteral("boss")));
         QTest::qWait(800);
         QVERIFY(lotsView());

@@ -6,6 +6,7 @@
 
 #include "platform/zlcmemorycredentialstore.h"
 #include "report/designer/pxdmainwindow.h"
+#include "support/modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,16 +58,12 @@ inline QAction *findAction(QWidget *window, const QString &text)
 // Runs `step` on the next modal widget that opens (a dialog or a box).
 inline void onNextModal(std::function<void(QWidget *)> step)
 {
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step]() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    auto *answerer = new ModalAnswerer;
+    answerer->setParent(qApp);
+    answerer->then<QWidget>([answerer, step](QWidget *modal) {
+        answerer->deleteLater();
         step(modal);
     });
-    timer->start(10);
 }
 
 // Clicks the button of a standard role in a message box.

@@ -7,6 +7,7 @@
 
 #include "documenttestsupport.h"
 
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -25,34 +26,6 @@ namespace ItemDialogTest {
 
 using DocumentTest::Designer;
 
-// Runs the step once on the first modal dialog that shows while it lives;
-// closes the dialog afterwards when the step left it open.
-class ModalStep : public QObject
-{
-public:
-    explicit ModalStep(std::function<void(QDialog *)> step) : m_step(std::move(step))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            m_timer.stop();
-            opened = QString::fromLatin1(dialog->metaObject()->className());
-            QPointer<QDialog> guard(dialog);
-            m_step(dialog);
-            // A step that failed half way must not leave the dialog open.
-            if (guard && guard->isVisible())
-                guard->reject();
-        });
-        m_timer.start(10);
-    }
-    QString opened;
-
-private:
-    std::function<void(QDialog *)> m_step;
-    QTimer m_timer;
-};
-
 // The viewport point that shows the item's centre.
 inline QPoint itemPoint(const Designer &d, int sectionType, PagrexItem *item)
 {
@@ -66,13 +39,22 @@ inline QPoint itemPoint(const Designer &d, int sectionType, PagrexItem *item)
 inline QString doubleClickAt(const Designer &d, int sectionType, const QPoint &at,
                              std::function<void(QDialog *)> step)
 {
-    ModalStep modal(std::move(step));
+    QString opened;
+    ModalAnswerer modal;
+    modal.then<QDialog>([&opened, step](QDialog *dialog) {
+        opened = QString::fromLatin1(dialog->metaObject()->className());
+        QPointer<QDialog> guard(dialog);
+        step(dialog);
+        // A step that failed half way must not leave the dialog open.
+        if (guard && guard->isVisible())
+            guard->reject();
+    });
     QWidget *viewport = d.section(sectionType)->designArea()->viewport();
     DocumentTest::mouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     DocumentTest::mouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     DocumentTest::mouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     DocumentTest::mouse(viewport, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    return modal.opened;
+    return opened;
 }
 
 // Double-clicks the item where the user sees it and runs `step` on the

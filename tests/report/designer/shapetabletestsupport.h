@@ -20,6 +20,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/items/pagrexlineitem.h"
 #include "report/items/pagrextableitem.h"
+#include "support/modalanswerer.h"
 
 #include <QAbstractSpinBox>
 #include <QDialog>
@@ -124,16 +125,12 @@ struct Fixture
 template <typename T>
 void onNextDialog(std::function<void(T *)> step)
 {
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, step]() {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    auto *answerer = new ModalAnswerer;
+    answerer->setParent(qApp);
+    answerer->then<T>([answerer, step](T *dialog) {
+        answerer->deleteLater();
         step(dialog);
     });
-    timer->start(10);
 }
 
 // Double-clicks the item where it is shown and runs `step` on the dialog

@@ -7,7 +7,7 @@
 #include "report/items/pagrexbarcodedata.h"
 #include "report/items/pagrexbarcodeitem.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -241,7 +241,8 @@ private slots:
         QList<int> offered;
         int current = -1;
         QString start;
-        DialogAnswerer builder(QMessageBox::Cancel, "PxdExpressionBuilderDialog", [&](QDialog *dialog) {
+        ModalAnswerer builder;
+        builder.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("PxdExpressionBuilderDialog", [&](QDialog *dialog) {
             offered = offeredSourceTypes(dialog);
             current = namedChild<QComboBox>(dialog, "comboSt")->currentIndex();
             auto *editor = namedChild<QPlainTextEdit>(dialog, "editor");
@@ -251,7 +252,7 @@ private slots:
         });
         QTest::mouseClick(g.w<QToolButton>("btnExp"), Qt::LeftButton);
 
-        QCOMPARE(builder.dialogsClosed, 1);
+        QCOMPARE(builder.dialogs.size(), 1);
         QCOMPARE(offered, (QList<int>{1, 4, 10, 11}));
         QCOMPARE(current, 1);
         QCOMPARE(start, QStringLiteral("old"));

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "secrets/zlcsecrets.h"
 #include "report/designer/pxddatasourcedialog.h"
 #include "report/designer/pxddatasourcetypedialog.h"
@@ -69,7 +69,7 @@ int sourceObjects(PagrexDef *definition)
 }
 
 // Adds a source through the type dialog's button of that text.
-void addThroughTypeDialog(ModalScript &script, QWidget *dialog, const QString &choice)
+void addThroughTypeDialog(ModalAnswerer &script, QWidget *dialog, const QString &choice)
 {
     script.then<PxdDataSourceTypeDialog>([choice](PxdDataSourceTypeDialog *d) {
         for (QRadioButton *radio : d->findChildren<QRadioButton *>()) {
@@ -112,7 +112,7 @@ class tst_PxdDataSourceDialog : public QObject
     }
 
     // Runs the data-source dialog as the window does, with the step on it.
-    void runDialog(ModalScript &script, std::function<void(PxdDataSourceDialog *)> step)
+    void runDialog(ModalAnswerer &script, std::function<void(PxdDataSourceDialog *)> step)
     {
         // A step that fails half-way still closes the dialog.
         script.then<PxdDataSourceDialog>([step](PxdDataSourceDialog *d) {
@@ -202,7 +202,7 @@ private slots:
         definition()->setShowInKind(showIn);
         for (const QString &each : existing)
             addSource<PagrexSQLDataSource>(each);
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             addThroughTypeDialog(script, d, choice);
             QCOMPARE(in<QLineEdit>(d, "dsID")->text(), id);
@@ -254,7 +254,7 @@ private slots:
         addSource<PagrexSQLDataSource>(QStringLiteral("Kept"));
         const QStringList before = idsOf(definition());
         const int objects = sourceObjects(definition());
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             addThroughTypeDialog(script, d, QStringLiteral("SQL query"));
             addThroughTypeDialog(script, d, QStringLiteral("Erasure certificates"));
@@ -268,7 +268,7 @@ private slots:
 
     void emptyDefinition()
     {
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             QCOMPARE(in<QListView>(d, "listDS")->model()->rowCount(), 0);
             QVERIFY(!in<QListView>(d, "listDS")->currentIndex().isValid());
@@ -299,19 +299,19 @@ private slots:
     void parentIdEqualToOwnId()
     {
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("Self"));
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             in<QComboBox>(d, "comboRole")->setCurrentIndex(1);
             auto *parent = in<QLineEdit>(d, "wParentDataSource");
             QVERIFY(parent->isEnabled());
             parent->setFocus();
             QTest::keyClicks(parent, QStringLiteral("Self"));
-            script.answer();
+            script.thenAnswer();
             pressOk(d);
         });
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.first().title, QStringLiteral("Error"));
-        QCOMPARE(script.seen.first().text, QStringLiteral("Invalid parent ID: Self"));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Error"));
+        QCOMPARE(script.boxes.first().text, QStringLiteral("Invalid parent ID: Self"));
         QCOMPARE(definition()->dataSource(QStringLiteral("Self")), source);
         QCOMPARE(source->parentId(), QStringLiteral("Self"));
         QCOMPARE(source->openRole(), int(PagrexDataSource::OpenAsChild));
@@ -330,7 +330,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, character);
         auto *source = addSource<PagrexTextDataSource>(QStringLiteral("Lines"));
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             in<QComboBox>(d, "comboTxtColumnSep")->setCurrentIndex(5);
             auto *delimiter = in<QLineEdit>(d, "delimCharTxt");
@@ -347,7 +347,7 @@ private slots:
     {
         auto *kept = addSource<PagrexSQLDataSource>(QStringLiteral("A"));
         QPointer<PagrexDataSource> removed = addSource<PagrexSQLDataSource>(QStringLiteral("B"));
-        ModalScript script;
+        ModalAnswerer script;
         runDialog(script, [&](PxdDataSourceDialog *d) {
             QListView *list = in<QListView>(d, "listDS");
             // A source added here goes without a question.
@@ -355,19 +355,19 @@ private slots:
             QCOMPARE(list->model()->rowCount(), 3);
             QTest::mouseClick(in<QPushButton>(d, "btnRemove"), Qt::LeftButton);
             QCOMPARE(list->model()->rowCount(), 2);
-            QCOMPARE(script.seen.size(), 0);
+            QCOMPARE(script.boxes.size(), 0);
             d->selectDataSource(QStringLiteral("B"));
-            script.answer(QMessageBox::No);
+            script.thenAnswer(QMessageBox::No);
             QTest::mouseClick(in<QPushButton>(d, "btnRemove"), Qt::LeftButton);
             QCOMPARE(list->model()->rowCount(), 2);
-            script.answer(QMessageBox::Yes);
+            script.thenAnswer(QMessageBox::Yes);
             QTest::mouseClick(in<QPushButton>(d, "btnRemove"), Qt::LeftButton);
             QCOMPARE(list->model()->rowCount(), 1);
             pressCancel(d);
         });
-        QCOMPARE(script.seen.size(), 2);
-        QCOMPARE(script.seen.first().title, QStringLiteral("Remove warning"));
-        QCOMPARE(script.seen.first().text, QStringLiteral("Are you sure to remove datasource B?"));
+        QCOMPARE(script.boxes.size(), 2);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Remove warning"));
+        QCOMPARE(script.boxes.first().text, QStringLiteral("Are you sure to remove datasource B?"));
         // The removal stands though the dialog was cancelled.
         QVERIFY(removed.isNull());
         QCOMPARE(idsOf(definition()), QStringList{QStringLiteral("A")});
@@ -524,18 +524,18 @@ private slots:
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         QTest::mouseClick(in<QPushButton>(&dialog, "btnTestQuery"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^SQL Error -?\\d+$")).match(script.seen.first().title).hasMatch(),
-                 qPrintable(script.seen.first().title));
-        QCOMPARE(script.seen.first().title,
+        QCOMPARE(script.boxes.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^SQL Error -?\\d+$")).match(script.boxes.first().title).hasMatch(),
+                 qPrintable(script.boxes.first().title));
+        QCOMPARE(script.boxes.first().title,
                  QStringLiteral("SQL Error %1").arg(definition()->error().code()));
-        QVERIFY(!script.seen.first().text.isEmpty());
-        QCOMPARE(script.seen.first().text, definition()->error().message());
-        QCOMPARE(QApplication::clipboard()->text(), script.seen.first().text);
+        QVERIFY(!script.boxes.first().text.isEmpty());
+        QCOMPARE(script.boxes.first().text, definition()->error().message());
+        QCOMPARE(QApplication::clipboard()->text(), script.boxes.first().text);
         QVERIFY(!in<QTabWidget>(&dialog, "tabWidget")->isTabEnabled(2));
         QCOMPARE(unitCount(), units);
     }
@@ -563,12 +563,12 @@ private slots:
         source->setSpec(query);
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         QTest::mouseClick(in<QPushButton>(&dialog, "btnTestQuery"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QVERIFY2(script.seen.first().text.startsWith(reason), qPrintable(script.seen.first().text));
+        QCOMPARE(script.boxes.size(), 1);
+        QVERIFY2(script.boxes.first().text.startsWith(reason), qPrintable(script.boxes.first().text));
         QVERIFY(!in<QTabWidget>(&dialog, "tabWidget")->isTabEnabled(2));
         QCOMPARE(DesignerDb::dataPrint(), before);
         // The connection is left as it was found: no transaction open.
@@ -613,15 +613,15 @@ private slots:
         in<QLineEdit>(&dialog, "cDatabase")->setText(m_sDatabase);
         in<QLineEdit>(&dialog, "cUsername")->setText(QLatin1String(ZlcSecrets::kManagerAccount));
         in<QLineEdit>(&dialog, "cPassword")->setText(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         QTest::mouseClick(in<QPushButton>(&dialog, "btnTestConn"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.first().title, title);
+        QCOMPARE(script.boxes.first().title, title);
         if (text.isEmpty())
-            QVERIFY(!script.seen.first().text.isEmpty());
+            QVERIFY(!script.boxes.first().text.isEmpty());
         else
-            QCOMPARE(script.seen.first().text, text);
+            QCOMPARE(script.boxes.first().text, text);
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("external_test")));
         // The test reads the form only: the row and the source keep what they had.
         QCOMPARE(dialog.rowModel()->index(0, PxdDataSourceDialog::HostColumn).data().toString(),

@@ -12,7 +12,7 @@
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 
 #include <QDockWidget>
@@ -297,7 +297,8 @@ private slots:
         QVERIFY(parameter);
         QStringList opened;
         {
-            DialogAnswerer answerer(QMessageBox::Cancel, "QDialog", [&opened](QDialog *dialog) {
+            ModalAnswerer answerer;
+            answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("QDialog", [&opened](QDialog *dialog) {
                 opened << dialog->objectName();
                 dialog->reject();
             });

@@ -6,7 +6,7 @@
 #include "report/designer/pxdpanelbuttons.h"
 #include "report/designer/pxdreportdialogs.h"
 #include "report/engine/pagrexgroup.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -182,16 +182,17 @@ private slots:
             g.chooseSource("comboDataSource", primary);
         g.chooseSource("comboDataSource2", secondary);
         g.typeHeight(QStringLiteral("12"));
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         g.press(QDialogButtonBox::Ok);
         if (refused) {
-            QCOMPARE(answerer.titles, QStringList{QStringLiteral("Invalid data")});
-            QCOMPARE(answerer.texts, QStringList{QStringLiteral("Primary and secondary data source must be different.")});
+            QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Invalid data")});
+            QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Primary and secondary data source must be different.")});
             QVERIFY(g.dialog->isVisible());
             QCOMPARE(d.doc->definition()->details().first()->height(), 10.0);
             return;
         }
-        QVERIFY(answerer.texts.isEmpty());
+        QVERIFY(answerer.texts().isEmpty());
         QVERIFY(!g.dialog->isVisible());
         g.dialog->applyChanges();
         PagrexSection *detail = d.doc->definition()->details().first();
@@ -237,11 +238,12 @@ private slots:
         } else {
             g.select(0);
         }
-        DialogAnswerer answerer{QMessageBox::StandardButton(answer)};
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::StandardButton(answer));
         g.press(g.buttons->btnRemove);
-        QCOMPARE(answerer.texts, asked);
+        QCOMPARE(answerer.texts(), asked);
         if (!asked.isEmpty())
-            QCOMPARE(answerer.titles, QStringList{QStringLiteral("Remove warning")});
+            QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Remove warning")});
         QVERIFY(ok(g));
         QCOMPARE(detailIds(d), after);
         QCOMPARE(detailSectionsShown(d), after.size());
@@ -365,7 +367,8 @@ private slots:
         PagrexSection *second = d.doc->definition()->details().at(1);
         Dialog g = open(d, second);
         bool seen = false;
-        DialogAnswerer answerer(QMessageBox::Yes, "PxdGroupDialog", [&seen](QDialog *dialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes).onEveryDialog("PxdGroupDialog", [&seen](QDialog *dialog) {
             seen = true;
             QTest::mouseClick(namedChild<QPushButton>(dialog, "btnAdd"), Qt::LeftButton);
             dialog->accept();

@@ -17,7 +17,7 @@
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QAbstractItemView>
@@ -416,13 +416,15 @@ private slots:
 
         // Without an item the button opens nothing.
         {
-            DialogAnswerer answerer(QMessageBox::Cancel, "QDialog");
+            ModalAnswerer answerer;
+            answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("QDialog");
             QTest::mouseClick(build, Qt::LeftButton);
-            QCOMPARE(answerer.dialogsClosed, 0);
+            QCOMPARE(answerer.dialogs.size(), 0);
         }
         panel.setItem(field);
         QString opened;
-        DialogAnswerer answerer(QMessageBox::Cancel, "PxdExpressionBuilderDialog", [&](QDialog *dialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("PxdExpressionBuilderDialog", [&](QDialog *dialog) {
             auto *editor = dialog->findChild<QPlainTextEdit *>(QStringLiteral("editor"));
             opened = editor->textCursor().selectedText();
             auto *types = dialog->findChild<QComboBox *>(QStringLiteral("comboSt"));
@@ -431,7 +433,7 @@ private slots:
             clickOkOrCancel(dialog, accept);
         });
         QTest::mouseClick(build, Qt::LeftButton);
-        QCOMPARE(answerer.dialogsClosed, 1);
+        QCOMPARE(answerer.dialogs.size(), 1);
         QCOMPARE(opened, QStringLiteral("units.Grade"));
         QCOMPARE(panel.resource(), resource);
         QCOMPARE(panel.sourceType(), type);
@@ -583,14 +585,15 @@ private slots:
         if (withItem)
             widget->setItem(field);
         widget->editor()->setPlainText(QStringLiteral("units.Grade"));
-        DialogAnswerer answerer(QMessageBox::Cancel, "PxdExpressionBuilderDialog", [accept](QDialog *dialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("PxdExpressionBuilderDialog", [accept](QDialog *dialog) {
             dialog->findChild<QComboBox *>(QStringLiteral("comboSt"))->setCurrentIndex(10);
             dialog->findChild<QComboBox *>(QStringLiteral("comboVar"))->setCurrentIndex(0);
             QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("btnAddVar")), Qt::LeftButton);
             clickOkOrCancel(dialog, accept);
         });
         QTest::mouseClick(build, Qt::LeftButton);
-        QCOMPARE(answerer.dialogsClosed, opened);
+        QCOMPARE(answerer.dialogs.size(), opened);
         QCOMPARE(widget->editor()->toPlainText(), text);
         QCOMPARE(types->currentIndex(), type);
         widget->hideBuildButton();
@@ -616,7 +619,8 @@ private slots:
         button->setCode(QStringLiteral("if (a) x;"));
         host.show();
         QString title;
-        DialogAnswerer answerer(QMessageBox::Cancel, "PxdCodeEditDialog", [&](QDialog *dialog) {
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("PxdCodeEditDialog", [&](QDialog *dialog) {
             title = dialog->windowTitle();
             auto *edit = dialog->findChild<PxdSqlTextEdit *>(QStringLiteral("codeEdit"));
             edit->moveCursor(QTextCursor::End);
@@ -624,7 +628,7 @@ private slots:
             clickOkOrCancel(dialog, accept);
         });
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(answerer.dialogsClosed, 1);
+        QCOMPARE(answerer.dialogs.size(), 1);
         QCOMPARE(title, QStringLiteral("Code editor"));
         QCOMPARE(button->code(), code);
     }

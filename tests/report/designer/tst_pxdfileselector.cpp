@@ -1,5 +1,5 @@
 #include "report/designer/pxdfileselector.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -42,9 +42,10 @@ struct Picker
 
 // Answers the file pickers that open while it lives: types the target into
 // the name field and accepts, or cancels when the target is empty.
-std::unique_ptr<DialogAnswerer> answerPickers(Picker &seen, const QString &target)
+std::unique_ptr<ModalAnswerer> answerPickers(Picker &seen, const QString &target)
 {
-    return std::make_unique<DialogAnswerer>(QMessageBox::Cancel, "QFileDialog", [&seen, target](QDialog *dialog) {
+    auto pAnswerer = std::make_unique<ModalAnswerer>();
+    pAnswerer->pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("QFileDialog", [&seen, target](QDialog *dialog) {
         auto *picker = static_cast<QFileDialog *>(dialog);
         seen.opened = true;
         seen.mode = picker->acceptMode();
@@ -58,6 +59,7 @@ std::unique_ptr<DialogAnswerer> answerPickers(Picker &seen, const QString &targe
         picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(target);
         QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
     });
+    return pAnswerer;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "report/designer/pxdreportdialogs.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexvariable.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -236,11 +236,12 @@ private slots:
             g.select(g.ids().indexOf(QStringLiteral("Group3")));
             QTest::mouseClick(g.buttons->btnRemove, Qt::LeftButton);
         }
-        DialogAnswerer answerer{QMessageBox::StandardButton(answer)};
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::StandardButton(answer));
         g.close(true);
-        QCOMPARE(answerer.texts, questions);
+        QCOMPARE(answerer.texts(), questions);
         if (!questions.isEmpty())
-            QCOMPARE(answerer.titles, QStringList{QStringLiteral("Remove warning")});
+            QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Remove warning")});
         QCOMPARE(groupIds(detailOf(d)), after);
         // Every group left has its sections on the design area, the removed ones none.
         int groupSections = 0;

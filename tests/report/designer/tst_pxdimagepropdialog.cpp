@@ -5,8 +5,7 @@
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/items/pagreximagedata.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -129,10 +128,11 @@ private slots:
                 title = dialog->windowTitle();
                 shownLabel = namedChild<QLabel>(dialog, "lblPreview")->text();
                 auto *panel = namedChild<PxdItemSourcePanel>(dialog, "isPanel");
-                FilePickerAnswerer picker(m_dir.path(), m_sPng);
+                ModalAnswerer picker;
+                picker.pickEveryFile(m_dir.path(), m_sPng);
                 QTest::mouseClick(panel->selectFileButton(), Qt::LeftButton);
-                caption = picker.caption;
-                filters = picker.filters;
+                caption = picker.pickerCaption;
+                filters = picker.pickerFilters;
                 preview = namedChild<QLabel>(dialog, "lblPreview")->pixmap(Qt::ReturnByValue).size();
                 press(dialog, QDialogButtonBox::Ok);
             });
@@ -175,10 +175,11 @@ private slots:
 
         const QString target = svg ? m_sSvg : m_sPng;
         {
-            FilePickerAnswerer picker(m_dir.path(), target);
+            ModalAnswerer picker;
+            picker.pickEveryFile(m_dir.path(), target);
             QTest::mouseClick(g.panel()->selectFileButton(), Qt::LeftButton);
-            QCOMPARE(picker.caption, caption);
-            QCOMPARE(picker.filters, QStringList{filter});
+            QCOMPARE(picker.pickerCaption, caption);
+            QCOMPARE(picker.pickerFilters, QStringList{filter});
         }
         QCOMPARE(g.resource()->text(), target);
         QCOMPARE(g.previewSize(), preview);
@@ -211,9 +212,10 @@ private slots:
         const QImage before = g.preview();
         QVERIFY(!before.isNull());
 
-        DialogAnswerer cancel(QMessageBox::Cancel, "QFileDialog");
+        ModalAnswerer cancel;
+        cancel.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("QFileDialog");
         QTest::mouseClick(g.panel()->selectFileButton(), Qt::LeftButton);
-        QCOMPARE(cancel.dialogsClosed, 1);
+        QCOMPARE(cancel.dialogs.size(), 1);
         QCOMPARE(g.resource()->text(), m_sPng);
         QCOMPARE(g.preview(), before);
 

@@ -1,6 +1,7 @@
 #include "designertestsupport.h"
 
 #include "support/mainwindowfixture.h"
+#include "support/modalanswerer.h"
 #include "report/designer/pxdconnectiondialog.h"
 #include "report/designer/pxddesigneroptions.h"
 #include "report/designer/pxddesignersettings.h"
@@ -362,14 +363,13 @@ private slots:
         auto window = openDirect();
         QApplication::clipboard()->setText(QStringLiteral("kept"));
         bool modalSeen = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&modalSeen] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
+        ModalAnswerer watch;
+        watch.onEvery<QWidget>(
+            [&modalSeen](QWidget *modal) {
                 modalSeen = true;
                 modal->close();
-            }
-        });
-        watch.start(10);
+            },
+            ModalAnswerer::Match::ActiveModal);
         const QList<void (PxdDocumentCommands::*)()> commands = {
             &PxdDocumentCommands::saveClipboard, &PxdDocumentCommands::editItem, &PxdDocumentCommands::editSection,
             &PxdDocumentCommands::cut,           &PxdDocumentCommands::copy,     &PxdDocumentCommands::paste,

@@ -8,7 +8,7 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -180,11 +180,12 @@ private slots:
         g.setValue("wLabelColumns", columns);
         g.tick("cbPageHeader", false);
         g.tick("cbPageFooter", headers);
-        DialogAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         const bool accepted = g.ok();
         if (message.isEmpty()) {
             QVERIFY(accepted);
-            QVERIFY(answerer.texts.isEmpty());
+            QVERIFY(answerer.texts().isEmpty());
             QCOMPARE(options(d).reportType(), type);
             QCOMPARE(options(d).labelSize(), QSizeF(width, 30));
             QCOMPARE(options(d).labelRowCount(), rows);
@@ -192,8 +193,8 @@ private slots:
         }
         QVERIFY(!accepted);
         QVERIFY(g.dialog->isVisible());
-        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Settings error")});
-        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Settings error")});
+        QCOMPARE(answerer.texts(), QStringList{message});
         // Every value is kept.
         QCOMPARE(g.w<QDoubleSpinBox>("wLabelWidth")->value(), width);
         QCOMPARE(g.w<QSpinBox>("wLabelRows")->value(), rows);

@@ -2,7 +2,7 @@
 
 #include "report/designer/pxdparametereditor.h"
 #include "report/designer/pxdrunnerdialog.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QCheckBox>
@@ -137,10 +137,11 @@ private slots:
             out.write("[s]\nLotID = 1000\n\n# no pair\nTitle=a=b\n=x\n");
         }
         {
-            FilePickerAnswerer picker(m_dir.path(), file);
+            ModalAnswerer picker;
+            picker.pickEveryFile(m_dir.path(), file);
             namedChild<QPushButton>(e.editor.get(), "btnFileLoad")->click();
-            QCOMPARE(picker.caption, QStringLiteral("Open parameter file"));
-            QCOMPARE(picker.filters, QStringList{QStringLiteral("*.txt *.ini")});
+            QCOMPARE(picker.pickerCaption, QStringLiteral("Open parameter file"));
+            QCOMPARE(picker.pickerFilters, QStringList{QStringLiteral("*.txt *.ini")});
         }
         QCOMPARE(rows(e.table), (QStringList{"Title=a", "LotID=1000", "Keep=k", "=x"}));
         e.editor->storeParameters();

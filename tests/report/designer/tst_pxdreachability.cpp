@@ -4,13 +4,13 @@
 
 #include "documenttestsupport.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/engine/run/runsupport.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -44,7 +44,7 @@ QString templateXml()
 
 // Fills the file dialog's name with the target and accepts it; an empty
 // target cancels it. The caption is kept.
-void answerFileDialog(ModalScript &script, QString *caption, const QString &target)
+void answerFileDialog(ModalAnswerer &script, QString *caption, const QString &target)
 {
     script.then<QFileDialog>([caption, target](QFileDialog *d) {
         *caption = d->windowTitle();
@@ -121,7 +121,8 @@ class tst_PxdReachability : public QObject
         QString seen;
         QString shownTitle;
         // A box (a run's error) is answered and named instead.
-        DialogAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         onNextModal([&seen, &shownTitle](QWidget *modal) {
             seen = QString::fromLatin1(modal->metaObject()->className());
             shownTitle = modal->windowTitle();
@@ -133,8 +134,8 @@ class tst_PxdReachability : public QObject
             return QStringLiteral("no such entry");
         if (!QTest::qWaitFor([&seen] { return !seen.isEmpty(); }))
             return QStringLiteral("nothing opened");
-        if (!boxes.texts.isEmpty())
-            return boxes.texts.join(QLatin1Char('|'));
+        if (!boxes.texts().isEmpty())
+            return boxes.texts().join(QLatin1Char('|'));
         if (title)
             *title = shownTitle;
         return seen;
@@ -232,7 +233,7 @@ private slots:
     void pdfRunFromTheMenu()
     {
         Designer d = fresh();
-        ModalScript script;
+        ModalAnswerer script;
         QString caption;
         const QString target = m_dir.filePath(QStringLiteral("menu.pdf"));
         answerFileDialog(script, &caption, target);
@@ -290,7 +291,7 @@ private slots:
         auto window = std::make_unique<PxdMainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
-        ModalScript script;
+        ModalAnswerer script;
         QString caption;
         answerFileDialog(script, &caption, file);
         QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "designertestsupport.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "report/designer/pxddef.h"
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdreportruns.h"
@@ -18,7 +18,7 @@
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/engine/run/runsupport.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/testdb.h"
 #include "support/testenv.h"
 
@@ -74,7 +74,7 @@ struct Picked
 
 // Answers the next file dialog with the target (or cancels it when empty),
 // noting what it showed.
-void answerFileDialog(ModalScript &script, Picked *picked, const QString &target)
+void answerFileDialog(ModalAnswerer &script, Picked *picked, const QString &target)
 {
     script.then<QFileDialog>([picked, target](QFileDialog *d) {
         picked->caption = d->windowTitle();
@@ -214,7 +214,7 @@ private slots:
     void pdfRun()
     {
         openWindow(definition(kLotQuery));
-        ModalScript script;
+        ModalAnswerer script;
         Picked picked;
         const QString target = out(QStringLiteral("first.pdf"));
         answerFileDialog(script, &picked, target);
@@ -249,7 +249,7 @@ private slots:
         QFETCH(bool, answer);
         openWindow(definition(kLotQuery));
         m_window->reportDef()->addParameter(QStringLiteral("LotID"), QStringLiteral("?"));
-        ModalScript script;
+        ModalAnswerer script;
         Picked picked;
         const QString target = out(answer ? QStringLiteral("asked.pdf") : QStringLiteral("cancelled.pdf"));
         answerFileDialog(script, &picked, target);
@@ -286,7 +286,7 @@ private slots:
         label->updateSceneSize();
         label->updateScenePos();
         m_doc->setDocumentModified();
-        ModalScript script;
+        ModalAnswerer script;
         Picked picked;
         const QString target = out(QStringLiteral("stored.pdf"));
         answerFileDialog(script, &picked, target);
@@ -304,10 +304,11 @@ private slots:
                                                 "FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'"),
                                  m_sDatabase));
         m_doc->setDocumentModified();
-        DialogAnswerer answerer(QMessageBox::Ok, "QFileDialog");
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok).onEveryDialog("QFileDialog");
         m_window->runReport(PxdReportRuns::PdfKind);
-        QCOMPARE(answerer.dialogsClosed, 0);
-        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Pagrex Designer")});
+        QCOMPARE(answerer.dialogs.size(), 0);
+        QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Pagrex Designer")});
         QVERIFY(m_doc->isModified());
         QVERIFY(!m_window->reportRuns()->reportObject());
         QVERIFY(outputsStartingWith(QStringLiteral("report_result")).isEmpty());
@@ -331,12 +332,12 @@ private slots:
     void engineErrorShowsReportError()
     {
         openWindow(definition(QStringLiteral("SELECT * FROM NoSuchTable")));
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         m_window->runReport(PxdReportRuns::PreviewKind);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.first().title, QStringLiteral("Report error"));
-        QVERIFY2(script.seen.first().text.contains(QStringLiteral("NoSuchTable")), qPrintable(script.seen.first().text));
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Report error"));
+        QVERIFY2(script.boxes.first().text.contains(QStringLiteral("NoSuchTable")), qPrintable(script.boxes.first().text));
         QVERIFY(m_window->findChildren<PagrexPreviewWindow *>().isEmpty());
         // A preview run keeps its object after an error; the next run resets it.
         QVERIFY(m_window->reportRuns()->reportObject());
@@ -359,12 +360,12 @@ private slots:
         QVERIFY(DesignerDb::createWritingFunction(m_sDatabase));
         openWindow(definition(query));
         const QString before = DesignerDb::dataPrint();
-        ModalScript script;
-        script.answer();
+        ModalAnswerer script;
+        script.thenAnswer();
         m_window->runReport(PxdReportRuns::PreviewKind);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.first().title, QStringLiteral("Report error"));
-        QVERIFY2(script.seen.first().text.contains(reason), qPrintable(script.seen.first().text));
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Report error"));
+        QVERIFY2(script.boxes.first().text.contains(reason), qPrintable(script.boxes.first().text));
         QVERIFY(m_window->findChildren<PagrexPreviewWindow *>().isEmpty());
         QCOMPARE(DesignerDb::dataPrint(), before);
     }
@@ -393,7 +394,7 @@ private slots:
                     QStringLiteral("<options><columnspace>%1</columnspace><zoneSpacing>%1</zoneSpacing>").arg(number));
         openWindow(xml);
         QTest::qWait(0);
-        ModalScript script;
+        ModalAnswerer script;
         Picked picked;
         const QString target = out(QStringLiteral("hostile.pdf"));
         QFile::remove(target);
@@ -417,19 +418,20 @@ private slots:
                                    "<topmargin>%1</topmargin><bottommargin>%1</bottommargin>")
                         .arg(number));
         openWindow(xml);
-        ModalScript script;
+        ModalAnswerer script;
         Picked picked;
         const QString target = out(QStringLiteral("margins.pdf"));
         QFile::remove(target);
         answerFileDialog(script, &picked, target);
-        DialogAnswerer boxes(QMessageBox::Ok, "none");
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         m_window->runReport(PxdReportRuns::PdfKind);
         QTRY_VERIFY(script.finished());
-        if (boxes.texts.isEmpty()) {
+        if (boxes.texts().isEmpty()) {
             QVERIFY(RunSupport::pdfPages(target) >= 1);
         } else {
-            QCOMPARE(boxes.titles, QStringList{QStringLiteral("Report error")});
-            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Invalid section size: detail")});
+            QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Report error")});
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Invalid section size: detail")});
         }
         QVERIFY(!m_window->reportRuns()->reportObject());
     }
@@ -471,7 +473,7 @@ private slots:
         openWindow(definition(kLotQuery));
         const QString other = m_dir.filePath(QStringLiteral("elsewhere"));
         QVERIFY(QDir().mkpath(other));
-        ModalScript script;
+        ModalAnswerer script;
         Picked first;
         answerFileDialog(script, &first, other + QStringLiteral("/kept.pdf"));
         m_window->runReport(PxdReportRuns::PdfKind);
@@ -509,7 +511,7 @@ private slots:
         m_window->designerOptions().outputdir = m_dir.filePath(QStringLiteral("out"));
         m_window->designerOptions().filecounter = counter - (chosenBefore ? 1 : 0);
         if (chosenBefore) {
-            ModalScript script;
+            ModalAnswerer script;
             Picked picked;
             answerFileDialog(script, &picked, chosen + QStringLiteral("/before.pdf"));
             m_window->runReport(PxdReportRuns::PdfKind);
@@ -542,7 +544,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, extension);
         openWindow(definition(kLotQuery));
-        ModalScript script;
+        ModalAnswerer script;
         if (kind == 7) {
             const QString templateFile = m_dir.filePath(QStringLiteral("units.tpl"));
             QFile tpl(templateFile);

@@ -2,7 +2,7 @@
 
 #include "report/designer/pxdexpressionbuilderdialog.h"
 #include "report/designer/pxdscriptdialog.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QComboBox>
@@ -169,11 +169,12 @@ private slots:
         Designer designer = withScripts({{"f", code}, {"g", "y"}});
         Dialog d = open(designer.doc);
         {
-            DialogAnswerer answerer{QMessageBox::StandardButton(answer)};
+            ModalAnswerer answerer;
+            answerer.pressOnEveryBox(QMessageBox::StandardButton(answer));
             QTest::mouseClick(d.remove, Qt::LeftButton);
-            QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
+            QCOMPARE(answerer.texts(), question.isEmpty() ? QStringList() : QStringList{question});
             if (!question.isEmpty())
-                QCOMPARE(answerer.titles, QStringList{QStringLiteral("Remove warning")});
+                QCOMPARE(answerer.titles(), QStringList{QStringLiteral("Remove warning")});
         }
         QCOMPARE(listed(d.list), answer == QMessageBox::No && !code.isEmpty() ? (QStringList{"f", "g"})
                                                                                : QStringList{"g"});

@@ -3,7 +3,7 @@
 #include "report/designer/pxdsetzonedialog.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QDialogButtonBox>
@@ -126,9 +126,10 @@ private slots:
             item->itemData()->zoneId = 2;
         }
         d.doc->setCurrentScene(d.scene(PagrexSection::Detail));
-        DialogAnswerer answerer(QMessageBox::Cancel, "PxdSetZoneDialog");
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Cancel).onEveryDialog("PxdSetZoneDialog");
         findAction(d.window.get(), QStringLiteral("Set zone ID..."))->trigger();
-        QCOMPARE(answerer.dialogsClosed, 0);
+        QCOMPARE(answerer.dialogs.size(), 0);
         if (item)
             QCOMPARE(item->itemData()->zoneId, 2);
     }

@@ -1,7 +1,7 @@
 #include "designerdbsupport.h"
 #include "documenttestsupport.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
 #include "report/designer/pxddef.h"
@@ -228,7 +228,7 @@ private slots:
         auto window = newWindow();
         QStringList messages;
         recordStatus(window.get(), &messages);
-        ModalScript script;
+        ModalAnswerer script;
         script.then<ZlbReportDbDlg>([](ZlbReportDbDlg *d) { pickInLibrary(d, "Stored", "btn_Edit"); });
         QVERIFY(window->templateRoutes()->openDBType());
         QTRY_VERIFY(script.finished());
@@ -343,7 +343,7 @@ private slots:
         auto window = newWindow();
         QStringList messages;
         recordStatus(window.get(), &messages);
-        ModalScript script;
+        ModalAnswerer script;
         QString dialogFolder;
         QString dialogCaption;
         QStringList dialogFilters;
@@ -353,7 +353,7 @@ private slots:
         if (route.startsWith(QLatin1String("new"))) {
             script.then<ZlbNewReportDlg>([name](ZlbNewReportDlg *d) { nameReport(d, name.isEmpty() ? "Monthly" : name); });
             if (!warning.isEmpty())
-                script.answer();
+                script.thenAnswer();
             window->templateRoutes()->newFile();
         } else if (route.startsWith(QLatin1String("edit"))) {
             const int times = route == QLatin1String("edit twice") ? 2 : 1;
@@ -369,7 +369,7 @@ private slots:
                 nameReport(d, name.isEmpty() ? QString() : name);
             });
             if (!warning.isEmpty())
-                script.answer();
+                script.thenAnswer();
             QCOMPARE(window->templateRoutes()->openDBType(), warning.isEmpty());
         } else if (route == QLatin1String("file twice")) {
             window->templateRoutes()->open(good);
@@ -377,7 +377,7 @@ private slots:
         } else if (route == QLatin1String("bad file")) {
             warning = engineMessage(file(QStringLiteral("bad.xml")));
             QVERIFY(!warning.isEmpty());
-            script.answer();
+            script.thenAnswer();
             window->templateRoutes()->open(file(QStringLiteral("bad.xml")));
         } else if (route.startsWith(QLatin1String("dialog"))) {
             window->designerOptions().reportdir = name == QLatin1String("reportdir") ? m_files.path() : QString();
@@ -401,11 +401,11 @@ private slots:
         else
             QVERIFY2(messages.contains(status), qPrintable(messages.join('|')));
         if (warning.isEmpty()) {
-            QCOMPARE(script.seen.size(), 0);
+            QCOMPARE(script.boxes.size(), 0);
         } else {
-            QCOMPARE(script.seen.size(), 1);
-            QCOMPARE(script.seen.first().title, QStringLiteral("Pagrex Designer"));
-            QCOMPARE(script.seen.first().text, warning);
+            QCOMPARE(script.boxes.size(), 1);
+            QCOMPARE(script.boxes.first().title, QStringLiteral("Pagrex Designer"));
+            QCOMPARE(script.boxes.first().text, warning);
         }
 
         if (route == QLatin1String("new")) {

@@ -2,7 +2,7 @@
 
 #include "core/zlcglobal.h"
 #include "report/designer/pxdtestdatawindow.h"
-#include "support/filepickeranswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 #include "platform/zlcsettings.h"
 
@@ -284,10 +284,11 @@ private slots:
         typeIntoCell(grid(window.get()), 0, 0, QStringLiteral("a"));
         typeIntoCell(grid(window.get()), 0, 2, QStringLiteral("c"));
         {
-            FilePickerAnswerer picker(m_dir->path(), typed);
+            ModalAnswerer picker;
+            picker.pickEveryFile(m_dir->path(), typed);
             act(window.get(), "actSaveAs")->trigger();
-            QCOMPARE(picker.caption, QStringLiteral("Save As"));
-            QCOMPARE(picker.filters, QStringList{QStringLiteral("Test data files (*.xml)")});
+            QCOMPARE(picker.pickerCaption, QStringLiteral("Save As"));
+            QCOMPARE(picker.pickerFilters, QStringList{QStringLiteral("Test data files (*.xml)")});
         }
         const QString path = m_dir->filePath(written);
         QVERIFY2(QFile::exists(path), qPrintable(QDir(m_dir->path()).entryList().join(QLatin1Char(' '))));
@@ -308,10 +309,11 @@ private slots:
         QVERIFY(window);
         QCOMPARE(grid(window.get())->rowCount(), 0);
         {
-            FilePickerAnswerer picker(m_dir->path(), m_dir->filePath(QStringLiteral("lines.txt")));
+            ModalAnswerer picker;
+            picker.pickEveryFile(m_dir->path(), m_dir->filePath(QStringLiteral("lines.txt")));
             act(window.get(), "actLoadContent")->trigger();
-            QCOMPARE(picker.caption, QStringLiteral("Select text file"));
-            QCOMPARE(picker.filters, QStringList{QStringLiteral("Text files (*.txt)")});
+            QCOMPARE(picker.pickerCaption, QStringLiteral("Select text file"));
+            QCOMPARE(picker.pickerFilters, QStringList{QStringLiteral("Text files (*.txt)")});
         }
         QTableWidget *table = grid(window.get());
         QCOMPARE(table->rowCount(), 2);
@@ -454,9 +456,10 @@ private slots:
         QVERIFY(!grid(window.get())->isEnabled());
         act(window.get(), "actAddData")->trigger();
         {
-            FilePickerAnswerer picker(m_dir->path(), QStringLiteral("fresh"));
+            ModalAnswerer picker;
+            picker.pickEveryFile(m_dir->path(), QStringLiteral("fresh"));
             act(window.get(), "actSave")->trigger();
-            QCOMPARE(picker.caption, QStringLiteral("Save As"));
+            QCOMPARE(picker.pickerCaption, QStringLiteral("Save As"));
         }
         QCOMPARE(readFile(PxdTestDataWindow::defaultFileName()), original);
         QCOMPARE(tablesOf(m_dir->filePath(QStringLiteral("fresh.xml"))),

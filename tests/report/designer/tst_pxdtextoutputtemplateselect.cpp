@@ -2,6 +2,7 @@
 
 #include "report/designer/pxdtextoutputtemplateselect.h"
 #include "report/items/pagrexitemsregistration.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QDialogButtonBox>
@@ -22,43 +23,39 @@ namespace {
 // Answers what a text run opens, in order: the template dialog with the
 // typed name and OK, a file dialog with the output file, a box with OK.
 // Keeps the classes, captions and box texts it met.
-class TextRunScript : public QObject
-{
-public:
-    TextRunScript(const QString &typed, const QString &output) : m_typed(typed), m_output(output)
+struct TextRunScript {
+    TextRunScript(const QString &typed, const QString &output)
     {
-        connect(&m_timer, &QTimer::timeout, this, &TextRunScript::step);
-        m_timer.start(10);
+        const auto match = ModalAnswerer::Match::ActiveModal;
+        answerer.onEvery<PxdTextOutputTemplateSelect>(
+            [this, typed](PxdTextOutputTemplateSelect *modal) {
+                met << QStringLiteral("template");
+                QTest::keyClicks(namedChild<QLineEdit>(modal, "wFileName"), typed);
+                namedChild<QDialogButtonBox>(modal, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+            },
+            match);
+        answerer.onEvery<QFileDialog>(
+            [this, output](QFileDialog *picker) {
+                met << picker->windowTitle();
+                picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(output);
+                QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+            },
+            match);
+        answerer.onEvery<QMessageBox>(
+            [this](QMessageBox *box) {
+                met << box->windowTitle() + QLatin1String(": ") + box->text();
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->done(0);
+            },
+            match);
+        answerer.onEvery<QWidget>(
+            [this](QWidget *modal) {
+                met << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            },
+            match);
     }
     QStringList met;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_last)
-            return;
-        m_last = modal;
-        if (qobject_cast<PxdTextOutputTemplateSelect *>(modal)) {
-            met << QStringLiteral("template");
-            QTest::keyClicks(namedChild<QLineEdit>(modal, "wFileName"), m_typed);
-            namedChild<QDialogButtonBox>(modal, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-        } else if (auto *picker = qobject_cast<QFileDialog *>(modal)) {
-            met << picker->windowTitle();
-            picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_output);
-            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            met << box->windowTitle() + QLatin1String(": ") + box->text();
-            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->done(0);
-        } else {
-            met << QString::fromLatin1(modal->metaObject()->className());
-            modal->close();
-        }
-    }
-    QString m_typed;
-    QString m_output;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
+    ModalAnswerer answerer;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexsource.h"
 #include "report/items/pagrexitemsregistration.h"
-#include "support/dialoganswerer.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QAbstractButton>
@@ -392,7 +392,8 @@ private slots:
         Designer d = allSections();
         // Item dialogs are closed unchanged; the section dialogs get their
         // own answers below.
-        DialogAnswerer closer(QMessageBox::Yes, "QDialog", [&random](QDialog *dialog) {
+        ModalAnswerer closer;
+        closer.pressOnEveryBox(QMessageBox::Yes).onEveryDialog("QDialog", [&random](QDialog *dialog) {
             const QString kind = QString::fromLatin1(dialog->metaObject()->className());
             if (kind == QLatin1String("PxdPageDialog")) {
                 for (const char *name : {"cbPageHeader", "cbPageFooter", "cbReportHeader", "cbReportFooter"}) {

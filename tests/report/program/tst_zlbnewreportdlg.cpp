@@ -1,6 +1,6 @@
 #include "report/program/zlbnewreportdlg.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/namedchild.h"
 
 #include <QComboBox>
@@ -47,13 +47,13 @@ private slots:
         auto dialog = shown();
         auto *name = namedChild<QLineEdit>(dialog.get(), "lne_Name");
         namedChild<QPushButton>(dialog.get(), "btn_Cancel")->setFocus();
-        ModalScript script;
-        script.answer(QMessageBox::Ok);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Ok);
         QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Save"), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.at(0).title, QString("New report"));
-        QCOMPARE(script.seen.at(0).text, QString("Report name is empty\nPlease type in a name"));
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.at(0).title, QString("New report"));
+        QCOMPARE(script.boxes.at(0).text, QString("Report name is empty\nPlease type in a name"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(dialog->reportName(), QString());

@@ -2,7 +2,7 @@
 #include "report/program/zlbreportcontext.h"
 #include "report/program/zlbreporttemplate.h"
 
-#include "support/modalscript.h"
+#include "support/modalanswerer.h"
 #include "support/shareddbfixture.h"
 #include "net/fieldcodec.h"
 #include "report/engine/pagrexdef.h"
@@ -251,16 +251,16 @@ void tst_ZlbReportDbDlg::renameInPlace()
     const int row = rowOf(table, from, nth);
     QVERIFY(row >= 0);
     QTableWidgetItem *item = table->item(row, 0);
-    ModalScript script;
+    ModalAnswerer script;
     if (!message.isEmpty())
-        script.answer(QMessageBox::Ok);
+        script.thenAnswer(QMessageBox::Ok);
     rename(table, row, to);
     QTRY_VERIFY(script.finished());
     QTRY_COMPARE(item->text(), shown);
     QCOMPARE(storedNames(), stored);
-    QCOMPARE(script.seen.size(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(script.boxes.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
-        QCOMPARE(script.seen.at(0).text, message);
+        QCOMPARE(script.boxes.at(0).text, message);
 }
 
 void tst_ZlbReportDbDlg::showInColumnKeepsWidth()
@@ -291,13 +291,13 @@ void tst_ZlbReportDbDlg::nothingChosen()
     auto dialog = filled();
     auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        ModalScript script;
-        script.answer(QMessageBox::Ok);
+        ModalAnswerer script;
+        script.thenAnswer(QMessageBox::Ok);
         QTest::mouseClick(namedChild<QPushButton>(dialog.get(), button.toLatin1().constData()), Qt::LeftButton);
         QTRY_VERIFY(script.finished());
-        QCOMPARE(script.seen.size(), 1);
-        QCOMPARE(script.seen.at(0).title, QString("No selection"));
-        QCOMPARE(script.seen.at(0).text, text);
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.at(0).title, QString("No selection"));
+        QCOMPARE(script.boxes.at(0).text, text);
         // The focus the message hands back to the table chooses no row.
         QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(table));
     }
@@ -332,19 +332,19 @@ void tst_ZlbReportDbDlg::deleteChosenRowOnly()
     clickRow(table, rowOf(table, clicked));
     for (int n = 0; n < keyDowns; ++n)
         QTest::keyClick(table, Qt::Key_Down);
-    ModalScript script;
+    ModalAnswerer script;
     bool noIsDefault = false;
     script.then<QMessageBox>([&](QMessageBox *box) {
-        script.seen.append({box->windowTitle(), box->text()});
+        script.boxes.append({box->windowTitle(), box->text()});
         noIsDefault = box->defaultButton() == box->button(QMessageBox::No)
                       && box->escapeButton() == box->button(QMessageBox::No);
         box->button(QMessageBox::StandardButton(answer))->click();
     });
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.at(0).title, QString("Delete report"));
-    QCOMPARE(script.seen.at(0).text, QString("Are you sure that you want to delete selected report ?"));
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.at(0).title, QString("Delete report"));
+    QCOMPARE(script.boxes.at(0).text, QString("Are you sure that you want to delete selected report ?"));
     QVERIFY(noIsDefault);
     QCOMPARE(storedNames(), stored);
     QTRY_COMPARE(table->rowCount(), stored.size());
@@ -360,16 +360,16 @@ void tst_ZlbReportDbDlg::failedDeleteShowsError()
     auto dialog = filled();
     auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
-    ModalScript script;
-    script.answer(QMessageBox::Yes);
-    script.answer(QMessageBox::Ok);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::Yes);
+    script.thenAnswer(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Delete"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 2);
-    QCOMPARE(script.seen.at(1).title, QString("Error"));
-    QVERIFY2(script.seen.at(1).text.startsWith(QStringLiteral("Unable to delete report\nMySQL ERROR: ")),
-             qPrintable(script.seen.at(1).text));
-    QVERIFY(script.seen.at(1).text.contains(QStringLiteral("templates are kept")));
+    QCOMPARE(script.boxes.size(), 2);
+    QCOMPARE(script.boxes.at(1).title, QString("Error"));
+    QVERIFY2(script.boxes.at(1).text.startsWith(QStringLiteral("Unable to delete report\nMySQL ERROR: ")),
+             qPrintable(script.boxes.at(1).text));
+    QVERIFY(script.boxes.at(1).text.contains(QStringLiteral("templates are kept")));
     QCOMPARE(storedNames().size(), 6);
     QCOMPARE(table->rowCount(), 6);
 }
@@ -415,7 +415,7 @@ void tst_ZlbReportDbDlg::previewInModalWindow()
     auto dialog = filled();
     auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
-    ModalScript script;
+    ModalAnswerer script;
     int pages = -1;
     Qt::WindowModality modality = Qt::NonModal;
     script.then<PagrexPreviewWindow>([&](PagrexPreviewWindow *window) {
@@ -436,13 +436,13 @@ void tst_ZlbReportDbDlg::failingTemplateShowsMessage()
     auto dialog = filled();
     auto *table = namedChild<QTableWidget>(dialog.get(), "tbl_Reports");
     clickRow(table, rowOf(table, QStringLiteral("Gamma")));
-    ModalScript script;
-    script.answer(QMessageBox::Ok);
+    ModalAnswerer script;
+    script.thenAnswer(QMessageBox::Ok);
     QTest::mouseClick(namedChild<QPushButton>(dialog.get(), "btn_Preview"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());
-    QCOMPARE(script.seen.size(), 1);
-    QCOMPARE(script.seen.at(0).title, QString("Stalwen Manager"));
-    QVERIFY(!script.seen.at(0).text.isEmpty());
+    QCOMPARE(script.boxes.size(), 1);
+    QCOMPARE(script.boxes.at(0).title, QString("Stalwen Manager"));
+    QVERIFY(!script.boxes.at(0).text.isEmpty());
 }
 
 void tst_ZlbReportDbDlg::previewContext_data()
@@ -461,7 +461,7 @@ void tst_ZlbReportDbDlg::previewContext()
     auto *table = namedChild<QTableWidget>(dialog, "tbl_Reports");
     QTRY_COMPARE(table->rowCount(), 6);
     clickRow(table, rowOf(table, QStringLiteral("Beta")));
-    ModalScript script;
+    ModalAnswerer script;
     script.then<PagrexPreviewWindow>([](PagrexPreviewWindow *window) { window->close(); });
     QTest::mouseClick(namedChild<QPushButton>(dialog, "btn_Preview"), Qt::LeftButton);
     QTRY_VERIFY(script.finished());

@@ -1,11 +1,10 @@
 #include "report/program/zlcprintdlg.h"
 #include "report/program/zlbreporttemplate.h"
 
-#include "support/messageboxwatcher.h"
+#include "support/modalanswerer.h"
 #include "core/zlcglobal.h"
 #include "net/fieldcodec.h"
 #include "support/shareddbfixture.h"
-#include "support/filepickeranswerer.h"
 #include "support/testenv.h"
 #include "platform/zlcsettings.h"
 
@@ -371,9 +370,10 @@ void tst_ZlcPrintDlg::folderButtonKeepsSlashes()
     auto dialog = makeDialog(kUsageType::Lots);
     clickBox(child<QCheckBox>(dialog.get(), "cbx_print_per_unit"));
     clickBox(child<QRadioButton>(dialog.get(), "rbt_pdf"));
-    FilePickerAnswerer picker(target, target);
+    ModalAnswerer picker;
+    picker.pickEveryFile(target, target);
     QTest::mouseClick(child<QPushButton>(dialog.get(), "btn_dest_folder"), Qt::LeftButton);
-    QCOMPARE(picker.caption, QString("PDF destination folder"));
+    QCOMPARE(picker.pickerCaption, QString("PDF destination folder"));
     QCOMPARE(child<QLineEdit>(dialog.get(), "lne_dest_folder")->text(), target);
 }
 
@@ -384,7 +384,8 @@ void tst_ZlcPrintDlg::noFormatKeepsDialogOpen()
     auto dialog = makeDialog(kUsageType::ErasableDevices);
     QCOMPARE(child<QComboBox>(dialog.get(), "cmb_format")->count(), 0);
     for (const char *button : {"btn_Preview", "btn_print"}) {
-        MessageBoxWatcher watcher;
+        ModalAnswerer watcher;
+        watcher.closeEveryBox();
         QTest::mouseClick(child<QPushButton>(dialog.get(), button), Qt::LeftButton);
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes.at(0).title, QString("Stalwen Manager"));

@@ -7,6 +7,7 @@
 
 #include "runsupport.h"
 #include "support/report/pagrextestdatasource.h"
+#include "support/modalanswerer.h"
 #include "support/report/pagrextesttextitem.h"
 #include "support/testenv.h"
 
@@ -43,20 +44,15 @@ public:
 // Calls the handler with the first modal dialog of type T that appears;
 // the caller deletes the watch when no dialog is expected to come.
 template <typename T>
-QTimer *whenDialogShows(const std::function<void(T *)> &handler, int *shown)
+ModalAnswerer *whenDialogShows(const std::function<void(T *)> &handler, int *shown)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler, shown]() {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            ++*shown;
-            handler(dialog);
-        }
+    auto *watch = new ModalAnswerer;
+    watch->then<T>([watch, handler, shown](T *dialog) {
+        watch->deleteLater();
+        ++*shown;
+        handler(dialog);
     });
-    timer->start();
-    return timer;
+    return watch;
 }
 
 } // namespace
@@ -172,7 +168,7 @@ private slots:
         QCOMPARE(out.lastPage(), 9999);
         QVERIFY(out.dialogDone());
         // The same output prints again without asking.
-        QTimer *watch = whenDialogShows<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); }, &shown);
+        ModalAnswerer *watch = whenDialogShows<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); }, &shown);
         const bool again = pagrex.runReport();
         QTest::qWait(100);
         const bool asked = shown > 1;
