@@ -13,10 +13,10 @@
 // A window goes to the next step when that step matches it, else to the
 // first rule that does. Every act runs from a call of its own, outside the
 // polling timer, so that an act may open a nested event loop and the windows
-// it opens are still answered. A window handed to a rule stays in hand until
-// it hides (or the rule releases it), so no rule acts on it twice; a window
-// handed to a step stays in hand until the step has run, so that the next
-// step may act on the same window.
+// it opens are still answered. A window handed to an act stays in hand while
+// the act waits and runs, so that no poll in between acts on it again; a
+// window a rule left open is offered again a poll later, and one a step
+// left open goes to the next step at once.
 //
 // Which windows a step or a rule sees is said with Match: only the active
 // modal window, or any visible top-level window (a message box under another
@@ -346,6 +346,14 @@ private:
                 if (pTarget)
                     release(pTarget);
                 --m_nRunning;
+            } else if (pTarget) {
+                // A window the act left open is offered to the rules again
+                // after a poll, once what the act queued (a deferred click
+                // or accept) has run: a rule may answer it anew.
+                QTimer::singleShot(kPollMs, this, [this, pTarget] {
+                    if (pTarget)
+                        release(pTarget);
+                });
             }
         });
     }
