@@ -28,7 +28,7 @@
 
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexerror.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -639,13 +639,13 @@ QStringList PxdDocument::completionList(int kind) const
         list = m_definition->variableIds();
         break;
     case PagrexSystemVariableResource:
-        list = PagrexEvaluator::systemVariableNames();
+        list = PagrexExpressionNames::systemVariableNames();
         break;
     case PagrexExpressionResource:
     case PagrexTemplateResource:
         collectColumnNames(list, nullptr);
         list << m_definition->parameterNames() << m_definition->variableIds()
-             << PagrexEvaluator::systemVariableNames();
+             << PagrexExpressionNames::systemVariableNames();
         break;
     default:
         break;

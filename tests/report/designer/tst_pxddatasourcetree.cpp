@@ -5,7 +5,7 @@
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
 #include "report/engine/pagrexerror.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
 #include "report/engine/pagrexsqldatasource.h"
@@ -85,7 +85,7 @@ class tst_PxdDataSourceTree : public QObject
         tree->updateDataSources(definition);
         tree->updateVariables(definition);
         tree->updateParameters(definition);
-        for (const QString &name : PagrexEvaluator::systemVariableNames())
+        for (const QString &name : PagrexExpressionNames::systemVariableNames())
             tree->addSystemVariable(name);
         return tree;
     }
@@ -158,7 +158,7 @@ private slots:
                                                 << QStringList({"Grades list", "ds1", "ds2", "model"}) << 0 << 0
                                                 << "Data Sources" << "Data Sources" << "Data Sources";
         QTest::newRow("system variables in the engine's order")
-            << "System Variables" << 6 << PagrexEvaluator::systemVariableNames() << 0 << 0 << "System Variables"
+            << "System Variables" << 6 << PagrexExpressionNames::systemVariableNames() << 0 << 0 << "System Variables"
             << "System Variables" << "System Variables";
     }
 
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(bare.text, noScene);
         QCOMPARE(tree->itemExpression(item, detail).text, ownDetail);
         QCOMPARE(tree->itemExpression(item, d.scene(PagrexSection::PageHeader)).text, pageHeader);
-        QCOMPARE(PagrexEvaluator::systemVariableNames().size(), 22);
+        QCOMPARE(PagrexExpressionNames::systemVariableNames().size(), 22);
     }
 
     void columnHints_data()
@@ -289,7 +289,7 @@ private slots:
         fill(d.doc->definition());
         d.doc->updateDataSourceTree(tree, true, true, false, true);
         QCOMPARE(childTexts(itemAt(tree, QStringLiteral("Data Sources/ds1"))), QStringList({"UnitID", "LotID"}));
-        QCOMPARE(childTexts(tree->systemVariablesBranch()), PagrexEvaluator::systemVariableNames());
+        QCOMPARE(childTexts(tree->systemVariablesBranch()), PagrexExpressionNames::systemVariableNames());
 
         d.window->reportDef()->addParameter(QStringLiteral("LotID"), 7);
         tree->updateParameters(d.window->reportDef());
