@@ -16,6 +16,7 @@
 #include "report/engine/pagrexrelationnode.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexsectionrenderer.h"
 #include "report/engine/pagrextextiteminterface.h"
 #include "report/engine/pagrexvariable.h"
@@ -358,7 +359,7 @@ bool PagrexDirector::processDetailRow()
         detail = m_currentDetail;
         source = m_currentSource;
     }
-    if (!detail->pageBreakExp().isEmpty() && m_evaluator->evaluateCondition(detail->pageBreakExp()))
+    if (!detail->paging().pageBreakExp.isEmpty() && m_evaluator->evaluateCondition(detail->paging().pageBreakExp))
         pageBreak(false, true);
     if (isFinished())
         return false;
@@ -425,7 +426,7 @@ bool PagrexDirector::nextDetail()
     resetGroups();
     evaluateGroups(m_currentDetail);
     const QString printWhen = m_currentDetail->printWhen();
-    if (m_currentDetail->startsOnNewPage()
+    if (m_currentDetail->paging().startsOnNewPage
         && (printWhen.isEmpty() || m_evaluator->evaluateCondition(printWhen)))
         pageBreak(false, false);
     m_flags[DataExhausted] = false;
@@ -673,14 +674,14 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
         return true;
     emit sectionProgress(section->id());
     const int type = section->type();
-    if (type == PagrexSection::ReportFooter && section->startsOnNewPage())
+    if (type == PagrexSection::ReportFooter && section->paging().startsOnNewPage)
         pageBreak(false, true);
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
         && !m_flags[DataExhausted] && options.dataTrimming())
         stepped = m_relations && m_relations->previous(m_currentSource);
-    if (section->anchorToPageFooter() && !section->autoHeight() && section->isEnabled() && !isEndless()) {
+    if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled() && !isEndless()) {
         const double available = pageFooterTop() - m_positionY;
         if (available > section->height())
             m_positionY += available - section->height() - kAnchorGap;

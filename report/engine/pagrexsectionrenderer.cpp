@@ -1,6 +1,7 @@
 #include "report/engine/pagrexsectionrenderer.h"
 
 #include "report/engine/pagrex.h"
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirector.h"
 #include "report/engine/pagrexevaluator.h"
@@ -9,6 +10,7 @@
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 
 #include <QPainter>
 
@@ -65,7 +67,7 @@ bool PagrexSectionRenderer::breakBeforeLonelyHeader()
         return false;
     const PagrexTocEntry &entry = entries.at(serial);
     return entry.section == m_section && entry.pageBreakAfter
-        && m_section->type() == PagrexSection::GroupHeader && m_section->notAlone();
+        && m_section->type() == PagrexSection::GroupHeader && m_section->paging().notAlone;
 }
 
 bool PagrexSectionRenderer::renderPaged()
@@ -89,7 +91,7 @@ bool PagrexSectionRenderer::renderPaged()
 bool PagrexSectionRenderer::fits(double needed)
 {
     const double available = m_director->spaceLeft(-1);
-    switch (m_section->breakRole()) {
+    switch (m_section->paging().breakRole) {
     case PagrexSection::BreakAlone:
         break;
     case PagrexSection::BreakWithDetail:
@@ -97,7 +99,7 @@ bool PagrexSectionRenderer::fits(double needed)
             needed += detail->height();
         break;
     case PagrexSection::BreakWithTolerance:
-        needed += m_section->orphanedTolerance();
+        needed += m_section->paging().orphanedTolerance;
         break;
     default:
         return !m_director->stateFlag(PagrexDirector::DoesNotFit);
@@ -162,14 +164,14 @@ void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, cons
     if (m_section->type() != PagrexSection::Detail || m_director->pageSkipped())
         return;
     const bool odd = m_director->rowCounter() % 2 != 0;
-    const int mode = m_section->altBackRowMode();
+    const int mode = m_section->altRowBackground().mode;
     if (!(mode == PagrexSection::AltBackRowOdd && odd) && !(mode == PagrexSection::AltBackRowEven && !odd))
         return;
     QPainter *painter = m_output->painter();
     if (!painter || !m_output->paintsItems())
         return;
-    const QColor color = m_section->useDefaultAltBackRowColor()
-        ? m_director->report()->defaultAltBackRowColor() : m_section->altBackRowColor();
+    const QColor color = m_section->altRowBackground().useDefaultColor
+        ? m_director->report()->defaultAltBackRowColor() : m_section->altRowBackground().color;
     const double height = zone ? zoneExtent(*zone) : m_section->height();
     const PagrexUnitConverter &converter = m_output->unitConverter();
     const QRect rect(converter.mmToPixelPoint(origin),

@@ -9,6 +9,7 @@
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexvariable.h"
 
 #include <QFont>
@@ -227,7 +228,7 @@ void PagrexXMLDefReader::readDetail()
     readSectionAttributes(detail);
     detail->setDataSourceId(attributeString(QStringLiteral("datasource")));
     detail->setDataSource2Id(attributeString(QStringLiteral("datasource2")));
-    detail->setPageBreakExp(attributeString(QStringLiteral("pageBreakExp")));
+    detail->paging().pageBreakExp = attributeString(QStringLiteral("pageBreakExp"));
     // Only sources read before this detail can be linked.
     detail->setDataSource(m_owner->dataSource(detail->dataSourceId()));
     while (nextChildElement()) {

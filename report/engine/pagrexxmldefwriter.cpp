@@ -5,6 +5,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexvariable.h"
 
 namespace {
@@ -170,8 +171,8 @@ void PagrexXMLDefWriter::writeDetail(PagrexSection *detail)
     writeAttribute(QStringLiteral("datasource"), detail->dataSourceId());
     if (!detail->dataSource2Id().isEmpty())
         writeAttribute(QStringLiteral("datasource2"), detail->dataSource2Id());
-    if (!detail->pageBreakExp().isEmpty())
-        writeAttribute(QStringLiteral("pageBreakExp"), detail->pageBreakExp());
+    if (!detail->paging().pageBreakExp.isEmpty())
+        writeAttribute(QStringLiteral("pageBreakExp"), detail->paging().pageBreakExp);
     writeStartElement(QStringLiteral("items"));
     writeItems(detail);
     writeEndElement();

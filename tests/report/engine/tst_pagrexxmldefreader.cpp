@@ -8,6 +8,7 @@
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(detail->order(), 150);
         QCOMPARE(detail->dataSourceId(), QString("Units"));
         QCOMPARE(detail->dataSource(), units);
-        QCOMPARE(detail->pageBreakExp(), QString("@NEXT"));
+        QCOMPARE(detail->paging().pageBreakExp, QString("@NEXT"));
         QCOMPARE(itemIds(detail), QStringList{"serial"});
 
         // Only the dynamic item waits for parameter refresh.
