@@ -130,7 +130,7 @@ void PagrexLineItem::fitEnds(PagrexOutput *output, QPointF &p1, QPointF &p2) con
                 break;
             case 3:
                 if (data->director)
-                    bottom.setY(converter.mmToPixel(data->director->pageFooterTop()));
+                    bottom.setY(converter.mmToPixel(data->director->page().pageFooterTop()));
                 break;
             default:
                 break;
