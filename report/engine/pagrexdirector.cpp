@@ -19,6 +19,7 @@
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexsectionrenderer.h"
+#include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrextextdocumentrenderer.h"
 
 namespace {
@@ -165,7 +166,7 @@ bool PagrexDirector::openSubDataSources()
 {
     for (PagrexDataSource *source : m_definition->dataSources()) {
         source->setErrorSink(&m_definition->error());
-        if (source->openRole() == PagrexDataSource::OpenAsSub && !source->isOpened()
+        if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->isOpened()
             && !openDataSource(source))
             return false;
     }
@@ -236,7 +237,7 @@ void PagrexDirector::restartSubReport()
     m_flags[RunStart] = true;
     for (PagrexDataSource *source : m_definition->dataSources()) {
         source->setAvailable(true);
-        const int role = source->openRole();
+        const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
             continue;
         source->evaluateSpec(m_evaluator);
@@ -455,7 +456,7 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
                            .arg(source->id(), error.message()));
         return false;
     }
-    const int role = source->openRole();
+    const int role = source->link().openRole;
     if (role == PagrexDataSource::OpenAsSub) {
         m_subDataSource = source;
         source->first();
@@ -469,7 +470,7 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
     }
     emit m_progress->dataSourceOpened(source->id(), source->rowCount());
     const bool rows = hasRows(source);
-    if (role != PagrexDataSource::OpenAtBegin || source->allowEmpty() || rows) {
+    if (role != PagrexDataSource::OpenAtBegin || source->link().allowEmpty || rows) {
         if (rows) {
             source->first();
             source->setAvailable(true);

@@ -7,6 +7,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexrunvariables.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexvariable.h"
 
 void PagrexGroupPrinter::reset()
@@ -118,7 +119,7 @@ void PagrexGroupPrinter::reprintHeaders()
 void PagrexGroupPrinter::refreshDataSources(PagrexGroup *group)
 {
     for (PagrexDataSource *source : m_director->reportDef()->dataSources()) {
-        if (source->openRole() != PagrexDataSource::OpenWithGroup || source->parentId() != group->id())
+        if (source->link().openRole != PagrexDataSource::OpenWithGroup || source->link().parentId != group->id())
             continue;
         source->evaluateSpec(m_director->evaluator());
         if (!source->update())

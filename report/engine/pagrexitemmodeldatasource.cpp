@@ -2,6 +2,8 @@
 
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
@@ -31,7 +33,7 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
 {
     m_modelId = reader->attributeString(QStringLiteral("modelID"));
     if (reader->hasAttribute(QStringLiteral("parentID")))
-        setParentId(reader->attributeString(QStringLiteral("parentID")));
+        link().parentId = reader->attributeString(QStringLiteral("parentID"));
     setUseFormatRoles(reader->attributeBool(QStringLiteral("useFormatRoles")));
     PagrexDef *definition = reader->ownerDef();
     m_model = definition ? definition->itemModels().value(m_modelId) : nullptr;
@@ -56,14 +58,14 @@ bool PagrexItemModelDataSource::checkModel()
 
 void PagrexItemModelDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    m_requestText = spec();
+    m_requestText = origin().spec;
     if (evaluator)
         evaluator->replaceTokens(m_requestText, PagrexEvaluator::DataSourceToken);
 }
 
 void PagrexItemModelDataSource::requestRefill()
 {
-    emit updateRequestFKey(id(), foreignKeyValue());
+    emit updateRequestFKey(id(), link().foreignKeyValue);
     emit updateRequest(id(), m_requestText);
 }
 

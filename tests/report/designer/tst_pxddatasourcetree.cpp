@@ -8,6 +8,8 @@
 #include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrexvariable.h"
@@ -54,7 +56,7 @@ class tst_PxdDataSourceTree : public QObject
         const auto sql = [definition](const QString &id, bool enabled) {
             auto *source = new PagrexSQLDataSource(definition);
             source->setId(id);
-            source->setSpec(QStringLiteral("SELECT UnitID, LotID FROM Units"));
+            source->origin().spec = QStringLiteral("SELECT UnitID, LotID FROM Units");
             source->setEnabled(enabled);
             definition->addDataSource(source);
         };
@@ -62,7 +64,7 @@ class tst_PxdDataSourceTree : public QObject
         sql(QStringLiteral("ds2"), false);
         auto *list = new PagrexStringListDataSource(definition);
         list->setId(QStringLiteral("grades"));
-        list->setBriefDescription(QStringLiteral("Grades list"));
+        list->notes().briefDescription = QStringLiteral("Grades list");
         list->setStringList({QStringLiteral("A")});
         definition->addDataSource(list);
         auto *model = new PagrexItemModelDataSource(definition);
@@ -215,12 +217,16 @@ private slots:
         auto *list = new PagrexStringListDataSource(&definition);
         list->setId(QStringLiteral("grades"));
         list->setStringList({QStringLiteral("A")});
-        QVERIFY(!list->columnHintFlagA() && list->columnHintValueA() == -1);
-        QVERIFY(!list->columnHintFlagB() && list->columnHintValueB() == -1);
-        if (hintA)
-            list->setColumnHintA(true, PagrexExpressionResource);
-        if (hintB)
-            list->setColumnHintB(true, 42);
+        QVERIFY(!list->notes().columnHintFlagA && list->notes().columnHintValueA == -1);
+        QVERIFY(!list->notes().columnHintFlagB && list->notes().columnHintValueB == -1);
+        if (hintA) {
+            list->notes().columnHintFlagA = true;
+            list->notes().columnHintValueA = PagrexExpressionResource;
+        }
+        if (hintB) {
+            list->notes().columnHintFlagB = true;
+            list->notes().columnHintValueB = 42;
+        }
         definition.addDataSource(list);
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
         const PxdItemExpression expression =
@@ -235,7 +241,7 @@ private slots:
         PagrexDef definition;
         auto *broken = new PagrexSQLDataSource(&definition);
         broken->setId(QStringLiteral("broken"));
-        broken->setSpec(QStringLiteral("SELECT nothing FROM NoSuchTable"));
+        broken->origin().spec = QStringLiteral("SELECT nothing FROM NoSuchTable");
         definition.addDataSource(broken);
         definition.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);

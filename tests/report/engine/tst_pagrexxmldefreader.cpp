@@ -9,6 +9,9 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsectionpaging.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
@@ -116,7 +119,7 @@ QString readBack(const QString &probe, const QString &xml)
              const PagrexDataSource *s = definition.dataSource("Mem");
              if (!s)
                  return QStringLiteral("none");
-             return QStringLiteral("%1|%2|%3").arg(s->allowEmpty() ? "true" : "false", s->spec(), s->location());
+             return QStringLiteral("%1|%2|%3").arg(s->link().allowEmpty ? "true" : "false", s->origin().spec, s->origin().location);
          }},
     };
     return kProbes.value(probe)(xml);
@@ -159,9 +162,9 @@ private slots:
         QCOMPARE(definition.dataSources().keys(), QStringList{"Units"});
         PagrexDataSource *units = definition.dataSource("Units");
         QVERIFY(qobject_cast<PagrexTestDataSource *>(units));
-        QCOMPARE(units->briefDescription(), QString("Units of the lot"));
-        QVERIFY(!units->allowEmpty());
-        QCOMPARE(units->spec(), QString("units of $P{LotID}"));
+        QCOMPARE(units->notes().briefDescription, QString("Units of the lot"));
+        QVERIFY(!units->link().allowEmpty);
+        QCOMPARE(units->origin().spec, QString("units of $P{LotID}"));
 
         const PagrexDef::VariableTable &variables = definition.variables();
         QCOMPARE(variables.keys(), (QStringList{"unitCount", "weight"}));
@@ -245,7 +248,7 @@ private slots:
         QVERIFY2(reader.read(nullptr, xml), qPrintable(reader.errorString()));
         QCOMPARE(definition.dataSources().size(), 1);
         PagrexDataSource *units = definition.dataSource("Units");
-        QCOMPARE(units->briefDescription(), brief);
+        QCOMPARE(units->notes().briefDescription, brief);
         // The same object took the second element's values.
         QCOMPARE(definition.findChildren<PagrexTestDataSource *>().size(), 1);
         const PagrexSection *detail = definition.details().first();
@@ -402,11 +405,11 @@ private slots:
         QCOMPARE(definition.dataSources().keys(), (QStringList{"Orphan", "Rows", "Sub"}));
         PagrexDataSource *rows = definition.dataSource("Rows");
         QCOMPARE(rows->type(), int(PagrexDataSource::ListType));
-        QCOMPARE(rows->location(), QString("rows.txt"));
-        QVERIFY(rows->spec().isEmpty());
+        QCOMPARE(rows->origin().location, QString("rows.txt"));
+        QVERIFY(rows->origin().spec.isEmpty());
         QVERIFY(!rows->isEnabled());
-        QCOMPARE(definition.dataSource("Sub")->parentDataSource(), rows);
-        QVERIFY(!definition.dataSource("Orphan")->parentDataSource());
+        QCOMPARE(definition.dataSource("Sub")->link().parent, rows);
+        QVERIFY(!definition.dataSource("Orphan")->link().parent);
         QVERIFY(definition.dataSource("Orphan")->isEnabled());
     }
 

@@ -2,6 +2,7 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include <QSignalSpy>
@@ -71,7 +72,7 @@ void TestPagrexItemModelDataSource::readsRegisteredModel()
 
     QSignalSpy keys(source, &PagrexDataSource::updateRequestFKey);
     QSignalSpy requests(source, &PagrexDataSource::updateRequest);
-    source->setForeignKeyValue(QStringLiteral("12"));
+    source->link().foreignKeyValue = QStringLiteral("12");
     PagrexEvaluator evaluator;
     evaluator.setReportDef(&definition);
     source->evaluateSpec(&evaluator);
