@@ -15,6 +15,7 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourceappearance.h"
 #include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexsourcenotes.h"
 #include "report/engine/pagrexsourceorigin.h"
@@ -367,7 +368,7 @@ void PxdDataSourceDialog::loadKindColumns(PagrexDataSource *source, int row)
         if (auto *model = qobject_cast<PagrexItemModelDataSource *>(source)) {
             set(ModelIdColumn, model->modelId());
             set(RelationSpecColumn, model->origin().spec);
-            set(FormatRolesColumn, boolText(model->useFormatRoles()));
+            set(FormatRolesColumn, boolText(model->appearance().useFormatRoles));
         }
         break;
     default:
@@ -580,7 +581,7 @@ void PxdDataSourceDialog::applyRow(int row)
     } else if (auto *model = qobject_cast<PagrexItemModelDataSource *>(source)) {
         model->setModelId(text(row, ModelIdColumn));
         model->origin().spec = text(row, RelationSpecColumn);
-        model->setUseFormatRoles(flag(row, FormatRolesColumn));
+        model->appearance().useFormatRoles = flag(row, FormatRolesColumn);
         model->setModel(definition->itemModels().value(model->modelId(), nullptr));
     } else {
         source->origin().spec = text(row, CustomSpecColumn);

@@ -1,6 +1,7 @@
 #include "report/engine/pagrexdatasource.h"
 
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexsourceappearance.h"
 #include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexsourcenotes.h"
 #include "report/engine/pagrexsourceorigin.h"
@@ -14,8 +15,7 @@ public:
     PagrexSourceOrigin origin;
     PagrexSourceLink link;
     PagrexSourceNotes notes;
-    bool useFormatRoles = false;
-    QList<int> formatRoles;
+    PagrexSourceAppearance appearance;
     QVariantMap parameters;
 
     bool opened = false;
@@ -209,6 +209,16 @@ PagrexSourceNotes &PagrexDataSource::notes()
     return d->notes;
 }
 
+const PagrexSourceAppearance &PagrexDataSource::appearance() const
+{
+    return d->appearance;
+}
+
+PagrexSourceAppearance &PagrexDataSource::appearance()
+{
+    return d->appearance;
+}
+
 const QString &PagrexDataSource::id() const
 {
     return d->id;
@@ -232,26 +242,6 @@ bool PagrexDataSource::isEnabled() const
 void PagrexDataSource::setEnabled(bool value)
 {
     d->enabled = value;
-}
-
-bool PagrexDataSource::useFormatRoles() const
-{
-    return d->useFormatRoles;
-}
-
-void PagrexDataSource::setUseFormatRoles(bool value)
-{
-    d->useFormatRoles = value;
-}
-
-QList<int> PagrexDataSource::formatRoles() const
-{
-    return d->formatRoles;
-}
-
-void PagrexDataSource::setFormatRoles(const QList<int> &value)
-{
-    d->formatRoles = value;
 }
 
 bool PagrexDataSource::isOpened() const

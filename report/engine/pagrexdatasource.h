@@ -11,6 +11,7 @@
 
 class PagrexError;
 class PagrexEvaluator;
+struct PagrexSourceAppearance;
 struct PagrexSourceLink;
 struct PagrexSourceNotes;
 struct PagrexSourceOrigin;
@@ -85,10 +86,9 @@ public:
     const PagrexSourceNotes &notes() const;
     PagrexSourceNotes &notes();
 
-    bool useFormatRoles() const;
-    void setUseFormatRoles(bool on);
-    QList<int> formatRoles() const;
-    void setFormatRoles(const QList<int> &roles);
+    // What it hands to the field items that show its values.
+    const PagrexSourceAppearance &appearance() const;
+    PagrexSourceAppearance &appearance();
 
     bool isOpened() const;
     void setOpened(bool opened);

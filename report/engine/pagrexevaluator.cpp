@@ -16,6 +16,7 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexscriptquoting.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsourceappearance.h"
 #include "report/engine/pagrextextiteminterface.h"
 #include "report/engine/pagrexutils.h"
 #include "report/engine/pagrexvariable.h"
@@ -924,7 +925,7 @@ bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, Pagrex
             field->lookupRole = m_lastRole;
         }
     }
-    if (found && field && field->lookupSource && field->lookupSource->useFormatRoles())
+    if (found && field && field->lookupSource && field->lookupSource->appearance().useFormatRoles)
         applyFormatRoles(item);
     return found;
 }
@@ -935,7 +936,7 @@ void PagrexEvaluator::applyFormatRoles(PagrexItem *item)
     if (!field || !field->lookupSource || field->lookupColumn < 0)
         return;
     field->restoreDesignedStyle();
-    for (int role : field->lookupSource->formatRoles()) {
+    for (int role : field->lookupSource->appearance().formatRoles) {
         bool found = false;
         const QVariant cell = field->lookupSource->value(field->lookupColumn, &found, role);
         if (cell.isValid())

@@ -2,6 +2,7 @@
 
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourceappearance.h"
 #include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrextextdatasource.h"
@@ -24,7 +25,7 @@ constexpr int kHeaderEditOrCellUser = -2;
 PagrexItemModelDataSource::PagrexItemModelDataSource(QObject *parent)
     : PagrexDataSource(ModelType, parent)
 {
-    setFormatRoles({Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole, Qt::ForegroundRole});
+    appearance().formatRoles = {Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole, Qt::ForegroundRole};
 }
 
 PagrexItemModelDataSource::~PagrexItemModelDataSource() = default;
@@ -34,7 +35,7 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
     m_modelId = reader->attributeString(QStringLiteral("modelID"));
     if (reader->hasAttribute(QStringLiteral("parentID")))
         link().parentId = reader->attributeString(QStringLiteral("parentID"));
-    setUseFormatRoles(reader->attributeBool(QStringLiteral("useFormatRoles")));
+    appearance().useFormatRoles = reader->attributeBool(QStringLiteral("useFormatRoles"));
     PagrexDef *definition = reader->ownerDef();
     m_model = definition ? definition->itemModels().value(m_modelId) : nullptr;
     return true;
@@ -43,7 +44,7 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
 bool PagrexItemModelDataSource::writeXml(PagrexXMLWriter *writer)
 {
     writer->writeAttribute(QStringLiteral("modelID"), m_modelId);
-    if (useFormatRoles())
+    if (appearance().useFormatRoles)
         writer->writeAttribute(QStringLiteral("useFormatRoles"), QStringLiteral("true"));
     return true;
 }
