@@ -483,7 +483,8 @@ void PxdDetailDialog::applyChanges()
         detail->setDataSource2Id(cell(row, DataSource2Column).toString());
         detail->paging().pageBreakExp = cell(row, PageBreakColumn).toString();
         detail->paging().startsOnNewPage = cell(row, NewPageColumn).toString() == QLatin1String("true");
-        detail->altRowBackground().useDefaultColor = cell(row, DefaultColorColumn).toString() == QLatin1String("true");
+        detail->altRowBackground().useDefaultColor =
+            cell(row, DefaultColorColumn).toString() == QLatin1String("true");
         detail->altRowBackground().mode = cell(row, AlternateModeColumn).toString().toInt();
         detail->altRowBackground().color = QColor(cell(row, AlternateColorColumn).toString());
         definition->appendDetail(detail);

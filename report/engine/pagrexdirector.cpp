@@ -555,7 +555,7 @@ void PagrexDirector::endPage()
         return;
     const PagrexReportOptions &options = m_definition->options();
     m_page.setPaintPosition(QPointF(options.leftMargin(),
-                             options.pageHeight() - options.bottomMargin() - footer->height()));
+                                    options.pageHeight() - options.bottomMargin() - footer->height()));
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
@@ -606,7 +606,8 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
         && !m_flags[DataExhausted] && options.dataTrimming())
         stepped = m_relations && m_relations->previous(m_currentSource);
-    if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled() && !m_page.isEndless()) {
+    if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled()
+        && !m_page.isEndless()) {
         const double available = m_page.pageFooterTop() - m_page.paintPosition().y();
         if (available > section->height())
             m_page.advance(available - section->height() - kAnchorGap);

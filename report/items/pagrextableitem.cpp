@@ -256,8 +256,10 @@ void PagrexTableItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
             paintTableRows(output, position);
         else if (treeView())
             paintTreeRows(output, position, QModelIndex(), 0);
-        if (PagrexDirector *director = data->director)
-            director->page().setPaintPosition(QPointF(director->page().paintPosition().x(), converter.pixelToMm(position.y())));
+        if (PagrexDirector *director = data->director) {
+            PagrexPageSpace &page = director->page();
+            page.setPaintPosition(QPointF(page.paintPosition().x(), converter.pixelToMm(position.y())));
+        }
     }
     output->renderItem(this, m_outputRect);
 }

@@ -492,7 +492,8 @@ private slots:
         TESTDB_REQUIRE();
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
         source->origin().connectionId = TestDb::sharedConnection();
-        source->origin().spec = QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID");
+        source->origin().spec =
+            QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID");
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         auto *tabs = in<QTabWidget>(&dialog, "tabWidget");

@@ -119,7 +119,8 @@ QString readBack(const QString &probe, const QString &xml)
              const PagrexDataSource *s = definition.dataSource("Mem");
              if (!s)
                  return QStringLiteral("none");
-             return QStringLiteral("%1|%2|%3").arg(s->link().allowEmpty ? "true" : "false", s->origin().spec, s->origin().location);
+             return QStringLiteral("%1|%2|%3")
+                 .arg(s->link().allowEmpty ? "true" : "false", s->origin().spec, s->origin().location);
          }},
     };
     return kProbes.value(probe)(xml);
