@@ -122,6 +122,16 @@ QString readBack(const QString &probe, const QString &xml)
              return QStringLiteral("%1|%2|%3")
                  .arg(s->link().allowEmpty ? "true" : "false", s->origin().spec, s->origin().location);
          }},
+        {"sqlSource", [](const QString &x) {
+             PagrexDef definition;
+             PagrexXMLDefReader(&definition).read(nullptr, document(x));
+             const PagrexDataSource *s = definition.dataSource("Q");
+             if (!s)
+                 return QStringLiteral("none");
+             return QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(QString::number(s->origin().connectionKind), s->origin().connectionId, s->origin().recordFilter,
+                      s->link().forceUpdateOnStepBack ? "true" : "false", s->origin().spec);
+         }},
     };
     return kProbes.value(probe)(xml);
 }
@@ -376,6 +386,13 @@ private slots:
             << "true|1;2;3|q";
         QTest::newRow("source parameter unknown")
             << "source" << source.arg("source=\"parameter\"", "nosuch") << "true||nosuch";
+        const QString sql = "<datasources><datasource id=\"Q\" type=\"sql\" %1>SELECT 1</datasource></datasources>";
+        QTest::newRow("sql connection settings")
+            << "sqlSource"
+            << sql.arg("connection=\"external\" connID=\"ext\" recordFilter=\"a &gt; 1\" "
+                       "forceUpdateOnStepBackRel=\"true\"")
+            << "1|ext|a > 1|true|SELECT 1";
+        QTest::newRow("sql connection defaults") << "sqlSource" << sql.arg("") << "0|||false|SELECT 1";
     }
     void encodings()
     {
