@@ -16,6 +16,7 @@
 #include "net/blowfishcipher.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/program/nvxtestdatads.h"
 #include "report/program/zlbsourcehelpers.h"
 
@@ -96,7 +97,7 @@ int openSource()
     PagrexDef definition;
     definition.setProgramContext(QStringLiteral("SRV"), QByteArray(kKey), BenchDb::sharedConnection());
     NvxTestDataDs source(&definition);
-    source.setSpec(QStringLiteral("SELECT * FROM Units WHERE LotID = 1"));
+    source.origin().spec = QStringLiteral("SELECT * FROM Units WHERE LotID = 1");
     PagrexEvaluator evaluator;
     evaluator.setReportDef(&definition);
     source.evaluateSpec(&evaluator);

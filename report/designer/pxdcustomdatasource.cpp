@@ -1,9 +1,10 @@
 #include "report/designer/pxdcustomdatasource.h"
+#include "report/engine/pagrexsourceorigin.h"
 
 PxdCustomDataSource::PxdCustomDataSource(QObject *parent)
     : PagrexDataSource(CustomType, parent)
 {
-    setSourceKind(StaticSource);
+    origin().kind = StaticSource;
 }
 
 bool PxdCustomDataSource::open() { return true; }

@@ -15,6 +15,10 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourceappearance.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrextextdatasource.h"
@@ -303,14 +307,14 @@ void PxdDataSourceDialog::loadRow(PagrexDataSource *source, int row, bool isNew)
     };
     set(IdColumn, source->id());
     setNumber(TypeColumn, source->type());
-    setNumber(RoleColumn, source->openRole());
-    setNumber(LocationColumn, source->sourceKind());
-    set(TargetColumn, source->location());
-    set(RecordFilterColumn, source->recordFilter());
-    set(AllowEmptyColumn, boolText(source->allowEmpty()));
+    setNumber(RoleColumn, source->link().openRole);
+    setNumber(LocationColumn, source->origin().kind);
+    set(TargetColumn, source->origin().location);
+    set(RecordFilterColumn, source->origin().recordFilter);
+    set(AllowEmptyColumn, boolText(source->link().allowEmpty));
     set(EnabledColumn, boolText(source->isEnabled()));
-    set(ParentIdColumn, source->parentId());
-    set(PrimaryKeyColumn, source->primaryKeyColumn());
+    set(ParentIdColumn, source->link().parentId);
+    set(PrimaryKeyColumn, source->link().primaryKeyColumn);
     loadKindColumns(source, row);
     m_rows->setItem(row, ItemColumn, new PxdDataSourceItem(source, isNew));
 }
@@ -326,8 +330,8 @@ void PxdDataSourceDialog::loadKindColumns(PagrexDataSource *source, int row)
     switch (source->type()) {
     case PagrexDataSource::SqlType:
         if (auto *sql = qobject_cast<PagrexSQLDataSource *>(source)) {
-            set(ConnectionIdColumn, sql->connectionId());
-            set(ExternalColumn, boolText(sql->connectionKind() == PagrexDataSource::ExternalConnection));
+            set(ConnectionIdColumn, sql->origin().connectionId);
+            set(ExternalColumn, boolText(sql->origin().connectionKind == PagrexDataSource::ExternalConnection));
             set(HostColumn, sql->hostName());
             set(DatabaseColumn, sql->databaseName());
             set(UserColumn, sql->userName());
@@ -337,21 +341,21 @@ void PxdDataSourceDialog::loadKindColumns(PagrexDataSource *source, int row)
             set(ConnectOptionsColumn, sql->connectionOptions());
             set(StepBackColumn, boolText(sql->forceUpdateOnStepBackRel()));
             set(DriverColumn, m_form->cDriver->findText(sql->driverName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-            set(QueryColumn, sql->spec());
+            set(QueryColumn, sql->origin().spec);
         }
         break;
     case PagrexDataSource::TextType:
         if (auto *txt = qobject_cast<PagrexTextDataSource *>(source)) {
-            set(StaticTextColumn, txt->spec());
+            set(StaticTextColumn, txt->origin().spec);
             set(TextDelimiterColumn, txt->delimiterType());
             set(TextDelimCharColumn, delimiterText(txt->delimiterType(), txt->delimiter()));
-            set(EncodingColumn, txt->encoding());
+            set(EncodingColumn, txt->origin().encoding);
             set(HeaderColumn, boolText(txt->hasColumnHeader()));
         }
         break;
     case PagrexDataSource::XmlType:
         if (qobject_cast<PagrexXMLDataSource *>(source))
-            set(StaticXmlColumn, source->spec());
+            set(StaticXmlColumn, source->origin().spec);
         break;
     case PagrexDataSource::ListType:
         if (auto *list = qobject_cast<PagrexStringListDataSource *>(source)) {
@@ -363,13 +367,13 @@ void PxdDataSourceDialog::loadKindColumns(PagrexDataSource *source, int row)
     case PagrexDataSource::ModelType:
         if (auto *model = qobject_cast<PagrexItemModelDataSource *>(source)) {
             set(ModelIdColumn, model->modelId());
-            set(RelationSpecColumn, model->spec());
-            set(FormatRolesColumn, boolText(model->useFormatRoles()));
+            set(RelationSpecColumn, model->origin().spec);
+            set(FormatRolesColumn, boolText(model->appearance().useFormatRoles));
         }
         break;
     default:
-        set(CustomSpecColumn, source->spec());
-        set(BriefColumn, source->briefDescription());
+        set(CustomSpecColumn, source->origin().spec);
+        set(BriefColumn, source->notes().briefDescription);
         break;
     }
 }
@@ -440,7 +444,7 @@ PagrexDataSource *PxdDataSourceDialog::createSource(int selectedType)
     switch (selectedType) {
     case PagrexDataSource::SqlType: {
         auto *sql = new PagrexSQLDataSource(definition);
-        sql->setConnectionId(QLatin1String(ZlbProgramDataSource::kDefaultConnection));
+        sql->origin().connectionId = QLatin1String(ZlbProgramDataSource::kDefaultConnection);
         source = sql;
         break;
     }
@@ -463,7 +467,7 @@ PagrexDataSource *PxdDataSourceDialog::createSource(int selectedType)
             QString spec = templateQuery();
             if (selectedType == kDefectCodesType)
                 spec += QLatin1String(kTransformOption);
-            source->setSpec(spec);
+            source->origin().spec = spec;
             return source;
         }
         return nullptr;
@@ -544,28 +548,28 @@ void PxdDataSourceDialog::applyRow(int row)
     if (!id.isEmpty() && id == text(row, ParentIdColumn))
         QMessageBox::warning(this, tr("Error"), tr("Invalid parent ID: %1").arg(id), QMessageBox::Ok);
     source->setId(id);
-    source->setSourceKind(number(row, LocationColumn));
-    source->setOpenRole(number(row, RoleColumn));
-    source->setLocation(text(row, TargetColumn));
-    source->setRecordFilter(text(row, RecordFilterColumn));
-    source->setAllowEmpty(flag(row, AllowEmptyColumn));
-    source->setParentId(text(row, ParentIdColumn));
+    source->origin().kind = number(row, LocationColumn);
+    source->link().openRole = number(row, RoleColumn);
+    source->origin().location = text(row, TargetColumn);
+    source->origin().recordFilter = text(row, RecordFilterColumn);
+    source->link().allowEmpty = flag(row, AllowEmptyColumn);
+    source->link().parentId = text(row, ParentIdColumn);
     source->setEnabled(flag(row, EnabledColumn));
-    source->setPrimaryKeyColumn(number(row, PrimaryKeyColumn));
+    source->link().primaryKeyColumn = number(row, PrimaryKeyColumn);
 
     // An empty custom delimiter is the character 0, as stored templates have it.
     const auto customDelimiter = [this, row](int column) { return PagrexUtils::firstLatin1Char(text(row, column)); };
     if (auto *sql = qobject_cast<PagrexSQLDataSource *>(source)) {
         applySqlSettings(row, sql);
     } else if (auto *txt = qobject_cast<PagrexTextDataSource *>(source)) {
-        txt->setSpec(text(row, StaticTextColumn));
+        txt->origin().spec = text(row, StaticTextColumn);
         txt->setDelimiterType(number(row, TextDelimiterColumn));
         if (number(row, TextDelimiterColumn) == kCustomDelimiter)
             txt->setDelimiter(customDelimiter(TextDelimCharColumn));
         txt->setHasColumnHeader(flag(row, HeaderColumn));
-        txt->setEncoding(text(row, EncodingColumn));
+        txt->origin().encoding = text(row, EncodingColumn);
     } else if (qobject_cast<PagrexXMLDataSource *>(source)) {
-        source->setSpec(text(row, StaticXmlColumn));
+        source->origin().spec = text(row, StaticXmlColumn);
     } else if (auto *list = qobject_cast<PagrexStringListDataSource *>(source)) {
         list->setListId(text(row, ListIdColumn));
         list->setDelimiterType(number(row, ListDelimiterColumn));
@@ -576,12 +580,12 @@ void PxdDataSourceDialog::applyRow(int row)
             list->setStringList(rows);
     } else if (auto *model = qobject_cast<PagrexItemModelDataSource *>(source)) {
         model->setModelId(text(row, ModelIdColumn));
-        model->setSpec(text(row, RelationSpecColumn));
-        model->setUseFormatRoles(flag(row, FormatRolesColumn));
+        model->origin().spec = text(row, RelationSpecColumn);
+        model->appearance().useFormatRoles = flag(row, FormatRolesColumn);
         model->setModel(definition->itemModels().value(model->modelId(), nullptr));
     } else {
-        source->setSpec(text(row, CustomSpecColumn));
-        source->setBriefDescription(text(row, BriefColumn));
+        source->origin().spec = text(row, CustomSpecColumn);
+        source->notes().briefDescription = text(row, BriefColumn);
     }
     definition->addDataSource(source);
 }
@@ -589,9 +593,9 @@ void PxdDataSourceDialog::applyRow(int row)
 void PxdDataSourceDialog::applySqlSettings(int row, PagrexSQLDataSource *target)
 {
     target->setId(text(row, IdColumn));
-    target->setConnectionId(text(row, ConnectionIdColumn));
-    target->setConnectionKind(flag(row, ExternalColumn) ? PagrexDataSource::ExternalConnection
-                                                        : PagrexDataSource::InternalConnection);
+    target->origin().connectionId = text(row, ConnectionIdColumn);
+    target->origin().connectionKind = flag(row, ExternalColumn) ? PagrexDataSource::ExternalConnection
+                                                        : PagrexDataSource::InternalConnection;
     target->setHostName(text(row, HostColumn));
     target->setDatabaseName(text(row, DatabaseColumn));
     target->setUserName(text(row, UserColumn));
@@ -601,8 +605,8 @@ void PxdDataSourceDialog::applySqlSettings(int row, PagrexSQLDataSource *target)
     target->setPort(port == QLatin1String("0") ? QString() : port);
     const int driver = m_rows->index(row, DriverColumn).data(Qt::EditRole).isValid() ? number(row, DriverColumn) : -1;
     target->setDriverName(driver >= 0 ? m_form->cDriver->itemText(driver) : QString());
-    target->setSpec(text(row, QueryColumn));
-    target->setParentId(text(row, ParentIdColumn));
+    target->origin().spec = text(row, QueryColumn);
+    target->link().parentId = text(row, ParentIdColumn);
     target->setForwardOnly(flag(row, ForwardOnlyColumn));
     target->setConnectionOptions(text(row, ConnectOptionsColumn));
     target->setForceUpdateOnStepBackRel(flag(row, StepBackColumn));
@@ -680,7 +684,7 @@ void PxdDataSourceDialog::runSqlTest()
     PagrexDef *definition = m_document->definition();
     applySqlSettings(currentRow(), m_testSource);
     m_testSource->setErrorSink(&definition->error());
-    m_testSource->setSpec(query);
+    m_testSource->origin().spec = query;
     if (PxdMainWindow *window = m_document->definition()->mainWindow()) {
         const QVariantMap &parameters = window->reportParameters();
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)

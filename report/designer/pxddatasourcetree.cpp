@@ -6,6 +6,7 @@
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexsourcenotes.h"
 
 #include <QFont>
 #include <QStringList>
@@ -80,11 +81,11 @@ void PxdDataSourceTree::addDataSourceItem(PagrexDataSource *source)
 {
     auto *item = new QTreeWidgetItem(m_pDataSources, DataSourceItem);
     item->setIcon(0, pxdIcon("datasource2"));
-    const QString brief = source->briefDescription();
+    const QString brief = source->notes().briefDescription;
     item->setText(0, brief.isEmpty() ? source->id() : brief);
     item->setData(0, kSourceIdRole, source->id());
-    if (!source->description().isEmpty())
-        item->setToolTip(0, source->description());
+    if (!source->notes().description.isEmpty())
+        item->setToolTip(0, source->notes().description);
     source->setErrorSink(m_pError);
     if (source->isEnabled() && source->open()) {
         addColumnItems(item, source);
@@ -96,7 +97,7 @@ void PxdDataSourceTree::addDataSourceItem(PagrexDataSource *source)
 
 void PxdDataSourceTree::addColumnItems(QTreeWidgetItem *sourceItem, PagrexDataSource *source)
 {
-    const QString brief = source->briefDescription();
+    const QString brief = source->notes().briefDescription;
     const int count = source->columnCount();
     for (int i = 0; i < count; ++i) {
         const QString name = source->columnName(i);
@@ -124,10 +125,10 @@ void PxdDataSourceTree::addColumnItems(QTreeWidgetItem *sourceItem, PagrexDataSo
             column->setToolTip(0, brief);
         else if (tip != text)
             column->setToolTip(0, tip);
-        if (source->columnHintFlagA())
-            column->setData(0, ColumnHintARole, source->columnHintValueA());
-        if (source->columnHintFlagB())
-            column->setData(0, ColumnHintBRole, source->columnHintValueB());
+        if (source->notes().columnHintFlagA)
+            column->setData(0, ColumnHintARole, source->notes().columnHintValueA);
+        if (source->notes().columnHintFlagB)
+            column->setData(0, ColumnHintBRole, source->notes().columnHintValueB);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "report/designer/pxdgroupdialog.h"
 #include "report/designer/pxdpanelbuttons.h"
 #include "report/designer/pxdstandardpointeritem.h"
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -296,13 +298,13 @@ void PxdDetailDialog::fillRow(PagrexSection *detail, int row, int newRecord)
     set(IdColumn, detail->id());
     set(HeightColumn, detail->height());
     set(DataSourceColumn, detail->dataSourceId());
-    set(PageBreakColumn, detail->pageBreakExp());
-    set(NewPageColumn, detail->startsOnNewPage());
+    set(PageBreakColumn, detail->paging().pageBreakExp);
+    set(NewPageColumn, detail->paging().startsOnNewPage);
     m_pModel->setItem(row, PointerColumn, new PxdStandardPointerItem(detail, nullptr, newRecord));
     set(DataSource2Column, detail->dataSource2Id());
-    set(AlternateModeColumn, detail->altBackRowMode());
-    set(DefaultColorColumn, detail->useDefaultAltBackRowColor());
-    set(AlternateColorColumn, detail->altBackRowColor().name(QColor::HexRgb));
+    set(AlternateModeColumn, detail->altRowBackground().mode);
+    set(DefaultColorColumn, detail->altRowBackground().useDefaultColor);
+    set(AlternateColorColumn, detail->altRowBackground().color.name(QColor::HexRgb));
 }
 
 PagrexSection *PxdDetailDialog::detailOfRow(int row) const
@@ -479,11 +481,12 @@ void PxdDetailDialog::applyChanges()
         detail->setHeight(cell(row, HeightColumn).toDouble());
         detail->setDataSourceId(cell(row, DataSourceColumn).toString());
         detail->setDataSource2Id(cell(row, DataSource2Column).toString());
-        detail->setPageBreakExp(cell(row, PageBreakColumn).toString());
-        detail->setStartsOnNewPage(cell(row, NewPageColumn).toString() == QLatin1String("true"));
-        detail->setUseDefaultAltBackRowColor(cell(row, DefaultColorColumn).toString() == QLatin1String("true"));
-        detail->setAltBackRowMode(cell(row, AlternateModeColumn).toString().toInt());
-        detail->setAltBackRowColor(QColor(cell(row, AlternateColorColumn).toString()));
+        detail->paging().pageBreakExp = cell(row, PageBreakColumn).toString();
+        detail->paging().startsOnNewPage = cell(row, NewPageColumn).toString() == QLatin1String("true");
+        detail->altRowBackground().useDefaultColor =
+            cell(row, DefaultColorColumn).toString() == QLatin1String("true");
+        detail->altRowBackground().mode = cell(row, AlternateModeColumn).toString().toInt();
+        detail->altRowBackground().color = QColor(cell(row, AlternateColorColumn).toString());
         definition->appendDetail(detail);
         static_cast<PxdStandardPointerItem *>(m_pModel->item(row, PointerColumn))->setNewRecord(0);
     }

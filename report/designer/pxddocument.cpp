@@ -28,11 +28,12 @@
 
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexerror.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexsource.h"
 #include "report/program/zlbprogramdatasource.h"
 #include "report/program/zlbreporttemplate.h"
@@ -263,10 +264,10 @@ void PxdDocument::applyGridOptions()
         if (!scene)
             continue;
         scene->setGridVisible(m_mainWindow->isGridVisible());
-        scene->setSnapXEnabled(m_mainWindow->isSnapToGrid());
-        scene->setSnapYEnabled(m_mainWindow->isSnapToGrid());
-        scene->setGridX(qMax(1, step.width()));
-        scene->setGridY(qMax(1, step.height()));
+        scene->snapGrid().snapXEnabled = m_mainWindow->isSnapToGrid();
+        scene->snapGrid().snapYEnabled = m_mainWindow->isSnapToGrid();
+        scene->snapGrid().gridX = qMax(1, step.width());
+        scene->snapGrid().gridY = qMax(1, step.height());
         scene->invalidate(scene->sceneRect());
     }
 }
@@ -639,13 +640,13 @@ QStringList PxdDocument::completionList(int kind) const
         list = m_definition->variableIds();
         break;
     case PagrexSystemVariableResource:
-        list = PagrexEvaluator::systemVariableNames();
+        list = PagrexExpressionNames::systemVariableNames();
         break;
     case PagrexExpressionResource:
     case PagrexTemplateResource:
         collectColumnNames(list, nullptr);
         list << m_definition->parameterNames() << m_definition->variableIds()
-             << PagrexEvaluator::systemVariableNames();
+             << PagrexExpressionNames::systemVariableNames();
         break;
     default:
         break;

@@ -11,7 +11,7 @@
 #include "report/designer/scripthighlighter.h"
 
 #include "report/engine/pagrexdatasource.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexitemdata.h"
 
 #include <QButtonGroup>
@@ -215,8 +215,8 @@ void PxdExpressionBuilderDialog::fillChoices()
         if (PxdMainWindow *window = definition->mainWindow())
             f.comboPar->addItems(window->reportDef()->parameterNames());
     }
-    f.comboDSFunction->addItems(PagrexEvaluator::dataSourceFunctionNames());
-    f.comboValueFunction->addItems(PagrexEvaluator::textFunctionNames());
+    f.comboDSFunction->addItems(PagrexExpressionNames::dataSourceFunctionNames());
+    f.comboValueFunction->addItems(PagrexExpressionNames::textFunctionNames());
 }
 
 void PxdExpressionBuilderDialog::connectForm()
@@ -249,7 +249,7 @@ void PxdExpressionBuilderDialog::fillTree()
         if (PxdMainWindow *window = definition->mainWindow())
             f.treeWidget->updateParameters(window->reportDef());
     }
-    const QStringList names = PagrexEvaluator::systemVariableNames();
+    const QStringList names = PagrexExpressionNames::systemVariableNames();
     for (const QString &name : names) {
         f.treeWidget->addSystemVariable(name);
         f.comboVar->addItem(name);
@@ -278,7 +278,7 @@ void PxdExpressionBuilderDialog::insertReference(const QString &text, int kind)
 {
     QPlainTextEdit *editor = m_form->editor;
     if (isScriptMode(m_form->comboSt->currentIndex())) {
-        editor->insertPlainText(PagrexEvaluator::wrapExpressionToken(text, kind));
+        editor->insertPlainText(PagrexExpressionNames::wrapExpressionToken(text, kind));
     } else {
         editor->clear();
         editor->insertPlainText(text);
@@ -368,7 +368,7 @@ void PxdExpressionBuilderDialog::addValueFunction()
 {
     Form &f = *m_form;
     const int index = f.comboValueFunction->currentIndex();
-    const QList<int> counts = PagrexEvaluator::textFunctionArgumentCounts();
+    const QList<int> counts = PagrexExpressionNames::textFunctionArgumentCounts();
     const int arguments = index >= 0 && index < counts.size() ? counts.at(index) : 1;
     const QString text = f.comboDataSource->currentText() + QLatin1Char('.') + f.comboColumn->currentText()
         + QLatin1Char('.') + f.comboValueFunction->currentText()

@@ -21,7 +21,7 @@
 #include "report/designer/pxdtestdatawindow.h"
 #include "report/designer/pxdtextpropertymanager.h"
 
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "platform/zlcsettings.h"
 
@@ -113,7 +113,7 @@ void PxdMainWindow::createDocks()
     addDockWidget(Qt::RightDockWidgetArea, m_pPropertyEditor);
     m_pDataSourceDock = new PxdDataSourceTreeDockWidget(this);
     addDockWidget(Qt::RightDockWidgetArea, m_pDataSourceDock);
-    const QStringList names = PagrexEvaluator::systemVariableNames();
+    const QStringList names = PagrexExpressionNames::systemVariableNames();
     for (const QString &name : names)
         dataSourceTree()->addSystemVariable(name);
 }

@@ -5,6 +5,7 @@
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdsectionscene.h"
+#include "report/engine/pagrexsectionpaging.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -146,10 +147,10 @@ void PxdSectionDialog::load()
     m_dOpeningHeight = f.spHeight->value();
     f.cbAutoHeight->setChecked(section->autoHeight());
     f.cbHideIfBlank->setChecked(section->hideIfBlank());
-    f.cbNotAlone->setChecked(section->notAlone());
-    f.cbStartsOnNewPage->setChecked(section->startsOnNewPage());
-    f.cbAnchor->setChecked(section->anchorToPageFooter());
-    f.spOrphan->setValue(section->orphanedTolerance());
+    f.cbNotAlone->setChecked(section->paging().notAlone);
+    f.cbStartsOnNewPage->setChecked(section->paging().startsOnNewPage);
+    f.cbAnchor->setChecked(section->paging().anchorToPageFooter);
+    f.spOrphan->setValue(section->paging().orphanedTolerance);
 
     f.printWhenPanel->loadSection(section, m_pDocument);
 
@@ -196,12 +197,12 @@ void PxdSectionDialog::applyChanges()
     section->setAutoHeight(f.cbAutoHeight->isChecked());
     section->setHideIfBlank(f.cbHideIfBlank->isChecked());
     f.printWhenPanel->applyToSection(section);
-    section->setStartsOnNewPage(f.cbStartsOnNewPage->isChecked());
-    section->setAnchorToPageFooter(f.cbAnchor->isChecked());
-    section->setNotAlone(f.cbNotAlone->isChecked());
-    section->setOrphanedTolerance(f.spOrphan->value());
+    section->paging().startsOnNewPage = f.cbStartsOnNewPage->isChecked();
+    section->paging().anchorToPageFooter = f.cbAnchor->isChecked();
+    section->paging().notAlone = f.cbNotAlone->isChecked();
+    section->paging().orphanedTolerance = f.spOrphan->value();
     if (f.spOrphan->value() > 0)
-        section->setBreakRole(PagrexSection::BreakWithTolerance);
+        section->paging().breakRole = PagrexSection::BreakWithTolerance;
     if (f.spHeight->value() != m_dOpeningHeight) {
         m_pDesignSection->setSectionHeight(f.spHeight->value());
         m_pDocument->adjustContainerSize();

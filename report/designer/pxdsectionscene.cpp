@@ -19,6 +19,7 @@
 
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexsnapgrid.h"
 
 #include <QCursor>
 #include <QGraphicsEllipseItem>
@@ -188,7 +189,7 @@ QLineF PxdSectionScene::constrainLine(const QLineF &line) const
         end.setY(start.y());
     else
         end.setX(start.x());
-    return QLineF(start, snapToGrid(end));
+    return QLineF(start, snapGrid().snapToGrid(end));
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -204,8 +205,8 @@ void PxdSectionScene::handleKey(QKeyEvent *event)
         sectionModified();
         return;
     }
-    const int stepX = snapXEnabled() ? s * gridX() : s;
-    const int stepY = snapYEnabled() ? s * gridY() : s;
+    const int stepX = snapGrid().snapXEnabled ? s * snapGrid().gridX : s;
+    const int stepY = snapGrid().snapYEnabled ? s * snapGrid().gridY : s;
     QPointF by;
     switch (event->key()) {
     case Qt::Key_Left: by = QPointF(-stepX, 0); break;
@@ -269,7 +270,7 @@ void PxdSectionScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         PagrexSection::mousePressEvent(event);
         return;
     }
-    startPreview(snapToGrid(event->scenePos()));
+    startPreview(snapGrid().snapToGrid(event->scenePos()));
 }
 
 void PxdSectionScene::startPreview(const QPointF &p)
@@ -297,7 +298,7 @@ void PxdSectionScene::startPreview(const QPointF &p)
 void PxdSectionScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (inInsertMode() && event->buttons() == Qt::LeftButton) {
-        const QPointF p = snapToGrid(event->scenePos());
+        const QPointF p = snapGrid().snapToGrid(event->scenePos());
         const Qt::KeyboardModifiers mods = event->modifiers();
         // The press point stays the anchor whichever way the mouse goes.
         const QRectF rect = QRectF(m_previewAnchor, p).normalized();
@@ -323,7 +324,7 @@ void PxdSectionScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void PxdSectionScene::handleMouseRelease(QGraphicsSceneMouseEvent *event)
 {
-    const QPointF p = snapToGrid(event->scenePos());
+    const QPointF p = snapGrid().snapToGrid(event->scenePos());
     if (inInsertMode()) {
         clearSelection();
         insertWithTool(p);
@@ -432,8 +433,8 @@ void PxdSectionScene::drawBackground(QPainter *painter, const QRectF &rect)
     PagrexSection::drawBackground(painter, rect);
     if (!isGridVisible())
         return;
-    const int stepX = qMax(1, gridX());
-    const int stepY = qMax(1, gridY());
+    const int stepX = qMax(1, snapGrid().gridX);
+    const int stepY = qMax(1, snapGrid().gridY);
     const QRectF area = sceneRect();
     painter->save();
     painter->setPen(Qt::gray);
@@ -455,7 +456,7 @@ void PxdSectionScene::drawBackground(QPainter *painter, const QRectF &rect)
 
 void PxdSectionScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    showContextMenu(reportItemAt(event->scenePos()), snapToGrid(event->scenePos()));
+    showContextMenu(reportItemAt(event->scenePos()), snapGrid().snapToGrid(event->scenePos()));
 }
 
 void PxdSectionScene::showContextMenu(PagrexItem *item, const QPointF &pos)
@@ -582,7 +583,7 @@ void PxdSectionScene::dropEvent(QGraphicsSceneDragDropEvent *event)
 void PxdSectionScene::dropFields(PxdDataSourceTree *tree, QPointF p, Qt::KeyboardModifiers modifiers)
 {
     clearSelection();
-    p = snapToGrid(p);
+    p = snapGrid().snapToGrid(p);
     const QList<QTreeWidgetItem *> entries = tree->selectedItems();
     for (QTreeWidgetItem *entry : entries) {
         const PxdItemExpression expression = tree->itemExpression(entry, this);

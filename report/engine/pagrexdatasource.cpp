@@ -1,35 +1,21 @@
 #include "report/engine/pagrexdatasource.h"
 
 #include "report/engine/pagrexerror.h"
-#include "report/engine/pagrexutils.h"
+#include "report/engine/pagrexsourceappearance.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 
 class PagrexDataSourcePrivate
 {
 public:
     QString id;
     int type = PagrexDataSource::CustomType;
-    int sourceKind = PagrexDataSource::StaticSource;
-    int openRole = PagrexDataSource::OpenAtBegin;
-    QString parentId;
-    bool allowEmpty = true;
-    int primaryKeyColumn = 0;
     bool enabled = true;
-    QString briefDescription;
-    QString description;
-    bool columnHintFlagA = false;
-    int columnHintValueA = -1;
-    bool columnHintFlagB = false;
-    int columnHintValueB = -1;
-    QString spec;
-    QString location;
-    QString connectionId;
-    int connectionKind = PagrexDataSource::InternalConnection;
-    QString encoding = QStringLiteral("UTF-8");
-    bool forceUpdateOnStepBack = false;
-    bool useFormatRoles = false;
-    QList<int> formatRoles;
-    QString recordFilter;
-    QString foreignKeyValue;
+    PagrexSourceOrigin origin;
+    PagrexSourceLink link;
+    PagrexSourceNotes notes;
+    PagrexSourceAppearance appearance;
     QVariantMap parameters;
 
     bool opened = false;
@@ -37,37 +23,8 @@ public:
     int currentRow = 0;
     bool atBegin = false;
     bool atEnd = false;
-    PagrexDataSource *parentDataSource = nullptr;
     PagrexError *errorSink = nullptr;
 };
-
-namespace {
-
-const QStringList &typeNames()
-{
-    static const QStringList kNames = {
-        QStringLiteral("sql"), QStringLiteral("txt"), QStringLiteral("xml"),
-        QStringLiteral("list"), QStringLiteral("model"), QStringLiteral("custom")};
-    return kNames;
-}
-
-const QStringList &sourceKindNames()
-{
-    static const QStringList kNames = {
-        QStringLiteral("static"), QStringLiteral("file"), QStringLiteral("http"),
-        QStringLiteral("ftp"), QStringLiteral("parameter")};
-    return kNames;
-}
-
-const QStringList &openRoleNames()
-{
-    static const QStringList kNames = {
-        QStringLiteral("begin"), QStringLiteral("child"), QStringLiteral("group"),
-        QStringLiteral("sub")};
-    return kNames;
-}
-
-} // namespace
 
 PagrexDataSource::PagrexDataSource(QObject *parent)
     : PagrexDataSource(CustomType, parent)
@@ -82,36 +39,6 @@ PagrexDataSource::PagrexDataSource(int type, QObject *parent)
 }
 
 PagrexDataSource::~PagrexDataSource() = default;
-
-QString PagrexDataSource::typeName(int type)
-{
-    return type >= SqlType && type < CustomType ? typeNames().at(type) : typeNames().last();
-}
-
-int PagrexDataSource::typeFromName(const QString &name)
-{
-    return typeNames().indexOf(name);
-}
-
-QString PagrexDataSource::sourceKindName(int kind)
-{
-    return sourceKindNames().value(kind);
-}
-
-int PagrexDataSource::sourceKindFromName(const QString &name)
-{
-    return qMax(0, sourceKindNames().indexOf(name));
-}
-
-QString PagrexDataSource::openRoleName(int role)
-{
-    return openRoleNames().value(role, openRoleNames().first());
-}
-
-int PagrexDataSource::openRoleFromName(const QString &name)
-{
-    return qMax(0, openRoleNames().indexOf(name));
-}
 
 int PagrexDataSource::rowCount() const
 {
@@ -145,7 +72,7 @@ bool PagrexDataSource::previous()
 
 bool PagrexDataSource::update()
 {
-    emit updateRequestFKey(d->id, d->foreignKeyValue);
+    emit updateRequestFKey(d->id, d->link.foreignKeyValue);
     return true;
 }
 
@@ -241,12 +168,7 @@ QString PagrexDataSource::columnToolTip(int column) const
 
 QString PagrexDataSource::primaryKeyValue()
 {
-    return value(d->primaryKeyColumn, nullptr, -1).toString();
-}
-
-QString PagrexDataSource::expandedLocation() const
-{
-    return PagrexUtils::expandedFilePath(d->location);
+    return value(d->link.primaryKeyColumn, nullptr, -1).toString();
 }
 
 void PagrexDataSource::reportError(const QString &message, int code)
@@ -256,6 +178,46 @@ void PagrexDataSource::reportError(const QString &message, int code)
 }
 
 // Plain accessors.
+
+const PagrexSourceOrigin &PagrexDataSource::origin() const
+{
+    return d->origin;
+}
+
+PagrexSourceOrigin &PagrexDataSource::origin()
+{
+    return d->origin;
+}
+
+const PagrexSourceLink &PagrexDataSource::link() const
+{
+    return d->link;
+}
+
+PagrexSourceLink &PagrexDataSource::link()
+{
+    return d->link;
+}
+
+const PagrexSourceNotes &PagrexDataSource::notes() const
+{
+    return d->notes;
+}
+
+PagrexSourceNotes &PagrexDataSource::notes()
+{
+    return d->notes;
+}
+
+const PagrexSourceAppearance &PagrexDataSource::appearance() const
+{
+    return d->appearance;
+}
+
+PagrexSourceAppearance &PagrexDataSource::appearance()
+{
+    return d->appearance;
+}
 
 const QString &PagrexDataSource::id() const
 {
@@ -272,56 +234,6 @@ int PagrexDataSource::type() const
     return d->type;
 }
 
-int PagrexDataSource::sourceKind() const
-{
-    return d->sourceKind;
-}
-
-void PagrexDataSource::setSourceKind(int value)
-{
-    d->sourceKind = value;
-}
-
-int PagrexDataSource::openRole() const
-{
-    return d->openRole;
-}
-
-void PagrexDataSource::setOpenRole(int value)
-{
-    d->openRole = value;
-}
-
-const QString &PagrexDataSource::parentId() const
-{
-    return d->parentId;
-}
-
-void PagrexDataSource::setParentId(const QString &value)
-{
-    d->parentId = value;
-}
-
-bool PagrexDataSource::allowEmpty() const
-{
-    return d->allowEmpty;
-}
-
-void PagrexDataSource::setAllowEmpty(bool value)
-{
-    d->allowEmpty = value;
-}
-
-int PagrexDataSource::primaryKeyColumn() const
-{
-    return d->primaryKeyColumn;
-}
-
-void PagrexDataSource::setPrimaryKeyColumn(int value)
-{
-    d->primaryKeyColumn = value;
-}
-
 bool PagrexDataSource::isEnabled() const
 {
     return d->enabled;
@@ -330,126 +242,6 @@ bool PagrexDataSource::isEnabled() const
 void PagrexDataSource::setEnabled(bool value)
 {
     d->enabled = value;
-}
-
-QString PagrexDataSource::briefDescription() const
-{
-    return d->briefDescription;
-}
-
-void PagrexDataSource::setBriefDescription(const QString &value)
-{
-    d->briefDescription = value;
-}
-
-QString PagrexDataSource::description() const
-{
-    return d->description;
-}
-
-void PagrexDataSource::setDescription(const QString &value)
-{
-    d->description = value;
-}
-
-QString PagrexDataSource::spec() const
-{
-    return d->spec;
-}
-
-void PagrexDataSource::setSpec(const QString &value)
-{
-    d->spec = value;
-}
-
-QString PagrexDataSource::location() const
-{
-    return d->location;
-}
-
-void PagrexDataSource::setLocation(const QString &value)
-{
-    d->location = value;
-}
-
-QString PagrexDataSource::connectionId() const
-{
-    return d->connectionId;
-}
-
-void PagrexDataSource::setConnectionId(const QString &value)
-{
-    d->connectionId = value;
-}
-
-int PagrexDataSource::connectionKind() const
-{
-    return d->connectionKind;
-}
-
-void PagrexDataSource::setConnectionKind(int value)
-{
-    d->connectionKind = value;
-}
-
-QString PagrexDataSource::encoding() const
-{
-    return d->encoding;
-}
-
-void PagrexDataSource::setEncoding(const QString &value)
-{
-    d->encoding = value;
-}
-
-bool PagrexDataSource::forceUpdateOnStepBack() const
-{
-    return d->forceUpdateOnStepBack;
-}
-
-void PagrexDataSource::setForceUpdateOnStepBack(bool value)
-{
-    d->forceUpdateOnStepBack = value;
-}
-
-bool PagrexDataSource::useFormatRoles() const
-{
-    return d->useFormatRoles;
-}
-
-void PagrexDataSource::setUseFormatRoles(bool value)
-{
-    d->useFormatRoles = value;
-}
-
-QList<int> PagrexDataSource::formatRoles() const
-{
-    return d->formatRoles;
-}
-
-void PagrexDataSource::setFormatRoles(const QList<int> &value)
-{
-    d->formatRoles = value;
-}
-
-QString PagrexDataSource::recordFilter() const
-{
-    return d->recordFilter;
-}
-
-void PagrexDataSource::setRecordFilter(const QString &value)
-{
-    d->recordFilter = value;
-}
-
-QString PagrexDataSource::foreignKeyValue() const
-{
-    return d->foreignKeyValue;
-}
-
-void PagrexDataSource::setForeignKeyValue(const QString &value)
-{
-    d->foreignKeyValue = value;
 }
 
 bool PagrexDataSource::isOpened() const
@@ -502,16 +294,6 @@ void PagrexDataSource::setAtEnd(bool value)
     d->atEnd = value;
 }
 
-PagrexDataSource *PagrexDataSource::parentDataSource() const
-{
-    return d->parentDataSource;
-}
-
-void PagrexDataSource::setParentDataSource(PagrexDataSource *value)
-{
-    d->parentDataSource = value;
-}
-
 PagrexError *PagrexDataSource::errorSink() const
 {
     return d->errorSink;
@@ -520,36 +302,4 @@ PagrexError *PagrexDataSource::errorSink() const
 void PagrexDataSource::setErrorSink(PagrexError *value)
 {
     d->errorSink = value;
-}
-
-bool PagrexDataSource::columnHintFlagA() const
-{
-    return d->columnHintFlagA;
-}
-
-int PagrexDataSource::columnHintValueA() const
-{
-    return d->columnHintValueA;
-}
-
-void PagrexDataSource::setColumnHintA(bool set, int value)
-{
-    d->columnHintFlagA = set;
-    d->columnHintValueA = value;
-}
-
-bool PagrexDataSource::columnHintFlagB() const
-{
-    return d->columnHintFlagB;
-}
-
-int PagrexDataSource::columnHintValueB() const
-{
-    return d->columnHintValueB;
-}
-
-void PagrexDataSource::setColumnHintB(bool set, int value)
-{
-    d->columnHintFlagB = set;
-    d->columnHintValueB = value;
 }

@@ -11,6 +11,10 @@
 
 class PagrexError;
 class PagrexEvaluator;
+struct PagrexSourceAppearance;
+struct PagrexSourceLink;
+struct PagrexSourceNotes;
+struct PagrexSourceOrigin;
 class PagrexXMLReader;
 class PagrexXMLWriter;
 class PagrexDataSourcePrivate;
@@ -30,15 +34,6 @@ public:
 
     explicit PagrexDataSource(QObject *parent = nullptr);
     ~PagrexDataSource() override;
-
-    // Keywords of the definition format; unknown texts read as 0, except
-    // that an unknown type keyword is -1 (the reader refuses it).
-    static QString typeName(int type);
-    static int typeFromName(const QString &name);
-    static QString sourceKindName(int kind);
-    static int sourceKindFromName(const QString &name);
-    static QString openRoleName(int role);
-    static int openRoleFromName(const QString &name);
 
     virtual int rowCount() const;
     virtual int columnCount() const;
@@ -79,54 +74,21 @@ public:
     const QString &id() const;
     void setId(const QString &id);
     int type() const;
-    int sourceKind() const;
-    void setSourceKind(int kind);
-    int openRole() const;
-    void setOpenRole(int role);
-    const QString &parentId() const;
-    void setParentId(const QString &id);
-    bool allowEmpty() const;
-    void setAllowEmpty(bool allow);
-    int primaryKeyColumn() const;
-    void setPrimaryKeyColumn(int column);
     bool isEnabled() const;
     void setEnabled(bool enabled);
-    QString briefDescription() const;
-    void setBriefDescription(const QString &text);
-    QString description() const;
-    void setDescription(const QString &text);
-    // Two optional values a source may offer about its columns; the designer
-    // carries them to the items made from a column. Unset (false, -1) unless
-    // the source sets them; never written to the definition.
-    bool columnHintFlagA() const;
-    int columnHintValueA() const;
-    void setColumnHintA(bool set, int value);
-    bool columnHintFlagB() const;
-    int columnHintValueB() const;
-    void setColumnHintB(bool set, int value);
+    // Where the rows come from.
+    const PagrexSourceOrigin &origin() const;
+    PagrexSourceOrigin &origin();
+    // Its place in the relation tree.
+    const PagrexSourceLink &link() const;
+    PagrexSourceLink &link();
+    // What the designer shows of it.
+    const PagrexSourceNotes &notes() const;
+    PagrexSourceNotes &notes();
 
-    QString spec() const;
-    void setSpec(const QString &spec);
-    QString location() const;
-    void setLocation(const QString &location);
-    // The location with its path placeholders resolved.
-    QString expandedLocation() const;
-    QString connectionId() const;
-    void setConnectionId(const QString &id);
-    int connectionKind() const;
-    void setConnectionKind(int kind);
-    QString encoding() const;
-    void setEncoding(const QString &encoding);
-    bool forceUpdateOnStepBack() const;
-    void setForceUpdateOnStepBack(bool on);
-    bool useFormatRoles() const;
-    void setUseFormatRoles(bool on);
-    QList<int> formatRoles() const;
-    void setFormatRoles(const QList<int> &roles);
-    QString recordFilter() const;
-    void setRecordFilter(const QString &filter);
-    QString foreignKeyValue() const;
-    void setForeignKeyValue(const QString &value);
+    // What it hands to the field items that show its values.
+    const PagrexSourceAppearance &appearance() const;
+    PagrexSourceAppearance &appearance();
 
     bool isOpened() const;
     void setOpened(bool opened);
@@ -136,8 +98,6 @@ public:
     int currentRow() const;
     bool isAtBegin() const;
     bool isAtEnd() const;
-    PagrexDataSource *parentDataSource() const;
-    void setParentDataSource(PagrexDataSource *parent);
     PagrexError *errorSink() const;
     void setErrorSink(PagrexError *sink);
 

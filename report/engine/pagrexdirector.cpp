@@ -8,40 +8,21 @@
 #include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexforwardreading.h"
 #include "report/engine/pagrexgroup.h"
-#include "report/engine/pagreximageiteminterface.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexlabelrenderer.h"
 #include "report/engine/pagrexnulloutput.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexrelationnode.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexrunprogress.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexsectionrenderer.h"
-#include "report/engine/pagrextextiteminterface.h"
-#include "report/engine/pagrexvariable.h"
-
-#include "bounded/boundedtextdocument.h"
-
-#include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QTextCodec>
-#include <QTextDocument>
-#include <QTextStream>
-
-#include <memory>
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrextextdocumentrenderer.h"
 
 namespace {
-// Contexts of a variable hold: report header, group header, stepped-back page change.
-constexpr int kReportHeaderHold = 100;
-constexpr int kGroupHeaderHold = 200;
-constexpr int kPageBreakHold = 300;
-// What an endless output has left below any position.
-constexpr double kEndlessSpace = 999999;
 // An anchored section ends this far above the page footer.
 constexpr double kAnchorGap = 0.5;
 }
@@ -50,6 +31,11 @@ PagrexDirector::PagrexDirector(Pagrex *report)
     : QObject(report)
     , m_report(report)
     , m_evaluator(new PagrexEvaluator)
+    , m_progress(new PagrexRunProgress(this))
+    , m_page(this)
+    , m_variables(this)
+    , m_toc(this)
+    , m_groups(this)
 {
     m_evaluator->setDirector(this);
 }
@@ -155,15 +141,15 @@ bool PagrexDirector::runFirstPass()
 
 void PagrexDirector::resetRunState(int globalPageStart)
 {
-    m_tocSerial = 0;
+    m_toc.restart();
     m_processState = NothingYet;
     m_pageSkipped = false;
     m_lastSection = nullptr;
     m_pageOutputStarted = false;
     m_pageBreakGuard = false;
-    m_variableHoldContext = -1;
+    m_variables.releaseAll();
     m_subDataSource = nullptr;
-    setPaintPosition(QPointF(0, 0));
+    m_page.setPaintPosition(QPointF(0, 0));
     m_rowCounter = 0;
     setCurrentDetailIndex(0);
     m_pageNumber = 0;
@@ -180,7 +166,7 @@ bool PagrexDirector::openSubDataSources()
 {
     for (PagrexDataSource *source : m_definition->dataSources()) {
         source->setErrorSink(&m_definition->error());
-        if (source->openRole() == PagrexDataSource::OpenAsSub && !source->isOpened()
+        if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->isOpened()
             && !openDataSource(source))
             return false;
     }
@@ -201,8 +187,8 @@ bool PagrexDirector::openRelationTree()
 void PagrexDirector::prepareRows()
 {
     if (m_currentSource) {
-        emit dataRowCount(rowCountForProgress(m_currentSource));
-        letEventsRun();
+        emit m_progress->dataRowCount(m_progress->rowCount(m_currentSource));
+        m_progress->letEventsRun();
     }
     resetGroupsAndVariables();
 }
@@ -211,10 +197,10 @@ void PagrexDirector::prepareRows()
 // fresh variables and groups seen from the current detail's first row.
 void PagrexDirector::resetGroupsAndVariables()
 {
-    resetAllVariables();
-    resetGroups();
+    m_variables.resetAll();
+    m_groups.reset();
     if (m_currentDetail)
-        evaluateGroups(m_currentDetail);
+        m_groups.evaluate(m_currentDetail);
     updateVariables();
     if (m_currentDetail)
         m_currentDetail->setGroupFootersDone(false);
@@ -251,7 +237,7 @@ void PagrexDirector::restartSubReport()
     m_flags[RunStart] = true;
     for (PagrexDataSource *source : m_definition->dataSources()) {
         source->setAvailable(true);
-        const int role = source->openRole();
+        const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
             continue;
         source->evaluateSpec(m_evaluator);
@@ -263,15 +249,14 @@ void PagrexDirector::restartSubReport()
 
 void PagrexDirector::finishRun()
 {
-    m_openGroups.clear();
-    m_pendingGroups.clear();
+    m_groups.clear();
     closeDataSources();
     delete m_relations;
     m_relations = nullptr;
-    writeTableOfContents();
+    m_toc.write();
     if (m_passMode == SecondPass) {
         m_passMode = SinglePass;
-        m_tocEntries.clear();
+        m_toc.clear();
     }
 }
 
@@ -286,8 +271,8 @@ bool PagrexDirector::renderByReportType(bool beginNewPage, bool endLastPage)
 {
     switch (m_definition->options().reportType()) {
     case PagrexReportOptions::Report: return renderReport(beginNewPage, endLastPage);
-    case PagrexReportOptions::TextDocument: return renderTextDocument();
-    case PagrexReportOptions::Label: return renderLabels();
+    case PagrexReportOptions::TextDocument: return PagrexTextDocumentRenderer(this).render();
+    case PagrexReportOptions::Label: return PagrexLabelRenderer(this).render();
     default: return true;
     }
 }
@@ -295,7 +280,7 @@ bool PagrexDirector::renderByReportType(bool beginNewPage, bool endLastPage)
 bool PagrexDirector::renderReport(bool beginNewPage, bool endLastPage)
 {
     PagrexError &error = m_definition->error();
-    holdVariables(true, kReportHeaderHold);
+    m_variables.hold(true, PagrexRunVariables::ReportHeaderHold);
     if (beginNewPage)
         beginPage();
     PagrexSection *header = m_definition->reportHeader();
@@ -307,11 +292,11 @@ bool PagrexDirector::renderReport(bool beginNewPage, bool endLastPage)
         else
             error.setError(tr("Report header is too large."));
     }
-    holdVariables(false, kReportHeaderHold);
+    m_variables.hold(false, PagrexRunVariables::ReportHeaderHold);
     while (processDetailRow()) {
     }
     renderReportFooter();
-    output()->setLastPosition(paintPosition());
+    output()->setLastPosition(m_page.paintPosition());
     if (endLastPage)
         endPage();
     if (m_flags[ReportFooterPending] && !error.hasError()) {
@@ -358,11 +343,11 @@ bool PagrexDirector::processDetailRow()
         detail = m_currentDetail;
         source = m_currentSource;
     }
-    if (!detail->pageBreakExp().isEmpty() && m_evaluator->evaluateCondition(detail->pageBreakExp()))
+    if (!detail->paging().pageBreakExp.isEmpty() && m_evaluator->evaluateCondition(detail->paging().pageBreakExp))
         pageBreak(false, true);
     if (isFinished())
         return false;
-    if (!printGroupFooters(false))
+    if (!m_groups.printFooters(false))
         return false;
     if (!m_flags[RunStart]) {
         if (m_flags[SkipVariableUpdate])
@@ -370,7 +355,7 @@ bool PagrexDirector::processDetailRow()
         else
             updateVariables();
     }
-    if (!printGroupHeaders()) {
+    if (!m_groups.printHeaders()) {
         m_flags[SkipVariableUpdate] = true;
         return false;
     }
@@ -389,13 +374,13 @@ bool PagrexDirector::processDetailRow()
         ++m_rowCounter;
         if (source2)
             source2->setAvailable(nextRow(source2));
-        emitRowProgress(source);
-        evaluateGroups(detail);
+        m_progress->reportRow(source);
+        m_groups.evaluate(detail);
         return ok;
     }
     m_flags[DataExhausted] = true;
     if (!detail->groupFootersDone()) {
-        if (!printGroupFooters(true))
+        if (!m_groups.printFooters(true))
             return false;
         detail->setGroupFootersDone(true);
     }
@@ -417,15 +402,15 @@ bool PagrexDirector::nextDetail()
         m_rowCounter = 0;
         setCurrentDetailIndex(m_currentDetailIndex + 1);
     } while (!m_currentSource || !hasRows(m_currentSource));
-    emit dataRowCount(rowCountForProgress(m_currentSource));
+    emit m_progress->dataRowCount(m_progress->rowCount(m_currentSource));
     m_currentDetail->setGroupFootersDone(false);
     if (m_relations)
         m_relations->first(m_currentSource);
-    resetVariablesOf(m_currentSource);
-    resetGroups();
-    evaluateGroups(m_currentDetail);
+    m_variables.resetOf(m_currentSource);
+    m_groups.reset();
+    m_groups.evaluate(m_currentDetail);
     const QString printWhen = m_currentDetail->printWhen();
-    if (m_currentDetail->startsOnNewPage()
+    if (m_currentDetail->paging().startsOnNewPage
         && (printWhen.isEmpty() || m_evaluator->evaluateCondition(printWhen)))
         pageBreak(false, false);
     m_flags[DataExhausted] = false;
@@ -462,8 +447,8 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
     if (source->isOpened() || !source->isEnabled())
         return true;
     source->evaluateSpec(m_evaluator);
-    emit dataSourceOpen(source->id());
-    letEventsRun();
+    emit m_progress->dataSourceOpen(source->id());
+    m_progress->letEventsRun();
     PagrexError &error = m_definition->error();
     if (!source->open()) {
         // Kept as it stands, untranslated: sites search their logs for it.
@@ -471,7 +456,7 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
                            .arg(source->id(), error.message()));
         return false;
     }
-    const int role = source->openRole();
+    const int role = source->link().openRole;
     if (role == PagrexDataSource::OpenAsSub) {
         m_subDataSource = source;
         source->first();
@@ -483,9 +468,9 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
                 item->loadContent();
         }
     }
-    emit dataSourceOpened(source->id(), source->rowCount());
+    emit m_progress->dataSourceOpened(source->id(), source->rowCount());
     const bool rows = hasRows(source);
-    if (role != PagrexDataSource::OpenAtBegin || source->allowEmpty() || rows) {
+    if (role != PagrexDataSource::OpenAtBegin || source->link().allowEmpty || rows) {
         if (rows) {
             source->first();
             source->setAvailable(true);
@@ -533,56 +518,11 @@ void PagrexDirector::cancel()
         m_definition->error().setError(tr("Report process cancelled."));
 }
 
-void PagrexDirector::setPaintPosition(const QPointF &mm)
-{
-    m_positionX = mm.x();
-    m_positionY = mm.y();
-}
-
-bool PagrexDirector::isEndless() const
-{
-    const PagrexOutput *out = output();
-    return out && out->endless();
-}
-
-double PagrexDirector::pageFooterHeight() const
-{
-    const PagrexSection *footer = m_definition->pageFooter();
-    return footer ? footer->height() : 0;
-}
-
-double PagrexDirector::spaceLeft(double y) const
-{
-    if (isEndless())
-        return kEndlessSpace;
-    if (y < 0)
-        y = m_positionY;
-    const PagrexReportOptions &options = m_definition->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight() - y;
-}
-
-double PagrexDirector::pageFooterTop() const
-{
-    if (isEndless())
-        return -1;
-    const PagrexReportOptions &options = m_definition->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight();
-}
-
-double PagrexDirector::contentWidth(PagrexSection *) const
-{
-    const PagrexReportOptions &options = m_definition->options();
-    return options.pageWidth() - options.leftMargin() - options.rightMargin();
-}
-
 // Pages.
 
 void PagrexDirector::beginPage()
 {
-    for (PagrexVariable *variable : m_definition->variables()) {
-        if (variable->scope() == PagrexVariable::PageScope)
-            variable->reset();
-    }
+    m_variables.resetPageScope();
     if (m_definition->error().hasError())
         return;
     m_processState = PageBegun;
@@ -595,10 +535,10 @@ void PagrexDirector::beginPage()
         out->newPage();
     if (!m_pageSkipped)
         m_pageOutputStarted = true;
-    emit pageProgress(m_globalPageNumber);
-    letEventsRun();
+    emit m_progress->pageProgress(m_globalPageNumber);
+    m_progress->letEventsRun();
     const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
+    m_page.setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
     PagrexSection *header = m_definition->pageHeader();
     if (header && !renderSection(header, nullptr))
         m_definition->error().setError(tr("Page header is too large."));
@@ -606,16 +546,16 @@ void PagrexDirector::beginPage()
 
 void PagrexDirector::endPage()
 {
-    m_report->setLastPagePositionMM(paintPosition());
-    if (isEndless() || m_definition->error().hasError())
+    m_report->setLastPagePositionMM(m_page.paintPosition());
+    if (m_page.isEndless() || m_definition->error().hasError())
         return;
     m_processState = PageFooterDrawn;
     PagrexSection *footer = m_definition->pageFooter();
     if (!footer || !footer->isEnabled())
         return;
     const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(),
-                             options.pageHeight() - options.bottomMargin() - footer->height()));
+    m_page.setPaintPosition(QPointF(options.leftMargin(),
+                                    options.pageHeight() - options.bottomMargin() - footer->height()));
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
@@ -627,7 +567,7 @@ void PagrexDirector::endPage()
 
 void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
 {
-    if (isEndless() || m_pageBreakGuard)
+    if (m_page.isEndless() || m_pageBreakGuard)
         return;
     m_pageBreakGuard = true;
     pageBreakStarting(stepBack, reprintHeaders);
@@ -636,54 +576,41 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     bool steppedBack = false;
     if (hold) {
         steppedBack = m_relations && m_relations->previous(m_currentSource);
-        holdVariables(true, kPageBreakHold);
+        m_variables.hold(true, PagrexRunVariables::PageBreakHold);
     }
-    if (m_passMode == FirstPass && !m_tocEntries.isEmpty())
-        m_tocEntries.last().pageBreakAfter = true;
+    if (m_passMode == FirstPass)
+        m_toc.markPageBreak();
     endPage();
     beginPage();
     // Released whether or not the step back worked, so that no hold outlives the break.
     if (hold)
-        holdVariables(false, kPageBreakHold);
+        m_variables.hold(false, PagrexRunVariables::PageBreakHold);
     if (steppedBack)
         nextRow(m_currentSource);
     if (reprintHeaders && m_pageNumber != 1 && !m_flags[RunStart])
-        reprintGroupHeaders();
+        m_groups.reprintHeaders();
     pageBreakFinished();
     m_pageBreakGuard = false;
-}
-
-void PagrexDirector::reprintGroupHeaders()
-{
-    if (!m_currentDetail)
-        return;
-    for (PagrexGroup *group : m_currentDetail->groups()) {
-        PagrexSection *header = group->header();
-        if (!group->opened() || !m_openGroups.contains(group) || !group->reprintHeader() || !header)
-            continue;
-        if (!renderSection(header, nullptr))
-            break;
-        header->setPrintedMark(true);
-    }
 }
 
 bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
 {
     if (!section || section->printedMark())
         return true;
-    emit sectionProgress(section->id());
+    emit m_progress->sectionProgress(section->id());
     const int type = section->type();
-    if (type == PagrexSection::ReportFooter && section->startsOnNewPage())
+    if (type == PagrexSection::ReportFooter && section->paging().startsOnNewPage)
         pageBreak(false, true);
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
         && !m_flags[DataExhausted] && options.dataTrimming())
         stepped = m_relations && m_relations->previous(m_currentSource);
-    if (section->anchorToPageFooter() && !section->autoHeight() && section->isEnabled() && !isEndless()) {
-        const double available = pageFooterTop() - m_positionY;
+    if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled()
+        && !m_page.isEndless()) {
+        const double available = m_page.pageFooterTop() - m_page.paintPosition().y();
         if (available > section->height())
-            m_positionY += available - section->height() - kAnchorGap;
+            m_page.advance(available - section->height() - kAnchorGap);
     }
     const bool firstAttempt = PagrexSectionRenderer(this, section, group).render();
     bool ok = firstAttempt;
@@ -734,167 +661,11 @@ void PagrexDirector::clearImageCaches()
     }
 }
 
-void PagrexDirector::addTocEntry(PagrexSection *section, PagrexGroup *group)
-{
-    if (m_passMode == FirstPass || m_definition->options().tocGen()) {
-        PagrexTocEntry entry;
-        entry.serial = m_tocSerial;
-        const int type = section->type();
-        const PagrexGroup *owner = group ? group : section->group();
-        if (owner && (type == PagrexSection::GroupHeader || type == PagrexSection::GroupFooter))
-            entry.level = owner->level() + 1;
-        entry.pageNumber = m_pageNumber;
-        entry.globalPageNumber = m_globalPageNumber;
-        entry.sectionType = type;
-        entry.reportNumber = m_reportNumber;
-        entry.section = section;
-        if (!section->descriptor().isEmpty()) {
-            entry.text = section->descriptor();
-            m_evaluator->evaluate(entry.text);
-        }
-        m_tocEntries.append(entry);
-    }
-    ++m_tocSerial;
-}
-
-// Groups.
-
-void PagrexDirector::resetGroups()
-{
-    m_openGroups.clear();
-    m_pendingGroups.clear();
-    if (!m_currentDetail)
-        return;
-    const QList<PagrexGroup *> &groups = m_currentDetail->groups();
-    for (PagrexGroup *group : groups) {
-        if (group->header())
-            group->header()->setPrintedMark(false);
-        if (group->footer())
-            group->footer()->setPrintedMark(false);
-        group->setOpened(false);
-        group->reset();
-    }
-    // The outermost group is printed first, so it goes last.
-    for (int i = groups.size() - 1; i >= 0; --i)
-        m_pendingGroups.append(groups.at(i));
-}
-
-void PagrexDirector::evaluateGroups(PagrexSection *detail)
-{
-    bool cascade = false;
-    for (PagrexGroup *group : detail->groups()) {
-        if (!m_evaluator->evaluateGroup(group)) {
-            stop(tr("Invalid group column or expression: %1\nGroup ID: %2\nValue: %3")
-                     .arg(group->groupExp(), group->id(), group->currentValue()));
-            continue;
-        }
-        // A change of an outer group is a change of every group inside it.
-        if (group->changed())
-            cascade = true;
-        else if (cascade)
-            group->setChanged(true);
-    }
-}
-
-bool PagrexDirector::printGroupFooters(bool all)
-{
-    while (!m_openGroups.isEmpty()) {
-        PagrexGroup *group = m_openGroups.constLast();
-        if (!group->changed() && !all)
-            return true;
-        // The source already stands on the next instance's first row; the
-        // footer counts as the group's last row.
-        const int savedCounter = m_rowCounter;
-        if (!all)
-            --m_rowCounter;
-        const bool ok = renderSection(group->footer(), group);
-        if (ok) {
-            m_openGroups.removeLast();
-            m_pendingGroups.append(group);
-            resetGroupVariables(group);
-        }
-        m_rowCounter = savedCounter;
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool PagrexDirector::printGroupHeaders()
-{
-    bool brokePage = false;
-    while (!m_pendingGroups.isEmpty()) {
-        PagrexGroup *group = m_pendingGroups.constLast();
-        if (!group->changed())
-            break;
-        refreshGroupDataSources(group);
-        if (groupNeedsPageBreak(group, brokePage)) {
-            pageBreak(true, true);
-            brokePage = true;
-        }
-        // The header sees the totals without the row that opens its group.
-        holdVariables(true, kGroupHeaderHold);
-        const bool ok = renderSection(group->header(), group);
-        holdVariables(false, kGroupHeaderHold);
-        if (!ok)
-            return false;
-        m_pendingGroups.removeLast();
-        m_openGroups.append(group);
-        group->setOpened(true);
-    }
-    return true;
-}
-
-void PagrexDirector::refreshGroupDataSources(PagrexGroup *group)
-{
-    for (PagrexDataSource *source : m_definition->dataSources()) {
-        if (source->openRole() != PagrexDataSource::OpenWithGroup || source->parentId() != group->id())
-            continue;
-        source->evaluateSpec(m_evaluator);
-        if (!source->update())
-            return;
-        source->first();
-    }
-}
-
-bool PagrexDirector::groupNeedsPageBreak(PagrexGroup *group, bool brokePage)
-{
-    const bool openedBefore = group->opened();
-    if (group->startsOnNewPage()) {
-        if (openedBefore && !brokePage)
-            return true;
-        // The first instance leaves a report header alone on its page.
-        if (!openedBefore && m_definition->reportHeader())
-            return true;
-    }
-    return openedBefore && !brokePage && !group->pageBreakExp().isEmpty()
-        && m_evaluator->evaluateCondition(group->pageBreakExp());
-}
-
-// Names are split at every comma and compared as they stand, blanks included.
-void PagrexDirector::resetGroupVariables(PagrexGroup *group)
-{
-    if (group->header())
-        group->header()->setPrintedMark(false);
-    const PagrexDef::VariableTable &variables = m_definition->variables();
-    const QStringList names = group->resetVariables().split(QLatin1Char(','));
-    for (const QString &name : names) {
-        if (PagrexVariable *variable = variables.value(name))
-            variable->reset();
-    }
-}
-
 // Variables.
 
 void PagrexDirector::updateVariables()
 {
-    if (!m_definition)
-        return;
-    const bool alert = m_definition->options().varErrorAlert();
-    for (PagrexVariable *variable : m_definition->variables()) {
-        if (!m_evaluator->evaluateVariable(variable) && alert)
-            stop(tr("Variable error in %1").arg(variable->id()));
-    }
+    m_variables.update();
 }
 
 void PagrexDirector::updateDetailItems()
@@ -903,256 +674,4 @@ void PagrexDirector::updateDetailItems()
         return;
     for (PagrexItem *item : m_currentDetail->reportItems())
         item->updateDynamicProperties(output(), m_evaluator);
-}
-
-// Holds do not nest: only the context that holds releases.
-void PagrexDirector::holdVariables(bool hold, int context)
-{
-    const bool acts = m_variableHoldContext >= 0 ? !hold && context == m_variableHoldContext : hold;
-    if (!acts)
-        return;
-    for (PagrexVariable *variable : m_definition->variables()) {
-        if (m_currentSource && variable->dataSource() == m_currentSource)
-            variable->hold(hold ? PagrexVariable::TakeOut : PagrexVariable::PutBack);
-    }
-    m_variableHoldContext = hold ? context : -1;
-}
-
-void PagrexDirector::resetAllVariables()
-{
-    for (PagrexVariable *variable : m_definition->variables())
-        variable->reset();
-}
-
-void PagrexDirector::resetVariablesOf(PagrexDataSource *source)
-{
-    for (PagrexVariable *variable : m_definition->variables()) {
-        if (source && variable->dataSource() == source)
-            variable->reset();
-    }
-}
-
-// Labels: one label per row of the first detail's source, sheet by sheet.
-
-bool PagrexDirector::renderLabels()
-{
-    PagrexSection *detail = m_definition->details().value(0);
-    PagrexDataSource *source = detail && !detail->dataSourceId().isEmpty()
-        ? m_definition->dataSource(detail->dataSourceId()) : nullptr;
-    if (!source)
-        return false;
-    const PagrexReportOptions &options = m_definition->options();
-    // The options default to 0 labels a row or column, which would place
-    // nothing and never advance the data.
-    const int columns = qMax(1, options.labelColumnCount());
-    const int rows = qMax(1, options.labelRowCount());
-    const bool vertical = options.labelDirection() == PagrexReportOptions::Vertical;
-    const double stepX = options.labelSize().width() + options.labelHGap();
-    const double stepY = options.labelSize().height() + options.labelVGap();
-    const int outer = vertical ? columns : rows;
-    const int inner = vertical ? rows : columns;
-    beginPage();
-    while (!isFinished()) {
-        for (int i = 0; i < outer && !isFinished(); ++i) {
-            for (int j = 0; j < inner && !isFinished(); ++j) {
-                const int column = vertical ? i : j;
-                const int row = vertical ? j : i;
-                setPaintPosition(QPointF(options.leftMargin() + column * stepX,
-                                         options.topMargin() + row * stepY));
-                renderSection(detail, nullptr);
-                if (!source->next()) {
-                    // The last sheet ends here, without a page footer.
-                    setFinished(true);
-                    return true;
-                }
-            }
-        }
-        if (!isFinished())
-            pageBreak(false, false);
-    }
-    return true;
-}
-
-// Text documents: the report's text laid out by a text document, page by
-// page between the page header and footer.
-
-bool PagrexDirector::renderTextDocument()
-{
-    const QList<PagrexSection *> &details = m_definition->details();
-    if (details.isEmpty())
-        return false;
-    const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
-    const double headerHeight = m_definition->pageHeader() ? m_definition->pageHeader()->height() : 0;
-    const double footerHeight = pageFooterHeight();
-    PagrexOutput *out = output();
-    QPainter *painter = out->painter();
-    if (!painter) {
-        m_definition->error().setError(tr("The current report does not support this output type."));
-        return false;
-    }
-    TextDocumentState state;
-    state.width = contentWidth();
-    const double contentHeight =
-        options.pageHeight() - options.bottomMargin() - footerHeight - (options.topMargin() + headerHeight);
-    if (m_definition->reportHeader())
-        appendSectionHtml(m_definition->reportHeader(), state, nullptr);
-    if (m_definition->reportFooter())
-        appendSectionHtml(m_definition->reportFooter(), state, nullptr);
-    for (int i = 0; i < details.size() && !isFinished(); ++i) {
-        setCurrentDetailIndex(i);
-        PagrexDataSource *source = m_currentSource;
-        if (source)
-            emit dataRowCount(rowCountForProgress(source));
-        emit sectionProgress(m_currentDetail->id());
-        letEventsRun();
-        if (!source) {
-            appendSectionHtml(m_currentDetail, state, nullptr);
-            continue;
-        }
-        if (!m_relations || !m_relations->first(source))
-            continue;
-        do {
-            appendSectionHtml(m_currentDetail, state, source);
-            if (m_rowCounter > kRecordGuard) {
-                stop(tr("Too much processed data records. Endless loop is probably happening."));
-                break;
-            }
-        } while (m_relations->next(source));
-    }
-    // A child of the director while the pages are drawn.
-    std::unique_ptr<QTextDocument> document(new BoundedTextDocument(this));
-    document->setHtml(state.html);
-    const PagrexUnitConverter &converter = out->unitConverter();
-    const QSizeF pageSize = converter.mmToPixelSize(QSizeF(state.width, contentHeight));
-    document->documentLayout()->setPaintDevice(painter->device());
-    document->setPageSize(pageSize);
-    m_pageCount = document->pageCount();
-    QPointF origin = converter.mmToPixelPoint(
-        QPointF(options.leftMargin() + state.offset, options.topMargin() + headerHeight));
-    QRectF clip(QPointF(0, 0), pageSize);
-    for (int page = 1; page <= m_pageCount; ++page) {
-        emit pageProgress(page);
-        letEventsRun();
-        beginPage();
-        painter->save();
-        painter->translate(origin);
-        document->drawContents(painter, clip);
-        painter->restore();
-        endPage();
-        clip.translate(0, pageSize.height());
-        origin.ry() -= pageSize.height();
-    }
-    return true;
-}
-
-void PagrexDirector::appendSectionHtml(PagrexSection *section, TextDocumentState &state, PagrexDataSource *source)
-{
-    if (source) {
-        emitRowProgress(source);
-        ++m_rowCounter;
-    }
-    m_evaluator->setCurrentSection(section);
-    if (!section->printWhen().isEmpty() && !m_evaluator->evaluateCondition(section->printWhen()))
-        return;
-    for (PagrexItem *item : section->reportItems()) {
-        const PagrexItemData *data = item->itemData();
-        if (!data->printWhen.isEmpty() && !m_evaluator->evaluateCondition(data->printWhen))
-            continue;
-        if (data->itemType == PagrexTextItemType) {
-            appendTextItemHtml(item, state);
-        } else if (data->itemType == PagrexImageItemType) {
-            auto *image = dynamic_cast<PagrexImageItemInterface *>(item);
-            if (!image)
-                continue;
-            if (item->hasDynamicContent())
-                m_evaluator->evaluateImageItem(item);
-            state.html += QString::fromLatin1(image->toHtml());
-        }
-    }
-}
-
-void PagrexDirector::appendTextItemHtml(PagrexItem *item, TextDocumentState &state)
-{
-    auto *text = dynamic_cast<PagrexTextItemInterface *>(item);
-    if (!text)
-        return;
-    const PagrexItemData *data = item->itemData();
-    if (!state.placed && !text->keepsPosAndSize()) {
-        state.offset = data->pos.x();
-        state.width = data->size.width();
-        state.placed = true;
-    }
-    QString html;
-    m_evaluator->evaluateTextItem(item, &html);
-    // Thick table borders are drawn thin on the screen.
-    if (output()->outputType() == PagrexOutput::PreviewOutput) {
-        static const QRegularExpression kThickBorder(QStringLiteral("BORDER=\"[2-9]\""));
-        html.replace(kThickBorder, QStringLiteral("BORDER=\"0.6\""));
-    }
-    if (html.isEmpty())
-        html = text->sourceText();
-    if (text->isPlainText())
-        html = PagrexTextItemInterface::plainTextToHtml(html);
-    state.html += html + QLatin1Char('\n');
-}
-
-// Table of contents.
-
-void PagrexDirector::writeTableOfContents()
-{
-    const PagrexReportOptions &options = m_definition->options();
-    if (!options.tocGen())
-        return;
-    // Only a plain name inside the temporary folder: a template must not
-    // reach other files through "../" or an absolute path.
-    const QString name = QFileInfo(options.tocFile()).fileName();
-    if (name.isEmpty())
-        return;
-    QFile file(QDir(QDir::tempPath()).filePath(name));
-    if (file.exists() && options.tocReset())
-        file.remove();
-    const bool fresh = !file.exists();
-    if (!file.open(QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream stream(&file);
-    if (QTextCodec *codec = QTextCodec::codecForName(options.encoding().toLatin1()))
-        stream.setCodec(codec);
-    // Written in text mode at the sites, so lines end in CR LF.
-    const QLatin1String lineEnd("\r\n");
-    if (fresh)
-        stream << "index\tgroupLevel\tdescription\tpageNumber\tglobalPageNumber" << lineEnd;
-    const QList<int> types = options.tocSectionTypes();
-    for (const PagrexTocEntry &entry : qAsConst(m_tocEntries)) {
-        if (!types.contains(entry.sectionType))
-            continue;
-        stream << entry.serial << '\t' << entry.level + 1 << '\t' << entry.text << '\t'
-               << entry.pageNumber << '\t' << entry.globalPageNumber << lineEnd;
-    }
-}
-
-// Progress.
-
-void PagrexDirector::letEventsRun()
-{
-    if (m_processEvents)
-        QCoreApplication::processEvents();
-}
-
-void PagrexDirector::emitRowProgress(PagrexDataSource *source)
-{
-    const int progress = rowProgress(source);
-    emit dataRowProgress(source->id(), progress);
-    emit dataRowProgress(progress);
-}
-
-// A double pass reports its two passes as one range.
-int PagrexDirector::rowProgress(PagrexDataSource *source) const
-{
-    return m_passMode == SecondPass ? source->rowCount() + m_rowCounter : m_rowCounter;
-}
-
-int PagrexDirector::rowCountForProgress(PagrexDataSource *source) const
-{
-    return m_passMode == SinglePass ? source->rowCount() : 2 * source->rowCount();
 }

@@ -1,25 +1,25 @@
 #pragma once
 
 #include "report/engine/pagrexdirectorinterface.h"
-#include "report/engine/pagrextocentry.h"
+#include "report/engine/pagrexgroupprinter.h"
+#include "report/engine/pagrexpagespace.h"
+#include "report/engine/pagrexrunvariables.h"
+#include "report/engine/pagrextableofcontents.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointF>
 #include <QString>
-#include <QVector>
 
 #include <bitset>
 
-class QTextStream;
 class Pagrex;
 class PagrexDataSource;
 class PagrexDef;
 class PagrexEvaluator;
 class PagrexGroup;
-class PagrexItem;
 class PagrexOutput;
 class PagrexRelationNode;
+class PagrexRunProgress;
 class PagrexSection;
 
 // Renders one loaded definition onto the report object's current output:
@@ -30,6 +30,9 @@ class PagrexSection;
 class PagrexDirector : public QObject, public PagrexDirectorInterface
 {
     Q_OBJECT
+    // The two other report types walk the rows and pages themselves.
+    friend class PagrexLabelRenderer;
+    friend class PagrexTextDocumentRenderer;
 
 public:
     enum StateFlag {
@@ -53,10 +56,11 @@ public:
     PagrexDef *reportDef() const { return m_definition; }
     Pagrex *report() const { return m_report; }
     PagrexEvaluator *evaluator() const { return m_evaluator; }
+    // Its signals tell how the run goes.
+    PagrexRunProgress *progress() const { return m_progress; }
     // The report object's current output.
     PagrexOutput *output() const;
 
-    void setProcessEvents(bool on) { m_processEvents = on; }
     void setForcedCopies(int copies) { m_forcedCopies = copies; }
     void setCurrentCopy(int copy) { m_currentCopy = copy; }
     void setReportCount(int count) { m_reportCount = count; }
@@ -75,6 +79,7 @@ public:
     int forcedCopies() const override { return m_forcedCopies; }
     int currentCopy() const override { return m_currentCopy; }
     int rowCounter() const override { return m_rowCounter; }
+    void setRowCounter(int rows) { m_rowCounter = rows; }
     PagrexDataSource *currentDataSource() const override { return m_currentSource; }
     PagrexSection *currentDetail() const override { return m_currentDetail; }
     bool isFinished() const override { return m_flags[Finished]; }
@@ -96,14 +101,10 @@ public:
     // Records the message as the run's error and ends the run.
     void stop(const QString &message);
 
-    QPointF paintPosition() const { return QPointF(m_positionX, m_positionY); }
-    void setPaintPosition(const QPointF &mm);
-    void advance(double dy) { m_positionY += dy; }
-    // Height left above the page footer below y (mm); a negative y is the paint position.
-    double spaceLeft(double y = -1) const;
-    // -1 on an endless output.
-    double pageFooterTop() const;
-    double contentWidth(PagrexSection *section = nullptr) const;
+    PagrexPageSpace &page() { return m_page; }
+    const PagrexPageSpace &page() const { return m_page; }
+    PagrexRunVariables &variables() { return m_variables; }
+    PagrexTableOfContents &toc() { return m_toc; }
 
     void pageBreak(bool stepBack, bool reprintHeaders);
     bool renderSection(PagrexSection *section, PagrexGroup *group);
@@ -112,26 +113,12 @@ public:
     // forgets the value it last loaded, so that its next row loads afresh.
     // A stored picture has no value to reload from and stays.
     void clearImageCaches();
-    void holdVariables(bool hold, int context);
 
     PagrexSection *lastSection() const { return m_lastSection; }
     void setLastSection(PagrexSection *section) { m_lastSection = section; }
-    int tocSerial() const { return m_tocSerial; }
-    const QList<PagrexTocEntry> &tocEntries() const { return m_tocEntries; }
-    // Collects the entry when a table of contents is kept, and counts the section.
-    void addTocEntry(PagrexSection *section, PagrexGroup *group);
 
 public slots:
     void cancel();
-
-signals:
-    void dataSourceOpen(const QString &dsID);
-    void dataSourceOpened(const QString &dsID, int totalRows);
-    void dataRowProgress(const QString &dsID, int row);
-    void dataRowProgress(int row);
-    void dataRowCount(int numRows);
-    void sectionProgress(const QString &sectionID);
-    void pageProgress(int page);
 
 private:
     // The run and its passes.
@@ -155,50 +142,17 @@ private:
     // Pages.
     void beginPage();
     void endPage();
-    void reprintGroupHeaders();
 
-    // Groups and variables.
-    void resetGroups();
-    void evaluateGroups(PagrexSection *detail);
-    bool printGroupFooters(bool all);
-    bool printGroupHeaders();
-    void refreshGroupDataSources(PagrexGroup *group);
-    bool groupNeedsPageBreak(PagrexGroup *group, bool brokePage);
-    void resetGroupVariables(PagrexGroup *group);
-    void resetAllVariables();
-    void resetVariablesOf(PagrexDataSource *source);
-
-    // Labels and text documents.
-    bool renderLabels();
-    // What the text-document path builds: the HTML, and where the first
-    // text item that does not keep its own place puts the document.
-    struct TextDocumentState {
-        QString html;
-        double offset = 0;
-        double width = 0;
-        bool placed = false;
-    };
-    bool renderTextDocument();
-    void appendSectionHtml(PagrexSection *section, TextDocumentState &state, PagrexDataSource *source);
-    void appendTextItemHtml(PagrexItem *item, TextDocumentState &state);
-
-    void writeTableOfContents();
-    void letEventsRun();
-    void emitRowProgress(PagrexDataSource *source);
-    int rowProgress(PagrexDataSource *source) const;
-    int rowCountForProgress(PagrexDataSource *source) const;
     static bool hasRows(PagrexDataSource *source);
-    double pageFooterHeight() const;
-    bool isEndless() const;
 
     Pagrex *m_report;
     PagrexDef *m_definition = nullptr;
     PagrexEvaluator *m_evaluator;
+    PagrexRunProgress *m_progress;
     int m_processState = NothingYet;
     bool m_pageSkipped = false;
     int m_passMode = SinglePass;
-    double m_positionX = 0;
-    double m_positionY = 0;
+    PagrexPageSpace m_page;
     int m_pageNumber = 0;
     int m_globalPageNumber = 0;
     int m_pageCount = 0;
@@ -210,16 +164,13 @@ private:
     int m_rowCounter = 0;
     PagrexSection *m_lastSection = nullptr;
     bool m_pageBreakGuard = false;
-    int m_variableHoldContext = -1;
+    PagrexRunVariables m_variables;
     PagrexDataSource *m_subDataSource = nullptr;
     PagrexRelationNode *m_relations = nullptr;
-    int m_tocSerial = 0;
-    bool m_processEvents = false;
+    PagrexTableOfContents m_toc;
     bool m_pageOutputStarted = false;
     std::bitset<StateFlagCount> m_flags;
-    QVector<PagrexGroup *> m_openGroups;
-    QVector<PagrexGroup *> m_pendingGroups;
-    QList<PagrexTocEntry> m_tocEntries;
+    PagrexGroupPrinter m_groups;
     // Looked up once per detail: the evaluator asks for them on every token.
     PagrexSection *m_currentDetail = nullptr;
     PagrexDataSource *m_currentSource = nullptr;

@@ -1,10 +1,12 @@
 #include "report/engine/pagrexevaluator.h"
 
 #include "report/engine/pagrexbarcodeiteminterface.h"
+#include "report/engine/pagrexdatareference.h"
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirectorinterface.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexfielditeminterface.h"
 #include "report/engine/pagrexgraphiteminterface.h"
 #include "report/engine/pagrexgroup.h"
@@ -12,7 +14,9 @@
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexscriptquoting.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsourceappearance.h"
 #include "report/engine/pagrextextiteminterface.h"
 #include "report/engine/pagrexutils.h"
 #include "report/engine/pagrexvariable.h"
@@ -31,67 +35,12 @@ const QString kScanEnd = QStringLiteral("$ENDSCAN{");
 const QString kNamedScript = QStringLiteral("$S{");
 const QString kMultiLine = QStringLiteral("MLTXT(");
 const QString kConstReference = QStringLiteral("%CONST");
-const QString kSingleQuoteMark = QStringLiteral("{SINGLE_QUOTE_MARK}");
-const QString kDoubleQuoteMark = QStringLiteral("{DOUBLE_QUOTE_MARK}");
 const QString kNotAvailable = QStringLiteral("N/A");
 const QString kUnknownVariable = QStringLiteral("#VAR#");
 const QString kGroupLookupFailed = QStringLiteral("NULL");
 constexpr int kMaxScanBlocks = 100;
-constexpr int kNoRowSelected = -2;
 // The source looks such a column up by its name.
 constexpr int kColumnByName = -2;
-
-const char *const kDataSourceFunctions[] = {
-    "rowCount", "isAvailable", "isValid", "isEmpty", "isNotEmpty", "update", nullptr};
-const char *const kTextFunctions[] = {"MID", "LEFT", "RIGHT", "USERFUNC", nullptr};
-const int kTextFunctionArgumentCounts[] = {2, 1, 1, 1};
-
-// Names offered by the designer; "pagenum", "reportnum" and "language" are
-// aliases and stay out of the list.
-const char *const kSystemVariables[] = {
-    "pageno", "gpageno", "pagecount", "reportno", "reportcount", "forcecopies",
-    "currentcopy", "currentrow", "date", "time", "datetime", "coreappname",
-    "coreappversion", "coreorgname", "coreorgdomain", "appname", "applongname",
-    "appinfo", "appversion", "qtversion", "os", "lang", nullptr};
-
-QString tokenOpener(int kind)
-{
-    switch (kind) {
-    case PagrexEvaluator::DataSourceToken: return QStringLiteral("$D{");
-    case PagrexEvaluator::ParameterToken: return QStringLiteral("$P{");
-    case PagrexEvaluator::VariableToken: return QStringLiteral("$V{");
-    case PagrexEvaluator::FieldToken: return QStringLiteral("$F{");
-    default: return QString();
-    }
-}
-
-bool startsWithNameOf(const QString &text, const char *const *table)
-{
-    for (; *table; ++table) {
-        if (text.startsWith(QLatin1String(*table), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-// Line ends become the two characters backslash and n, the form a script
-// string literal reads back as a line feed.
-void joinLines(QString &text)
-{
-    const QString escapedNewLine = QStringLiteral("\\n");
-    text.replace(QLatin1String("\r\n"), escapedNewLine);
-    text.replace(QLatin1String("\n\r"), escapedNewLine);
-    text.replace(QLatin1Char('\n'), escapedNewLine);
-}
-
-// The text between an opener at from and the next "}"; null when unclosed.
-QString enclosedName(const QString &text, int from, int openerLength)
-{
-    const int close = text.indexOf(QLatin1Char('}'), from + openerLength);
-    if (close < 0)
-        return QString();
-    return text.mid(from + openerLength, close - from - openerLength);
-}
 
 } // namespace
 
@@ -121,7 +70,7 @@ bool PagrexEvaluator::replaceTokens(QString &text, int kind)
 
 bool PagrexEvaluator::replaceTokensOf(QString &text, int kind, bool escapeForScript)
 {
-    const QString opener = tokenOpener(kind);
+    const QString opener = PagrexExpressionNames::tokenOpener(kind);
     if (opener.isEmpty())
         return false;
     const int count = text.count(opener);
@@ -146,9 +95,9 @@ bool PagrexEvaluator::replaceTokensOf(QString &text, int kind, bool escapeForScr
             replacement = value.toString();
             // Escaped before the lines are joined, so the joining backslash stays a line feed.
             if (escapeForScript)
-                escapeScriptValue(replacement);
+                PagrexScriptQuoting::escapeScriptValue(replacement);
             if (multiLine)
-                joinLines(replacement);
+                PagrexScriptQuoting::joinLines(replacement);
         }
         text.replace(start, close + 1 - start, replacement);
     }
@@ -232,7 +181,7 @@ QString PagrexEvaluator::scriptCode(const QString &code)
     const int at = code.indexOf(kNamedScript);
     if (at < 0)
         return code;
-    const QString name = enclosedName(code, at, kNamedScript.size());
+    const QString name = PagrexExpressionNames::enclosedName(code, at, kNamedScript.size());
     QString script = m_reportDef && !name.isNull() ? m_reportDef->script(name) : QString();
     if (!script.isEmpty()) {
         for (int kind : {DataSourceToken, ParameterToken, VariableToken, FieldToken})
@@ -421,7 +370,7 @@ bool PagrexEvaluator::evaluateGroup(PagrexGroup *group)
     for (int i = 0; i < kDateOpeners.size(); ++i) {
         if (expression.startsWith(kDateOpeners.at(i))) {
             datePart = i;
-            reference = enclosedName(expression, 0, kDateOpeners.at(i).size());
+            reference = PagrexExpressionNames::enclosedName(expression, 0, kDateOpeners.at(i).size());
             break;
         }
     }
@@ -487,8 +436,8 @@ bool PagrexEvaluator::dataSourceValue(const QString &reference, QVariant &out)
         out = QStringLiteral("0");
         return true;
     }
-    ParsedReference uncached;
-    ParsedReference &parsed = parsedReference(reference, uncached);
+    PagrexDataReference uncached;
+    PagrexDataReference &parsed = parsedReference(reference, uncached);
     if (!parsed.valid)
         return false;
     m_lastRole = parsed.role;
@@ -504,47 +453,31 @@ bool PagrexEvaluator::dataSourceValue(const QString &reference, QVariant &out)
         return true;
     if (parsed.row >= -1)
         source->seek(parsed.row);
-    if (kind == SourceFunctionReference)
+    if (kind == PagrexDataReference::SourceFunctionReference)
         return applySourceFunction(source, function, out);
     const bool found = columnValue(source, parsed, out);
-    if (found && kind == TextFunctionReference)
+    if (found && kind == PagrexDataReference::TextFunctionReference)
         out = applyTextFunction(source, function, out);
     // Only a plain column lookup tells callers which source the value came from.
-    m_lastDataSource = found && kind == ColumnReference ? source : nullptr;
+    m_lastDataSource = found && kind == PagrexDataReference::ColumnReference ? source : nullptr;
     return found;
 }
 
 // Rows read the same references again and again; one that starts with a
 // parameter token can name another column each time and is split anew.
-PagrexEvaluator::ParsedReference &PagrexEvaluator::parsedReference(const QString &reference,
-                                                                   ParsedReference &uncached)
+PagrexDataReference &PagrexEvaluator::parsedReference(const QString &reference,
+                                                      PagrexDataReference &uncached)
 {
-    if (reference.startsWith(tokenOpener(ParameterToken))) {
+    if (reference.startsWith(PagrexExpressionNames::tokenOpener(ParameterToken))) {
         QString resolved = reference;
         replaceTokens(resolved, ParameterToken);
-        uncached = parseReference(resolved);
+        uncached = PagrexDataReference::parse(resolved);
         return uncached;
     }
     auto it = m_references.find(reference);
     if (it == m_references.end())
-        it = m_references.insert(reference, parseReference(reference));
+        it = m_references.insert(reference, PagrexDataReference::parse(reference));
     return it.value();
-}
-
-PagrexEvaluator::ParsedReference PagrexEvaluator::parseReference(const QString &reference)
-{
-    ParsedReference parsed;
-    parsed.valid = parseDataSourceReference(reference, parsed.sourceId, parsed.column, parsed.function, parsed.kind);
-    if (!parsed.valid)
-        return parsed;
-    parsed.role = roleFromColumnSuffix(parsed.column);
-    parsed.row = kNoRowSelected;
-    const int comma = parsed.column.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        parsed.row = parsed.column.mid(comma + 1).trimmed().toInt();
-        parsed.column = parsed.column.left(comma);
-    }
-    return parsed;
 }
 
 PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
@@ -556,7 +489,7 @@ PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
 
 // A source's columns stand while it is open, so the index is looked up once
 // for each source the reference reads from.
-bool PagrexEvaluator::columnValue(PagrexDataSource *source, ParsedReference &reference, QVariant &out)
+bool PagrexEvaluator::columnValue(PagrexDataSource *source, PagrexDataReference &reference, QVariant &out)
 {
     if (reference.indexedSource != source || reference.index < 0) {
         reference.index = source->indexOfColumn(reference.column);
@@ -615,88 +548,6 @@ bool PagrexEvaluator::applySourceFunction(PagrexDataSource *source, const QStrin
             source->first();
     }
     return true;
-}
-
-bool PagrexEvaluator::parseDataSourceReference(const QString &reference, QString &sourceId,
-                                               QString &column, QString &function, int &kind)
-{
-    sourceId.clear();
-    column.clear();
-    function.clear();
-    kind = ColumnReference;
-    const QStringList parts = reference.split(QLatin1Char('.'));
-    const QChar open(QLatin1Char('('));
-    switch (parts.size()) {
-    case 1:
-        if (!parts.at(0).contains(open)) {
-            column = parts.at(0);
-            return true;
-        }
-        if (!startsWithNameOf(parts.at(0), kDataSourceFunctions))
-            return false;
-        function = parts.at(0);
-        kind = SourceFunctionReference;
-        return true;
-    case 2:
-        if (!parts.at(1).contains(open)) {
-            sourceId = parts.at(0);
-            column = parts.at(1);
-            return true;
-        }
-        if (startsWithNameOf(parts.at(1), kTextFunctions)) {
-            column = parts.at(0);
-            function = parts.at(1);
-            kind = TextFunctionReference;
-            return true;
-        }
-        if (startsWithNameOf(parts.at(1), kDataSourceFunctions)) {
-            sourceId = parts.at(0);
-            function = parts.at(1);
-            kind = SourceFunctionReference;
-            return true;
-        }
-        return false;
-    case 3:
-        sourceId = parts.at(0);
-        column = parts.at(1);
-        function = parts.at(2);
-        kind = TextFunctionReference;
-        return true;
-    default:
-        return false;
-    }
-}
-
-int PagrexEvaluator::roleFromColumnSuffix(QString &column)
-{
-    const QString opener = tokenOpener(DataSourceToken);
-    const int token = column.indexOf(opener);
-    if (token >= 0) {
-        const QString inner = enclosedName(column, token, opener.size());
-        column = inner.isNull() ? column.mid(token + opener.size()) : inner;
-    }
-    const auto stripSuffix = [&column](const char *suffix, int role, int &out) {
-        if (!column.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
-            return false;
-        column.chop(int(qstrlen(suffix)));
-        out = role;
-        return true;
-    };
-    int role = -1;
-    if (stripSuffix(":e", 2, role) || stripSuffix(":u", 256, role))
-        return role;
-    const int braceOpen = column.indexOf(QLatin1Char('{'));
-    const int braceClose = column.indexOf(QLatin1Char('}'));
-    if (braceOpen >= 0 && braceClose > braceOpen && column.contains(QLatin1String(":u"), Qt::CaseInsensitive)) {
-        role = column.mid(braceOpen + 1, braceClose - braceOpen - 1).toInt();
-        column = column.left(column.indexOf(QLatin1Char(':')));
-        return role;
-    }
-    if (stripSuffix(":d", 0, role) || stripSuffix(":c", 1, role) || stripSuffix(":h", -2, role)
-        || stripSuffix(":hd", -5, role) || stripSuffix(":hc", -3, role)
-        || stripSuffix(":hu", -4, role) || stripSuffix(":ht", -6, role))
-        return role;
-    return -1;
 }
 
 // Parameters, variables, system variables, field items.
@@ -872,9 +723,9 @@ bool PagrexEvaluator::evaluateFieldItem(PagrexItem *item)
 bool PagrexEvaluator::templateText(const QString &text, QString &out)
 {
     out = text;
-    protectQuotes(out);
+    PagrexScriptQuoting::protectQuotes(out);
     const bool ok = evaluate(out);
-    restoreQuotes(out);
+    PagrexScriptQuoting::restoreQuotes(out);
     return ok;
 }
 
@@ -1030,8 +881,9 @@ bool PagrexEvaluator::parameterFieldValue(PagrexItem *item, QVariant &out)
         return false;
     if (out.type() == QVariant::String) {
         QString text = out.toString();
-        if (text.contains(tokenOpener(DataSourceToken)) || text.contains(tokenOpener(ParameterToken))
-            || text.contains(tokenOpener(VariableToken))) {
+        if (text.contains(PagrexExpressionNames::tokenOpener(DataSourceToken))
+            || text.contains(PagrexExpressionNames::tokenOpener(ParameterToken))
+            || text.contains(PagrexExpressionNames::tokenOpener(VariableToken))) {
             for (int kind : {DataSourceToken, ParameterToken, VariableToken})
                 replaceTokens(text, kind);
             out = text;
@@ -1073,7 +925,7 @@ bool PagrexEvaluator::fieldValue(const QString &reference, QVariant &out, Pagrex
             field->lookupRole = m_lastRole;
         }
     }
-    if (found && field && field->lookupSource && field->lookupSource->useFormatRoles())
+    if (found && field && field->lookupSource && field->lookupSource->appearance().useFormatRoles)
         applyFormatRoles(item);
     return found;
 }
@@ -1084,82 +936,10 @@ void PagrexEvaluator::applyFormatRoles(PagrexItem *item)
     if (!field || !field->lookupSource || field->lookupColumn < 0)
         return;
     field->restoreDesignedStyle();
-    for (int role : field->lookupSource->formatRoles()) {
+    for (int role : field->lookupSource->appearance().formatRoles) {
         bool found = false;
         const QVariant cell = field->lookupSource->value(field->lookupColumn, &found, role);
         if (cell.isValid())
             field->applyFormatRole(role, cell);
     }
-}
-
-// Quote helpers.
-
-void PagrexEvaluator::protectQuotes(QString &text)
-{
-    text.replace(QLatin1Char('\''), kSingleQuoteMark);
-    text.replace(QLatin1Char('"'), kDoubleQuoteMark);
-}
-
-void PagrexEvaluator::restoreQuotes(QString &text)
-{
-    text.replace(kSingleQuoteMark, QStringLiteral("'"));
-    text.replace(kDoubleQuoteMark, QStringLiteral("\""));
-}
-
-void PagrexEvaluator::escapeQuotes(QString &text)
-{
-    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    text.replace(QLatin1Char('\''), QLatin1String("\\'"));
-}
-
-// Line ends go as escapes too: a raw one would end the script's string
-// literal, and an escaped one reads back as the break the value holds.
-void PagrexEvaluator::escapeScriptValue(QString &text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escapeQuotes(text);
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-}
-
-// Name tables.
-
-QStringList PagrexEvaluator::stringListFromTable(const char *const *table)
-{
-    QStringList list;
-    for (; table && *table; ++table)
-        list << QString::fromLatin1(*table);
-    return list;
-}
-
-QStringList PagrexEvaluator::systemVariableNames()
-{
-    QStringList names = stringListFromTable(kSystemVariables);
-    names.sort();
-    return names;
-}
-
-QStringList PagrexEvaluator::dataSourceFunctionNames()
-{
-    return stringListFromTable(kDataSourceFunctions);
-}
-
-QStringList PagrexEvaluator::textFunctionNames()
-{
-    return stringListFromTable(kTextFunctions);
-}
-
-QList<int> PagrexEvaluator::textFunctionArgumentCounts()
-{
-    return QList<int>(std::begin(kTextFunctionArgumentCounts), std::end(kTextFunctionArgumentCounts));
-}
-
-QString PagrexEvaluator::wrapExpressionToken(const QString &name, int kind)
-{
-    if (name.startsWith(QLatin1Char('$')))
-        return name;
-    const QString opener = kind == SystemVariableToken ? tokenOpener(VariableToken) : tokenOpener(kind);
-    if (opener.isEmpty())
-        return name;
-    return opener + name + QLatin1Char('}');
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "report/engine/pagrexdatareference.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -31,8 +32,6 @@ public:
     // Token kinds; the numbers are the item resource kinds.
     enum TokenKind { DataSourceToken = 1, ParameterToken = 4, VariableToken = 8, FieldToken = 12 };
     enum SystemVariableKind { SystemVariableToken = 9 };
-    // How a data-source reference was classified.
-    enum ReferenceKind { ColumnReference = 0, SourceFunctionReference = 1, TextFunctionReference = 2 };
 
     PagrexEvaluator();
     virtual ~PagrexEvaluator();
@@ -75,27 +74,6 @@ public:
     QString fieldItemText(const QString &id);
     void applyFormatRoles(PagrexItem *item);
 
-    // Splits "source.column", "source.function()", "column.FUNC()",
-    // "source.column.FUNC()", "column" or "function()"; false for other shapes.
-    static bool parseDataSourceReference(const QString &reference, QString &sourceId,
-                                         QString &column, QString &function, int &kind);
-    // Strips a role suffix from the column and returns its role, -1 for none.
-    static int roleFromColumnSuffix(QString &column);
-    static void protectQuotes(QString &text);
-    static void restoreQuotes(QString &text);
-    static void escapeQuotes(QString &text);
-    // Makes a value safe inside a script string: backslashes, then quotes,
-    // then carriage returns and line feeds as \r and \n.
-    static void escapeScriptValue(QString &text);
-
-    // Name tables for the designer's expression builder.
-    static QStringList systemVariableNames();
-    static QStringList dataSourceFunctionNames();
-    static QStringList textFunctionNames();
-    static QList<int> textFunctionArgumentCounts();
-    static QStringList stringListFromTable(const char *const *table);
-    static QString wrapExpressionToken(const QString &name, int kind);
-
     PagrexDef *reportDef() const { return m_reportDef; }
     // A new definition brings sources of its own: what was resolved is forgotten.
     void setReportDef(PagrexDef *definition);
@@ -110,23 +88,9 @@ public:
     int lastRole() const { return m_lastRole; }
 
 private:
-    // A data-source reference split once: its parts, and the column index it
-    // found in the source it last read from.
-    struct ParsedReference {
-        bool valid = false;
-        QString sourceId;
-        QString column;
-        QString function;
-        int kind = ColumnReference;
-        int role = -1;
-        int row = -1;
-        PagrexDataSource *indexedSource = nullptr;
-        int index = -1;
-    };
-    static ParsedReference parseReference(const QString &reference);
     // The reference's parts, split on its first use in the run.
-    ParsedReference &parsedReference(const QString &reference, ParsedReference &uncached);
-    bool columnValue(PagrexDataSource *source, ParsedReference &reference, QVariant &out);
+    PagrexDataReference &parsedReference(const QString &reference, PagrexDataReference &uncached);
+    bool columnValue(PagrexDataSource *source, PagrexDataReference &reference, QVariant &out);
 
     // How an item kind reads its reference for one resource kind.
     enum ReadHow {
@@ -173,5 +137,5 @@ private:
     PagrexDataSource *m_lastDataSource = nullptr;
     int m_lastColumnIndex = -1;
     int m_lastRole = -1;
-    QHash<QString, ParsedReference> m_references;
+    QHash<QString, PagrexDataReference> m_references;
 };

@@ -6,6 +6,7 @@
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexvariable.h"
 
@@ -35,11 +36,11 @@ bool PagrexForwardReading::readsOnce(const PagrexDef &definition, const PagrexDa
     const PagrexReportOptions &options = definition.options();
     if (options.reportType() != PagrexReportOptions::Report || options.doublePass())
         return false;
-    if (source.openRole() != PagrexDataSource::OpenAtBegin || !source.parentId().isEmpty())
+    if (source.link().openRole != PagrexDataSource::OpenAtBegin || !source.link().parentId.isEmpty())
         return false;
     const QString id = source.id();
     for (const PagrexDataSource *other : definition.dataSources()) {
-        if (other->parentId() == id)
+        if (other->link().parentId == id)
             return false;
     }
     int readingDetails = 0;

@@ -5,6 +5,7 @@
 
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexunitconverter.h"
 
 #include <QCursor>
@@ -28,7 +29,7 @@ PagrexSection *sectionOf(const QGraphicsItem *item)
 void PagrexItem::setSnappedPos(const QPointF &scenePoint)
 {
     PagrexSection *section = sectionOf(this);
-    setPos(section ? section->snapToGrid(scenePoint) : scenePoint);
+    setPos(section ? section->snapGrid().snapToGrid(scenePoint) : scenePoint);
 }
 
 void PagrexItem::setSceneSize(const QSizeF &requested)
@@ -57,7 +58,7 @@ void PagrexItem::shiftByGridStep()
     PagrexSection *section = sectionOf(this);
     if (!section)
         return;
-    setPos(scenePos() + QPointF(section->gridX(), section->gridY()));
+    setPos(scenePos() + QPointF(section->snapGrid().gridX, section->snapGrid().gridY));
 }
 
 void PagrexItem::updateSceneGeometry()
@@ -191,10 +192,10 @@ void PagrexItem::resizeByHandle(const QPointF &position)
     const double y = position.y();
     const double w = m_data->sceneSize.width();
     const double h = m_data->sceneSize.height();
-    const double left = section->snapX(w - qMin(w, x));
-    const double top = section->snapY(h - qMin(h, y));
-    const double right = section->snapX(qMax(0.0, x));
-    const double bottom = section->snapY(qMax(0.0, y));
+    const double left = section->snapGrid().snapX(w - qMin(w, x));
+    const double top = section->snapGrid().snapY(h - qMin(h, y));
+    const double right = section->snapGrid().snapX(qMax(0.0, x));
+    const double bottom = section->snapGrid().snapY(qMax(0.0, y));
     QSizeF size;
     QPointF shift;
     switch (m_activeHandle) {
@@ -232,7 +233,7 @@ QVariant PagrexItem::itemChange(GraphicsItemChange change, const QVariant &value
     if (change == ItemPositionChange) {
         if (m_data->locked)
             return pos();
-        const QPointF snapped = section->snapToGrid(value.toPointF());
+        const QPointF snapped = section->snapGrid().snapToGrid(value.toPointF());
         afterSnap(snapped);
         notifySection();
         return snapped;

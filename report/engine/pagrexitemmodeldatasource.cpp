@@ -2,6 +2,9 @@
 
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourceappearance.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
@@ -22,7 +25,7 @@ constexpr int kHeaderEditOrCellUser = -2;
 PagrexItemModelDataSource::PagrexItemModelDataSource(QObject *parent)
     : PagrexDataSource(ModelType, parent)
 {
-    setFormatRoles({Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole, Qt::ForegroundRole});
+    appearance().formatRoles = {Qt::FontRole, Qt::TextAlignmentRole, Qt::BackgroundRole, Qt::ForegroundRole};
 }
 
 PagrexItemModelDataSource::~PagrexItemModelDataSource() = default;
@@ -31,8 +34,8 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
 {
     m_modelId = reader->attributeString(QStringLiteral("modelID"));
     if (reader->hasAttribute(QStringLiteral("parentID")))
-        setParentId(reader->attributeString(QStringLiteral("parentID")));
-    setUseFormatRoles(reader->attributeBool(QStringLiteral("useFormatRoles")));
+        link().parentId = reader->attributeString(QStringLiteral("parentID"));
+    appearance().useFormatRoles = reader->attributeBool(QStringLiteral("useFormatRoles"));
     PagrexDef *definition = reader->ownerDef();
     m_model = definition ? definition->itemModels().value(m_modelId) : nullptr;
     return true;
@@ -41,7 +44,7 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
 bool PagrexItemModelDataSource::writeXml(PagrexXMLWriter *writer)
 {
     writer->writeAttribute(QStringLiteral("modelID"), m_modelId);
-    if (useFormatRoles())
+    if (appearance().useFormatRoles)
         writer->writeAttribute(QStringLiteral("useFormatRoles"), QStringLiteral("true"));
     return true;
 }
@@ -56,14 +59,14 @@ bool PagrexItemModelDataSource::checkModel()
 
 void PagrexItemModelDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    m_requestText = spec();
+    m_requestText = origin().spec;
     if (evaluator)
         evaluator->replaceTokens(m_requestText, PagrexEvaluator::DataSourceToken);
 }
 
 void PagrexItemModelDataSource::requestRefill()
 {
-    emit updateRequestFKey(id(), foreignKeyValue());
+    emit updateRequestFKey(id(), link().foreignKeyValue);
     emit updateRequest(id(), m_requestText);
 }
 

@@ -3,6 +3,7 @@
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdirector.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourcelink.h"
 
 namespace {
 // Enough passes for any sensible nesting; what is still pending after them
@@ -29,8 +30,8 @@ bool PagrexRelationNode::build(const QMap<QString, PagrexDataSource *> &sources)
     for (PagrexDataSource *source : sources) {
         if (!source || !source->isEnabled())
             continue;
-        if (source->openRole() == PagrexDataSource::OpenAsChild && !sources.contains(source->parentId())) {
-            m_error = tr("Invalid child data source, \"%1\" parent id not found").arg(source->parentId());
+        if (source->link().openRole == PagrexDataSource::OpenAsChild && !sources.contains(source->link().parentId)) {
+            m_error = tr("Invalid child data source, \"%1\" parent id not found").arg(source->link().parentId);
             return false;
         }
         pending.append(source);
@@ -43,7 +44,7 @@ bool PagrexRelationNode::build(const QMap<QString, PagrexDataSource *> &sources)
             ++visits;
             if (!pending.contains(source))
                 continue;
-            const int role = source->openRole();
+            const int role = source->link().openRole;
             if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub) {
                 pending.removeOne(source);
             } else if (addToTree(source)) {
@@ -61,14 +62,14 @@ bool PagrexRelationNode::addToTree(PagrexDataSource *source)
 {
     if (!source || !source->isEnabled())
         return false;
-    if (source->openRole() == PagrexDataSource::OpenAtBegin) {
+    if (source->link().openRole == PagrexDataSource::OpenAtBegin) {
         m_children.append(new PagrexRelationNode(m_director, source, this));
         return true;
     }
-    if (source->openRole() != PagrexDataSource::OpenAsChild)
+    if (source->link().openRole != PagrexDataSource::OpenAsChild)
         return false;
     for (PagrexRelationNode *child : qAsConst(m_children)) {
-        if (child->m_dataSource && child->m_dataSource->id() == source->parentId()) {
+        if (child->m_dataSource && child->m_dataSource->id() == source->link().parentId) {
             child->m_children.append(new PagrexRelationNode(m_director, source, child));
             return true;
         }
@@ -92,14 +93,14 @@ bool PagrexRelationNode::openChild(int mode, PagrexRelationNode *child)
     if (PagrexDataSource *source = child->m_dataSource) {
         PagrexDataSource *parentSource = child->m_parent ? child->m_parent->m_dataSource : nullptr;
         if (parentSource)
-            source->setForeignKeyValue(parentSource->primaryKeyValue());
+            source->link().foreignKeyValue = parentSource->primaryKeyValue();
         bool ok = false;
         if (source->isOpened()) {
             source->evaluateSpec(m_director->evaluator());
             if (!source->update())
                 return false;
             ok = mode == Next || mode == First ? source->first() : source->last();
-            ok = ok || source->allowEmpty();
+            ok = ok || source->link().allowEmpty;
         } else {
             ok = m_director->openDataSource(source);
         }

@@ -9,6 +9,7 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexrunprogress.h"
 #include "report/engine/pagrexsource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
@@ -27,7 +28,7 @@ bool Pagrex::runReport()
     m_lastRunSucceeded = false;
 
     m_director = new PagrexDirector(this);
-    m_director->setProcessEvents(m_processEvents);
+    m_director->progress()->setProcessEvents(m_processEvents);
     connectDirector();
     m_director->setForcedCopies(m_forcedCopies);
     m_director->setDefinition(m_definition);
@@ -66,15 +67,16 @@ bool Pagrex::switchLocale(QLocale &previous)
 
 void Pagrex::connectDirector()
 {
-    using D = PagrexDirector;
-    connect(m_director, &D::dataSourceOpen, this, &Pagrex::emitDataSourceOpen);
-    connect(m_director, &D::dataSourceOpened, this, &Pagrex::emitDataSourceOpened);
-    connect(m_director, qOverload<const QString &, int>(&D::dataRowProgress), this,
+    using D = PagrexRunProgress;
+    const D *progress = m_director->progress();
+    connect(progress, &D::dataSourceOpen, this, &Pagrex::emitDataSourceOpen);
+    connect(progress, &D::dataSourceOpened, this, &Pagrex::emitDataSourceOpened);
+    connect(progress, qOverload<const QString &, int>(&D::dataRowProgress), this,
             qOverload<const QString &, int>(&Pagrex::emitDataRowProgress));
-    connect(m_director, qOverload<int>(&D::dataRowProgress), this, qOverload<int>(&Pagrex::emitDataRowProgress));
-    connect(m_director, &D::dataRowCount, this, &Pagrex::emitDataRowCount);
-    connect(m_director, &D::pageProgress, this, &Pagrex::emitPageProgress);
-    connect(m_director, &D::sectionProgress, this, &Pagrex::onSectionProgress);
+    connect(progress, qOverload<int>(&D::dataRowProgress), this, qOverload<int>(&Pagrex::emitDataRowProgress));
+    connect(progress, &D::dataRowCount, this, &Pagrex::emitDataRowCount);
+    connect(progress, &D::pageProgress, this, &Pagrex::emitPageProgress);
+    connect(progress, &D::sectionProgress, this, &Pagrex::onSectionProgress);
 }
 
 void Pagrex::resetForLoad()

@@ -1,23 +1,21 @@
 #include "report/engine/pagrexsection.h"
 
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
-
-#include <cstdlib>
+#include "report/engine/pagrexsectionpaging.h"
+#include "report/engine/pagrexsnapgrid.h"
 
 class PagrexSectionPrivate
 {
 public:
-    bool snapXEnabled = false;
-    bool snapYEnabled = false;
-    int gridX = 6;
-    int gridY = 6;
+    PagrexSnapGrid snapGrid;
+    PagrexSectionPaging paging;
+    PagrexAltRowBackground altRowBackground;
     int itemCounter = 0;
     int type = PagrexSection::CustomSection;
-    int breakRole = PagrexSection::BreakAlone;
     double height = 10;
-    double orphanedTolerance = 0;
     bool enabled = true;
     bool groupFootersDone = false;
     bool autoHeight = false;
@@ -29,17 +27,10 @@ public:
     QString dataSourceId;
     QString dataSource2Id;
     int order = -1;
-    QString pageBreakExp;
-    bool startsOnNewPage = false;
     QString printWhen;
     PagrexGroup *group = nullptr;
-    bool anchorToPageFooter = false;
-    bool notAlone = false;
     QString htmlOpt;
     PagrexDataSource *dataSource = nullptr;
-    int altBackRowMode = PagrexSection::AltBackRowDisabled;
-    QColor altBackRowColor = QColor(220, 220, 220);
-    bool useDefaultAltBackRowColor = true;
     QList<PagrexItem *> items;
     QList<PagrexGroup *> groups;
 };
@@ -111,34 +102,6 @@ int PagrexSection::nextItemNumber()
     return d->itemCounter++;
 }
 
-double PagrexSection::snapX(double x) const
-{
-    return snapped(x, d->snapXEnabled, d->gridX);
-}
-
-double PagrexSection::snapY(double y) const
-{
-    return snapped(y, d->snapYEnabled, d->gridY);
-}
-
-QPointF PagrexSection::snapToGrid(const QPointF &point) const
-{
-    return QPointF(snapX(point.x()), snapY(point.y()));
-}
-
-// Halfway values go toward zero.
-double PagrexSection::snapped(double c, bool on, int step)
-{
-    const int t = int(c);
-    if (!on || step <= 0)
-        return t;
-    int q = t / step;
-    const int r = t - q * step;
-    if (2 * std::abs(r) > step)
-        q += r > 0 ? 1 : -1;
-    return q * step;
-}
-
 const QList<PagrexItem *> &PagrexSection::reportItems() const
 {
     return d->items;
@@ -165,47 +128,37 @@ void PagrexSection::setGroups(const QList<PagrexGroup *> &groups)
     d->groups = groups;
 }
 
+const PagrexSnapGrid &PagrexSection::snapGrid() const
+{
+    return d->snapGrid;
+}
+
+PagrexSnapGrid &PagrexSection::snapGrid()
+{
+    return d->snapGrid;
+}
+
+const PagrexSectionPaging &PagrexSection::paging() const
+{
+    return d->paging;
+}
+
+PagrexSectionPaging &PagrexSection::paging()
+{
+    return d->paging;
+}
+
+const PagrexAltRowBackground &PagrexSection::altRowBackground() const
+{
+    return d->altRowBackground;
+}
+
+PagrexAltRowBackground &PagrexSection::altRowBackground()
+{
+    return d->altRowBackground;
+}
+
 // Plain accessors.
-
-bool PagrexSection::snapXEnabled() const
-{
-    return d->snapXEnabled;
-}
-
-void PagrexSection::setSnapXEnabled(bool value)
-{
-    d->snapXEnabled = value;
-}
-
-bool PagrexSection::snapYEnabled() const
-{
-    return d->snapYEnabled;
-}
-
-void PagrexSection::setSnapYEnabled(bool value)
-{
-    d->snapYEnabled = value;
-}
-
-int PagrexSection::gridX() const
-{
-    return d->gridX;
-}
-
-void PagrexSection::setGridX(int value)
-{
-    d->gridX = value;
-}
-
-int PagrexSection::gridY() const
-{
-    return d->gridY;
-}
-
-void PagrexSection::setGridY(int value)
-{
-    d->gridY = value;
-}
 
 int PagrexSection::itemCounter() const
 {
@@ -227,16 +180,6 @@ void PagrexSection::setType(int value)
     d->type = value;
 }
 
-int PagrexSection::breakRole() const
-{
-    return d->breakRole;
-}
-
-void PagrexSection::setBreakRole(int value)
-{
-    d->breakRole = value;
-}
-
 double PagrexSection::height() const
 {
     return d->height;
@@ -245,16 +188,6 @@ double PagrexSection::height() const
 void PagrexSection::setHeight(double value)
 {
     d->height = value;
-}
-
-double PagrexSection::orphanedTolerance() const
-{
-    return d->orphanedTolerance;
-}
-
-void PagrexSection::setOrphanedTolerance(double value)
-{
-    d->orphanedTolerance = value;
 }
 
 bool PagrexSection::isEnabled() const
@@ -367,26 +300,6 @@ void PagrexSection::setOrder(int value)
     d->order = value;
 }
 
-const QString &PagrexSection::pageBreakExp() const
-{
-    return d->pageBreakExp;
-}
-
-void PagrexSection::setPageBreakExp(const QString &value)
-{
-    d->pageBreakExp = value;
-}
-
-bool PagrexSection::startsOnNewPage() const
-{
-    return d->startsOnNewPage;
-}
-
-void PagrexSection::setStartsOnNewPage(bool value)
-{
-    d->startsOnNewPage = value;
-}
-
 const QString &PagrexSection::printWhen() const
 {
     return d->printWhen;
@@ -407,26 +320,6 @@ void PagrexSection::setGroup(PagrexGroup *value)
     d->group = value;
 }
 
-bool PagrexSection::anchorToPageFooter() const
-{
-    return d->anchorToPageFooter;
-}
-
-void PagrexSection::setAnchorToPageFooter(bool value)
-{
-    d->anchorToPageFooter = value;
-}
-
-bool PagrexSection::notAlone() const
-{
-    return d->notAlone;
-}
-
-void PagrexSection::setNotAlone(bool value)
-{
-    d->notAlone = value;
-}
-
 const QString &PagrexSection::htmlOpt() const
 {
     return d->htmlOpt;
@@ -445,34 +338,4 @@ PagrexDataSource *PagrexSection::dataSource() const
 void PagrexSection::setDataSource(PagrexDataSource *value)
 {
     d->dataSource = value;
-}
-
-int PagrexSection::altBackRowMode() const
-{
-    return d->altBackRowMode;
-}
-
-void PagrexSection::setAltBackRowMode(int value)
-{
-    d->altBackRowMode = value;
-}
-
-QColor PagrexSection::altBackRowColor() const
-{
-    return d->altBackRowColor;
-}
-
-void PagrexSection::setAltBackRowColor(const QColor &value)
-{
-    d->altBackRowColor = value;
-}
-
-bool PagrexSection::useDefaultAltBackRowColor() const
-{
-    return d->useDefaultAltBackRowColor;
-}
-
-void PagrexSection::setUseDefaultAltBackRowColor(bool value)
-{
-    d->useDefaultAltBackRowColor = value;
 }

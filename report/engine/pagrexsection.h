@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QColor>
 #include <QGraphicsScene>
 #include <QList>
-#include <QPointF>
 #include <QString>
 
 #include <memory>
 
+struct PagrexAltRowBackground;
 class PagrexDataSource;
 class PagrexGroup;
 class PagrexItem;
+struct PagrexSectionPaging;
 class PagrexSectionPrivate;
+class PagrexSnapGrid;
 
 // One band of a report (page or report header/footer, detail, group header
 // or footer, custom section) with its settings and report items. A scene so
@@ -43,11 +44,6 @@ public:
     QString title() const;
     int nextItemNumber();
 
-    // Whole numbers; on the grid when snapping is on for that axis.
-    double snapX(double x) const;
-    double snapY(double y) const;
-    QPointF snapToGrid(const QPointF &point) const;
-
     const QList<PagrexItem *> &reportItems() const;
     const QList<PagrexGroup *> &groups() const;
     void appendGroup(PagrexGroup *group);
@@ -55,24 +51,20 @@ public:
     bool takeGroup(PagrexGroup *group);
     void setGroups(const QList<PagrexGroup *> &groups);
 
-    bool snapXEnabled() const;
-    void setSnapXEnabled(bool value);
-    bool snapYEnabled() const;
-    void setSnapYEnabled(bool value);
-    int gridX() const;
-    void setGridX(int value);
-    int gridY() const;
-    void setGridY(int value);
+    // The designer's grid that items snap to.
+    const PagrexSnapGrid &snapGrid() const;
+    PagrexSnapGrid &snapGrid();
+    const PagrexSectionPaging &paging() const;
+    PagrexSectionPaging &paging();
+    // Only a detail paints one.
+    const PagrexAltRowBackground &altRowBackground() const;
+    PagrexAltRowBackground &altRowBackground();
     int itemCounter() const;
     void setItemCounter(int value);
     int type() const;
     void setType(int value);
-    int breakRole() const;
-    void setBreakRole(int value);
     double height() const;
     void setHeight(double value);
-    double orphanedTolerance() const;
-    void setOrphanedTolerance(double value);
     bool isEnabled() const;
     void setEnabled(bool value);
     bool groupFootersDone() const;
@@ -95,31 +87,15 @@ public:
     void setDataSource2Id(const QString &value);
     int order() const;
     void setOrder(int value);
-    const QString &pageBreakExp() const;
-    void setPageBreakExp(const QString &value);
-    bool startsOnNewPage() const;
-    void setStartsOnNewPage(bool value);
     const QString &printWhen() const;
     void setPrintWhen(const QString &value);
     PagrexGroup *group() const;
     void setGroup(PagrexGroup *value);
-    bool anchorToPageFooter() const;
-    void setAnchorToPageFooter(bool value);
-    bool notAlone() const;
-    void setNotAlone(bool value);
     const QString &htmlOpt() const;
     void setHtmlOpt(const QString &value);
     PagrexDataSource *dataSource() const;
     void setDataSource(PagrexDataSource *value);
-    int altBackRowMode() const;
-    void setAltBackRowMode(int value);
-    QColor altBackRowColor() const;
-    void setAltBackRowColor(const QColor &value);
-    bool useDefaultAltBackRowColor() const;
-    void setUseDefaultAltBackRowColor(bool value);
 
 private:
-    static double snapped(double c, bool on, int step);
-
     std::unique_ptr<PagrexSectionPrivate> d;
 };

@@ -1,6 +1,7 @@
 #include "report/engine/pagrexsectionrenderer.h"
 
 #include "report/engine/pagrex.h"
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirector.h"
 #include "report/engine/pagrexevaluator.h"
@@ -9,6 +10,7 @@
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 
 #include <QPainter>
 
@@ -47,7 +49,7 @@ bool PagrexSectionRenderer::render()
     }
     if (!renderPaged())
         return false;
-    m_director->addTocEntry(m_section, m_group);
+    m_director->toc().add(m_section, m_group);
     m_director->setLastSection(m_section);
     m_output->sectionEnd(m_section, m_evaluator);
     return true;
@@ -59,13 +61,13 @@ bool PagrexSectionRenderer::breakBeforeLonelyHeader()
 {
     if (m_director->passMode() != PagrexDirector::SecondPass)
         return false;
-    const QList<PagrexTocEntry> &entries = m_director->tocEntries();
-    const int serial = m_director->tocSerial();
+    const QList<PagrexTocEntry> &entries = m_director->toc().entries();
+    const int serial = m_director->toc().serial();
     if (serial < 0 || serial >= entries.size())
         return false;
     const PagrexTocEntry &entry = entries.at(serial);
     return entry.section == m_section && entry.pageBreakAfter
-        && m_section->type() == PagrexSection::GroupHeader && m_section->notAlone();
+        && m_section->type() == PagrexSection::GroupHeader && m_section->paging().notAlone;
 }
 
 bool PagrexSectionRenderer::renderPaged()
@@ -88,8 +90,8 @@ bool PagrexSectionRenderer::renderPaged()
 
 bool PagrexSectionRenderer::fits(double needed)
 {
-    const double available = m_director->spaceLeft(-1);
-    switch (m_section->breakRole()) {
+    const double available = m_director->page().spaceLeft(-1);
+    switch (m_section->paging().breakRole) {
     case PagrexSection::BreakAlone:
         break;
     case PagrexSection::BreakWithDetail:
@@ -97,7 +99,7 @@ bool PagrexSectionRenderer::fits(double needed)
             needed += detail->height();
         break;
     case PagrexSection::BreakWithTolerance:
-        needed += m_section->orphanedTolerance();
+        needed += m_section->paging().orphanedTolerance;
         break;
     default:
         return !m_director->stateFlag(PagrexDirector::DoesNotFit);
@@ -111,13 +113,13 @@ bool PagrexSectionRenderer::fits(double needed)
 bool PagrexSectionRenderer::renderPlain()
 {
     const double height = m_section->height();
-    const double y0 = m_director->paintPosition().y();
+    const double y0 = m_director->page().paintPosition().y();
     const PrintableItems printable = printableItems();
     if (!printable.isEmpty() || !m_section->hideIfBlank()) {
-        paintAlternateBackground(m_director->paintPosition(), nullptr);
+        paintAlternateBackground(m_director->page().paintPosition(), nullptr);
         paintItems(printable, height);
-        if (m_director->paintPosition().y() == y0) // tables move it themselves
-            m_director->advance(height);
+        if (m_director->page().paintPosition().y() == y0) // tables move it themselves
+            m_director->page().advance(height);
     }
     return true;
 }
@@ -136,14 +138,14 @@ PagrexSectionRenderer::PrintableItems PagrexSectionRenderer::printableItems()
 
 void PagrexSectionRenderer::paintItems(const PrintableItems &items, double height)
 {
-    const QSizeF sectionSize(m_director->contentWidth(m_section), height);
+    const QSizeF sectionSize(m_director->page().contentWidth(), height);
     for (PagrexItem *item : items) {
         PagrexItemData *data = item->itemData();
         data->sectionSize = sectionSize;
         data->zoneSize = QSizeF();
         item->adjustSize(m_output);
         data->director = m_director;
-        paintItem(item, m_director->paintPosition());
+        paintItem(item, m_director->page().paintPosition());
     }
 }
 
@@ -162,18 +164,18 @@ void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, cons
     if (m_section->type() != PagrexSection::Detail || m_director->pageSkipped())
         return;
     const bool odd = m_director->rowCounter() % 2 != 0;
-    const int mode = m_section->altBackRowMode();
+    const int mode = m_section->altRowBackground().mode;
     if (!(mode == PagrexSection::AltBackRowOdd && odd) && !(mode == PagrexSection::AltBackRowEven && !odd))
         return;
     QPainter *painter = m_output->painter();
     if (!painter || !m_output->paintsItems())
         return;
-    const QColor color = m_section->useDefaultAltBackRowColor()
-        ? m_director->report()->defaultAltBackRowColor() : m_section->altBackRowColor();
+    const QColor color = m_section->altRowBackground().useDefaultColor
+        ? m_director->report()->defaultAltBackRowColor() : m_section->altRowBackground().color;
     const double height = zone ? zoneExtent(*zone) : m_section->height();
     const PagrexUnitConverter &converter = m_output->unitConverter();
     const QRect rect(converter.mmToPixelPoint(origin),
-                     converter.mmToPixelSize(QSizeF(m_director->contentWidth(m_section), height)));
+                     converter.mmToPixelSize(QSizeF(m_director->page().contentWidth(), height)));
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(color, Qt::SolidPattern));
@@ -238,7 +240,7 @@ bool PagrexSectionRenderer::collectZones()
 bool PagrexSectionRenderer::layoutZone(PagrexZone &zone)
 {
     const double spacing = zoneSpacing();
-    const double width = m_director->contentWidth(m_section);
+    const double width = m_director->page().contentWidth();
     bool breakable = false;
     for (PagrexItem *item : qAsConst(zone.items)) {
         item->itemData()->zoneOffset = QPointF(0, zone.top);
@@ -259,7 +261,7 @@ bool PagrexSectionRenderer::layoutZone(PagrexZone &zone)
             continue;
         const PagrexItemData *data = item->itemData();
         const double available = data->printable
-            ? item->nextPieceHeight(m_director->spaceLeft(-1) - m_zoneHeight, m_output) : -1;
+            ? item->nextPieceHeight(m_director->page().spaceLeft(-1) - m_zoneHeight, m_output) : -1;
         zone.fits = available >= 0;
         if (!zone.fits)
             return false;
@@ -276,7 +278,7 @@ void PagrexSectionRenderer::renderZones()
     if (!m_zoneBreak) {
         for (PagrexZone &zone : m_zones) {
             renderZone(zone);
-            m_director->advance(zoneExtent(zone) + spacing);
+            m_director->page().advance(zoneExtent(zone) + spacing);
         }
         return;
     }
@@ -297,7 +299,7 @@ void PagrexSectionRenderer::renderZones()
 
 bool PagrexSectionRenderer::renderZone(PagrexZone &zone)
 {
-    paintAlternateBackground(m_director->paintPosition(), &zone);
+    paintAlternateBackground(m_director->page().paintPosition(), &zone);
     const double zoneSizeHeight = zoneExtent(zone) - zoneSpacing() * (m_zones.size() - 1);
     for (PagrexItem *item : qAsConst(zone.items)) {
         if (item->itemData()->itemType == PagrexCrossTabItemType) {
@@ -312,24 +314,24 @@ bool PagrexSectionRenderer::renderZone(PagrexZone &zone)
 void PagrexSectionRenderer::paintZoneItem(PagrexItem *item, const PagrexZone &, double zoneSizeHeight)
 {
     PagrexItemData *data = item->itemData();
-    const double width = m_director->contentWidth(m_section);
+    const double width = m_director->page().contentWidth();
     data->sectionSize = QSizeF(width, m_zoneHeight - zoneSpacing());
     data->zoneSize = QSizeF(width, zoneSizeHeight);
     data->director = m_director;
     item->applyZoneOffset();
-    paintItem(item, m_director->paintPosition());
+    paintItem(item, m_director->page().paintPosition());
     item->removeZoneOffset();
 }
 
 bool PagrexSectionRenderer::renderBreakingZone(PagrexZone &zone)
 {
-    paintAlternateBackground(m_director->paintPosition(), &zone);
+    paintAlternateBackground(m_director->page().paintPosition(), &zone);
     bool more = false;
     for (PagrexItem *item : qAsConst(zone.items)) {
         paintZoneItem(item, zone, zoneExtent(zone));
         more = more || item->hasContinuation();
     }
-    m_director->advance(zoneExtent(zone) + zoneSpacing());
+    m_director->page().advance(zoneExtent(zone) + zoneSpacing());
     if (!more)
         return true;
     continueOnNewPages(zone);
@@ -353,13 +355,13 @@ void PagrexSectionRenderer::continueOnNewPages(PagrexZone &zone)
         for (PagrexItem *item : qAsConst(zone.items)) {
             if (!item->hasContinuation())
                 continue;
-            const double height = item->nextPieceHeight(m_director->spaceLeft(-1), m_output);
+            const double height = item->nextPieceHeight(m_director->page().spaceLeft(-1), m_output);
             if (height <= 0)
                 continue;
             PagrexItemData *data = item->itemData();
             const QPointF saved = data->pos;
             data->pos.setY(0);
-            paintItem(item, m_director->paintPosition());
+            paintItem(item, m_director->page().paintPosition());
             data->pos = saved;
             if (height > tallest)
                 tallestPiece = data->lastOutputRect;
@@ -368,7 +370,7 @@ void PagrexSectionRenderer::continueOnNewPages(PagrexZone &zone)
         }
         if (tallestPiece.isValid())
             repaintFramesBeside(zone, tallestPiece);
-        m_director->advance(zoneSpacing() + tallest);
+        m_director->page().advance(zoneSpacing() + tallest);
         if (tallest <= 0)
             break;
     }
@@ -385,7 +387,7 @@ void PagrexSectionRenderer::repaintFramesBeside(const PagrexZone &zone, const QR
         if (!frame || !data->printable || !data->autoHeight)
             continue;
         data->lastOutputRect = piece;
-        paintItem(item, m_director->paintPosition());
+        paintItem(item, m_director->page().paintPosition());
         data->lastOutputRect = QRectF();
     }
 }
@@ -402,10 +404,10 @@ bool PagrexSectionRenderer::renderPageFooter()
     if (m_output->rendersSectionsItself()) {
         result = m_output->renderSection(m_section, m_evaluator);
     } else {
-        paintAlternateBackground(m_director->paintPosition(), nullptr);
+        paintAlternateBackground(m_director->page().paintPosition(), nullptr);
         paintItems(printableItems(), m_section->height());
     }
     m_output->sectionEnd(m_section, m_evaluator);
-    m_director->addTocEntry(m_section, m_group);
+    m_director->toc().add(m_section, m_group);
     return result;
 }

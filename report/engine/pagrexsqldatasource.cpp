@@ -5,6 +5,8 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexreadonlyquery.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqlexaminer.h"
 #include "report/engine/pagrexxmlreader.h"
 
@@ -31,7 +33,7 @@ PagrexSQLDataSource::PagrexSQLDataSource(QObject *parent)
     : PagrexDataSource(SqlType, parent)
 {
     if (auto *definition = qobject_cast<PagrexDef *>(parent))
-        setConnectionId(definition->defaultConnectionId());
+        origin().connectionId = definition->defaultConnectionId();
 }
 
 PagrexSQLDataSource::~PagrexSQLDataSource()
@@ -44,11 +46,11 @@ bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
 {
     const QString kind = reader->attributeString(QStringLiteral("connection"));
     if (kind == QLatin1String("internal"))
-        setConnectionKind(InternalConnection);
+        origin().connectionKind = InternalConnection;
     else if (kind == QLatin1String("external"))
-        setConnectionKind(ExternalConnection);
+        origin().connectionKind = ExternalConnection;
     if (reader->hasAttribute(QStringLiteral("connID")))
-        setConnectionId(reader->attributeString(QStringLiteral("connID")));
+        origin().connectionId = reader->attributeString(QStringLiteral("connID"));
     m_driver = reader->attributeString(QStringLiteral("driver"));
     m_host = reader->attributeString(QStringLiteral("host"));
     m_database = reader->attributeString(QStringLiteral("database"));
@@ -57,9 +59,9 @@ bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
     m_port = reader->attributeString(QStringLiteral("port"));
     m_connectionOptions = reader->attributeString(QStringLiteral("connOpt"));
     m_forwardOnly = reader->attributeBool(QStringLiteral("fwOnly"));
-    setForceUpdateOnStepBack(reader->attributeBool(QStringLiteral("forceUpdateOnStepBackRel")));
+    link().forceUpdateOnStepBack = reader->attributeBool(QStringLiteral("forceUpdateOnStepBackRel"));
     if (reader->hasAttribute(QStringLiteral("recordFilter")))
-        setRecordFilter(reader->attributeString(QStringLiteral("recordFilter")));
+        origin().recordFilter = reader->attributeString(QStringLiteral("recordFilter"));
     return true;
 }
 
@@ -67,16 +69,16 @@ bool PagrexSQLDataSource::readXml(PagrexXMLReader *reader)
 
 void PagrexSQLDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    const PagrexBoundQuery bound = PagrexBoundQuery::bind(spec(), evaluator);
+    const PagrexBoundQuery bound = PagrexBoundQuery::bind(origin().spec, evaluator);
     m_statement = bound.statement;
     m_tokenValues = bound.values;
-    setConnectionId(connectionIdWithParameters(evaluator));
+    origin().connectionId = connectionIdWithParameters(evaluator);
 }
 
 QString PagrexSQLDataSource::connectionIdWithParameters(PagrexEvaluator *evaluator) const
 {
     // The id names a connection, so its tokens go in as text.
-    QString id = connectionId();
+    QString id = origin().connectionId;
     evaluator->replaceTokens(id, PagrexEvaluator::ParameterToken);
     return id;
 }
@@ -92,7 +94,7 @@ QString PagrexSQLDataSource::workingStatement() const
 
 bool PagrexSQLDataSource::open()
 {
-    if (m_query || spec().isEmpty())
+    if (m_query || origin().spec.isEmpty())
         return false;
     QSqlDatabase database;
     if (!chooseConnection(database))
@@ -105,7 +107,7 @@ bool PagrexSQLDataSource::open()
     m_query.reset(new QSqlQuery(database));
     m_query->setForwardOnly(m_forwardOnly);
     if (m_statement.isEmpty())
-        m_statement = spec();
+        m_statement = origin().spec;
     if (!execute()) {
         failOpen();
         return false;
@@ -120,19 +122,19 @@ bool PagrexSQLDataSource::open()
 
 bool PagrexSQLDataSource::chooseConnection(QSqlDatabase &database)
 {
-    if (connectionKind() == ExternalConnection)
+    if (origin().connectionKind == ExternalConnection)
         return openExternalConnection(database);
     const auto *definition = qobject_cast<const PagrexDef *>(parent());
     QString name = definition ? definition->connectionName() : QString();
     if (name.isEmpty())
-        name = connectionId();
+        name = origin().connectionId;
     database = name.isEmpty() ? QSqlDatabase::database() : QSqlDatabase::database(name, true);
     return true;
 }
 
 bool PagrexSQLDataSource::openExternalConnection(QSqlDatabase &database)
 {
-    const QString name = connectionId() + QLatin1Char('_') + id();
+    const QString name = origin().connectionId + QLatin1Char('_') + id();
     if (QSqlDatabase::contains(name)) {
         reportError(tr("Database connection ID %1 is already used.").arg(name));
         return false;
@@ -190,7 +192,7 @@ bool PagrexSQLDataSource::execute()
         if (c == kValueMarker)
             values << m_tokenValues.value(token++);
         else if (c == kKeyMarker)
-            values << foreignKeyValue();
+            values << link().foreignKeyValue;
         else
             continue;
         c = QLatin1Char('?');
@@ -355,8 +357,8 @@ bool PagrexSQLDataSource::hasNext()
     } else {
         m_query->last();
     }
-    if (!ahead && parentDataSource())
-        return parentDataSource()->hasNext();
+    if (!ahead && link().parent)
+        return link().parent->hasNext();
     return ahead;
 }
 
@@ -480,7 +482,7 @@ QStringList PagrexSQLDataSource::columnNames() const
 {
     if (m_query)
         return PagrexDataSource::columnNames();
-    return selectListWords(spec());
+    return selectListWords(origin().spec);
 }
 
 QStringList PagrexSQLDataSource::selectListWords(const QString &statement)

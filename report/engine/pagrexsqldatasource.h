@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/engine/pagrexdatasource.h"
+#include "report/engine/pagrexsourcelink.h"
 
 #include <QCoreApplication>
 #include <QSqlRecord>
@@ -70,8 +71,8 @@ public:
     void setConnectionOptions(const QString &options) { m_connectionOptions = options; }
     bool forwardOnly() const { return m_forwardOnly; }
     void setForwardOnly(bool on) { m_forwardOnly = on; }
-    bool forceUpdateOnStepBackRel() const { return forceUpdateOnStepBack(); }
-    void setForceUpdateOnStepBackRel(bool on) { setForceUpdateOnStepBack(on); }
+    bool forceUpdateOnStepBackRel() const { return link().forceUpdateOnStepBack; }
+    void setForceUpdateOnStepBackRel(bool on) { link().forceUpdateOnStepBack = on; }
     // The statement as evaluateSpec left it, "?" where values go.
     QString workingStatement() const;
     QVariantList boundValues() const { return m_tokenValues; }

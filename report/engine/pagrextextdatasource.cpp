@@ -2,6 +2,7 @@
 
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexhttpclient.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
 
@@ -58,7 +59,7 @@ bool PagrexTextDataSource::readXml(PagrexXMLReader *reader)
     m_columnDelimiter.readXml(reader);
     m_hasColumnHeader = reader->attributeBool(QStringLiteral("hasColumnHeader"));
     if (reader->hasAttribute(QStringLiteral("encoding")))
-        setEncoding(reader->attributeString(QStringLiteral("encoding")));
+        origin().encoding = reader->attributeString(QStringLiteral("encoding"));
     return true;
 }
 
@@ -67,17 +68,17 @@ bool PagrexTextDataSource::writeXml(PagrexXMLWriter *writer)
     m_columnDelimiter.writeXml(writer);
     if (m_hasColumnHeader)
         writer->writeAttribute(QStringLiteral("hasColumnHeader"), QStringLiteral("true"));
-    if (!encoding().isEmpty())
-        writer->writeAttribute(QStringLiteral("encoding"), encoding());
+    if (!origin().encoding.isEmpty())
+        writer->writeAttribute(QStringLiteral("encoding"), origin().encoding);
     return true;
 }
 
 void PagrexTextDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    QString location = expandedLocation();
+    QString location = origin().expandedLocation();
     if (evaluator)
         evaluator->replaceTokens(location, PagrexEvaluator::ParameterToken);
-    setLocation(location);
+    origin().location = location;
 }
 
 // Input.
@@ -88,13 +89,13 @@ bool PagrexTextDataSource::openInput()
     // Every input starts afresh; lines kept from an earlier input would come twice.
     m_lines.clear();
     setCurrentRow(0);
-    switch (sourceKind()) {
+    switch (origin().kind) {
     case StaticSource:
     case ParameterSource:
-        m_inputText = spec();
+        m_inputText = origin().spec;
         break;
     case FileSource: {
-        const QString path = expandedLocation();
+        const QString path = origin().expandedLocation();
         m_file.reset(new QFile(path));
         if (!m_file->open(QIODevice::ReadOnly)) {
             reportError(tr("Cannot open file %1").arg(path));
@@ -102,16 +103,16 @@ bool PagrexTextDataSource::openInput()
             return false;
         }
         m_stream.reset(new QTextStream(m_file.get()));
-        if (QTextCodec *codec = QTextCodec::codecForName(encoding().toLatin1()))
+        if (QTextCodec *codec = QTextCodec::codecForName(origin().encoding.toLatin1()))
             m_stream->setCodec(codec);
         return true;
     }
     case HttpSource: {
         PagrexHttpClient client;
-        client.download(location());
-        setSpec(QString::fromUtf8(client.data()));
+        client.download(origin().location);
+        origin().spec = QString::fromUtf8(client.data());
         client.clearData();
-        m_inputText = spec();
+        m_inputText = origin().spec;
         break;
     }
     default:

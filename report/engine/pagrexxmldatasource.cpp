@@ -2,6 +2,7 @@
 
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexhttpclient.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmlreader.h"
 
 #include <QFile>
@@ -16,10 +17,10 @@ PagrexXMLDataSource::~PagrexXMLDataSource() = default;
 
 void PagrexXMLDataSource::evaluateSpec(PagrexEvaluator *evaluator)
 {
-    QString path = expandedLocation();
+    QString path = origin().expandedLocation();
     if (evaluator)
         evaluator->replaceTokens(path, PagrexEvaluator::ParameterToken);
-    setLocation(path);
+    origin().location = path;
 }
 
 void PagrexXMLDataSource::clearTable()
@@ -33,14 +34,14 @@ void PagrexXMLDataSource::clearTable()
 
 bool PagrexXMLDataSource::readInput(QXmlStreamReader &reader)
 {
-    switch (sourceKind()) {
+    switch (origin().kind) {
     case StaticSource:
     case ParameterSource:
         // Text is already decoded: a declaration inside it must not recode it.
-        reader.addData(spec());
+        reader.addData(origin().spec);
         return true;
     case FileSource: {
-        const QString path = expandedLocation();
+        const QString path = origin().expandedLocation();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             reportError(tr("Cannot open file %1").arg(path));
@@ -51,7 +52,7 @@ bool PagrexXMLDataSource::readInput(QXmlStreamReader &reader)
     }
     case HttpSource: {
         PagrexHttpClient client;
-        client.download(location());
+        client.download(origin().location);
         reader.addData(client.data());
         client.clearData();
         return true;

@@ -9,6 +9,11 @@
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
+#include "report/engine/pagrexsourcekeywords.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexvariable.h"
 
 #include <QFont>
@@ -52,10 +57,10 @@ void PagrexXMLDefReader::linkChildDataSources()
 {
     const PagrexDef::DataSourceTable &sources = m_owner->dataSources();
     for (PagrexDataSource *source : sources) {
-        if (!source || source->openRole() != PagrexDataSource::OpenAsChild)
+        if (!source || source->link().openRole != PagrexDataSource::OpenAsChild)
             continue;
-        if (PagrexDataSource *parent = m_owner->dataSource(source->parentId()))
-            source->setParentDataSource(parent);
+        if (PagrexDataSource *parent = m_owner->dataSource(source->link().parentId))
+            source->link().parent = parent;
     }
 }
 
@@ -64,13 +69,13 @@ void PagrexXMLDefReader::readDataSource()
     const QString id = attributeString(QStringLiteral("id"));
     PagrexDataSource *existing = m_owner->dataSource(id);
     const QString typeText = attributeString(QStringLiteral("type"));
-    const int type = PagrexDataSource::typeFromName(typeText);
+    const int type = PagrexSourceKeywords::typeFromName(typeText);
     if (type < 0) {
         raiseError(tr("Invalid datasource type: %1").arg(typeText));
         return;
     }
-    const int sourceKind = PagrexDataSource::sourceKindFromName(attributeString(QStringLiteral("source")));
-    const int openRole = PagrexDataSource::openRoleFromName(attributeString(QStringLiteral("openRole")));
+    const int sourceKind = PagrexSourceKeywords::sourceKindFromName(attributeString(QStringLiteral("source")));
+    const int openRole = PagrexSourceKeywords::openRoleFromName(attributeString(QStringLiteral("openRole")));
 
     PagrexDataSource *source = existing ? existing : createDataSource(type, id);
     if (!source) {
@@ -110,37 +115,37 @@ void PagrexXMLDefReader::applyCommonDataSourceAttributes(PagrexDataSource *sourc
                                                          int openRole)
 {
     source->setId(attributeString(QStringLiteral("id")));
-    source->setSourceKind(sourceKind);
-    source->setOpenRole(openRole);
+    source->origin().kind = sourceKind;
+    source->link().openRole = openRole;
     if (hasAttribute(QStringLiteral("parentID")))
-        source->setParentId(attributeString(QStringLiteral("parentID")));
+        source->link().parentId = attributeString(QStringLiteral("parentID"));
     if (hasAttribute(QStringLiteral("briefDesc")))
-        source->setBriefDescription(attributeString(QStringLiteral("briefDesc")));
+        source->notes().briefDescription = attributeString(QStringLiteral("briefDesc"));
     // The old inverse name first, so that allowEmpty wins when both are given.
     if (hasAttribute(QStringLiteral("emptyIsForbidden")))
-        source->setAllowEmpty(!attributeBool(QStringLiteral("emptyIsForbidden")));
+        source->link().allowEmpty = !attributeBool(QStringLiteral("emptyIsForbidden"));
     if (hasAttribute(QStringLiteral("allowEmpty")))
-        source->setAllowEmpty(attributeBool(QStringLiteral("allowEmpty")));
+        source->link().allowEmpty = attributeBool(QStringLiteral("allowEmpty"));
     if (hasAttribute(QStringLiteral("primaryKeyColumn")))
-        source->setPrimaryKeyColumn(attributeInt(QStringLiteral("primaryKeyColumn")));
+        source->link().primaryKeyColumn = attributeInt(QStringLiteral("primaryKeyColumn"));
     source->setEnabled(!hasAttribute(QStringLiteral("enabled")) || attributeBool(QStringLiteral("enabled")));
 }
 
 void PagrexXMLDefReader::applyDataSourceText(PagrexDataSource *source, const QString &text)
 {
-    switch (source->sourceKind()) {
+    switch (source->origin().kind) {
     case PagrexDataSource::StaticSource:
-        source->setSpec(text);
+        source->origin().spec = text;
         break;
     case PagrexDataSource::ParameterSource: {
         const QVariant value = m_owner->parameter(text);
         if (value.isValid())
-            source->setSpec(value.toString());
-        source->setLocation(text);
+            source->origin().spec = value.toString();
+        source->origin().location = text;
         break;
     }
     default:
-        source->setLocation(text);
+        source->origin().location = text;
         break;
     }
 }
@@ -227,7 +232,7 @@ void PagrexXMLDefReader::readDetail()
     readSectionAttributes(detail);
     detail->setDataSourceId(attributeString(QStringLiteral("datasource")));
     detail->setDataSource2Id(attributeString(QStringLiteral("datasource2")));
-    detail->setPageBreakExp(attributeString(QStringLiteral("pageBreakExp")));
+    detail->paging().pageBreakExp = attributeString(QStringLiteral("pageBreakExp"));
     // Only sources read before this detail can be linked.
     detail->setDataSource(m_owner->dataSource(detail->dataSourceId()));
     while (nextChildElement()) {

@@ -5,6 +5,11 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
+#include "report/engine/pagrexsourcekeywords.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexvariable.h"
 
 namespace {
@@ -60,20 +65,20 @@ void PagrexXMLDefWriter::writeDataSource(PagrexDataSource *source)
 {
     writeStartElement(QStringLiteral("datasource"));
     writeAttribute(QStringLiteral("id"), source->id());
-    if (!source->parentId().isEmpty())
-        writeAttribute(QStringLiteral("parentID"), source->parentId());
-    writeAttribute(QStringLiteral("allowEmpty"), trueFalse(source->allowEmpty()));
-    if (source->primaryKeyColumn() > 0)
-        writeIntAttribute(QStringLiteral("primaryKeyColumn"), source->primaryKeyColumn());
+    if (!source->link().parentId.isEmpty())
+        writeAttribute(QStringLiteral("parentID"), source->link().parentId);
+    writeAttribute(QStringLiteral("allowEmpty"), trueFalse(source->link().allowEmpty));
+    if (source->link().primaryKeyColumn > 0)
+        writeIntAttribute(QStringLiteral("primaryKeyColumn"), source->link().primaryKeyColumn);
     writeAttribute(QStringLiteral("enabled"), trueFalse(source->isEnabled()));
-    writeAttribute(QStringLiteral("type"), PagrexDataSource::typeName(source->type()));
-    writeAttribute(QStringLiteral("openRole"), PagrexDataSource::openRoleName(source->openRole()));
-    writeAttribute(QStringLiteral("source"), PagrexDataSource::sourceKindName(source->sourceKind()));
-    if (!source->briefDescription().isEmpty())
-        writeAttribute(QStringLiteral("briefDesc"), source->briefDescription());
+    writeAttribute(QStringLiteral("type"), PagrexSourceKeywords::typeName(source->type()));
+    writeAttribute(QStringLiteral("openRole"), PagrexSourceKeywords::openRoleName(source->link().openRole));
+    writeAttribute(QStringLiteral("source"), PagrexSourceKeywords::sourceKindName(source->origin().kind));
+    if (!source->notes().briefDescription.isEmpty())
+        writeAttribute(QStringLiteral("briefDesc"), source->notes().briefDescription);
     source->writeXml(this);
-    writeCharacters(source->sourceKind() != PagrexDataSource::StaticSource ? source->location()
-                                                                          : source->spec());
+    writeCharacters(source->origin().kind != PagrexDataSource::StaticSource ? source->origin().location
+                                                                          : source->origin().spec);
     writeEndElement();
 }
 
@@ -170,8 +175,8 @@ void PagrexXMLDefWriter::writeDetail(PagrexSection *detail)
     writeAttribute(QStringLiteral("datasource"), detail->dataSourceId());
     if (!detail->dataSource2Id().isEmpty())
         writeAttribute(QStringLiteral("datasource2"), detail->dataSource2Id());
-    if (!detail->pageBreakExp().isEmpty())
-        writeAttribute(QStringLiteral("pageBreakExp"), detail->pageBreakExp());
+    if (!detail->paging().pageBreakExp.isEmpty())
+        writeAttribute(QStringLiteral("pageBreakExp"), detail->paging().pageBreakExp);
     writeStartElement(QStringLiteral("items"));
     writeItems(detail);
     writeEndElement();

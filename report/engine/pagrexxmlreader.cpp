@@ -1,10 +1,12 @@
 #include "report/engine/pagrexxmlreader.h"
 
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemcreators.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexunitconverter.h"
 
 #include <QBrush>
@@ -332,39 +334,36 @@ void PagrexXMLReader::readSectionAttributes(PagrexSection *section)
         section->setHideIfBlank(attributeBool(QStringLiteral("hideIfBlank")));
     const QStringRef breakRole = attributeRef(QStringLiteral("breakRole"));
     if (breakRole == QLatin1String("so"))
-        section->setBreakRole(PagrexSection::BreakAlone);
+        section->paging().breakRole = PagrexSection::BreakAlone;
     else if (breakRole == QLatin1String("spd"))
-        section->setBreakRole(PagrexSection::BreakWithDetail);
+        section->paging().breakRole = PagrexSection::BreakWithDetail;
     if (hasAttribute(QStringLiteral("orphanedTolerance"))) {
         const double tolerance = attributeDouble(QStringLiteral("orphanedTolerance"));
-        section->setOrphanedTolerance(tolerance);
+        section->paging().orphanedTolerance = tolerance;
         if (tolerance > 0)
-            section->setBreakRole(PagrexSection::BreakWithTolerance);
+            section->paging().breakRole = PagrexSection::BreakWithTolerance;
     }
     if (hasAttribute(QStringLiteral("startsOnNewPage")))
-        section->setStartsOnNewPage(attributeBool(QStringLiteral("startsOnNewPage")));
+        section->paging().startsOnNewPage = attributeBool(QStringLiteral("startsOnNewPage"));
     if (hasAttribute(QStringLiteral("anchorToPageFooter")))
-        section->setAnchorToPageFooter(attributeBool(QStringLiteral("anchorToPageFooter")));
+        section->paging().anchorToPageFooter = attributeBool(QStringLiteral("anchorToPageFooter"));
     if (hasAttribute(QStringLiteral("notAlone")))
-        section->setNotAlone(attributeBool(QStringLiteral("notAlone")));
+        section->paging().notAlone = attributeBool(QStringLiteral("notAlone"));
     if (hasAttribute(QStringLiteral("htmlOpt")))
         section->setHtmlOpt(attributeString(QStringLiteral("htmlOpt")));
     if (hasAttribute(QStringLiteral("descriptor")))
         section->setDescriptor(attributeString(QStringLiteral("descriptor")));
     const QStringRef altMode = attributeRef(QStringLiteral("altBackRowMode"));
     if (altMode == QLatin1String("disabled"))
-        section->setAltBackRowMode(PagrexSection::AltBackRowDisabled);
+        section->altRowBackground().mode = PagrexSection::AltBackRowDisabled;
     else if (altMode == QLatin1String("odd"))
-        section->setAltBackRowMode(PagrexSection::AltBackRowOdd);
+        section->altRowBackground().mode = PagrexSection::AltBackRowOdd;
     else if (altMode == QLatin1String("even"))
-        section->setAltBackRowMode(PagrexSection::AltBackRowEven);
-    if (hasAttribute(QStringLiteral("altBackRowColor"))) {
-        QColor color = section->altBackRowColor();
-        readColorAttribute(QStringLiteral("altBackRowColor"), color);
-        section->setAltBackRowColor(color);
-    }
+        section->altRowBackground().mode = PagrexSection::AltBackRowEven;
+    if (hasAttribute(QStringLiteral("altBackRowColor")))
+        readColorAttribute(QStringLiteral("altBackRowColor"), section->altRowBackground().color);
     if (hasAttribute(QStringLiteral("useDefaultAltBackRowColor")))
-        section->setUseDefaultAltBackRowColor(attributeBool(QStringLiteral("useDefaultAltBackRowColor")));
+        section->altRowBackground().useDefaultColor = attributeBool(QStringLiteral("useDefaultAltBackRowColor"));
 }
 
 void PagrexXMLReader::readTypedValue(QVariantMap &table)

@@ -1,8 +1,10 @@
 #include "report/engine/pagrexxmlwriter.h"
 
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
 
 #include <QBrush>
 #include <QColor>
@@ -155,27 +157,27 @@ void PagrexXMLWriter::writeSectionAttributes(PagrexSection *section)
         writeAttribute(QStringLiteral("printWhen"), section->printWhen());
     setFlag(QStringLiteral("autoHeight"), section->autoHeight());
     setFlag(QStringLiteral("hideIfBlank"), section->hideIfBlank());
-    if (section->breakRole() == PagrexSection::BreakWithDetail)
+    if (section->paging().breakRole == PagrexSection::BreakWithDetail)
         writeAttribute(QStringLiteral("breakRole"), QStringLiteral("spd"));
-    else if (section->breakRole() == PagrexSection::BreakWithTolerance)
+    else if (section->paging().breakRole == PagrexSection::BreakWithTolerance)
         writeAttribute(QStringLiteral("breakRole"), QStringLiteral("so"));
-    if (section->orphanedTolerance() > 0)
-        writeAttribute(QStringLiteral("orphanedTolerance"), generalNumber(section->orphanedTolerance()));
-    setFlag(QStringLiteral("startsOnNewPage"), section->startsOnNewPage());
-    setFlag(QStringLiteral("anchorToPageFooter"), section->anchorToPageFooter());
-    setFlag(QStringLiteral("notAlone"), section->notAlone());
+    if (section->paging().orphanedTolerance > 0)
+        writeAttribute(QStringLiteral("orphanedTolerance"), generalNumber(section->paging().orphanedTolerance));
+    setFlag(QStringLiteral("startsOnNewPage"), section->paging().startsOnNewPage);
+    setFlag(QStringLiteral("anchorToPageFooter"), section->paging().anchorToPageFooter);
+    setFlag(QStringLiteral("notAlone"), section->paging().notAlone);
     if (!section->htmlOpt().isEmpty())
         writeAttribute(QStringLiteral("htmlOpt"), section->htmlOpt());
     if (!section->descriptor().isEmpty())
         writeAttribute(QStringLiteral("descriptor"), section->descriptor());
-    const int mode = section->altBackRowMode();
+    const int mode = section->altRowBackground().mode;
     if (mode == PagrexSection::AltBackRowOdd)
         writeAttribute(QStringLiteral("altBackRowMode"), QStringLiteral("odd"));
     else if (mode == PagrexSection::AltBackRowEven)
         writeAttribute(QStringLiteral("altBackRowMode"), QStringLiteral("even"));
     if (mode != PagrexSection::AltBackRowDisabled) {
-        writeBoolAttribute(QStringLiteral("useDefaultAltBackRowColor"), section->useDefaultAltBackRowColor());
-        writeAttribute(QStringLiteral("altBackRowColor"), section->altBackRowColor().name(QColor::HexRgb));
+        writeBoolAttribute(QStringLiteral("useDefaultAltBackRowColor"), section->altRowBackground().useDefaultColor);
+        writeAttribute(QStringLiteral("altBackRowColor"), section->altRowBackground().color.name(QColor::HexRgb));
     }
 }
 

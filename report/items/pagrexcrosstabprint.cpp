@@ -76,7 +76,7 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
         data->director->pageBreak(false, false);
         // The rest goes on at the top of the new page's body: the item's
         // own position could lie below the page's room again.
-        const QPointF top = converter.mmToPixelPoint(data->director->paintPosition());
+        const QPointF top = converter.mmToPixelPoint(data->director->page().paintPosition());
         m_cellRect.moveTopLeft(QPointF(m_itemRect.left(), top.y()));
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
@@ -304,7 +304,7 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
     while (!m_lastBand) {
         if (!data->breakTable && data->director && m_tableRect.height() > roomLeftOnPage(m_tableRect)) {
             data->director->pageBreak(false, false);
-            const QPointF top = converter.mmToPixelPoint(data->director->paintPosition());
+            const QPointF top = converter.mmToPixelPoint(data->director->page().paintPosition());
             m_cellRect.moveTopLeft(QPointF(m_itemRect.left(), top.y()));
             m_cellRect.setSize(converter.mmToPixelSize(QSizeF(data->colWidth, data->rowHeight)));
             m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
@@ -322,8 +322,8 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
     if (data->director)
-        data->director->setPaintPosition(
-            QPointF(data->director->paintPosition().x(), converter.pixelToMm(m_tableRect.bottom())));
+        data->director->page().setPaintPosition(
+            QPointF(data->director->page().paintPosition().x(), converter.pixelToMm(m_tableRect.bottom())));
     output->renderItem(this, m_cellRect);
     if (data->isPivot)
         releasePivot();

@@ -5,6 +5,7 @@
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
 #include "report/engine/pagrexxmlwriter.h"
@@ -129,7 +130,7 @@ void PagrexLineItem::fitEnds(PagrexOutput *output, QPointF &p1, QPointF &p2) con
                 break;
             case 3:
                 if (data->director)
-                    bottom.setY(converter.mmToPixel(data->director->pageFooterTop()));
+                    bottom.setY(converter.mmToPixel(data->director->page().pageFooterTop()));
                 break;
             default:
                 break;
@@ -276,7 +277,7 @@ void PagrexLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsItem::mouseMoveEvent(event);
         return;
     }
-    const QPointF end = section->snapToGrid(mapFromScene(event->scenePos()));
+    const QPointF end = section->snapGrid().snapToGrid(mapFromScene(event->scenePos()));
     QLineF line = lineData()->line;
     if (handle == kFirstEnd)
         line.setP1(end);

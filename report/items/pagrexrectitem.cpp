@@ -71,7 +71,7 @@ QRectF PagrexRectItem::fittedRect(PagrexOutput *output, const QPointF &origin) c
         break;
     case 3:
         if (data->director)
-            rect.setBottom(converter.mmToPixel(data->director->pageFooterTop()));
+            rect.setBottom(converter.mmToPixel(data->director->page().pageFooterTop()));
         break;
     default:
         break;

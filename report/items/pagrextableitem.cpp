@@ -256,8 +256,10 @@ void PagrexTableItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
             paintTableRows(output, position);
         else if (treeView())
             paintTreeRows(output, position, QModelIndex(), 0);
-        if (PagrexDirector *director = data->director)
-            director->setPaintPosition(QPointF(director->paintPosition().x(), converter.pixelToMm(position.y())));
+        if (PagrexDirector *director = data->director) {
+            PagrexPageSpace &page = director->page();
+            page.setPaintPosition(QPointF(page.paintPosition().x(), converter.pixelToMm(position.y())));
+        }
     }
     output->renderItem(this, m_outputRect);
 }
@@ -334,7 +336,7 @@ void PagrexTableItem::paintRow(PagrexOutput *output, QPointF &position, bool hea
             data->director->pageBreak(false, false);
             if (directorFinished())
                 return;
-            position = converter.mmToPixelPoint(data->director->paintPosition());
+            position = converter.mmToPixelPoint(data->director->page().paintPosition());
             position.setX(m_outputRect.x());
             // A header taller than a page is painted as it is, never broken again.
             if (data->showHeaderH)

@@ -5,6 +5,8 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexreadonlyquery.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqlexaminer.h"
 #include "report/program/zlbsourcehelpers.h"
 
@@ -44,7 +46,7 @@ uint unsignedOf(const QSqlRecord &record, const char *name)
 ZlbProgramDataSource::ZlbProgramDataSource(PagrexDef *definition)
     : PagrexDataSource(CustomType, definition)
 {
-    setSourceKind(StaticSource);
+    origin().kind = StaticSource;
     if (definition) {
         m_serverId = definition->serverId();
         m_codecKey = definition->codecKey();
@@ -77,7 +79,7 @@ bool ZlbProgramDataSource::open()
         fail(error);
         return false;
     }
-    if (rowCount() > 0 || (honoursAllowEmpty() && allowEmpty())) {
+    if (rowCount() > 0 || (honoursAllowEmpty() && link().allowEmpty)) {
         setCurrentRow(0);
         setOpened(true);
         return true;
@@ -321,7 +323,7 @@ void ZlbProgramDataSource::evaluateSpec(PagrexEvaluator *evaluator)
     // Values from parameters and other sources (user names, the server's
     // id, what stations wrote) are bound, never pasted into the SQL text.
     const QString stripped =
-        stripCustomSpecOptions(resolveOptionTokens(spec(), evaluator), &m_optionValue, takesTransformOption());
+        stripCustomSpecOptions(resolveOptionTokens(origin().spec, evaluator), &m_optionValue, takesTransformOption());
     const PagrexBoundQuery bound = PagrexBoundQuery::bind(stripped, evaluator, boundTokens());
     m_preparedSpec = bound.placeholderStatement();
     m_boundValues = bound.values;

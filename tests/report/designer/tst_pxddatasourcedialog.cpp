@@ -9,6 +9,8 @@
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldatasource.h"
@@ -242,10 +244,10 @@ private slots:
         QVERIFY(source);
         QCOMPARE(QString::fromLatin1(source->metaObject()->className()), className);
         QCOMPARE(source->type(), type);
-        QCOMPARE(source->spec(), spec);
+        QCOMPARE(source->origin().spec, spec);
         QCOMPARE(idsOf(definition()).size(), existing.size() + 1);
         if (auto *sql = qobject_cast<PagrexSQLDataSource *>(source))
-            QCOMPARE(sql->connectionId(), TestDb::sharedConnection());
+            QCOMPARE(sql->origin().connectionId, TestDb::sharedConnection());
         QVERIFY(m_d.doc->isModified());
     }
 
@@ -313,8 +315,8 @@ private slots:
         QCOMPARE(script.boxes.first().title, QStringLiteral("Error"));
         QCOMPARE(script.boxes.first().text, QStringLiteral("Invalid parent ID: Self"));
         QCOMPARE(definition()->dataSource(QStringLiteral("Self")), source);
-        QCOMPARE(source->parentId(), QStringLiteral("Self"));
-        QCOMPARE(source->openRole(), int(PagrexDataSource::OpenAsChild));
+        QCOMPARE(source->link().parentId, QStringLiteral("Self"));
+        QCOMPARE(source->link().openRole, int(PagrexDataSource::OpenAsChild));
     }
 
     void emptyCustomDelimiterIsCharacterZero_data()
@@ -404,7 +406,7 @@ private slots:
         case 2: source = addSource<PagrexXMLDataSource>(QStringLiteral("S")); break;
         default: source = addSource<PagrexItemModelDataSource>(QStringLiteral("S")); break;
         }
-        source->setSourceKind(location);
+        source->origin().kind = location;
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -489,8 +491,9 @@ private slots:
     {
         TESTDB_REQUIRE();
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(TestDb::sharedConnection());
-        source->setSpec(QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID"));
+        source->origin().connectionId = TestDb::sharedConnection();
+        source->origin().spec =
+            QStringLiteral("SELECT SerialNumber FROM Units WHERE LotID = $P{LotID} ORDER BY UnitID");
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         auto *tabs = in<QTabWidget>(&dialog, "tabWidget");
@@ -519,8 +522,8 @@ private slots:
         QFETCH(QString, query);
         const int units = unitCount();
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(TestDb::sharedConnection());
-        source->setSpec(query);
+        source->origin().connectionId = TestDb::sharedConnection();
+        source->origin().spec = query;
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -559,8 +562,8 @@ private slots:
         const QString before = DesignerDb::dataPrint();
         QVERIFY(before.contains(QLatin1String("SN-1000-A")));
         auto *source = addSource<PagrexSQLDataSource>(QStringLiteral("units"));
-        source->setConnectionId(TestDb::sharedConnection());
-        source->setSpec(query);
+        source->origin().connectionId = TestDb::sharedConnection();
+        source->origin().spec = query;
         PxdDataSourceDialog dialog(m_d.doc, m_d.window.get());
         dialog.show();
         ModalAnswerer script;

@@ -5,9 +5,11 @@
 #include "report/designer/pxddatasourcetree.h"
 #include "report/designer/pxddatasourcetreedockwidget.h"
 #include "report/engine/pagrexerror.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqldatasource.h"
 #include "report/engine/pagrexstringlistdatasource.h"
 #include "report/engine/pagrexvariable.h"
@@ -54,7 +56,7 @@ class tst_PxdDataSourceTree : public QObject
         const auto sql = [definition](const QString &id, bool enabled) {
             auto *source = new PagrexSQLDataSource(definition);
             source->setId(id);
-            source->setSpec(QStringLiteral("SELECT UnitID, LotID FROM Units"));
+            source->origin().spec = QStringLiteral("SELECT UnitID, LotID FROM Units");
             source->setEnabled(enabled);
             definition->addDataSource(source);
         };
@@ -62,7 +64,7 @@ class tst_PxdDataSourceTree : public QObject
         sql(QStringLiteral("ds2"), false);
         auto *list = new PagrexStringListDataSource(definition);
         list->setId(QStringLiteral("grades"));
-        list->setBriefDescription(QStringLiteral("Grades list"));
+        list->notes().briefDescription = QStringLiteral("Grades list");
         list->setStringList({QStringLiteral("A")});
         definition->addDataSource(list);
         auto *model = new PagrexItemModelDataSource(definition);
@@ -85,7 +87,7 @@ class tst_PxdDataSourceTree : public QObject
         tree->updateDataSources(definition);
         tree->updateVariables(definition);
         tree->updateParameters(definition);
-        for (const QString &name : PagrexEvaluator::systemVariableNames())
+        for (const QString &name : PagrexExpressionNames::systemVariableNames())
             tree->addSystemVariable(name);
         return tree;
     }
@@ -158,7 +160,7 @@ private slots:
                                                 << QStringList({"Grades list", "ds1", "ds2", "model"}) << 0 << 0
                                                 << "Data Sources" << "Data Sources" << "Data Sources";
         QTest::newRow("system variables in the engine's order")
-            << "System Variables" << 6 << PagrexEvaluator::systemVariableNames() << 0 << 0 << "System Variables"
+            << "System Variables" << 6 << PagrexExpressionNames::systemVariableNames() << 0 << 0 << "System Variables"
             << "System Variables" << "System Variables";
     }
 
@@ -189,7 +191,7 @@ private slots:
         QCOMPARE(bare.text, noScene);
         QCOMPARE(tree->itemExpression(item, detail).text, ownDetail);
         QCOMPARE(tree->itemExpression(item, d.scene(PagrexSection::PageHeader)).text, pageHeader);
-        QCOMPARE(PagrexEvaluator::systemVariableNames().size(), 22);
+        QCOMPARE(PagrexExpressionNames::systemVariableNames().size(), 22);
     }
 
     void columnHints_data()
@@ -215,12 +217,16 @@ private slots:
         auto *list = new PagrexStringListDataSource(&definition);
         list->setId(QStringLiteral("grades"));
         list->setStringList({QStringLiteral("A")});
-        QVERIFY(!list->columnHintFlagA() && list->columnHintValueA() == -1);
-        QVERIFY(!list->columnHintFlagB() && list->columnHintValueB() == -1);
-        if (hintA)
-            list->setColumnHintA(true, PagrexExpressionResource);
-        if (hintB)
-            list->setColumnHintB(true, 42);
+        QVERIFY(!list->notes().columnHintFlagA && list->notes().columnHintValueA == -1);
+        QVERIFY(!list->notes().columnHintFlagB && list->notes().columnHintValueB == -1);
+        if (hintA) {
+            list->notes().columnHintFlagA = true;
+            list->notes().columnHintValueA = PagrexExpressionResource;
+        }
+        if (hintB) {
+            list->notes().columnHintFlagB = true;
+            list->notes().columnHintValueB = 42;
+        }
         definition.addDataSource(list);
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
         const PxdItemExpression expression =
@@ -235,7 +241,7 @@ private slots:
         PagrexDef definition;
         auto *broken = new PagrexSQLDataSource(&definition);
         broken->setId(QStringLiteral("broken"));
-        broken->setSpec(QStringLiteral("SELECT nothing FROM NoSuchTable"));
+        broken->origin().spec = QStringLiteral("SELECT nothing FROM NoSuchTable");
         definition.addDataSource(broken);
         definition.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
@@ -289,7 +295,7 @@ private slots:
         fill(d.doc->definition());
         d.doc->updateDataSourceTree(tree, true, true, false, true);
         QCOMPARE(childTexts(itemAt(tree, QStringLiteral("Data Sources/ds1"))), QStringList({"UnitID", "LotID"}));
-        QCOMPARE(childTexts(tree->systemVariablesBranch()), PagrexEvaluator::systemVariableNames());
+        QCOMPARE(childTexts(tree->systemVariablesBranch()), PagrexExpressionNames::systemVariableNames());
 
         d.window->reportDef()->addParameter(QStringLiteral("LotID"), 7);
         tree->updateParameters(d.window->reportDef());

@@ -18,6 +18,7 @@
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsource.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmldefreader.h"
 #include "report/engine/pagrexxmldefwriter.h"
 #include "report/items/pagrexitemsregistration.h"
@@ -76,7 +77,7 @@ QString fixtureText(bool withCustomSource)
     if (withCustomSource) {
         auto *source = new PxdCustomDataSource(&definition);
         source->setId(QStringLiteral("TestData"));
-        source->setSpec(QStringLiteral("kept specification"));
+        source->origin().spec = QStringLiteral("kept specification");
         definition.addDataSource(source);
     }
     QString text;
@@ -791,7 +792,7 @@ private slots:
         auto *source = qobject_cast<PxdCustomDataSource *>(d.doc->definition()->dataSource(QStringLiteral("TestData")));
         QVERIFY(source);
         QCOMPARE(source->type(), 5);
-        QCOMPARE(source->sourceKind(), 0);
+        QCOMPARE(source->origin().kind, 0);
         QVERIFY(source->columnNames().isEmpty());
         QCOMPARE(source->size(), 0);
         QCOMPARE(source->indexOfColumn(QStringLiteral("x")), -1);

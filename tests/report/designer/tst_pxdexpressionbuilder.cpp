@@ -11,7 +11,7 @@
 #include "report/designer/pxditemsourcepanel.h"
 #include "report/designer/pxditemsourcetypecombo.h"
 #include "report/designer/pxdsqltextedit.h"
-#include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
 #include "report/engine/pagrexstringlistdatasource.h"
@@ -244,9 +244,9 @@ private slots:
         QVERIFY(off);
         QCOMPARE(off->childCount(), 0);
         auto *variables = child<QComboBox>(&builder, QStringLiteral("comboVar"));
-        QCOMPARE(variables->count(), 1 + PagrexEvaluator::systemVariableNames().size());
+        QCOMPARE(variables->count(), 1 + PagrexExpressionNames::systemVariableNames().size());
         QCOMPARE(variables->itemText(0), QStringLiteral("total"));
-        QCOMPARE(variables->itemText(1), PagrexEvaluator::systemVariableNames().first());
+        QCOMPARE(variables->itemText(1), PagrexExpressionNames::systemVariableNames().first());
         auto *type = child<QComboBox>(&builder, QStringLiteral("comboSt"));
         QCOMPARE(type->count(), 12);
         for (int code = 0; code < 12; ++code)

@@ -2,6 +2,7 @@
 
 #include "core/zlcglobal.h"
 #include "report/designer/pxdpreferencesdialog.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "support/namedchild.h"
 #include "platform/zlcsettings.h"
@@ -306,9 +307,9 @@ private slots:
             for (PxdDesignSection *ds : doc->designSections()) {
                 PxdSectionScene *scene = ds->sectionScene();
                 QCOMPARE(scene->isGridVisible(), ok);
-                QCOMPARE(scene->snapXEnabled(), !ok);
-                QCOMPARE(scene->gridX(), ok ? 10 : 6);
-                QCOMPARE(scene->gridY(), ok ? 12 : 6);
+                QCOMPARE(scene->snapGrid().snapXEnabled, !ok);
+                QCOMPARE(scene->snapGrid().gridX, ok ? 10 : 6);
+                QCOMPARE(scene->snapGrid().gridY, ok ? 12 : 6);
             }
         }
         QCOMPARE(findAction(d.window.get(), QStringLiteral("Show grid"))->isChecked(), ok);

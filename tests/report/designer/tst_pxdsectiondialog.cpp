@@ -3,6 +3,7 @@
 #include "report/designer/pxdprintwhenpanel.h"
 #include "report/designer/pxdsectiondialog.h"
 #include "report/engine/pagrexgroup.h"
+#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "support/namedchild.h"
 
@@ -46,9 +47,9 @@ void allOptionsOn(PagrexSection *section)
 {
     section->setAutoHeight(true);
     section->setHideIfBlank(true);
-    section->setNotAlone(true);
-    section->setStartsOnNewPage(true);
-    section->setAnchorToPageFooter(true);
+    section->paging().notAlone = true;
+    section->paging().startsOnNewPage = true;
+    section->paging().anchorToPageFooter = true;
 }
 
 QCheckBox *box(QDialog *dialog, const char *name)
@@ -136,8 +137,8 @@ private slots:
         QCOMPARE(shownEnabled, enabled);
         QCOMPARE(shownChecked, stored);
         QCOMPARE(shownReadOnly, idReadOnly);
-        const QList<bool> after{section->autoHeight(), section->hideIfBlank(), section->notAlone(),
-                                section->startsOnNewPage(), section->anchorToPageFooter()};
+        const QList<bool> after{section->autoHeight(), section->hideIfBlank(), section->paging().notAlone,
+                                section->paging().startsOnNewPage, section->paging().anchorToPageFooter};
         QCOMPARE(after, stored);
         QVERIFY(d.doc->isModified());
     }
@@ -234,8 +235,8 @@ private slots:
         QFETCH(int, breakRole);
         Designer d = everySection();
         PagrexSection *section = d.scene(PagrexSection::GroupFooter);
-        section->setBreakRole(PagrexSection::BreakWithDetail);
-        section->setOrphanedTolerance(3);
+        section->paging().breakRole = PagrexSection::BreakWithDetail;
+        section->paging().orphanedTolerance = 3;
 
         PxdSectionDialog dialog(d.doc, d.section(PagrexSection::GroupFooter), d.doc);
         dialog.show();
@@ -249,8 +250,8 @@ private slots:
         press(&dialog, QDialogButtonBox::Ok);
         dialog.applyChanges();
 
-        QCOMPARE(section->orphanedTolerance(), tolerance);
-        QCOMPARE(section->breakRole(), breakRole);
+        QCOMPARE(section->paging().orphanedTolerance, tolerance);
+        QCOMPARE(section->paging().breakRole, breakRole);
     }
 
     void cancelLeavesTheSectionUntouched()
@@ -276,7 +277,7 @@ private slots:
         QCOMPARE(section->id(), QStringLiteral("Top"));
         QCOMPARE(section->height(), 15.0);
         QVERIFY(!section->autoHeight());
-        QCOMPARE(section->orphanedTolerance(), 0.0);
+        QCOMPARE(section->paging().orphanedTolerance, 0.0);
         QCOMPARE(ds->height(), before);
         QVERIFY(!d.doc->isModified());
     }

@@ -2,6 +2,9 @@
 #include "report/engine/pagrexdatasourcefactory.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexsourcekeywords.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 
 #include "support/report/pagrextestdatasource.h"
 
@@ -49,18 +52,18 @@ private slots:
     {
         BareSource source;
         QCOMPARE(source.type(), int(PagrexDataSource::CustomType));
-        QVERIFY(source.allowEmpty());
+        QVERIFY(source.link().allowEmpty);
         QVERIFY(source.isEnabled());
         QVERIFY(source.isAvailable());
         QVERIFY(!source.isOpened());
-        QCOMPARE(source.encoding(), QString("UTF-8"));
+        QCOMPARE(source.origin().encoding, QString("UTF-8"));
         QCOMPARE(source.rowCount(), -1);
         QCOMPARE(source.columnName(3), QString("col3"));
         QCOMPARE(source.columnTitle(3), QString("col3"));
         QCOMPARE(source.columnToolTip(1), QString("col1"));
         QVERIFY(source.fieldInfos().isEmpty());
         QVERIFY(!source.userFunction(1, "x").isValid());
-        source.setPrimaryKeyColumn(2);
+        source.link().primaryKeyColumn = 2;
         QCOMPARE(source.primaryKeyValue(), QString("v2"));
     }
 
@@ -97,7 +100,7 @@ private slots:
     {
         BareSource source;
         source.setId("units");
-        source.setForeignKeyValue("42");
+        source.link().foreignKeyValue = "42";
         QSignalSpy spy(&source, &PagrexDataSource::updateRequestFKey);
         QVERIFY(source.update());
         QCOMPARE(spy.count(), 1);
@@ -125,23 +128,23 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, writtenBack);
         if (kind == "type") {
-            QCOMPARE(PagrexDataSource::typeFromName(name), value);
-            QCOMPARE(PagrexDataSource::typeName(value), writtenBack);
+            QCOMPARE(PagrexSourceKeywords::typeFromName(name), value);
+            QCOMPARE(PagrexSourceKeywords::typeName(value), writtenBack);
         } else if (kind == "kind") {
-            QCOMPARE(PagrexDataSource::sourceKindFromName(name), value);
-            QCOMPARE(PagrexDataSource::sourceKindName(value), writtenBack);
+            QCOMPARE(PagrexSourceKeywords::sourceKindFromName(name), value);
+            QCOMPARE(PagrexSourceKeywords::sourceKindName(value), writtenBack);
         } else {
-            QCOMPARE(PagrexDataSource::openRoleFromName(name), value);
-            QCOMPARE(PagrexDataSource::openRoleName(value), writtenBack);
+            QCOMPARE(PagrexSourceKeywords::openRoleFromName(name), value);
+            QCOMPARE(PagrexSourceKeywords::openRoleName(value), writtenBack);
         }
     }
 
     void expandedLocation()
     {
         BareSource source;
-        source.setLocation(" {TEMP}/rows.txt ");
-        QCOMPARE(source.expandedLocation(), QDir::tempPath() + "/rows.txt");
-        QCOMPARE(source.location(), QString(" {TEMP}/rows.txt "));
+        source.origin().location = " {TEMP}/rows.txt ";
+        QCOMPARE(source.origin().expandedLocation(), QDir::tempPath() + "/rows.txt");
+        QCOMPARE(source.origin().location, QString(" {TEMP}/rows.txt "));
     }
 
     void testSourceNavigates()

@@ -6,6 +6,7 @@
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexnulloutput.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexrunprogress.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexxmldefreader.h"
 
@@ -702,7 +703,7 @@ void TestPagrexDirector::recordGuardStopsEndlessLoop()
                  {"Endless"}),
           out);
     int details = 0;
-    connect(r.director, &PagrexDirector::sectionProgress, this, [&details](const QString &id) {
+    connect(r.director->progress(), &PagrexRunProgress::sectionProgress, this, [&details](const QString &id) {
         if (id == QLatin1String("D"))
             ++details;
     });
@@ -718,7 +719,7 @@ void TestPagrexDirector::cancelFromEventLoop()
     auto *out = new CountingNullOutput;
     Run r(report(kPageSections + "<details><detail datasource=\"Endless\" height=\"10\"/></details>", {"Endless"}),
           out);
-    r.director->setProcessEvents(true);
+    r.director->progress()->setProcessEvents(true);
     QTimer::singleShot(50, r.director, &PagrexDirector::cancel);
     r.run();
     QCOMPARE(r.error(), QString("Report process cancelled."));

@@ -1,6 +1,8 @@
+#include "report/engine/pagrexdatareference.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
@@ -287,7 +289,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, name);
         QFETCH(int, role);
-        QCOMPARE(PagrexEvaluator::roleFromColumnSuffix(column), role);
+        QCOMPARE(PagrexDataReference::roleFromColumnSuffix(column), role);
         QCOMPARE(column, name);
     }
 
@@ -333,19 +335,19 @@ private slots:
 
     void nameTables()
     {
-        const QStringList names = PagrexEvaluator::systemVariableNames();
+        const QStringList names = PagrexExpressionNames::systemVariableNames();
         QVERIFY(names.contains("appinfo"));
         QVERIFY(!names.contains("pagenum"));
         QVERIFY(!names.contains("language"));
         QStringList sorted = names;
         sorted.sort();
         QCOMPARE(names, sorted);
-        QCOMPARE(PagrexEvaluator::textFunctionNames(), (QStringList{"MID", "LEFT", "RIGHT", "USERFUNC"}));
-        QCOMPARE(PagrexEvaluator::textFunctionArgumentCounts(), (QList<int>{2, 1, 1, 1}));
-        QCOMPARE(PagrexEvaluator::wrapExpressionToken("pageno", 9), QString("$V{pageno}"));
-        QCOMPARE(PagrexEvaluator::wrapExpressionToken("ds.a", 1), QString("$D{ds.a}"));
-        QCOMPARE(PagrexEvaluator::wrapExpressionToken("$P{x}", 4), QString("$P{x}"));
-        QCOMPARE(PagrexEvaluator::wrapExpressionToken("x", 3), QString("x"));
+        QCOMPARE(PagrexExpressionNames::textFunctionNames(), (QStringList{"MID", "LEFT", "RIGHT", "USERFUNC"}));
+        QCOMPARE(PagrexExpressionNames::textFunctionArgumentCounts(), (QList<int>{2, 1, 1, 1}));
+        QCOMPARE(PagrexExpressionNames::wrapExpressionToken("pageno", 9), QString("$V{pageno}"));
+        QCOMPARE(PagrexExpressionNames::wrapExpressionToken("ds.a", 1), QString("$D{ds.a}"));
+        QCOMPARE(PagrexExpressionNames::wrapExpressionToken("$P{x}", 4), QString("$P{x}"));
+        QCOMPARE(PagrexExpressionNames::wrapExpressionToken("x", 3), QString("x"));
     }
 };
 

@@ -1,7 +1,9 @@
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 
 #include "support/report/pagrextesttextitem.h"
 
@@ -18,10 +20,10 @@ private slots:
         QCOMPARE(section.type(), int(PagrexSection::CustomSection));
         QCOMPARE(section.height(), 10.0);
         QCOMPARE(section.order(), -1);
-        QCOMPARE(section.gridX(), 6);
+        QCOMPARE(section.snapGrid().gridX, 6);
         QVERIFY(section.isEnabled());
-        QVERIFY(section.useDefaultAltBackRowColor());
-        QCOMPARE(section.altBackRowColor(), QColor(220, 220, 220));
+        QVERIFY(section.altRowBackground().useDefaultColor);
+        QCOMPARE(section.altRowBackground().color, QColor(220, 220, 220));
         QCOMPARE(section.title(), QString("Custom section"));
         QCOMPARE(section.nextItemNumber(), 0);
         QCOMPARE(section.nextItemNumber(), 1);
@@ -48,22 +50,22 @@ private slots:
         QFETCH(double, c);
         QFETCH(double, expected);
         PagrexSection section;
-        section.setSnapXEnabled(on);
-        section.setSnapYEnabled(on);
-        section.setGridY(6);
-        QCOMPARE(section.snapX(c), expected);
-        QCOMPARE(section.snapY(c), expected);
-        QCOMPARE(section.snapToGrid(QPointF(c, c)), QPointF(expected, expected));
+        section.snapGrid().snapXEnabled = on;
+        section.snapGrid().snapYEnabled = on;
+        section.snapGrid().gridY = 6;
+        QCOMPARE(section.snapGrid().snapX(c), expected);
+        QCOMPARE(section.snapGrid().snapY(c), expected);
+        QCOMPARE(section.snapGrid().snapToGrid(QPointF(c, c)), QPointF(expected, expected));
     }
 
     void axesSnapSeparately()
     {
         PagrexSection section;
-        section.setSnapXEnabled(true);
-        section.setGridX(10);
-        QCOMPARE(section.snapToGrid(QPointF(16, 16.5)), QPointF(20, 16));
-        section.setGridX(0);
-        QCOMPARE(section.snapX(16.5), 16.0);
+        section.snapGrid().snapXEnabled = true;
+        section.snapGrid().gridX = 10;
+        QCOMPARE(section.snapGrid().snapToGrid(QPointF(16, 16.5)), QPointF(20, 16));
+        section.snapGrid().gridX = 0;
+        QCOMPARE(section.snapGrid().snapX(16.5), 16.0);
     }
 
     void titles_data()

@@ -8,6 +8,10 @@
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsectionpaging.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourcenotes.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/engine/pagrextextdatasource.h"
 #include "report/engine/pagrexxmldefreader.h"
@@ -115,7 +119,18 @@ QString readBack(const QString &probe, const QString &xml)
              const PagrexDataSource *s = definition.dataSource("Mem");
              if (!s)
                  return QStringLiteral("none");
-             return QStringLiteral("%1|%2|%3").arg(s->allowEmpty() ? "true" : "false", s->spec(), s->location());
+             return QStringLiteral("%1|%2|%3")
+                 .arg(s->link().allowEmpty ? "true" : "false", s->origin().spec, s->origin().location);
+         }},
+        {"sqlSource", [](const QString &x) {
+             PagrexDef definition;
+             PagrexXMLDefReader(&definition).read(nullptr, document(x));
+             const PagrexDataSource *s = definition.dataSource("Q");
+             if (!s)
+                 return QStringLiteral("none");
+             return QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(QString::number(s->origin().connectionKind), s->origin().connectionId, s->origin().recordFilter,
+                      s->link().forceUpdateOnStepBack ? "true" : "false", s->origin().spec);
          }},
     };
     return kProbes.value(probe)(xml);
@@ -158,9 +173,9 @@ private slots:
         QCOMPARE(definition.dataSources().keys(), QStringList{"Units"});
         PagrexDataSource *units = definition.dataSource("Units");
         QVERIFY(qobject_cast<PagrexTestDataSource *>(units));
-        QCOMPARE(units->briefDescription(), QString("Units of the lot"));
-        QVERIFY(!units->allowEmpty());
-        QCOMPARE(units->spec(), QString("units of $P{LotID}"));
+        QCOMPARE(units->notes().briefDescription, QString("Units of the lot"));
+        QVERIFY(!units->link().allowEmpty);
+        QCOMPARE(units->origin().spec, QString("units of $P{LotID}"));
 
         const PagrexDef::VariableTable &variables = definition.variables();
         QCOMPARE(variables.keys(), (QStringList{"unitCount", "weight"}));
@@ -193,7 +208,7 @@ private slots:
         QCOMPARE(detail->order(), 150);
         QCOMPARE(detail->dataSourceId(), QString("Units"));
         QCOMPARE(detail->dataSource(), units);
-        QCOMPARE(detail->pageBreakExp(), QString("@NEXT"));
+        QCOMPARE(detail->paging().pageBreakExp, QString("@NEXT"));
         QCOMPARE(itemIds(detail), QStringList{"serial"});
 
         // Only the dynamic item waits for parameter refresh.
@@ -244,7 +259,7 @@ private slots:
         QVERIFY2(reader.read(nullptr, xml), qPrintable(reader.errorString()));
         QCOMPARE(definition.dataSources().size(), 1);
         PagrexDataSource *units = definition.dataSource("Units");
-        QCOMPARE(units->briefDescription(), brief);
+        QCOMPARE(units->notes().briefDescription, brief);
         // The same object took the second element's values.
         QCOMPARE(definition.findChildren<PagrexTestDataSource *>().size(), 1);
         const PagrexSection *detail = definition.details().first();
@@ -371,6 +386,13 @@ private slots:
             << "true|1;2;3|q";
         QTest::newRow("source parameter unknown")
             << "source" << source.arg("source=\"parameter\"", "nosuch") << "true||nosuch";
+        const QString sql = "<datasources><datasource id=\"Q\" type=\"sql\" %1>SELECT 1</datasource></datasources>";
+        QTest::newRow("sql connection settings")
+            << "sqlSource"
+            << sql.arg("connection=\"external\" connID=\"ext\" recordFilter=\"a &gt; 1\" "
+                       "forceUpdateOnStepBackRel=\"true\"")
+            << "1|ext|a > 1|true|SELECT 1";
+        QTest::newRow("sql connection defaults") << "sqlSource" << sql.arg("") << "0|||false|SELECT 1";
     }
     void encodings()
     {
@@ -401,11 +423,11 @@ private slots:
         QCOMPARE(definition.dataSources().keys(), (QStringList{"Orphan", "Rows", "Sub"}));
         PagrexDataSource *rows = definition.dataSource("Rows");
         QCOMPARE(rows->type(), int(PagrexDataSource::ListType));
-        QCOMPARE(rows->location(), QString("rows.txt"));
-        QVERIFY(rows->spec().isEmpty());
+        QCOMPARE(rows->origin().location, QString("rows.txt"));
+        QVERIFY(rows->origin().spec.isEmpty());
         QVERIFY(!rows->isEnabled());
-        QCOMPARE(definition.dataSource("Sub")->parentDataSource(), rows);
-        QVERIFY(!definition.dataSource("Orphan")->parentDataSource());
+        QCOMPARE(definition.dataSource("Sub")->link().parent, rows);
+        QVERIFY(!definition.dataSource("Orphan")->link().parent);
         QVERIFY(definition.dataSource("Orphan")->isEnabled());
     }
 

@@ -4,6 +4,7 @@
 // mouse events as a user would: the designer's canvas for item tests.
 
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -32,8 +33,8 @@ public:
         , view(new QGraphicsView(section))
     {
         section->setSceneRect(0, 0, 300, 200);
-        section->setGridX(10);
-        section->setGridY(10);
+        section->snapGrid().gridX = 10;
+        section->snapGrid().gridY = 10;
         view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         view->setFixedSize(320, 220);
         view->show();

@@ -4,6 +4,7 @@
 #include "report/engine/pagrexnulloutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/items/pagrexfielditem.h"
 #include "report/items/pagrexlabeldata.h"
@@ -84,8 +85,8 @@ private slots:
 
     void resizeBelowMinimumKeepsMillimetres()
     {
-        m_section->setSnapXEnabled(false);
-        m_section->setSnapYEnabled(false);
+        m_section->snapGrid().snapXEnabled = false;
+        m_section->snapGrid().snapYEnabled = false;
         drag(QPointF(120, 60), QPointF(25, 60));
         QCOMPARE(m_item->sceneSize(), QSizeF(12, 40));
         QCOMPARE(m_item->itemData()->size.width(), PagrexUnitConverter().pixelToMm(5));
@@ -114,8 +115,8 @@ private slots:
         QFETCH(bool, snap);
         QFETCH(QSizeF, size);
         QFETCH(QPointF, pos);
-        m_section->setSnapXEnabled(snap);
-        m_section->setSnapYEnabled(snap);
+        m_section->snapGrid().snapXEnabled = snap;
+        m_section->snapGrid().snapYEnabled = snap;
         drag(handle, to);
         QCOMPARE(m_item->sceneSize(), size);
         QCOMPARE(m_item->pos(), pos);
@@ -135,7 +136,7 @@ private slots:
         QFETCH(bool, snap);
         QFETCH(double, x);
         QFETCH(double, expected);
-        m_section->setSnapXEnabled(snap);
+        m_section->snapGrid().snapXEnabled = snap;
         m_item->setPos(x, 0);
         QCOMPARE(m_item->pos().x(), expected);
         QCOMPARE(m_section->modified, 1);
@@ -144,8 +145,8 @@ private slots:
 
     void dragMovesWithSnapping()
     {
-        m_section->setSnapXEnabled(true);
-        m_section->setSnapYEnabled(true);
+        m_section->snapGrid().snapXEnabled = true;
+        m_section->snapGrid().snapYEnabled = true;
         drag(QPointF(60, 40), QPointF(84, 57)); // by (24, 17) from the middle
         QCOMPARE(m_item->pos(), QPointF(40, 40));
     }
@@ -215,7 +216,7 @@ private slots:
     void selectionRecordsStoredPosition()
     {
         m_item->setSelected(false);
-        m_section->setSnapXEnabled(false);
+        m_section->snapGrid().snapXEnabled = false;
         m_item->setPos(33, 44);
         m_item->setSelected(true);
         QCOMPARE(m_item->storedPos(), QPointF(33, 44));

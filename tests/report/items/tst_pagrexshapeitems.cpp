@@ -3,6 +3,7 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/items/pagrexellipseitem.h"
 #include "report/items/pagrexitemsregistration.h"
@@ -125,8 +126,8 @@ private slots:
     {
         m_scene = std::make_unique<SceneFixture>();
         m_section = m_scene->section;
-        m_section->setSnapXEnabled(true);
-        m_section->setSnapYEnabled(true);
+        m_section->snapGrid().snapXEnabled = true;
+        m_section->snapGrid().snapYEnabled = true;
         QVERIFY(m_scene->exposed());
         m_line = new PagrexLineItem(nullptr);
         m_line->setLine(QLineF(20, 20, 100, 60));

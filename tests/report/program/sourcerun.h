@@ -6,6 +6,8 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 
 #include "devices/fixtures.h"
 #include "erasurefixture.h"
@@ -24,8 +26,8 @@ struct SourceRun
         definition->setProgramContext(QLatin1String(ErasureFixture::kServerId), key, TestDb::sharedConnection());
         source = new Source(definition.get());
         source->setId(QLatin1String(Source::kId));
-        source->setSpec(spec);
-        source->setAllowEmpty(allowEmpty);
+        source->origin().spec = spec;
+        source->link().allowEmpty = allowEmpty;
         source->setErrorSink(&definition->error());
         evaluator.setReportDef(definition.get());
     }

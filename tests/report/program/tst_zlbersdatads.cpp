@@ -8,6 +8,8 @@
 #include "report/engine/pagrexdirector.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include "erasurefixture.h"
@@ -68,8 +70,8 @@ struct Source
         definition->setProgramContext(QLatin1String(kServerId), key, connection);
         source = new ZLBErsDataDs(definition.get());
         source->setId(QStringLiteral("ErasureData"));
-        source->setSpec(spec);
-        source->setAllowEmpty(allowEmpty);
+        source->origin().spec = spec;
+        source->link().allowEmpty = allowEmpty;
         source->setErrorSink(&definition->error());
         evaluator.setReportDef(definition.get());
     }
@@ -300,9 +302,9 @@ void tst_ZLBErsDataDs::readerCreatesRegisteredSource()
     QVERIFY(source);
     QCOMPARE(source->parent(), &definition);
     QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
-    QCOMPARE(source->sourceKind(), int(PagrexDataSource::StaticSource));
-    QCOMPARE(source->spec(), QString("SELECT * FROM Units WHERE UnitID = 1"));
-    QVERIFY(!source->allowEmpty());
+    QCOMPARE(source->origin().kind, int(PagrexDataSource::StaticSource));
+    QCOMPARE(source->origin().spec, QString("SELECT * FROM Units WHERE UnitID = 1"));
+    QVERIFY(!source->link().allowEmpty);
     QCOMPARE(source->serverId(), QString("S1"));
     QCOMPARE(source->connectionName(), QString("Other"));
     // Ids are matched exactly: another spelling is none of ours.

@@ -10,6 +10,7 @@
 #include "report/program/zlcersdatadds.h"
 
 #include "report/engine/pagrexcustomsourcecreators.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include "sourcerun.h"
@@ -117,7 +118,7 @@ void tst_ZlbProgramSources::readerCreatesSource()
     QCOMPARE(QString::fromLatin1(source->metaObject()->className()), className);
     QCOMPARE(source->parent(), &definition);
     QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
-    QCOMPARE(source->spec(), QStringLiteral("SELECT 1"));
+    QCOMPARE(source->origin().spec, QStringLiteral("SELECT 1"));
     QCOMPARE(source->connectionName(), TestDb::sharedConnection());
     QVERIFY(!qobject_cast<ZlbProgramDataSource *>(definition.dataSource(id.toLower())));
 }

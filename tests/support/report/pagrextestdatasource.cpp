@@ -2,6 +2,7 @@
 
 #include "report/engine/pagrexcustomsourcecreators.h"
 #include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexsourcelink.h"
 
 PagrexTestDataSource::PagrexTestDataSource(QObject *parent, int type)
     : PagrexDataSource(type, parent)
@@ -75,10 +76,10 @@ void PagrexTestDataSource::applyForeignKey()
 {
     if (m_foreignKeyColumn < 0)
         return;
-    m_foreignKeysSeen.append(foreignKeyValue());
+    m_foreignKeysSeen.append(link().foreignKeyValue);
     m_rows.clear();
     for (const QVariantList &row : qAsConst(m_allRows)) {
-        if (row.value(m_foreignKeyColumn).toString() == foreignKeyValue())
+        if (row.value(m_foreignKeyColumn).toString() == link().foreignKeyValue)
             m_rows.append(row);
     }
 }

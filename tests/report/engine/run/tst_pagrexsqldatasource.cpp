@@ -1,6 +1,8 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
+#include "report/engine/pagrexsourcelink.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexsqldatasource.h"
 
 #include "support/testdb.h"
@@ -23,7 +25,7 @@ private:
     {
         auto *source = new PagrexSQLDataSource(m_def.get());
         source->setId(id);
-        source->setSpec(spec);
+        source->origin().spec = spec;
         source->setErrorSink(&m_def->error());
         source->evaluateSpec(&m_evaluator);
         return source;
@@ -31,8 +33,8 @@ private:
     PagrexSQLDataSource *makeExternal(const QString &id, const QString &driver = QStringLiteral("QMYSQL"))
     {
         auto *source = makeSource(QStringLiteral("SELECT UnitID FROM Units"), id);
-        source->setConnectionKind(PagrexDataSource::ExternalConnection);
-        source->setConnectionId(QStringLiteral("ext"));
+        source->origin().connectionKind = PagrexDataSource::ExternalConnection;
+        source->origin().connectionId = QStringLiteral("ext");
         source->setDriverName(driver);
         source->setHostName(TestDb::server().host);
         source->setPort(QString::number(TestDb::server().port));
@@ -177,13 +179,13 @@ private slots:
     {
         PagrexSQLDataSource *child = makeSource(
             QStringLiteral("SELECT Serial FROM Units_Devices WHERE UnitID = {ID} ORDER BY Serial"), QStringLiteral("dev"));
-        child->setForeignKeyValue(QStringLiteral("1001"));
+        child->link().foreignKeyValue = QStringLiteral("1001");
         QVERIFY(child->open());
         QCOMPARE(column(child, QStringLiteral("Serial")), (QStringList{"D-1001-1", "D-1001-2"}));
-        child->setForeignKeyValue(QStringLiteral("1003"));
+        child->link().foreignKeyValue = QStringLiteral("1003");
         QVERIFY(child->update());
         QCOMPARE(column(child, QStringLiteral("Serial")), (QStringList{"D-1003-1", "D-1003-2"}));
-        child->setForeignKeyValue(QStringLiteral("1 OR 1=1"));
+        child->link().foreignKeyValue = QStringLiteral("1 OR 1=1");
         QVERIFY(child->update());
         QCOMPARE(child->size(), 0);
     }

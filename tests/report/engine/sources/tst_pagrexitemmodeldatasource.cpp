@@ -2,6 +2,8 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemmodeldatasource.h"
+#include "report/engine/pagrexsourceappearance.h"
+#include "report/engine/pagrexsourcelink.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include <QSignalSpy>
@@ -66,12 +68,12 @@ void TestPagrexItemModelDataSource::readsRegisteredModel()
     PagrexItemModelDataSource *source = readSource(definition, QStringLiteral("grid"));
     QVERIFY(source);
     QCOMPARE(source->model(), &model);
-    QVERIFY(source->useFormatRoles());
-    QCOMPARE(source->formatRoles(), (QList<int>{6, 7, 8, 9}));
+    QVERIFY(source->appearance().useFormatRoles);
+    QCOMPARE(source->appearance().formatRoles, (QList<int>{6, 7, 8, 9}));
 
     QSignalSpy keys(source, &PagrexDataSource::updateRequestFKey);
     QSignalSpy requests(source, &PagrexDataSource::updateRequest);
-    source->setForeignKeyValue(QStringLiteral("12"));
+    source->link().foreignKeyValue = QStringLiteral("12");
     PagrexEvaluator evaluator;
     evaluator.setReportDef(&definition);
     source->evaluateSpec(&evaluator);

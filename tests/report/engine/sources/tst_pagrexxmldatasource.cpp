@@ -1,5 +1,6 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexerror.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexxmldatasource.h"
 
 #include "sourcestestsupport.h"
@@ -65,7 +66,7 @@ void TestPagrexXMLDataSource::readsTable()
 
     PagrexXMLDataSource source(&m_definition);
     source.setId(id);
-    source.setSpec(document);
+    source.origin().spec = document;
     QVERIFY(source.open());
     QVERIFY(!source.open());
     QCOMPARE(source.columnNames(), columns);
@@ -86,8 +87,8 @@ void TestPagrexXMLDataSource::parametersBecomeSourceParameters()
 {
     PagrexXMLDataSource source(&m_definition);
     source.setId(QStringLiteral("P"));
-    source.setSpec(QStringLiteral("<x><parameters><d id=\"LotID\">42</d><d id=\"Who\">Ann</d></parameters>"
-                                  "<row><d>1</d></row></x>"));
+    source.origin().spec = QStringLiteral("<x><parameters><d id=\"LotID\">42</d><d id=\"Who\">Ann</d></parameters>"
+                                  "<row><d>1</d></row></x>");
     QVERIFY(source.open());
     QVERIFY(source.hasParameters());
     QCOMPARE(source.parameters().size(), 2);
@@ -98,8 +99,8 @@ void TestPagrexXMLDataSource::parametersBecomeSourceParameters()
 void TestPagrexXMLDataSource::shortRow()
 {
     PagrexXMLDataSource source(&m_definition);
-    source.setSpec(QStringLiteral("<x><columns><column>a</column><column>b</column></columns>"
-                                  "<row><d>1</d></row></x>"));
+    source.origin().spec = QStringLiteral("<x><columns><column>a</column><column>b</column></columns>"
+                                  "<row><d>1</d></row></x>");
     QVERIFY(source.open() && source.first());
     bool found = true;
     QCOMPARE(source.value(0, &found).toString(), QStringLiteral("1"));
@@ -115,7 +116,7 @@ void TestPagrexXMLDataSource::malformedDocument()
     PagrexDef definition;
     PagrexXMLDataSource source(&definition);
     source.setErrorSink(&definition.error());
-    source.setSpec(QStringLiteral("<x>\n<row><d>1</row>\n</x>"));
+    source.origin().spec = QStringLiteral("<x>\n<row><d>1</row>\n</x>");
     QVERIFY(!source.open());
     QVERIFY(!source.isOpened());
     QVERIFY(!source.isValid());
@@ -129,10 +130,10 @@ void TestPagrexXMLDataSource::unreadableFile()
     PagrexDef definition;
     PagrexXMLDataSource source(&definition);
     source.setErrorSink(&definition.error());
-    source.setSourceKind(PagrexDataSource::FileSource);
+    source.origin().kind = PagrexDataSource::FileSource;
     const QString path = TestEnv::outputPath(QStringLiteral("none.xml"));
     QFile::remove(path);
-    source.setLocation(path);
+    source.origin().location = path;
     QVERIFY(!source.open());
     QCOMPARE(definition.error().message(), QStringLiteral("Cannot open file %1").arg(path));
 }
@@ -143,8 +144,8 @@ void TestPagrexXMLDataSource::overHttp()
     server.setReply("/table.xml", {200, kTwoSources, {}});
     PagrexXMLDataSource source(&m_definition);
     source.setId(QStringLiteral("B"));
-    source.setSourceKind(PagrexDataSource::HttpSource);
-    source.setLocation(server.url(QStringLiteral("/table.xml")));
+    source.origin().kind = PagrexDataSource::HttpSource;
+    source.origin().location = server.url(QStringLiteral("/table.xml"));
     QVERIFY(source.open());
     QCOMPARE(allRows(&source), (Rows{{"X"}, {"Y"}, {"Z"}}));
     QCOMPARE(server.requestCount(), 1);

@@ -3,6 +3,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "report/engine/pagrexsourceorigin.h"
 #include "report/engine/pagrexvariable.h"
 #include "report/engine/pagrexxmldefreader.h"
 #include "report/engine/pagrexxmldefwriter.h"
@@ -204,8 +205,8 @@ void TestPagrexXMLWriter::unnamedTypeAndSourceKind()
     PagrexDef definition;
     auto *source = new PagrexTestDataSource(&definition, 7);
     source->setId(QStringLiteral("Odd"));
-    source->setSourceKind(9);
-    source->setLocation(QStringLiteral("somewhere"));
+    source->origin().kind = 9;
+    source->origin().location = QStringLiteral("somewhere");
     definition.addDataSource(source);
     QVERIFY(written(&definition).contains(
         QLatin1String("<datasource id=\"Odd\" allowEmpty=\"true\" enabled=\"true\" type=\"custom\" openRole=\"begin\" source=\"\">somewhere</datasource>")));
