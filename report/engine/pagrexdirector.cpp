@@ -105,7 +105,7 @@ bool PagrexDirector::run()
     // The definition may have been read anew since the last run.
     m_evaluator->forgetReferences();
     const PagrexReportOptions &options = m_definition->options();
-    if (options.reportType() == PagrexReportOptions::Report && options.doublePass()
+    if (options.reportType() == PagrexReportOptions::Report && options.runSwitches().doublePass
         && m_passMode == SinglePass && !runFirstPass())
         return false;
     resetRunState(globalPageStart);
@@ -226,7 +226,7 @@ bool PagrexDirector::renderAllReports()
         return renderByReportType(true, true);
     if (!hasRows(m_subDataSource))
         return true;
-    const bool onNewPage = m_definition->options().subReportOnNewPage();
+    const bool onNewPage = m_definition->options().runSwitches().subReportOnNewPage;
     bool result = true;
     bool firstRow = true;
     // An error or a cancel ends the repetition too: a restart would clear
@@ -558,7 +558,7 @@ double PagrexDirector::spaceLeft(double y) const
     if (y < 0)
         y = m_positionY;
     const PagrexReportOptions &options = m_definition->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight() - y;
+    return options.pageHeight() - options.margins().bottom - pageFooterHeight() - y;
 }
 
 double PagrexDirector::pageFooterTop() const
@@ -566,13 +566,13 @@ double PagrexDirector::pageFooterTop() const
     if (isEndless())
         return -1;
     const PagrexReportOptions &options = m_definition->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight();
+    return options.pageHeight() - options.margins().bottom - pageFooterHeight();
 }
 
 double PagrexDirector::contentWidth(PagrexSection *) const
 {
     const PagrexReportOptions &options = m_definition->options();
-    return options.pageWidth() - options.leftMargin() - options.rightMargin();
+    return options.pageWidth() - options.margins().left - options.margins().right;
 }
 
 // Pages.
@@ -598,7 +598,7 @@ void PagrexDirector::beginPage()
     emit pageProgress(m_globalPageNumber);
     letEventsRun();
     const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
+    setPaintPosition(QPointF(options.margins().left, options.margins().top));
     PagrexSection *header = m_definition->pageHeader();
     if (header && !renderSection(header, nullptr))
         m_definition->error().setError(tr("Page header is too large."));
@@ -614,8 +614,8 @@ void PagrexDirector::endPage()
     if (!footer || !footer->isEnabled())
         return;
     const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(),
-                             options.pageHeight() - options.bottomMargin() - footer->height()));
+    setPaintPosition(QPointF(options.margins().left,
+                             options.pageHeight() - options.margins().bottom - footer->height()));
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
@@ -632,7 +632,7 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     m_pageBreakGuard = true;
     pageBreakStarting(stepBack, reprintHeaders);
     // The page footer shows the last row printed, not the one that did not fit.
-    const bool hold = stepBack && m_definition->options().dataTrimming();
+    const bool hold = stepBack && m_definition->options().runSwitches().dataTrimming;
     bool steppedBack = false;
     if (hold) {
         steppedBack = m_relations && m_relations->previous(m_currentSource);
@@ -678,7 +678,7 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
-        && !m_flags[DataExhausted] && options.dataTrimming())
+        && !m_flags[DataExhausted] && options.runSwitches().dataTrimming)
         stepped = m_relations && m_relations->previous(m_currentSource);
     if (section->anchorToPageFooter() && !section->autoHeight() && section->isEnabled() && !isEndless()) {
         const double available = pageFooterTop() - m_positionY;
@@ -688,7 +688,7 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     const bool firstAttempt = PagrexSectionRenderer(this, section, group).render();
     bool ok = firstAttempt;
     if (!ok) {
-        const double body = options.pageHeight() - options.bottomMargin() - options.topMargin();
+        const double body = options.pageHeight() - options.margins().bottom - options.margins().top;
         if (type == PagrexSection::PageHeader || type == PagrexSection::PageFooter
             || section->height() > body) {
             stop(tr("Invalid section size: %1").arg(section->tagName()));
@@ -736,7 +736,7 @@ void PagrexDirector::clearImageCaches()
 
 void PagrexDirector::addTocEntry(PagrexSection *section, PagrexGroup *group)
 {
-    if (m_passMode == FirstPass || m_definition->options().tocGen()) {
+    if (m_passMode == FirstPass || m_definition->options().tocSwitches().gen) {
         PagrexTocEntry entry;
         entry.serial = m_tocSerial;
         const int type = section->type();
@@ -890,7 +890,7 @@ void PagrexDirector::updateVariables()
 {
     if (!m_definition)
         return;
-    const bool alert = m_definition->options().varErrorAlert();
+    const bool alert = m_definition->options().runSwitches().varErrorAlert;
     for (PagrexVariable *variable : m_definition->variables()) {
         if (!m_evaluator->evaluateVariable(variable) && alert)
             stop(tr("Variable error in %1").arg(variable->id()));
@@ -944,11 +944,11 @@ bool PagrexDirector::renderLabels()
     const PagrexReportOptions &options = m_definition->options();
     // The options default to 0 labels a row or column, which would place
     // nothing and never advance the data.
-    const int columns = qMax(1, options.labelColumnCount());
-    const int rows = qMax(1, options.labelRowCount());
-    const bool vertical = options.labelDirection() == PagrexReportOptions::Vertical;
-    const double stepX = options.labelSize().width() + options.labelHGap();
-    const double stepY = options.labelSize().height() + options.labelVGap();
+    const int columns = qMax(1, options.labelLayout().columnCount);
+    const int rows = qMax(1, options.labelLayout().rowCount);
+    const bool vertical = options.labelLayout().direction == PagrexLabelLayout::Vertical;
+    const double stepX = options.labelLayout().size.width() + options.labelLayout().hGap;
+    const double stepY = options.labelLayout().size.height() + options.labelLayout().vGap;
     const int outer = vertical ? columns : rows;
     const int inner = vertical ? rows : columns;
     beginPage();
@@ -957,8 +957,8 @@ bool PagrexDirector::renderLabels()
             for (int j = 0; j < inner && !isFinished(); ++j) {
                 const int column = vertical ? i : j;
                 const int row = vertical ? j : i;
-                setPaintPosition(QPointF(options.leftMargin() + column * stepX,
-                                         options.topMargin() + row * stepY));
+                setPaintPosition(QPointF(options.margins().left + column * stepX,
+                                         options.margins().top + row * stepY));
                 renderSection(detail, nullptr);
                 if (!source->next()) {
                     // The last sheet ends here, without a page footer.
@@ -982,7 +982,7 @@ bool PagrexDirector::renderTextDocument()
     if (details.isEmpty())
         return false;
     const PagrexReportOptions &options = m_definition->options();
-    setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
+    setPaintPosition(QPointF(options.margins().left, options.margins().top));
     const double headerHeight = m_definition->pageHeader() ? m_definition->pageHeader()->height() : 0;
     const double footerHeight = pageFooterHeight();
     PagrexOutput *out = output();
@@ -994,7 +994,7 @@ bool PagrexDirector::renderTextDocument()
     TextDocumentState state;
     state.width = contentWidth();
     const double contentHeight =
-        options.pageHeight() - options.bottomMargin() - footerHeight - (options.topMargin() + headerHeight);
+        options.pageHeight() - options.margins().bottom - footerHeight - (options.margins().top + headerHeight);
     if (m_definition->reportHeader())
         appendSectionHtml(m_definition->reportHeader(), state, nullptr);
     if (m_definition->reportFooter())
@@ -1029,7 +1029,7 @@ bool PagrexDirector::renderTextDocument()
     document->setPageSize(pageSize);
     m_pageCount = document->pageCount();
     QPointF origin = converter.mmToPixelPoint(
-        QPointF(options.leftMargin() + state.offset, options.topMargin() + headerHeight));
+        QPointF(options.margins().left + state.offset, options.margins().top + headerHeight));
     QRectF clip(QPointF(0, 0), pageSize);
     for (int page = 1; page <= m_pageCount; ++page) {
         emit pageProgress(page);
@@ -1102,15 +1102,15 @@ void PagrexDirector::appendTextItemHtml(PagrexItem *item, TextDocumentState &sta
 void PagrexDirector::writeTableOfContents()
 {
     const PagrexReportOptions &options = m_definition->options();
-    if (!options.tocGen())
+    if (!options.tocSwitches().gen)
         return;
     // Only a plain name inside the temporary folder: a template must not
     // reach other files through "../" or an absolute path.
-    const QString name = QFileInfo(options.tocFile()).fileName();
+    const QString name = QFileInfo(options.tocSwitches().file).fileName();
     if (name.isEmpty())
         return;
     QFile file(QDir(QDir::tempPath()).filePath(name));
-    if (file.exists() && options.tocReset())
+    if (file.exists() && options.tocSwitches().reset)
         file.remove();
     const bool fresh = !file.exists();
     if (!file.open(QIODevice::Append | QIODevice::Text))
@@ -1122,7 +1122,7 @@ void PagrexDirector::writeTableOfContents()
     const QLatin1String lineEnd("\r\n");
     if (fresh)
         stream << "index\tgroupLevel\tdescription\tpageNumber\tglobalPageNumber" << lineEnd;
-    const QList<int> types = options.tocSectionTypes();
+    const QList<int> types = options.tocSwitches().sectionTypes;
     for (const PagrexTocEntry &entry : qAsConst(m_tocEntries)) {
         if (!types.contains(entry.sectionType))
             continue;
