@@ -114,7 +114,7 @@ QString PxdDocument::documentTitle() const
 
 QString PxdDocument::currentLanguage() const
 {
-    return m_definition->options().currentLanguage();
+    return m_definition->options().languages().current();
 }
 
 void PxdDocument::setSubWindow(QMdiSubWindow *subWindow)
@@ -202,11 +202,11 @@ void PxdDocument::fitDesignSection(PxdDesignSection *ds)
     if (!scene)
         return;
     const PagrexReportOptions &options = m_definition->options();
-    double width = options.pageWidth() - options.leftMargin() - options.rightMargin();
+    double width = options.pageWidth() - options.margins().left - options.margins().right;
     double height = scene->height();
     if (options.reportType() == PagrexReportOptions::Label && scene->type() == PagrexSection::Detail) {
-        width = options.labelSize().width();
-        height = options.labelSize().height();
+        width = options.labelLayout().size.width();
+        height = options.labelLayout().size.height();
     }
     ds->setSectionHeight(height);
     ds->setSectionWidth(width);
@@ -599,7 +599,10 @@ void PxdDocument::zoom(int step)
 
 void PxdDocument::setLanguage(const QString &code)
 {
-    m_definition->options().setCurrentLanguage(code);
+    PagrexReportOptions &options = m_definition->options();
+    PagrexReportLanguages languages = options.languages();
+    languages.setCurrent(code);
+    options.setLanguages(languages);
     for (PxdDesignSection *ds : qAsConst(m_designSections)) {
         if (!ds->sectionScene())
             continue;

@@ -198,8 +198,8 @@ void PxdFieldPropDialog::loadTexts()
     m_form->languageTabs->setObjectName(QStringLiteral("tabLanguages"));
     m_form->layout->insertWidget(1, m_form->languageTabs, 5);
     const PagrexReportOptions &options = document()->definition()->options();
-    m_pLanguage->currentLanguage = options.currentLanguage();
-    m_pLanguage->languages = options.languages();
+    m_pLanguage->currentLanguage = options.languages().current();
+    m_pLanguage->languages = options.languages().codes();
     m_pLanguage->tabWidget = m_form->languageTabs;
     QMap<QString, QString> &translations = m_pItem->labelData()->translations;
     m_pLanguage->createLanguageTabs(document(), m_pItem, m_form->sourceType, tr("Field"), true, translations, nullptr,

@@ -83,8 +83,8 @@ void PxdLabelPropDialog::buildForm()
 void PxdLabelPropDialog::loadTexts()
 {
     const PagrexReportOptions &options = document()->definition()->options();
-    m_pLanguage->currentLanguage = options.currentLanguage();
-    m_pLanguage->languages = options.languages();
+    m_pLanguage->currentLanguage = options.languages().current();
+    m_pLanguage->languages = options.languages().codes();
     m_pLanguage->tabWidget = m_form->tabLabel;
     QMap<QString, QString> &translations = m_pItem->labelData()->translations;
     m_pLanguage->createLanguageTabs(document(), m_pItem, nullptr, tr("Label"), false, translations, nullptr, this);

@@ -536,49 +536,49 @@ void PxdPageDialog::loadSettings()
     (options.orientation() != PagrexReportOptions::Portrait ? f.radioL : f.radioP)->setChecked(true);
     loadSections();
 
-    f.spLeft->setValue(options.leftMargin());
-    f.spRight->setValue(options.rightMargin());
-    f.spTop->setValue(options.topMargin());
-    f.spBottom->setValue(options.bottomMargin());
+    f.spLeft->setValue(options.margins().left);
+    f.spRight->setValue(options.margins().right);
+    f.spTop->setValue(options.margins().top);
+    f.spBottom->setValue(options.margins().bottom);
     f.sbZoneSpacing->setValue(options.zoneSpacing());
-    f.cbDoublePass->setChecked(options.doublePass());
-    f.cbDataTrim->setChecked(options.dataTrimming());
-    f.cbZoneBreak->setChecked(options.zoneBreak());
-    f.cbSubReportNewPage->setChecked(options.subReportOnNewPage());
-    f.wHtmlBodyOptions->setPlainText(options.htmlBodyStyle());
-    f.wHtmlHeadOptions->setPlainText(options.htmlHead());
+    f.cbDoublePass->setChecked(options.runSwitches().doublePass);
+    f.cbDataTrim->setChecked(options.runSwitches().dataTrimming);
+    f.cbZoneBreak->setChecked(options.runSwitches().zoneBreak);
+    f.cbSubReportNewPage->setChecked(options.runSwitches().subReportOnNewPage);
+    f.wHtmlBodyOptions->setPlainText(options.htmlOptions().bodyStyle);
+    f.wHtmlHeadOptions->setPlainText(options.htmlOptions().head);
     f.wCustomOptions->setPlainText(options.customData());
-    f.cbUpdateCurrentVars->setChecked(options.updateOnlyCurrentDataSourceVariables());
-    f.cbTocGen->setChecked(options.tocGen());
-    f.cbTocReset->setChecked(options.tocReset());
-    const QList<int> tocTypes = options.tocSectionTypes();
+    f.cbUpdateCurrentVars->setChecked(options.runSwitches().updateOnlyCurrentDataSourceVariables);
+    f.cbTocGen->setChecked(options.tocSwitches().gen);
+    f.cbTocReset->setChecked(options.tocSwitches().reset);
+    const QList<int> tocTypes = options.tocSwitches().sectionTypes;
     f.cbTocInclGH->setChecked(tocTypes.contains(PagrexSection::GroupHeader));
     f.cbTocInclGF->setChecked(tocTypes.contains(PagrexSection::GroupFooter));
     f.cbTocInclDT->setChecked(tocTypes.contains(PagrexSection::Detail));
     f.cbTocInclRH->setChecked(tocTypes.contains(PagrexSection::ReportHeader));
     f.cbTocInclRF->setChecked(tocTypes.contains(PagrexSection::ReportFooter));
-    f.lineEditTocFileName->setText(options.tocFile());
-    f.wLabelColumns->setValue(options.labelColumnCount());
-    f.wLabelRows->setValue(options.labelRowCount());
-    f.wLabelWidth->setValue(options.labelSize().width());
-    f.wLabelHeight->setValue(options.labelSize().height());
+    f.lineEditTocFileName->setText(options.tocSwitches().file);
+    f.wLabelColumns->setValue(options.labelLayout().columnCount);
+    f.wLabelRows->setValue(options.labelLayout().rowCount);
+    f.wLabelWidth->setValue(options.labelLayout().size.width());
+    f.wLabelHeight->setValue(options.labelLayout().size.height());
     m_shownLabelSize = QSizeF(f.wLabelWidth->value(), f.wLabelHeight->value());
-    f.wLabelHGap->setValue(options.labelHGap());
-    f.wLabelVGap->setValue(options.labelVGap());
+    f.wLabelHGap->setValue(options.labelLayout().hGap);
+    f.wLabelVGap->setValue(options.labelLayout().vGap);
     f.cbEndless->setChecked(options.endless());
-    if (options.labelDirection() == PagrexReportOptions::Horizontal)
+    if (options.labelLayout().direction == PagrexLabelLayout::Horizontal)
         f.wLabelDirectionH->setChecked(true);
-    else if (options.labelDirection() == PagrexReportOptions::Vertical)
+    else if (options.labelLayout().direction == PagrexLabelLayout::Vertical)
         f.wLabelDirectionV->setChecked(true);
 
     PxdLanguage table;
     table.fillLanguageCombo(f.comboLang);
     f.comboLang->setCurrentIndex(f.comboLang->findData(QStringLiteral("en")));
-    if (options.languageRole() == 0)
+    if (options.languages().role() == 0)
         f.rbUseDefault->setChecked(true);
-    else if (options.languageRole() == 1)
+    else if (options.languages().role() == 1)
         f.rbLeaveBlank->setChecked(true);
-    addLanguages(options.languages());
+    addLanguages(options.languages().codes());
 }
 
 void PxdPageDialog::loadSections()
@@ -776,38 +776,47 @@ void PxdPageDialog::applyRest()
 {
     Form &f = *m_form;
     PagrexReportOptions &options = m_pDocument->definition()->options();
-    options.setLeftMargin(f.spLeft->value());
-    options.setRightMargin(f.spRight->value());
-    options.setTopMargin(f.spTop->value());
-    options.setBottomMargin(f.spBottom->value());
+    PagrexPageMargins margins;
+    margins.left = f.spLeft->value();
+    margins.right = f.spRight->value();
+    margins.top = f.spTop->value();
+    margins.bottom = f.spBottom->value();
+    options.setMargins(margins);
     options.setZoneSpacing(f.sbZoneSpacing->value());
-    options.setDoublePass(f.cbDoublePass->isChecked());
-    options.setDataTrimming(f.cbDataTrim->isChecked());
+    PagrexRunSwitches run = options.runSwitches();
+    run.doublePass = f.cbDoublePass->isChecked();
+    run.dataTrimming = f.cbDataTrim->isChecked();
+    run.zoneBreak = f.cbZoneBreak->isChecked();
+    run.subReportOnNewPage = f.cbSubReportNewPage->isChecked();
+    run.updateOnlyCurrentDataSourceVariables = f.cbUpdateCurrentVars->isChecked();
+    options.setRunSwitches(run);
     QStringList codes;
     for (int row = 0; row < f.listLang->count(); ++row)
         codes << f.listLang->item(row)->data(Qt::UserRole).toString();
-    options.setLanguages(codes.join(QLatin1Char(',')));
-    options.setZoneBreak(f.cbZoneBreak->isChecked());
-    options.setSubReportOnNewPage(f.cbSubReportNewPage->isChecked());
-    options.setLanguageRole(f.rbUseDefault->isChecked() ? 0 : 1);
-    options.setHtmlBodyStyle(f.wHtmlBodyOptions->toPlainText());
-    options.setHtmlHead(f.wHtmlHeadOptions->toPlainText());
+    PagrexReportLanguages languages = options.languages();
+    languages.setCodes(codes.join(QLatin1Char(',')));
+    languages.setRole(f.rbUseDefault->isChecked() ? 0 : 1);
+    options.setLanguages(languages);
+    PagrexHtmlOptions html;
+    html.bodyStyle = f.wHtmlBodyOptions->toPlainText();
+    html.head = f.wHtmlHeadOptions->toPlainText();
+    options.setHtmlOptions(html);
     options.setCustomData(f.wCustomOptions->toPlainText());
-    options.setUpdateOnlyCurrentDataSourceVariables(f.cbUpdateCurrentVars->isChecked());
-    options.setLabelColumnCount(f.wLabelColumns->value());
-    options.setLabelRowCount(f.wLabelRows->value());
+    PagrexLabelLayout label = options.labelLayout();
+    label.columnCount = f.wLabelColumns->value();
+    label.rowCount = f.wLabelRows->value();
     const QSizeF labelSize(f.wLabelWidth->value(), f.wLabelHeight->value());
     if (labelSize != m_shownLabelSize)
-        options.setLabelSize(labelSize);
-    options.setLabelHGap(f.wLabelHGap->value());
-    options.setLabelVGap(f.wLabelVGap->value());
-    options.setLabelDirection(f.wLabelDirectionH->isChecked() ? PagrexReportOptions::Horizontal
-                                                              : PagrexReportOptions::Vertical);
+        label.size = labelSize;
+    label.hGap = f.wLabelHGap->value();
+    label.vGap = f.wLabelVGap->value();
+    label.direction = f.wLabelDirectionH->isChecked() ? PagrexLabelLayout::Horizontal : PagrexLabelLayout::Vertical;
+    options.setLabelLayout(label);
     options.setEndless(f.cbEndless->isChecked());
-    options.setTocGen(f.cbTocGen->isChecked());
-    options.setTocReset(f.cbTocReset->isChecked());
-    options.setTocFile(f.lineEditTocFileName->text());
-    QList<int> tocTypes;
+    PagrexTocSwitches toc;
+    toc.gen = f.cbTocGen->isChecked();
+    toc.reset = f.cbTocReset->isChecked();
+    toc.file = f.lineEditTocFileName->text();
     const QPair<QCheckBox *, int> includes[] = {
         {f.cbTocInclDT, PagrexSection::Detail},       {f.cbTocInclGF, PagrexSection::GroupFooter},
         {f.cbTocInclGH, PagrexSection::GroupHeader},  {f.cbTocInclRF, PagrexSection::ReportFooter},
@@ -815,7 +824,7 @@ void PxdPageDialog::applyRest()
     };
     for (const auto &include : includes) {
         if (include.first->isChecked())
-            tocTypes << include.second;
+            toc.sectionTypes << include.second;
     }
-    options.setTocSectionTypes(tocTypes);
+    options.setTocSwitches(toc);
 }

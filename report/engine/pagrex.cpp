@@ -114,7 +114,10 @@ void Pagrex::setError(const QString &message)
 
 void Pagrex::setCurrentLanguage(const QString &code)
 {
-    m_definition->options().setCurrentLanguage(code);
+    PagrexReportOptions &options = m_definition->options();
+    PagrexReportLanguages languages = options.languages();
+    languages.setCurrent(code);
+    options.setLanguages(languages);
 }
 
 void Pagrex::setZintPath(const QString &path)

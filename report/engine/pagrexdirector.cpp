@@ -91,7 +91,7 @@ bool PagrexDirector::run()
     // The definition may have been read anew since the last run.
     m_evaluator->forgetReferences();
     const PagrexReportOptions &options = m_definition->options();
-    if (options.reportType() == PagrexReportOptions::Report && options.doublePass()
+    if (options.reportType() == PagrexReportOptions::Report && options.runSwitches().doublePass
         && m_passMode == SinglePass && !runFirstPass())
         return false;
     resetRunState(globalPageStart);
@@ -212,7 +212,7 @@ bool PagrexDirector::renderAllReports()
         return renderByReportType(true, true);
     if (!hasRows(m_subDataSource))
         return true;
-    const bool onNewPage = m_definition->options().subReportOnNewPage();
+    const bool onNewPage = m_definition->options().runSwitches().subReportOnNewPage;
     bool result = true;
     bool firstRow = true;
     // An error or a cancel ends the repetition too: a restart would clear
@@ -538,7 +538,7 @@ void PagrexDirector::beginPage()
     emit m_progress->pageProgress(m_globalPageNumber);
     m_progress->letEventsRun();
     const PagrexReportOptions &options = m_definition->options();
-    m_page.setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
+    m_page.setPaintPosition(QPointF(options.margins().left, options.margins().top));
     PagrexSection *header = m_definition->pageHeader();
     if (header && !renderSection(header, nullptr))
         m_definition->error().setError(tr("Page header is too large."));
@@ -554,8 +554,8 @@ void PagrexDirector::endPage()
     if (!footer || !footer->isEnabled())
         return;
     const PagrexReportOptions &options = m_definition->options();
-    m_page.setPaintPosition(QPointF(options.leftMargin(),
-                                    options.pageHeight() - options.bottomMargin() - footer->height()));
+    m_page.setPaintPosition(QPointF(options.margins().left,
+                                    options.pageHeight() - options.margins().bottom - footer->height()));
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
@@ -572,7 +572,7 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     m_pageBreakGuard = true;
     pageBreakStarting(stepBack, reprintHeaders);
     // The page footer shows the last row printed, not the one that did not fit.
-    const bool hold = stepBack && m_definition->options().dataTrimming();
+    const bool hold = stepBack && m_definition->options().runSwitches().dataTrimming;
     bool steppedBack = false;
     if (hold) {
         steppedBack = m_relations && m_relations->previous(m_currentSource);
@@ -604,7 +604,7 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
-        && !m_flags[DataExhausted] && options.dataTrimming())
+        && !m_flags[DataExhausted] && options.runSwitches().dataTrimming)
         stepped = m_relations && m_relations->previous(m_currentSource);
     if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled()
         && !m_page.isEndless()) {
@@ -615,7 +615,7 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     const bool firstAttempt = PagrexSectionRenderer(this, section, group).render();
     bool ok = firstAttempt;
     if (!ok) {
-        const double body = options.pageHeight() - options.bottomMargin() - options.topMargin();
+        const double body = options.pageHeight() - options.margins().bottom - options.margins().top;
         if (type == PagrexSection::PageHeader || type == PagrexSection::PageFooter
             || section->height() > body) {
             stop(tr("Invalid section size: %1").arg(section->tagName()));

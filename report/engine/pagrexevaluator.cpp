@@ -169,7 +169,7 @@ QString PagrexEvaluator::runScriptBlock(const QString &body, bool &ok)
     QVariant out;
     ok = evaluateScript(code, out);
     const QString output = out.toString();
-    if (!ok && !output.isEmpty() && m_reportDef && m_reportDef->options().varErrorAlert())
+    if (!ok && !output.isEmpty() && m_reportDef && m_reportDef->options().runSwitches().varErrorAlert)
         m_reportDef->error().setError(output, -1);
     return output;
 }
@@ -407,7 +407,7 @@ bool PagrexEvaluator::evaluateVariable(PagrexVariable *variable)
         ok = evaluate(text);
         value = text.toDouble();
     }
-    const bool onlyCurrent = m_reportDef && m_reportDef->options().updateOnlyCurrentDataSourceVariables();
+    const bool onlyCurrent = m_reportDef && m_reportDef->options().runSwitches().updateOnlyCurrentDataSourceVariables;
     if (ok && (!onlyCurrent || current))
         variable->update(value);
     return ok;
@@ -616,7 +616,7 @@ bool PagrexEvaluator::systemVariableValue(const QString &name, QVariant &out) co
     else if (name == QLatin1String("os"))
         out = 0; // Windows version codes have no counterpart here.
     else if (name == QLatin1String("lang") || name == QLatin1String("language"))
-        out = m_reportDef ? QVariant(m_reportDef->options().currentLanguage()) : QVariant();
+        out = m_reportDef ? QVariant(m_reportDef->options().languages().current()) : QVariant();
     else
         out = kUnknownVariable;
     return true;

@@ -34,7 +34,7 @@ PagrexForwardReading::~PagrexForwardReading()
 bool PagrexForwardReading::readsOnce(const PagrexDef &definition, const PagrexDataSource &source)
 {
     const PagrexReportOptions &options = definition.options();
-    if (options.reportType() != PagrexReportOptions::Report || options.doublePass())
+    if (options.reportType() != PagrexReportOptions::Report || options.runSwitches().doublePass)
         return false;
     if (source.link().openRole != PagrexDataSource::OpenAtBegin || !source.link().parentId.isEmpty())
         return false;

@@ -53,7 +53,7 @@ void PagrexHtmlOutput::writeDocumentBegin()
     doc << "<html>" << kLineEnd << "<head>" << kLineEnd;
     doc << "<meta charset=\"" << options.encoding() << "\">" << kLineEnd;
     doc << "<title>" << escaped(options.name()) << "</title>" << kLineEnd;
-    doc << options.htmlHead();
+    doc << options.htmlOptions().head;
     const bool inline_ = styleSheetFile().isEmpty();
     if (inline_)
         doc << "<style type=\"text/css\">" << kLineEnd;
@@ -69,8 +69,8 @@ void PagrexHtmlOutput::writeBodyRule()
     const PagrexReportOptions &options = reportOptions();
     const PagrexUnitConverter &converter = unitConverter();
     const int printableWidth =
-        converter.mmToPixel(options.pageWidth() - options.leftMargin() - options.rightMargin());
-    QString bodyStyle = options.htmlBodyStyle();
+        converter.mmToPixel(options.pageWidth() - options.margins().left - options.margins().right);
+    QString bodyStyle = options.htmlOptions().bodyStyle;
     QTextStream &rules = css();
     rules << "body{";
     if (bodyStyle.contains(kDefaultMarker, Qt::CaseInsensitive)) {
@@ -79,10 +79,10 @@ void PagrexHtmlOutput::writeBodyRule()
         rules << "width:" << printableWidth << "px;"
               << "font-family:" << font.family() << ";"
               << "font-size:" << font.pointSizeF() << "pt;"
-              << "margin-left:" << converter.mmToPixel(options.leftMargin()) << "px;"
-              << "margin-right:" << converter.mmToPixel(options.rightMargin()) << "px;"
-              << "margin-top:" << converter.mmToPixel(options.topMargin()) << "px;"
-              << "margin-bottom:" << converter.mmToPixel(options.bottomMargin()) << "px;";
+              << "margin-left:" << converter.mmToPixel(options.margins().left) << "px;"
+              << "margin-right:" << converter.mmToPixel(options.margins().right) << "px;"
+              << "margin-top:" << converter.mmToPixel(options.margins().top) << "px;"
+              << "margin-bottom:" << converter.mmToPixel(options.margins().bottom) << "px;";
     }
     rules << bodyStyle << "}" << kLineEnd;
     rules << "table.pgx{width:" << printableWidth << "px;" << "border-spacing:3px;}" << kLineEnd;

@@ -58,7 +58,7 @@ int PagrexImageOutput::pageHeightPixels() const
     if (!endless())
         return unitConverter().mmToPixel(reportOptions().pageHeight());
     if (m_contentHeight > 0)
-        return unitConverter().mmToPixel(m_contentHeight + reportOptions().bottomMargin());
+        return unitConverter().mmToPixel(m_contentHeight + reportOptions().margins().bottom);
     return kEndlessPageHeight;
 }
 
@@ -86,7 +86,7 @@ void PagrexImageOutput::saveEndlessImage()
         return;
     const QImage &page = m_pages.first();
     const int height = std::min(
-        page.height(), unitConverter().mmToPixel(reportOptions().bottomMargin() + lastPosition().y()));
+        page.height(), unitConverter().mmToPixel(reportOptions().margins().bottom + lastPosition().y()));
     if (!page.copy(0, 0, page.width(), std::max(height, 1)).save(fileName()))
         recordUnwritable(fileName());
 }

@@ -34,7 +34,7 @@ QRectF PagrexItem::outputRect(PagrexOutput *output, const QPointF &origin) const
     if (data->pinToLeft)
         rect.setLeft(converter.mmToPixelF(origin.x()));
     if (data->pinToRight)
-        rect.setRight(converter.mmToPixelF(options.pageWidth() - options.rightMargin()));
+        rect.setRight(converter.mmToPixelF(options.pageWidth() - options.margins().right));
     return rect;
 }
 

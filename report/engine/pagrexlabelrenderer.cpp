@@ -18,11 +18,11 @@ bool PagrexLabelRenderer::render()
     const PagrexReportOptions &options = definition->options();
     // The options default to 0 labels a row or column, which would place
     // nothing and never advance the data.
-    const int columns = qMax(1, options.labelColumnCount());
-    const int rows = qMax(1, options.labelRowCount());
-    const bool vertical = options.labelDirection() == PagrexReportOptions::Vertical;
-    const double stepX = options.labelSize().width() + options.labelHGap();
-    const double stepY = options.labelSize().height() + options.labelVGap();
+    const int columns = qMax(1, options.labelLayout().columnCount);
+    const int rows = qMax(1, options.labelLayout().rowCount);
+    const bool vertical = options.labelLayout().direction == PagrexLabelLayout::Vertical;
+    const double stepX = options.labelLayout().size.width() + options.labelLayout().hGap;
+    const double stepY = options.labelLayout().size.height() + options.labelLayout().vGap;
     const int outer = vertical ? columns : rows;
     const int inner = vertical ? rows : columns;
     d.beginPage();
@@ -31,8 +31,8 @@ bool PagrexLabelRenderer::render()
             for (int j = 0; j < inner && !d.isFinished(); ++j) {
                 const int column = vertical ? i : j;
                 const int row = vertical ? j : i;
-                d.page().setPaintPosition(QPointF(options.leftMargin() + column * stepX,
-                                                  options.topMargin() + row * stepY));
+                d.page().setPaintPosition(QPointF(options.margins().left + column * stepX,
+                                                  options.margins().top + row * stepY));
                 d.renderSection(detail, nullptr);
                 if (!source->next()) {
                     // The last sheet ends here, without a page footer.

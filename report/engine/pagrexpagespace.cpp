@@ -30,7 +30,7 @@ double PagrexPageSpace::spaceLeft(double y) const
     if (y < 0)
         y = m_y;
     const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight() - y;
+    return options.pageHeight() - options.margins().bottom - pageFooterHeight() - y;
 }
 
 double PagrexPageSpace::pageFooterTop() const
@@ -38,11 +38,11 @@ double PagrexPageSpace::pageFooterTop() const
     if (isEndless())
         return -1;
     const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageHeight() - options.bottomMargin() - pageFooterHeight();
+    return options.pageHeight() - options.margins().bottom - pageFooterHeight();
 }
 
 double PagrexPageSpace::contentWidth() const
 {
     const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageWidth() - options.leftMargin() - options.rightMargin();
+    return options.pageWidth() - options.margins().left - options.margins().right;
 }

@@ -24,40 +24,21 @@ public:
     int pageSizeId = 0;
     int orientation = PagrexReportOptions::Portrait;
     int reportType = PagrexReportOptions::Report;
-    int labelDirection = PagrexReportOptions::Horizontal;
     QString name;
     QSizeF pageSize = QSizeF(210, 297);
-    double topMargin = 15;
-    double bottomMargin = 15;
-    double leftMargin = 20;
-    double rightMargin = 20;
+    PagrexPageMargins margins;
     int columns = 0;
     double columnSpace = 0;
     QFont defaultFont;
     QString encoding = QStringLiteral("UTF-8");
     QColor backColor = Qt::white;
     double zoneSpacing = 0;
-    bool doublePass = false;
-    QString languages = QStringLiteral("00");
-    QString currentLanguage = QStringLiteral("00");
-    int languageRole = 0;
-    bool zoneBreak = false;
-    bool subReportOnNewPage = false;
-    QString htmlBodyStyle = QStringLiteral("{DEFAULT}");
-    QString htmlHead;
+    PagrexReportLanguages languages;
+    PagrexRunSwitches runSwitches;
+    PagrexHtmlOptions htmlOptions;
     QString customData;
-    bool dataTrimming = true;
-    bool updateOnlyCurrentDataSourceVariables = false;
-    bool varErrorAlert = false;
-    bool tocGen = false;
-    bool tocReset = false;
-    QString tocFile;
-    QList<int> tocSectionTypes;
-    int labelRowCount = 0;
-    int labelColumnCount = 0;
-    double labelHGap = 0;
-    double labelVGap = 0;
-    QSizeF labelSize; // invalid: -1 x -1
+    PagrexTocSwitches tocSwitches;
+    PagrexLabelLayout labelLayout;
     bool endless = false;
 };
 
@@ -150,20 +131,8 @@ double PagrexReportOptions::pageHeight() const
 
 QSizeF PagrexReportOptions::printableSize() const
 {
-    return QSizeF(d->pageSize.width() - d->leftMargin - d->rightMargin,
-                  d->pageSize.height() - d->topMargin - d->bottomMargin);
-}
-
-void PagrexReportOptions::setLanguages(const QString &languages)
-{
-    d->languages = languages.isEmpty() ? QStringLiteral("00") : languages;
-    if (!d->languages.contains(d->currentLanguage))
-        d->currentLanguage = d->languages.left(2);
-}
-
-QString PagrexReportOptions::firstLanguage() const
-{
-    return d->languages.left(2);
+    return QSizeF(d->pageSize.width() - d->margins.left - d->margins.right,
+                  d->pageSize.height() - d->margins.top - d->margins.bottom);
 }
 
 void PagrexReportOptions::setReportTypeName(const QString &name)
@@ -199,13 +168,13 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
     using O = PagrexReportOptions;
     static const QHash<QString, Setter> kSetters = {
         {QStringLiteral("encoding"), [](O &o, const QString &t) { o.d->encoding = t; }},
-        {QStringLiteral("language"), [](O &o, const QString &t) { o.setLanguages(t); }},
-        {QStringLiteral("langrole"), [](O &o, const QString &t) { o.d->languageRole = t == QLatin1String("0") ? 0 : 1; }},
+        {QStringLiteral("language"), [](O &o, const QString &t) { o.d->languages.setCodes(t); }},
+        {QStringLiteral("langrole"), [](O &o, const QString &t) { o.d->languages.setRole(t == QLatin1String("0") ? 0 : 1); }},
         {QStringLiteral("orientation"), [](O &o, const QString &t) { o.setOrientation(t == QLatin1String("portrait") ? Portrait : Landscape); }},
-        {QStringLiteral("topmargin"), [](O &o, const QString &t) { o.d->topMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("bottommargin"), [](O &o, const QString &t) { o.d->bottomMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("leftmargin"), [](O &o, const QString &t) { o.d->leftMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("rightmargin"), [](O &o, const QString &t) { o.d->rightMargin = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("topmargin"), [](O &o, const QString &t) { o.d->margins.top = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("bottommargin"), [](O &o, const QString &t) { o.d->margins.bottom = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("leftmargin"), [](O &o, const QString &t) { o.d->margins.left = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("rightmargin"), [](O &o, const QString &t) { o.d->margins.right = PagrexUnitConverter::clampedMm(t.toDouble()); }},
         {QStringLiteral("backcolor"), [](O &o, const QString &t) { o.d->backColor = QColor(t); }},
         {QStringLiteral("columns"), [](O &o, const QString &t) { o.d->columns = std::min(t.toInt(), kLargestCount); }},
         {QStringLiteral("columnspace"), [](O &o, const QString &t) { o.d->columnSpace = PagrexUnitConverter::clampedMm(t.toDouble()); }},
@@ -218,27 +187,27 @@ void PagrexReportOptions::readElement(const QString &name, QXmlStreamReader &rea
          }},
         {QStringLiteral("fontstyle"), [](O &o, const QString &t) { o.readFontStyle(t); }},
         {QStringLiteral("zoneSpacing"), [](O &o, const QString &t) { o.d->zoneSpacing = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("doublePass"), [](O &o, const QString &t) { o.d->doublePass = toBool(t); }},
-        {QStringLiteral("zoneBreak"), [](O &o, const QString &t) { o.d->zoneBreak = toBool(t); }},
-        {QStringLiteral("subReportOnNewPage"), [](O &o, const QString &t) { o.d->subReportOnNewPage = toBool(t); }},
-        {QStringLiteral("htmlOpt"), [](O &o, const QString &t) { o.d->htmlBodyStyle = t; }},
-        {QStringLiteral("htmlBodyStyle"), [](O &o, const QString &t) { o.d->htmlBodyStyle = t; }},
-        {QStringLiteral("htmlHead"), [](O &o, const QString &t) { o.d->htmlHead = t; }},
+        {QStringLiteral("doublePass"), [](O &o, const QString &t) { o.d->runSwitches.doublePass = toBool(t); }},
+        {QStringLiteral("zoneBreak"), [](O &o, const QString &t) { o.d->runSwitches.zoneBreak = toBool(t); }},
+        {QStringLiteral("subReportOnNewPage"), [](O &o, const QString &t) { o.d->runSwitches.subReportOnNewPage = toBool(t); }},
+        {QStringLiteral("htmlOpt"), [](O &o, const QString &t) { o.d->htmlOptions.bodyStyle = t; }},
+        {QStringLiteral("htmlBodyStyle"), [](O &o, const QString &t) { o.d->htmlOptions.bodyStyle = t; }},
+        {QStringLiteral("htmlHead"), [](O &o, const QString &t) { o.d->htmlOptions.head = t; }},
         {QStringLiteral("customdata"), [](O &o, const QString &t) { o.d->customData = t; }},
-        {QStringLiteral("dataTrimming"), [](O &o, const QString &t) { o.d->dataTrimming = toBool(t); }},
-        {QStringLiteral("updateOnlyCurrentDataSourceVariables"), [](O &o, const QString &t) { o.d->updateOnlyCurrentDataSourceVariables = toBool(t); }},
-        {QStringLiteral("varErrorAlert"), [](O &o, const QString &t) { o.d->varErrorAlert = toBool(t); }},
-        {QStringLiteral("tocGen"), [](O &o, const QString &t) { o.d->tocGen = toBool(t); }},
-        {QStringLiteral("tocReset"), [](O &o, const QString &t) { o.d->tocReset = toBool(t); }},
-        {QStringLiteral("tocFile"), [](O &o, const QString &t) { o.d->tocFile = t; }},
-        {QStringLiteral("tocSectionTypes"), [](O &o, const QString &t) { o.d->tocSectionTypes = splitKeepingEmpty(t); }},
-        {QStringLiteral("labelDirection"), [](O &o, const QString &t) { o.d->labelDirection = t == QLatin1String("horizontal") ? Horizontal : Vertical; }},
-        {QStringLiteral("labelColumnCount"), [](O &o, const QString &t) { o.d->labelColumnCount = std::min(t.toInt(), kLargestCount); }},
-        {QStringLiteral("labelRowCount"), [](O &o, const QString &t) { o.d->labelRowCount = std::min(t.toInt(), kLargestCount); }},
-        {QStringLiteral("labelHGap"), [](O &o, const QString &t) { o.d->labelHGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("labelVGap"), [](O &o, const QString &t) { o.d->labelVGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
-        {QStringLiteral("labelWidth"), [](O &o, const QString &t) { o.d->labelSize.setWidth(PagrexUnitConverter::clampedMm(t.toDouble())); }},
-        {QStringLiteral("labelHeight"), [](O &o, const QString &t) { o.d->labelSize.setHeight(PagrexUnitConverter::clampedMm(t.toDouble())); }},
+        {QStringLiteral("dataTrimming"), [](O &o, const QString &t) { o.d->runSwitches.dataTrimming = toBool(t); }},
+        {QStringLiteral("updateOnlyCurrentDataSourceVariables"), [](O &o, const QString &t) { o.d->runSwitches.updateOnlyCurrentDataSourceVariables = toBool(t); }},
+        {QStringLiteral("varErrorAlert"), [](O &o, const QString &t) { o.d->runSwitches.varErrorAlert = toBool(t); }},
+        {QStringLiteral("tocGen"), [](O &o, const QString &t) { o.d->tocSwitches.gen = toBool(t); }},
+        {QStringLiteral("tocReset"), [](O &o, const QString &t) { o.d->tocSwitches.reset = toBool(t); }},
+        {QStringLiteral("tocFile"), [](O &o, const QString &t) { o.d->tocSwitches.file = t; }},
+        {QStringLiteral("tocSectionTypes"), [](O &o, const QString &t) { o.d->tocSwitches.sectionTypes = splitKeepingEmpty(t); }},
+        {QStringLiteral("labelDirection"), [](O &o, const QString &t) { o.d->labelLayout.direction = t == QLatin1String("horizontal") ? PagrexLabelLayout::Horizontal : PagrexLabelLayout::Vertical; }},
+        {QStringLiteral("labelColumnCount"), [](O &o, const QString &t) { o.d->labelLayout.columnCount = std::min(t.toInt(), kLargestCount); }},
+        {QStringLiteral("labelRowCount"), [](O &o, const QString &t) { o.d->labelLayout.rowCount = std::min(t.toInt(), kLargestCount); }},
+        {QStringLiteral("labelHGap"), [](O &o, const QString &t) { o.d->labelLayout.hGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("labelVGap"), [](O &o, const QString &t) { o.d->labelLayout.vGap = PagrexUnitConverter::clampedMm(t.toDouble()); }},
+        {QStringLiteral("labelWidth"), [](O &o, const QString &t) { o.d->labelLayout.size.setWidth(PagrexUnitConverter::clampedMm(t.toDouble())); }},
+        {QStringLiteral("labelHeight"), [](O &o, const QString &t) { o.d->labelLayout.size.setHeight(PagrexUnitConverter::clampedMm(t.toDouble())); }},
         {QStringLiteral("endless"), [](O &o, const QString &t) { o.d->endless = toBool(t); }},
     };
 
@@ -281,8 +250,8 @@ bool PagrexReportOptions::write(QXmlStreamWriter &writer) const
     writer.writeTextElement(QStringLiteral("columns"), QString::number(d->columns));
     writer.writeTextElement(QStringLiteral("columnspace"), fromDouble(d->columnSpace));
     writer.writeTextElement(QStringLiteral("zoneSpacing"), fromDouble(d->zoneSpacing));
-    writer.writeTextElement(QStringLiteral("zoneBreak"), fromBool(d->zoneBreak));
-    writer.writeTextElement(QStringLiteral("varErrorAlert"), fromBool(d->varErrorAlert));
+    writer.writeTextElement(QStringLiteral("zoneBreak"), fromBool(d->runSwitches.zoneBreak));
+    writer.writeTextElement(QStringLiteral("varErrorAlert"), fromBool(d->runSwitches.varErrorAlert));
     writeFont(writer);
     writeOptionalSwitches(writer);
     writeLabelLayout(writer);
@@ -295,8 +264,8 @@ bool PagrexReportOptions::write(QXmlStreamWriter &writer) const
 void PagrexReportOptions::writePaper(QXmlStreamWriter &writer) const
 {
     writer.writeTextElement(QStringLiteral("encoding"), d->encoding);
-    writer.writeTextElement(QStringLiteral("language"), d->languages);
-    writer.writeTextElement(QStringLiteral("langrole"), QString::number(d->languageRole));
+    writer.writeTextElement(QStringLiteral("language"), d->languages.codes());
+    writer.writeTextElement(QStringLiteral("langrole"), QString::number(d->languages.role()));
     writer.writeTextElement(QStringLiteral("orientation"),
                             d->orientation != Portrait ? QStringLiteral("landscape")
                                                        : QStringLiteral("portrait"));
@@ -305,10 +274,10 @@ void PagrexReportOptions::writePaper(QXmlStreamWriter &writer) const
     writer.writeAttribute(QStringLiteral("height"), QString::number(d->pageSize.height(), 'f', 3));
     writer.writeCharacters(pageSizeName(d->pageSizeId));
     writer.writeEndElement();
-    writer.writeTextElement(QStringLiteral("topmargin"), fromDouble(d->topMargin));
-    writer.writeTextElement(QStringLiteral("bottommargin"), fromDouble(d->bottomMargin));
-    writer.writeTextElement(QStringLiteral("leftmargin"), fromDouble(d->leftMargin));
-    writer.writeTextElement(QStringLiteral("rightmargin"), fromDouble(d->rightMargin));
+    writer.writeTextElement(QStringLiteral("topmargin"), fromDouble(d->margins.top));
+    writer.writeTextElement(QStringLiteral("bottommargin"), fromDouble(d->margins.bottom));
+    writer.writeTextElement(QStringLiteral("leftmargin"), fromDouble(d->margins.left));
+    writer.writeTextElement(QStringLiteral("rightmargin"), fromDouble(d->margins.right));
 }
 
 void PagrexReportOptions::writeFont(QXmlStreamWriter &writer) const
@@ -339,32 +308,33 @@ void PagrexReportOptions::writeOptionalSwitches(QXmlStreamWriter &writer) const
             writer.writeTextElement(name, QStringLiteral("true"));
     };
     writeIfNotEmpty(QStringLiteral("customdata"), d->customData);
-    writeIfNotEmpty(QStringLiteral("htmlBodyStyle"), d->htmlBodyStyle);
-    writeIfNotEmpty(QStringLiteral("htmlHead"), d->htmlHead);
-    writeTrueIf(QStringLiteral("doublePass"), d->doublePass);
-    writeTrueIf(QStringLiteral("subReportOnNewPage"), d->subReportOnNewPage);
-    if (!d->dataTrimming)
+    writeIfNotEmpty(QStringLiteral("htmlBodyStyle"), d->htmlOptions.bodyStyle);
+    writeIfNotEmpty(QStringLiteral("htmlHead"), d->htmlOptions.head);
+    writeTrueIf(QStringLiteral("doublePass"), d->runSwitches.doublePass);
+    writeTrueIf(QStringLiteral("subReportOnNewPage"), d->runSwitches.subReportOnNewPage);
+    if (!d->runSwitches.dataTrimming)
         writer.writeTextElement(QStringLiteral("dataTrimming"), QStringLiteral("false"));
     writeTrueIf(QStringLiteral("updateOnlyCurrentDataSourceVariables"),
-                d->updateOnlyCurrentDataSourceVariables);
-    writeTrueIf(QStringLiteral("tocGen"), d->tocGen);
-    writeTrueIf(QStringLiteral("tocReset"), d->tocReset);
-    writeIfNotEmpty(QStringLiteral("tocFile"), d->tocFile);
-    if (!d->tocSectionTypes.isEmpty())
+                d->runSwitches.updateOnlyCurrentDataSourceVariables);
+    writeTrueIf(QStringLiteral("tocGen"), d->tocSwitches.gen);
+    writeTrueIf(QStringLiteral("tocReset"), d->tocSwitches.reset);
+    writeIfNotEmpty(QStringLiteral("tocFile"), d->tocSwitches.file);
+    if (!d->tocSwitches.sectionTypes.isEmpty())
         writer.writeTextElement(QStringLiteral("tocSectionTypes"),
-                                PagrexUtils::joinIntList(d->tocSectionTypes));
+                                PagrexUtils::joinIntList(d->tocSwitches.sectionTypes));
 }
 
 void PagrexReportOptions::writeLabelLayout(QXmlStreamWriter &writer) const
 {
-    writer.writeTextElement(QStringLiteral("labelColumnCount"), QString::number(d->labelColumnCount));
-    writer.writeTextElement(QStringLiteral("labelRowCount"), QString::number(d->labelRowCount));
-    writer.writeTextElement(QStringLiteral("labelHGap"), fromDouble(d->labelHGap));
-    writer.writeTextElement(QStringLiteral("labelVGap"), fromDouble(d->labelVGap));
-    writer.writeTextElement(QStringLiteral("labelWidth"), fromDouble(d->labelSize.width()));
-    writer.writeTextElement(QStringLiteral("labelHeight"), fromDouble(d->labelSize.height()));
+    const PagrexLabelLayout &label = d->labelLayout;
+    writer.writeTextElement(QStringLiteral("labelColumnCount"), QString::number(label.columnCount));
+    writer.writeTextElement(QStringLiteral("labelRowCount"), QString::number(label.rowCount));
+    writer.writeTextElement(QStringLiteral("labelHGap"), fromDouble(label.hGap));
+    writer.writeTextElement(QStringLiteral("labelVGap"), fromDouble(label.vGap));
+    writer.writeTextElement(QStringLiteral("labelWidth"), fromDouble(label.size.width()));
+    writer.writeTextElement(QStringLiteral("labelHeight"), fromDouble(label.size.height()));
     writer.writeTextElement(QStringLiteral("labelDirection"),
-                            d->labelDirection != Horizontal ? QStringLiteral("vertical")
+                            label.direction != PagrexLabelLayout::Horizontal ? QStringLiteral("vertical")
                                                             : QStringLiteral("horizontal"));
 }
 
@@ -390,16 +360,6 @@ void PagrexReportOptions::setReportType(int value)
     d->reportType = value;
 }
 
-int PagrexReportOptions::labelDirection() const
-{
-    return d->labelDirection;
-}
-
-void PagrexReportOptions::setLabelDirection(int value)
-{
-    d->labelDirection = value;
-}
-
 QString PagrexReportOptions::name() const
 {
     return d->name;
@@ -418,46 +378,6 @@ QSizeF PagrexReportOptions::pageSize() const
 void PagrexReportOptions::setPageSize(const QSizeF &value)
 {
     d->pageSize = value;
-}
-
-double PagrexReportOptions::topMargin() const
-{
-    return d->topMargin;
-}
-
-void PagrexReportOptions::setTopMargin(double value)
-{
-    d->topMargin = value;
-}
-
-double PagrexReportOptions::bottomMargin() const
-{
-    return d->bottomMargin;
-}
-
-void PagrexReportOptions::setBottomMargin(double value)
-{
-    d->bottomMargin = value;
-}
-
-double PagrexReportOptions::leftMargin() const
-{
-    return d->leftMargin;
-}
-
-void PagrexReportOptions::setLeftMargin(double value)
-{
-    d->leftMargin = value;
-}
-
-double PagrexReportOptions::rightMargin() const
-{
-    return d->rightMargin;
-}
-
-void PagrexReportOptions::setRightMargin(double value)
-{
-    d->rightMargin = value;
 }
 
 int PagrexReportOptions::columns() const
@@ -520,81 +440,6 @@ void PagrexReportOptions::setZoneSpacing(double value)
     d->zoneSpacing = value;
 }
 
-bool PagrexReportOptions::doublePass() const
-{
-    return d->doublePass;
-}
-
-void PagrexReportOptions::setDoublePass(bool value)
-{
-    d->doublePass = value;
-}
-
-QString PagrexReportOptions::languages() const
-{
-    return d->languages;
-}
-
-QString PagrexReportOptions::currentLanguage() const
-{
-    return d->currentLanguage;
-}
-
-void PagrexReportOptions::setCurrentLanguage(const QString &value)
-{
-    d->currentLanguage = value;
-}
-
-int PagrexReportOptions::languageRole() const
-{
-    return d->languageRole;
-}
-
-void PagrexReportOptions::setLanguageRole(int value)
-{
-    d->languageRole = value;
-}
-
-bool PagrexReportOptions::zoneBreak() const
-{
-    return d->zoneBreak;
-}
-
-void PagrexReportOptions::setZoneBreak(bool value)
-{
-    d->zoneBreak = value;
-}
-
-bool PagrexReportOptions::subReportOnNewPage() const
-{
-    return d->subReportOnNewPage;
-}
-
-void PagrexReportOptions::setSubReportOnNewPage(bool value)
-{
-    d->subReportOnNewPage = value;
-}
-
-QString PagrexReportOptions::htmlBodyStyle() const
-{
-    return d->htmlBodyStyle;
-}
-
-void PagrexReportOptions::setHtmlBodyStyle(const QString &value)
-{
-    d->htmlBodyStyle = value;
-}
-
-QString PagrexReportOptions::htmlHead() const
-{
-    return d->htmlHead;
-}
-
-void PagrexReportOptions::setHtmlHead(const QString &value)
-{
-    d->htmlHead = value;
-}
-
 QString PagrexReportOptions::customData() const
 {
     return d->customData;
@@ -605,124 +450,64 @@ void PagrexReportOptions::setCustomData(const QString &value)
     d->customData = value;
 }
 
-bool PagrexReportOptions::dataTrimming() const
+const PagrexPageMargins &PagrexReportOptions::margins() const
 {
-    return d->dataTrimming;
+    return d->margins;
 }
 
-void PagrexReportOptions::setDataTrimming(bool value)
+void PagrexReportOptions::setMargins(const PagrexPageMargins &value)
 {
-    d->dataTrimming = value;
+    d->margins = value;
 }
 
-bool PagrexReportOptions::updateOnlyCurrentDataSourceVariables() const
+const PagrexReportLanguages &PagrexReportOptions::languages() const
 {
-    return d->updateOnlyCurrentDataSourceVariables;
+    return d->languages;
 }
 
-void PagrexReportOptions::setUpdateOnlyCurrentDataSourceVariables(bool value)
+void PagrexReportOptions::setLanguages(const PagrexReportLanguages &value)
 {
-    d->updateOnlyCurrentDataSourceVariables = value;
+    d->languages = value;
 }
 
-bool PagrexReportOptions::varErrorAlert() const
+const PagrexRunSwitches &PagrexReportOptions::runSwitches() const
 {
-    return d->varErrorAlert;
+    return d->runSwitches;
 }
 
-void PagrexReportOptions::setVarErrorAlert(bool value)
+void PagrexReportOptions::setRunSwitches(const PagrexRunSwitches &value)
 {
-    d->varErrorAlert = value;
+    d->runSwitches = value;
 }
 
-bool PagrexReportOptions::tocGen() const
+const PagrexHtmlOptions &PagrexReportOptions::htmlOptions() const
 {
-    return d->tocGen;
+    return d->htmlOptions;
 }
 
-void PagrexReportOptions::setTocGen(bool value)
+void PagrexReportOptions::setHtmlOptions(const PagrexHtmlOptions &value)
 {
-    d->tocGen = value;
+    d->htmlOptions = value;
 }
 
-bool PagrexReportOptions::tocReset() const
+const PagrexTocSwitches &PagrexReportOptions::tocSwitches() const
 {
-    return d->tocReset;
+    return d->tocSwitches;
 }
 
-void PagrexReportOptions::setTocReset(bool value)
+void PagrexReportOptions::setTocSwitches(const PagrexTocSwitches &value)
 {
-    d->tocReset = value;
+    d->tocSwitches = value;
 }
 
-QString PagrexReportOptions::tocFile() const
+const PagrexLabelLayout &PagrexReportOptions::labelLayout() const
 {
-    return d->tocFile;
+    return d->labelLayout;
 }
 
-void PagrexReportOptions::setTocFile(const QString &value)
+void PagrexReportOptions::setLabelLayout(const PagrexLabelLayout &value)
 {
-    d->tocFile = value;
-}
-
-QList<int> PagrexReportOptions::tocSectionTypes() const
-{
-    return d->tocSectionTypes;
-}
-
-void PagrexReportOptions::setTocSectionTypes(const QList<int> &value)
-{
-    d->tocSectionTypes = value;
-}
-
-int PagrexReportOptions::labelRowCount() const
-{
-    return d->labelRowCount;
-}
-
-void PagrexReportOptions::setLabelRowCount(int value)
-{
-    d->labelRowCount = value;
-}
-
-int PagrexReportOptions::labelColumnCount() const
-{
-    return d->labelColumnCount;
-}
-
-void PagrexReportOptions::setLabelColumnCount(int value)
-{
-    d->labelColumnCount = value;
-}
-
-double PagrexReportOptions::labelHGap() const
-{
-    return d->labelHGap;
-}
-
-void PagrexReportOptions::setLabelHGap(double value)
-{
-    d->labelHGap = value;
-}
-
-double PagrexReportOptions::labelVGap() const
-{
-    return d->labelVGap;
-}
-
-void PagrexReportOptions::setLabelVGap(double value)
-{
-    d->labelVGap = value;
-}
-
-QSizeF PagrexReportOptions::labelSize() const
-{
-    return d->labelSize;
-}
-
-void PagrexReportOptions::setLabelSize(const QSizeF &value)
-{
-    d->labelSize = value;
+    d->labelLayout = value;
 }
 
 bool PagrexReportOptions::endless() const

@@ -57,7 +57,7 @@ bool Pagrex::runReport()
 
 bool Pagrex::switchLocale(QLocale &previous)
 {
-    const QString language = m_definition->options().currentLanguage();
+    const QString language = m_definition->options().languages().current();
     if (language.isEmpty() || language == QLatin1String("00"))
         return false;
     previous = QLocale();

@@ -23,7 +23,7 @@ PagrexSectionRenderer::PagrexSectionRenderer(PagrexDirector *director, PagrexSec
     , m_group(group)
     , m_output(director->output())
     , m_evaluator(director->evaluator())
-    , m_zoneBreak(director->reportDef()->options().zoneBreak())
+    , m_zoneBreak(director->reportDef()->options().runSwitches().zoneBreak)
 {
 }
 

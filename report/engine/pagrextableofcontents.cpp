@@ -15,7 +15,7 @@
 
 void PagrexTableOfContents::add(PagrexSection *section, PagrexGroup *group)
 {
-    if (m_director->passMode() == PagrexDirector::FirstPass || m_director->reportDef()->options().tocGen()) {
+    if (m_director->passMode() == PagrexDirector::FirstPass || m_director->reportDef()->options().tocSwitches().gen) {
         PagrexTocEntry entry;
         entry.serial = m_serial;
         const int type = section->type();
@@ -45,15 +45,15 @@ void PagrexTableOfContents::markPageBreak()
 void PagrexTableOfContents::write() const
 {
     const PagrexReportOptions &options = m_director->reportDef()->options();
-    if (!options.tocGen())
+    if (!options.tocSwitches().gen)
         return;
     // Only a plain name inside the temporary folder: a template must not
     // reach other files through "../" or an absolute path.
-    const QString name = QFileInfo(options.tocFile()).fileName();
+    const QString name = QFileInfo(options.tocSwitches().file).fileName();
     if (name.isEmpty())
         return;
     QFile file(QDir(QDir::tempPath()).filePath(name));
-    if (file.exists() && options.tocReset())
+    if (file.exists() && options.tocSwitches().reset)
         file.remove();
     const bool fresh = !file.exists();
     if (!file.open(QIODevice::Append | QIODevice::Text))
@@ -65,7 +65,7 @@ void PagrexTableOfContents::write() const
     const QLatin1String lineEnd("\r\n");
     if (fresh)
         stream << "index\tgroupLevel\tdescription\tpageNumber\tglobalPageNumber" << lineEnd;
-    const QList<int> types = options.tocSectionTypes();
+    const QList<int> types = options.tocSwitches().sectionTypes;
     for (const PagrexTocEntry &entry : m_entries) {
         if (!types.contains(entry.sectionType))
             continue;

@@ -32,7 +32,7 @@ bool PagrexTextDocumentRenderer::render()
     if (details.isEmpty())
         return false;
     const PagrexReportOptions &options = definition->options();
-    d.m_page.setPaintPosition(QPointF(options.leftMargin(), options.topMargin()));
+    d.m_page.setPaintPosition(QPointF(options.margins().left, options.margins().top));
     const double headerHeight = definition->pageHeader() ? definition->pageHeader()->height() : 0;
     const double footerHeight = d.m_page.pageFooterHeight();
     PagrexOutput *out = d.output();
@@ -43,7 +43,7 @@ bool PagrexTextDocumentRenderer::render()
     }
     m_width = d.m_page.contentWidth();
     const double contentHeight =
-        options.pageHeight() - options.bottomMargin() - footerHeight - (options.topMargin() + headerHeight);
+        options.pageHeight() - options.margins().bottom - footerHeight - (options.margins().top + headerHeight);
     if (definition->reportHeader())
         appendSection(definition->reportHeader(), nullptr);
     if (definition->reportFooter())
@@ -78,7 +78,7 @@ bool PagrexTextDocumentRenderer::render()
     document->setPageSize(pageSize);
     d.m_pageCount = document->pageCount();
     QPointF origin = converter.mmToPixelPoint(
-        QPointF(options.leftMargin() + m_offset, options.topMargin() + headerHeight));
+        QPointF(options.margins().left + m_offset, options.margins().top + headerHeight));
     QRectF clip(QPointF(0, 0), pageSize);
     for (int page = 1; page <= d.m_pageCount; ++page) {
         emit d.m_progress->pageProgress(page);

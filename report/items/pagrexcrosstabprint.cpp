@@ -67,7 +67,7 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
     const PagrexUnitConverter &converter = m_output->unitConverter();
     if (data->reportDef) {
         const PagrexReportOptions &options = data->reportDef->options();
-        if (m_cellRect.width() > converter.mmToPixel(options.pageWidth() - options.rightMargin()) - m_cellRect.left())
+        if (m_cellRect.width() > converter.mmToPixel(options.pageWidth() - options.margins().right) - m_cellRect.left())
             return false;
     }
     if (m_cellRect.height() > roomLeftOnPage(m_cellRect)) {

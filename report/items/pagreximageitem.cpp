@@ -366,7 +366,7 @@ void PagrexImageItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
     QRectF target(alignedTopLeft(rect, s), s);
     if (data->pinToRight && data->reportDef) {
         const PagrexReportOptions &options = data->reportDef->options();
-        target.moveRight(converter.mmToPixelF(options.pageWidth() - options.rightMargin()));
+        target.moveRight(converter.mmToPixelF(options.pageWidth() - options.margins().right));
     }
     QPainter *painter = output->painter();
     if (painter && output->paintsItems()) {

@@ -74,7 +74,7 @@ QString PagrexLabelItem::displayText() const
 QString PagrexLabelItem::currentLanguage() const
 {
     const PagrexDef *definition = itemData()->reportDef;
-    return definition ? definition->options().currentLanguage() : QString(kNeutralLanguage);
+    return definition ? definition->options().languages().current() : QString(kNeutralLanguage);
 }
 
 // Texts and translations.
@@ -85,8 +85,8 @@ QString PagrexLabelItem::text() const
     const QMap<QString, QString> &translations = labelData()->translations;
     QString shown = translations.value(currentLanguage());
     const PagrexDef *definition = itemData()->reportDef;
-    if (shown.isEmpty() && definition && definition->options().languageRole() == 0)
-        shown = translations.value(definition->options().firstLanguage());
+    if (shown.isEmpty() && definition && definition->options().languages().role() == 0)
+        shown = translations.value(definition->options().languages().first());
     return shown;
 }
 
@@ -118,10 +118,10 @@ QRectF PagrexLabelItem::outputTextRect(PagrexOutput *output) const
     if (data->reportDef) {
         const PagrexReportOptions &options = data->reportDef->options();
         if (data->pinToLeft)
-            start.setLeft(converter.mmToPixelF(options.leftMargin()));
+            start.setLeft(converter.mmToPixelF(options.margins().left));
         if (data->pinToRight)
-            start.setWidth(converter.mmToPixelF(options.pageWidth() - options.rightMargin()
-                                                - options.leftMargin() - data->pos.x()));
+            start.setWidth(converter.mmToPixelF(options.pageWidth() - options.margins().right
+                                                - options.margins().left - data->pos.x()));
     }
     QRectF rect = metrics.boundingRect(start, textFlags(), displayText());
     rect.setWidth(start.width());

@@ -140,7 +140,7 @@ void PagrexLineItem::fitEnds(PagrexOutput *output, QPointF &p1, QPointF &p2) con
     if (data->pinToRight && data->reportDef) {
         const PagrexReportOptions &options = data->reportDef->options();
         QPointF &right = p1.x() > p2.x() ? p1 : p2;
-        right.setX(converter.mmToPixelF(options.pageWidth() - options.rightMargin()));
+        right.setX(converter.mmToPixelF(options.pageWidth() - options.margins().right));
     }
 }
 

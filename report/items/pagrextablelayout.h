@@ -28,7 +28,7 @@ inline double roomBottomMm(const PagrexDef *definition)
 {
     const PagrexReportOptions &options = definition->options();
     const PagrexSection *footer = definition->pageFooter();
-    return options.pageHeight() - options.bottomMargin() - (footer ? footer->height() : 0);
+    return options.pageHeight() - options.margins().bottom - (footer ? footer->height() : 0);
 }
 
 // Lines every 60 by 20 scene pixels.

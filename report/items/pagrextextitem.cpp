@@ -260,7 +260,7 @@ void PagrexTextItem::layOut(PagrexOutput *output)
     QSizeF size = converter.mmToPixelSize(data->size);
     if (data->pinToRight && data->reportDef) {
         const PagrexReportOptions &options = data->reportDef->options();
-        size.setWidth(converter.mmToPixelF(options.pageWidth() - options.rightMargin() - options.leftMargin()
+        size.setWidth(converter.mmToPixelF(options.pageWidth() - options.margins().right - options.margins().left
                                            - data->pos.x()));
     }
     if (data->sizeFix)

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(stacked.at(0)->sectionScene()->height(), 10.0);
         QCOMPARE(stacked.at(0)->height(), 75);
         const PagrexReportOptions &o = d.doc->definition()->options();
-        QCOMPARE(stacked.at(1)->width(), px(o.pageWidth() - o.leftMargin() - o.rightMargin()) + 28);
+        QCOMPARE(stacked.at(1)->width(), px(o.pageWidth() - o.margins().left - o.margins().right) + 28);
         QVERIFY(!d.doc->isModified());
         QCOMPARE(d.doc->windowTitle(), QStringLiteral("Test[*]"));
     }
@@ -185,12 +185,14 @@ private slots:
 
         PagrexReportOptions &o = d.doc->definition()->options();
         o.setReportType(PagrexReportOptions::Label);
-        o.setLabelSize(QSizeF(50.8, 25.4));
+        PagrexLabelLayout label = o.labelLayout();
+        label.size = QSizeF(50.8, 25.4);
+        o.setLabelLayout(label);
         d.doc->applyPageSize();
         QCOMPARE(d.section(PagrexSection::Detail)->width(), px(50.8) + 28);
         QCOMPARE(d.section(PagrexSection::Detail)->height(), px(25.4) + 28);
         QCOMPARE(d.section(PagrexSection::PageHeader)->width(),
-                 px(o.pageWidth() - o.leftMargin() - o.rightMargin()) + 28);
+                 px(o.pageWidth() - o.margins().left - o.margins().right) + 28);
     }
 
     // --- inserting ----------------------------------------------------------------

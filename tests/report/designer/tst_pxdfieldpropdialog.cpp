@@ -104,8 +104,10 @@ private slots:
     void pagesTitleAndKinds()
     {
         Designer d = openDesigner(false);
-        d.doc->definition()->options().setLanguages(QStringLiteral("00,de"));
-        d.doc->definition()->options().setCurrentLanguage(QStringLiteral("de"));
+        PagrexReportLanguages languages;
+        languages.setCodes(QStringLiteral("00,de"));
+        languages.setCurrent(QStringLiteral("de"));
+        d.doc->definition()->options().setLanguages(languages);
         PagrexFieldItem *field = placeField(d);
         field->itemData()->setId(QStringLiteral("F1"));
         QString title;
@@ -136,7 +138,9 @@ private slots:
         Designer d = openDesigner(false);
         d.window->reportDef()->addParameter(QStringLiteral("LotID"), 5);
         d.window->reportDef()->addParameter(QStringLiteral("Owner"), QStringLiteral("x"));
-        d.doc->definition()->options().setLanguages(QStringLiteral("00,de"));
+        PagrexReportLanguages languages;
+        languages.setCodes(QStringLiteral("00,de"));
+        d.doc->definition()->options().setLanguages(languages);
         PagrexFieldItem *field = placeField(d);
         QList<QStringList> words;
         QList<QCompleter *> completers;

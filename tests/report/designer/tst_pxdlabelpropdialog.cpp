@@ -43,8 +43,10 @@ PxdFieldExpWidget *page(QDialog *dialog, const char *code)
 // The languages the report offers and the one the designer shows.
 void setLanguages(const Designer &d, const QString &languages, const QString &current)
 {
-    d.doc->definition()->options().setLanguages(languages);
-    d.doc->definition()->options().setCurrentLanguage(current);
+    PagrexReportLanguages offered;
+    offered.setCodes(languages);
+    offered.setCurrent(current);
+    d.doc->definition()->options().setLanguages(offered);
 }
 
 } // namespace

@@ -187,8 +187,8 @@ private slots:
             QVERIFY(accepted);
             QVERIFY(answerer.texts().isEmpty());
             QCOMPARE(options(d).reportType(), type);
-            QCOMPARE(options(d).labelSize(), QSizeF(width, 30));
-            QCOMPARE(options(d).labelRowCount(), rows);
+            QCOMPARE(options(d).labelLayout().size, QSizeF(width, 30));
+            QCOMPARE(options(d).labelLayout().rowCount, rows);
             return;
         }
         QVERIFY(!accepted);
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(options(d).orientation(), landscape ? 1 : 0);
         QCOMPARE(pageSizeName(options(d).pageSizeId()), paper);
         // The design sections follow the new width.
-        const double printable = stored.width() - options(d).leftMargin() - options(d).rightMargin();
+        const double printable = stored.width() - options(d).margins().left - options(d).margins().right;
         QCOMPARE(d.section(PagrexSection::Detail)->sectionScene()->title().isEmpty(), false);
         QCOMPARE(d.section(PagrexSection::Detail)->width(),
                  PagrexUnitConverter().mmToPixel(printable) + PxdRuler::kThickness);
@@ -306,7 +306,9 @@ private slots:
     void languages()
     {
         Designer d = openDesigner(false);
-        d.doc->definition()->options().setLanguages(QStringLiteral("en,de"));
+        PagrexReportLanguages languages;
+        languages.setCodes(QStringLiteral("en,de"));
+        d.doc->definition()->options().setLanguages(languages);
         {
             Dialog g = open(d);
             QCOMPARE(g.languages(), (QStringList{"en", "de"}));
@@ -323,7 +325,7 @@ private slots:
             QCOMPARE(list->currentRow(), 0);
             QVERIFY(g.ok());
         }
-        QCOMPARE(options(d).languages(), QStringLiteral("de,en"));
+        QCOMPARE(options(d).languages().codes(), QStringLiteral("de,en"));
         {
             Dialog g = open(d);
             auto *list = g.w<QListWidget>("listLang");
@@ -333,7 +335,7 @@ private slots:
             }
             QVERIFY(g.ok());
         }
-        QCOMPARE(options(d).languages(), QStringLiteral("00"));
+        QCOMPARE(options(d).languages().codes(), QStringLiteral("00"));
     }
 
     void defaultFont()

@@ -172,7 +172,9 @@ private slots:
     void scriptErrorAlert()
     {
         Fixture f;
-        f.definition.options().setVarErrorAlert(true);
+        PagrexRunSwitches run;
+        run.varErrorAlert = true;
+        f.definition.options().setRunSwitches(run);
         QString text = "<%throw 'no serial'%>";
         QVERIFY(!f.evaluator.evaluateScriptBlocks(text));
         QCOMPARE(text, QString("no serial"));

@@ -68,19 +68,19 @@ private slots:
         QCOMPARE(options.pageSizeId(), 0);
         QCOMPARE(options.orientation(), 0);
         QCOMPARE(options.pageSize(), QSizeF(210, 297));
-        QCOMPARE(options.topMargin(), 15.0);
-        QCOMPARE(options.bottomMargin(), 15.0);
-        QCOMPARE(options.leftMargin(), 20.0);
-        QCOMPARE(options.rightMargin(), 20.0);
+        QCOMPARE(options.margins().top, 15.0);
+        QCOMPARE(options.margins().bottom, 15.0);
+        QCOMPARE(options.margins().left, 20.0);
+        QCOMPARE(options.margins().right, 20.0);
         QCOMPARE(options.defaultFont().family(), QString("Arial"));
         QCOMPARE(options.defaultFont().pointSize(), 10);
         QCOMPARE(options.backColor(), QColor(Qt::white));
         QCOMPARE(options.encoding(), QString("UTF-8"));
-        QVERIFY(options.dataTrimming());
-        QCOMPARE(options.languages(), QString("00"));
-        QCOMPARE(options.currentLanguage(), QString("00"));
-        QCOMPARE(options.htmlBodyStyle(), QString("{DEFAULT}"));
-        QCOMPARE(options.labelSize(), QSizeF(-1, -1));
+        QVERIFY(options.runSwitches().dataTrimming);
+        QCOMPARE(options.languages().codes(), QString("00"));
+        QCOMPARE(options.languages().current(), QString("00"));
+        QCOMPARE(options.htmlOptions().bodyStyle, QString("{DEFAULT}"));
+        QCOMPARE(options.labelLayout().size, QSizeF(-1, -1));
         QCOMPARE(options.name(), QString("Untitled"));
         QCOMPARE(options.printableSize(), QSizeF(170, 267));
     }
@@ -137,8 +137,8 @@ private slots:
         bool stoppedAtEnd = false;
         const PagrexReportOptions options = readOptions(children, &stoppedAtEnd);
         QVERIFY(stoppedAtEnd);
-        QCOMPARE(options.doublePass(), doublePass);
-        QCOMPARE(options.dataTrimming(), dataTrimming);
+        QCOMPARE(options.runSwitches().doublePass, doublePass);
+        QCOMPARE(options.runSwitches().dataTrimming, dataTrimming);
     }
 
     void readValues()
@@ -149,18 +149,18 @@ private slots:
             "<fontsize>0</fontsize><fontstyle>BI</fontstyle><backcolor>#102030</backcolor>"
             "<labelWidth>40</labelWidth><labelHeight>20.5</labelHeight>"
             "<labelDirection>horizontal</labelDirection><langrole>2</langrole>");
-        QCOMPARE(options.tocSectionTypes(), (QList<int>{4, 0, 2}));
-        QCOMPARE(options.languages(), QString("00"));
-        QCOMPARE(options.topMargin(), 12.5);
+        QCOMPARE(options.tocSwitches().sectionTypes, (QList<int>{4, 0, 2}));
+        QCOMPARE(options.languages().codes(), QString("00"));
+        QCOMPARE(options.margins().top, 12.5);
         QCOMPARE(options.columns(), 0);
         QCOMPARE(options.defaultFont().family(), QString("Courier"));
         QCOMPARE(options.defaultFont().pointSize(), 10);
         QCOMPARE(options.defaultFont().weight(), int(QFont::Bold));
         QVERIFY(options.defaultFont().italic());
         QCOMPARE(options.backColor(), QColor(0x10, 0x20, 0x30));
-        QCOMPARE(options.labelSize(), QSizeF(40, 20.5));
-        QCOMPARE(options.labelDirection(), 0);
-        QCOMPARE(options.languageRole(), 1);
+        QCOMPARE(options.labelLayout().size, QSizeF(40, 20.5));
+        QCOMPARE(options.labelLayout().direction, 0);
+        QCOMPARE(options.languages().role(), 1);
     }
 
     void languages_data()
@@ -177,11 +177,11 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, languages);
         QFETCH(QString, expectedCurrent);
-        PagrexReportOptions options;
-        options.setCurrentLanguage(current);
-        options.setLanguages(languages);
-        QCOMPARE(options.currentLanguage(), expectedCurrent);
-        QCOMPARE(options.languages(), languages.isEmpty() ? QString("00") : languages);
+        PagrexReportLanguages options;
+        options.setCurrent(current);
+        options.setCodes(languages);
+        QCOMPARE(options.current(), expectedCurrent);
+        QCOMPARE(options.codes(), languages.isEmpty() ? QString("00") : languages);
     }
 
     void orientationOfPapers()
@@ -253,17 +253,25 @@ private slots:
     {
         PagrexReportOptions options;
         options.setCustomData("c");
-        options.setHtmlHead("h");
-        options.setDoublePass(true);
-        options.setSubReportOnNewPage(true);
-        options.setDataTrimming(false);
-        options.setUpdateOnlyCurrentDataSourceVariables(true);
-        options.setTocGen(true);
-        options.setTocReset(true);
-        options.setTocFile("toc.txt");
-        options.setTocSectionTypes({4, 0, 2});
+        PagrexHtmlOptions html;
+        html.head = "h";
+        options.setHtmlOptions(html);
+        PagrexRunSwitches run;
+        run.doublePass = true;
+        run.subReportOnNewPage = true;
+        run.dataTrimming = false;
+        run.updateOnlyCurrentDataSourceVariables = true;
+        options.setRunSwitches(run);
+        PagrexTocSwitches toc;
+        toc.gen = true;
+        toc.reset = true;
+        toc.file = "toc.txt";
+        toc.sectionTypes = {4, 0, 2};
+        options.setTocSwitches(toc);
         options.setEndless(true);
-        options.setLabelDirection(1);
+        PagrexLabelLayout label;
+        label.direction = 1;
+        options.setLabelLayout(label);
         QFont font("Arial", 9);
         font.setWeight(63);
         font.setStyle(QFont::StyleOblique);
@@ -285,9 +293,62 @@ private slots:
 
         const PagrexReportOptions back = readOptions(xml.mid(xml.indexOf('>') + 1).chopped(QString("</options>").size()));
         QCOMPARE(back.defaultFont().weight(), int(QFont::Bold));
-        QVERIFY(!back.dataTrimming());
+        QVERIFY(!back.runSwitches().dataTrimming);
         QVERIFY(back.endless());
-        QCOMPARE(back.tocSectionTypes(), (QList<int>{4, 0, 2}));
+        QCOMPARE(back.tocSwitches().sectionTypes, (QList<int>{4, 0, 2}));
+    }
+
+    // Every group a template stores comes back whole from what was written.
+    void groupsRoundTrip()
+    {
+        PagrexReportOptions options;
+        PagrexPageMargins margins;
+        margins.top = 5.5;
+        margins.bottom = 6;
+        margins.left = 7.25;
+        margins.right = 8;
+        options.setMargins(margins);
+        PagrexLabelLayout label;
+        label.rowCount = 7;
+        label.columnCount = 3;
+        label.hGap = 2.5;
+        label.vGap = 1.5;
+        label.size = QSizeF(63.5, 38.1);
+        label.direction = PagrexLabelLayout::Vertical;
+        options.setLabelLayout(label);
+        PagrexReportLanguages languages;
+        languages.setCodes("hu,en");
+        languages.setRole(1);
+        options.setLanguages(languages);
+        PagrexRunSwitches run;
+        run.doublePass = true;
+        run.zoneBreak = true;
+        run.subReportOnNewPage = true;
+        run.dataTrimming = false;
+        run.updateOnlyCurrentDataSourceVariables = true;
+        run.varErrorAlert = true;
+        options.setRunSwitches(run);
+        PagrexHtmlOptions html;
+        html.bodyStyle = "margin:0";
+        html.head = "<title>t</title>";
+        options.setHtmlOptions(html);
+        PagrexTocSwitches toc;
+        toc.gen = true;
+        toc.reset = true;
+        toc.file = "contents.txt";
+        toc.sectionTypes = {1, 3};
+        options.setTocSwitches(toc);
+
+        const QString xml = writeOptions(options);
+        const PagrexReportOptions back = readOptions(xml.mid(xml.indexOf('>') + 1).chopped(QString("</options>").size()));
+        QCOMPARE(back.margins(), margins);
+        QCOMPARE(back.labelLayout(), label);
+        QCOMPARE(back.languages(), languages);
+        QCOMPARE(back.languages().current(), QString("hu"));
+        QCOMPARE(back.runSwitches(), run);
+        QCOMPARE(back.htmlOptions(), html);
+        QCOMPARE(back.tocSwitches(), toc);
+        QCOMPARE(writeOptions(back), xml);
     }
 
     void writeNumbersUnderGermanLocale_data()
@@ -305,7 +366,9 @@ private slots:
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         PagrexReportOptions options;
-        options.setTopMargin(margin);
+        PagrexPageMargins margins;
+        margins.top = margin;
+        options.setMargins(margins);
         options.setPageSizeName("CUSTOM", QSizeF(100.25, 50));
         const QString xml = writeOptions(options);
         const QString childrenXml = xml.mid(xml.indexOf('>') + 1).chopped(QString("</options>").size());
@@ -313,7 +376,7 @@ private slots:
         QLocale::setDefault(saved);
         QCOMPARE(childText(xml, "topmargin"), written);
         QVERIFY(xml.contains("width=\"100.250\" height=\"50.000\""));
-        QCOMPARE(back.topMargin(), written.toDouble());
+        QCOMPARE(back.margins().top, written.toDouble());
         QCOMPARE(back.pageSize(), QSizeF(100.25, 50));
     }
 };

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(options.name(), QString("Unit list"));
         QCOMPARE(options.reportType(), int(PagrexReportOptions::Label));
         QCOMPARE(options.orientation(), int(PagrexReportOptions::Landscape));
-        QCOMPARE(options.topMargin(), 7.5);
+        QCOMPARE(options.margins().top, 7.5);
 
         QCOMPARE(definition.parameter("LotID"), QVariant(42));
         QCOMPARE(definition.parameter("Title"), QVariant("Units of lot"));

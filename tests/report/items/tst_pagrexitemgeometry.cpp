@@ -252,7 +252,9 @@ private slots:
         QFETCH(QRectF, expected);
         PagrexDef definition;
         definition.options().setPageSizeName(QStringLiteral("CUSTOM"), QSizeF(100, 50));
-        definition.options().setRightMargin(7);
+        PagrexPageMargins margins;
+        margins.right = 7;
+        definition.options().setMargins(margins);
         PagrexLabelItem label(setup.contains(QLatin1String("nodef")) ? nullptr : &definition);
         PagrexItemData *data = label.itemData();
         data->pos = QPointF(10, 5);
