@@ -2,14 +2,12 @@
 #include "core/zlcpluginhost.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
-#include "support/testdb.h"
 #include "widgets/grid/grid.h"
 
 #include "lotsfixture.h"
 
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 // A main window as far as the tab's plug-in hand-over sees it.
@@ -40,21 +38,17 @@ public:
 class tst_ZlcClientViewPlugins : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ZlcGlobal> m_pGlobal;
+    LotsFixture::Session m_session;
 
 private slots:
     void initTestCase()
     {
         TESTDB_REQUIRE();
         Grid::initResources();
-        const QString name = TestDb::createDatabase();
-        QVERIFY(!name.isEmpty());
-        QVERIFY(LotsFixture::fillDatabase(name));
-        m_pGlobal = std::make_unique<ZlcGlobal>();
-        QVERIFY(TestDb::open(m_pGlobal->connectionName(), name).isOpen());
-        m_pGlobal->setUserName(QStringLiteral("all"));
+        QVERIFY(m_session.open());
+        m_session.login("all");
     }
-    void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
+    void cleanupTestCase() { m_session.close(); }
 
     void hostHandsPluginsToTheLotsPane()
     {
