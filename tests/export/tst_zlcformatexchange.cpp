@@ -25,7 +25,6 @@
 #include "support/modalanswerer.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -136,7 +135,8 @@ private:
             m_pWindow = new ZlcMainWindow(&m_menuBar);
         ModalAnswerer driver;
         driver.thenPickFile(QStringLiteral("Open Kelvaro Export/Report Files"), sPath);
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         m_pWindow->OnViewImport();
         return driver.finished();
     }
@@ -258,12 +258,13 @@ private slots:
         const QString sChosen = m_dir.filePath(QStringLiteral("out/picked.bsfe"));
         ModalAnswerer driver;
         driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         QVERIFY(ZlcFormatExchange(nullptr).exportFormat(sName, 1));
 
         QVERIFY(driver.finished());
         QCOMPARE(driver.proposals.value(0), m_dir.filePath(QStringLiteral("Läbel out.bsfe")));
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Läbel out.bsfe\" \n\nsuccessfully saved")});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("\"Läbel out.bsfe\" \n\nsuccessfully saved")});
         QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(), m_dir.filePath(QStringLiteral("out")));
 
         QFile file(sChosen);
@@ -289,9 +290,10 @@ private slots:
         ZlcSettings::setValue(QLatin1String(kFolderKey), QStringLiteral("/before"));
         ModalAnswerer driver;
         driver.thenPickFile(QStringLiteral("Save As.."), QString());
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         QVERIFY(!ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Kept"), 1));
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(boxes.texts().isEmpty());
         QCOMPARE(ZlcSettings::value(QLatin1String(kFolderKey)).toString(), QStringLiteral("/before"));
     }
 
@@ -316,11 +318,12 @@ private slots:
             pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
         }, ModalAnswerer::Match::AnyWindow);
         driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         m_pWindow->OnViewExport();
         QVERIFY(driver.finished());
         QCOMPARE(driver.proposals, QStringList{m_dir.filePath(QStringLiteral("Picked.bsfe"))});
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("\"Picked.bsfe\" \n\nsuccessfully saved")});
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("\"Picked.bsfe\" \n\nsuccessfully saved")});
         QFile file(sChosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
         ZlcFormatRecord record;
@@ -363,7 +366,8 @@ private slots:
         ModalAnswerer driver;
         driver.then<ZlcExpSelDlg>([shown, sName](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, shown, sName); }, ModalAnswerer::Match::AnyWindow);
         driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         m_pWindow->OnViewExport();
         QVERIFY(driver.finished());
 
@@ -385,10 +389,11 @@ private slots:
         driver.then<ZlcExpSelDlg>([](ZlcExpSelDlg *pDialog) { pickAndAccept(pDialog, QString(), QString()); }, ModalAnswerer::Match::AnyWindow);
         // Cancels a file dialog should one come up.
         driver.thenPickFile(QStringLiteral("Save As.."), QString());
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         m_pWindow->OnViewExport();
         QCOMPARE(driver.proposals, QStringList());
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(boxes.texts().isEmpty());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
     }
 
@@ -403,15 +408,17 @@ private slots:
         {
             ModalAnswerer driver;
             driver.thenPickFile(QStringLiteral("Save As.."), sChosen);
-            BoxAnswerer boxes(QMessageBox::Ok);
+            ModalAnswerer boxes;
+            boxes.pressOnEveryBox(QMessageBox::Ok);
             QVERIFY(ZlcFormatExchange(nullptr).exportFormat(QStringLiteral("Trip"), 1));
         }
         const QString sRenamed = m_dir.filePath(QStringLiteral("Trip again.v2.bsfe"));
         QVERIFY(QFile::rename(sChosen, sRenamed));
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         QVERIFY(ZlcFormatExchange(nullptr).importFile(sRenamed));
         QCOMPARE(rows(QStringLiteral("Trip again.v2")), QStringList{row(1, reportParams(), data)});
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The format <font><p style='font-size: 13px;font-weight:"
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("The format <font><p style='font-size: 13px;font-weight:"
                                                          "bold'>Trip again.v2</p></font> has been successfully "
                                                          "imported ")});
     }
@@ -433,7 +440,8 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, data);
         const QString sName = QStringLiteral("Versions %1").arg(QString::fromLatin1(QTest::currentDataTag()));
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         QVERIFY(ZlcFormatExchange(nullptr).importFile(writeFile(sName + QStringLiteral(".bsfe"), text)));
         QCOMPARE(rows(sName), QStringList{row(1, reportParams(), data)});
     }
@@ -449,10 +457,11 @@ private slots:
         QVERIFY(insertFormat(sName, 2, packUInt32(0), exportData));
         const QString sFile = m_dir.filePath(QStringLiteral("Twin.bsfe"));
         {
-            BoxAnswerer boxes(QMessageBox::Yes);
+            ModalAnswerer boxes;
+            boxes.pressOnEveryBox(QMessageBox::Yes);
             QVERIFY(ZlcFormatExchange(nullptr).importFile(writeFile(QStringLiteral("Twin.bsfe"),
                                                                     currentFile(3, 1, "first body"))));
-            QCOMPARE(boxes.texts.size(), 1); // the success box only, no question
+            QCOMPARE(boxes.texts().size(), 1); // the success box only, no question
         }
         const QString sExportRow = row(2, packUInt32(0), exportData);
         QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "first body")}));
@@ -462,15 +471,17 @@ private slots:
                            "already exists on the database. Do you want to update it?");
         writeFile(QStringLiteral("Twin.bsfe"), currentFile(3, 1, "second body"));
         {
-            BoxAnswerer boxes(QMessageBox::No);
+            ModalAnswerer boxes;
+            boxes.pressOnEveryBox(QMessageBox::No);
             QVERIFY(!ZlcFormatExchange(nullptr).importFile(sFile));
-            QCOMPARE(boxes.texts, QStringList{sQuestion});
+            QCOMPARE(boxes.texts(), QStringList{sQuestion});
             QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "first body")}));
         }
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         QVERIFY(ZlcFormatExchange(nullptr).importFile(sFile));
-        QCOMPARE(boxes.texts.value(0), sQuestion);
-        QCOMPARE(boxes.texts.value(1), QStringLiteral("The format <font><p style='font-size: 13px;font-weight:bold'>"
+        QCOMPARE(boxes.texts().value(0), sQuestion);
+        QCOMPARE(boxes.texts().value(1), QStringLiteral("The format <font><p style='font-size: 13px;font-weight:bold'>"
                                                       "Twin</p></font> has been successfully updated."));
         QCOMPARE(rows(sName), (QStringList{sExportRow, row(1, reportParams(), "second body")}));
     }
@@ -497,9 +508,10 @@ private slots:
         QVERIFY(insertFormat(QStringLiteral("Bad"), 1, reportParams(), "before"));
         const int nRows = rowCount();
         const QString sFile = writeFile(QStringLiteral("Bad.bsfe"), text);
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         QVERIFY(!ZlcFormatExchange(nullptr).importFile(sFile));
-        QCOMPARE(boxes.texts,
+        QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral("The file \"Bad.bsfe\" is not a readable format file. Nothing was imported.")});
         QCOMPARE(rowCount(), nRows);
         QCOMPARE(rows(QStringLiteral("Bad")).value(0), row(1, reportParams(), "before"));
@@ -518,7 +530,8 @@ private slots:
             seen << sName;
             return data + "|renamed";
         });
-        BoxAnswerer boxes(QMessageBox::Yes);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Yes);
         QVERIFY(exchange.importFile(writeFile(QStringLiteral("Renamed export.bsfe"), currentFile(3, 2, "exp"))));
         QVERIFY(exchange.importFile(writeFile(QStringLiteral("Plain report.bsfe"), currentFile(3, 1, "rep"))));
         QCOMPARE(seen, QStringList{QStringLiteral("Renamed export")});

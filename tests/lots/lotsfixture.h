@@ -68,35 +68,4 @@ public:
     bool open() { return SessionFixture::open(users(), fillDatabase); }
 };
 
-// Answers every message box that opens while it lives with one button, and
-// keeps the texts it saw.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::answer);
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    void answer()
-    {
-        const QWidgetList widgets = QApplication::topLevelWidgets();
-        for (QWidget *pWidget : widgets) {
-            auto *pBox = qobject_cast<QMessageBox *>(pWidget);
-            if (!pBox || !pBox->isVisible())
-                continue;
-            texts << pBox->text();
-            QAbstractButton *pButton = pBox->button(m_answer);
-            if (!pButton)
-                pButton = pBox->buttons().value(0);
-            pButton->click();
-        }
-    }
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
-};
-
 } // namespace LotsFixture

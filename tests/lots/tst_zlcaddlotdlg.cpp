@@ -34,7 +34,6 @@
 #include "lotsfixture.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -294,9 +293,10 @@ void tst_ZlcAddLotDlg::lotInsertedMeanwhile()
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Lots (LotID, Number) VALUES (2003, 'ELSEWHERE')")));
     }
     TestDb::close(QStringLiteral("other"));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     dialog.save();
-    QCOMPARE(ok.texts, QStringList());
+    QCOMPARE(ok.texts(), QStringList());
     QVERIFY(dialog.accepted());
     QCOMPARE(dialog.p->lotId(), 2004u);
     QCOMPARE(dbValue(QStringLiteral("SELECT COUNT(*) FROM Lots WHERE LotID >= 2003")).toInt(), 2);
@@ -307,11 +307,12 @@ void tst_ZlcAddLotDlg::lotIdQueryFails()
     Dialog dialog(0);
     dialog.fill("NEW-3", "GAMMA", "Customer", "No LotID");
     QVERIFY(sql(QStringLiteral("RENAME TABLE Zap_Lots TO Zap_Lots_Away")));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     dialog.save();
     QVERIFY(sql(QStringLiteral("RENAME TABLE Zap_Lots_Away TO Zap_Lots")));
-    QCOMPARE(ok.texts.size(), 1);
-    QVERIFY2(ok.texts.at(0).contains(QLatin1String("Zap_Lots")), qPrintable(ok.texts.at(0)));
+    QCOMPARE(ok.texts().size(), 1);
+    QVERIFY2(ok.texts().at(0).contains(QLatin1String("Zap_Lots")), qPrintable(ok.texts().at(0)));
     QVERIFY(dialog.p->isVisible());
     QCOMPARE(dbValue(QStringLiteral("SELECT COUNT(*) FROM Lots WHERE Number = 'NEW-3'")).toInt(), 0);
     QVERIFY(lotsSettingKeys().isEmpty());
@@ -399,9 +400,10 @@ void tst_ZlcAddLotDlg::refusals()
     dialog.w<QLineEdit>("lne_Lotnum")->setFocus();
     dialog.tick("chk_Remeber");
     {
-        BoxAnswerer ok(QMessageBox::Ok);
+        ModalAnswerer ok;
+        ok.pressOnEveryBox(QMessageBox::Ok);
         dialog.save();
-        QCOMPARE(ok.texts, QStringList{message});
+        QCOMPARE(ok.texts(), QStringList{message});
     }
     QVERIFY(dialog.p->isVisible());
     QWidget *pFocus = dialog.p->focusWidget();
@@ -444,9 +446,10 @@ void tst_ZlcAddLotDlg::duplicateNumber()
         Dialog::type(dialog.number(), number);
     dialog.combo("cmb_Custsup")->setFocus();
     {
-        BoxAnswerer box{QMessageBox::StandardButton(answer)};
+        ModalAnswerer box;
+        box.pressOnEveryBox(QMessageBox::StandardButton(answer));
         dialog.save();
-        QCOMPARE(box.texts, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(box.texts(), question.isEmpty() ? QStringList() : QStringList{question});
     }
     QCOMPARE(dialog.accepted(), saved);
     const int twins = dbValue(QStringLiteral("SELECT COUNT(*) FROM Lots WHERE Number = 'N2'")).toInt();
@@ -555,9 +558,10 @@ void tst_ZlcAddLotDlg::storedValuesSavedBack()
     // The lot's record does not decide the user's remember setting.
     QVERIFY(!dialog.check("chk_Remeber")->isChecked());
     {
-        BoxAnswerer ok(QMessageBox::Ok);
+        ModalAnswerer ok;
+        ok.pressOnEveryBox(QMessageBox::Ok);
         dialog.save();
-        QCOMPARE(ok.texts, QStringList());
+        QCOMPARE(ok.texts(), QStringList());
     }
     QVERIFY(dialog.accepted());
     QCOMPARE(dbValue(QStringLiteral("SELECT Owner FROM Lots WHERE LotID = 1001")).toString(), QStringLiteral("GONE"));
@@ -685,9 +689,10 @@ void tst_ZlcAddLotDlg::databaseError()
     dialog.tick("chk_TCmos");
     QSignalSpy notices(dialog.p.get(), &ZlcAddLotDlg::OnNotifyAddLot);
     {
-        BoxAnswerer ok(QMessageBox::Ok);
+        ModalAnswerer ok;
+        ok.pressOnEveryBox(QMessageBox::Ok);
         dialog.save();
-        QCOMPARE(ok.texts, QStringList{message});
+        QCOMPARE(ok.texts(), QStringList{message});
     }
     QVERIFY(dialog.p->isVisible());
     QCOMPARE(notices.count(), 0);

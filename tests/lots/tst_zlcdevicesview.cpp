@@ -29,7 +29,6 @@
 #include "unitsfixture.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -279,12 +278,13 @@ void tst_ZlcDevicesView::duplicateDelete()
     pane.pView->selectRow(0, GridSelectMode::Replace);
     pane.pView->selectRow(1, GridSelectMode::Add);
     pane.pView->selectRow(2, GridSelectMode::Add);
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(pRemove, Qt::LeftButton);
     QTest::qWait(60);
     const int left = scalar("SELECT COUNT(*) FROM Units_Devices WHERE UnitID = 107").toInt();
     if (deleted) {
-        QCOMPARE(answerer.texts, QStringList{"3 device(s) deleted."});
+        QCOMPARE(answerer.texts(), QStringList{"3 device(s) deleted."});
         QCOMPARE(left, 0);
         QCOMPARE(pane.pView->rowCount(), 0);
         QVERIFY(QSqlQuery(db()).exec(QStringLiteral(
@@ -292,7 +292,7 @@ void tst_ZlcDevicesView::duplicateDelete()
             " (8, 107, 'STORAGE', 0, 'wd', 'm2', 's7', '250GB'), (9, 107, 'STORAGE', 0, 'wd', 'm2', 's7', '250GB'),"
             " (10, 107, 'CPU', 0, 'amd', 'r5', '', '')")));
     } else {
-        QCOMPARE(answerer.texts, QStringList{});
+        QCOMPARE(answerer.texts(), QStringList{});
         QCOMPARE(left, 3);
     }
     global()->setRecycleBinMode(false);

@@ -28,11 +28,11 @@
 #include "widgets/zlxstatusdelegate.h"
 
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 #include "tabfixture.h"
 #include "widgets/resetmenu.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -306,24 +306,27 @@ void tst_ZlcLotsView::closeAndReopen()
     QPushButton *pToggle = tab.button("btn_TglStatus");
     QCOMPARE(pToggle->toolTip(), QStringLiteral("Close the selected lot"));
     {
-        BoxAnswerer yes(QMessageBox::Yes);
+        ModalAnswerer yes;
+        yes.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pToggle, Qt::LeftButton);
         Tab::settle();
-        QCOMPARE(yes.texts, QStringList{"1 unit(s) in this lot have not been audited yet. Do you want to close it anyway?"});
+        QCOMPARE(yes.texts(), QStringList{"1 unit(s) in this lot have not been audited yet. Do you want to close it anyway?"});
     }
     QCOMPARE(lotStatus(1001), 1);
     QTRY_COMPARE(tab.pLots->focusedLotId(), 1001u);
     QCOMPARE(tab.pLots->focusedStatus(), 1);
     QCOMPARE(pToggle->toolTip(), QStringLiteral("Open the selected lot"));
     {
-        BoxAnswerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         QTest::mouseClick(pToggle, Qt::LeftButton);
         Tab::settle();
-        QCOMPARE(no.texts, QStringList{"Re-open the lot?"});
+        QCOMPARE(no.texts(), QStringList{"Re-open the lot?"});
     }
     QCOMPARE(lotStatus(1001), 1);
     {
-        BoxAnswerer yes(QMessageBox::Yes);
+        ModalAnswerer yes;
+        yes.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pToggle, Qt::LeftButton);
         Tab::settle();
     }
@@ -332,10 +335,11 @@ void tst_ZlcLotsView::closeAndReopen()
 
     // A lot whose units are all audited gets the plain question.
     tab.focusLot(1004);
-    BoxAnswerer no(QMessageBox::No);
+    ModalAnswerer no;
+    no.pressOnEveryBox(QMessageBox::No);
     QTest::mouseClick(pToggle, Qt::LeftButton);
     Tab::settle();
-    QCOMPARE(no.texts, QStringList{"Do you want to close the lot?"});
+    QCOMPARE(no.texts(), QStringList{"Do you want to close the lot?"});
     QCOMPARE(lotStatus(1004), 0);
 }
 
@@ -350,10 +354,11 @@ void tst_ZlcLotsView::pendingAndClosedRules()
     tab.focusLot(1002);
     QVERIFY(!tab.button("btn_EdtLots")->isEnabled());
     QVERIFY(tab.button("btn_TglStatus")->isEnabled());
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseDClick(tab.viewport(), Qt::LeftButton, {}, tab.cellPoint(tab.rowOf(1002)));
     Tab::settle();
-    QCOMPARE(ok.texts, QStringList{"The lot is closed and cannot be edited"});
+    QCOMPARE(ok.texts(), QStringList{"The lot is closed and cannot be edited"});
 }
 
 void tst_ZlcLotsView::rights_data()
@@ -534,10 +539,11 @@ void tst_ZlcLotsView::duplicateMode()
     QSignalSpy spy(tab.pLots, &ZlcLotsView::OnDuplicateMode);
     tab.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&tab.window));
-    BoxAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+    yes.pressOnEveryBox(QMessageBox::Yes);
     QTest::keyClick(tab.pLots, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
     Tab::settle();
-    QCOMPARE(yes.texts, QStringList{"Do you want to activate the duplicate device deletion mode?"});
+    QCOMPARE(yes.texts(), QStringList{"Do you want to activate the duplicate device deletion mode?"});
     QVERIFY(m_pGlobal->duplicateDeletionMode());
     QVERIFY(pLabel->isVisible());
     QCOMPARE(pLabel->text(), QStringLiteral("DUPLICATE DEVICES DELETION MODE. LOG OUT TO EXIT THIS MODE."));

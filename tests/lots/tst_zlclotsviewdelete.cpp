@@ -8,9 +8,9 @@
 
 #include "binfixture.h"
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 
 using namespace BinFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -43,7 +43,7 @@ private slots:
 
 private:
     // Starts a safe delete of lot 3005; the tab's in-use requests go to pSpy.
-    void startSafeDelete(Tab &tab, QSignalSpy &spy, BoxAnswerer &answerer);
+    void startSafeDelete(Tab &tab, QSignalSpy &spy, ModalAnswerer &answerer);
 };
 
 void tst_ZlcLotsViewDelete::initTestCase()
@@ -87,22 +87,23 @@ void tst_ZlcLotsViewDelete::gate()
     Tab tab;
     tab.focusLot(lot);
     QCOMPARE(tab.pLots->focusedLotId(), lot);
-    BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::StandardButton(answer));
     tab.clickLots("btn_RemLots");
     Tab::settle(100);
-    QCOMPARE(answerer.texts, texts);
+    QCOMPARE(answerer.texts(), texts);
     QCOMPARE(lotExists(lot), !deleted);
     QCOMPARE(tab.rowOf(lot) < 0, deleted);
 }
 
-void tst_ZlcLotsViewDelete::startSafeDelete(Tab &tab, QSignalSpy &spy, BoxAnswerer &answerer)
+void tst_ZlcLotsViewDelete::startSafeDelete(Tab &tab, QSignalSpy &spy, ModalAnswerer &answerer)
 {
     setParam(QStringLiteral("SafeDelete"), QStringLiteral("1"));
     tab.focusLot(3005);
     tab.clickLots("btn_RemLots");
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().toUInt(), 3005u);
-    QCOMPARE(answerer.texts, QStringList{kDeleteQuestion.arg(3005)});
+    QCOMPARE(answerer.texts(), QStringList{kDeleteQuestion.arg(3005)});
     QProgressDialog *pProgress = Tab::progress(tab.pLots);
     QVERIFY(pProgress);
     QCOMPARE(pProgress->labelText(), QStringLiteral("Checking if the lot is in use, please wait..."));
@@ -129,26 +130,28 @@ void tst_ZlcLotsViewDelete::safeDeleteAnswer()
     QFETCH(bool, deleted);
     Tab tab;
     QSignalSpy spy(tab.pTab, &ZlcClientView::OnCheckLotInUse);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     startSafeDelete(tab, spy, answerer);
     QTest::qWait(1500); // within the four seconds, after a tick
     tab.pTab->OnPreventLotDelete(answer);
     Tab::settle(100);
-    QCOMPARE(answerer.texts.mid(1), messages);
+    QCOMPARE(answerer.texts().mid(1), messages);
     QCOMPARE(lotExists(3005), !deleted);
     QCOMPARE(Tab::progress(tab.pLots), nullptr);
     // The wait is over: a second answer changes nothing.
     tab.pTab->OnPreventLotDelete(0);
     Tab::settle(100);
     QCOMPARE(lotExists(3005), !deleted);
-    QCOMPARE(answerer.texts.size(), 1 + messages.size());
+    QCOMPARE(answerer.texts().size(), 1 + messages.size());
 }
 
 void tst_ZlcLotsViewDelete::safeDeleteWithoutAnswer()
 {
     Tab tab;
     QSignalSpy spy(tab.pTab, &ZlcClientView::OnCheckLotInUse);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     startSafeDelete(tab, spy, answerer);
     QProgressDialog *pProgress = Tab::progress(tab.pLots);
     QList<int> values;
@@ -158,8 +161,8 @@ void tst_ZlcLotsViewDelete::safeDeleteWithoutAnswer()
         values << pProgress->value();
     }
     QCOMPARE(values, (QList<int>{1, 2, 3}));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2, 2000);
-    QCOMPARE(answerer.texts.last(), QStringLiteral("The selected lot seems to be in use and cannot be deleted."));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 2, 2000);
+    QCOMPARE(answerer.texts().last(), QStringLiteral("The selected lot seems to be in use and cannot be deleted."));
     QCOMPARE(Tab::progress(tab.pLots), nullptr);
     QVERIFY(lotExists(3005));
     tab.pTab->OnPreventLotDelete(0);
@@ -171,7 +174,8 @@ void tst_ZlcLotsViewDelete::safeDeleteCancelThenLateAnswer()
 {
     Tab tab;
     QSignalSpy spy(tab.pTab, &ZlcClientView::OnCheckLotInUse);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     startSafeDelete(tab, spy, answerer);
     QProgressDialog *pProgress = Tab::progress(tab.pLots);
     QPushButton *pCancel = pProgress->findChild<QPushButton *>();
@@ -183,7 +187,7 @@ void tst_ZlcLotsViewDelete::safeDeleteCancelThenLateAnswer()
     tab.pTab->OnPreventLotDelete(0);
     QTest::qWait(4500); // past the four ticks: no time-out message either
     QVERIFY(lotExists(3005));
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
 }
 
 QTEST_MAIN(tst_ZlcLotsViewDelete)

@@ -25,7 +25,6 @@
 #include "support/modalanswerer.h"
 #include "support/sessionfixture.h"
 
-using LotsFixture::BoxAnswerer;
 
 Q_DECLARE_METATYPE(QList<ZlcUnitIdRange>)
 
@@ -314,9 +313,10 @@ void tst_ZlcRangeSelectDlg::okChecksRoom()
         pView->clearSelection();
     else
         pView->setFocusedRow(row);
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_Ok"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(dialog.isVisible(), !message.isEmpty());
     QCOMPARE(dialog.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (message.isEmpty()) {
@@ -351,9 +351,10 @@ void tst_ZlcRangeSelectDlg::editorRefuses()
     editor.show();
     editor.findChild<QLineEdit *>(QStringLiteral("lne_RangeStart"))->setText(start);
     editor.findChild<QLineEdit *>(QStringLiteral("lne_RangeEnd"))->setText(end);
-    BoxAnswerer boxes(QMessageBox::Yes);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(button(&editor, "btn_Save"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
     QVERIFY(editor.isVisible());
     QString sHex;
     stored(&sHex);
@@ -378,12 +379,13 @@ void tst_ZlcRangeSelectDlg::addThroughSelectorWritesList()
         pEditor->findChild<QCheckBox *>(QStringLiteral("cbx_Default"))->setChecked(true);
         pEditor->OnSave();
     }, ModalAnswerer::Match::AnyWindow);
-    BoxAnswerer boxes(QMessageBox::Yes);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(button(&dialog, "btn_AddRange"), Qt::LeftButton);
     QVERIFY(driver.finished());
     // The last range ends at 5099: the proposal follows it.
     QCOMPARE(proposal, (QStringList{"5100", "6099"}));
-    QCOMPARE(boxes.texts,
+    QCOMPARE(boxes.texts(),
              QStringList{"Your are about to create a range for a maximum of 100 units. Continue?"});
     QCOMPARE(describe(stored()),
              (QStringList{"low 100-199 --", "new 300-399 d-", "main 1000-1999 --", "secret 5000-5099 -h"}));
@@ -402,9 +404,10 @@ void tst_ZlcRangeSelectDlg::editWithoutBoundsChangeAsksNothing()
     QVERIFY(pDefault->isChecked());
     pDefault->setChecked(false);
     editor.findChild<QLineEdit *>(QStringLiteral("lne_Description"))->setText(QStringLiteral("main site"));
-    BoxAnswerer boxes(QMessageBox::No);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::No);
     QTest::mouseClick(button(&editor, "btn_Save"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(editor.result(), int(QDialog::Accepted));
     QCOMPARE(describe(stored()), (QStringList{"low 100-199 --", "main site 1000-1999 --", "secret 5000-5099 dh"}));
 }
@@ -456,7 +459,8 @@ void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
         if (pEditor->isVisible())
             pEditor->reject();
     }, ModalAnswerer::Match::AnyWindow);
-    BoxAnswerer boxes(QMessageBox::Yes);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Yes);
     if (newRange) {
         QTest::mouseClick(button(&dialog, "btn_AddRange"), Qt::LeftButton);
     } else {
@@ -465,7 +469,7 @@ void tst_ZlcRangeSelectDlg::oneUnitIdRangeSaves()
         QCOMPARE(shown, (QStringList{"5000", "5000"}));
     }
     QVERIFY(driver.finished());
-    QCOMPARE(boxes.texts, questions);
+    QCOMPARE(boxes.texts(), questions);
     QCOMPARE(describe(stored()), ranges);
     QCOMPARE(listed(&dialog).size(), ranges.size());
 }
@@ -494,9 +498,10 @@ void tst_ZlcRangeSelectDlg::deleteSparesAuditedUnits()
     ZlcRangeSelectDlg dialog(nullptr, 0);
     dialog.show();
     rangesView(&dialog)->setFocusedRow(0);
-    BoxAnswerer boxes(QMessageBox::Yes);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(button(&dialog, "btn_DelRange"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, messages);
+    QCOMPARE(boxes.texts(), messages);
     QCOMPARE(describe(stored()), left);
     QCOMPARE(listed(&dialog).size(), left.size());
 }

@@ -11,9 +11,9 @@
 
 #include "binfixture.h"
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 
 using namespace BinFixture;
-using LotsFixture::BoxAnswerer;
 
 class tst_ZlcRecycleBin : public TestCase
 {
@@ -78,11 +78,12 @@ void tst_ZlcRecycleBin::removeLotCopiesEveryRow()
     Tab tab;
     tab.focusLot(3001);
     QCOMPARE(tab.pLots->focusedLotId(), 3001u);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     tab.clickLots("btn_RemLots");
     Tab::settle(100);
 
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              (QStringList{QStringLiteral("Delete lot 3001, its units and its devices. Are you sure?"),
                           QStringLiteral("Warning: This lot has units that have been audited.\n"
                                          "Are you sure you want to delete the lot?")}));
@@ -97,10 +98,11 @@ void tst_ZlcRecycleBin::lotWithoutUnitsMovesOnlyItsRow()
     const QStringList expected = lotRows(3004, false);
     Tab tab;
     tab.focusLot(3004);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     tab.clickLots("btn_RemLots");
     Tab::settle(100);
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QCOMPARE(lotRows(3004, true), expected);
     QCOMPARE(rowCounts(), (QList<int>{4, 4, 4, 2, 1, 0, 0, 0}));
 }
@@ -130,9 +132,10 @@ void tst_ZlcRecycleBin::duplicateInBinChangesNothing()
     const QList<int> before = rowCounts();
     Tab tab;
     tab.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     tab.pTab->OnRemUnits(QStringLiteral("301,302"));
-    QCOMPARE(answerer.texts, (QStringList{QStringLiteral(
+    QCOMPARE(answerer.texts(), (QStringList{QStringLiteral(
                                  "One or more units with the same UnitID's already exist in in the Recycle bin.\n"
                                  "Please open the Recycle Bin and delete them first.")}));
     QCOMPARE(rowCounts(), before);
@@ -157,13 +160,14 @@ void tst_ZlcRecycleBin::failureHalfWayChangesNothing()
     const QList<int> before = rowCounts();
     Tab tab;
     tab.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     if (wholeLot)
         tab.clickLots("btn_RemLots");
     else
         tab.pTab->OnRemUnits(QStringLiteral("301,302"));
     Tab::settle(100);
-    QCOMPARE(answerer.texts.last(), QStringLiteral("refused by test"));
+    QCOMPARE(answerer.texts().last(), QStringLiteral("refused by test"));
     QCOMPARE(rowCounts(), before);
     QCOMPARE(lotRows(3001, false), live);
 }
@@ -195,7 +199,9 @@ void tst_ZlcRecycleBin::removeUnitsWithinCallerTransaction()
     const QStringList live = lotRows(3001, false);
     const QList<int> before = rowCounts();
 
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     SqlTransaction transaction(db());
     QVERIFY(transaction.begin());
     // The caller's own statement, before the removal: it stands or falls with it.
@@ -217,7 +223,7 @@ void tst_ZlcRecycleBin::removeUnitsWithinCallerTransaction()
     if (!bDone) {
         QCOMPARE(rowCounts(), before);
         QCOMPARE(lotRows(3001, false), live);
-        QCOMPARE(answerer.texts, refusing.isEmpty() ? QStringList() : QStringList{QStringLiteral("refused by test")});
+        QCOMPARE(answerer.texts(), refusing.isEmpty() ? QStringList() : QStringList{QStringLiteral("refused by test")});
         return;
     }
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE UnitID = 302")).toInt(), 0);
@@ -229,7 +235,7 @@ void tst_ZlcRecycleBin::removeUnitsWithinCallerTransaction()
                  + rows(QStringLiteral("Zap_Units_Pictures"), kPictureColumns, QStringLiteral("UnitID = 302")),
              binOn ? unit302 : QStringList());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Zap_Lots WHERE LotID = 3001")).toInt(), binOn ? 1 : 0);
-    QVERIFY(answerer.texts.isEmpty());
+    QVERIFY(answerer.texts().isEmpty());
 }
 
 void tst_ZlcRecycleBin::purgeLot()
@@ -241,20 +247,22 @@ void tst_ZlcRecycleBin::purgeLot()
         Tab::settle();
         tab.focusLot(3005);
         QCOMPARE(tab.pLots->focusedLotId(), 3005u);
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         tab.clickLots("btn_RemLots");
         Tab::settle(100);
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Delete lot 3005, its units and its devices. Are you sure?")});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Delete lot 3005, its units and its devices. Are you sure?")});
     }
     QCOMPARE(rowCounts(), (QList<int>{4, 0, 0, 0, 2, 4, 4, 2}));
 
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
     bin.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.clickLots("btn_RemLots");
     Tab::settle(100);
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("Permamentely delete lot 3001, its units and its devices. Are you sure?")});
     QCOMPARE(lotRows(3001, true), QStringList());
     QCOMPARE(lotRows(3005, true).size(), 1 + 1 + 1);
@@ -266,17 +274,19 @@ void tst_ZlcRecycleBin::emptyBin()
     {
         Tab tab;
         tab.focusLot(3001);
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         tab.clickLots("btn_RemLots");
         Tab::settle(100);
     }
     QCOMPARE(rowCounts().mid(4), (QList<int>{1, 3, 3, 2}));
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.clickLots("btn_EmptyBin");
     Tab::settle(100);
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              (QStringList{QStringLiteral("Permamently delete all lots and units from the Recycle Bin? This action "
                                          "cannot be undone."),
                           QStringLiteral("Recycle Bin emptied successfully")}));
@@ -302,11 +312,12 @@ void tst_ZlcRecycleBin::emptyBinFailureRollsAllBack()
     const QList<int> before = rowCounts();
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.clickLots("btn_EmptyBin");
     Tab::settle(100);
-    QCOMPARE(answerer.texts.size(), 2);
-    QCOMPARE(answerer.texts.last(), QStringLiteral("refused by test"));
+    QCOMPARE(answerer.texts().size(), 2);
+    QCOMPARE(answerer.texts().last(), QStringLiteral("refused by test"));
     QCOMPARE(rowCounts(), before);
 }
 

@@ -13,9 +13,9 @@
 #include "binfixture.h"
 #include "lots/zlcrecyclebin.h"
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 
 using namespace BinFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -164,13 +164,14 @@ void tst_ZlcRecycleBinLost::sessionKilledHalfWay()
         // Gone for good before the operation goes on.
         QTRY_COMPARE(sessionsWithId(nVictim), 0);
     });
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcRecycleBin bin(nullptr, 3001);
     const bool bDone = c.run(bin);
     SqlTransaction::setStatementHook({});
     QVERIFY(bKilled);
     QVERIFY(!bDone);
-    QTRY_VERIFY(!answerer.texts.isEmpty());
+    QTRY_VERIFY(!answerer.texts().isEmpty());
     QCOMPARE(rowCounts(), before);
     QVERIFY(sessionOf(db()) != nVictim);
 }

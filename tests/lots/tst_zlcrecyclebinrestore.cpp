@@ -8,12 +8,12 @@
 
 #include "binfixture.h"
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 #include "lots/zlcrangechooser.h"
 #include "lots/zlcrecyclebin.h"
 #include "lots/zlcunitsdeletion.h"
 
 using namespace BinFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -65,7 +65,8 @@ void tst_ZlcRecycleBinRestore::binLot()
 {
     Tab tab;
     tab.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     tab.clickLots("btn_RemLots");
     Tab::settle(100);
     QCOMPARE(lotRows(3001, false), QStringList());
@@ -89,14 +90,15 @@ void tst_ZlcRecycleBinRestore::refusedWhileMachinesConnected()
     {
         Tab bin(true);
         bin.focusLot(3001);
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         bin.clickLots("btn_Restore");
         Tab::settle(100);
-        QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY2(answerer.texts.first().startsWith(
+        QCOMPARE(answerer.texts().size(), 1);
+        QVERIFY2(answerer.texts().first().startsWith(
                      QStringLiteral("There are 5 machines currently connected to the server. The restoration process "
                                     "cannot be initiated until all the active connections are terminated. \n")),
-                 qPrintable(answerer.texts.first()));
+                 qPrintable(answerer.texts().first()));
         QCOMPARE(lotRows(3001, false), QStringList());
     }
     for (const QString &sName : extra)
@@ -112,10 +114,11 @@ void tst_ZlcRecycleBinRestore::restoreLot()
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
     bin.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.clickLots("btn_Restore");
     Tab::settle(100);
-    QCOMPARE(answerer.texts, (QStringList{kReady, kDone}));
+    QCOMPARE(answerer.texts(), (QStringList{kReady, kDone}));
     QCOMPARE(lotRows(3001, false), original);
     QCOMPARE(rowCounts().mid(4), (QList<int>{0, 0, 0, 0}));
     m_pGlobal->setDoubleAuditing(false);
@@ -147,18 +150,19 @@ void tst_ZlcRecycleBinRestore::renumbering()
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
     bin.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.clickLots("btn_Restore");
     Tab::settle(100);
     QCOMPARE(askedFor, 3);
-    QVERIFY(answerer.texts.value(1).startsWith(
+    QVERIFY(answerer.texts().value(1).startsWith(
         QStringLiteral("One or more of the original Unit ID's of this Lot have been re-assigned to new Units.")));
     if (!accepted) {
-        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts().size(), 2);
         QCOMPARE(rowCounts(), before);
         return;
     }
-    QCOMPARE(answerer.texts.last(), kDone);
+    QCOMPARE(answerer.texts().last(), kDone);
     QCOMPARE(rows(QStringLiteral("Units"), "UnitID", QStringLiteral("LotID = 3001")),
              (QStringList{"5000", "5001", "5002"}));
     QCOMPARE(rows(QStringLiteral("Units"), "SerialNumber", QStringLiteral("UnitID = ") + newOf301), QStringList{"SN1"});
@@ -178,11 +182,12 @@ void tst_ZlcRecycleBinRestore::restoreUnits()
     m_pGlobal->setRecycleBinMode(true);
     Tab bin(true);
     bin.focusLot(3001);
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     bin.selectUnits({301});
     bin.clickUnits("btn_Restore");
     Tab::settle(200);
-    QCOMPARE(answerer.texts, (QStringList{kReady, kDone}));
+    QCOMPARE(answerer.texts(), (QStringList{kReady, kDone}));
     QCOMPARE(rows(QStringLiteral("Units"), "UnitID"), (QStringList{"301", "351"}));
     QCOMPARE(rows(QStringLiteral("Lots"), "LotID", QStringLiteral("LotID = 3001")), QStringList{"3001"});
     QCOMPARE(rows(QStringLiteral("Zap_Lots"), "LotID"), QStringList{"3001"}); // 302, 303 still in the bin
@@ -192,8 +197,8 @@ void tst_ZlcRecycleBinRestore::restoreUnits()
     bin.selectUnits({302, 303});
     bin.clickUnits("btn_Restore");
     Tab::settle(200);
-    QCOMPARE(answerer.texts.size(), 4);
-    QCOMPARE(answerer.texts.last(), kDone);
+    QCOMPARE(answerer.texts().size(), 4);
+    QCOMPARE(answerer.texts().last(), kDone);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = 3001")).toInt(), 3);
     QCOMPARE(rowCounts(), (QList<int>{5, 4, 4, 2, 0, 0, 0, 0}));
 }

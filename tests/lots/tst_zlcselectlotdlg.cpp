@@ -9,8 +9,8 @@
 #include "lots/zlcselectlotdlg.h"
 
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -35,9 +35,10 @@ struct Chooser {
     // Presses OK and gives the texts of the boxes it raised.
     QStringList ok() const
     {
-        BoxAnswerer answerer(QMessageBox::Ok);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("btn_Ok")), Qt::LeftButton);
-        return answerer.texts;
+        return answerer.texts();
     }
 };
 

@@ -39,7 +39,6 @@
 #include "unitspane.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -466,13 +465,14 @@ void tst_ZlcUnitsView::closedLot()
     pane.focusUnit(121);
     QVERIFY(!pane.column("Grade")->isEditable());
     {
-        BoxAnswerer answerer(QMessageBox::Yes);
+        ModalAnswerer answerer;
+        answerer.pressOnEveryBox(QMessageBox::Yes);
         pane.pUnits->OnRowDblClicked(nullptr);
-        QCOMPARE(answerer.texts,
+        QCOMPARE(answerer.texts(),
                  QStringList{"This unit belongs to a closed lot. Do you want to edit it anyway?"});
         pane.pView->postEditor();
         pane.pUnits->OnRowDblClicked(nullptr); // asks only once
-        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(answerer.texts().size(), 1);
     }
     QCOMPARE(permit.count(), 1);
     QVERIFY(pane.column("Grade")->isEditable());

@@ -9,9 +9,9 @@
 
 #include "binfixture.h"
 #include "lotsfixture.h"
+#include "support/modalanswerer.h"
 
 using namespace BinFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -52,7 +52,7 @@ private slots:
 
 private:
     // Selects 301, 302 and 303 and confirms; returns when all three requests left.
-    void startSafeDelete(Tab &tab, BoxAnswerer &answerer, QList<qint64> *pSentAt = nullptr);
+    void startSafeDelete(Tab &tab, ModalAnswerer &answerer, QList<qint64> *pSentAt = nullptr);
 };
 
 void tst_ZlcUnitsViewDelete::initTestCase()
@@ -77,10 +77,11 @@ void tst_ZlcUnitsViewDelete::noSelection()
     Tab tab;
     tab.focusLot(3001);
     tab.selectUnits({});
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     tab.clickUnits("btn_RemUnits");
     Tab::settle(100);
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              QStringList{QStringLiteral("Please select one or more units before choosing this option.")});
     QCOMPARE(liveUnits({301, 302, 303}), 3);
 }
@@ -119,16 +120,17 @@ void tst_ZlcUnitsViewDelete::rightsAndQuestions()
     tab.selectUnits(units);
     QCOMPARE(tab.pUnits->selectedUnitIds().size(), units.size());
     QVERIFY(tab.pUnits->findChild<QPushButton *>(QStringLiteral("btn_RemUnits"))->isEnabled());
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     tab.clickUnits("btn_RemUnits");
     Tab::settle(100);
-    QCOMPARE(answerer.texts, texts);
+    QCOMPARE(answerer.texts(), texts);
     QCOMPARE(liveUnits(units), deleted ? 0 : units.size());
     if (deleted) // they went through the bin
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Zap_Units")).toInt(), units.size());
 }
 
-void tst_ZlcUnitsViewDelete::startSafeDelete(Tab &tab, BoxAnswerer &answerer, QList<qint64> *pSentAt)
+void tst_ZlcUnitsViewDelete::startSafeDelete(Tab &tab, ModalAnswerer &answerer, QList<qint64> *pSentAt)
 {
     setParam(QStringLiteral("SafeDelete"), QStringLiteral("1"));
     tab.focusLot(3001);
@@ -146,7 +148,7 @@ void tst_ZlcUnitsViewDelete::startSafeDelete(Tab &tab, BoxAnswerer &answerer, QL
     QTRY_COMPARE(asked.size(), 3);
     disconnect(connection);
     QCOMPARE(asked, (IdList{301, 302, 303})); // in list order
-    QCOMPARE(answerer.texts, QStringList{kAuditedQuestion});
+    QCOMPARE(answerer.texts(), QStringList{kAuditedQuestion});
     QProgressDialog *pProgress = Tab::progress(tab.pUnits);
     QVERIFY(pProgress);
     QCOMPARE(pProgress->labelText(), QStringLiteral("Checking if any of the units are in use, please wait..."));
@@ -176,7 +178,8 @@ void tst_ZlcUnitsViewDelete::safeDeleteAnswers()
     QFETCH(QStringList, messages);
     QFETCH(int, left);
     Tab tab;
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     QList<qint64> sentAt;
     startSafeDelete(tab, answerer, &sentAt);
     // About 5 ms apart, all well inside the first tick.
@@ -188,7 +191,7 @@ void tst_ZlcUnitsViewDelete::safeDeleteAnswers()
         tab.pTab->OnPreventUnitDelete(answer);
     }
     Tab::settle(100);
-    QCOMPARE(answerer.texts.mid(1), messages);
+    QCOMPARE(answerer.texts().mid(1), messages);
     QCOMPARE(liveUnits({301, 302, 303}), left);
     QCOMPARE(Tab::progress(tab.pUnits), nullptr);
     // The wait is over: later answers are ignored.
@@ -201,7 +204,8 @@ void tst_ZlcUnitsViewDelete::safeDeleteAnswers()
 void tst_ZlcUnitsViewDelete::safeDeleteSilence()
 {
     Tab tab;
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     startSafeDelete(tab, answerer);
     QProgressDialog *pProgress = Tab::progress(tab.pUnits);
     tab.pTab->OnPreventUnitDelete(0); // two of three never answer
@@ -211,8 +215,8 @@ void tst_ZlcUnitsViewDelete::safeDeleteSilence()
         values << pProgress->value();
     }
     QCOMPARE(values, (QList<int>{1, 2, 3}));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 2, 2000);
-    QCOMPARE(answerer.texts.last(),
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts().size(), 2, 2000);
+    QCOMPARE(answerer.texts().last(),
              QStringLiteral("One or more of the selected units are currently in use and cannot be deleted."));
     QCOMPARE(liveUnits({301, 302, 303}), 3);
 }
@@ -220,7 +224,8 @@ void tst_ZlcUnitsViewDelete::safeDeleteSilence()
 void tst_ZlcUnitsViewDelete::safeDeleteCancelled()
 {
     Tab tab;
-    BoxAnswerer answerer(QMessageBox::Yes);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Yes);
     startSafeDelete(tab, answerer);
     QPushButton *pCancel = Tab::progress(tab.pUnits)->findChild<QPushButton *>();
     QVERIFY(pCancel);
@@ -230,7 +235,7 @@ void tst_ZlcUnitsViewDelete::safeDeleteCancelled()
     for (int i = 0; i < 3; ++i)
         tab.pTab->OnPreventUnitDelete(0);
     QTest::qWait(4300); // past the four ticks: no time-out message either
-    QCOMPARE(answerer.texts.size(), 1);
+    QCOMPARE(answerer.texts().size(), 1);
     QCOMPARE(liveUnits({301, 302, 303}), 3);
 }
 

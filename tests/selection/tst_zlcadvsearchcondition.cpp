@@ -17,7 +17,6 @@
 #include "platform/zlcsettings.h"
 
 using namespace AdvSearchFixture;
-using LotsFixture::BoxAnswerer;
 
 Q_DECLARE_METATYPE(QVariantList)
 
@@ -169,9 +168,10 @@ void tst_ZlcAdvSearchCondition::translation()
     dialog.show();
     if (!serverNow.isEmpty())
         QVERIFY(setServerNow(dialog.connectionName(), serverNow));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QCOMPARE(ok.texts, QStringList());
+    QCOMPARE(ok.texts(), QStringList());
     QCOMPARE(dialog.conditionText(), text);
     QCOMPARE(dialog.conditionValues(), values);
     if (units == QStringList{kSkip})
@@ -214,9 +214,10 @@ void tst_ZlcAdvSearchCondition::refusals()
                                     {line, QStringLiteral("(|Unit ID|GREATER THAN|0||")});
     ZlcAdvSearchDlg dialog(nullptr, nId, true);
     dialog.show();
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QCOMPARE(ok.texts, QStringList{message});
+    QCOMPARE(ok.texts(), QStringList{message});
     QCOMPARE(resultText(&dialog), QString());
     QCOMPARE(resultUnits(&dialog), QStringList());
     QVERIFY(!dialog.buildCondition());
@@ -290,9 +291,10 @@ void tst_ZlcAdvSearchCondition::sqlRefusedWords()
     const quint32 nId = storeSearch(m_sDatabase, QStringLiteral("s"), 2, QStringLiteral("Model = 'updated'"), {});
     ZlcAdvSearchDlg dialog(nullptr, nId, true);
     dialog.show();
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QCOMPARE(ok.texts, QStringList{kWordRefusal});
+    QCOMPARE(ok.texts(), QStringList{kWordRefusal});
     QCOMPARE(resultText(&dialog), QString());
     for (const char *pText : {"DELETE FROM Units", "x = 'Insert'", "LotID IN (SELECT 1) AND 'alter' = 'x'"})
         QVERIFY2(!ZlcAdvSearchCondition::sqlTextAllowed(QLatin1String(pText)), pText);
@@ -334,7 +336,8 @@ void tst_ZlcAdvSearchCondition::failingAndGoodTest()
 
     auto *pSql = dialog.findChild<QRadioButton *>(QStringLiteral("rbt_SQL"));
     {
-        BoxAnswerer yes(QMessageBox::Yes);
+        ModalAnswerer yes;
+        yes.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pSql, Qt::LeftButton, {}, QPoint(8, pSql->height() / 2));
     }
     setSqlText(&dialog, QStringLiteral("LotID = 1002"));
@@ -344,13 +347,14 @@ void tst_ZlcAdvSearchCondition::failingAndGoodTest()
     QCOMPARE(sorted(resultUnits(&dialog)), QStringList({"3", "4", "5", "8"}));
 
     setSqlText(&dialog, QStringLiteral("LotID = = 1"));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-    QCOMPARE(ok.texts.size(), 1);
-    QVERIFY2(ok.texts.first().startsWith(QLatin1String("MySql returned the following error: \n")),
-             qPrintable(ok.texts.first()));
-    QVERIFY(ok.texts.first().contains(QLatin1String("SQL syntax")));
-    QVERIFY(ok.texts.first().endsWith(
+    QCOMPARE(ok.texts().size(), 1);
+    QVERIFY2(ok.texts().first().startsWith(QLatin1String("MySql returned the following error: \n")),
+             qPrintable(ok.texts().first()));
+    QVERIFY(ok.texts().first().contains(QLatin1String("SQL syntax")));
+    QVERIFY(ok.texts().first().endsWith(
         QLatin1String("\nThe query that failed was:\nSELECT COUNT(UnitID) FROM Units WHERE (LotID = = 1)")));
     QCOMPARE(resultText(&dialog), QStringLiteral("ERROR IN QUERY."));
     QCOMPARE(resultStyle(&dialog), QStringLiteral("QLabel#lbl_ResultsVal { color: #DF0101 }"));
@@ -411,25 +415,26 @@ void tst_ZlcAdvSearchCondition::ownerLimit()
     const quint32 nId =
         type == 1 ? storeSearch(m_sDatabase, QStringLiteral("o"), 1, QString(), {condition})
                   : storeSearch(m_sDatabase, QStringLiteral("o"), 2, condition, {});
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     {
         ZlcAdvSearchDlg dialog(nullptr, nId, true);
         dialog.show();
         QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
         if (refusal.isEmpty()) {
-            QCOMPARE(ok.texts, QStringList());
+            QCOMPARE(ok.texts(), QStringList());
             QCOMPARE(resultText(&dialog), QStringLiteral("%1 Units").arg(units.size()));
             QCOMPARE(sorted(resultUnits(&dialog)), units);
         } else {
-            QCOMPARE(ok.texts, QStringList{refusal});
+            QCOMPARE(ok.texts(), QStringList{refusal});
             QCOMPARE(resultText(&dialog), QString());
         }
     }
-    ok.texts.clear();
+    ok.boxes.clear();
     ZlcAdvSearchDlg runner(nullptr, nId, false);
     QCOMPARE(runner.findUnits(), refusal.isEmpty());
     QCOMPARE(sorted(runner.foundUnitIds()), units);
-    QCOMPARE(ok.texts, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(ok.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
 }
 
 // A condition that keeps the server busy is stopped at the time limit of
@@ -440,21 +445,22 @@ void tst_ZlcAdvSearchCondition::sqlTimeLimit()
     m_pGlobal->setUserName(QStringLiteral("admin"));
     const quint32 nId = storeSearch(m_sDatabase, QStringLiteral("slow"), 2, QStringLiteral("SLEEP(10) = 0"), {});
     const QString stopped = QStringLiteral("The search was stopped: it took longer than the time limit of 1 seconds.");
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QElapsedTimer clock;
     clock.start();
     {
         ZlcAdvSearchDlg dialog(nullptr, nId, true);
         dialog.show();
         QTest::mouseClick(button(&dialog, "btn_TestFullCondition"), Qt::LeftButton);
-        QCOMPARE(ok.texts, QStringList{stopped});
+        QCOMPARE(ok.texts(), QStringList{stopped});
         QCOMPARE(resultText(&dialog), QStringLiteral("ERROR IN QUERY."));
     }
-    ok.texts.clear();
+    ok.boxes.clear();
     ZlcAdvSearchDlg runner(nullptr, nId, false);
     QVERIFY(!runner.findUnits());
     ZlcSettings::remove(QStringLiteral("Search/TimeLimitSeconds"));
-    QCOMPARE(ok.texts, QStringList{stopped});
+    QCOMPARE(ok.texts(), QStringList{stopped});
     QCOMPARE(runner.foundUnitIds(), QStringList());
     QVERIFY2(clock.elapsed() < 9000, qPrintable(QString::number(clock.elapsed())));
 }

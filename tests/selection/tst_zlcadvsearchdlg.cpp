@@ -16,7 +16,6 @@
 #include "selection/advsearchfixture.h"
 
 using namespace AdvSearchFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -102,9 +101,11 @@ void tst_ZlcAdvSearchDlg::unsavedNewSearchLeavesNothing()
     // Nothing of it is seen outside the dialog's session before a save.
     QCOMPARE(rowCount("Clients_Advs"), 0);
 
-    BoxAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+
+    yes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(button(pDialog, "btn_Close"), Qt::LeftButton);
-    QCOMPARE(yes.texts, QStringList{kCloseQuestion});
+    QCOMPARE(yes.texts(), QStringList{kCloseQuestion});
     QVERIFY(!pDialog->isVisible());
     QCOMPARE(rowCount("Clients_Advsl", pDialog->connectionName()), 0);
     dialog.reset();
@@ -226,11 +227,12 @@ void tst_ZlcAdvSearchDlg::saveAsNewOfExistingSql()
 
     // The word check comes first, on Save and Save as new alike.
     pText->setPlainText(QStringLiteral("Model = 'updated'"));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(button(&dialog, "btn_Save"), Qt::LeftButton);
     QTest::mouseClick(button(&dialog, "btn_SaveAsNew"), Qt::LeftButton);
     const QString sRefusal = QStringLiteral("Tokens like insert, update, delete, alter etc. are not allowed. ");
-    QCOMPARE(ok.texts, QStringList({sRefusal, sRefusal}));
+    QCOMPARE(ok.texts(), QStringList({sRefusal, sRefusal}));
     QCOMPARE(stored(QStringLiteral("SSQL"), nCopy), QStringLiteral("LotID = 1002"));
     QCOMPARE(rowCount("Clients_Advs"), 2);
 }
@@ -277,9 +279,10 @@ void tst_ZlcAdvSearchDlg::enabledStates()
         QVERIFY(button(&dialog, "btn_Save")->isEnabled());
         QTest::mouseClick(button(&dialog, "btn_Save"), Qt::LeftButton);
         // Closing after a save asks nothing.
-        BoxAnswerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         dialog.close();
-        QVERIFY(no.texts.isEmpty());
+        QVERIFY(no.texts().isEmpty());
         QVERIFY(!dialog.isVisible());
     }
     QCOMPARE(rowCount("Clients_Advsl"), 0);
@@ -299,15 +302,17 @@ void tst_ZlcAdvSearchDlg::switchToSqlAnsweredNo()
     QTest::mouseClick(button(&dialog, "btn_AddCond"), Qt::LeftButton);
     auto *pSql = dialog.findChild<QRadioButton *>(QStringLiteral("rbt_SQL"));
     {
-        BoxAnswerer no(QMessageBox::No);
+        ModalAnswerer no;
+        no.pressOnEveryBox(QMessageBox::No);
         QTest::mouseClick(pSql, Qt::LeftButton, {}, QPoint(8, pSql->height() / 2));
-        QCOMPARE(no.texts,
+        QCOMPARE(no.texts(),
                  QStringList{"Changing to SQL mode will delete the existing condition lines. Continue?"});
     }
     QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("rbt_Assisted"))->isChecked());
     QCOMPARE(conditionsView(&dialog)->rowCount(), 1);
     {
-        BoxAnswerer yes(QMessageBox::Yes);
+        ModalAnswerer yes;
+        yes.pressOnEveryBox(QMessageBox::Yes);
         QTest::mouseClick(pSql, Qt::LeftButton, {}, QPoint(8, pSql->height() / 2));
     }
     QVERIFY(pSql->isChecked());
@@ -331,9 +336,11 @@ void tst_ZlcAdvSearchDlg::addWithUnsavedChangesRunsLastTest()
     QCOMPARE(resultText(&dialog), QStringLiteral("3 Units"));
     QVERIFY(type(&dialog, 0, "SearchValue", QStringLiteral("2030-01-01")));
 
-    BoxAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+
+    yes.pressOnEveryBox(QMessageBox::Yes);
     QTest::mouseClick(button(&dialog, "btn_AddToSelected"), Qt::LeftButton);
-    QCOMPARE(yes.texts, QStringList{kAddQuestion});
+    QCOMPARE(yes.texts(), QStringList{kAddQuestion});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(linesSeenBy(dialog.connectionName(), nId).value(0),
              QStringLiteral("0:|Audit Date|GREATER THAN OR EQUAL TO|<INITIAL DATE?>||"));
@@ -356,10 +363,11 @@ void tst_ZlcAdvSearchDlg::addWithoutTestFindsNothing()
     dialog.show();
     QTest::mouseClick(button(&dialog, "btn_AddToSelected"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QVERIFY(!dialog.findUnits());
-    QCOMPARE(ok.texts.size(), 1);
-    QVERIFY2(ok.texts.first().contains(QLatin1String("SQL syntax")), qPrintable(ok.texts.first()));
+    QCOMPARE(ok.texts().size(), 1);
+    QVERIFY2(ok.texts().first().contains(QLatin1String("SQL syntax")), qPrintable(ok.texts().first()));
     QVERIFY(dialog.foundUnitIds().isEmpty());
 }
 
@@ -412,9 +420,10 @@ void tst_ZlcAdvSearchDlg::otherViewsWritesSurviveRollback()
     timer.start(5);
     QTest::mouseClick(button(pDialog, "btn_AddCond"), Qt::LeftButton);
     QTRY_COMPARE(nWrites, 1);
-    BoxAnswerer yes(QMessageBox::Yes);
+    ModalAnswerer yes;
+    yes.pressOnEveryBox(QMessageBox::Yes);
     pDialog->close();
-    QCOMPARE(yes.texts, QStringList{kCloseQuestion});
+    QCOMPARE(yes.texts(), QStringList{kCloseQuestion});
     dialog.reset();
     timer.stop();
     QCOMPARE(TestDb::scalar(QStringLiteral("SELECT Data FROM Clients_Params WHERE Name = 'TimerRow'"),

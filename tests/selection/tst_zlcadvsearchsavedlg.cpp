@@ -13,7 +13,6 @@
 #include "selection/advsearchfixture.h"
 
 using namespace AdvSearchFixture;
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -129,14 +128,15 @@ void tst_ZlcAdvSearchSaveDlg::refusals()
         pUsers->setCurrentIndex(0);
     }
     child<QLineEdit>(&dialog, "lne_SearchName")->setText(name);
-    BoxAnswerer ok(QMessageBox::Ok);
+    ModalAnswerer ok;
+    ok.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(&dialog, "btn_Save"), Qt::LeftButton);
     if (message.isEmpty()) {
-        QCOMPARE(ok.texts, QStringList());
+        QCOMPARE(ok.texts(), QStringList());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         return;
     }
-    QCOMPARE(ok.texts, QStringList{message});
+    QCOMPARE(ok.texts(), QStringList{message});
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.focusWidget());
     QCOMPARE(dialog.focusWidget()->objectName(), focused);

@@ -35,7 +35,6 @@
 #include "lots/zlclotsview.h"
 #include "lots/zlcunitsview.h"
 
-using LotsFixture::BoxAnswerer;
 using UnitCreation::rangesRecord;
 
 namespace {
@@ -229,13 +228,14 @@ void tst_ZlcAddPredefValsUnitsDlg::startNumber()
     QFETCH(QStringList, messages);
     QFETCH(bool, checked);
     QVERIFY(reset(units, ranges));
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     const auto pDialog = openDialog();
     QCOMPARE(pDialog->windowTitle(), QStringLiteral("Add units with predefined values"));
     QCOMPARE(child<QLabel>(pDialog.get(), "lbl_SelectedLotIDInfo")->text(), QStringLiteral("1001"));
     QCOMPARE(field(pDialog.get(), "lne_StartNumber")->text(), start);
     QCOMPARE(field(pDialog.get(), "lne_NumberOfUnits")->text(), QStringLiteral("1"));
-    QCOMPARE(boxes.texts, messages);
+    QCOMPARE(boxes.texts(), messages);
     // A start from a range is checked at once; without a list it is not.
     QCOMPARE(child<QLabel>(pDialog.get(), "lne_LastNumber")->text(), checked ? start : QString());
     QCOMPARE(child<QPushButton>(pDialog.get(), "btn_Ok")->isEnabled(), checked);
@@ -338,9 +338,10 @@ void tst_ZlcAddPredefValsUnitsDlg::refusalsInOrder()
     if (valuesSet > 3)
         choose(pDialog.get(), "cmb_Grade", QStringLiteral("A"));
     field(pDialog.get(), "lne_AssetTag")->setFocus();
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     pDialog->OnAccept();
-    QCOMPARE(boxes.texts, QStringList{message});
+    QCOMPARE(boxes.texts(), QStringList{message});
     // The focus is on the field named (or inside it, for a choice box).
     QWidget *pFocus = pDialog->focusWidget();
     while (pFocus && pFocus->objectName() != focus && pFocus != pDialog.get())
@@ -377,9 +378,10 @@ void tst_ZlcAddPredefValsUnitsDlg::questionAndTakenBlock()
     // Taken after the live check let the block through.
     if (!taken.isEmpty())
         QVERIFY(exec(QStringLiteral("INSERT INTO Units (UnitID, LotID) VALUES (%1, 1002)").arg(taken)));
-    BoxAnswerer boxes(QMessageBox::No);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::No);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, messages);
+    QCOMPARE(boxes.texts(), messages);
     QCOMPARE(ourUnits().size(), created);
     if (!taken.isEmpty())
         QCOMPARE(pDialog->focusWidget(), field(pDialog.get(), "lne_StartNumber"));
@@ -419,9 +421,10 @@ void tst_ZlcAddPredefValsUnitsDlg::createsAuditedUnits()
     QCOMPARE(field(pDialog.get(), "lne_StartNumber")->text(), QStringLiteral("2011"));
     type(field(pDialog.get(), "lne_NumberOfUnits"), QStringLiteral("3"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{kSuccess});
     QCOMPARE(created.count(), 1);
     QCOMPARE(ourUnits(), (QList<uint>{2011, 2012, 2013}));
     // The dialog stays open with the next start.
@@ -486,10 +489,11 @@ void tst_ZlcAddPredefValsUnitsDlg::unitTakenMeanwhileIsSkipped()
     fillValues(pDialog.get());
     setBlock(pDialog.get(), QStringLiteral("800"), QStringLiteral("3"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(other.hasInserted());
-    QCOMPARE(boxes.texts, QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{kSuccess});
     QCOMPARE(ourUnits(), (QList<uint>{800, 802, 803}));
     QCOMPARE(created.count(), 1);
 }
@@ -524,12 +528,13 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
         ++nPreviews;
         pWindow->close();
     });
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(other.hasInserted());
     // Stopped at the range's end, never wrapping round to UnitID 0; then
     // the default range is full.
-    QCOMPARE(boxes.texts, (QStringList{kInThisRange, kInDefaultRange}));
+    QCOMPARE(boxes.texts(), (QStringList{kInThisRange, kInDefaultRange}));
     QCOMPARE(ourUnits(), (QList<uint>{end - 2, end - 1}));
     QCOMPARE(UnitsFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).toInt(), 3);
     // What was made is a finished run: labels and the opener told.
@@ -556,10 +561,11 @@ void tst_ZlcAddPredefValsUnitsDlg::otherErrorKeepsRowsAndShowsNothing()
         ++nPreviews;
         pWindow->close();
     });
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(exec(QStringLiteral("DROP TRIGGER no_902")));
-    QCOMPARE(boxes.texts, QStringList{"Units could not be created: shelf 902 is closed"});
+    QCOMPARE(boxes.texts(), QStringList{"Units could not be created: shelf 902 is closed"});
     QCOMPARE(ourUnits(), (QList<uint>{900, 901}));
     QCOMPARE(nPreviews, 0);
     QCOMPARE(created.count(), 0);
@@ -592,9 +598,10 @@ void tst_ZlcAddPredefValsUnitsDlg::chosenRangeRunThenDefaultAgain()
         ++nPreviews;
         pWindow->close();
     });
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList{kSuccess});
+    QCOMPARE(boxes.texts(), QStringList{kSuccess});
     QCOMPARE(ourUnits(), (QList<uint>{100, 101, 102}));
     QCOMPARE(nPreviews, 1);
     QCOMPARE(labelList(), QStringLiteral("100,101,102"));
@@ -659,12 +666,13 @@ void tst_ZlcAddPredefValsUnitsDlg::openedThroughUnitsPane()
         sLot = child<QLabel>(pDialog, "lbl_SelectedLotIDInfo")->text();
         fillValues(pDialog);
         setBlock(pDialog, QStringLiteral("5000"), QStringLiteral("2"));
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         QTest::mouseClick(child<QPushButton>(pDialog, "btn_Ok"), Qt::LeftButton);
         // Two batches in one opening.
         setBlock(pDialog, QStringLiteral("6000"), QStringLiteral("1"));
         QTest::mouseClick(child<QPushButton>(pDialog, "btn_Ok"), Qt::LeftButton);
-        nRunsShown = boxes.texts.count(QLatin1String(kSuccess));
+        nRunsShown = boxes.texts().count(QLatin1String(kSuccess));
         QTest::mouseClick(child<QPushButton>(pDialog, "btn_Cancel"), Qt::LeftButton);
     }, ModalAnswerer::Match::AnyWindow);
     QTest::mouseClick(pAdd, Qt::LeftButton);

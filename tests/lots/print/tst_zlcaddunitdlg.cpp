@@ -23,7 +23,6 @@
 #include "lots/print/unitcreation.h"
 #include "support/modalanswerer.h"
 
-using LotsFixture::BoxAnswerer;
 using UnitCreation::listKeepingLabelXml;
 using UnitCreation::rangesRecord;
 
@@ -110,14 +109,15 @@ void tst_ZlcAddUnitDlg::proposal()
     if (!ranges.isEmpty())
         sql += QStringLiteral("INSERT INTO Clients_Params (Name, Data) VALUES ('UnitIDRanges', '%1');").arg(ranges);
     QVERIFY(exec(sql));
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(150);
     auto *pStart = dialog.findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
     QCOMPARE(pStart->text(), start);
-    QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (ranges.isEmpty() || !start.isEmpty())
         return;
     // Without a chosen range every block is outside it.
@@ -135,7 +135,8 @@ void tst_ZlcAddUnitDlg::createsBlankUnits()
 {
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;"
                                 "INSERT INTO Units (UnitID) VALUES (505), (701);")));
-    BoxAnswerer boxes(QMessageBox::Yes);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Yes);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
@@ -157,14 +158,14 @@ void tst_ZlcAddUnitDlg::createsBlankUnits()
 
     pCount->setText(QStringLiteral("0"));
     dialog.OnAccept();
-    QTRY_COMPARE(boxes.texts, QStringList{"Number of units must be greater that zero"});
+    QTRY_COMPARE(boxes.texts(), QStringList{"Number of units must be greater that zero"});
 
     // 701 exists, so the block 700..702 is refused as a whole.
     pStart->setText(QStringLiteral("700"));
     pCount->setText(QStringLiteral("3"));
     dialog.OnAccept();
-    QTRY_COMPARE(boxes.texts.size(), 2);
-    QVERIFY(boxes.texts.last().startsWith(QStringLiteral("No new units were added")));
+    QTRY_COMPARE(boxes.texts().size(), 2);
+    QVERIFY(boxes.texts().last().startsWith(QStringLiteral("No new units were added")));
     QVERIFY(exec(QStringLiteral("DELETE FROM Units WHERE UnitID = 701")));
     dialog.OnAccept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -201,13 +202,14 @@ void tst_ZlcAddUnitDlg::manyUnitsAsk()
     QFETCH(QStringList, boxes);
     QFETCH(int, created);
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
-    BoxAnswerer answerer(QMessageBox::No);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::No);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(100);
     pressAddUnits(dialog, QStringLiteral("600"), count);
-    QCOMPARE(answerer.texts, boxes);
+    QCOMPARE(answerer.texts(), boxes);
     QCOMPARE(unitsFrom(600).size(), created);
     QCOMPARE(dialog.result(), int(created ? QDialog::Accepted : QDialog::Rejected));
 }
@@ -217,14 +219,15 @@ void tst_ZlcAddUnitDlg::unitInsertedMeanwhileIsSkipped()
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
     UnitCreation::OtherStation other(m_sDatabase, 801);
     QVERIFY(other.isOpen());
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(100);
     pressAddUnits(dialog, QStringLiteral("800"), QStringLiteral("3"));
     QVERIFY(other.hasInserted());
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(unitsFrom(800), (QList<uint>{800, 801, 802, 803}));
     QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
@@ -242,14 +245,15 @@ void tst_ZlcAddUnitDlg::otherErrorStopsAndKeepsRows()
                                 "CREATE TRIGGER no_902 BEFORE INSERT ON Units FOR EACH ROW "
                                 "IF NEW.UnitID = 902 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'shelf 902 "
                                 "is closed'; END IF //\nDELIMITER ;\n")));
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
     QTest::qWait(100);
     pressAddUnits(dialog, QStringLiteral("900"), QStringLiteral("5"));
     QVERIFY(exec(QStringLiteral("DROP TRIGGER no_902")));
-    QCOMPARE(answerer.texts, QStringList{"Units could not be created: shelf 902 is closed"});
+    QCOMPARE(answerer.texts(), QStringList{"Units could not be created: shelf 902 is closed"});
     QCOMPARE(unitsFrom(900), (QList<uint>{900, 901}));
     QVERIFY(dialog.result() != int(QDialog::Accepted));
 }
@@ -261,7 +265,8 @@ void tst_ZlcAddUnitDlg::runStopsAtRangeEnd()
                      .arg(rangesRecord({{950, 954, 1, 0}, {2000, 2999, 0, 0}}))));
     UnitCreation::OtherStation other(m_sDatabase, 954);
     QVERIFY(other.isOpen());
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
@@ -270,7 +275,7 @@ void tst_ZlcAddUnitDlg::runStopsAtRangeEnd()
     pressAddUnits(dialog, QStringLiteral("952"), QStringLiteral("3"));
     QVERIFY(other.hasInserted());
     // The range ends at 954: the run keeps the two it made and goes no further.
-    QCOMPARE(answerer.texts,
+    QCOMPARE(answerer.texts(),
              QStringList{"There are no more available UnitID's in this range. Please choose another range."});
     QCOMPARE(unitsFrom(950), (QList<uint>{952, 953, 954}));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -292,7 +297,8 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
         ++nPreviews;
         pWindow->close();
     });
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
     dialog.setLotId(1001);
     dialog.show();
@@ -302,7 +308,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
     pFormats->setCurrentIndex(pFormats->findText(QStringLiteral("New labels")));
     QCOMPARE(pFormats->currentText(), QStringLiteral("New labels"));
     pressAddUnits(dialog, QStringLiteral("700"), QStringLiteral("3"));
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(nPreviews, 1);
     QCOMPARE(unitsFrom(700), (QList<uint>{700, 701, 702}));
     QVERIFY(query.exec(QStringLiteral("SELECT @unitIdList")) && query.next());

@@ -26,7 +26,6 @@
 #include "lots/lotsfixture.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 using PdfFiles::documentsFolder;
 using PdfFiles::readFile;
 using PdfFiles::writeFile;
@@ -141,10 +140,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPdf()
     QSignalSpy print(tab.pTab, &ZlcErasableDevsView::OnPrint);
     ModalAnswerer driver;
     choose(driver, true, Output::Pdf, folder);
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.pTab->findChild<QPushButton *>(QStringLiteral("btn_PrtDevs")), Qt::LeftButton);
     QTRY_VERIFY(driver.finished());
-    QTRY_COMPARE(boxes.texts, QStringList{"Process completed."});
+    QTRY_COMPARE(boxes.texts(), QStringList{"Process completed."});
 
     // Every unit of the lot, the one without storage too.
     QStringList units = argsAt(pdf, 2);
@@ -168,10 +168,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPrinterAndPreview()
     {
         ModalAnswerer driver;
         choose(driver, true, Output::Printer);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
         QTRY_VERIFY(driver.finished());
-        QCOMPARE(boxes.texts, QStringList{"Process completed."});
+        QCOMPARE(boxes.texts(), QStringList{"Process completed."});
     }
     QStringList units = argsAt(print, 2);
     std::sort(units.begin(), units.end());
@@ -180,10 +181,11 @@ void tst_ZlcErasableDevsViewPrint::perUnitPrinterAndPreview()
     {
         ModalAnswerer driver;
         choose(driver, true, Output::Preview);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
         QTRY_VERIFY(driver.finished());
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes.texts(), QStringList());
     }
     // Only the first unit is previewed.
     QCOMPARE(preview.count(), 1);
@@ -272,11 +274,12 @@ void tst_ZlcErasableDevsViewPrint::blankLot()
     {
         ModalAnswerer driver;
         choose(driver, true, Output::Pdf, m_dir.filePath(QStringLiteral("blank")));
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         tab.pTab->OnPrtDevice();
         QTRY_VERIFY(driver.finished());
         QTest::qWait(100);
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes.texts(), QStringList());
     }
     QCOMPARE(print.count(), 1);
     QCOMPARE(pdf.count(), 0);

@@ -31,7 +31,6 @@
 #include "lots/tabfixture.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 using PdfFiles::documentsFolder;
 using PdfFiles::readFile;
 using PdfFiles::writeFile;
@@ -219,7 +218,8 @@ void tst_ZlcLotsViewPrint::perUnitPdfMovesOlderFilesAside()
     Choice choice = perUnit(Output::Pdf, folder);
     choice.secondAudit = true;
     choose(driver, choice);
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_PrtLots"), Qt::LeftButton);
     QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
@@ -239,7 +239,7 @@ void tst_ZlcLotsViewPrint::perUnitPdfMovesOlderFilesAside()
     QCOMPARE(readFile(folder + QStringLiteral("/11_2.pdf")), QByteArray("old"));
     QCOMPARE(readFile(folder + QStringLiteral("/11_1.pdf")), QByteArray("older"));
     QVERIFY(!QFile::exists(folder + QStringLiteral("/11.pdf")));
-    QCOMPARE(boxes.texts, QStringList{"Process completed."});
+    QCOMPARE(boxes.texts(), QStringList{"Process completed."});
 }
 
 void tst_ZlcLotsViewPrint::perUnitPdfFolderWithBackslashes()
@@ -251,7 +251,8 @@ void tst_ZlcLotsViewPrint::perUnitPdfFolderWithBackslashes()
     QSignalSpy pdf(tab.pLots, &ZlcLotsView::OnPrintPdf);
     ModalAnswerer driver;
     choose(driver, perUnit(Output::Pdf, m_dir.path() + QStringLiteral("\\a\\b")));
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pLots->OnPrtLot();
     QTRY_VERIFY(driver.finished());
     QCOMPARE(pdf.count(), 3);
@@ -280,12 +281,13 @@ void tst_ZlcLotsViewPrint::perUnitNothingToDo()
     choose(driver, perUnit(Output::Pdf)); // an empty folder: the pane asks for one
     if (cancelFolder)
         driver.thenPickFile(QStringLiteral("PDF destination folder"), QString());
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pLots->OnPrtLot();
     QTRY_VERIFY(driver.finished());
     QTest::qWait(100);
     QCOMPARE(pdf.count() + print.count() + preview.count(), 0);
-    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
     if (cancelFolder)
         QCOMPARE(driver.proposals, QStringList{documentsFolder()});
 }
@@ -301,10 +303,11 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
         Choice choice = perUnit(Output::Printer);
         choice.printer = QStringLiteral("stalwen-label");
         choose(driver, choice);
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         tab.pLots->OnPrtLot();
         QTRY_VERIFY(driver.finished());
-        QCOMPARE(boxes.texts, QStringList{"Process completed."});
+        QCOMPARE(boxes.texts(), QStringList{"Process completed."});
     }
     QCOMPARE(print.count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -316,11 +319,12 @@ void tst_ZlcLotsViewPrint::perUnitPrinterAndPreview()
     {
         ModalAnswerer driver;
         choose(driver, perUnit(Output::Preview));
-        BoxAnswerer boxes(QMessageBox::Ok);
+        ModalAnswerer boxes;
+        boxes.pressOnEveryBox(QMessageBox::Ok);
         tab.pLots->OnPrtLot();
         QTRY_VERIFY(driver.finished());
         QTest::qWait(50);
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boxes.texts(), QStringList());
     }
     QCOMPARE(preview.count(), 1);
     QCOMPARE(preview.first().at(2).toString(), QStringLiteral("11"));

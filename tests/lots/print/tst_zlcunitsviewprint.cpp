@@ -30,7 +30,6 @@
 #include "lots/unitspane.h"
 #include "platform/zlcsettings.h"
 
-using LotsFixture::BoxAnswerer;
 
 namespace {
 
@@ -219,10 +218,11 @@ void tst_ZlcUnitsViewPrint::labelStops()
     Pane pane(1001);
     pane.select(selection ? QList<uint>{101} : QList<uint>{});
     const int before = jobs().size();
-    BoxAnswerer boxes(QMessageBox::Ok);
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(pane.pUnits->findChild<QPushButton *>(QStringLiteral("btn_PrtLabel")), Qt::LeftButton);
     qunsetenv("LPDEST");
-    QTRY_COMPARE(boxes.texts, QStringList{message});
+    QTRY_COMPARE(boxes.texts(), QStringList{message});
     QTest::qWait(300);
     QCOMPARE(jobs().size(), before);
 }
@@ -253,14 +253,15 @@ void tst_ZlcUnitsViewPrint::labelsGoOneJobPerUnit()
     pane.select(units);
     QCOMPARE(pane.pUnits->selectedUnitIds().size(), units.size());
     const QStringList before = jobs();
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     pane.pUnits->OnPrtLabel();
-    QTRY_VERIFY2(jobs().size() == before.size() + printed.size(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+    QTRY_VERIFY2(jobs().size() == before.size() + printed.size(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
     QTest::qWait(500);
     QCOMPARE(jobs().size(), before.size() + printed.size());
-    QCOMPARE(answerer.texts.size(), boxes);
+    QCOMPARE(answerer.texts().size(), boxes);
     if (boxes)
-        QVERIFY2(answerer.texts.first().contains(QStringLiteral("more than 1 row")), qPrintable(answerer.texts.first()));
+        QVERIFY2(answerer.texts().first().contains(QStringLiteral("more than 1 row")), qPrintable(answerer.texts().first()));
     // The default printer of the harness is the other queue.
     const QString queue = printer.isEmpty() ? QStringLiteral("stalwen-test") : printer;
     QStringList added = jobs();
@@ -334,10 +335,11 @@ void tst_ZlcUnitsViewPrint::labelAuditSelection()
     Pane pane(1001);
     pane.select({101, 102});
     QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog := NULL, @pRefurb := 7")), QString());
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     pane.pUnits->OnPrtLabel();
     m_session.global()->setDoubleAuditing(false);
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog")), log);
     if (!doubleAuditing)
         QCOMPARE(sharedValue(QStringLiteral("SELECT @pRefurb")), QStringLiteral("7"));
@@ -398,12 +400,13 @@ void tst_ZlcUnitsViewPrint::unitReportToPdf()
             pDialog->reject(); // refused: fail below rather than wait forever
     }, ModalAnswerer::Match::AnyWindow);
     driver.thenPickFile(QStringLiteral("Save Pdf file as"), cancel ? QString() : chosen);
-    BoxAnswerer answerer(QMessageBox::Ok);
+    ModalAnswerer answerer;
+    answerer.pressOnEveryBox(QMessageBox::Ok);
     pane.pUnits->OnPrtUnit();
     QTRY_VERIFY(driver.finished());
     QTest::qWait(50);
 
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answerer.texts(), QStringList());
     QCOMPARE(printed.count(), 0);
     const QString folder =
         last.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0) : last;
