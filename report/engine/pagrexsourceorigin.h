@@ -10,8 +10,10 @@ struct PagrexSourceOrigin
     // The location with its path placeholders resolved.
     QString expandedLocation() const;
 
-    // A PagrexDataSource::SourceKind: the spec itself, a file, HTTP, FTP or a parameter.
+    // A PagrexDataSource::SourceKind: the source's own text, a file, HTTP,
+    // FTP or a parameter.
     int kind = 0;
+    // The source's own text: a query, static rows or a request.
     QString spec;
     QString location;
     QString connectionId;
