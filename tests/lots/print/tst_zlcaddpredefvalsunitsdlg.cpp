@@ -522,12 +522,7 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     type(field(pDialog.get(), "lne_NumberOfUnits"), QStringLiteral("3"));
     QVERIFY(child<QPushButton>(pDialog.get(), "btn_Ok")->isEnabled());
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    int nPreviews = 0;
-    ModalAnswerer closer; // closes every label preview, counting them
-    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
-        ++nPreviews;
-        pWindow->close();
-    });
+    UnitCreation::PreviewCloser previews;
     ModalAnswerer boxes;
     boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
@@ -538,7 +533,7 @@ void tst_ZlcAddPredefValsUnitsDlg::runStopsAtRangeEnd()
     QCOMPARE(ourUnits(), (QList<uint>{end - 2, end - 1}));
     QCOMPARE(UnitsFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).toInt(), 3);
     // What was made is a finished run: labels and the opener told.
-    QCOMPARE(nPreviews, 1);
+    QCOMPARE(previews.count, 1);
     QCOMPARE(labelList(), QStringLiteral("%1,%2").arg(end - 2).arg(end - 1));
     QCOMPARE(created.count(), 1);
 }
@@ -555,19 +550,14 @@ void tst_ZlcAddPredefValsUnitsDlg::otherErrorKeepsRowsAndShowsNothing()
     choose(pDialog.get(), "cmb_Formats", QLatin1String(kLabels));
     setBlock(pDialog.get(), QStringLiteral("900"), QStringLiteral("5"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    int nPreviews = 0;
-    ModalAnswerer closer; // closes every label preview, counting them
-    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
-        ++nPreviews;
-        pWindow->close();
-    });
+    UnitCreation::PreviewCloser previews;
     ModalAnswerer boxes;
     boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QVERIFY(exec(QStringLiteral("DROP TRIGGER no_902")));
     QCOMPARE(boxes.texts(), QStringList{"Units could not be created: shelf 902 is closed"});
     QCOMPARE(ourUnits(), (QList<uint>{900, 901}));
-    QCOMPARE(nPreviews, 0);
+    QCOMPARE(previews.count, 0);
     QCOMPARE(created.count(), 0);
     // The start is computed again: after the units that stayed.
     QCOMPARE(field(pDialog.get(), "lne_StartNumber")->text(), QStringLiteral("902"));
@@ -592,18 +582,13 @@ void tst_ZlcAddPredefValsUnitsDlg::chosenRangeRunThenDefaultAgain()
     choose(pDialog.get(), "cmb_Formats", QLatin1String(kLabels));
     type(field(pDialog.get(), "lne_NumberOfUnits"), QStringLiteral("3"));
     QSignalSpy created(pDialog.get(), &ZlcAddPredefValsUnitsDlg::OnUnitsCreated);
-    int nPreviews = 0;
-    ModalAnswerer closer; // closes every label preview, counting them
-    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
-        ++nPreviews;
-        pWindow->close();
-    });
+    UnitCreation::PreviewCloser previews;
     ModalAnswerer boxes;
     boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(child<QPushButton>(pDialog.get(), "btn_Ok"), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList{kSuccess});
     QCOMPARE(ourUnits(), (QList<uint>{100, 101, 102}));
-    QCOMPARE(nPreviews, 1);
+    QCOMPARE(previews.count, 1);
     QCOMPARE(labelList(), QStringLiteral("100,101,102"));
     QCOMPARE(created.count(), 1);
     // Back in the default range for the next batch, and checked against it.

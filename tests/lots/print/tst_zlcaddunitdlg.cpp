@@ -291,12 +291,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
              qPrintable(sError));
     QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
     QVERIFY(query.exec(QStringLiteral("SET @unitIdList = NULL")));
-    int nPreviews = 0;
-    ModalAnswerer closer; // closes every label preview, counting them
-    closer.onEvery<PagrexPreviewWindow>([&nPreviews](PagrexPreviewWindow *pWindow) {
-        ++nPreviews;
-        pWindow->close();
-    });
+    UnitCreation::PreviewCloser previews;
     ModalAnswerer answerer;
     answerer.pressOnEveryBox(QMessageBox::Ok);
     ZlcAddUnitDlg dialog(nullptr);
@@ -309,7 +304,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
     QCOMPARE(pFormats->currentText(), QStringLiteral("New labels"));
     pressAddUnits(dialog, QStringLiteral("700"), QStringLiteral("3"));
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(nPreviews, 1);
+    QCOMPARE(previews.count, 1);
     QCOMPARE(unitsFrom(700), (QList<uint>{700, 701, 702}));
     QVERIFY(query.exec(QStringLiteral("SELECT @unitIdList")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("700,701,702"));

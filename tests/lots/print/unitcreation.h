@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "report/engine/pagrexpreviewwindow.h"
+#include "support/modalanswerer.h"
+
 #include <functional>
 #include <tuple>
 
@@ -98,6 +101,20 @@ private:
     bool m_bOpen;
     bool m_bInserted = false;
     DuringCreation m_meanwhile;
+};
+
+// Closes every label preview that opens while it lives, counting them.
+class PreviewCloser : public ModalAnswerer
+{
+public:
+    PreviewCloser()
+    {
+        onEvery<PagrexPreviewWindow>([this](PagrexPreviewWindow *pWindow) {
+            ++count;
+            pWindow->close();
+        });
+    }
+    int count = 0;
 };
 
 } // namespace UnitCreation
