@@ -6,7 +6,7 @@
 #include "app/zlcloginmain.h"
 #include "app/zlcmenuset.h"
 #include "app/zlcpluginpart.h"
-#include "app/zlcrecyclebin.h"
+#include "app/zlcrecyclebinmode.h"
 #include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
 #include "app/zlcstatusstrip.h"
@@ -178,10 +178,10 @@ void ZlcMainWindow::createTabBook()
 {
     m_pTabBook = new ZlcTabBook(m_pGlobal, this, m_pWgtMainArea, m_pHeaderLayout,
                                 {m_pRuns, m_pLink, m_pPlugins, m_pStrip});
-    m_pBin = new ZlcRecycleBin(m_pGlobal, m_pTabBook, m_pStrip, m_pMenus, m_pHeaderLayout, this);
-    connect(m_pTabBook, &ZlcTabBook::OnLotsTabShowing, m_pBin, &ZlcRecycleBin::OnLotsTabShowing);
-    connect(m_pTabBook, &ZlcTabBook::lotsViewDisposed, m_pBin, &ZlcRecycleBin::OnLotsViewDisposed);
-    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, m_pBin, &ZlcRecycleBin::OnViewRecycleBin);
+    m_pBin = new ZlcRecycleBinMode(m_pGlobal, m_pTabBook, m_pStrip, m_pMenus, m_pHeaderLayout, this);
+    connect(m_pTabBook, &ZlcTabBook::OnLotsTabShowing, m_pBin, &ZlcRecycleBinMode::OnLotsTabShowing);
+    connect(m_pTabBook, &ZlcTabBook::lotsViewDisposed, m_pBin, &ZlcRecycleBinMode::OnLotsViewDisposed);
+    connect(m_pStrip, &ZlcStatusStrip::binLinkActivated, m_pBin, &ZlcRecycleBinMode::OnViewRecycleBin);
 }
 
 void ZlcMainWindow::createUpdateCheck()

@@ -21,7 +21,7 @@ class ZlcFormatExchangePart;
 class ZlcGlobal;
 class ZlcMenuSet;
 class ZlcPluginPart;
-class ZlcRecycleBin;
+class ZlcRecycleBinMode;
 class ZlcReportRuns;
 class ZlcServerLinkPart;
 class ZlcStatusStrip;
@@ -152,7 +152,7 @@ private:
     ZlcReportRuns *m_pRuns = nullptr;
     ZlcFormatExchangePart *m_pFormats = nullptr;
     ZlcTabBook *m_pTabBook = nullptr;
-    ZlcRecycleBin *m_pBin = nullptr;
+    ZlcRecycleBinMode *m_pBin = nullptr;
     // Counts logins and log-outs, so that work set for one session knows it ended.
     int m_nSession = 0;
     ZlcUpdateCheck *m_pUpdates = nullptr;

@@ -15,11 +15,11 @@ class ZlcTabBook;
 // it on; entering the bin (every other tab closes, the lots tab opens on the
 // removed lots, only Logout stays on, a banner fills the header); and leaving
 // it when that tab goes, with the user's rights and the normal lots tab back.
-class ZlcRecycleBin : public QObject
+class ZlcRecycleBinMode : public QObject
 {
     Q_OBJECT
 public:
-    ZlcRecycleBin(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatusStrip *pStrip, ZlcMenuSet *pMenus,
+    ZlcRecycleBinMode(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatusStrip *pStrip, ZlcMenuSet *pMenus,
                   QHBoxLayout *pHeader, QWidget *pWindow);
 
 public slots:

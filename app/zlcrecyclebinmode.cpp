@@ -1,4 +1,4 @@
-#include "app/zlcrecyclebin.h"
+#include "app/zlcrecyclebinmode.h"
 #include "app/zlcboxtitle.h"
 
 #include "app/zlcmenuset.h"
@@ -17,7 +17,7 @@
 
 using ZlcBoxTitle::kBoxTitle;
 
-ZlcRecycleBin::ZlcRecycleBin(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatusStrip *pStrip, ZlcMenuSet *pMenus,
+ZlcRecycleBinMode::ZlcRecycleBinMode(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatusStrip *pStrip, ZlcMenuSet *pMenus,
                              QHBoxLayout *pHeader, QWidget *pWindow)
     : QObject(pWindow)
     , m_pGlobal(pGlobal)
@@ -29,7 +29,7 @@ ZlcRecycleBin::ZlcRecycleBin(ZlcGlobal *pGlobal, ZlcTabBook *pTabBook, ZlcStatus
 {
 }
 
-void ZlcRecycleBin::OnLotsTabShowing(bool bShowing)
+void ZlcRecycleBinMode::OnLotsTabShowing(bool bShowing)
 {
     bool visible = bShowing && !m_pGlobal->recycleBinMode();
     if (visible) {
@@ -46,7 +46,7 @@ void ZlcRecycleBin::OnLotsTabShowing(bool bShowing)
     m_pStrip->setBinLinkVisible(visible);
 }
 
-void ZlcRecycleBin::OnViewRecycleBin()
+void ZlcRecycleBinMode::OnViewRecycleBin()
 {
     if (QMessageBox::question(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("Close other tabs and open the Recycle Bin?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -62,7 +62,7 @@ void ZlcRecycleBin::OnViewRecycleBin()
     showBanner();
 }
 
-void ZlcRecycleBin::OnLotsViewDisposed(bool bClosing)
+void ZlcRecycleBinMode::OnLotsViewDisposed(bool bClosing)
 {
     // Only leaving the bin brings the normal tab back: closing the normal
     // tab closes it, and the bin's own entry closes it before it opens.
@@ -80,7 +80,7 @@ void ZlcRecycleBin::OnLotsViewDisposed(bool bClosing)
     }
 }
 
-void ZlcRecycleBin::showBanner()
+void ZlcRecycleBinMode::showBanner()
 {
     m_pBanner = new QLabel(QStringLiteral("RECYCLE BIN. CLOSE THE TAB TO LEAVE THE BIN."), m_pWindow);
     m_pBanner->setObjectName(QStringLiteral("lbl_BinBanner"));
