@@ -12,6 +12,36 @@
 #include "widgets/grid/gridviewinput_p.h"
 #include "widgets/grid/gridzoom_p.h"
 
+namespace {
+
+// One-pixel lines and frames are filled rectangles: the same pixels as a
+// cosmetic pen draws, but the raster engine lays a pen's line down a pixel
+// at a time, about half a millisecond for one full-width row line, and a
+// grid draws dozens of them on every paint.
+void fillHLine(QPainter &painter, int x1, int x2, int y, const QColor &color)
+{
+    painter.fillRect(QRect(QPoint(x1, y), QPoint(x2, y)), color);
+}
+
+void fillVLine(QPainter &painter, int x, int y1, int y2, const QColor &color)
+{
+    painter.fillRect(QRect(QPoint(x, y1), QPoint(x, y2)), color);
+}
+
+// The outline drawRect(rect) draws with a one-pixel pen: its edges run from
+// rect's left and top to one past its right and bottom.
+void fillFrame(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    const int right = rect.right() + 1;
+    const int bottom = rect.bottom() + 1;
+    fillHLine(painter, rect.left(), right, rect.top(), color);
+    fillHLine(painter, rect.left(), right, bottom, color);
+    fillVLine(painter, rect.left(), rect.top() + 1, bottom - 1, color);
+    fillVLine(painter, right, rect.top() + 1, bottom - 1, color);
+}
+
+} // namespace
+
 GridTableWidget::GridTableWidget(QWidget *pParent)
     : QTableView(pParent)
 {
@@ -258,9 +288,8 @@ void GridTableWidget::paintFrozenCells()
             }
         }
         // A firmer line marks where the scrolling part passes under.
-        painter.setPen(palette().color(QPalette::Dark));
         const int edge = side == GridPinSide::Left ? strip.right() : strip.left();
-        painter.drawLine(edge, 0, edge, viewport()->height());
+        fillVLine(painter, edge, 0, viewport()->height(), palette().color(QPalette::Dark));
     }
 }
 
@@ -269,7 +298,7 @@ void GridTableWidget::paintGridLines()
     if (!m_pView)
         return;
     QPainter painter(viewport());
-    painter.setPen(m_pView->m_gridLineColor.isValid() ? m_pView->m_gridLineColor : palette().color(QPalette::Midlight));
+    const QColor color = m_pView->m_gridLineColor.isValid() ? m_pView->m_gridLineColor : palette().color(QPalette::Midlight);
     QHeaderView *pHeader = horizontalHeader();
     const int right = qMin(viewport()->width(), pHeader->length() - horizontalOffset());
     const int rows = model() ? model()->rowCount() : 0;
@@ -278,7 +307,7 @@ void GridTableWidget::paintGridLines()
     if (visibleRows(&firstRow, &lastRow)) {
         for (int row = firstRow; row <= lastRow; ++row) {
             const int y = rowViewportPosition(row) + rowHeight(row) - 1;
-            painter.drawLine(0, y, right - 1, y);
+            fillHLine(painter, 0, right - 1, y, color);
         }
     }
     const int bottom = rows > 0 ? qMin(viewport()->height(), rowViewportPosition(rows - 1) + rowHeight(rows - 1)) : 0;
@@ -293,7 +322,7 @@ void GridTableWidget::paintGridLines()
         if (!isFrozen(logical) && (x < stripLeft || x >= stripRight))
             continue;
         if (x >= 0 && x < viewport()->width())
-            painter.drawLine(x, 0, x, bottom - 1);
+            fillVLine(painter, x, 0, bottom - 1, color);
     }
 }
 
@@ -322,8 +351,7 @@ void GridTableWidget::paintGroupRows()
         const QRect rect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
         const bool bSelected = m_pView->selection()->contains(row);
         painter.fillRect(rect, palette().brush(bSelected ? QPalette::Highlight : QPalette::Base));
-        painter.setPen(lineColor);
-        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+        fillHLine(painter, rect.left(), rect.right(), rect.bottom(), lineColor);
         // The mark: a triangle pointing right when collapsed, down when expanded.
         const QRect mark = groupExpanderRect(row);
         QPolygon triangle;
@@ -354,8 +382,7 @@ void GridTableWidget::paintFocusFrame()
     if (y + rowHeight(row) < 0 || y > viewport()->height() || width <= 0)
         return;
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::BrightText));
-    painter.drawRect(QRect(0, y, width - 1, rowHeight(row) - 1));
+    fillFrame(painter, QRect(0, y, width - 1, rowHeight(row) - 1), palette().color(QPalette::BrightText));
 }
 
 void GridTableWidget::closeEditor(QWidget *pEditor, QAbstractItemDelegate::EndEditHint hint)

@@ -164,6 +164,7 @@ private slots:
     void pickListKeepsValueNotInList_data();
     void pickListKeepsValueNotInList();
     void delegateCellsShowTheSelection();
+    void gridLinesAndRowFrameOnTheirPixels();
     void cellButtonOnlyInFocusedCell_data();
     void cellButtonOnlyInFocusedCell();
     void defaultWidthsFitCaptions_data();
@@ -1339,6 +1340,39 @@ void TstGrid::delegateCellsShowTheSelection()
     };
     QCOMPARE(sample(2), QColor(204, 224, 239));
     QCOMPARE(sample(1), QColor(245, 245, 245));
+}
+
+void TstGrid::gridLinesAndRowFrameOnTheirPixels()
+{
+    // Each row's line is its last pixel row, each column's line its last
+    // pixel column, and the focused row's frame runs round the row's edge;
+    // the pixels beside them stay the cell's.
+    const QColor line(255, 0, 0);
+    const QColor frame(0, 0, 255);
+    QPalette palette = m_pView->palette();
+    palette.setColor(QPalette::BrightText, frame);
+    palette.setColor(QPalette::Base, Qt::white);
+    m_pView->setPalette(palette);
+    m_pView->setAlternatingRowColors(false);
+    m_pView->setGridLineColor(line);
+    m_pView->setFocusedRow(1);
+    GridTableColumn *pName = m_pView->column(ColName);
+    const QImage image = viewport()->grab().toImage();
+    const auto cellIn = [&](int row) {
+        return QRect(viewport()->mapFrom(m_pGrid, m_pView->cellRect(row, pName).topLeft()),
+                     m_pView->cellRect(row, pName).size());
+    };
+    const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+    const QRect plain = cellIn(2);
+    QCOMPARE(at(plain.center().x(), plain.bottom()), line);
+    QCOMPARE(at(plain.right(), plain.center().y()), line);
+    QCOMPARE(at(plain.center().x(), plain.bottom() - 1), QColor(Qt::white));
+    QCOMPARE(at(plain.right() - 1, plain.center().y()), QColor(Qt::white));
+    const QRect focused = cellIn(1);
+    QCOMPARE(at(focused.center().x(), focused.top()), frame);
+    QCOMPARE(at(focused.center().x(), focused.bottom()), frame);
+    QCOMPARE(at(0, focused.center().y()), frame);
+    QVERIFY(at(focused.center().x(), focused.top() + 1) != frame);
 }
 
 void TstGrid::cellButtonOnlyInFocusedCell_data()
