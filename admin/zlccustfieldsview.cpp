@@ -1,9 +1,9 @@
-// The custom-fields tab: its construction, the start-up table checks, the
-// form and the two grids.
 #include "admin/zlccustfieldsview.h"
 #include "admin/zlccustfieldsview_p.h"
 
+#include "admin/zlccustfieldeditor.h"
 #include "admin/zlccustfieldspreview.h"
+#include "admin/zlccustfieldstransaction.h"
 
 #include "db/schemalengths.h"
 
@@ -23,6 +23,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/databasehastable.h"
@@ -49,13 +51,6 @@ const ClientKind kClientKinds[] = {
     {"HW Vettor Monitors", "HWX-MON"},
     {"HW Vettor Printers", "HWX-PRN"},
     {"HW Vettor Detached Devices", "HWX-DET"},
-};
-
-const char *const kReservedCategories[] = {
-    "ACCELEROM", "AUDIO",    "BATTERY",  "BCAMERA",    "BLUETOOTH", "BOARD",     "BUTTONS",     "COA",
-    "CPU",       "FCAMERA",  "FLASHLIGHT", "HEADPHONES", "KEYBOARD", "LCD",       "MICROPHONE",  "NETWORK",
-    "OPTICAL",   "OTHER",    "PORT",     "PRINTER",    "PROXIMITY", "RAID",      "RAM",         "SPEAKERS",
-    "STORAGE",   "TELEPHONY", "TOUCHPAD", "TOUCHSCREEN", "VIBRATION", "VIDEO",    "WEBCAM",      "WIFI",
 };
 
 const char kCreateCustom[] =
@@ -100,8 +95,8 @@ QPushButton *textButton(QWidget *pParent, const char *pName, const QString &sTex
 } // namespace
 
 ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
-    : QWidget(pParent), m_sClient(QStringLiteral("PCX")), m_own(QStringLiteral("custfields"), this),
-      m_pForm(std::make_unique<Form>())
+    : QWidget(pParent), m_sClient(QStringLiteral("PCX")), m_pForm(std::make_unique<Form>()),
+      m_pTransaction(std::make_unique<ZlcCustFieldsTransaction>(this))
 {
     Q_INIT_RESOURCE(zlcmain);
     Q_INIT_RESOURCE(zlcadmin);
@@ -109,6 +104,7 @@ ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
     widenCustomFieldsParameter();
     checkTables();
     buildForm();
+    m_pEditor = std::make_unique<ZlcCustFieldEditor>(this, *m_pForm, *m_pTransaction);
     fillClients();
     createGrids();
     connectSignals();
@@ -120,16 +116,14 @@ ZlcCustFieldsView::~ZlcCustFieldsView()
 {
     // A field still open when the tab closes is discarded; nothing else of
     // the program's work shares this transaction.
-    if (m_bInTransaction)
-        m_own.current().rollback();
-    // The models hold queries on the connections: let them go first.
+    m_pTransaction->end(false);
+    // The model holds a query on the connections: let it go first.
     m_pFieldsModel->clear();
-    m_pChoicesModel->clear();
 }
 
 int ZlcCustFieldsView::previewLabelWidth() const
 {
-    return m_pPreview->labelWidth();
+    return m_pForm->pPreview->labelWidth();
 }
 
 int ZlcCustFieldsView::fieldTypeIndex(const QString &sFieldType)
@@ -192,12 +186,6 @@ void ZlcCustFieldsView::fillClients()
         m_pForm->cmb_Clients->addItem(tr(kind.pCaption), QLatin1String(kind.pCode));
 }
 
-void ZlcCustFieldsView::fillReservedCategories()
-{
-    for (const char *pWord : kReservedCategories)
-        m_lReserved.append(QLatin1String(pWord));
-}
-
 // ---- the form -------------------------------------------------------------
 
 void ZlcCustFieldsView::buildForm()
@@ -208,8 +196,8 @@ void ZlcCustFieldsView::buildForm()
     m_pForm->spl_Main = new QSplitter(Qt::Horizontal, this);
     m_pForm->spl_Main->setObjectName(QStringLiteral("spl_Main"));
     m_pForm->spl_Main->addWidget(buildEditorPane());
-    m_pPreview = new ZlcCustFieldsPreview(m_pForm->spl_Main);
-    m_pForm->spl_Main->addWidget(m_pPreview);
+    m_pForm->pPreview = new ZlcCustFieldsPreview(m_pForm->spl_Main);
+    m_pForm->spl_Main->addWidget(m_pForm->pPreview);
     m_pForm->spl_Main->setSizes({250, 1024});
     pLayout->addWidget(m_pForm->spl_Main);
 }
@@ -234,11 +222,11 @@ QWidget *ZlcCustFieldsView::buildFieldsFrame(QWidget *pParent)
     m_pForm->frm_TblFields = zlxNamedWidget<QFrame>(pParent, "frm_TblFields");
     auto *pLayout = new QHBoxLayout(m_pForm->frm_TblFields);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pFieldsGrid = new Grid(m_pForm->frm_TblFields);
-    m_pFieldsGrid->setObjectName(QStringLiteral("grd_Fields"));
-    m_pFieldsGrid->setViewType(Grid::TableView);
-    m_pFieldsView = m_pFieldsGrid->tableView();
-    pLayout->addWidget(m_pFieldsGrid, 1);
+    m_pForm->grd_Fields = new Grid(m_pForm->frm_TblFields);
+    m_pForm->grd_Fields->setObjectName(QStringLiteral("grd_Fields"));
+    m_pForm->grd_Fields->setViewType(Grid::TableView);
+    m_pForm->pFieldsView = m_pForm->grd_Fields->tableView();
+    pLayout->addWidget(m_pForm->grd_Fields, 1);
     auto *pButtons = new QVBoxLayout();
     m_pForm->btn_NewField = zlxNamedIconButton(m_pForm->frm_TblFields, "btn_NewField", ":/btns/add.png", tr("Add a new custom field"));
     m_pForm->btn_EditField = zlxNamedIconButton(m_pForm->frm_TblFields, "btn_EditField", ":/btns/modify.png", tr("Edit the selected field"));
@@ -319,11 +307,11 @@ QWidget *ZlcCustFieldsView::buildChoicesFrame(QWidget *pParent)
     m_pForm->frm_TblChoices = zlxNamedWidget<QFrame>(pHolder, "frm_TblChoices");
     auto *pGridLayout = new QVBoxLayout(m_pForm->frm_TblChoices);
     pGridLayout->setContentsMargins(0, 0, 0, 0);
-    m_pChoicesGrid = new Grid(m_pForm->frm_TblChoices);
-    m_pChoicesGrid->setObjectName(QStringLiteral("grd_Choices"));
-    m_pChoicesGrid->setViewType(Grid::TableView);
-    m_pChoicesView = m_pChoicesGrid->tableView();
-    pGridLayout->addWidget(m_pChoicesGrid);
+    m_pForm->grd_Choices = new Grid(m_pForm->frm_TblChoices);
+    m_pForm->grd_Choices->setObjectName(QStringLiteral("grd_Choices"));
+    m_pForm->grd_Choices->setViewType(Grid::TableView);
+    m_pForm->pChoicesView = m_pForm->grd_Choices->tableView();
+    pGridLayout->addWidget(m_pForm->grd_Choices);
     pLayout->addWidget(m_pForm->frm_TblChoices, 1);
     auto *pButtons = new QVBoxLayout();
     m_pForm->btn_NewChoice = zlxNamedIconButton(pHolder, "btn_NewChoice", ":/btns/add.png", tr("Add a new custom field"));
@@ -363,19 +351,16 @@ void ZlcCustFieldsView::connectSignals()
 {
     connect(m_pForm->cmb_Clients, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ZlcCustFieldsView::OnClientsChanged);
-    connect(m_pFieldsView, &GridTableView::focusRowChanged, this, &ZlcCustFieldsView::OnRowChanged);
-    connect(m_pForm->cbx_SelUnselAll, &QCheckBox::clicked, this, &ZlcCustFieldsView::OnSelUnselProdTypes);
-    connect(m_pForm->cmb_FieldTypes, &QComboBox::currentTextChanged, this, &ZlcCustFieldsView::OnFieldTypeChanged);
-    connect(m_pForm->lne_DeviceCategory, &QLineEdit::textEdited, this, &ZlcCustFieldsView::OnUpperCase);
+    connect(m_pForm->pFieldsView, &GridTableView::focusRowChanged, this, &ZlcCustFieldsView::OnRowChanged);
+    m_pEditor->connectInputs();
     const struct {
         QPushButton *pButton;
         void (ZlcCustFieldsView::*pSlot)();
     } buttons[] = {
         {m_pForm->btn_NewField, &ZlcCustFieldsView::OnAddField},     {m_pForm->btn_EditField, &ZlcCustFieldsView::OnEditField},
         {m_pForm->btn_DelField, &ZlcCustFieldsView::OnDelField},     {m_pForm->btn_FieldUp, &ZlcCustFieldsView::OnMoveUp},
-        {m_pForm->btn_FieldDown, &ZlcCustFieldsView::OnMoveDown},    {m_pForm->btn_NewChoice, &ZlcCustFieldsView::OnAddChoice},
-        {m_pForm->btn_EditChoice, &ZlcCustFieldsView::OnEditChoice}, {m_pForm->btn_DelChoice, &ZlcCustFieldsView::OnDelChoice},
-        {m_pForm->btn_Save, &ZlcCustFieldsView::OnSave},             {m_pForm->btn_Cancel, &ZlcCustFieldsView::OnCancel},
+        {m_pForm->btn_FieldDown, &ZlcCustFieldsView::OnMoveDown},    {m_pForm->btn_Save, &ZlcCustFieldsView::OnSave},
+        {m_pForm->btn_Cancel, &ZlcCustFieldsView::OnCancel},
     };
     for (const auto &button : buttons)
         connect(button.pButton, &QPushButton::clicked, this, button.pSlot);
@@ -386,10 +371,9 @@ void ZlcCustFieldsView::connectSignals()
 void ZlcCustFieldsView::createGrids()
 {
     m_pFieldsModel = new QSqlQueryModel(this);
-    m_pChoicesModel = new QSqlQueryModel(this);
-    m_pFieldsView->setModel(m_pFieldsModel);
-    m_pChoicesView->setModel(m_pChoicesModel);
-    for (GridTableView *pView : {m_pFieldsView, m_pChoicesView}) {
+    m_pForm->pFieldsView->setModel(m_pFieldsModel);
+    m_pEditor->bindChoices();
+    for (GridTableView *pView : {m_pForm->pFieldsView, m_pForm->pChoicesView}) {
         ZlxQtitanGridCfg::setupGridOptions(pView, false, true, true);
         pView->setSortingEnabled(false);
     }
@@ -397,42 +381,228 @@ void ZlcCustFieldsView::createGrids()
     m_sClient.clear();
     loadFields();
     m_nFieldId = 0;
-    loadChoices();
+    m_pEditor->loadChoices();
     m_sClient = QStringLiteral("PCX");
 }
 
 void ZlcCustFieldsView::setupFieldColumns()
 {
-    ZlxQtitanGridCfg::setupColumns(m_pFieldsView, kColumnActivation);
-    ZlxQtitanGridCfg::resetColumnEditors(m_pFieldsView);
-    ZlxQtitanGridCfg::applyGridPalette(m_pFieldsView);
-    if (GridTableColumn *pId = m_pFieldsView->columnByName(QStringLiteral("FieldID")))
+    GridTableView *pView = m_pForm->pFieldsView;
+    ZlxQtitanGridCfg::setupColumns(pView, kColumnActivation);
+    ZlxQtitanGridCfg::resetColumnEditors(pView);
+    ZlxQtitanGridCfg::applyGridPalette(pView);
+    if (GridTableColumn *pId = pView->columnByName(QStringLiteral("FieldID")))
         pId->setVisible(false);
-    if (GridTableColumn *pPosition = m_pFieldsView->columnByName(QStringLiteral("Position"))) {
+    if (GridTableColumn *pPosition = pView->columnByName(QStringLiteral("Position"))) {
         pPosition->setMinWidth(80);
         pPosition->setMaxWidth(80);
         pPosition->setWidth(80);
     }
 }
 
-void ZlcCustFieldsView::setupChoiceColumns()
+// ---- the list -------------------------------------------------------------
+
+void rebindCustFieldsGrid(GridTableView *pView, QSqlQueryModel *pModel)
 {
-    ZlxQtitanGridCfg::setupColumns(m_pChoicesView, kColumnActivation);
-    ZlxQtitanGridCfg::resetColumnEditors(m_pChoicesView);
-    ZlxQtitanGridCfg::applyGridPalette(m_pChoicesView);
-    if (GridTableColumn *pId = m_pChoicesView->columnByName(QStringLiteral("ID")))
-        pId->setVisible(false);
-    const struct {
-        const char *pName;
-        QString sCaption;
-    } captions[] = {{"VLabel", tr("Label")}, {"Value", tr("Value")}, {"Def", tr("Default")}};
-    for (const auto &caption : captions)
-        if (GridTableColumn *pColumn = m_pChoicesView->columnByName(QLatin1String(caption.pName)))
-            pColumn->setCaption(caption.sCaption);
-    if (GridTableColumn *pDefault = m_pChoicesView->columnByName(QStringLiteral("Def"))) {
-        pDefault->setEditorKind(GridEditorKind::CheckBox);
-        pDefault->setAlignment(Qt::AlignCenter);
-        pDefault->setMaxWidth(140);
-        pDefault->setEditable(false);
+    // A new query can bring other columns, which the grid only reads when a
+    // model is bound; the focus is set by the caller afterwards.
+    const QSignalBlocker blocker(pView);
+    pView->setModel(nullptr);
+    pView->setModel(pModel);
+}
+
+void ZlcCustFieldsView::loadFields()
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT FieldID, Position, Label,  CASE Type WHEN 1 THEN 'Text edit' WHEN 2 THEN "
+                                 "'Combobox'  WHEN 3 THEN 'Checbox' WHEN 4 THEN 'Radio buttons' ELSE '' END AS Type,  "
+                                 "Category FROM Clients_Custom where Clients = :clients ORDER BY Position "));
+    query.bindValue(QStringLiteral(":clients"), m_sClient);
+    query.exec();
+    m_pFieldsModel->setQuery(query);
+    rebindCustFieldsGrid(m_pForm->pFieldsView, m_pFieldsModel);
+    setupFieldColumns();
+    if (m_pForm->pFieldsView->rowCount() == 0) {
+        m_nMode = Idle;
+        m_nFieldId = 0;
+        m_pEditor->loadAttributes();
+        updateControls();
+    } else {
+        m_nMode = Viewing;
+        focusFieldRow(0);
     }
+    m_pForm->pPreview->rebuild(m_sClient);
+}
+
+void ZlcCustFieldsView::focusFieldRow(int nRow)
+{
+    // A focus that is already there moves nothing and tells nothing.
+    m_pForm->pFieldsView->setFocusedRow(nRow);
+    OnRowChanged(-1, m_pForm->pFieldsView->focusedRow());
+}
+
+quint32 ZlcCustFieldsView::fieldIdAt(int nRow) const
+{
+    return m_pFieldsModel->record(m_pForm->pFieldsView->modelRow(nRow)).value(QStringLiteral("FieldID")).toUInt();
+}
+
+int ZlcCustFieldsView::fieldPositionAt(int nRow) const
+{
+    return m_pFieldsModel->record(m_pForm->pFieldsView->modelRow(nRow)).value(QStringLiteral("Position")).toInt();
+}
+
+void ZlcCustFieldsView::OnRowChanged(int nOldRow, int nNewRow)
+{
+    Q_UNUSED(nOldRow);
+    if (m_nMode == Editing || m_nMode == Adding)
+        return; // the list is locked while a field is open
+    if (nNewRow >= 0 && nNewRow < m_pForm->pFieldsView->rowCount()) {
+        m_nFieldId = fieldIdAt(nNewRow);
+        m_nMode = Viewing;
+    } else {
+        m_nFieldId = 0;
+        m_nMode = Idle;
+    }
+    m_pEditor->loadAttributes();
+    updateControls();
+}
+
+void ZlcCustFieldsView::OnClientsChanged(int nIdx)
+{
+    m_sClient = m_pForm->cmb_Clients->itemData(nIdx).toString();
+    m_pForm->pPreview->showClient(m_sClient);
+    loadFields();
+    const bool bPc = m_sClient == QLatin1String("PCX");
+    m_pForm->lblProdTypes->setVisible(bPc);
+    m_pForm->frm_EnableProdTypes->setVisible(bPc);
+}
+
+// ---- the mode -------------------------------------------------------------
+
+void ZlcCustFieldsView::updateControls()
+{
+    const bool bOpen = m_nMode == Editing || m_nMode == Adding;
+    const int nRow = m_pForm->pFieldsView->focusedRow();
+    const bool bRow = nRow >= 0 && nRow < m_pForm->pFieldsView->rowCount();
+    m_pForm->grd_Fields->setEnabled(!bOpen);
+    m_pForm->cmb_Clients->setEnabled(!bOpen);
+    m_pForm->btn_NewField->setEnabled(!bOpen);
+    m_pForm->btn_Save->setEnabled(bOpen);
+    m_pForm->btn_Cancel->setEnabled(bOpen);
+    m_pForm->btn_EditField->setEnabled(m_nMode == Viewing);
+    m_pForm->btn_DelField->setEnabled(m_nMode == Viewing);
+    m_pForm->btn_FieldUp->setEnabled(!bOpen && bRow && nRow > 0);
+    m_pForm->btn_FieldDown->setEnabled(!bOpen && bRow && nRow < m_pForm->pFieldsView->rowCount() - 1);
+    m_pEditor->updateInputs();
+}
+
+void ZlcCustFieldsView::OnAddField()
+{
+    if (m_nMode != Idle && m_nMode != Viewing)
+        return;
+    if (!m_pTransaction->begin())
+        return;
+    m_nMode = Adding;
+    m_pForm->pFieldsView->clearSelection();
+    m_nFieldId = 0;
+    m_pEditor->loadAttributes();
+    updateControls();
+    QSqlQuery query(m_pTransaction->current());
+    query.prepare(QStringLiteral(
+        "INSERT INTO Clients_Custom (Clients, Label, Type, Position, Length, Mandatory, Category, StoreIn, Laptop, "
+        "Desktop, AllInOne, Workstation, TabletPC, Server) VALUES (:clients, '', 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0, 0)"));
+    query.bindValue(QStringLiteral(":clients"), m_sClient);
+    if (query.exec())
+        m_nFieldId = query.lastInsertId().toUInt();
+    m_pForm->cmb_FieldTypes->setFocus();
+}
+
+void ZlcCustFieldsView::OnEditField()
+{
+    if (m_nMode != Viewing || !m_pTransaction->begin())
+        return;
+    m_nMode = Editing;
+    updateControls();
+    m_pForm->cmb_FieldTypes->setFocus();
+}
+
+void ZlcCustFieldsView::OnSave()
+{
+    if ((m_nMode != Editing && m_nMode != Adding) || !m_pEditor->validate())
+        return;
+    const int nPosition = m_nMode == Adding ? m_pForm->pFieldsView->rowCount() + 1
+                                            : fieldPositionAt(m_pForm->pFieldsView->focusedRow());
+    if (!m_pEditor->save(nPosition))
+        return;
+    const bool bAdded = m_nMode == Adding;
+    m_nMode = Viewing;
+    loadFields();
+    if (bAdded)
+        focusFieldRow(m_pForm->pFieldsView->rowCount() - 1);
+}
+
+void ZlcCustFieldsView::OnCancel()
+{
+    if (m_nMode != Editing && m_nMode != Adding)
+        return;
+    m_pTransaction->end(false);
+    const bool bAdded = m_nMode == Adding;
+    m_nMode = Viewing;
+    if (!bAdded) {
+        OnRowChanged(0, m_pForm->pFieldsView->focusedRow());
+    } else if (m_pForm->pFieldsView->rowCount() > 0) {
+        focusFieldRow(0);
+    } else {
+        m_nMode = Idle;
+        m_nFieldId = 0;
+        m_pEditor->loadAttributes();
+        updateControls();
+    }
+}
+
+// ---- deleting and moving --------------------------------------------------
+
+void ZlcCustFieldsView::OnDelField()
+{
+    if (m_nMode != Viewing)
+        return;
+    if (QMessageBox::question(this, tr("Stalwen Manager"), tr("Delete this field, are you sure?"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int nPosition = fieldPositionAt(m_pForm->pFieldsView->focusedRow());
+    // One unit: a failure leaves neither a gap in Position nor orphan choices.
+    m_pTransaction->run({
+        {QStringLiteral("DELETE FROM Clients_Custom WHERE FieldID = ?"), {m_nFieldId}},
+        {QStringLiteral("DELETE FROM Clients_CustomData WHERE FieldID = ?"), {m_nFieldId}},
+        {QStringLiteral("UPDATE Clients_Custom SET Position = Position - 1 WHERE Position > ? and Clients = ?"),
+         {nPosition, m_sClient}},
+    });
+    loadFields();
+}
+
+void ZlcCustFieldsView::moveField(int nStep)
+{
+    const int nRow = m_pForm->pFieldsView->focusedRow();
+    const int nOther = nRow + nStep;
+    if (m_nMode == Editing || m_nMode == Adding || nRow < 0 || nOther < 0 || nOther >= m_pForm->pFieldsView->rowCount())
+        return;
+    const int nPosition = fieldPositionAt(nRow);
+    const quint32 nFieldId = fieldIdAt(nRow);
+    const int nOtherPosition = fieldPositionAt(nOther);
+    const quint32 nOtherFieldId = fieldIdAt(nOther);
+    const QString sSwap = QStringLiteral("UPDATE Clients_Custom SET Position = ? WHERE FieldID = ? ");
+    const bool bMoved = m_pTransaction->run({{sSwap, {nOtherPosition, nFieldId}}, {sSwap, {nPosition, nOtherFieldId}}});
+    loadFields();
+    if (bMoved)
+        focusFieldRow(nOther);
+}
+
+void ZlcCustFieldsView::OnMoveUp()
+{
+    moveField(-1);
+}
+
+void ZlcCustFieldsView::OnMoveDown()
+{
+    moveField(1);
 }

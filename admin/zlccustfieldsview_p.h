@@ -1,6 +1,6 @@
 #pragma once
 
-// The custom-fields view's widgets, which its form and its editor share.
+// The custom-fields view's widgets, which its form and its field editor share.
 
 #include "admin/zlccustfieldsview.h"
 
@@ -12,12 +12,18 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
+class QSqlQueryModel;
+class Grid;
+class GridTableView;
+class ZlcCustFieldsPreview;
 
 struct ZlcCustFieldsView::Form
 {
     QSplitter *spl_Main = nullptr;
     QComboBox *cmb_Clients = nullptr;
     QFrame *frm_TblFields = nullptr;
+    Grid *grd_Fields = nullptr;
+    GridTableView *pFieldsView = nullptr;
     QPushButton *btn_NewField = nullptr;
     QPushButton *btn_EditField = nullptr;
     QPushButton *btn_DelField = nullptr;
@@ -31,6 +37,8 @@ struct ZlcCustFieldsView::Form
     QComboBox *cmb_StoreIn = nullptr;
     QCheckBox *cbx_Mandatory = nullptr;
     QFrame *frm_TblChoices = nullptr;
+    Grid *grd_Choices = nullptr;
+    GridTableView *pChoicesView = nullptr;
     QPushButton *btn_NewChoice = nullptr;
     QPushButton *btn_EditChoice = nullptr;
     QPushButton *btn_DelChoice = nullptr;
@@ -45,4 +53,8 @@ struct ZlcCustFieldsView::Form
     QCheckBox *cbx_EnblServer = nullptr;
     QPushButton *btn_Save = nullptr;
     QPushButton *btn_Cancel = nullptr;
+    ZlcCustFieldsPreview *pPreview = nullptr;
 };
+
+// Binds the model anew, for a query that may bring other columns.
+void rebindCustFieldsGrid(GridTableView *pView, QSqlQueryModel *pModel);

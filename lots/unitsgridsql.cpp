@@ -83,4 +83,32 @@ bool isUnitPackageOpen(quint32 nUnitID)
     return !bFound || sStatus == QLatin1String("Open");
 }
 
+namespace {
+
+bool lotStatusIsOpen(QSqlQuery &query)
+{
+    if (!query.exec() || !query.next())
+        return false;
+    const int status = query.value(0).toInt();
+    return status == 0 || status == 2;
+}
+
+} // namespace
+
+bool isLotOpen(quint32 nLotID)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = :lot"));
+    query.bindValue(QStringLiteral(":lot"), nLotID);
+    return lotStatusIsOpen(query);
+}
+
+bool isUnitLotOpen(quint32 nUnitID)
+{
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = (SELECT LotID FROM Units WHERE UnitID = :unit)"));
+    query.bindValue(QStringLiteral(":unit"), nUnitID);
+    return lotStatusIsOpen(query);
+}
+
 } // namespace UnitsGridSql

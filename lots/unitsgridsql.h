@@ -24,6 +24,10 @@ QString emptyUnitsStatement();
 // no package; false when the status is not 'Open' and when the read fails,
 // so that a failure never opens an editor the rule would refuse.
 bool isUnitPackageOpen(quint32 nUnitID);
+// Whether a lot is open (0) or pending (2); false when it cannot be read.
+bool isLotOpen(quint32 nLotID);
+// The same for the lot the unit belongs to.
+bool isUnitLotOpen(quint32 nUnitID);
 
 // The combo lists: what a cell shows (every value that occurs) and what an
 // open editor offers (only what may be chosen now).

@@ -2,8 +2,6 @@
 
 #include <QMessageBox>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QWidget>
 
 #include <utility>
@@ -26,12 +24,6 @@ QString userName()
     return ZlcGlobal::instance() ? ZlcGlobal::instance()->userName() : QString();
 }
 
-QSqlDatabase database()
-{
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    return QSqlDatabase::database(pGlobal ? pGlobal->connectionName() : QString(), false);
-}
-
 using namespace UnitsGridSql;
 
 } // namespace
@@ -52,17 +44,6 @@ ZlcUnitsEditing::ZlcUnitsEditing(QWidget *pPane, GridTableView *pView, ZlcUnitsG
     connect(m_pView, &GridTableView::editorStopped, this, &ZlcUnitsEditing::OnEditorStopped);
     connect(m_pView, &GridTableView::editorLinkActivated, this, &ZlcUnitsEditing::OnActivateEditorLink);
     connect(m_pColumns, &ZlcUnitsGridColumns::editCodesRequested, this, &ZlcUnitsEditing::editObservCodes);
-}
-
-bool ZlcUnitsEditing::isLotOpen(quint32 nLotID)
-{
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = :lot"));
-    query.bindValue(QStringLiteral(":lot"), nLotID);
-    if (!query.exec() || !query.next())
-        return false;
-    const int status = query.value(0).toInt();
-    return status == 0 || status == 2;
 }
 
 bool ZlcUnitsEditing::isAdministrator() const
@@ -92,7 +73,7 @@ void ZlcUnitsEditing::loadLotList()
 {
     const quint32 nLotId = m_lotId();
     ZlcUnitsLookupLists::load(m_pLists->lots(),
-                              isLotOpen(nLotId) ? QLatin1String(kOpenLotsList)
+                              UnitsGridSql::isLotOpen(nLotId) ? QLatin1String(kOpenLotsList)
                                                 : QStringLiteral("SELECT LotID FROM Lots WHERE LotID = %1 ").arg(nLotId));
 }
 
@@ -172,7 +153,7 @@ void ZlcUnitsEditing::OnEditorStopped(EditorEventArgs *pArgs)
 void ZlcUnitsEditing::confirmClosedLotEdit()
 {
     const quint32 nLotId = m_lotId();
-    if (nLotId == 0 || isLotOpen(nLotId) || m_bClosedLotEditPermitted)
+    if (nLotId == 0 || UnitsGridSql::isLotOpen(nLotId) || m_bClosedLotEditPermitted)
         return;
     if (!isAdministrator() && !(m_pUser && m_pUser->canEditUnits()))
         return;
@@ -193,7 +174,7 @@ bool ZlcUnitsEditing::mayEditObservCodes(bool bSecondAudit) const
 {
     if (m_focusedUnitId() == 0)
         return false;
-    if (!isLotOpen(m_lotId()) && !m_bClosedLotEditPermitted)
+    if (!UnitsGridSql::isLotOpen(m_lotId()) && !m_bClosedLotEditPermitted)
         return false;
     if (!isAdministrator() && !(m_pUser && m_pUser->canEditUnits() && isFocusedUnitAuditedByUser()))
         return false;

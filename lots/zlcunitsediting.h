@@ -26,9 +26,6 @@ public:
     ZlcUnitsEditing(QWidget *pPane, GridTableView *pView, ZlcUnitsGridColumns *pColumns, const UserEntry *pUser,
                     bool bDoubleAuditing, std::function<quint32()> lotId, std::function<quint32()> focusedUnitId);
 
-    // An open (0) or pending (2) lot; false when it cannot be read.
-    static bool isLotOpen(quint32 nLotID);
-
     bool isAdministrator() const;
     bool isFocusedUnitAuditedByUser() const;
     bool isFocusedUnitPackageOpen() const;

@@ -430,7 +430,7 @@ void ZlcUnitsView::OnAddToSelUnits()
 
 bool ZlcUnitsView::isLotOpen() const
 {
-    return ZlcUnitsEditing::isLotOpen(m_nLotId);
+    return UnitsGridSql::isLotOpen(m_nLotId);
 }
 
 bool ZlcUnitsView::isFocusedUnitAuditedByUser() const

@@ -55,15 +55,7 @@ bool ZlcSelUnitsEditing::canEditUnits() const
 bool ZlcSelUnitsEditing::isFocusedLotOpen() const
 {
     const quint32 nFocusedUnitID = m_focusedUnit();
-    if (nFocusedUnitID == 0)
-        return false;
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Status FROM Lots WHERE LotID = (SELECT LotID FROM Units WHERE UnitID = :unit)"));
-    query.bindValue(QStringLiteral(":unit"), nFocusedUnitID);
-    if (!query.exec() || !query.next())
-        return false;
-    const int status = query.value(0).toInt();
-    return status == 0 || status == 2;
+    return nFocusedUnitID != 0 && UnitsGridSql::isUnitLotOpen(nFocusedUnitID);
 }
 
 bool ZlcSelUnitsEditing::isFocusedPackageOpen() const

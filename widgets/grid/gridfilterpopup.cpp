@@ -25,7 +25,7 @@ GridFilterPopup::GridFilterPopup(GridTableColumn *pColumn, const QStringList &te
     pButtons->addWidget(pCancel);
     pLayout->addLayout(pButtons);
 
-    const QSet<QString> active = pColumn->view()->m_pRows->filterTexts(pColumn->modelColumn());
+    const QSet<QString> active = pColumn->view()->m_pRows->filters().texts(pColumn->modelColumn());
     for (const QString &sText : texts) {
         auto *pItem = new QListWidgetItem(sText.isEmpty() ? tr("(Blanks)") : sText, m_pList);
         pItem->setData(Qt::UserRole, sText);

@@ -185,48 +185,12 @@ QModelIndex GridRowModel::sourceIndex(int displayRow, int sourceColumn) const
     return m_pSource->index(row, sourceColumn);
 }
 
-QString GridRowModel::cellText(int sourceRow, int sourceColumn) const
-{
-    const QVariant value = m_pSource->index(sourceRow, sourceColumn).data(Qt::DisplayRole);
-    return m_textProvider ? m_textProvider(sourceColumn, value) : value.toString();
-}
-
 // ---- groups -------------------------------------------------------------------
 
 const GridRowGroups::Group *GridRowModel::groupAt(int displayRow) const
 {
     const int token = rowToken(displayRow);
     return isGroupToken(token) ? m_groups.find(token) : nullptr;
-}
-
-int GridRowModel::groupLevel(int displayRow) const
-{
-    const GridRowGroups::Group *pGroup = groupAt(displayRow);
-    return pGroup ? pGroup->level : -1;
-}
-
-int GridRowModel::groupColumn(int displayRow) const
-{
-    const GridRowGroups::Group *pGroup = groupAt(displayRow);
-    return pGroup ? pGroup->column : -1;
-}
-
-QString GridRowModel::groupText(int displayRow) const
-{
-    const GridRowGroups::Group *pGroup = groupAt(displayRow);
-    return pGroup ? pGroup->sText : QString();
-}
-
-int GridRowModel::groupDataCount(int displayRow) const
-{
-    const GridRowGroups::Group *pGroup = groupAt(displayRow);
-    return pGroup ? pGroup->count : 0;
-}
-
-bool GridRowModel::isExpanded(int displayRow) const
-{
-    const GridRowGroups::Group *pGroup = groupAt(displayRow);
-    return pGroup && pGroup->bExpanded;
 }
 
 void GridRowModel::setExpanded(int displayRow, bool bExpanded)
@@ -260,44 +224,19 @@ void GridRowModel::rebuild()
     m_columnCount = m_pSource ? m_pSource->columnCount() : 0;
     const int n = m_pSource ? m_pSource->rowCount() : 0;
     m_groups.resetRows(n);
-    for (auto it = m_filters.begin(); it != m_filters.end();) {
-        if (it.key() < m_columnCount)
-            ++it;
-        else
-            it = m_filters.erase(it);
-    }
+    m_filters.dropColumnsFrom(m_columnCount);
     m_groupColumns.erase(std::remove_if(m_groupColumns.begin(), m_groupColumns.end(),
                                         [this](int column) { return column >= m_columnCount; }),
                          m_groupColumns.end());
     if (m_sortColumn >= m_columnCount)
         m_sortColumn = -1;
-    QVector<int> rows = filteredRows(-1);
+    QVector<int> rows = m_pSource ? m_filters.passingRows(*m_pSource, -1, m_textProvider) : QVector<int>();
     m_dataRows = rows.size();
     orderRows(&rows);
     m_ordered = rows;
     m_groups.build(rows, m_groupColumns, m_groupKeys, m_textProvider);
     m_groupKeys.clear();
     layOut();
-}
-
-QVector<int> GridRowModel::filteredRows(int skipColumn) const
-{
-    const int n = m_pSource ? m_pSource->rowCount() : 0;
-    QVector<int> rows(n);
-    for (int i = 0; i < n; ++i)
-        rows[i] = i;
-    // One column at a time, so each filtered column is read once per row left.
-    for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it) {
-        if (it.key() == skipColumn)
-            continue;
-        QVector<int> kept;
-        kept.reserve(rows.size());
-        for (int row : qAsConst(rows))
-            if (it.value().contains(cellText(row, it.key())))
-                kept.append(row);
-        rows.swap(kept);
-    }
-    return rows;
 }
 
 void GridRowModel::orderRows(QVector<int> *pRows)
@@ -449,14 +388,11 @@ void GridRowModel::setFilter(int sourceColumn, const QSet<QString> &texts)
 {
     if (sourceColumn < 0 || sourceColumn >= m_columnCount)
         return;
-    if (texts.isEmpty() ? !m_filters.contains(sourceColumn) : m_filters.value(sourceColumn) == texts)
+    if (!m_filters.changes(sourceColumn, texts))
         return;
     fetchAll();
     beginResetModel();
-    if (texts.isEmpty())
-        m_filters.remove(sourceColumn);
-    else
-        m_filters.insert(sourceColumn, texts);
+    m_filters.set(sourceColumn, texts);
     rebuild();
     endResetModel();
 }
@@ -476,15 +412,7 @@ QStringList GridRowModel::distinctTexts(int sourceColumn)
     if (!m_pSource || sourceColumn < 0 || sourceColumn >= m_columnCount)
         return {};
     fetchAll();
-    QSet<QString> seen;
-    for (int row : filteredRows(sourceColumn))
-        seen.insert(cellText(row, sourceColumn));
-    QStringList texts(seen.begin(), seen.end());
-    std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return texts;
+    return m_filters.distinctTexts(*m_pSource, sourceColumn, m_textProvider);
 }
 
 // ---- model interface ----------------------------------------------------------
@@ -652,7 +580,7 @@ void GridRowModel::onDataChanged(const QModelIndex &topLeft, const QModelIndex &
     // A changed value in a grouped or filtered column can move its row.
     bool bMoves = false;
     for (int column = topLeft.column(); column <= bottomRight.column() && !bMoves; ++column)
-        bMoves = m_groupColumns.contains(column) || m_filters.contains(column);
+        bMoves = m_groupColumns.contains(column) || m_filters.isFiltered(column);
     if (bMoves) {
         beginResetModel();
         rebuild();

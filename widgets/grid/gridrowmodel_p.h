@@ -7,6 +7,7 @@
 #include <QVector>
 #include <functional>
 
+#include "widgets/grid/gridrowfilters_p.h"
 #include "widgets/grid/gridrowgroups_p.h"
 
 // Internal: the row model between a bound source model and the table widget.
@@ -49,9 +50,7 @@ public:
     // an empty set removes the column's filter.
     void setFilter(int sourceColumn, const QSet<QString> &texts);
     void clearFilters();
-    bool isFiltered(int sourceColumn) const { return m_filters.contains(sourceColumn); }
-    bool hasFilters() const { return !m_filters.isEmpty(); }
-    QSet<QString> filterTexts(int sourceColumn) const { return m_filters.value(sourceColumn); }
+    const GridRowFilters &filters() const { return m_filters; }
     // The distinct display texts of a column over the rows the other
     // columns' filters let through, for the filter list.
     QStringList distinctTexts(int sourceColumn);
@@ -60,11 +59,8 @@ public:
 
     // Group rows.
     bool isGroupRow(int displayRow) const { return groupAt(displayRow) != nullptr; }
-    int groupLevel(int displayRow) const;
-    int groupColumn(int displayRow) const;
-    QString groupText(int displayRow) const;
-    int groupDataCount(int displayRow) const;
-    bool isExpanded(int displayRow) const;
+    // The group a display row shows; nullptr for data rows and rows out of range.
+    const GridRowGroups::Group *groupAt(int displayRow) const;
     void setExpanded(int displayRow, bool bExpanded);
     void setAllExpanded(bool bExpanded);
     // The innermost group row shown above a data row hidden by a collapse,
@@ -77,7 +73,7 @@ public:
     void setEditableCheck(std::function<bool(int sourceColumn)> check) { m_editableCheck = std::move(check); }
     void setCaptionProvider(std::function<QString(int sourceColumn)> provider) { m_captionProvider = std::move(provider); }
     // The text a cell shows, used for filter lists and group captions.
-    void setTextProvider(std::function<QString(int sourceColumn, const QVariant &)> provider)
+    void setTextProvider(GridRowFilters::TextProvider provider)
     {
         m_textProvider = std::move(provider);
     }
@@ -102,12 +98,9 @@ signals:
 
 private:
     bool isStructured() const { return !m_groupColumns.isEmpty() || !m_filters.isEmpty(); }
-    const GridRowGroups::Group *groupAt(int displayRow) const;
-    QString cellText(int sourceRow, int sourceColumn) const;
     void connectSource();
     // Re-lays out every row from the source: filter, order, groups.
     void rebuild();
-    QVector<int> filteredRows(int skipColumn) const;
     void orderRows(QVector<int> *pRows);
     void layOut();
     void resetLayout();
@@ -130,7 +123,7 @@ private:
     int m_sortColumn = -1;
     bool m_bDescending = false;
     QVector<int> m_groupColumns;
-    QHash<int, QSet<QString>> m_filters;
+    GridRowFilters m_filters;
     // The ordered rows and their groups, as the last rebuild left them.
     QVector<int> m_ordered;
     QVector<QVector<QVariant>> m_groupKeys; // per group level, by source row, during a rebuild
@@ -139,5 +132,5 @@ private:
     bool m_bFetchingInReset = false;
     std::function<bool(int)> m_editableCheck;
     std::function<QString(int)> m_captionProvider;
-    std::function<QString(int, const QVariant &)> m_textProvider;
+    GridRowFilters::TextProvider m_textProvider;
 };

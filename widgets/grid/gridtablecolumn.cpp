@@ -243,7 +243,7 @@ void GridTableColumn::clearFilter()
 
 bool GridTableColumn::isFiltered() const
 {
-    return m_pView->m_pRows->isFiltered(m_modelColumn);
+    return m_pView->m_pRows->filters().isFiltered(m_modelColumn);
 }
 
 void GridTableColumn::setLookupList(QAbstractItemModel *pList, const QString &sKeyColumn, const QString &sDisplayColumn)

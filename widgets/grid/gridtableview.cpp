@@ -979,7 +979,8 @@ void GridTableView::collapseAll()
 
 void GridTableView::setRowExpanded(int row, bool bExpanded)
 {
-    if (!isGroupRow(row) || m_pRows->isExpanded(row) == bExpanded)
+    const GridRowGroups::Group *pGroup = m_pRows->groupAt(row);
+    if (!pGroup || pGroup->bExpanded == bExpanded)
         return;
     postEditor();
     const GridSelection old = m_selection;
@@ -990,7 +991,8 @@ void GridTableView::setRowExpanded(int row, bool bExpanded)
 
 bool GridTableView::isRowExpanded(int row) const
 {
-    return m_pRows->isExpanded(row);
+    const GridRowGroups::Group *pGroup = m_pRows->groupAt(row);
+    return pGroup && pGroup->bExpanded;
 }
 
 void GridTableView::toggleGroupRow(int row)
@@ -1000,7 +1002,8 @@ void GridTableView::toggleGroupRow(int row)
 
 int GridTableView::groupLevel(int row) const
 {
-    return m_pRows->groupLevel(row);
+    const GridRowGroups::Group *pGroup = m_pRows->groupAt(row);
+    return pGroup ? pGroup->level : -1;
 }
 
 bool GridTableView::hasGroupCount() const
@@ -1013,12 +1016,13 @@ bool GridTableView::hasGroupCount() const
 
 QString GridTableView::groupRowText(int row) const
 {
-    if (!isGroupRow(row))
+    const GridRowGroups::Group *pGroup = m_pRows->groupAt(row);
+    if (!pGroup)
         return QString();
-    GridTableColumn *pColumn = column(m_pRows->groupColumn(row));
-    QString sText = QStringLiteral("%1: %2").arg(pColumn ? pColumn->caption() : QString(), m_pRows->groupText(row));
+    GridTableColumn *pColumn = column(pGroup->column);
+    QString sText = QStringLiteral("%1: %2").arg(pColumn ? pColumn->caption() : QString(), pGroup->sText);
     if (hasGroupCount())
-        sText += QStringLiteral(" (Count: %1)").arg(m_pRows->groupDataCount(row));
+        sText += QStringLiteral(" (Count: %1)").arg(pGroup->count);
     return sText;
 }
 
@@ -1084,7 +1088,7 @@ void GridTableView::setFilteringEnabled(bool bEnabled)
 
 bool GridTableView::isFilterActive() const
 {
-    return m_pRows->hasFilters();
+    return !m_pRows->filters().isEmpty();
 }
 
 void GridTableView::setColumnFilter(GridTableColumn *pColumn, const QSet<QString> &texts)
@@ -1118,9 +1122,9 @@ QString GridTableView::filterText() const
 {
     QStringList parts;
     for (GridTableColumn *pColumn : m_columns) {
-        if (!m_pRows->isFiltered(pColumn->modelColumn()))
+        if (!m_pRows->filters().isFiltered(pColumn->modelColumn()))
             continue;
-        QStringList values(m_pRows->filterTexts(pColumn->modelColumn()).values());
+        QStringList values(m_pRows->filters().texts(pColumn->modelColumn()).values());
         std::sort(values.begin(), values.end(), [](const QString &a, const QString &b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
