@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QScopedPointer>
 
-#include <functional>
+#include <memory>
 
 class QAction;
-class QPrinter;
+class QEventLoop;
 class Pagrex;
+class PagrexPreviewExport;
+class PagrexPreviewNavigation;
 class PagrexPreviewOutput;
 class PagrexPreviewPageContainer;
 
@@ -95,25 +96,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    struct Private;
+    // The hand-built widgets and actions.
+    struct Form;
 
-    void createActions();
-    void createMenus();
-    void createToolBars();
-    void readSettings();
-    void writeSettings();
-    void updateActions();
-    void updateZoomCombo();
-    void setScale(double scale);
-    void setViewMode(int mode, QAction *checked);
-    int pageCount() const;
-    QString exportFileName(const QString &extension) const;
-    // Asks for the file, keeps its folder and, with a report object, runs
-    // the report into it; whether that run succeeded.
-    bool rerunToFile(const QString &title, const QString &extension, const QString &filter,
-                     const std::function<void(Pagrex *, const QString &)> &run);
-    void preparePrinter(QPrinter *printer) const;
-    void printRecordedPages(QPrinter *printer) const;
-
-    QScopedPointer<Private> d;
+    std::unique_ptr<Form> m_form;
+    std::unique_ptr<PagrexPreviewExport> m_export;
+    std::unique_ptr<PagrexPreviewNavigation> m_navigation;
+    PagrexPreviewOutput *m_output = nullptr;
+    QEventLoop *m_eventLoop = nullptr;
+    // The stored zoom, given to each output as it comes.
+    double m_zoomFactor = 1.0;
+    QString m_settingsOrganisation;
+    QString m_settingsApplication;
 };
