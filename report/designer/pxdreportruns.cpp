@@ -8,6 +8,7 @@
 
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexparameterprompt.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/engine/pagrexsource.h"
@@ -134,7 +135,7 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     connect(report, &Pagrex::reportEnds, this, &PxdReportRuns::hideReportProgress);
     connect(report, qOverload<const QString &>(&Pagrex::pageProgress), this,
             [this](const QString &text) { m_pStatusBar->showMessage(text); });
-    report->setProcessEvents(true);
+    report->runSettings().processEvents = true;
 
     PagrexDef *definition = report->reportDef();
     definition->setDataSources(m_pDefinition->dataSources());
@@ -144,11 +145,11 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     report->setReportSource(doc->source());
     report->setCurrentLanguage(doc->currentLanguage());
     if (m_options.printerResolution == 1)
-        report->setPrinterResolutionMode(0);
+        report->runSettings().printerResolutionMode = 0;
     if (m_options.printerDPI > 0)
-        report->setPrinterDpi(m_options.printerDPI);
+        report->runSettings().printerDpi = m_options.printerDPI;
     definition->setContextText(m_options.templatedir);
-    report->setPageRange(pageRange);
+    report->runSettings().pageRange = pageRange;
     definition->setItemModels(m_pDefinition->itemModels());
     loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition);
     if (batchFiles.isEmpty())
@@ -168,8 +169,8 @@ bool PxdReportRuns::takeParameters()
             continue;
         }
         bool confirmed = false;
-        m_pReportObject->inputParameterValue(it.key(), QString(), m_pWindow, tr("Get parameter"), it.key(),
-                                             &confirmed);
+        PagrexParameterPrompt(m_pReportObject->reportDef(), m_pWindow)
+            .ask(it.key(), QString(), tr("Get parameter"), it.key(), &confirmed);
         if (!confirmed) {
             delete m_pReportObject;
             return false;

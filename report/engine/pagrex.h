@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QLocale>
+#include "report/engine/pagrexcurrentoutput.h"
+#include "report/engine/pagrexreportsources.h"
+#include "report/engine/pagrexrunsettings.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QPointF>
 #include <QStringList>
 #include <QVariant>
@@ -11,18 +12,10 @@
 class QIODevice;
 class QWidget;
 class PagrexDef;
-class PagrexDirector;
 class PagrexOutput;
+class PagrexRun;
 class PagrexSource;
-
-// Makes the report object's own definition source in place of a plain one
-// (the designer's sources, for example). The report object owns what it returns.
-class PagrexSourceProvider
-{
-public:
-    virtual ~PagrexSourceProvider() = default;
-    virtual PagrexSource *createSource() = 0;
-};
+class PagrexSourceProvider;
 
 // The report object: the one class callers drive. It takes a definition
 // source (or a batch of them), parameters, the program context and an
@@ -44,19 +37,17 @@ public:
     void setProgramContext(const QString &serverId, const QByteArray &codecKey, const QString &connectionName);
 
     // With deleteOld, the current output goes first when its auto-delete flag is on.
-    void setOutput(PagrexOutput *output, bool deleteOld = false);
-    PagrexOutput *output() const;
+    void setOutput(PagrexOutput *output, bool deleteOld = false) { m_output.set(output, deleteOld); }
+    PagrexOutput *output() const { return m_output.get(); }
 
     // An XML-text source holding xml; the parameters set so far also fill its
     // substitution table.
     void setReportXml(const QString &xml);
     // Copies the source (not its parameter table) into the own source.
     void setReportSource(PagrexSource *source);
-    PagrexSource *reportSource() const { return m_source; }
     // Entries ending in ".xml" or ".pgx" are files, others definition text.
-    void setBatchSources(const QStringList &sources) { m_batchSources = sources; }
-    QStringList batchSources() const { return m_batchSources; }
-    void setSourceProvider(PagrexSourceProvider *provider) { m_sourceProvider = provider; }
+    void setBatchSources(const QStringList &sources) { m_sources.setBatch(sources); }
+    void setSourceProvider(PagrexSourceProvider *provider) { m_sources.setProvider(provider); }
     // Drops what a load built (with all, also parameters and the batch) and an owned output.
     void reset(bool all);
 
@@ -65,38 +56,22 @@ public:
     bool lastRunSucceeded() const { return m_lastRunSucceeded; }
     int runTimeMs() const { return m_runTimeMs; }
 
-    void setPageRange(const QString &range) { m_pageRange = range; }
-    QString pageRange() const { return m_pageRange; }
     void setCurrentLanguage(const QString &code);
     void setZintPath(const QString &path);
-    void setPrinterResolutionMode(int mode) { m_printerResolutionMode = mode; }
-    int printerResolutionMode() const { return m_printerResolutionMode; }
-    void setPrinterDpi(int dpi) { m_printerDpi = dpi; }
-    int printerDpi() const { return m_printerDpi; }
-    void setProcessEvents(bool on) { m_processEvents = on; }
-    int forcedCopies() const { return m_forcedCopies; }
-
-    // Shading of alternate detail rows that ask for the default colour.
-    QColor defaultAltBackRowColor() const { return m_defaultAltBackRowColor; }
+    PagrexRunSettings &runSettings() { return m_settings; }
+    const PagrexRunSettings &runSettings() const { return m_settings; }
 
     static QString infoText();
-
-    // Asks for one value in the dialog that fits the default's type and, when
-    // confirmed, stores it as the parameter.
-    QVariant inputParameterValue(const QString &name, const QVariant &defaultValue, QWidget *parent,
-                                 const QString &title, const QString &label, bool *ok);
 
     // Called after every successful load; nothing to do here.
     virtual void prepareDefinition(PagrexDef *definition);
 
 public slots:
+    // Asks first for the parameters marked "{GET}", over the settings' parent widget.
     bool runReport();
     void cancel();
-    bool getParameters();
-    void setParentWidget(QWidget *widget) { m_parentWidget = widget; }
-    QWidget *parentWidget() const { return m_parentWidget; }
-    void setLastPagePositionMM(const QPointF &position);
-    QPointF lastPagePositionMM() const;
+    void setLastPagePositionMM(const QPointF &position) { m_lastPagePositionMM = position; }
+    QPointF lastPagePositionMM() const { return m_lastPagePositionMM; }
 
     void runReportToPrinter(int copies = 1, bool showdialog = true, QWidget *parent = nullptr,
                             const QString &printerName = QString());
@@ -123,14 +98,6 @@ public slots:
     }
     void runReportToExcelHtml(const QString &filename);
 
-    void emitDataSourceOpen(const QString &dsID);
-    void emitDataSourceOpened(const QString &dsID, int totalRows);
-    void emitDataRowProgress(const QString &dsID, int row);
-    void emitDataRowProgress(int row);
-    void emitDataRowCount(int numRows);
-    void emitPageProgress(int page);
-    void onSectionProgress(const QString &sectionID);
-
 signals:
     void reportStarts();
     void reportEnds();
@@ -148,39 +115,16 @@ signals:
     void reportDefChange(PagrexDef *definition);
 
 private:
-    void deleteOutputIfOwned();
-    PagrexSource *ensureSource();
-    void setError(const QString &message);
-
-    // The run (pagrexrun.cpp).
-    bool switchLocale(QLocale &previous);
-    void connectDirector();
-    bool runSource(bool batchMode, bool firstInBatch, bool lastInBatch);
-    bool loadSource();
-    void prepareOutput(PagrexOutput *output, bool batchMode, bool firstInBatch, bool lastInBatch);
-    bool renderCopies();
-    bool runBatchSources();
-    void resetForLoad();
-
     // The run-to-output frame (pagrexrunto.cpp).
-    void replaceOutput(PagrexOutput *output);
     void runAndRelease();
 
     PagrexDef *m_definition;
-    PagrexDirector *m_director = nullptr;
-    QPointer<PagrexOutput> m_output;
-    PagrexSource *m_source = nullptr;
-    PagrexSourceProvider *m_sourceProvider = nullptr;
-    QStringList m_batchSources;
-    QWidget *m_parentWidget = nullptr;
-    QColor m_defaultAltBackRowColor = QColor(220, 220, 220);
+    PagrexCurrentOutput m_output;
+    PagrexReportSources m_sources;
+    PagrexRunSettings m_settings;
+    // The run under way, none between runs.
+    PagrexRun *m_run = nullptr;
     QPointF m_lastPagePositionMM;
-    QString m_pageRange;
-    QString m_progressText;
-    int m_forcedCopies = 1;
     int m_runTimeMs = 0;
-    int m_printerDpi = -1;
-    int m_printerResolutionMode = 2;
     bool m_lastRunSucceeded = false;
-    bool m_processEvents = false;
 };

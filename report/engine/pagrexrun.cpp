@@ -1,94 +1,102 @@
-// The run of the report object: parameters, locale, director, and the load
-// and render of each definition source.
+#include "report/engine/pagrexrun.h"
 
 #include "report/engine/pagrex.h"
-
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexdirector.h"
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexreportsources.h"
 #include "report/engine/pagrexrunprogress.h"
+#include "report/engine/pagrexrunsettings.h"
 #include "report/engine/pagrexsource.h"
 #include "report/engine/pagrexxmldefreader.h"
 
 #include <QElapsedTimer>
 
-bool Pagrex::runReport()
+PagrexRun::PagrexRun(Pagrex &report, PagrexReportSources &sources, const PagrexRunSettings &settings, int &timeMs)
+    : m_report(report)
+    , m_definition(report.reportDef())
+    , m_sources(sources)
+    , m_settings(settings)
+    , m_timeMs(timeMs)
 {
-    if (!output() || m_director)
-        return false;
-    m_definition->error().setError(QString(), -1);
-    if (!getParameters())
-        return false;
-    emit reportStarts();
-    QLocale previous;
-    const bool localeChanged = switchLocale(previous);
-    m_lastRunSucceeded = false;
+    const QString language = m_definition->options().languages().current();
+    if (language.isEmpty() || language == QLatin1String("00"))
+        return;
+    m_localeSwitched = true;
+    QLocale::setDefault(QLocale(language));
+}
 
-    m_director = new PagrexDirector(this);
-    m_director->progress()->setProcessEvents(m_processEvents);
+PagrexRun::~PagrexRun()
+{
+    if (m_localeSwitched)
+        QLocale::setDefault(m_previousLocale);
+}
+
+bool PagrexRun::exec()
+{
+    m_director.reset(new PagrexDirector(&m_report));
+    m_director->progress()->setProcessEvents(m_settings.processEvents);
     connectDirector();
-    m_director->setForcedCopies(m_forcedCopies);
+    m_director->setForcedCopies(m_settings.forcedCopies);
     m_director->setDefinition(m_definition);
     m_director->resetPageCounters();
-    ensureSource();
+    m_sources.source();
     bool result;
-    if (m_batchSources.isEmpty()) {
+    if (m_sources.batch().isEmpty()) {
         m_director->setReportCount(1);
         m_director->setReportNumber(1);
         result = runSource(false, false, false);
     } else {
-        m_director->setReportCount(m_batchSources.size());
+        m_director->setReportCount(m_sources.batch().size());
         result = runBatchSources();
     }
-    delete m_director;
-    m_director = nullptr;
-
-    m_lastRunSucceeded = result;
-    emit reportEnds();
-    // The default that was in force before, not the system locale: callers
-    // that set their own default keep it.
-    if (localeChanged)
-        QLocale::setDefault(previous);
+    m_director.reset();
     return result;
 }
 
-bool Pagrex::switchLocale(QLocale &previous)
+void PagrexRun::cancel()
 {
-    const QString language = m_definition->options().languages().current();
-    if (language.isEmpty() || language == QLatin1String("00"))
-        return false;
-    previous = QLocale();
-    QLocale::setDefault(QLocale(language));
-    return true;
+    if (m_director)
+        m_director->cancel();
 }
 
-void Pagrex::connectDirector()
+void PagrexRun::connectDirector()
 {
-    using D = PagrexRunProgress;
-    const D *progress = m_director->progress();
-    connect(progress, &D::dataSourceOpen, this, &Pagrex::emitDataSourceOpen);
-    connect(progress, &D::dataSourceOpened, this, &Pagrex::emitDataSourceOpened);
-    connect(progress, qOverload<const QString &, int>(&D::dataRowProgress), this,
-            qOverload<const QString &, int>(&Pagrex::emitDataRowProgress));
-    connect(progress, qOverload<int>(&D::dataRowProgress), this, qOverload<int>(&Pagrex::emitDataRowProgress));
-    connect(progress, &D::dataRowCount, this, &Pagrex::emitDataRowCount);
-    connect(progress, &D::pageProgress, this, &Pagrex::emitPageProgress);
-    connect(progress, &D::sectionProgress, this, &Pagrex::onSectionProgress);
+    using P = PagrexRunProgress;
+    using R = Pagrex;
+    const P *progress = m_director->progress();
+    R *report = &m_report;
+    QObject::connect(progress, &P::dataSourceOpen, report, [report](const QString &dsID) {
+        emit report->dataSourceOpen(R::tr("Opening data source: %1").arg(dsID));
+    });
+    QObject::connect(progress, &P::dataSourceOpened, report, [report](const QString &dsID, int totalRows) {
+        emit report->dataSourceOpened(R::tr("Data source opened: %1").arg(dsID), totalRows);
+    });
+    QObject::connect(progress, qOverload<const QString &, int>(&P::dataRowProgress), report,
+                     qOverload<const QString &, int>(&R::dataRowProgress));
+    QObject::connect(progress, qOverload<int>(&P::dataRowProgress), report, qOverload<int>(&R::dataRowProgress));
+    QObject::connect(progress, &P::dataRowCount, report, &R::dataRowCount);
+    QObject::connect(progress, &P::sectionProgress, report, &R::sectionProgress);
+    const QString pageText = R::tr("Report is running (page %1)...");
+    QObject::connect(progress, &P::pageProgress, report, [report, pageText](int page) {
+        emit report->pageProgress(page);
+        emit report->pageProgress(pageText.arg(page));
+    });
 }
 
-void Pagrex::resetForLoad()
+void PagrexRun::resetForLoad()
 {
     m_definition->reset(false, false, false, false, true);
 }
 
-bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
+bool PagrexRun::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
 {
-    PagrexOutput *out = output();
+    PagrexOutput *out = m_report.output();
     if (!out) {
-        setError(tr("No report output defined."));
+        m_definition->error().setError(Pagrex::tr("No report output defined."));
         return false;
     }
     if (!loadSource())
@@ -98,81 +106,73 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     bool result = out->setup();
     QElapsedTimer stopwatch;
     stopwatch.start();
-    m_runTimeMs = 0;
+    m_timeMs = 0;
     if (result) {
         // Pictures remembered from the report before are loaded afresh.
         m_director->clearImageCaches();
         result = renderCopies();
     }
     // The output may be gone when the run let events reach its owner.
-    if (PagrexOutput *still = output()) {
+    if (PagrexOutput *still = m_report.output()) {
         still->cleanup();
         // A file the output could not write fails a run that went well otherwise.
         if (result && !still->failure().isEmpty()) {
-            setError(still->failure());
+            m_definition->error().setError(still->failure());
             result = false;
         }
     }
-    m_runTimeMs = int(stopwatch.elapsed());
+    m_timeMs = int(stopwatch.elapsed());
     resetForLoad();
     return result;
 }
 
-bool Pagrex::loadSource()
+bool PagrexRun::loadSource()
 {
-    PagrexSource *source = ensureSource();
+    PagrexSource *source = m_sources.source();
     source->setReportDef(m_definition);
     resetForLoad();
     PagrexXMLDefReader reader(m_definition);
     const bool loaded = source->load(&reader);
-    emit reportDefChange(m_definition);
+    emit m_report.reportDefChange(m_definition);
     if (!loaded) {
         resetForLoad();
         return false;
     }
     for (PagrexDataSource *dataSource : m_definition->dataSources()) {
-        connect(dataSource, &PagrexDataSource::updateRequestFKey, this, &Pagrex::dataSourceUpdateRequestFKey,
-                Qt::UniqueConnection);
-        connect(dataSource, &PagrexDataSource::updateRequest, this, &Pagrex::dataSourceUpdateRequest,
-                Qt::UniqueConnection);
+        QObject::connect(dataSource, &PagrexDataSource::updateRequestFKey, &m_report,
+                         &Pagrex::dataSourceUpdateRequestFKey, Qt::UniqueConnection);
+        QObject::connect(dataSource, &PagrexDataSource::updateRequest, &m_report, &Pagrex::dataSourceUpdateRequest,
+                         Qt::UniqueConnection);
     }
-    prepareDefinition(m_definition);
+    m_report.prepareDefinition(m_definition);
     return true;
 }
 
-void Pagrex::prepareOutput(PagrexOutput *out, bool batchMode, bool firstInBatch, bool lastInBatch)
+void PagrexRun::prepareOutput(PagrexOutput *out, bool batchMode, bool firstInBatch, bool lastInBatch)
 {
     out->setReportOptions(m_definition->options());
     out->setBatchMode(batchMode);
     out->setFirstInBatch(firstInBatch);
     out->setLastInBatch(lastInBatch);
-    out->setPageList(m_pageRange);
+    out->setPageList(m_settings.pageRange);
 }
 
-bool Pagrex::renderCopies()
+bool PagrexRun::renderCopies()
 {
     bool result = true;
-    for (int copy = 0; copy < m_forcedCopies && result; ++copy) {
+    for (int copy = 0; copy < m_settings.forcedCopies && result; ++copy) {
         m_director->setCurrentCopy(copy);
         result = m_director->run();
     }
     return result;
 }
 
-bool Pagrex::runBatchSources()
+bool PagrexRun::runBatchSources()
 {
-    PagrexSource *source = ensureSource();
     bool result = true;
-    const int count = m_batchSources.size();
+    const int count = m_sources.batch().size();
     for (int i = 0; i < count && result; ++i) {
-        const QString &entry = m_batchSources.at(i);
-        if (entry.endsWith(QLatin1String(".xml")) || entry.endsWith(QLatin1String(".pgx"))) {
-            source->setSourceType(PagrexSource::FileSource);
-            source->setFileName(entry);
-        } else {
-            source->setSourceType(PagrexSource::XmlTextSource);
-            source->setXmlText(entry);
-        }
+        m_sources.selectBatchEntry(i);
         m_director->setReportNumber(i + 1);
         result = runSource(true, i == 0, i == count - 1);
     }

@@ -3,6 +3,8 @@
 
 #include "report/engine/pagrex.h"
 
+#include "report/engine/pagrexdef.h"
+#include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexexcelhtmloutput.h"
 #include "report/engine/pagrexhtmloutput.h"
 #include "report/engine/pagreximageoutput.h"
@@ -23,22 +25,16 @@ namespace {
 constexpr int kPdfFormat = QPrinter::PdfFormat;
 }
 
-void Pagrex::replaceOutput(PagrexOutput *output)
-{
-    deleteOutputIfOwned();
-    m_output = output;
-}
-
 void Pagrex::runAndRelease()
 {
     runReport();
-    deleteOutputIfOwned();
+    m_output.release();
 }
 
 void Pagrex::runReportToPrinter(int copies, bool showdialog, QWidget *parent, const QString &printerName)
 {
-    auto *out = new PagrexPrinterOutput(m_printerResolutionMode, m_printerDpi);
-    replaceOutput(out);
+    auto *out = new PagrexPrinterOutput(m_settings.printerResolutionMode, m_settings.printerDpi);
+    setOutput(out, true);
     out->setCopies(copies);
     out->setShowPrintDialog(showdialog);
     out->setParentWidget(parent);
@@ -56,14 +52,14 @@ void Pagrex::runReportToPdf(const QString &filename)
 {
     const QFileInfo target(filename);
     if (target.exists() && !target.isWritable()) {
-        setError(tr("File is not writable: %1").arg(filename));
+        m_definition->error().setError(tr("File is not writable: %1").arg(filename));
         m_lastRunSucceeded = false;
         return;
     }
     // The writer embeds font subsets: without them Qt on this platform draws
     // every glyph as an outline, hundreds of times larger and slower.
-    auto *out = new PagrexPdfOutput(m_printerResolutionMode, m_printerDpi, kPdfFormat);
-    replaceOutput(out);
+    auto *out = new PagrexPdfOutput(m_settings.printerResolutionMode, m_settings.printerDpi, kPdfFormat);
+    setOutput(out, true);
     out->setFileName(filename);
     runAndRelease();
 }
@@ -71,7 +67,7 @@ void Pagrex::runReportToPdf(const QString &filename)
 void Pagrex::runReportToPdfWriter(const QString &filename, int dpi)
 {
     auto *out = new PagrexPdfWriterOutput(filename);
-    replaceOutput(out);
+    setOutput(out, true);
     out->setDpi(dpi);
     runAndRelease();
 }
@@ -79,27 +75,27 @@ void Pagrex::runReportToPdfWriter(const QString &filename, int dpi)
 void Pagrex::runReportToPdfWriter(QIODevice *device, int dpi)
 {
     auto *out = new PagrexPdfWriterOutput(device);
-    replaceOutput(out);
+    setOutput(out, true);
     out->setDpi(dpi);
     runAndRelease();
 }
 
 void Pagrex::runReportToQtPreview()
 {
-    auto *out = new PagrexQtPreviewOutput(true, m_printerResolutionMode, m_printerDpi);
-    replaceOutput(out);
+    auto *out = new PagrexQtPreviewOutput(true, m_settings.printerResolutionMode, m_settings.printerDpi);
+    setOutput(out, true);
     out->setAutoDelete(true);
     out->setReport(this);
     emit showQtPreviewDialog();
     // The dialog's page requests run the report into this output.
     out->dialog()->exec();
-    deleteOutputIfOwned();
+    m_output.release();
 }
 
 void Pagrex::runReportToPreview()
 {
     auto *out = new PagrexPreviewOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setAutoDelete(false);
     runReport();
 }
@@ -107,7 +103,7 @@ void Pagrex::runReportToPreview()
 void Pagrex::runReportToSVG(const QString &filename)
 {
     auto *out = new PagrexSvgOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setFileName(filename);
     runAndRelease();
 }
@@ -115,7 +111,7 @@ void Pagrex::runReportToSVG(const QString &filename)
 void Pagrex::runReportToImage(const QString &filename)
 {
     auto *out = new PagrexImageOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setFileName(filename);
     runAndRelease();
 }
@@ -123,18 +119,18 @@ void Pagrex::runReportToImage(const QString &filename)
 void Pagrex::runReportToText(const QString &filename, const QString &templateFileName)
 {
     auto *out = new PagrexTextOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setFileName(filename);
     out->setTemplateFileName(templateFileName);
     if (!runReport())
-        setError(tr("Invalid text output template."));
-    deleteOutputIfOwned();
+        m_definition->error().setError(tr("Invalid text output template."));
+    m_output.release();
 }
 
 void Pagrex::runReportToHtml(const QString &filename, int strategy, const QString &cssFile)
 {
     auto *out = new PagrexHtmlOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setTableStrategy(strategy);
     out->setStyleSheetFile(cssFile);
     out->setFileName(filename);
@@ -144,7 +140,7 @@ void Pagrex::runReportToHtml(const QString &filename, int strategy, const QStrin
 void Pagrex::runReportToExcelHtml(const QString &filename)
 {
     auto *out = new PagrexExcelHtmlOutput;
-    replaceOutput(out);
+    setOutput(out, true);
     out->setFileName(filename);
     runAndRelease();
 }

@@ -171,7 +171,7 @@ void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, cons
     if (!painter || !m_output->paintsItems())
         return;
     const QColor color = m_section->altRowBackground().useDefaultColor
-        ? m_director->report()->defaultAltBackRowColor() : m_section->altRowBackground().color;
+        ? m_director->report()->runSettings().defaultAltBackRowColor : m_section->altRowBackground().color;
     const double height = zone ? zoneExtent(*zone) : m_section->height();
     const PagrexUnitConverter &converter = m_output->unitConverter();
     const QRect rect(converter.mmToPixelPoint(origin),

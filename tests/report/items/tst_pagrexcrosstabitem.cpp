@@ -124,7 +124,7 @@ private:
     {
         const QString file = m_dir.filePath(QStringLiteral("ct%1.pdf").arg(++m_runs));
         Pagrex pagrex;
-        pagrex.setPageRange(range);
+        pagrex.runSettings().pageRange = range;
         if (model)
             pagrex.reportDef()->addItemModel(QStringLiteral("grid"), model);
         pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());

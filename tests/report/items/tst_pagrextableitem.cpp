@@ -74,7 +74,7 @@ private:
     {
         const QString file = m_dir.filePath(QStringLiteral("t%1.pdf").arg(++m_runs));
         Pagrex pagrex;
-        pagrex.setPrinterDpi(kDpi);
+        pagrex.runSettings().printerDpi = kDpi;
         pagrex.reportDef()->addItemModel(QStringLiteral("m"), &m_model);
         pagrex.reportDef()->tableViews().insert(QStringLiteral("v"), &m_view);
         pagrex.reportDef()->addItemModel(QStringLiteral("tm"), &m_treeModel);

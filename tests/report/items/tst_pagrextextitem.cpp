@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(seen, expected);
 
         Pagrex ranged;
-        ranged.setPageRange(QStringLiteral("1,3"));
+        ranged.runSettings().pageRange = QStringLiteral("1,3");
         const QString skipping = runTo(ranged, xml);
         QVERIFY(!skipping.isEmpty());
         QCOMPARE(pdfPageCount(skipping), 2);

@@ -228,7 +228,7 @@ private slots:
         auto *out = new PagrexPreviewOutput;
         out->setAutoDelete(true);
         if (asList)
-            pagrex.setPageRange(QStringLiteral("%1-%2").arg(first).arg(last));
+            pagrex.runSettings().pageRange = QStringLiteral("%1-%2").arg(first).arg(last);
         else
             out->setPageRange(first, last);
         pagrex.setOutput(out, true);
