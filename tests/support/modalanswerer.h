@@ -48,10 +48,10 @@ public:
     enum class Match { ActiveModal, AnyWindow };
 
     struct Box {
-        QString title;
-        QString text;
+        QString title{};
+        QString text{};
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString informativeText;
+        QString informativeText{};
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 

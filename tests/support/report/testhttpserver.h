@@ -15,10 +15,10 @@ class TestHttpServer : public QTcpServer
 public:
     struct Reply {
         int status = 200;
-        QByteArray body;
-        QByteArray location; // sent as Location for a redirect
-        QByteArray realm;    // sent as a Basic challenge
-        bool silent = false; // reads the request and never answers
+        QByteArray body{};
+        QByteArray location{}; // sent as Location for a redirect
+        QByteArray realm{};    // sent as a Basic challenge
+        bool silent = false;   // reads the request and never answers
         // The body's second half follows this long after the first.
         int secondHalfDelayMs = 0;
     };
