@@ -9,7 +9,7 @@ PxdMoveItemCommand::PxdMoveItemCommand(const QList<PagrexItem *> &items, PxdSect
     , m_items(items)
 {
     if (!items.isEmpty() && items.first())
-        m_offset = items.first()->scenePos() - items.first()->storedPos();
+        m_offset = items.first()->scenePos() - items.first()->handles().storedPos();
 }
 
 void PxdMoveItemCommand::shift(const QPointF &by)

@@ -8,8 +8,8 @@ PxdResizeItemCommand::PxdResizeItemCommand(PagrexItem *item, PxdSectionScene *sc
     : PxdCommand(scene, item)
 {
     if (item) {
-        m_posOffset = item->scenePos() - item->storedPos();
-        m_sizeDelta = item->sceneSize() - item->storedSize();
+        m_posOffset = item->scenePos() - item->handles().storedPos();
+        m_sizeDelta = item->sceneSize() - item->handles().storedSize();
     }
 }
 

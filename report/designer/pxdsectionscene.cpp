@@ -401,7 +401,7 @@ void PxdSectionScene::recordDrag(const QPointF &p, Qt::KeyboardModifiers modifie
     }
     if (!item)
         return;
-    const int handle = item->activeHandle();
+    const int handle = item->handles().active();
     const bool ctrl = modifiers & Qt::ControlModifier;
     if ((handle == kStartHandle || handle == kEndHandle) && !ctrl)
         m_document->undoStack()->push(new PxdLineItemChangeCommand(item, this));

@@ -2,10 +2,6 @@
 
 #include "report/engine/pagrexitemdata.h"
 
-namespace {
-constexpr double kMinimumScenePixels = 12;
-}
-
 PagrexItem::PagrexItem(PagrexItemData *data, QGraphicsItem *parent)
     : QGraphicsItem(parent)
     , m_data(data ? data : new PagrexItemData)
@@ -29,16 +25,6 @@ void PagrexItem::setText(const QString &text, const QString &)
     m_data->text = text;
 }
 
-QSizeF PagrexItem::sectionSize() const
-{
-    return m_data->sectionSize;
-}
-
-QSizeF PagrexItem::zoneSize() const
-{
-    return m_data->zoneSize;
-}
-
 void PagrexItem::setReportDef(PagrexDef *definition)
 {
     m_data->reportDef = definition;
@@ -47,11 +33,6 @@ void PagrexItem::setReportDef(PagrexDef *definition)
 QSizeF PagrexItem::sceneSize() const
 {
     return m_data->sceneSize;
-}
-
-QSizeF PagrexItem::minimumSize() const
-{
-    return QSizeF(kMinimumScenePixels, kMinimumScenePixels);
 }
 
 void PagrexItem::adjustSize(PagrexOutput *)

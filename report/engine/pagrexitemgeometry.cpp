@@ -4,6 +4,7 @@
 #include "report/engine/pagrexitem.h"
 
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexitemhandles.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsnapgrid.h"
 #include "report/engine/pagrexunitconverter.h"
@@ -15,8 +16,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr double kHandleHalf = 3;
-constexpr int kNoHandle = 10;
+constexpr int kNoHandle = PagrexItemHandles::kNoHandle;
 // Below this extent the middle handles of the two edges along it are not drawn.
 constexpr double kMiddleHandleExtent = 18;
 
@@ -24,12 +24,14 @@ PagrexSection *sectionOf(const QGraphicsItem *item)
 {
     return qobject_cast<PagrexSection *>(item->scene());
 }
-}
 
-void PagrexItem::setSnappedPos(const QPointF &scenePoint)
+void notifySection(PagrexItem *item)
 {
-    PagrexSection *section = sectionOf(this);
-    setPos(section ? section->snapGrid().snapToGrid(scenePoint) : scenePoint);
+    if (PagrexSection *section = sectionOf(item)) {
+        section->sectionModified();
+        section->itemChanged(item);
+    }
+}
 }
 
 void PagrexItem::setSceneSize(const QSizeF &requested)
@@ -38,27 +40,12 @@ void PagrexItem::setSceneSize(const QSizeF &requested)
         && qFuzzyCompare(requested.height(), m_data->sceneSize.height()))
         return;
     prepareGeometryChange();
-    const QSizeF minimum = minimumSize();
+    const QSizeF minimum = PagrexItemHandles::minimumFrame();
     m_data->sceneSize = QSizeF(qMax(requested.width(), minimum.width()), qMax(requested.height(), minimum.height()));
     // The millimetres follow the request, so a tiny item keeps its real size.
     const PagrexUnitConverter converter;
     m_data->size = QSizeF(converter.pixelToMm(requested.width()), converter.pixelToMm(requested.height()));
     update();
-}
-
-void PagrexItem::setSizeMM(const QSizeF &mm)
-{
-    prepareGeometryChange();
-    m_data->sceneSize = PagrexUnitConverter().mmToPixelSize(mm);
-    update();
-}
-
-void PagrexItem::shiftByGridStep()
-{
-    PagrexSection *section = sectionOf(this);
-    if (!section)
-        return;
-    setPos(scenePos() + QPointF(section->snapGrid().gridX, section->snapGrid().gridY));
 }
 
 void PagrexItem::updateSceneGeometry()
@@ -69,7 +56,9 @@ void PagrexItem::updateSceneGeometry()
 
 void PagrexItem::updateSceneSize()
 {
-    setSizeMM(m_data->size);
+    prepareGeometryChange();
+    m_data->sceneSize = PagrexUnitConverter().mmToPixelSize(m_data->size);
+    update();
 }
 
 void PagrexItem::updateScenePos()
@@ -79,15 +68,7 @@ void PagrexItem::updateScenePos()
 
 void PagrexItem::storeGeometry()
 {
-    m_storedPos = scenePos();
-    m_storedSize = sceneSize();
-}
-
-void PagrexItem::setupHandlePainter(QPainter *painter)
-{
-    painter->setPen(Qt::black);
-    painter->setBrush(m_data->locked ? Qt::red : Qt::green);
-    painter->setOpacity(0.5);
+    m_handles.store(scenePos(), sceneSize());
 }
 
 void PagrexItem::paintSelection(QPainter *painter)
@@ -95,7 +76,7 @@ void PagrexItem::paintSelection(QPainter *painter)
     if (!isSelected())
         return;
     painter->save();
-    setupHandlePainter(painter);
+    PagrexItemHandles::setupPainter(painter, m_data->locked);
     const QSizeF size = m_data->sceneSize;
     for (int handle = 0; handle < 8; ++handle) {
         const bool middleOfSide = handle == 3 || handle == 7;
@@ -110,37 +91,7 @@ void PagrexItem::paintSelection(QPainter *painter)
 
 QRectF PagrexItem::handleRect(int handle, const QSizeF &size) const
 {
-    const double w = size.width();
-    const double h = size.height();
-    QPointF centre;
-    switch (handle) {
-    case 0: centre = QPointF(0, 0); break;
-    case 1: centre = QPointF(w / 2, 0); break;
-    case 2: centre = QPointF(w, 0); break;
-    case 3: centre = QPointF(w, h / 2); break;
-    case 4: centre = QPointF(w, h); break;
-    case 5: centre = QPointF(w / 2, h); break;
-    case 6: centre = QPointF(0, h); break;
-    case 7: centre = QPointF(0, h / 2); break;
-    default: return QRectF();
-    }
-    return QRectF(centre - QPointF(kHandleHalf, kHandleHalf), QSizeF(2 * kHandleHalf, 2 * kHandleHalf));
-}
-
-void PagrexItem::updateCursor(int handle)
-{
-    if (handle > kNoHandle)
-        return;
-    if (!isSelected()) {
-        setCursor(Qt::ArrowCursor);
-        return;
-    }
-    static const Qt::CursorShape kShapes[] = {
-        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-        Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-        Qt::CrossCursor, Qt::CrossCursor, Qt::ArrowCursor,
-    };
-    setCursor(kShapes[handle < 0 ? kNoHandle : handle]);
+    return PagrexItemHandles::frameHandle(handle, size);
 }
 
 QRectF PagrexItem::boundingRect() const
@@ -163,66 +114,34 @@ void PagrexItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
         setCursor(Qt::ArrowCursor);
         return;
     }
-    m_activeHandle = kNoHandle;
+    m_handles.setActive(kNoHandle);
     for (int handle = 0; handle < kNoHandle; ++handle) {
         if (handleRect(handle, m_data->sceneSize).contains(event->pos())) {
-            m_activeHandle = handle;
-            updateCursor(handle);
+            m_handles.setActive(handle);
+            setCursor(PagrexItemHandles::cursorShape(handle));
         }
     }
-    if (m_activeHandle == kNoHandle)
+    if (m_handles.active() == kNoHandle)
         setCursor(Qt::ArrowCursor);
 }
 
 void PagrexItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!isSelected() || m_activeHandle == kNoHandle || m_data->locked || !sectionOf(this)) {
+    PagrexSection *section = sectionOf(this);
+    if (!isSelected() || m_handles.active() == kNoHandle || m_data->locked || !section) {
         QGraphicsItem::mouseMoveEvent(event);
         return;
     }
     // The event's own item position is mapped with the geometry of the
     // press; after a resize that moved the item it would be stale.
-    resizeByHandle(mapFromScene(event->scenePos()));
-}
-
-void PagrexItem::resizeByHandle(const QPointF &position)
-{
-    PagrexSection *section = sectionOf(this);
-    const double x = position.x();
-    const double y = position.y();
-    const double w = m_data->sceneSize.width();
-    const double h = m_data->sceneSize.height();
-    const double left = section->snapGrid().snapX(w - qMin(w, x));
-    const double top = section->snapGrid().snapY(h - qMin(h, y));
-    const double right = section->snapGrid().snapX(qMax(0.0, x));
-    const double bottom = section->snapGrid().snapY(qMax(0.0, y));
     QSizeF size;
     QPointF shift;
-    switch (m_activeHandle) {
-    case 0: size = QSizeF(left, top); shift = QPointF(w - left, h - top); break;
-    case 1: size = QSizeF(w, top); shift = QPointF(0, h - top); break;
-    case 2: size = QSizeF(right, top); shift = QPointF(0, h - top); break;
-    case 3: size = QSizeF(right, h); break;
-    case 4: size = QSizeF(right, bottom); break;
-    case 5: size = QSizeF(w, bottom); break;
-    case 6: size = QSizeF(left, bottom); shift = QPointF(w - left, 0); break;
-    case 7: size = QSizeF(left, h); shift = QPointF(w - left, 0); break;
-    default: return; // a line's end points are the line's own
-    }
+    if (!m_handles.resize(mapFromScene(event->scenePos()), m_data->sceneSize, section->snapGrid(), size, shift))
+        return;
     setSceneSize(size);
     if (!shift.isNull())
         moveBy(shift.x(), shift.y());
-    notifySection();
-}
-
-void PagrexItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseReleaseEvent(event);
-}
-
-void PagrexItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
+    notifySection(this);
 }
 
 QVariant PagrexItem::itemChange(GraphicsItemChange change, const QVariant &value)
@@ -235,18 +154,10 @@ QVariant PagrexItem::itemChange(GraphicsItemChange change, const QVariant &value
             return pos();
         const QPointF snapped = section->snapGrid().snapToGrid(value.toPointF());
         afterSnap(snapped);
-        notifySection();
+        notifySection(this);
         return snapped;
     }
     if (change == ItemSelectedChange)
-        m_storedPos = scenePos();
+        m_handles.storePos(scenePos());
     return QGraphicsItem::itemChange(change, value);
-}
-
-void PagrexItem::notifySection()
-{
-    if (PagrexSection *section = sectionOf(this)) {
-        section->sectionModified();
-        section->itemChanged(this);
-    }
 }

@@ -7,12 +7,32 @@
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemdata.h"
 #include "report/engine/pagrexitemfunction.h"
+#include "report/engine/pagrexitemprint.h"
 #include "report/engine/pagrexmarkupcontent.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
 
 #include <QFont>
+
+namespace PagrexItemPrint {
+bool evaluateText(PagrexEvaluator *evaluator, const QString &expression, QString &result)
+{
+    if (expression.isEmpty() || !evaluator)
+        return false;
+    result = expression;
+    return evaluator->evaluate(result);
+}
+
+void scaleFontToOutput(QFont &font, PagrexOutput *output)
+{
+    if (!output || output->outputType() != PagrexOutput::PreviewOutput)
+        return;
+    const double size = font.pointSizeF() * output->unitConverter().dpiToScreenRatio();
+    if (size > 0)
+        font.setPointSizeF(size);
+}
+}
 
 QRectF PagrexItem::outputRect(PagrexOutput *output, const QPointF &origin) const
 {
@@ -63,9 +83,9 @@ void PagrexItem::updateMetricGeometry()
 void PagrexItem::updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator)
 {
     PagrexItemData *data = m_data;
-    auto evaluateNumber = [this, evaluator](const QString &expression, double &target) {
+    auto evaluateNumber = [evaluator](const QString &expression, double &target) {
         QString result;
-        if (evaluateText(evaluator, expression, result))
+        if (PagrexItemPrint::evaluateText(evaluator, expression, result))
             target = result.toDouble();
     };
     if (data->hasDynPos) {
@@ -87,23 +107,6 @@ void PagrexItem::updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *
         if (function)
             function->call(this, output, evaluator);
     }
-}
-
-bool PagrexItem::evaluateText(PagrexEvaluator *evaluator, const QString &expression, QString &result)
-{
-    if (expression.isEmpty() || !evaluator)
-        return false;
-    result = expression;
-    return evaluator->evaluate(result);
-}
-
-void PagrexItem::scaleFontToOutput(QFont &font, PagrexOutput *output) const
-{
-    if (!output || output->outputType() != PagrexOutput::PreviewOutput)
-        return;
-    const double size = font.pointSizeF() * output->unitConverter().dpiToScreenRatio();
-    if (size > 0)
-        font.setPointSizeF(size);
 }
 
 bool PagrexItem::markupContent(PagrexMarkupContent &) const

@@ -48,16 +48,17 @@ const FlagAttribute kBehaviourFlags[] = {
     {"pinToLeft", &PagrexItemData::pinToLeft},
     {"pinToRight", &PagrexItemData::pinToRight},
 };
-}
 
-QString PagrexItem::resourceName(int resource)
+QString resourceName(int resource)
 {
     if (resource < 0 || resource >= kResourceCount)
         return QString();
     return QString::fromLatin1(kResourceNames[resource]);
 }
 
-int PagrexItem::resourceFromName(const QString &name, bool *isTemplate)
+// -1 for an unknown name; isTemplate says whether the name makes the item a
+// template.
+int resourceFromName(const QString &name, bool *isTemplate)
 {
     bool templated = false;
     int resource = -1;
@@ -82,6 +83,7 @@ int PagrexItem::resourceFromName(const QString &name, bool *isTemplate)
     if (isTemplate)
         *isTemplate = templated;
     return resource;
+}
 }
 
 bool PagrexItem::read(PagrexXMLReader *reader)

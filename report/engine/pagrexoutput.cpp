@@ -1,6 +1,6 @@
 #include "report/engine/pagrexoutput.h"
 
-#include "report/engine/pagrexitem.h"
+#include "report/engine/pagrexitemprint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +83,7 @@ void PagrexOutput::useItemFont(const QFont &font, const PagrexItem *scalingItem)
         return;
     QFont shown = font;
     if (scalingItem)
-        scalingItem->scaleFontToOutput(shown, this);
+        PagrexItemPrint::scaleFontToOutput(shown, this);
     m_painter->setFont(shown);
     m_itemFont = font;
     m_painterFont = m_painter->font();

@@ -19,7 +19,6 @@
 const QString PagrexLineItem::kTag = QStringLiteral("line");
 
 namespace {
-constexpr double kHandleHalf = 3;
 constexpr int kFirstEnd = 8;
 constexpr int kSecondEnd = 9;
 }
@@ -221,7 +220,7 @@ QRectF PagrexLineItem::handleRect(int handle, const QSizeF &) const
         centre = line.p2();
     else
         return QRectF();
-    return QRectF(centre - QPointF(kHandleHalf, kHandleHalf), QSizeF(2 * kHandleHalf, 2 * kHandleHalf));
+    return PagrexItemHandles::square(centre);
 }
 
 void PagrexLineItem::paintSelection(QPainter *painter)
@@ -229,7 +228,7 @@ void PagrexLineItem::paintSelection(QPainter *painter)
     if (!isSelected())
         return;
     painter->save();
-    setupHandlePainter(painter);
+    PagrexItemHandles::setupPainter(painter, lineData()->locked);
     painter->drawRect(handleRect(kFirstEnd, QSizeF()));
     painter->drawRect(handleRect(kSecondEnd, QSizeF()));
     painter->restore();
@@ -271,7 +270,7 @@ void PagrexLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
 void PagrexLineItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     auto *section = qobject_cast<PagrexSection *>(scene());
-    const int handle = activeHandle();
+    const int handle = handles().active();
     if (!section || !isSelected() || (handle != kFirstEnd && handle != kSecondEnd) || lineData()->locked
         || (event->modifiers() & Qt::ControlModifier)) {
         QGraphicsItem::mouseMoveEvent(event);

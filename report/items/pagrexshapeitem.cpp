@@ -1,5 +1,6 @@
 #include "report/items/pagrexshapeitem.h"
 
+#include "report/engine/pagrexitemprint.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexunitconverter.h"
 #include "report/engine/pagrexxmlreader.h"
@@ -98,11 +99,11 @@ void PagrexShapeItem::updateDynamicProperties(PagrexOutput *output, PagrexEvalua
     PagrexShapeData *data = shapeData();
     QString result;
     // A name that is no colour gives an invalid colour for the row, as written.
-    if (evaluateText(evaluator, data->dynLineColor, result))
+    if (PagrexItemPrint::evaluateText(evaluator, data->dynLineColor, result))
         data->pen.setColor(QColor(result));
-    if (evaluateText(evaluator, data->dynFillColor, result))
+    if (PagrexItemPrint::evaluateText(evaluator, data->dynFillColor, result))
         data->brush.setColor(QColor(result));
-    if (evaluateText(evaluator, data->dynLineWidth, result))
+    if (PagrexItemPrint::evaluateText(evaluator, data->dynLineWidth, result))
         data->lineWidth = result.toDouble();
 }
 

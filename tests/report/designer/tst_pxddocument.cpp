@@ -447,7 +447,7 @@ private slots:
         PagrexItem *item = d.place(PagrexSection::Detail, QStringLiteral("rectangle"), QPointF(10, 5)); // 36 x 36
         QWidget *vp = d.viewport(PagrexSection::Detail);
         hover(vp, {46, 41}); // over the bottom-right handle
-        QCOMPARE(item->activeHandle(), 4);
+        QCOMPARE(item->handles().active(), 4);
         drag(vp, {{46, 41}, {56, 45}, {66, 51}});
         QCOMPARE(item->sceneSize(), QSizeF(56, 46));
         QCOMPARE(d.doc->undoStack()->count(), 1);
@@ -470,7 +470,7 @@ private slots:
         line->storeGeometry();
         QWidget *vp = d.viewport(PagrexSection::Detail);
         hover(vp, {60, 30});
-        QCOMPARE(line->activeHandle(), 9);
+        QCOMPARE(line->handles().active(), 9);
         drag(vp, {{60, 30}, {70, 35}, {80, 40}});
         QCOMPARE(line->line(), QLineF(10, 10, 80, 40));
         QCOMPARE(d.doc->undoStack()->count(), 2);
@@ -780,8 +780,8 @@ private slots:
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0)->pos(), QPointF(px(12.7), px(2.54)));
         QCOMPARE(items.at(0)->sceneSize(), QSizeF(px(25.4), px(5.08)));
-        QCOMPARE(items.at(0)->storedPos(), items.at(0)->pos());
-        QCOMPARE(items.at(1)->storedSize(), QSizeF(px(12.7), px(6.35)));
+        QCOMPARE(items.at(0)->handles().storedPos(), items.at(0)->pos());
+        QCOMPARE(items.at(1)->handles().storedSize(), QSizeF(px(12.7), px(6.35)));
     }
 
     void customSourceOfAnUnknownId()

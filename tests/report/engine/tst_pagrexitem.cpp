@@ -29,8 +29,8 @@ private slots:
         QVERIFY(!data->section);
         QVERIFY(!data->director);
         QCOMPARE(data->tagName, QString("testtext"));
-        QVERIFY(!item.storedSize().isValid());
-        QCOMPARE(item.activeHandle(), 10);
+        QVERIFY(!item.handles().storedSize().isValid());
+        QCOMPARE(item.handles().active(), 10);
     }
 
     void constructorFlags()
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(item.hasRectGeometry());
         QVERIFY(item.isSupportedInSection(PagrexSection::PageFooter));
         QCOMPARE(item.availableResources(), QList<int>{0});
-        QCOMPARE(item.minimumSize(), QSizeF(12, 12));
+        QCOMPARE(PagrexItemHandles::minimumFrame(), QSizeF(12, 12));
 
         item.setPaintRect(QRectF(1, 2, 30, 40));
         QCOMPARE(item.paintRect(), QRectF(1, 2, 30, 40));

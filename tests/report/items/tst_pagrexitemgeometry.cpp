@@ -1,6 +1,7 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexitemprint.h"
 #include "report/engine/pagrexnulloutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
@@ -206,10 +207,10 @@ private slots:
         m_item->setSceneSize(QSizeF(12, 12));
         // (0, 3) in item coordinates lies on handle 0 and on handle 7.
         hover(QPointF(20, 23));
-        QCOMPARE(m_item->activeHandle(), 7);
+        QCOMPARE(m_item->handles().active(), 7);
         QCOMPARE(m_item->cursor().shape(), Qt::SizeHorCursor);
         hover(QPointF(26, 26));
-        QCOMPARE(m_item->activeHandle(), 10);
+        QCOMPARE(m_item->handles().active(), 10);
         QCOMPARE(m_item->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -219,10 +220,10 @@ private slots:
         m_section->snapGrid().snapXEnabled = false;
         m_item->setPos(33, 44);
         m_item->setSelected(true);
-        QCOMPARE(m_item->storedPos(), QPointF(33, 44));
-        QVERIFY(!m_item->storedSize().isValid());
+        QCOMPARE(m_item->handles().storedPos(), QPointF(33, 44));
+        QVERIFY(!m_item->handles().storedSize().isValid());
         m_item->storeGeometry();
-        QCOMPARE(m_item->storedSize(), QSizeF(100, 40));
+        QCOMPARE(m_item->handles().storedSize(), QSizeF(100, 40));
     }
 
     void boundingRectReachesHandles()
@@ -274,20 +275,19 @@ private slots:
 
     void fontsScaleOnlyForThePreview()
     {
-        PagrexLabelItem label(nullptr);
         PagrexRecordingOutput output(300);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(10);
         output.setOutputType(PagrexOutput::PdfOutput);
         QFont pdfFont = font;
-        label.scaleFontToOutput(pdfFont, &output);
+        PagrexItemPrint::scaleFontToOutput(pdfFont, &output);
         QCOMPARE(pdfFont.pointSizeF(), 10.0);
         output.setOutputType(PagrexOutput::PreviewOutput);
         QFont previewFont = font;
-        label.scaleFontToOutput(previewFont, &output);
+        PagrexItemPrint::scaleFontToOutput(previewFont, &output);
         QCOMPARE(previewFont.pointSizeF(), 10.0 * output.unitConverter().dpiToScreenRatio());
         QVERIFY(previewFont.pointSizeF() != 10.0);
-        label.scaleFontToOutput(previewFont, nullptr);
+        PagrexItemPrint::scaleFontToOutput(previewFont, nullptr);
     }
 
     void autoHeightIsMeasuredWhenItMatters()
