@@ -130,7 +130,7 @@ bool Pagrex::loadSource()
         resetForLoad();
         return false;
     }
-    for (PagrexDataSource *dataSource : m_definition->dataSources()) {
+    for (PagrexDataSource *dataSource : m_definition->sources().dataSources()) {
         connect(dataSource, &PagrexDataSource::updateRequestFKey, this, &Pagrex::dataSourceUpdateRequestFKey,
                 Qt::UniqueConnection);
         connect(dataSource, &PagrexDataSource::updateRequest, this, &Pagrex::dataSourceUpdateRequest,
