@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 
     PagrexDef definition;
     loadTestDataSources(file.fileName(), &definition);
-    const PagrexDef::ItemModelTable &models = definition.itemModels();
+    const PagrexLookupTables::ItemModelTable &models = definition.lookups().itemModels();
     for (QAbstractItemModel *model : models) {
         if (model && model->rowCount() > 0 && model->columnCount() > 0)
             model->index(model->rowCount() - 1, model->columnCount() - 1).data();

@@ -163,7 +163,7 @@ Result runBaseline()
         result.error = QStringLiteral("definition not read");
         return result;
     }
-    PagrexDataSource *source = r.def()->dataSource(QStringLiteral("Rows"));
+    PagrexDataSource *source = r.def()->sources().dataSource(QStringLiteral("Rows"));
     PagrexSection *detail = r.detail();
     PagrexGroup *group = detail->groups().value(0);
     PagrexVariable *total = r.total();

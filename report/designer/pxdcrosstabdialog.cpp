@@ -121,7 +121,7 @@ PxdCrossTabDialog::PxdCrossTabDialog(PagrexItem *item, QWidget *parent)
     buildForm();
     const PagrexDef *definition = m_pItem ? m_pItem->crossTabData()->reportDef : nullptr;
     if (definition)
-        f.comboDS->addItems(definition->dataSourceIds());
+        f.comboDS->addItems(definition->sources().dataSourceIds());
     loadPrintWhen();
 
     m_pModel = new PxdCrossTabCellModel(this);

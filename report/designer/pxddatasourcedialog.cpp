@@ -151,7 +151,7 @@ PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
     m_form->comboDsType->setEnabled(false);
 
     m_mapper = new QDataWidgetMapper(this);
-    const PagrexDef::DataSourceTable &sources = m_document->definition()->dataSources();
+    const PagrexDataSources::DataSourceTable &sources = m_document->definition()->sources().dataSources();
     m_rows = new QStandardItemModel(0, ColumnCount, this);
     m_columns = new QStandardItemModel(this);
     m_form->columnView->setModel(m_columns);
@@ -425,7 +425,7 @@ QString PxdDataSourceDialog::newSourceId() const
 
 QString PxdDataSourceDialog::templateQuery() const
 {
-    switch (m_document->definition()->showInKind()) {
+    switch (m_document->definition()->programContext().showInKind) {
     case 1:
         return QStringLiteral("SELECT * FROM Units WHERE UnitID = $P{UnitID}");
     case 2:
@@ -512,7 +512,7 @@ void PxdDataSourceDialog::remove()
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        m_document->definition()->removeDataSource(source);
+        m_document->definition()->sources().removeDataSource(source);
     }
     m_removing = true;
     if (m_rows->rowCount() == 1)
@@ -529,7 +529,7 @@ void PxdDataSourceDialog::applyChanges()
 {
     m_mapper->submit();
     PxdDef *definition = m_document->definition();
-    definition->clearDataSources();
+    definition->sources().clearDataSources();
     for (int row = 0; row < m_rows->rowCount(); ++row)
         applyRow(row);
     m_document->setDocumentModified();
@@ -575,19 +575,19 @@ void PxdDataSourceDialog::applyRow(int row)
         list->setDelimiterType(number(row, ListDelimiterColumn));
         if (number(row, ListDelimiterColumn) == kCustomDelimiter)
             list->setDelimiter(customDelimiter(ListDelimCharColumn));
-        const QStringList rows = definition->stringList(list->listId());
+        const QStringList rows = definition->lookups().stringList(list->listId());
         if (!rows.isEmpty())
             list->setStringList(rows);
     } else if (auto *model = qobject_cast<PagrexItemModelDataSource *>(source)) {
         model->setModelId(text(row, ModelIdColumn));
         model->origin().spec = text(row, RelationSpecColumn);
         model->appearance().useFormatRoles = flag(row, FormatRolesColumn);
-        model->setModel(definition->itemModels().value(model->modelId(), nullptr));
+        model->setModel(definition->lookups().itemModels().value(model->modelId(), nullptr));
     } else {
         source->origin().spec = text(row, CustomSpecColumn);
         source->notes().briefDescription = text(row, BriefColumn);
     }
-    definition->addDataSource(source);
+    definition->sources().addDataSource(source);
 }
 
 void PxdDataSourceDialog::applySqlSettings(int row, PagrexSQLDataSource *target)

@@ -69,7 +69,7 @@ void PxdDataSourceTree::updateDataSources(PagrexDef *definition)
     clearDataSources();
     if (!definition)
         return;
-    const PagrexDef::DataSourceTable &sources = definition->dataSources();
+    const PagrexDataSources::DataSourceTable &sources = definition->sources().dataSources();
     for (PagrexDataSource *source : sources) {
         if (source)
             addDataSourceItem(source);
@@ -220,7 +220,7 @@ void PxdDataSourceTree::resetDataSourceFlags(PagrexDef *definition)
 {
     if (!definition)
         return;
-    const PagrexDef::DataSourceTable &sources = definition->dataSources();
+    const PagrexDataSources::DataSourceTable &sources = definition->sources().dataSources();
     for (PagrexDataSource *source : sources) {
         if (source)
             source->setEnabled(false);

@@ -34,7 +34,7 @@ void PxdDesignerSettings::read()
     QSettings settings = ZlcSettings::store();
     m_options.load(settings);
     if (!m_options.zintdir.isEmpty())
-        m_pDefinition->setZintPath(m_options.zintdir);
+        m_pDefinition->programContext().zintPath = m_options.zintdir;
 
     const QByteArray state = settings.value(QStringLiteral("state"), QByteArray()).toByteArray();
     const QByteArray geometry = settings.value(QStringLiteral("geometry"), QByteArray()).toByteArray();

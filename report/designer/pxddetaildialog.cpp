@@ -254,7 +254,7 @@ void PxdDetailDialog::buildSpecialTab()
 
 void PxdDetailDialog::fillSourceCombos()
 {
-    const QStringList ids = m_pDocument->definition()->dataSourceIds();
+    const QStringList ids = m_pDocument->definition()->sources().dataSourceIds();
     m_form->comboDataSource->addItems(ids);
     m_form->comboDataSource2->addItems(ids);
     m_form->comboDataSource2->addItem(QString());

@@ -68,7 +68,7 @@ PxdDocument::PxdDocument(QWidget *parent)
     m_source = new PagrexSource;
     m_definition = new PxdDef(m_mainWindow, this, this);
     if (m_mainWindow)
-        m_definition->setZintPath(m_mainWindow->reportDef()->zintPath());
+        m_definition->programContext().zintPath = m_mainWindow->reportDef()->programContext().zintPath;
     Form &f = *m_form;
     f.ruler = new PxdRuler(PxdRuler::Horizontal, this);
     f.ruler->setZeroOffset(PxdRuler::kThickness);
@@ -304,9 +304,9 @@ void PxdDocument::takeSharedTables()
     if (!m_mainWindow)
         return;
     const PagrexDef *shared = m_mainWindow->reportDef();
-    m_definition->setItemModels(shared->itemModels());
-    m_definition->setItemRenderers(shared->itemRenderers());
-    m_definition->setDataSources(shared->dataSources());
+    m_definition->lookups().setItemModels(shared->lookups().itemModels());
+    m_definition->lookups().setItemRenderers(shared->lookups().itemRenderers());
+    m_definition->sources().setDataSources(shared->sources().dataSources());
 }
 
 void PxdDocument::newReport(const QString &name)
@@ -390,8 +390,8 @@ bool PxdDocument::storeInDatabase()
         return false;
     QString error;
     const bool stored = storeReportTemplate(QLatin1String(ZlbProgramDataSource::kDefaultConnection), name,
-                                            quint32(m_definition->showInKind()),
-                                            quint32(m_definition->descriptionTransform()), m_source->xmlText(),
+                                            quint32(m_definition->programContext().showInKind),
+                                            quint32(m_definition->programContext().descriptionTransform), m_source->xmlText(),
                                             &error);
     QApplication::restoreOverrideCursor();
     if (!stored) {
@@ -621,7 +621,7 @@ void PxdDocument::collectColumnNames(QStringList &list, PagrexDataSource *source
         list << source->qualifiedColumnNames();
         return;
     }
-    const auto &sources = m_definition->dataSources();
+    const auto &sources = m_definition->sources().dataSources();
     for (PagrexDataSource *each : sources) {
         if (each)
             list << each->qualifiedColumnNames();

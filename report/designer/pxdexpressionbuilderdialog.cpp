@@ -210,7 +210,7 @@ void PxdExpressionBuilderDialog::fillChoices()
     Form &f = *m_form;
     PxdDef *definition = m_pDocument ? m_pDocument->definition() : nullptr;
     if (definition) {
-        f.comboDataSource->addItems(definition->dataSourceIds());
+        f.comboDataSource->addItems(definition->sources().dataSourceIds());
         f.comboVar->addItems(definition->variableIds());
         if (PxdMainWindow *window = definition->mainWindow())
             f.comboPar->addItems(window->reportDef()->parameterNames());
@@ -296,7 +296,7 @@ void PxdExpressionBuilderDialog::updateDataSourceColumns()
     PxdDef *definition = m_pDocument ? m_pDocument->definition() : nullptr;
     if (id.isEmpty() || !definition)
         return;
-    if (PagrexDataSource *source = definition->dataSources().value(id))
+    if (PagrexDataSource *source = definition->sources().dataSources().value(id))
         f.comboColumn->addItems(source->columnNames());
 }
 

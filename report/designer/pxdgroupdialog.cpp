@@ -308,7 +308,7 @@ void PxdGroupDialog::updateEnabling()
 void PxdGroupDialog::add()
 {
     Form &f = *m_form;
-    PagrexGroup *group = m_pDocument->definition()->addGroup(m_pDetail);
+    PagrexGroup *group = m_pDocument->definition()->groups().addGroup(m_pDetail);
     const int row = m_pModel->rowCount();
     group->setId(tr("Group%1").arg(row));
     setGroupRow(group, row, true);
@@ -332,7 +332,7 @@ void PxdGroupDialog::remove()
         return;
     auto *cell = static_cast<PxdStandardPointerItem *>(m_pModel->item(row, ColPointer));
     if (cell->newRecord())
-        m_pDocument->definition()->removeGroup(m_pDetail, cell->group());
+        m_pDocument->definition()->groups().removeGroup(m_pDetail, cell->group());
     else
         m_removedGroups.append(cell->group());
     m_pModel->removeRow(row);
@@ -440,18 +440,18 @@ void PxdGroupDialog::applyChanges()
         group->setLevel(qint16(row));
         group->setGroupExp(cell(row, ColExpression));
         if (cell(row, ColHeader) == QLatin1String("true")) {
-            PagrexSection *header = group->header() ? group->header() : definition->createGroupHeader(group);
+            PagrexSection *header = group->header() ? group->header() : definition->groups().createGroupHeader(group);
             header->setHeight(cell(row, ColHeaderHeight).toDouble());
         } else if (group->header()) {
             m_pDocument->removeDesignSection(group->header());
-            definition->removeGroupHeader(group);
+            definition->groups().removeGroupHeader(group);
         }
         if (cell(row, ColFooter) == QLatin1String("true")) {
-            PagrexSection *footer = group->footer() ? group->footer() : definition->createGroupFooter(group);
+            PagrexSection *footer = group->footer() ? group->footer() : definition->groups().createGroupFooter(group);
             footer->setHeight(cell(row, ColFooterHeight).toDouble());
         } else if (group->footer()) {
             m_pDocument->removeDesignSection(group->footer());
-            definition->removeGroupFooter(group);
+            definition->groups().removeGroupFooter(group);
         }
         group->setReprintHeader(cell(row, ColReprint) == QLatin1String("true"));
         group->setStartsOnNewPage(cell(row, ColNewPage) == QLatin1String("true"));
@@ -470,13 +470,13 @@ void PxdGroupDialog::applyChanges()
             for (PagrexGroup *group : qAsConst(m_removedGroups)) {
                 m_pDocument->removeDesignSection(group->header());
                 m_pDocument->removeDesignSection(group->footer());
-                definition->removeGroup(m_pDetail, group);
+                definition->groups().removeGroup(m_pDetail, group);
             }
         }
         m_removedGroups.clear();
     }
     if (m_bOrderChanged)
-        definition->sortDetailGroups(m_pDetail);
+        definition->groups().sortDetailGroups(m_pDetail);
     m_bOrderChanged = false;
     m_pDocument->arrangeSections();
     m_pDocument->setDocumentModified();
@@ -488,7 +488,7 @@ void PxdGroupDialog::deleteTemporaryGroups()
     for (int row = 0; row < m_pModel->rowCount(); ++row) {
         auto *cell = static_cast<PxdStandardPointerItem *>(m_pModel->item(row, ColPointer));
         if (cell->newRecord())
-            definition->removeGroup(m_pDetail, cell->group());
+            definition->groups().removeGroup(m_pDetail, cell->group());
     }
     m_removedGroups.clear();
 }

@@ -328,7 +328,7 @@ PxdDocument *PxdMainWindow::activeDocument() const
 PxdDocument *PxdMainWindow::createDocument()
 {
     auto *doc = new PxdDocument(this);
-    doc->definition()->setContextText(m_options.templatedir);
+    doc->definition()->programContext().contextText = m_options.templatedir;
     return doc;
 }
 

@@ -264,7 +264,7 @@ void PxdPrintWhenPanel::applyFunctionKind(const QString &functionId)
     if (functionId.isEmpty() || !m_pDocument || !m_pDocument->mainWindow())
         return;
     const PagrexDef *definition = m_pDocument->mainWindow()->reportDef();
-    auto *function = definition ? qobject_cast<PagrexItemFunction *>(definition->itemFunction(functionId)) : nullptr;
+    auto *function = definition ? qobject_cast<PagrexItemFunction *>(definition->lookups().itemFunction(functionId)) : nullptr;
     if (!function)
         return;
     if (function->kind == 0) {

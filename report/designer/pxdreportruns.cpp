@@ -138,19 +138,19 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     report->runSettings().processEvents = true;
 
     PagrexDef *definition = report->reportDef();
-    definition->setDataSources(m_pDefinition->dataSources());
-    definition->setItemRenderers(m_pDefinition->itemRenderers());
-    definition->setObjectTable(m_pDefinition->itemFunctionsRef());
-    report->setZintPath(m_pDefinition->zintPath());
+    definition->sources().setDataSources(m_pDefinition->sources().dataSources());
+    definition->lookups().setItemRenderers(m_pDefinition->lookups().itemRenderers());
+    definition->lookups().setObjectTable(m_pDefinition->lookups().itemFunctionsRef());
+    report->setZintPath(m_pDefinition->programContext().zintPath);
     report->setReportSource(doc->source());
     report->setCurrentLanguage(doc->currentLanguage());
     if (m_options.printerResolution == 1)
         report->runSettings().printerResolutionMode = 0;
     if (m_options.printerDPI > 0)
         report->runSettings().printerDpi = m_options.printerDPI;
-    definition->setContextText(m_options.templatedir);
+    definition->programContext().contextText = m_options.templatedir;
     report->runSettings().pageRange = pageRange;
-    definition->setItemModels(m_pDefinition->itemModels());
+    definition->lookups().setItemModels(m_pDefinition->lookups().itemModels());
     loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition);
     if (batchFiles.isEmpty())
         report->setReportSource(doc->source());

@@ -85,8 +85,8 @@ void PxdTemplateRoutes::newFile()
     PxdDocument *doc = m_host.createDocument();
     m_host.addDocument(doc);
     doc->newReport(name);
-    doc->definition()->setShowInKind(dialog.showInKind());
-    doc->definition()->setDescriptionTransform(dialog.descriptionTransform());
+    doc->definition()->programContext().showInKind = dialog.showInKind();
+    doc->definition()->programContext().descriptionTransform = dialog.descriptionTransform();
     showDocument(doc);
     bindDataSourceTree(doc);
     if (doc->storeInDatabase())
@@ -173,9 +173,9 @@ bool PxdTemplateRoutes::openReportFromDatabase(const PagrexSource &source, int s
         return false;
     }
     if (showInKind >= 0)
-        doc->definition()->setShowInKind(showInKind);
+        doc->definition()->programContext().showInKind = showInKind;
     if (descriptionTransform >= 0)
-        doc->definition()->setDescriptionTransform(descriptionTransform);
+        doc->definition()->programContext().descriptionTransform = descriptionTransform;
     m_host.addDocument(doc);
     m_pStatusBar->showMessage(tr("Report loaded..."), kStatusMs);
     bool stored = true;

@@ -171,8 +171,8 @@ bool loadTestDataSources(const QString &fileName, PagrexDef *definition)
         }
         switch (tables.index(row, 1).data(Qt::EditRole).toInt()) {
         case PxdTestItemModel: {
-            QAbstractItemModel *previous = definition->itemModels().value(id);
-            definition->addItemModel(id, modelOfLines(lines, definition));
+            QAbstractItemModel *previous = definition->lookups().itemModels().value(id);
+            definition->lookups().addItemModel(id, modelOfLines(lines, definition));
             if (previous && previous->parent() == definition && previous->property(kTestModelProperty).toBool())
                 delete previous;
             break;
@@ -185,7 +185,7 @@ bool loadTestDataSources(const QString &fileName, PagrexDef *definition)
             break;
         }
         default:
-            definition->addStringList(id, lines);
+            definition->lookups().addStringList(id, lines);
             break;
         }
     }

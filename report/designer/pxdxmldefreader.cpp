@@ -26,7 +26,7 @@ PagrexDataSource *PxdXMLDefReader::createCustomDataSource(const QString &id)
 {
     PagrexDef *definition = ownerDef();
     PagrexDataSource *source = nullptr;
-    if (PagrexDataSourceFactory *factory = definition->dataSourceFactory())
+    if (PagrexDataSourceFactory *factory = definition->sources().dataSourceFactory())
         source = factory->create(id);
     if (!source)
         return new PxdCustomDataSource(definition);

@@ -74,7 +74,7 @@ void Pagrex::setCurrentLanguage(const QString &code)
 
 void Pagrex::setZintPath(const QString &path)
 {
-    m_definition->setZintPath(path);
+    m_definition->programContext().zintPath = path;
 }
 
 void Pagrex::prepareDefinition(PagrexDef *)

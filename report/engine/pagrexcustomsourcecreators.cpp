@@ -43,8 +43,8 @@ PagrexDataSource *PagrexCustomSourceCreators::create(const QString &id, PagrexDe
     const auto creator = creatorTable().constFind(id);
     if (creator != creatorTable().constEnd())
         source = (*creator)(definition);
-    else if (definition && definition->dataSourceFactory())
-        source = definition->dataSourceFactory()->create(id);
+    else if (definition && definition->sources().dataSourceFactory())
+        source = definition->sources().dataSourceFactory()->create(id);
     if (source && !source->parent())
         source->setParent(definition);
     return source;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "report/engine/pagrexdatasources.h"
+#include "report/engine/pagrexgroupsections.h"
+#include "report/engine/pagrexlookuptables.h"
+#include "report/engine/pagrexprogramcontext.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -10,13 +15,8 @@
 
 #include <memory>
 
-class QAbstractItemModel;
-class PagrexDataSource;
-class PagrexDataSourceFactory;
 class PagrexDefPrivate;
 class PagrexError;
-class PagrexGroup;
-class PagrexItem;
 class PagrexReportOptions;
 class PagrexSection;
 class PagrexVariable;
@@ -30,10 +30,7 @@ class PagrexDef : public QObject
     Q_OBJECT
 
 public:
-    using DataSourceTable = QMap<QString, PagrexDataSource *>;
     using VariableTable = QMap<QString, PagrexVariable *>;
-    using ItemModelTable = QMap<QString, QAbstractItemModel *>;
-    using ObjectTable = QMap<QString, QObject *>;
 
     // Layout orders of the sections the definition makes.
     static constexpr int kPageHeaderOrder = 1;
@@ -75,27 +72,11 @@ public:
     void clearDetails();
     const QList<PagrexSection *> &details() const;
     void renumberDetails();
-    PagrexGroup *addGroup(PagrexSection *detail);
-    PagrexSection *createGroupHeader(PagrexGroup *group);
-    PagrexSection *createGroupFooter(PagrexGroup *group);
-    void removeGroupHeader(PagrexGroup *group);
-    void removeGroupFooter(PagrexGroup *group);
-    void removeGroup(PagrexSection *detail, PagrexGroup *group);
-    // Orders the groups by level, when every level differs.
-    void sortDetailGroups(PagrexSection *detail);
-    const QList<PagrexSection *> &groupSections() const;
+    PagrexGroupSections &groups() { return m_groups; }
+    const PagrexGroupSections &groups() const { return m_groups; }
 
-    void addDataSource(PagrexDataSource *source);
-    PagrexDataSource *dataSource(const QString &id) const;
-    const DataSourceTable &dataSources() const;
-    // Ids of the enabled sources.
-    QStringList dataSourceIds() const;
-    void setDataSources(const DataSourceTable &sources);
-    void removeDataSource(PagrexDataSource *source);
-    void clearDataSources();
-    PagrexDataSourceFactory *dataSourceFactory() const;
-    // Null goes back to the shared factory that creates nothing.
-    void setDataSourceFactory(PagrexDataSourceFactory *factory);
+    PagrexDataSources &sources() { return m_sources; }
+    const PagrexDataSources &sources() const { return m_sources; }
 
     // With an id already held, the held variable takes every member of the
     // given one and false is returned: the caller keeps the given object.
@@ -116,42 +97,18 @@ public:
     QString script(const QString &id) const;
     const QMap<QString, QString> &scripts() const;
 
-    void addStringList(const QString &id, const QStringList &list);
-    QStringList stringList(const QString &id) const;
-    void addItemModel(const QString &id, QAbstractItemModel *model);
-    void setItemModels(const ItemModelTable &models);
-    const ItemModelTable &itemModels() const;
-    void setItemRenderers(const ObjectTable &renderers);
-    const ObjectTable &itemRenderers() const;
-    void setObjectTable(const ObjectTable &functions);
-    const ObjectTable &itemFunctionsRef() const;
-    QObject *itemFunction(const QString &id) const;
-    ObjectTable &tableViews();
-
-    void addFieldItem(PagrexItem *item);
-    const QList<PagrexItem *> &fieldItems() const;
-    void addParameterRefreshItem(PagrexItem *item);
-    const QList<PagrexItem *> &parameterRefreshItems() const;
+    PagrexLookupTables &lookups() { return m_lookups; }
+    const PagrexLookupTables &lookups() const { return m_lookups; }
 
     QString defaultConnectionId() const;
     QString defaultDataSourceId() const;
 
+    // Hands over what the program's own sources read through; the rest of the
+    // context is left as it was.
     void setProgramContext(const QString &serverId, const QByteArray &codecKey,
                            const QString &connectionName);
-    QString serverId() const;
-    // Only passed on to the program's own sources; never logged or stored.
-    QByteArray codecKey() const;
-    QString connectionName() const;
-    int showInKind() const;
-    void setShowInKind(int kind);
-    int descriptionTransform() const;
-    void setDescriptionTransform(int transform);
-    // A text the caller keeps with the definition (the designer: its template folder).
-    QString contextText() const;
-    void setContextText(const QString &text);
-    // The barcode library is linked in, so this stays empty unless set.
-    QString zintPath() const;
-    void setZintPath(const QString &path);
+    PagrexProgramContext &programContext() { return m_programContext; }
+    const PagrexProgramContext &programContext() const { return m_programContext; }
 
     // Drops what a load built; custom sources can be kept for the next load.
     void reset(bool clearItemRenderers, bool clearParameters, bool clearItemFunctions,
@@ -164,8 +121,12 @@ private:
     PagrexSection *replaceSingleSection(PagrexSection *&member, int type, const QString &id, int order);
     void deleteSingleSection(PagrexSection *&member);
     void deleteSections();
-    void deleteDataSources(bool keepCustom);
-    int groupSectionOrder(const PagrexGroup *group, bool header) const;
 
     std::unique_ptr<PagrexDefPrivate> d;
+    // Held here rather than behind d: items and the evaluator reach sources
+    // and tables per row, and an inline accessor costs them nothing.
+    PagrexGroupSections m_groups{this};
+    PagrexDataSources m_sources;
+    PagrexLookupTables m_lookups;
+    PagrexProgramContext m_programContext;
 };

@@ -96,7 +96,7 @@ bool PagrexDirector::run()
         return false;
     resetRunState(globalPageStart);
     const PagrexForwardReading forwardReading(m_definition);
-    if (m_definition->dataSources().isEmpty()) {
+    if (m_definition->sources().dataSources().isEmpty()) {
         m_definition->error().setError(tr("No datasource is defined."));
         return false;
     }
@@ -164,7 +164,7 @@ void PagrexDirector::resetRunState(int globalPageStart)
 
 bool PagrexDirector::openSubDataSources()
 {
-    for (PagrexDataSource *source : m_definition->dataSources()) {
+    for (PagrexDataSource *source : m_definition->sources().dataSources()) {
         source->setErrorSink(&m_definition->error());
         if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->isOpened()
             && !openDataSource(source))
@@ -177,7 +177,7 @@ bool PagrexDirector::openRelationTree()
 {
     if (!m_relations)
         m_relations = new PagrexRelationNode(this, nullptr, nullptr);
-    if (m_relations->childCount() == 0 && !m_relations->build(m_definition->dataSources())) {
+    if (m_relations->childCount() == 0 && !m_relations->build(m_definition->sources().dataSources())) {
         m_definition->error().setError(m_relations->error());
         return false;
     }
@@ -235,7 +235,7 @@ void PagrexDirector::restartSubReport()
     m_flags[ReportHeaderPending] = true;
     m_flags[ReportFooterPending] = true;
     m_flags[RunStart] = true;
-    for (PagrexDataSource *source : m_definition->dataSources()) {
+    for (PagrexDataSource *source : m_definition->sources().dataSources()) {
         source->setAvailable(true);
         const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
@@ -262,7 +262,7 @@ void PagrexDirector::finishRun()
 
 void PagrexDirector::closeDataSources()
 {
-    for (PagrexDataSource *source : m_definition->dataSources())
+    for (PagrexDataSource *source : m_definition->sources().dataSources())
         source->close();
     m_subDataSource = nullptr;
 }
@@ -336,7 +336,7 @@ bool PagrexDirector::processDetailRow()
         return false;
     }
     PagrexDataSource *source2 = detail->dataSource2Id().isEmpty()
-        ? nullptr : m_definition->dataSource(detail->dataSource2Id());
+        ? nullptr : m_definition->sources().dataSource(detail->dataSource2Id());
     if (!hasRows(source)) {
         if (!nextDetail())
             return false;
@@ -423,7 +423,7 @@ void PagrexDirector::setCurrentDetailIndex(int index)
     m_currentDetailIndex = index;
     m_currentDetail = m_definition ? m_definition->details().value(index) : nullptr;
     m_currentSource = m_currentDetail && !m_currentDetail->dataSourceId().isEmpty()
-        ? m_definition->dataSource(m_currentDetail->dataSourceId()) : nullptr;
+        ? m_definition->sources().dataSource(m_currentDetail->dataSourceId()) : nullptr;
 }
 
 bool PagrexDirector::nextRow()
@@ -463,7 +463,7 @@ bool PagrexDirector::openDataSource(PagrexDataSource *source)
     }
     if (source->hasParameters()) {
         m_definition->mergeParameters(source->parameters(), false);
-        for (PagrexItem *item : m_definition->parameterRefreshItems()) {
+        for (PagrexItem *item : m_definition->lookups().parameterRefreshItems()) {
             if (item->hasDynamicContent() && item->itemData()->resource == PagrexParameterResource)
                 item->loadContent();
         }

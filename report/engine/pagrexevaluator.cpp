@@ -271,7 +271,7 @@ bool PagrexEvaluator::expandScanBlock(QString &text, int start, int &resumeAt, b
     }
     if (id.isEmpty() && m_reportDef)
         id = m_reportDef->defaultDataSourceId();
-    PagrexDataSource *source = m_reportDef ? m_reportDef->dataSource(id) : nullptr;
+    PagrexDataSource *source = m_reportDef ? m_reportDef->sources().dataSource(id) : nullptr;
     if (!source) {
         resumeAt = blockEnd + 1;
         return false;
@@ -484,7 +484,7 @@ PagrexDataSource *PagrexEvaluator::findDataSource(const QString &sourceId) const
 {
     if (sourceId.isEmpty())
         return m_director ? m_director->currentDataSource() : nullptr;
-    return m_reportDef ? m_reportDef->dataSource(sourceId) : nullptr;
+    return m_reportDef ? m_reportDef->sources().dataSource(sourceId) : nullptr;
 }
 
 // A source's columns stand while it is open, so the index is looked up once
@@ -627,7 +627,7 @@ bool PagrexEvaluator::systemVariableValue(const QString &name, QVariant &out) co
 QString PagrexEvaluator::fieldItemText(const QString &id)
 {
     const QList<PagrexItem *> items = m_currentSection ? m_currentSection->reportItems()
-        : m_reportDef ? m_reportDef->fieldItems() : QList<PagrexItem *>();
+        : m_reportDef ? m_reportDef->lookups().fieldItems() : QList<PagrexItem *>();
     for (PagrexItem *item : items) {
         PagrexItemData *data = item->itemData();
         if (data->itemType != PagrexFieldItemType || data->id() != id)

@@ -16,7 +16,7 @@ PagrexForwardReading::PagrexForwardReading(PagrexDef *definition)
 {
     if (!definition)
         return;
-    for (PagrexDataSource *source : definition->dataSources()) {
+    for (PagrexDataSource *source : definition->sources().dataSources()) {
         auto *sql = qobject_cast<PagrexSQLDataSource *>(source);
         if (!sql || sql->forwardOnly() || sql->isOpened() || !readsOnce(*definition, *sql))
             continue;
@@ -39,7 +39,7 @@ bool PagrexForwardReading::readsOnce(const PagrexDef &definition, const PagrexDa
     if (source.link().openRole != PagrexDataSource::OpenAtBegin || !source.link().parentId.isEmpty())
         return false;
     const QString id = source.id();
-    for (const PagrexDataSource *other : definition.dataSources()) {
+    for (const PagrexDataSource *other : definition.sources().dataSources()) {
         if (other->link().parentId == id)
             return false;
     }
@@ -60,7 +60,7 @@ QStringList PagrexForwardReading::definitionTexts(const PagrexDef &definition)
                                              definition.reportHeader(), definition.reportFooter()};
     for (const PagrexSection *detail : definition.details())
         sections << detail;
-    for (const PagrexSection *section : definition.groupSections())
+    for (const PagrexSection *section : definition.groups().groupSections())
         sections << section;
     QStringList texts;
     for (const PagrexSection *section : qAsConst(sections)) {

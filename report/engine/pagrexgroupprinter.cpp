@@ -118,7 +118,7 @@ void PagrexGroupPrinter::reprintHeaders()
 
 void PagrexGroupPrinter::refreshDataSources(PagrexGroup *group)
 {
-    for (PagrexDataSource *source : m_director->reportDef()->dataSources()) {
+    for (PagrexDataSource *source : m_director->reportDef()->sources().dataSources()) {
         if (source->link().openRole != PagrexDataSource::OpenWithGroup || source->link().parentId != group->id())
             continue;
         source->evaluateSpec(m_director->evaluator());

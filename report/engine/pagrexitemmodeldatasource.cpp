@@ -37,7 +37,7 @@ bool PagrexItemModelDataSource::readXml(PagrexXMLReader *reader)
         link().parentId = reader->attributeString(QStringLiteral("parentID"));
     appearance().useFormatRoles = reader->attributeBool(QStringLiteral("useFormatRoles"));
     PagrexDef *definition = reader->ownerDef();
-    m_model = definition ? definition->itemModels().value(m_modelId) : nullptr;
+    m_model = definition ? definition->lookups().itemModels().value(m_modelId) : nullptr;
     return true;
 }
 

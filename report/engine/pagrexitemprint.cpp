@@ -103,7 +103,7 @@ void PagrexItem::updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *
         data->dynSize = QSizeF(width, height);
     }
     if (data->reportDef && !data->funcId.isEmpty()) {
-        auto *function = qobject_cast<PagrexItemFunction *>(data->reportDef->itemFunction(data->funcId));
+        auto *function = qobject_cast<PagrexItemFunction *>(data->reportDef->lookups().itemFunction(data->funcId));
         if (function)
             function->call(this, output, evaluator);
     }

@@ -12,7 +12,7 @@ bool PagrexLabelRenderer::render()
     PagrexDef *definition = d.reportDef();
     PagrexSection *detail = definition->details().value(0);
     PagrexDataSource *source = detail && !detail->dataSourceId().isEmpty()
-        ? definition->dataSource(detail->dataSourceId()) : nullptr;
+        ? definition->sources().dataSource(detail->dataSourceId()) : nullptr;
     if (!source)
         return false;
     const PagrexReportOptions &options = definition->options();

@@ -138,7 +138,7 @@ bool PagrexRun::loadSource()
         resetForLoad();
         return false;
     }
-    for (PagrexDataSource *dataSource : m_definition->dataSources()) {
+    for (PagrexDataSource *dataSource : m_definition->sources().dataSources()) {
         QObject::connect(dataSource, &PagrexDataSource::updateRequestFKey, &m_report,
                          &Pagrex::dataSourceUpdateRequestFKey, Qt::UniqueConnection);
         QObject::connect(dataSource, &PagrexDataSource::updateRequest, &m_report, &Pagrex::dataSourceUpdateRequest,

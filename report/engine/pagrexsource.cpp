@@ -136,7 +136,7 @@ bool PagrexSource::loadDatabase(PagrexXMLDefReader *reader)
     }
     QString connection = m_connectionName;
     if (connection.isEmpty() && m_definition)
-        connection = m_definition->connectionName();
+        connection = m_definition->programContext().connectionName;
     QSqlQuery query(QSqlDatabase::database(connection, true));
     query.prepare(statement);
     query.bindValue(QStringLiteral(":key"), m_keyValue);

@@ -125,7 +125,7 @@ bool PagrexSQLDataSource::chooseConnection(QSqlDatabase &database)
     if (origin().connectionKind == ExternalConnection)
         return openExternalConnection(database);
     const auto *definition = qobject_cast<const PagrexDef *>(parent());
-    QString name = definition ? definition->connectionName() : QString();
+    QString name = definition ? definition->programContext().connectionName : QString();
     if (name.isEmpty())
         name = origin().connectionId;
     database = name.isEmpty() ? QSqlDatabase::database() : QSqlDatabase::database(name, true);

@@ -17,7 +17,7 @@ bool PagrexStringListDataSource::readXml(PagrexXMLReader *reader)
     m_columnDelimiter.readXml(reader);
     m_listId = reader->attributeString(QStringLiteral("listID"));
     PagrexDef *definition = reader->ownerDef();
-    m_rows = definition ? definition->stringList(m_listId) : QStringList();
+    m_rows = definition ? definition->lookups().stringList(m_listId) : QStringList();
     return !m_rows.isEmpty();
 }
 

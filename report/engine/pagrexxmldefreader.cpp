@@ -55,11 +55,11 @@ void PagrexXMLDefReader::readDataSources()
 
 void PagrexXMLDefReader::linkChildDataSources()
 {
-    const PagrexDef::DataSourceTable &sources = m_owner->dataSources();
+    const PagrexDataSources::DataSourceTable &sources = m_owner->sources().dataSources();
     for (PagrexDataSource *source : sources) {
         if (!source || source->link().openRole != PagrexDataSource::OpenAsChild)
             continue;
-        if (PagrexDataSource *parent = m_owner->dataSource(source->link().parentId))
+        if (PagrexDataSource *parent = m_owner->sources().dataSource(source->link().parentId))
             source->link().parent = parent;
     }
 }
@@ -67,7 +67,7 @@ void PagrexXMLDefReader::linkChildDataSources()
 void PagrexXMLDefReader::readDataSource()
 {
     const QString id = attributeString(QStringLiteral("id"));
-    PagrexDataSource *existing = m_owner->dataSource(id);
+    PagrexDataSource *existing = m_owner->sources().dataSource(id);
     const QString typeText = attributeString(QStringLiteral("type"));
     const int type = PagrexSourceKeywords::typeFromName(typeText);
     if (type < 0) {
@@ -89,7 +89,7 @@ void PagrexXMLDefReader::readDataSource()
     if (hasError())
         return;
     applyDataSourceText(source, text);
-    m_owner->addDataSource(source);
+    m_owner->sources().addDataSource(source);
 }
 
 PagrexDataSource *PagrexXMLDefReader::createDataSource(int type, const QString &id)
@@ -103,9 +103,9 @@ PagrexDataSource *PagrexXMLDefReader::createDataSource(int type, const QString &
 
 PagrexDataSource *PagrexXMLDefReader::createCustomDataSource(const QString &id)
 {
-    if (PagrexDataSource *source = m_owner->dataSource(id))
+    if (PagrexDataSource *source = m_owner->sources().dataSource(id))
         return source;
-    PagrexDataSource *source = m_owner->dataSourceFactory()->create(id);
+    PagrexDataSource *source = m_owner->sources().dataSourceFactory()->create(id);
     if (source && !source->parent())
         source->setParent(m_owner);
     return source;
@@ -234,7 +234,7 @@ void PagrexXMLDefReader::readDetail()
     detail->setDataSource2Id(attributeString(QStringLiteral("datasource2")));
     detail->paging().pageBreakExp = attributeString(QStringLiteral("pageBreakExp"));
     // Only sources read before this detail can be linked.
-    detail->setDataSource(m_owner->dataSource(detail->dataSourceId()));
+    detail->setDataSource(m_owner->sources().dataSource(detail->dataSourceId()));
     while (nextChildElement()) {
         if (name() == QLatin1String("items"))
             readItems(detail);
@@ -257,7 +257,7 @@ void PagrexXMLDefReader::readGroups(PagrexSection *detail)
 
 void PagrexXMLDefReader::readGroup(PagrexSection *detail)
 {
-    PagrexGroup *group = m_owner->addGroup(detail);
+    PagrexGroup *group = m_owner->groups().addGroup(detail);
     group->setId(attributeString(QStringLiteral("id")));
     group->setGroupExp(attributeString(QStringLiteral("groupExp")));
     group->setResetVariables(attributeString(QStringLiteral("resetVariables")));
@@ -277,14 +277,14 @@ void PagrexXMLDefReader::readGroup(PagrexSection *detail)
 
 void PagrexXMLDefReader::readGroupHeader(PagrexGroup *group)
 {
-    PagrexSection *section = m_owner->createGroupHeader(group);
+    PagrexSection *section = m_owner->groups().createGroupHeader(group);
     section->setId(QStringLiteral("GH_") + group->id());
     readSingleSection(section);
 }
 
 void PagrexXMLDefReader::readGroupFooter(PagrexGroup *group)
 {
-    PagrexSection *section = m_owner->createGroupFooter(group);
+    PagrexSection *section = m_owner->groups().createGroupFooter(group);
     section->setId(QStringLiteral("GF_") + group->id());
     readSingleSection(section);
 }
@@ -293,13 +293,13 @@ void PagrexXMLDefReader::readGroupFooter(PagrexGroup *group)
 
 void PagrexXMLDefReader::fieldItemCreated(PagrexItem *item)
 {
-    m_owner->addFieldItem(item);
+    m_owner->lookups().addFieldItem(item);
 }
 
 void PagrexXMLDefReader::afterItemRead(PagrexItem *item)
 {
     if (item->hasDynamicContent())
-        m_owner->addParameterRefreshItem(item);
+        m_owner->lookups().addParameterRefreshItem(item);
 }
 
 void PagrexXMLDefReader::applyDefaultFont(QFont &font)

@@ -52,7 +52,7 @@ void PagrexXMLDefWriter::writeDataSources()
 {
     writeStartElement(QStringLiteral("datasources"));
     if (m_definition) {
-        const PagrexDef::DataSourceTable &sources = m_definition->dataSources();
+        const PagrexDataSources::DataSourceTable &sources = m_definition->sources().dataSources();
         for (PagrexDataSource *source : sources) {
             if (source)
                 writeDataSource(source);
@@ -169,7 +169,7 @@ void PagrexXMLDefWriter::writeDetail(PagrexSection *detail)
 {
     writeStartElement(QStringLiteral("detail"));
     writeSectionAttributes(detail);
-    const PagrexDef::DataSourceTable &sources = m_definition->dataSources();
+    const PagrexDataSources::DataSourceTable &sources = m_definition->sources().dataSources();
     if (detail->dataSourceId().isEmpty() && !sources.isEmpty())
         detail->setDataSourceId(sources.firstKey());
     writeAttribute(QStringLiteral("datasource"), detail->dataSourceId());

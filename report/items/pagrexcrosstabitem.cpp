@@ -115,7 +115,7 @@ PagrexDataSource *PagrexCrossTabItem::dataSource() const
 void PagrexCrossTabItem::setDataSource(const QString &id)
 {
     PagrexCrossTabItemData *data = crossTabData();
-    data->dataSource = data->reportDef ? data->reportDef->dataSource(id) : nullptr;
+    data->dataSource = data->reportDef ? data->reportDef->sources().dataSource(id) : nullptr;
 }
 
 QString PagrexCrossTabItem::hiddenColumns() const

@@ -37,7 +37,7 @@ PagrexItemRenderer *PagrexGraphItem::renderer() const
     const PagrexGraphData *data = graphData();
     if (!data->reportDef)
         return nullptr;
-    const PagrexDef::ObjectTable &renderers = data->reportDef->itemRenderers();
+    const PagrexLookupTables::ObjectTable &renderers = data->reportDef->lookups().itemRenderers();
     QObject *found = renderers.value(QString::number(data->typeId), nullptr);
     if (!found && !data->classID.isEmpty())
         found = renderers.value(data->classID, nullptr);
@@ -98,7 +98,7 @@ void PagrexGraphItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
     if (drawing && output->paintsItems()) {
         PagrexGraphData *data = graphData();
         drawing->setItem(this);
-        drawing->setDataSource(data->reportDef ? data->reportDef->dataSource(drawing->dataSourceId()) : nullptr);
+        drawing->setDataSource(data->reportDef ? data->reportDef->sources().dataSource(drawing->dataSourceId()) : nullptr);
         drawing->paint(output->painter(), output, rect, data->content);
     }
     output->renderItem(this, rect);

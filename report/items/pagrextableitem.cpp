@@ -534,17 +534,17 @@ bool PagrexTableItem::read(PagrexXMLReader *reader)
     PagrexTableItemData *data = tableData();
     PagrexDef *definition = data->reportDef;
     if (reader->hasAttribute(QStringLiteral("datasource")))
-        data->dataSource = definition ? definition->dataSource(reader->attributeString(QStringLiteral("datasource")))
+        data->dataSource = definition ? definition->sources().dataSource(reader->attributeString(QStringLiteral("datasource")))
                                       : nullptr;
     for (const DoubleAttribute &attribute : kReadDoubles)
         readIfPresent(reader, QString::fromLatin1(attribute.name), data->*attribute.field);
     if (reader->hasAttribute(QStringLiteral("model"))) {
         data->modelId = reader->attributeString(QStringLiteral("model"));
-        data->model = definition ? definition->itemModels().value(data->modelId, nullptr) : nullptr;
+        data->model = definition ? definition->lookups().itemModels().value(data->modelId, nullptr) : nullptr;
     }
     if (reader->hasAttribute(QStringLiteral("tableView"))) {
         data->tableViewId = reader->attributeString(QStringLiteral("tableView"));
-        data->view = definition ? definition->tableViews().value(data->tableViewId, nullptr) : nullptr;
+        data->view = definition ? definition->lookups().tableViews().value(data->tableViewId, nullptr) : nullptr;
     }
     for (const BoolAttribute &attribute : kSwitches)
         readIfPresent(reader, QString::fromLatin1(attribute.name), data->*attribute.field);

@@ -48,9 +48,9 @@ ZlbProgramDataSource::ZlbProgramDataSource(PagrexDef *definition)
 {
     origin().kind = StaticSource;
     if (definition) {
-        m_serverId = definition->serverId();
-        m_codecKey = definition->codecKey();
-        m_connectionName = definition->connectionName();
+        m_serverId = definition->programContext().serverId;
+        m_codecKey = definition->programContext().codecKey;
+        m_connectionName = definition->programContext().connectionName;
     }
     if (m_connectionName.isEmpty())
         m_connectionName = QLatin1String(kDefaultConnection);

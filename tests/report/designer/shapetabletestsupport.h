@@ -61,7 +61,7 @@ inline QString fixtureText()
         source->setId(QLatin1String(id));
         source->setModelId(QLatin1String(kCarsModel));
         source->setEnabled(qstrcmp(id, kHiddenSource) != 0);
-        definition.addDataSource(source);
+        definition.sources().addDataSource(source);
     }
     definition.createPageHeader();
     PagrexSection *detail = definition.addDetail();
@@ -102,7 +102,7 @@ struct Fixture
             return false;
         file.close();
         d = DocumentTest::openDesigner(false, [&](PxdDocument *doc) {
-            doc->mainWindow()->reportDef()->addItemModel(QLatin1String(kCarsModel), &cars);
+            doc->mainWindow()->reportDef()->lookups().addItemModel(QLatin1String(kCarsModel), &cars);
             return doc->openFile(path);
         });
         return d.doc != nullptr;

@@ -60,7 +60,7 @@ QString comboText(QWidget *dialog, const char *name)
 // The ids of a definition's sources, sorted.
 QStringList idsOf(PagrexDef *definition)
 {
-    QStringList ids = definition->dataSources().keys();
+    QStringList ids = definition->sources().dataSources().keys();
     ids.sort();
     return ids;
 }
@@ -109,7 +109,7 @@ class tst_PxdDataSourceDialog : public QObject
     {
         auto *source = new Source(definition());
         source->setId(id);
-        definition()->addDataSource(source);
+        definition()->sources().addDataSource(source);
         return source;
     }
 
@@ -201,7 +201,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, spec);
         QFETCH(QString, className);
-        definition()->setShowInKind(showIn);
+        definition()->programContext().showInKind = showIn;
         for (const QString &each : existing)
             addSource<PagrexSQLDataSource>(each);
         ModalAnswerer script;
@@ -240,7 +240,7 @@ private slots:
             }
             pressOk(d);
         });
-        PagrexDataSource *source = definition()->dataSource(id);
+        PagrexDataSource *source = definition()->sources().dataSource(id);
         QVERIFY(source);
         QCOMPARE(QString::fromLatin1(source->metaObject()->className()), className);
         QCOMPARE(source->type(), type);
@@ -278,7 +278,7 @@ private slots:
             QVERIFY(!in<QStackedWidget>(d, "stackW")->isEnabled());
             pressOk(d);
         });
-        QVERIFY(definition()->dataSources().isEmpty());
+        QVERIFY(definition()->sources().dataSources().isEmpty());
     }
 
     void listSortedById()
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes.first().title, QStringLiteral("Error"));
         QCOMPARE(script.boxes.first().text, QStringLiteral("Invalid parent ID: Self"));
-        QCOMPARE(definition()->dataSource(QStringLiteral("Self")), source);
+        QCOMPARE(definition()->sources().dataSource(QStringLiteral("Self")), source);
         QCOMPARE(source->link().parentId, QStringLiteral("Self"));
         QCOMPARE(source->link().openRole, int(PagrexDataSource::OpenAsChild));
     }
@@ -373,7 +373,7 @@ private slots:
         // The removal stands though the dialog was cancelled.
         QVERIFY(removed.isNull());
         QCOMPARE(idsOf(definition()), QStringList{QStringLiteral("A")});
-        QCOMPARE(definition()->dataSource(QStringLiteral("A")), kept);
+        QCOMPARE(definition()->sources().dataSource(QStringLiteral("A")), kept);
     }
 
     // --- form rules ---------------------------------------------------------------

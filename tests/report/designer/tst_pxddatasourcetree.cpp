@@ -58,7 +58,7 @@ class tst_PxdDataSourceTree : public QObject
             source->setId(id);
             source->origin().spec = QStringLiteral("SELECT UnitID, LotID FROM Units");
             source->setEnabled(enabled);
-            definition->addDataSource(source);
+            definition->sources().addDataSource(source);
         };
         sql(QStringLiteral("ds1"), true);
         sql(QStringLiteral("ds2"), false);
@@ -66,11 +66,11 @@ class tst_PxdDataSourceTree : public QObject
         list->setId(QStringLiteral("grades"));
         list->notes().briefDescription = QStringLiteral("Grades list");
         list->setStringList({QStringLiteral("A")});
-        definition->addDataSource(list);
+        definition->sources().addDataSource(list);
         auto *model = new PagrexItemModelDataSource(definition);
         model->setId(QStringLiteral("model"));
         model->setModel(&m_model);
-        definition->addDataSource(model);
+        definition->sources().addDataSource(model);
         for (const char *id : {"total", "count"}) {
             auto *variable = new PagrexVariable;
             variable->setId(QLatin1String(id));
@@ -227,7 +227,7 @@ private slots:
             list->notes().columnHintFlagB = true;
             list->notes().columnHintValueB = 42;
         }
-        definition.addDataSource(list);
+        definition.sources().addDataSource(list);
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
         const PxdItemExpression expression =
             tree->itemExpression(itemAt(tree.get(), QStringLiteral("Data Sources/grades/col0")), nullptr);
@@ -242,7 +242,7 @@ private slots:
         auto *broken = new PagrexSQLDataSource(&definition);
         broken->setId(QStringLiteral("broken"));
         broken->origin().spec = QStringLiteral("SELECT nothing FROM NoSuchTable");
-        definition.addDataSource(broken);
+        definition.sources().addDataSource(broken);
         definition.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         std::unique_ptr<PxdDataSourceTree> tree = filledTree(&definition);
         QTreeWidgetItem *item = itemAt(tree.get(), QStringLiteral("Data Sources/broken"));
@@ -268,9 +268,9 @@ private slots:
         Designer d = openDesigner(false);
         fill(d.doc->definition());
         PxdDataSourceTree::resetDataSourceFlags(d.doc->definition());
-        for (PagrexDataSource *source : d.doc->definition()->dataSources())
+        for (PagrexDataSource *source : d.doc->definition()->sources().dataSources())
             QVERIFY(!source->isEnabled());
-        QVERIFY(d.doc->definition()->dataSourceIds().isEmpty());
+        QVERIFY(d.doc->definition()->sources().dataSourceIds().isEmpty());
     }
 
     // The designer's dock lists the active document's sources; a double click

@@ -96,7 +96,7 @@ Designer withDetails(int count, const QStringList &sources = QStringList())
     for (const QString &id : sources) {
         auto *source = new PxdCustomDataSource(definition);
         source->setId(id);
-        definition->addDataSource(source);
+        definition->sources().addDataSource(source);
     }
     d.doc->arrangeSections();
     d.doc->setModified(false);

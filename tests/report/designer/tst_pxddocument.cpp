@@ -65,20 +65,20 @@ QString fixtureText(bool withCustomSource)
     definition.createReportHeader();
     PagrexSection *detail = definition.addDetail();
     addItem(detail, QStringLiteral("field"), QPointF(6.35, 1.27), QSizeF(25.4, 5.08), 0);
-    PagrexGroup *group = definition.addGroup(detail);
+    PagrexGroup *group = definition.groups().addGroup(detail);
     group->setId(QStringLiteral("G1"));
     // The ids the engine's reader gives group sections, so that the text reads back as it is.
-    PagrexSection *groupHeader = definition.createGroupHeader(group);
+    PagrexSection *groupHeader = definition.groups().createGroupHeader(group);
     groupHeader->setId(QStringLiteral("GH_G1"));
     addItem(groupHeader, QStringLiteral("label"), QPointF(1.27, 1.27), QSizeF(12.7, 5.08), 0);
-    definition.createGroupFooter(group)->setId(QStringLiteral("GF_G1"));
+    definition.groups().createGroupFooter(group)->setId(QStringLiteral("GF_G1"));
     definition.createReportFooter();
     definition.createPageFooter();
     if (withCustomSource) {
         auto *source = new PxdCustomDataSource(&definition);
         source->setId(QStringLiteral("TestData"));
         source->origin().spec = QStringLiteral("kept specification");
-        definition.addDataSource(source);
+        definition.sources().addDataSource(source);
     }
     QString text;
     PagrexXMLDefWriter writer(&text);
@@ -717,8 +717,8 @@ private slots:
             doc->newReport(QStringLiteral("Label"));
             return true;
         });
-        d.doc->definition()->setShowInKind(3);
-        d.doc->definition()->setDescriptionTransform(7);
+        d.doc->definition()->programContext().showInKind = 3;
+        d.doc->definition()->programContext().descriptionTransform = 7;
         d.doc->setDocumentModified();
         QVERIFY(d.doc->storeInDatabase());
         QVERIFY(!d.doc->isModified());
@@ -791,7 +791,7 @@ private slots:
         const QString path = writeFixture(dir, text);
         Designer d = openDesigner(false, [&](PxdDocument *doc) { return doc->openFile(path); });
         QVERIFY(d.doc);
-        auto *source = qobject_cast<PxdCustomDataSource *>(d.doc->definition()->dataSource(QStringLiteral("TestData")));
+        auto *source = qobject_cast<PxdCustomDataSource *>(d.doc->definition()->sources().dataSource(QStringLiteral("TestData")));
         QVERIFY(source);
         QCOMPARE(source->type(), 5);
         QCOMPARE(source->origin().kind, 0);
@@ -813,7 +813,7 @@ private slots:
         file.setReportDef(&plain);
         PagrexXMLDefReader reader(&plain);
         QVERIFY(file.load(&reader));
-        QVERIFY(!plain.dataSource(QStringLiteral("TestData")));
+        QVERIFY(!plain.sources().dataSource(QStringLiteral("TestData")));
     }
 
     void unreadableFileIsRefused()

@@ -78,15 +78,15 @@ class tst_PxdExpressionBuilder : public QObject
         auto *model = new PagrexItemModelDataSource(definition);
         model->setId(QStringLiteral("units"));
         model->setModel(&m_model);
-        definition->addDataSource(model);
+        definition->sources().addDataSource(model);
         auto *empty = new PagrexStringListDataSource(definition);
         empty->setId(QStringLiteral("void"));
-        definition->addDataSource(empty);
+        definition->sources().addDataSource(empty);
         auto *off = new PagrexStringListDataSource(definition);
         off->setId(QStringLiteral("off"));
         off->setStringList({QStringLiteral("x")});
         off->setEnabled(false);
-        definition->addDataSource(off);
+        definition->sources().addDataSource(off);
         auto *variable = new PagrexVariable;
         variable->setId(QStringLiteral("total"));
         definition->addVariable(variable);

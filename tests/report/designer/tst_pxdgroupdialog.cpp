@@ -86,11 +86,11 @@ Designer withGroups(const QStringList &ids, const QString &resetVariables = QStr
     Designer d = openDesigner(false);
     PagrexDef *definition = d.doc->definition();
     for (const QString &id : ids) {
-        PagrexGroup *group = definition->addGroup(detailOf(d));
+        PagrexGroup *group = definition->groups().addGroup(detailOf(d));
         group->setId(id);
         group->setResetVariables(resetVariables);
-        definition->createGroupHeader(group)->setHeight(6);
-        definition->createGroupFooter(group)->setHeight(6);
+        definition->groups().createGroupHeader(group)->setHeight(6);
+        definition->groups().createGroupFooter(group)->setHeight(6);
     }
     d.doc->arrangeSections();
     d.doc->setModified(false);

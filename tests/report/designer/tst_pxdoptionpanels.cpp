@@ -322,7 +322,7 @@ private slots:
         Designer d = openDesigner(false);
         KindFunction function(qMax(functionKind, 0));
         if (functionKind >= 0)
-            d.window->reportDef()->setObjectTable({{QStringLiteral("fn"), &function}});
+            d.window->reportDef()->lookups().setObjectTable({{QStringLiteral("fn"), &function}});
         PagrexItem *item = d.place(PagrexSection::Detail, QStringLiteral("label"), QPointF(0, 0));
         PagrexItemData *data = item->itemData();
         data->funcId = QStringLiteral("fn");

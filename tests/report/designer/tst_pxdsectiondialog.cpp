@@ -32,10 +32,10 @@ Designer everySection()
     PagrexDef *definition = d.doc->definition();
     definition->createReportHeader();
     definition->createReportFooter();
-    PagrexGroup *group = definition->addGroup(definition->details().first());
+    PagrexGroup *group = definition->groups().addGroup(definition->details().first());
     group->setId(QStringLiteral("ByLot"));
-    definition->createGroupHeader(group)->setHeight(6);
-    definition->createGroupFooter(group)->setHeight(6);
+    definition->groups().createGroupHeader(group)->setHeight(6);
+    definition->groups().createGroupFooter(group)->setHeight(6);
     d.doc->arrangeSections();
     d.doc->setModified(false);
     return d;

@@ -420,8 +420,8 @@ private slots:
             QCOMPARE(window->activeDocument()->definition()->options().name(), QStringLiteral("Copy of Stored"));
         }
         if (route == QLatin1String("edit")) {
-            QCOMPARE(window->activeDocument()->definition()->showInKind(), 2);
-            QCOMPARE(window->activeDocument()->definition()->descriptionTransform(), 3);
+            QCOMPARE(window->activeDocument()->definition()->programContext().showInKind, 2);
+            QCOMPARE(window->activeDocument()->definition()->programContext().descriptionTransform, 3);
         }
         if (route.startsWith(QLatin1String("dialog"))) {
             const QString expected = name == QLatin1String("reportdir") ? m_files.path() : QDir::homePath();

@@ -129,12 +129,12 @@ private slots:
         const QStringList expectedLists = lists.isEmpty() ? QStringList() : lists.split(QLatin1Char('|'));
         for (const QString &entry : expectedLists) {
             const QString id = entry.section(QLatin1Char('='), 0, 0);
-            seen << id + QLatin1Char('=') + definition->stringList(id).join(QLatin1Char('/'));
+            seen << id + QLatin1Char('=') + definition->lookups().stringList(id).join(QLatin1Char('/'));
         }
         QCOMPARE(seen.join(QLatin1Char('|')), lists);
 
         QStringList modelTexts;
-        for (auto it = definition->itemModels().cbegin(); it != definition->itemModels().cend(); ++it) {
+        for (auto it = definition->lookups().itemModels().cbegin(); it != definition->lookups().itemModels().cend(); ++it) {
             modelTexts << it.key() + QLatin1Char('=') + cells(it.value());
             if (it.value())
                 QCOMPARE(it.value()->parent(), definition);
@@ -160,11 +160,11 @@ private slots:
             QObject report;
             auto *definition = new PagrexDef(&report);
             QVERIFY(loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition));
-            first = definition->itemModels().value(QStringLiteral("M"));
+            first = definition->lookups().itemModels().value(QStringLiteral("M"));
             QVERIFY(first);
             // A second run of the same report replaces and frees the first model.
             QVERIFY(loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition));
-            second = definition->itemModels().value(QStringLiteral("M"));
+            second = definition->lookups().itemModels().value(QStringLiteral("M"));
             QVERIFY(second);
             QVERIFY(!first);
             QCOMPARE(cells(second), QStringLiteral("1x1:1"));
@@ -203,10 +203,10 @@ private slots:
         QCOMPARE(model.rowCount(), rows);
 
         auto *definition = new PagrexDef(this);
-        definition->addStringList(QStringLiteral("a"), {QStringLiteral("kept")});
+        definition->lookups().addStringList(QStringLiteral("a"), {QStringLiteral("kept")});
         QVERIFY(!loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition));
-        QCOMPARE(definition->stringList(QStringLiteral("a")), QStringList{QStringLiteral("kept")});
-        QVERIFY(definition->itemModels().isEmpty());
+        QCOMPARE(definition->lookups().stringList(QStringLiteral("a")), QStringList{QStringLiteral("kept")});
+        QVERIFY(definition->lookups().itemModels().isEmpty());
         delete definition;
     }
 

@@ -38,10 +38,10 @@ bool fillAllSections(PxdDocument *doc)
     def->createReportFooter();
     PagrexSection *first = def->details().first();
     def->addDetail();
-    PagrexGroup *group = def->addGroup(first);
+    PagrexGroup *group = def->groups().addGroup(first);
     group->setId(QStringLiteral("Group0"));
-    def->createGroupHeader(group);
-    def->createGroupFooter(group);
+    def->groups().createGroupHeader(group);
+    def->groups().createGroupFooter(group);
     for (PagrexSection *section : {def->pageHeader(), def->pageFooter(), def->reportHeader(), def->reportFooter(),
                                    group->header(), group->footer(), first, def->details().last()})
         section->setHeight(kSectionHeight);

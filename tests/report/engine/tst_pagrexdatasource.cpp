@@ -189,17 +189,17 @@ private slots:
     void factoryIsAskedForUnknownIds()
     {
         PagrexDef definition;
-        QCOMPARE(definition.dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
+        QCOMPARE(definition.sources().dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
         CountingFactory factory;
-        definition.setDataSourceFactory(&factory);
+        definition.sources().setDataSourceFactory(&factory);
         PagrexTestDataSource::registerSource("Registered", {"a"}, {});
         QVERIFY(PagrexCustomSourceCreators::create("Registered", &definition));
         PagrexDataSource *made = PagrexCustomSourceCreators::create("FromFactory", &definition);
         QVERIFY(made);
         QCOMPARE(made->parent(), &definition);
         QCOMPARE(factory.asked, QStringList{"FromFactory"});
-        definition.setDataSourceFactory(nullptr);
-        QCOMPARE(definition.dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
+        definition.sources().setDataSourceFactory(nullptr);
+        QCOMPARE(definition.sources().dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
         PagrexCustomSourceCreators::unregisterCreator("Registered");
     }
 };

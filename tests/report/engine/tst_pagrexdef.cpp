@@ -20,10 +20,10 @@ QList<PagrexGroup *> addGroups(PagrexDef &definition, PagrexSection *detail, con
 {
     QList<PagrexGroup *> groups;
     for (const QString &id : ids) {
-        PagrexGroup *group = definition.addGroup(detail);
+        PagrexGroup *group = definition.groups().addGroup(detail);
         group->setId(id);
-        definition.createGroupHeader(group);
-        definition.createGroupFooter(group);
+        definition.groups().createGroupHeader(group);
+        definition.groups().createGroupFooter(group);
         groups << group;
     }
     definition.renumberDetails();
@@ -44,7 +44,7 @@ PagrexDataSource *sourceIn(PagrexDef &definition, const QString &id, int type = 
 {
     auto *source = new PagrexTestDataSource(&definition, type);
     source->setId(id);
-    definition.addDataSource(source);
+    definition.sources().addDataSource(source);
     return source;
 }
 }
@@ -59,12 +59,12 @@ private slots:
         QVERIFY(!definition.pageHeader());
         QVERIFY(!definition.pageFooter());
         QVERIFY(definition.details().isEmpty());
-        QVERIFY(definition.dataSources().isEmpty());
+        QVERIFY(definition.sources().dataSources().isEmpty());
         QVERIFY(definition.error().isOk());
-        QCOMPARE(definition.showInKind(), 0);
+        QCOMPARE(definition.programContext().showInKind, 0);
         QCOMPARE(definition.options().pageSize(), QSizeF(210, 297));
-        QCOMPARE(definition.dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
-        QVERIFY(definition.zintPath().isEmpty());
+        QCOMPARE(definition.sources().dataSourceFactory(), PagrexDummyDataSourceFactory::sharedInstance());
+        QVERIFY(definition.programContext().zintPath.isEmpty());
     }
 
     void errorRecord()
@@ -152,7 +152,7 @@ private slots:
         PagrexSection *second = definition.addDetail();
         const QList<PagrexGroup *> more = addGroups(definition, second, {"H0"});
         QCOMPARE(headerFooterOrders(more), (Orders{201, 299}));
-        QCOMPARE(definition.groupSections().size(), 6);
+        QCOMPARE(definition.groups().groupSections().size(), 6);
     }
 
     void groupOutsideItsDetail()
@@ -160,14 +160,14 @@ private slots:
         PagrexDef definition;
         PagrexSection *detail = definition.addDetail();
         PagrexGroup loose(detail);
-        PagrexSection *header = definition.createGroupHeader(&loose);
-        PagrexSection *footer = definition.createGroupFooter(&loose);
+        PagrexSection *header = definition.groups().createGroupHeader(&loose);
+        PagrexSection *footer = definition.groups().createGroupFooter(&loose);
         QCOMPARE(header->order(), 100);
         QCOMPARE(footer->order(), 200);
-        definition.removeGroupHeader(&loose);
-        definition.removeGroupFooter(&loose);
+        definition.groups().removeGroupHeader(&loose);
+        definition.groups().removeGroupFooter(&loose);
         QVERIFY(!loose.header());
-        QVERIFY(definition.groupSections().isEmpty());
+        QVERIFY(definition.groups().groupSections().isEmpty());
     }
 
     void removeDetailTakesItsGroups()
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(definition.details(), QList<PagrexSection *>{keep});
         for (const QPointer<PagrexSection> &section : sections)
             QVERIFY(section.isNull());
-        QVERIFY(definition.groupSections().isEmpty());
+        QVERIFY(definition.groups().groupSections().isEmpty());
         QCOMPARE(PagrexTestTextItem::liveCount(), itemsBefore);
 
         PagrexSection stranger;
@@ -214,7 +214,7 @@ private slots:
         const QList<PagrexGroup *> groups = addGroups(definition, detail, {"A", "B", "C"});
         for (int i = 0; i < groups.size(); ++i)
             groups.at(i)->setLevel(qint16(levels.at(i)));
-        definition.sortDetailGroups(detail);
+        definition.groups().sortDetailGroups(detail);
         QStringList ids;
         for (const PagrexGroup *group : detail->groups())
             ids << group->id();
@@ -255,19 +255,19 @@ private slots:
         PagrexDataSource *units = sourceIn(definition, "units");
         PagrexDataSource *lots = sourceIn(definition, "lots");
         lots->setEnabled(false);
-        QCOMPARE(definition.dataSource("units"), units);
-        QVERIFY(!definition.dataSource("nothing"));
-        QCOMPARE(definition.dataSourceIds(), QStringList{"units"});
+        QCOMPARE(definition.sources().dataSource("units"), units);
+        QVERIFY(!definition.sources().dataSource("nothing"));
+        QCOMPARE(definition.sources().dataSourceIds(), QStringList{"units"});
 
         PagrexTestDataSource stranger;
         stranger.setId("elsewhere");
-        definition.removeDataSource(&stranger);
-        QCOMPARE(definition.dataSources().size(), 2);
+        definition.sources().removeDataSource(&stranger);
+        QCOMPARE(definition.sources().dataSources().size(), 2);
 
         QPointer<PagrexDataSource> gone = units;
-        definition.removeDataSource(units);
+        definition.sources().removeDataSource(units);
         QVERIFY(gone.isNull());
-        QCOMPARE(definition.dataSources().keys(), QStringList{"lots"});
+        QCOMPARE(definition.sources().dataSources().keys(), QStringList{"lots"});
     }
 
     void parametersAndTables()
@@ -289,14 +289,14 @@ private slots:
         QVERIFY(definition.script("s").isEmpty());
 
         QObject function;
-        definition.setObjectTable({{"f", &function}});
-        QCOMPARE(definition.itemFunction("f"), &function);
-        QVERIFY(!definition.itemFunction("g"));
+        definition.lookups().setObjectTable({{"f", &function}});
+        QCOMPARE(definition.lookups().itemFunction("f"), &function);
+        QVERIFY(!definition.lookups().itemFunction("g"));
 
         definition.setProgramContext("S-1", QByteArray("\x01\x02", 2), "conn");
-        QCOMPARE(definition.serverId(), QString("S-1"));
-        QCOMPARE(definition.codecKey(), QByteArray("\x01\x02", 2));
-        QCOMPARE(definition.connectionName(), QString("conn"));
+        QCOMPARE(definition.programContext().serverId, QString("S-1"));
+        QCOMPARE(definition.programContext().codecKey, QByteArray("\x01\x02", 2));
+        QCOMPARE(definition.programContext().connectionName, QString("conn"));
     }
 
     void resetKeepsCustomSources_data()
@@ -324,15 +324,15 @@ private slots:
         auto *variable = new PagrexVariable;
         variable->setId("v");
         definition.addVariable(variable);
-        definition.addStringList("l", {"x"});
+        definition.lookups().addStringList("l", {"x"});
 
         definition.reset(false, clearParameters, false, false, keepCustom);
-        QCOMPARE(definition.dataSources().keys(), sourcesLeft);
+        QCOMPARE(definition.sources().dataSources().keys(), sourcesLeft);
         QCOMPARE(definition.parameter("LotID").isValid(), parameterLeft);
         QVERIFY(!definition.pageHeader());
         QVERIFY(definition.details().isEmpty());
         QVERIFY(definition.variables().isEmpty());
-        QCOMPARE(definition.stringList("l"), QStringList{"x"});
+        QCOMPARE(definition.lookups().stringList("l"), QStringList{"x"});
     }
 
 };

@@ -120,7 +120,7 @@ struct Run
         const PagrexDef *def = report.reportDef();
         QList<PagrexSection *> sections = def->details();
         sections << def->pageHeader() << def->pageFooter() << def->reportHeader() << def->reportFooter()
-                 << def->groupSections();
+                 << def->groups().groupSections();
         for (const PagrexSection *section : sections) {
             if (!section)
                 continue;
@@ -578,7 +578,7 @@ void TestPagrexDirector::childSourceFollowsParent()
     QVERIFY(r.run());
     QCOMPARE(r.error(), QString());
     QCOMPARE(r.recording()->texts("d"), QStringList({"a-x", "a-y", "b-N/A", "c-z"}));
-    const auto *child = qobject_cast<PagrexTestDataSource *>(r.report.reportDef()->dataSource("Child"));
+    const auto *child = qobject_cast<PagrexTestDataSource *>(r.report.reportDef()->sources().dataSource("Child"));
     QVERIFY(child);
     QCOMPARE(child->foreignKeysSeen(), QStringList({"1", "2", "3"}));
 }

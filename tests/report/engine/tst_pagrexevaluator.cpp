@@ -32,7 +32,7 @@ struct Fixture
             &definition);
         source->setId("ds");
         source->setErrorSink(&definition.error());
-        definition.addDataSource(source);
+        definition.sources().addDataSource(source);
         source->open();
         source->first();
         definition.addParameter("title", "Units");
@@ -128,7 +128,7 @@ private slots:
             f.evaluator.evaluate(result);
         } else if (operation == "group") {
             PagrexSection *detail = f.definition.addDetail();
-            PagrexGroup *group = f.definition.addGroup(detail);
+            PagrexGroup *group = f.definition.groups().addGroup(detail);
             group->setGroupExp(text);
             QVERIFY(f.evaluator.evaluateGroup(group));
             result = group->currentValue();
@@ -224,7 +224,7 @@ private slots:
         auto *other = new PagrexTestDataSource({"qty", "name"}, {{1, "one"}, {2, "two"}}, &f.definition);
         other->setId("other");
         other->setErrorSink(&f.definition.error());
-        f.definition.addDataSource(other);
+        f.definition.sources().addDataSource(other);
         QVERIFY(other->open());
         QVERIFY(other->first());
         QVariant value;
@@ -244,10 +244,10 @@ private slots:
         // Another definition's source of the same name has its own columns.
         Fixture second;
         auto *swapped = new PagrexTestDataSource({"qty", "name"}, {{3, "three"}}, &second.definition);
-        second.definition.removeDataSource(second.source);
+        second.definition.sources().removeDataSource(second.source);
         swapped->setId("ds");
         swapped->setErrorSink(&second.definition.error());
-        second.definition.addDataSource(swapped);
+        second.definition.sources().addDataSource(swapped);
         QVERIFY(swapped->open());
         QVERIFY(swapped->first());
         f.evaluator.setReportDef(&second.definition);

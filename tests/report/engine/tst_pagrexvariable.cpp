@@ -146,7 +146,7 @@ private slots:
         source->setErrorSink(&definition.error());
         PagrexSection *detail = definition.addDetail();
         detail->setDataSource(source);
-        PagrexGroup *group = definition.addGroup(detail);
+        PagrexGroup *group = definition.groups().addGroup(detail);
         QCOMPARE(group->currentValue(), QString("**CC**"));
         QVERIFY(source->open());
 

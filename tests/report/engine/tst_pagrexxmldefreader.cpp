@@ -116,7 +116,7 @@ QString readBack(const QString &probe, const QString &xml)
         {"source", [](const QString &x) {
              PagrexDef definition;
              PagrexXMLDefReader(&definition).read(nullptr, document(x));
-             const PagrexDataSource *s = definition.dataSource("Mem");
+             const PagrexDataSource *s = definition.sources().dataSource("Mem");
              if (!s)
                  return QStringLiteral("none");
              return QStringLiteral("%1|%2|%3")
@@ -125,7 +125,7 @@ QString readBack(const QString &probe, const QString &xml)
         {"sqlSource", [](const QString &x) {
              PagrexDef definition;
              PagrexXMLDefReader(&definition).read(nullptr, document(x));
-             const PagrexDataSource *s = definition.dataSource("Q");
+             const PagrexDataSource *s = definition.sources().dataSource("Q");
              if (!s)
                  return QStringLiteral("none");
              return QStringLiteral("%1|%2|%3|%4|%5")
@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(definition.parameters().size(), 2);
 
         // The registered source is there, "TestData" (nobody makes it) is not.
-        QCOMPARE(definition.dataSources().keys(), QStringList{"Units"});
-        PagrexDataSource *units = definition.dataSource("Units");
+        QCOMPARE(definition.sources().dataSources().keys(), QStringList{"Units"});
+        PagrexDataSource *units = definition.sources().dataSource("Units");
         QVERIFY(qobject_cast<PagrexTestDataSource *>(units));
         QCOMPARE(units->notes().briefDescription, QString("Units of the lot"));
         QVERIFY(!units->link().allowEmpty);
@@ -213,7 +213,7 @@ private slots:
 
         // Only the dynamic item waits for parameter refresh.
         PagrexItem *serial = detail->reportItems().first();
-        QCOMPARE(definition.parameterRefreshItems(), QList<PagrexItem *>{serial});
+        QCOMPARE(definition.lookups().parameterRefreshItems(), QList<PagrexItem *>{serial});
 
         const QList<PagrexGroup *> &groups = detail->groups();
         QCOMPARE(groups.size(), 2);
@@ -257,8 +257,8 @@ private slots:
         PagrexDef definition;
         PagrexXMLDefReader reader(&definition);
         QVERIFY2(reader.read(nullptr, xml), qPrintable(reader.errorString()));
-        QCOMPARE(definition.dataSources().size(), 1);
-        PagrexDataSource *units = definition.dataSource("Units");
+        QCOMPARE(definition.sources().dataSources().size(), 1);
+        PagrexDataSource *units = definition.sources().dataSource("Units");
         QCOMPARE(units->notes().briefDescription, brief);
         // The same object took the second element's values.
         QCOMPARE(definition.findChildren<PagrexTestDataSource *>().size(), 1);
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(reader.errorString(), message);
         QCOMPARE(int(reader.lineNumber()), line);
         QCOMPARE(int(reader.columnNumber()), column);
-        QCOMPARE(definition.dataSources().keys(), sources);
+        QCOMPARE(definition.sources().dataSources().keys(), sources);
         QVERIFY(!definition.pageHeader());
     }
 
@@ -420,15 +420,15 @@ private slots:
         });
         QVERIFY2(ok, qPrintable(reader.errorString()));
         QVERIFY(definition.pageHeader());
-        QCOMPARE(definition.dataSources().keys(), (QStringList{"Orphan", "Rows", "Sub"}));
-        PagrexDataSource *rows = definition.dataSource("Rows");
+        QCOMPARE(definition.sources().dataSources().keys(), (QStringList{"Orphan", "Rows", "Sub"}));
+        PagrexDataSource *rows = definition.sources().dataSource("Rows");
         QCOMPARE(rows->type(), int(PagrexDataSource::ListType));
         QCOMPARE(rows->origin().location, QString("rows.txt"));
         QVERIFY(rows->origin().spec.isEmpty());
         QVERIFY(!rows->isEnabled());
-        QCOMPARE(definition.dataSource("Sub")->link().parent, rows);
-        QVERIFY(!definition.dataSource("Orphan")->link().parent);
-        QVERIFY(definition.dataSource("Orphan")->isEnabled());
+        QCOMPARE(definition.sources().dataSource("Sub")->link().parent, rows);
+        QVERIFY(!definition.sources().dataSource("Orphan")->link().parent);
+        QVERIFY(definition.sources().dataSource("Orphan")->isEnabled());
     }
 
     void fieldItemsListedBeforeRead()
@@ -443,8 +443,8 @@ private slots:
         QVERIFY(reader.read(nullptr, document("<pageheader><field id=\"f\">x</field>"
                                               "<testtext id=\"t\"/></pageheader>")));
         PagrexItemCreators::unregisterCreator("field");
-        QCOMPARE(definition.fieldItems().size(), 1);
-        QCOMPARE(definition.fieldItems().first()->itemData()->id(), QString("f"));
+        QCOMPARE(definition.lookups().fieldItems().size(), 1);
+        QCOMPARE(definition.lookups().fieldItems().first()->itemData()->id(), QString("f"));
     }
 
     void skipUnknownElementStops_data()

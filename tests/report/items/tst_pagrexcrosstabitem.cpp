@@ -126,7 +126,7 @@ private:
         Pagrex pagrex;
         pagrex.runSettings().pageRange = range;
         if (model)
-            pagrex.reportDef()->addItemModel(QStringLiteral("grid"), model);
+            pagrex.reportDef()->lookups().addItemModel(QStringLiteral("grid"), model);
         pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
         pagrex.setReportXml(xml);
         pagrex.runReportToPdf(file);

@@ -135,7 +135,7 @@ private slots:
         // The second field's function changes the parameter after the first row.
         ChangeParameter change;
         Pagrex pagrex;
-        pagrex.reportDef()->setObjectTable({{QStringLiteral("change"), &change}});
+        pagrex.reportDef()->lookups().setObjectTable({{QStringLiteral("change"), &change}});
         pagrex.addParameter(QStringLiteral("plain"), QStringLiteral("fixed"));
         pagrex.addParameter(QStringLiteral("rowText"), QStringLiteral("row $D{ds.s}"));
         const QStringList words = printed(pagrex, report(field("p", "ftype=\"par\"", "plain")
@@ -162,7 +162,7 @@ private slots:
         big.setPointSize(30);
         model.setData(model.index(0, 0), big, Qt::FontRole);
         Pagrex pagrex;
-        pagrex.reportDef()->addItemModel(QStringLiteral("m"), &model);
+        pagrex.reportDef()->lookups().addItemModel(QStringLiteral("m"), &model);
         QString xml = report(field("f", "bgMode=\"fb\" backcolor=\"#0000ff\"", "ds.c"), 20);
         xml.replace(QStringLiteral("<datasource id=\"ds\" type=\"custom\"/>"),
                     QStringLiteral("<datasource id=\"ds\" type=\"model\" modelID=\"m\" useFormatRoles=\"true\"/>"));

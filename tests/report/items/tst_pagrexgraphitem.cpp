@@ -133,14 +133,14 @@ private:
     int m_files = 0;
 
     // Runs the definition to PDF with the renderers; the page at kPdfDpi.
-    QImage printed(const QString &xml, const PagrexDef::ObjectTable &renderers, QString *pdf = nullptr,
+    QImage printed(const QString &xml, const PagrexLookupTables::ObjectTable &renderers, QString *pdf = nullptr,
                    const QVariantMap &parameters = QVariantMap())
     {
         const QString file = m_dir.filePath(QStringLiteral("graph%1.pdf").arg(++m_files));
         Pagrex pagrex;
         for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
             pagrex.addParameter(it.key(), it.value());
-        pagrex.reportDef()->setItemRenderers(renderers);
+        pagrex.reportDef()->lookups().setItemRenderers(renderers);
         pagrex.setReportXml(xml);
         pagrex.runReportToPdf(file);
         if (!pagrex.lastRunSucceeded()) {
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, attributes);
         QFETCH(QStringList, registered);
         QFETCH(QString, painter);
-        PagrexDef::ObjectTable renderers;
+        PagrexLookupTables::ObjectTable renderers;
         QHash<QString, RecordingRenderer *> byKey;
         for (const QString &key : registered) {
             auto *renderer = new RecordingRenderer(QStringLiteral("ds"));
@@ -294,7 +294,7 @@ private slots:
         renderer.contentSize = contentSize;
         renderer.outputSize = outputSize;
         renderer.height = 33;
-        definition.setItemRenderers({{QStringLiteral("chart"), &renderer}});
+        definition.lookups().setItemRenderers({{QStringLiteral("chart"), &renderer}});
         QVERIFY(readInto(&definition, report(graph(QStringLiteral("classID=\"chart\" autoHeight=\"true\"")))));
         PagrexGraphItem *item = firstGraph(&definition);
         PagrexRecordingOutput output;
@@ -305,7 +305,7 @@ private slots:
 
         // Without autoHeight nothing is measured.
         PagrexDef plain;
-        plain.setItemRenderers({{QStringLiteral("chart"), &renderer}});
+        plain.lookups().setItemRenderers({{QStringLiteral("chart"), &renderer}});
         QVERIFY(readInto(&plain, report(graph(QStringLiteral("classID=\"chart\"")))));
         firstGraph(&plain)->adjustSize(&output);
         QCOMPARE(firstGraph(&plain)->itemData()->measuredSize, QSizeF(0, 0));
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(item->isSupportedInSection(PagrexSection::PageHeader));
         RecordingRenderer renderer;
         renderer.refused = {PagrexSection::PageHeader};
-        definition.setItemRenderers({{QStringLiteral("chart"), &renderer}});
+        definition.lookups().setItemRenderers({{QStringLiteral("chart"), &renderer}});
         QVERIFY(!item->isSupportedInSection(PagrexSection::PageHeader));
         QVERIFY(item->isSupportedInSection(PagrexSection::Detail));
     }
@@ -407,7 +407,7 @@ private slots:
     {
         PagrexDef definition;
         RecordingRenderer renderer;
-        definition.setItemRenderers({{QStringLiteral("chart"), &renderer}});
+        definition.lookups().setItemRenderers({{QStringLiteral("chart"), &renderer}});
         QVERIFY(readInto(&definition, report(graph(QStringLiteral("classID=\"chart\" resource=\"datasource\""),
                                                    QStringLiteral("ds.c")))));
         PagrexGraphItem *item = firstGraph(&definition);

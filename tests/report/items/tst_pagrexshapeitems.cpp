@@ -365,7 +365,7 @@ private slots:
         PagrexDef definition;
         QVERIFY(readInto(&definition, xml));
         auto *shape = static_cast<PagrexShapeItem *>(definition.details().first()->reportItems().first());
-        PagrexDataSource *source = definition.dataSource(QStringLiteral("rows"));
+        PagrexDataSource *source = definition.sources().dataSource(QStringLiteral("rows"));
         QVERIFY(source);
         source->setErrorSink(&definition.error());
         QVERIFY(source->open() && source->first());

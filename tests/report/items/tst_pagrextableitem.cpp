@@ -75,10 +75,10 @@ private:
         const QString file = m_dir.filePath(QStringLiteral("t%1.pdf").arg(++m_runs));
         Pagrex pagrex;
         pagrex.runSettings().printerDpi = kDpi;
-        pagrex.reportDef()->addItemModel(QStringLiteral("m"), &m_model);
-        pagrex.reportDef()->tableViews().insert(QStringLiteral("v"), &m_view);
-        pagrex.reportDef()->addItemModel(QStringLiteral("tm"), &m_treeModel);
-        pagrex.reportDef()->tableViews().insert(QStringLiteral("tv"), &m_tree);
+        pagrex.reportDef()->lookups().addItemModel(QStringLiteral("m"), &m_model);
+        pagrex.reportDef()->lookups().tableViews().insert(QStringLiteral("v"), &m_view);
+        pagrex.reportDef()->lookups().addItemModel(QStringLiteral("tm"), &m_treeModel);
+        pagrex.reportDef()->lookups().tableViews().insert(QStringLiteral("tv"), &m_tree);
         pagrex.setReportXml(xml);
         pagrex.runReportToPdf(file);
         if (!pagrex.lastRunSucceeded())
@@ -274,8 +274,8 @@ private slots:
         QFETCH(int, outputType);
         QFETCH(bool, recorded);
         PagrexDef definition;
-        definition.addItemModel(QStringLiteral("m"), &m_model);
-        definition.tableViews().insert(QStringLiteral("v"), &m_view);
+        definition.lookups().addItemModel(QStringLiteral("m"), &m_model);
+        definition.lookups().tableViews().insert(QStringLiteral("v"), &m_view);
         QVERIFY(readInto(&definition, tableReport(table(QStringLiteral("model=\"%1\"").arg(model))
                                                  .replace(QLatin1String("model=\"m\" "), QString()))));
         auto *item = dynamic_cast<PagrexTableItem *>(definition.details().value(0)->reportItems().value(0));
@@ -291,7 +291,7 @@ private slots:
     void roundTrip()
     {
         PagrexDef definition;
-        definition.addItemModel(QStringLiteral("m"), &m_model);
+        definition.lookups().addItemModel(QStringLiteral("m"), &m_model);
         QVERIFY(readInto(&definition, tableReport(table(QStringLiteral(
             "cellPadding=\"2\" leftMargin=\"3\" topMargin=\"4\" defaultPixelRowHeight=\"40\" cellSpacing=\"1.5\" "
             "showBorder=\"0\" hiddenCols=\"2,0\" hiddenRows=\",1,\"><extra><deep/></extra></table><x/><table id=\"t2\"")))));

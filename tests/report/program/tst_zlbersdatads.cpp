@@ -298,7 +298,7 @@ void tst_ZLBErsDataDs::readerCreatesRegisteredSource()
         "  SELECT * FROM Units WHERE UnitID = 1  \n</datasource>"
         "<datasource id=\"erasuredata\" type=\"custom\"/>"
         "</datasources></Pagrex>")));
-    auto *source = qobject_cast<ZLBErsDataDs *>(definition.dataSource(QStringLiteral("ErasureData")));
+    auto *source = qobject_cast<ZLBErsDataDs *>(definition.sources().dataSource(QStringLiteral("ErasureData")));
     QVERIFY(source);
     QCOMPARE(source->parent(), &definition);
     QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
@@ -308,7 +308,7 @@ void tst_ZLBErsDataDs::readerCreatesRegisteredSource()
     QCOMPARE(source->serverId(), QString("S1"));
     QCOMPARE(source->connectionName(), QString("Other"));
     // Ids are matched exactly: another spelling is none of ours.
-    QVERIFY(!qobject_cast<ZLBErsDataDs *>(definition.dataSource(QStringLiteral("erasuredata"))));
+    QVERIFY(!qobject_cast<ZLBErsDataDs *>(definition.sources().dataSource(QStringLiteral("erasuredata"))));
 }
 
 void tst_ZLBErsDataDs::columnInfos()

@@ -113,14 +113,14 @@ void tst_ZlbProgramSources::readerCreatesSource()
                                                 "<datasource id=\"%2\" type=\"custom\"/>"
                                                 "</datasources></Pagrex>")
                                      .arg(id, id.toLower())));
-    auto *source = qobject_cast<ZlbProgramDataSource *>(definition.dataSource(id));
+    auto *source = qobject_cast<ZlbProgramDataSource *>(definition.sources().dataSource(id));
     QVERIFY(source);
     QCOMPARE(QString::fromLatin1(source->metaObject()->className()), className);
     QCOMPARE(source->parent(), &definition);
     QCOMPARE(source->type(), int(PagrexDataSource::CustomType));
     QCOMPARE(source->origin().spec, QStringLiteral("SELECT 1"));
     QCOMPARE(source->connectionName(), TestDb::sharedConnection());
-    QVERIFY(!qobject_cast<ZlbProgramDataSource *>(definition.dataSource(id.toLower())));
+    QVERIFY(!qobject_cast<ZlbProgramDataSource *>(definition.sources().dataSource(id.toLower())));
 }
 
 // Names and descriptions as templates and the designer know them, their

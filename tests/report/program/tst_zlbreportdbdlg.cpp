@@ -178,8 +178,8 @@ void tst_ZlbReportDbDlg::initTestCase()
                                              auto *owner = qobject_cast<PagrexDef *>(source->parent());
                                              if (!owner)
                                                  return;
-                                             g_seen = {owner->serverId(), owner->codecKey(),
-                                                       owner->connectionName(), owner->parameter(QStringLiteral("Who"))};
+                                             g_seen = {owner->programContext().serverId, owner->programContext().codecKey,
+                                                       owner->programContext().connectionName, owner->parameter(QStringLiteral("Who"))};
                                          });
 }
 

@@ -269,7 +269,7 @@ private slots:
         pagrex.addParameter(QStringLiteral("LotID"), 42);
         QList<bool> readForward;
         connect(&pagrex, QOverload<int>::of(&Pagrex::pageProgress), this, [&pagrex, &readForward] {
-            auto *sql = qobject_cast<PagrexSQLDataSource *>(pagrex.reportDef()->dataSource(QStringLiteral("ds")));
+            auto *sql = qobject_cast<PagrexSQLDataSource *>(pagrex.reportDef()->sources().dataSource(QStringLiteral("ds")));
             readForward << (sql && sql->query() && sql->query()->isForwardOnly());
         });
         const QString file = path(QStringLiteral("read-once-%1.pdf").arg(QTest::currentDataTag()));
@@ -321,10 +321,10 @@ private slots:
         PagrexXMLDefReader reader(&definition);
         QVERIFY2(reader.read(nullptr, xml), qPrintable(definition.error().message()));
         QCOMPARE(definition.details().size(), moreDetails.isEmpty() ? 1 : 2);
-        const PagrexDataSource *source = definition.dataSource(QStringLiteral("ds"));
+        const PagrexDataSource *source = definition.sources().dataSource(QStringLiteral("ds"));
         QVERIFY(source);
         QCOMPARE(PagrexForwardReading::readsOnce(definition, *source), readsOnce);
-        auto *sql = qobject_cast<PagrexSQLDataSource *>(definition.dataSource(QStringLiteral("ds")));
+        auto *sql = qobject_cast<PagrexSQLDataSource *>(definition.sources().dataSource(QStringLiteral("ds")));
         QVERIFY(sql);
         {
             const PagrexForwardReading reading(&definition);

@@ -397,8 +397,8 @@ private slots:
         PagrexTestDataSource::registerSource(QStringLiteral("one"), {QStringLiteral("n")}, {{1}});
         const QString file = m_dir.filePath(excel ? QStringLiteral("grid.xls") : QStringLiteral("grid.html"));
         Pagrex pagrex;
-        pagrex.reportDef()->addItemModel(QStringLiteral("units"), &model);
-        pagrex.reportDef()->tableViews().insert(QStringLiteral("view"), &view);
+        pagrex.reportDef()->lookups().addItemModel(QStringLiteral("units"), &model);
+        pagrex.reportDef()->lookups().tableViews().insert(QStringLiteral("view"), &view);
         pagrex.setReportXml(xml);
         if (excel)
             pagrex.runReportToExcelHtml(file);

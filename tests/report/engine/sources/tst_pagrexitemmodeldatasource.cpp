@@ -39,7 +39,7 @@ PagrexItemModelDataSource *readSource(PagrexDef &definition, const QString &mode
         "</datasource></datasources></Pagrex>").arg(modelId);
     if (!reader.read(nullptr, document))
         return nullptr;
-    auto *source = qobject_cast<PagrexItemModelDataSource *>(definition.dataSource(QStringLiteral("M")));
+    auto *source = qobject_cast<PagrexItemModelDataSource *>(definition.sources().dataSource(QStringLiteral("M")));
     if (source)
         source->setErrorSink(&definition.error());
     return source;
@@ -64,7 +64,7 @@ void TestPagrexItemModelDataSource::readsRegisteredModel()
     QStandardItemModel model;
     fill(model);
     PagrexDef definition;
-    definition.addItemModel(QStringLiteral("grid"), &model);
+    definition.lookups().addItemModel(QStringLiteral("grid"), &model);
     PagrexItemModelDataSource *source = readSource(definition, QStringLiteral("grid"));
     QVERIFY(source);
     QCOMPARE(source->model(), &model);

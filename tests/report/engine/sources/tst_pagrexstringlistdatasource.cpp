@@ -18,12 +18,12 @@ private slots:
 void TestPagrexStringListDataSource::readsRegisteredList()
 {
     PagrexDef definition;
-    definition.addStringList(QStringLiteral("labels"), {QStringLiteral("a;b;c"), QStringLiteral("d;e;f;g"), QStringLiteral("h")});
+    definition.lookups().addStringList(QStringLiteral("labels"), {QStringLiteral("a;b;c"), QStringLiteral("d;e;f;g"), QStringLiteral("h")});
     PagrexXMLDefReader reader(&definition);
     QVERIFY(reader.read(nullptr, QStringLiteral(
         "<Pagrex version=\"2.20.1\"><datasources><datasource id=\"L\" type=\"list\" listID=\"labels\" "
         "columnDelimiter=\"semicolon\"/></datasources></Pagrex>")));
-    auto *source = qobject_cast<PagrexStringListDataSource *>(definition.dataSource(QStringLiteral("L")));
+    auto *source = qobject_cast<PagrexStringListDataSource *>(definition.sources().dataSource(QStringLiteral("L")));
     QVERIFY(source);
     QVERIFY(source->open());
     QCOMPARE(source->columnCount(), 3);

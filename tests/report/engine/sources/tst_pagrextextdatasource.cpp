@@ -26,7 +26,7 @@ PagrexTextDataSource *readSource(PagrexDef &definition, const QString &attribute
     PagrexXMLDefReader reader(&definition);
     if (!reader.read(nullptr, document))
         return nullptr;
-    auto *source = qobject_cast<PagrexTextDataSource *>(definition.dataSource(QStringLiteral("T")));
+    auto *source = qobject_cast<PagrexTextDataSource *>(definition.sources().dataSource(QStringLiteral("T")));
     if (source)
         source->setErrorSink(&definition.error());
     return source;

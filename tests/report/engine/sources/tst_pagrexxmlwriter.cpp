@@ -118,7 +118,7 @@ void TestPagrexXMLWriter::roundTripIsByteStable()
 
     // Nothing of the template is lost on the way.
     for (const char *id : {"Lines", "Codes", "Labels", "Model", "MemRows"})
-        QVERIFY2(second->dataSource(QLatin1String(id)), id);
+        QVERIFY2(second->sources().dataSource(QLatin1String(id)), id);
     QCOMPARE(second->variables().size(), 3);
     QVERIFY(second->script(QStringLiteral("fmt")).contains(QLatin1String("x < 1 && x > 0")));
     QVERIFY(second->pageHeader() && second->pageFooter() && second->reportHeader() && second->reportFooter());
@@ -182,7 +182,7 @@ void TestPagrexXMLWriter::detailWithoutSourceTakesFirstSource()
     PagrexDef definition;
     auto *source = new PagrexTestDataSource(&definition);
     source->setId(QStringLiteral("S1"));
-    definition.addDataSource(source);
+    definition.sources().addDataSource(source);
     PagrexSection *detail = definition.addDetail();
     QVERIFY(detail->dataSourceId().isEmpty());
     QVERIFY(written(&definition).contains(QLatin1String("datasource=\"S1\"")));
@@ -207,7 +207,7 @@ void TestPagrexXMLWriter::unnamedTypeAndSourceKind()
     source->setId(QStringLiteral("Odd"));
     source->origin().kind = 9;
     source->origin().location = QStringLiteral("somewhere");
-    definition.addDataSource(source);
+    definition.sources().addDataSource(source);
     QVERIFY(written(&definition).contains(
         QLatin1String("<datasource id=\"Odd\" allowEmpty=\"true\" enabled=\"true\" type=\"custom\" openRole=\"begin\" source=\"\">somewhere</datasource>")));
 }
