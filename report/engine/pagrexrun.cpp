@@ -9,6 +9,7 @@
 #include "report/engine/pagrexerror.h"
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexrunflags.h"
 #include "report/engine/pagrexrunprogress.h"
 #include "report/engine/pagrexsource.h"
 #include "report/engine/pagrexxmldefreader.h"
@@ -94,7 +95,7 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (!loadSource())
         return false;
     prepareOutput(out, batchMode, firstInBatch, lastInBatch);
-    out->clearFailure();
+    out->files().clearFailure();
     bool result = out->setup();
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -108,8 +109,8 @@ bool Pagrex::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (PagrexOutput *still = output()) {
         still->cleanup();
         // A file the output could not write fails a run that went well otherwise.
-        if (result && !still->failure().isEmpty()) {
-            setError(still->failure());
+        if (result && !still->files().failure().isEmpty()) {
+            setError(still->files().failure());
             result = false;
         }
     }
@@ -143,10 +144,11 @@ bool Pagrex::loadSource()
 void Pagrex::prepareOutput(PagrexOutput *out, bool batchMode, bool firstInBatch, bool lastInBatch)
 {
     out->setReportOptions(m_definition->options());
-    out->setBatchMode(batchMode);
-    out->setFirstInBatch(firstInBatch);
-    out->setLastInBatch(lastInBatch);
-    out->setPageList(m_pageRange);
+    PagrexRunFlags &flags = out->runFlags();
+    flags.batchMode = batchMode;
+    flags.firstInBatch = firstInBatch;
+    flags.lastInBatch = lastInBatch;
+    out->pageSelection().setPageList(m_pageRange);
 }
 
 bool Pagrex::renderCopies()

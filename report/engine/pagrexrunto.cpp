@@ -40,7 +40,7 @@ void Pagrex::runReportToPrinter(int copies, bool showdialog, QWidget *parent, co
     auto *out = new PagrexPrinterOutput(m_printerResolutionMode, m_printerDpi);
     replaceOutput(out);
     out->setCopies(copies);
-    out->setShowPrintDialog(showdialog);
+    out->runFlags().showPrintDialog = showdialog;
     out->setParentWidget(parent);
     if (!printerName.isEmpty())
         out->printer()->setPrinterName(printerName);
