@@ -107,7 +107,7 @@ bool PagrexDirector::run()
         return false;
     }
     prepareRows();
-    output()->setReportNumber(m_reportNumber);
+    output()->runFlags().reportNumber = m_reportNumber;
     output()->begin();
     const bool result = renderAllReports();
     output()->end();
@@ -121,7 +121,7 @@ bool PagrexDirector::runFirstPass()
 {
     PagrexOutput *real = output();
     auto *counting = new PagrexNullOutput(real);
-    counting->setEndless(real->endless());
+    counting->runFlags().endless = real->runFlags().endless;
     m_report->setOutput(counting, false);
     m_passMode = FirstPass;
     const bool ok = run();
@@ -529,7 +529,7 @@ void PagrexDirector::beginPage()
     ++m_pageNumber;
     ++m_globalPageNumber;
     PagrexOutput *out = output();
-    m_pageSkipped = !out->pageInRange(m_globalPageNumber);
+    m_pageSkipped = !out->pageSelection().pageInRange(m_globalPageNumber);
     // The output's first page comes with its begin(); skipped pages make none.
     if (m_globalPageNumber > 1 && !m_pageSkipped && m_pageOutputStarted)
         out->newPage();
@@ -559,7 +559,7 @@ void PagrexDirector::endPage()
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
-    if (m_pageNumber == output()->lastPage() && m_passMode != FirstPass) {
+    if (m_pageNumber == output()->pageSelection().lastPage() && m_passMode != FirstPass) {
         setFinished(true);
         m_processState = Stopped;
     }

@@ -289,8 +289,8 @@ QString PagrexHtmlOutput::pictureSource(const QPixmap &picture)
         return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     }
     const QString file =
-        fileName() + QStringLiteral("_files/image%1.png").arg(nextImageNumber(), 4, 10, QLatin1Char('0'));
+        files().fileName() + QStringLiteral("_files/image%1.png").arg(nextImageNumber(), 4, 10, QLatin1Char('0'));
     if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !picture.save(file, "PNG"))
-        recordUnwritable(file);
+        files().recordUnwritable(file);
     return file;
 }

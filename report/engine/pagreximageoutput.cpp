@@ -55,7 +55,7 @@ void PagrexImageOutput::newPage()
 
 int PagrexImageOutput::pageHeightPixels() const
 {
-    if (!endless())
+    if (!runFlags().endless)
         return unitConverter().mmToPixel(reportOptions().pageHeight());
     if (m_contentHeight > 0)
         return unitConverter().mmToPixel(m_contentHeight + reportOptions().margins().bottom);
@@ -67,7 +67,7 @@ void PagrexImageOutput::end()
     if (painter() && painter()->isActive())
         painter()->end();
     deletePainter();
-    if (endless())
+    if (runFlags().endless)
         saveEndlessImage();
     else
         savePages();
@@ -87,24 +87,24 @@ void PagrexImageOutput::saveEndlessImage()
     const QImage &page = m_pages.first();
     const int height = std::min(
         page.height(), unitConverter().mmToPixel(reportOptions().margins().bottom + lastPosition().y()));
-    if (!page.copy(0, 0, page.width(), std::max(height, 1)).save(fileName()))
-        recordUnwritable(fileName());
+    if (!page.copy(0, 0, page.width(), std::max(height, 1)).save(files().fileName()))
+        files().recordUnwritable(files().fileName());
 }
 
 void PagrexImageOutput::savePages()
 {
-    const QString suffix = QFileInfo(fileName()).suffix();
+    const QString suffix = QFileInfo(files().fileName()).suffix();
     const QByteArray format = suffix.toLatin1();
     // Without a suffix there is no format to save in.
     if (format.isEmpty() && !m_pages.isEmpty()) {
-        recordUnwritable(fileName());
+        files().recordUnwritable(files().fileName());
         return;
     }
     // The reports of a batch go on numbering their pages.
     for (const QImage &page : qAsConst(m_pages)) {
-        const QString name = numberedFileName(++m_savedPages, suffix);
+        const QString name = files().numberedFileName(++m_savedPages, suffix);
         if (!page.save(name, format.constData())) {
-            recordUnwritable(name);
+            files().recordUnwritable(name);
             return;
         }
     }

@@ -121,14 +121,14 @@ void PagrexMarkupLanguageOutput::writeFiles()
         const QString file = styleSheetPath();
         const QString href = QDir::isAbsolutePath(file) ? QUrl::fromLocalFile(file).toString() : file;
         text.replace(kCssPlaceholder, cssLink(href));
-        const QString target = QDir::isAbsolutePath(file) ? file : QFileInfo(fileName()).dir().filePath(file);
-        writeOutputFile(target, m_cssText.toUtf8());
+        const QString target = QDir::isAbsolutePath(file) ? file : QFileInfo(files().fileName()).dir().filePath(file);
+        files().writeOutputFile(target, m_cssText.toUtf8());
     }
     m_cssText.clear();
     QTextCodec *codec = QTextCodec::codecForName(reportOptions().encoding().toLatin1());
     if (!codec)
         codec = QTextCodec::codecForName("UTF-8");
-    writeOutputFile(fileName(), codec->fromUnicode(text));
+    files().writeOutputFile(files().fileName(), codec->fromUnicode(text));
 }
 
 // "@" is the output's own name with ".css", in the output's folder.
@@ -136,7 +136,7 @@ QString PagrexMarkupLanguageOutput::styleSheetPath() const
 {
     if (m_styleSheetFile != QLatin1String("@"))
         return m_styleSheetFile;
-    const QFileInfo output(fileName());
+    const QFileInfo output(files().fileName());
     return output.absolutePath() + QLatin1Char('/') + output.baseName() + QStringLiteral(".css");
 }
 

@@ -6,7 +6,7 @@ PagrexNullOutput::PagrexNullOutput(PagrexOutput *wrapped, QObject *parent)
 {
     setOutputType(NullOutput);
     // A range of 0 to 0 holds no page: nothing is announced or painted.
-    setPageRange(0, 0);
+    pageSelection().setPageRange(0, 0);
     if (m_wrapped)
         unitConverter().setDpi(m_wrapped->unitConverter().dpi());
 }

@@ -2,11 +2,8 @@
 
 #include "report/engine/pagrexitemprint.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
-#include <QStringList>
 #include <QTransform>
 
 PagrexOutput::PagrexOutput(QObject *parent)
@@ -26,7 +23,7 @@ void PagrexOutput::setCopies(int copies)
 
 void PagrexOutput::setFileName(const QString &fileName)
 {
-    m_fileName = fileName;
+    m_files.setFileName(fileName);
 }
 
 void PagrexOutput::renderItem(PagrexItem *, const QRectF &)
@@ -134,53 +131,11 @@ bool PagrexOutput::isRotated() const
     return m_rotation == 90 || m_rotation == 180 || m_rotation == 270 || m_rotation == -90;
 }
 
-void PagrexOutput::setPageRange(int first, int last)
-{
-    m_firstPage = first;
-    m_lastPage = last;
-}
-
-void PagrexOutput::setPageList(const QString &text)
-{
-    if (text.isEmpty()) {
-        m_pageList.clear();
-        return;
-    }
-    appendPageListPart(text);
-}
-
-void PagrexOutput::appendPageListPart(const QString &part)
-{
-    if (part.contains(QLatin1Char(','))) {
-        const QStringList parts = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString &piece : parts)
-            appendPageListPart(piece);
-        return;
-    }
-    const int dash = part.indexOf(QLatin1Char('-'));
-    if (dash < 0) {
-        m_pageList.append(part.trimmed().toInt());
-        return;
-    }
-    const int first = part.left(dash).trimmed().toInt();
-    const int last = part.mid(dash + 1).trimmed().toInt();
-    for (int page = first; page <= last; ++page)
-        m_pageList.append(page);
-}
-
-bool PagrexOutput::pageInRange(int page) const
-{
-    const int n = page == 0 ? 1 : page;
-    if (!m_pageList.isEmpty() && !m_pageList.contains(n))
-        return false;
-    return m_firstPage <= n && n <= m_lastPage;
-}
-
 void PagrexOutput::setReportOptions(const PagrexReportOptions &options)
 {
     m_reportOptions = options;
     if (options.endless())
-        m_endless = true;
+        m_runFlags.endless = true;
 }
 
 void PagrexOutput::scaleFontToResolution(QFont &font) const
@@ -191,30 +146,4 @@ void PagrexOutput::scaleFontToResolution(QFont &font) const
     const double size = factor * font.pointSizeF();
     if (size > 0)
         font.setPointSizeF(size);
-}
-
-void PagrexOutput::recordFailure(const QString &message)
-{
-    if (m_failure.isEmpty())
-        m_failure = message;
-}
-
-void PagrexOutput::recordUnwritable(const QString &file)
-{
-    recordFailure(tr("File is not writable: %1").arg(file));
-}
-
-QString PagrexOutput::numberedFileName(int page, const QString &suffix) const
-{
-    const QFileInfo info(m_fileName);
-    return QStringLiteral("%1_p%2.%3").arg(info.path() + QLatin1Char('/') + info.baseName()).arg(page).arg(suffix);
-}
-
-bool PagrexOutput::writeOutputFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
-        return true;
-    recordUnwritable(name);
-    return false;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "report/engine/pagrexoutputfiles.h"
+#include "report/engine/pagrexpageselection.h"
 #include "report/engine/pagrexreportoptions.h"
+#include "report/engine/pagrexrunflags.h"
 #include "report/engine/pagrexunitconverter.h"
 
 #include <QFont>
 #include <QPen>
-#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -87,38 +89,23 @@ public:
     QWidget *parentWidget() const { return m_parentWidget; }
     void setParentWidget(QWidget *widget) { m_parentWidget = widget; }
     int copies() const { return m_copies; }
-    void setPageRange(int first, int last);
-    int firstPage() const { return m_firstPage; }
-    void setLastPage(int last) { m_lastPage = last; }
-    int lastPage() const { return m_lastPage; }
-    // "1,3,5-7": single pages and ranges; an empty text clears the list.
-    void setPageList(const QString &text);
-    QList<int> pageList() const { return m_pageList; }
-    // Page 0 answers as page 1.
-    bool pageInRange(int page) const;
-    int reportNumber() const { return m_reportNumber; }
-    void setReportNumber(int number) { m_reportNumber = number; }
+    PagrexPageSelection &pageSelection() { return m_pageSelection; }
+    const PagrexPageSelection &pageSelection() const { return m_pageSelection; }
+    PagrexRunFlags &runFlags() { return m_runFlags; }
+    const PagrexRunFlags &runFlags() const { return m_runFlags; }
     int rotation() const { return m_rotation; }
     void setRotation(int degrees) { m_rotation = degrees; }
-    bool showPrintDialog() const { return m_showPrintDialog; }
-    void setShowPrintDialog(bool on) { m_showPrintDialog = on; }
     bool autoDelete() const { return m_autoDelete; }
     void setAutoDelete(bool on) { m_autoDelete = on; }
     bool rendersSectionsItself() const { return m_rendersSectionsItself; }
     void setRendersSectionsItself(bool on) { m_rendersSectionsItself = on; }
-    bool endless() const { return m_endless; }
-    void setEndless(bool on) { m_endless = on; }
-    bool batchMode() const { return m_batchMode; }
-    void setBatchMode(bool on) { m_batchMode = on; }
-    bool firstInBatch() const { return m_firstInBatch; }
-    void setFirstInBatch(bool on) { m_firstInBatch = on; }
-    bool lastInBatch() const { return m_lastInBatch; }
-    void setLastInBatch(bool on) { m_lastInBatch = on; }
     bool pageHasContent() const { return m_pageHasContent; }
     void setPageHasContent(bool on) { m_pageHasContent = on; }
     QPointF lastPosition() const { return m_lastPosition; }
     void setLastPosition(const QPointF &mm) { m_lastPosition = mm; }
-    QString fileName() const { return m_fileName; }
+    // The file name is set through setFileName() above.
+    PagrexOutputFiles &files() { return m_files; }
+    const PagrexOutputFiles &files() const { return m_files; }
     PagrexReportOptions &reportOptions() { return m_reportOptions; }
     const PagrexReportOptions &reportOptions() const { return m_reportOptions; }
     PagrexUnitConverter &unitConverter() { return m_unitConverter; }
@@ -128,45 +115,22 @@ public:
     // Preview fonts follow the output resolution rather than the screen's.
     void scaleFontToResolution(QFont &font) const;
 
-    // What went wrong while the output wrote its files; the report object
-    // fails the run with it. Only the first failure of a run is kept.
-    QString failure() const { return m_failure; }
-    void clearFailure() { m_failure.clear(); }
-    void recordFailure(const QString &message);
-    // Records "File is not writable: <file>".
-    void recordUnwritable(const QString &file);
-    // "<folder>/<base name>_p<page>.<suffix>" of the output file; the base
-    // name ends at its first dot.
-    QString numberedFileName(int page, const QString &suffix) const;
-    // Writes the whole file; one that cannot be written is recorded.
-    bool writeOutputFile(const QString &name, const QByteArray &bytes);
-
 private:
-    void appendPageListPart(const QString &part);
-
     int m_outputType = 0;
     int m_layoutMode = PagedLayout;
     QPainter *m_painter = nullptr;
     QWidget *m_parentWidget = nullptr;
     int m_copies = 1;
-    int m_firstPage = 1;
-    int m_lastPage = 99999;
-    int m_reportNumber = 0;
     int m_rotation = 0;
-    bool m_showPrintDialog = false;
     bool m_autoDelete = true;
     bool m_rendersSectionsItself = false;
-    bool m_endless = false;
-    bool m_batchMode = false;
-    bool m_firstInBatch = false;
-    bool m_lastInBatch = false;
     bool m_pageHasContent = false;
-    QString m_fileName;
+    PagrexRunFlags m_runFlags;
+    PagrexPageSelection m_pageSelection;
+    PagrexOutputFiles m_files;
     QPointF m_lastPosition;
     PagrexReportOptions m_reportOptions;
     PagrexUnitConverter m_unitConverter;
-    QList<int> m_pageList;
-    QString m_failure;
     // The item font last handed over and what the painter made of it.
     QFont m_itemFont;
     QFont m_painterFont;

@@ -14,7 +14,7 @@ constexpr double kEndlessSpace = 999999;
 bool PagrexPageSpace::isEndless() const
 {
     const PagrexOutput *out = m_director->output();
-    return out && out->endless();
+    return out && out->runFlags().endless;
 }
 
 double PagrexPageSpace::pageFooterHeight() const

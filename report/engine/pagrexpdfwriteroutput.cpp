@@ -65,7 +65,7 @@ void PagrexPdfWriterOutput::cleanup()
 
 void PagrexPdfWriterOutput::begin()
 {
-    if (!batchMode() || firstInBatch()) {
+    if (runFlags().startsDocument()) {
         auto *painter = new QPainter(m_writer);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -79,7 +79,7 @@ void PagrexPdfWriterOutput::begin()
 
 void PagrexPdfWriterOutput::end()
 {
-    if (batchMode() && !lastInBatch())
+    if (!runFlags().endsDocument())
         return;
     if (painter())
         painter()->end();

@@ -46,9 +46,9 @@ void PagrexPreviewOutput::cleanup()
 void PagrexPreviewOutput::begin()
 {
     openPage();
-    if (m_lastReportNumber < reportNumber()) {
+    if (m_lastReportNumber < runFlags().reportNumber) {
         m_reportFirstPages.append(pageCount());
-        m_lastReportNumber = reportNumber();
+        m_lastReportNumber = runFlags().reportNumber;
     }
 }
 
@@ -58,8 +58,8 @@ void PagrexPreviewOutput::newPage()
     openPage();
     // The director stops after the output's last page; counting recorded
     // pages here keeps a range's pages coming until the report is done.
-    if (pageCount() >= lastPage())
-        setLastPage(pageCount() + 1);
+    if (pageCount() >= pageSelection().lastPage())
+        pageSelection().setLastPage(pageCount() + 1);
 }
 
 void PagrexPreviewOutput::end()

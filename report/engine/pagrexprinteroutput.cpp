@@ -165,7 +165,7 @@ void PagrexPrinterOutput::setContentHeightOf(QPagedPaintDevice *device, double m
 bool PagrexPrinterOutput::setup()
 {
     configurePrinter();
-    if (!showPrintDialog() || m_dialogDone)
+    if (!runFlags().showPrintDialog || m_dialogDone)
         return true;
     if (!runPrintDialog())
         return false;
@@ -183,9 +183,9 @@ bool PagrexPrinterOutput::runPrintDialog()
         return false;
     PagrexOutput::setCopies(m_printer->copyCount());
     if (dialog.printRange() == QAbstractPrintDialog::PageRange)
-        setPageRange(dialog.fromPage(), dialog.toPage());
+        pageSelection().setPageRange(dialog.fromPage(), dialog.toPage());
     else if (dialog.printRange() == QAbstractPrintDialog::AllPages)
-        setPageRange(1, kAllPagesLast);
+        pageSelection().setPageRange(1, kAllPagesLast);
     return true;
 }
 
@@ -203,7 +203,7 @@ void PagrexPrinterOutput::cleanup()
 
 void PagrexPrinterOutput::beginOnDevice(QPaintDevice *device, bool customize)
 {
-    if (!batchMode() || firstInBatch()) {
+    if (runFlags().startsDocument()) {
         auto *painter = new QPainter(device);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -219,7 +219,7 @@ void PagrexPrinterOutput::beginOnDevice(QPaintDevice *device, bool customize)
 
 bool PagrexPrinterOutput::endOnDevice()
 {
-    if (batchMode() && !lastInBatch())
+    if (!runFlags().endsDocument())
         return false;
     if (painter())
         painter()->end();
@@ -234,7 +234,7 @@ void PagrexPrinterOutput::begin()
 
 void PagrexPrinterOutput::end()
 {
-    if (endOnDevice() && batchMode())
+    if (endOnDevice() && runFlags().batchMode)
         m_dialogDone = true;
 }
 

@@ -44,7 +44,7 @@ void PagrexQtPreviewOutput::printPreview(QPrinter *previewPrinter)
     if (!m_report)
         return;
     if (PagrexOutput *current = m_report->output())
-        current->setPageRange(from, to);
+        current->pageSelection().setPageRange(from, to);
     m_report->runReport();
 }
 

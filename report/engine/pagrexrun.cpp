@@ -8,6 +8,7 @@
 #include "report/engine/pagrexoutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexreportsources.h"
+#include "report/engine/pagrexrunflags.h"
 #include "report/engine/pagrexrunprogress.h"
 #include "report/engine/pagrexrunsettings.h"
 #include "report/engine/pagrexsource.h"
@@ -102,7 +103,7 @@ bool PagrexRun::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (!loadSource())
         return false;
     prepareOutput(out, batchMode, firstInBatch, lastInBatch);
-    out->clearFailure();
+    out->files().clearFailure();
     bool result = out->setup();
     QElapsedTimer stopwatch;
     stopwatch.start();
@@ -116,8 +117,8 @@ bool PagrexRun::runSource(bool batchMode, bool firstInBatch, bool lastInBatch)
     if (PagrexOutput *still = m_report.output()) {
         still->cleanup();
         // A file the output could not write fails a run that went well otherwise.
-        if (result && !still->failure().isEmpty()) {
-            m_definition->error().setError(still->failure());
+        if (result && !still->files().failure().isEmpty()) {
+            m_definition->error().setError(still->files().failure());
             result = false;
         }
     }
@@ -151,10 +152,11 @@ bool PagrexRun::loadSource()
 void PagrexRun::prepareOutput(PagrexOutput *out, bool batchMode, bool firstInBatch, bool lastInBatch)
 {
     out->setReportOptions(m_definition->options());
-    out->setBatchMode(batchMode);
-    out->setFirstInBatch(firstInBatch);
-    out->setLastInBatch(lastInBatch);
-    out->setPageList(m_settings.pageRange);
+    PagrexRunFlags &flags = out->runFlags();
+    flags.batchMode = batchMode;
+    flags.firstInBatch = firstInBatch;
+    flags.lastInBatch = lastInBatch;
+    out->pageSelection().setPageList(m_settings.pageRange);
 }
 
 bool PagrexRun::renderCopies()

@@ -87,6 +87,6 @@ void PagrexSvgOutput::closePage()
     delete m_generator;
     m_generator = nullptr;
     m_pageBytes.close();
-    writeOutputFile(numberedFileName(m_openPage, QStringLiteral("svg")), m_pageBytes.data());
+    files().writeOutputFile(files().numberedFileName(m_openPage, QStringLiteral("svg")), m_pageBytes.data());
     m_pageBytes.setData(QByteArray());
 }

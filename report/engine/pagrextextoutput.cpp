@@ -115,9 +115,9 @@ void PagrexTextOutput::cleanup()
 void PagrexTextOutput::begin()
 {
     m_stream.reset();
-    m_file = std::make_unique<QFile>(fileName());
+    m_file = std::make_unique<QFile>(files().fileName());
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        recordUnwritable(fileName());
+        files().recordUnwritable(files().fileName());
         m_file.reset();
         return;
     }
@@ -136,7 +136,7 @@ void PagrexTextOutput::end()
     if (m_stream) {
         m_stream->flush();
         if (m_stream->status() != QTextStream::Ok)
-            recordUnwritable(fileName());
+            files().recordUnwritable(files().fileName());
     }
     m_stream.reset();
     m_file.reset();

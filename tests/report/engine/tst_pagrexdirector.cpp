@@ -348,7 +348,7 @@ void TestPagrexDirector::pageRangeStopsOrSkips()
     if (!footer)
         sections = sections.left(sections.indexOf("<pagefooter"));
     Run r(report(sections + detail("Rows", item("d", "$D{Rows.n}")), {"Rows"}));
-    r.output->setPageRange(2, 3);
+    r.output->pageSelection().setPageRange(2, 3);
     QVERIFY(r.run());
     const PagrexRecordingOutput *out = r.recording();
     QCOMPARE(out->count(PagrexRecordingOutput::Begin), 1);
@@ -378,7 +378,7 @@ void TestPagrexDirector::doublePassHandsEndlessHeight()
 {
     Run r(report(kPageSections + detail("Rows", item("d", "$D{Rows.n}")), {"Rows"},
                  "<doublePass>true</doublePass><endless>true</endless>"));
-    QVERIFY(r.output->endless());
+    QVERIFY(r.output->runFlags().endless);
     QVERIFY(r.run());
     // Top margin, page header and 30 rows of 10 mm on one endless page.
     QCOMPARE(r.recording()->contentHeight(), 10.0 + 10.0 + 300.0);

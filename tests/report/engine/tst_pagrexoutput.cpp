@@ -57,25 +57,25 @@ private slots:
         QFETCH(QList<int>, in);
         QFETCH(QList<int>, out);
         ImageTestOutput output;
-        output.setPageList(text);
-        QCOMPARE(output.pageList(), list);
+        output.pageSelection().setPageList(text);
+        QCOMPARE(output.pageSelection().pageList(), list);
         for (int page : in)
-            QVERIFY2(output.pageInRange(page), qPrintable(QString::number(page)));
+            QVERIFY2(output.pageSelection().pageInRange(page), qPrintable(QString::number(page)));
         for (int page : out)
-            QVERIFY2(!output.pageInRange(page), qPrintable(QString::number(page)));
-        QCOMPARE(output.firstPage(), 1);
-        QCOMPARE(output.lastPage(), 99999);
+            QVERIFY2(!output.pageSelection().pageInRange(page), qPrintable(QString::number(page)));
+        QCOMPARE(output.pageSelection().firstPage(), 1);
+        QCOMPARE(output.pageSelection().lastPage(), 99999);
     }
 
     void pageListClearedByEmptyText()
     {
         ImageTestOutput output;
-        output.setPageList("4");
-        output.setPageList("");
-        QVERIFY(output.pageInRange(1));
-        output.setPageRange(2, 3);
-        QVERIFY(!output.pageInRange(0));
-        QVERIFY(output.pageInRange(3));
+        output.pageSelection().setPageList("4");
+        output.pageSelection().setPageList("");
+        QVERIFY(output.pageSelection().pageInRange(1));
+        output.pageSelection().setPageRange(2, 3);
+        QVERIFY(!output.pageSelection().pageInRange(0));
+        QVERIFY(output.pageSelection().pageInRange(3));
     }
 
     void nullOutput()
@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(null.device(), real.device());
         QVERIFY(null.setup());
         for (int page : {0, 1, 2, 500, 99999})
-            QVERIFY(!null.pageInRange(page));
-        null.setPageList("1-3");
-        QVERIFY(!null.pageInRange(2));
+            QVERIFY(!null.pageSelection().pageInRange(page));
+        null.pageSelection().setPageList("1-3");
+        QVERIFY(!null.pageSelection().pageInRange(2));
     }
 
     void rotation_data()
@@ -131,15 +131,15 @@ private slots:
         ImageTestOutput output;
         PagrexReportOptions options;
         output.setReportOptions(options);
-        QVERIFY(!output.endless());
+        QVERIFY(!output.runFlags().endless);
         options.setEndless(true);
         options.setName("copied");
         output.setReportOptions(options);
-        QVERIFY(output.endless());
+        QVERIFY(output.runFlags().endless);
         QCOMPARE(output.reportOptions().name(), QString("copied"));
         options.setEndless(false);
         output.setReportOptions(options);
-        QVERIFY(output.endless());
+        QVERIFY(output.runFlags().endless);
     }
 
     void defaults()
@@ -147,8 +147,8 @@ private slots:
         ImageTestOutput output;
         QCOMPARE(output.copies(), 1);
         QVERIFY(output.autoDelete());
-        QVERIFY(!output.endless());
-        QVERIFY(!output.batchMode());
+        QVERIFY(!output.runFlags().endless);
+        QVERIFY(!output.runFlags().batchMode);
         QCOMPARE(output.layoutMode(), int(PagrexOutput::PagedLayout));
         QVERIFY(!output.painter());
         QCOMPARE(output.resolution(), int(PagrexUnitConverter().dpi()));

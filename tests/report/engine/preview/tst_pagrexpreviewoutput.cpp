@@ -101,7 +101,7 @@ private:
     PagrexPreviewOutput *recordedPages(int count)
     {
         auto *out = new PagrexPreviewOutput;
-        out->setReportNumber(1);
+        out->runFlags().reportNumber = 1;
         out->begin();
         for (int n = 1; n < count; ++n)
             out->newPage();
@@ -173,7 +173,7 @@ private slots:
     void sameReportNumberAddsNoFirstPage()
     {
         PagrexPreviewOutput out;
-        out.setReportNumber(1);
+        out.runFlags().reportNumber = 1;
         for (int copy = 0; copy < 2; ++copy) {
             out.begin();
             out.newPage();
@@ -230,7 +230,7 @@ private slots:
         if (asList)
             pagrex.runSettings().pageRange = QStringLiteral("%1-%2").arg(first).arg(last);
         else
-            out->setPageRange(first, last);
+            out->pageSelection().setPageRange(first, last);
         pagrex.setOutput(out, true);
         QVERIFY2(pagrex.runReport(), qPrintable(pagrex.lastErrorMessage()));
         QCOMPARE(out->pageCount(), lastRecorded - firstRecorded + 1);
@@ -243,7 +243,7 @@ private slots:
         PagrexPreviewOutput out;
         out.reportOptions().setPageSizeName(QStringLiteral("CUSTOM"), QSizeF(100, 50));
         out.setRotation(90);
-        out.setReportNumber(1);
+        out.runFlags().reportNumber = 1;
         out.begin();
         const QTransform first = out.painter()->transform();
         out.newPage();
@@ -257,7 +257,7 @@ private slots:
     {
         PagrexPreviewOutput out;
         out.reportOptions().setPageSizeName(QStringLiteral("CUSTOM"), QSizeF(100, 50));
-        out.setReportNumber(1);
+        out.runFlags().reportNumber = 1;
         out.begin();
         out.end();
         out.setContentHeight(123);

@@ -60,7 +60,7 @@ class FlagOutput : public PagrexRecordingOutput
 public:
     bool setup() override
     {
-        flags << QStringLiteral("%1%2%3").arg(batchMode()).arg(firstInBatch()).arg(lastInBatch());
+        flags << QStringLiteral("%1%2%3").arg(runFlags().batchMode).arg(runFlags().firstInBatch).arg(runFlags().lastInBatch);
         return PagrexRecordingOutput::setup();
     }
     void cleanup() override
@@ -70,7 +70,7 @@ public:
     }
     void begin() override
     {
-        reportNumbers << reportNumber();
+        reportNumbers << runFlags().reportNumber;
         PagrexRecordingOutput::begin();
     }
     QStringList flags;

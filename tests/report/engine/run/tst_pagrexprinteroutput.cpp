@@ -131,16 +131,16 @@ private slots:
         PagrexPdfOutput out(2, 300, QPrinter::PdfFormat);
         out.setFileName(file);
         QVERIFY(out.setup());
-        out.setBatchMode(true);
-        out.setFirstInBatch(true);
+        out.runFlags().batchMode = true;
+        out.runFlags().firstInBatch = true;
         out.begin(); // report 1 paints nothing
         out.end();
-        out.setFirstInBatch(false);
+        out.runFlags().firstInBatch = false;
         out.begin(); // no new sheet: nothing painted yet
         out.painter()->drawText(100, 100, QStringLiteral("second"));
         out.setPageHasContent(true);
         out.end();
-        out.setLastInBatch(true);
+        out.runFlags().lastInBatch = true;
         out.begin(); // a new sheet
         out.painter()->drawText(100, 100, QStringLiteral("third"));
         out.end();
@@ -154,7 +154,7 @@ private slots:
         pagrex.setReportXml(oneRowReport());
         CountingPrinterOutput out;
         out.setAutoDelete(false);
-        out.setShowPrintDialog(true);
+        out.runFlags().showPrintDialog = true;
         out.printer()->setOutputFileName(m_dir.filePath(QStringLiteral("dialog.pdf")));
         pagrex.setOutput(&out);
         int shown = 0;
@@ -164,8 +164,8 @@ private slots:
         }, &shown);
         QVERIFY2(pagrex.runReport(), qPrintable(pagrex.lastErrorMessage()));
         QCOMPARE(shown, 1);
-        QCOMPARE(out.firstPage(), 1);
-        QCOMPARE(out.lastPage(), 9999);
+        QCOMPARE(out.pageSelection().firstPage(), 1);
+        QCOMPARE(out.pageSelection().lastPage(), 9999);
         QVERIFY(out.dialogDone());
         // The same output prints again without asking.
         ModalAnswerer *watch = whenDialogShows<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); }, &shown);
@@ -185,7 +185,7 @@ private slots:
         pagrex.setReportXml(oneRowReport());
         CountingPrinterOutput out;
         out.setAutoDelete(false);
-        out.setShowPrintDialog(true);
+        out.runFlags().showPrintDialog = true;
         pagrex.setOutput(&out);
         QSignalSpy pages(&pagrex, qOverload<int>(&Pagrex::pageProgress));
         int shown = 0;
