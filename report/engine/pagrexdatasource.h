@@ -70,6 +70,14 @@ public:
     virtual QVariant userFunction(const QVariant &value, const QString &argument);
     virtual QString columnToolTip(int column) const;
     virtual QString primaryKeyValue();
+    // A source that cannot count ahead (-1: text, forward-only queries) has
+    // rows when it stands on one or has one to come. The director asks on
+    // every row, so this must not move the cursor.
+    bool hasRows()
+    {
+        const int count = rowCount();
+        return count > 0 || (count < 0 && (isValid() || hasNext()));
+    }
 
     const QString &id() const;
     void setId(const QString &id);

@@ -30,17 +30,17 @@ bool Pagrex::runReport()
     m_director = new PagrexDirector(this);
     m_director->progress()->setProcessEvents(m_processEvents);
     connectDirector();
-    m_director->setForcedCopies(m_forcedCopies);
+    m_director->counters().forcedCopies = m_forcedCopies;
     m_director->setDefinition(m_definition);
-    m_director->resetPageCounters();
+    m_director->counters().resetPages();
     ensureSource();
     bool result;
     if (m_batchSources.isEmpty()) {
-        m_director->setReportCount(1);
-        m_director->setReportNumber(1);
+        m_director->counters().reportCount = 1;
+        m_director->counters().reportNumber = 1;
         result = runSource(false, false, false);
     } else {
-        m_director->setReportCount(m_batchSources.size());
+        m_director->counters().reportCount = m_batchSources.size();
         result = runBatchSources();
     }
     delete m_director;
@@ -153,7 +153,7 @@ bool Pagrex::renderCopies()
 {
     bool result = true;
     for (int copy = 0; copy < m_forcedCopies && result; ++copy) {
-        m_director->setCurrentCopy(copy);
+        m_director->counters().currentCopy = copy;
         result = m_director->run();
     }
     return result;
@@ -173,7 +173,7 @@ bool Pagrex::runBatchSources()
             source->setSourceType(PagrexSource::XmlTextSource);
             source->setXmlText(entry);
         }
-        m_director->setReportNumber(i + 1);
+        m_director->counters().reportNumber = i + 1;
         result = runSource(true, i == 0, i == count - 1);
     }
     return result;

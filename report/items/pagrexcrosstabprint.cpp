@@ -81,7 +81,7 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
     // Pages outside the output's range are laid out, never painted.
-    if (!data->director || !data->director->pageSkipped())
+    if (!data->director || !data->director->page().isSkipped())
         cell.paint(m_output, m_cellRect, converter.mmToPixelF(data->cellPadding));
     if (kind != PagrexCrossTabCell::CornerHeader && kind != PagrexCrossTabCell::RowHeader
         && kind != PagrexCrossTabCell::BottomSummaryHeader)

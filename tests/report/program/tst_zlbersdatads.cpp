@@ -119,7 +119,7 @@ struct DirectorRun
         report.setOutput(&output);
         PagrexDirector director(&report);
         director.setDefinition(definition);
-        director.resetPageCounters();
+        director.counters().resetPages();
         const bool succeeded = director.run();
         report.setOutput(nullptr);
         return succeeded;
