@@ -323,7 +323,7 @@ bool PagrexDirector::processDetailRow()
     if (nextRow(source)) {
         ++m_counters.rowCounter;
         if (source2)
-            source2->setAvailable(nextRow(source2));
+            source2->cursor().available = nextRow(source2);
         m_progress->reportRow(source);
         m_groups.evaluate(detail);
         return ok;

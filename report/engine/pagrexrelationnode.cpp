@@ -95,7 +95,7 @@ bool PagrexRelationNode::openChild(int mode, PagrexRelationNode *child)
         if (parentSource)
             source->link().foreignKeyValue = parentSource->primaryKeyValue();
         bool ok = false;
-        if (source->isOpened()) {
+        if (source->cursor().opened) {
             source->evaluateSpec(m_sources->evaluator());
             if (!source->update())
                 return false;

@@ -36,7 +36,7 @@ bool PagrexRunSources::openSubSources()
     PagrexDef *definition = m_director->reportDef();
     for (PagrexDataSource *source : definition->dataSources()) {
         source->setErrorSink(&definition->error());
-        if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->isOpened()
+        if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->cursor().opened
             && !open(source))
             return false;
     }
@@ -57,7 +57,7 @@ bool PagrexRunSources::openRelationTree()
 
 bool PagrexRunSources::open(PagrexDataSource *source)
 {
-    if (source->isOpened() || !source->isEnabled())
+    if (source->cursor().opened || !source->isEnabled())
         return true;
     source->evaluateSpec(m_evaluator);
     PagrexRunProgress *progress = m_director->progress();
@@ -88,7 +88,7 @@ bool PagrexRunSources::open(PagrexDataSource *source)
     if (role != PagrexDataSource::OpenAtBegin || source->link().allowEmpty || rows) {
         if (rows) {
             source->first();
-            source->setAvailable(true);
+            source->cursor().available = true;
         }
         return true;
     }
@@ -109,7 +109,7 @@ void PagrexRunSources::closeAll()
 void PagrexRunSources::rewind()
 {
     for (PagrexDataSource *source : m_director->reportDef()->dataSources()) {
-        source->setAvailable(true);
+        source->cursor().available = true;
         const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
             continue;
