@@ -140,7 +140,7 @@ Result runDirector(int rowCount)
     r.report.setOutput(output.get());
     auto *director = new PagrexDirector(&r.report);
     director->setDefinition(r.def());
-    director->resetPageCounters();
+    director->counters().resetPages();
 
     BenchTimer timer;
     const bool ok = director->run();

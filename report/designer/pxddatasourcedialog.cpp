@@ -679,7 +679,7 @@ void PxdDataSourceDialog::runSqlTest()
     if (query.isEmpty() || m_rows->rowCount() == 0)
         return;
     m_mapper->submit();
-    if (m_testSource->isOpened())
+    if (m_testSource->cursor().opened)
         m_testSource->close();
     PagrexDef *definition = m_document->definition();
     applySqlSettings(currentRow(), m_testSource);

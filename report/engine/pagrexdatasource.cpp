@@ -17,12 +17,6 @@ public:
     PagrexSourceNotes notes;
     PagrexSourceAppearance appearance;
     QVariantMap parameters;
-
-    bool opened = false;
-    bool available = true;
-    int currentRow = 0;
-    bool atBegin = false;
-    bool atEnd = false;
     PagrexError *errorSink = nullptr;
 };
 
@@ -62,11 +56,11 @@ bool PagrexDataSource::writeXml(PagrexXMLWriter *)
 
 bool PagrexDataSource::previous()
 {
-    if (currentRow() - 1 < 0) {
-        setCurrentRow(0);
+    if (m_cursor.row - 1 < 0) {
+        m_cursor.row = 0;
         return false;
     }
-    setCurrentRow(currentRow() - 1);
+    --m_cursor.row;
     return true;
 }
 
@@ -242,56 +236,6 @@ bool PagrexDataSource::isEnabled() const
 void PagrexDataSource::setEnabled(bool value)
 {
     d->enabled = value;
-}
-
-bool PagrexDataSource::isOpened() const
-{
-    return d->opened;
-}
-
-void PagrexDataSource::setOpened(bool value)
-{
-    d->opened = value;
-}
-
-bool PagrexDataSource::isAvailable() const
-{
-    return d->available;
-}
-
-void PagrexDataSource::setAvailable(bool value)
-{
-    d->available = value;
-}
-
-int PagrexDataSource::currentRow() const
-{
-    return d->currentRow;
-}
-
-void PagrexDataSource::setCurrentRow(int value)
-{
-    d->currentRow = value;
-}
-
-bool PagrexDataSource::isAtBegin() const
-{
-    return d->atBegin;
-}
-
-void PagrexDataSource::setAtBegin(bool value)
-{
-    d->atBegin = value;
-}
-
-bool PagrexDataSource::isAtEnd() const
-{
-    return d->atEnd;
-}
-
-void PagrexDataSource::setAtEnd(bool value)
-{
-    d->atEnd = value;
 }
 
 PagrexError *PagrexDataSource::errorSink() const

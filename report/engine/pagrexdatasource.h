@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/engine/pagrexdatafieldinfo.h"
+#include "report/engine/pagrexsourcecursor.h"
 
 #include <QList>
 #include <QObject>
@@ -70,6 +71,14 @@ public:
     virtual QVariant userFunction(const QVariant &value, const QString &argument);
     virtual QString columnToolTip(int column) const;
     virtual QString primaryKeyValue();
+    // A source that cannot count ahead (-1: text, forward-only queries) has
+    // rows when it stands on one or has one to come. The director asks on
+    // every row, so this must not move the cursor.
+    bool hasRows()
+    {
+        const int count = rowCount();
+        return count > 0 || (count < 0 && (isValid() || hasNext()));
+    }
 
     const QString &id() const;
     void setId(const QString &id);
@@ -90,14 +99,9 @@ public:
     const PagrexSourceAppearance &appearance() const;
     PagrexSourceAppearance &appearance();
 
-    bool isOpened() const;
-    void setOpened(bool opened);
-    // Whether the source still has a current row (set by the director).
-    bool isAvailable() const;
-    void setAvailable(bool available);
-    int currentRow() const;
-    bool isAtBegin() const;
-    bool isAtEnd() const;
+    // Read on every row: held here, not behind the private data.
+    const PagrexSourceCursor &cursor() const { return m_cursor; }
+    PagrexSourceCursor &cursor() { return m_cursor; }
     PagrexError *errorSink() const;
     void setErrorSink(PagrexError *sink);
 
@@ -108,12 +112,10 @@ signals:
 protected:
     PagrexDataSource(int type, QObject *parent);
 
-    void setCurrentRow(int row);
-    void setAtBegin(bool atBegin);
-    void setAtEnd(bool atEnd);
     // Records a failure in the error sink, when there is one.
     void reportError(const QString &message, int code = -1);
 
 private:
     std::unique_ptr<PagrexDataSourcePrivate> d;
+    PagrexSourceCursor m_cursor;
 };

@@ -34,6 +34,7 @@ PagrexDirector::PagrexDirector(Pagrex *report)
     , m_progress(new PagrexRunProgress(this))
     , m_page(this)
     , m_variables(this)
+    , m_sources(this, m_evaluator)
     , m_toc(this)
     , m_groups(this)
 {
@@ -43,7 +44,6 @@ PagrexDirector::PagrexDirector(Pagrex *report)
 PagrexDirector::~PagrexDirector()
 {
     delete m_evaluator;
-    delete m_relations;
 }
 
 void PagrexDirector::pageBreakStarting(bool, bool)
@@ -75,19 +75,13 @@ PagrexOutput *PagrexDirector::output() const
     return m_report ? m_report->output() : nullptr;
 }
 
-void PagrexDirector::resetPageCounters()
-{
-    m_pageNumber = 0;
-    m_globalPageNumber = 0;
-}
-
 // The run.
 
 bool PagrexDirector::run()
 {
     if (!m_definition || !output())
         return false;
-    const int globalPageStart = m_globalPageNumber;
+    const int globalPageStart = m_counters.globalPageNumber;
     // The definition may have been read anew since the last run.
     m_evaluator->forgetReferences();
     const PagrexReportOptions &options = m_definition->options();
@@ -100,14 +94,10 @@ bool PagrexDirector::run()
         m_definition->error().setError(tr("No datasource is defined."));
         return false;
     }
-    if (!openSubDataSources() || !openRelationTree()) {
-        closeDataSources();
-        delete m_relations;
-        m_relations = nullptr;
+    if (!m_sources.openAll())
         return false;
-    }
     prepareRows();
-    output()->runFlags().reportNumber = m_reportNumber;
+    output()->runFlags().reportNumber = m_counters.reportNumber;
     output()->begin();
     const bool result = renderAllReports();
     output()->end();
@@ -132,7 +122,7 @@ bool PagrexDirector::runFirstPass()
         return false;
     }
     m_passMode = SecondPass;
-    m_pageCount = m_pageNumber;
+    m_counters.pageCount = m_counters.pageNumber;
     if (m_definition->options().endless())
         real->setContentHeight(counting->lastPosition().y());
     delete counting;
@@ -143,45 +133,22 @@ void PagrexDirector::resetRunState(int globalPageStart)
 {
     m_toc.restart();
     m_processState = NothingYet;
-    m_pageSkipped = false;
-    m_lastSection = nullptr;
+    m_page.setSkipped(false);
+    m_page.setLastSection(nullptr);
     m_pageOutputStarted = false;
     m_pageBreakGuard = false;
     m_variables.releaseAll();
-    m_subDataSource = nullptr;
     m_page.setPaintPosition(QPointF(0, 0));
-    m_rowCounter = 0;
+    m_counters.rowCounter = 0;
     setCurrentDetailIndex(0);
-    m_pageNumber = 0;
-    m_globalPageNumber = globalPageStart;
+    m_counters.pageNumber = 0;
+    m_counters.globalPageNumber = globalPageStart;
     if (m_passMode != SecondPass)
-        m_pageCount = 0;
+        m_counters.pageCount = 0;
     m_flags.reset();
     m_flags[ReportHeaderPending] = true;
     m_flags[ReportFooterPending] = true;
     m_flags[RunStart] = true;
-}
-
-bool PagrexDirector::openSubDataSources()
-{
-    for (PagrexDataSource *source : m_definition->sources().dataSources()) {
-        source->setErrorSink(&m_definition->error());
-        if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->isOpened()
-            && !openDataSource(source))
-            return false;
-    }
-    return true;
-}
-
-bool PagrexDirector::openRelationTree()
-{
-    if (!m_relations)
-        m_relations = new PagrexRelationNode(this, nullptr, nullptr);
-    if (m_relations->childCount() == 0 && !m_relations->build(m_definition->sources().dataSources())) {
-        m_definition->error().setError(m_relations->error());
-        return false;
-    }
-    return m_relations->openAll();
 }
 
 void PagrexDirector::prepareRows()
@@ -208,9 +175,9 @@ void PagrexDirector::resetGroupsAndVariables()
 
 bool PagrexDirector::renderAllReports()
 {
-    if (!m_subDataSource)
+    if (!m_sources.subSource())
         return renderByReportType(true, true);
-    if (!hasRows(m_subDataSource))
+    if (!m_sources.subSource()->hasRows())
         return true;
     const bool onNewPage = m_definition->options().runSwitches().subReportOnNewPage;
     bool result = true;
@@ -222,7 +189,7 @@ bool PagrexDirector::renderAllReports()
             restartSubReport();
         result = renderByReportType(onNewPage || firstRow, onNewPage);
         firstRow = false;
-    } while (!m_definition->error().hasError() && m_subDataSource->next());
+    } while (!m_definition->error().hasError() && m_sources.subSource()->next());
     endPage();
     return result;
 }
@@ -230,41 +197,24 @@ bool PagrexDirector::renderAllReports()
 void PagrexDirector::restartSubReport()
 {
     setCurrentDetailIndex(0);
-    m_rowCounter = 0;
+    m_counters.rowCounter = 0;
     m_flags.reset();
     m_flags[ReportHeaderPending] = true;
     m_flags[ReportFooterPending] = true;
     m_flags[RunStart] = true;
-    for (PagrexDataSource *source : m_definition->sources().dataSources()) {
-        source->setAvailable(true);
-        const int role = source->link().openRole;
-        if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
-            continue;
-        source->evaluateSpec(m_evaluator);
-        if (source->update())
-            source->first();
-    }
+    m_sources.rewind();
     resetGroupsAndVariables();
 }
 
 void PagrexDirector::finishRun()
 {
     m_groups.clear();
-    closeDataSources();
-    delete m_relations;
-    m_relations = nullptr;
+    m_sources.closeAll();
     m_toc.write();
     if (m_passMode == SecondPass) {
         m_passMode = SinglePass;
         m_toc.clear();
     }
-}
-
-void PagrexDirector::closeDataSources()
-{
-    for (PagrexDataSource *source : m_definition->sources().dataSources())
-        source->close();
-    m_subDataSource = nullptr;
 }
 
 bool PagrexDirector::renderByReportType(bool beginNewPage, bool endLastPage)
@@ -337,7 +287,7 @@ bool PagrexDirector::processDetailRow()
     }
     PagrexDataSource *source2 = detail->dataSource2Id().isEmpty()
         ? nullptr : m_definition->sources().dataSource(detail->dataSource2Id());
-    if (!hasRows(source)) {
+    if (!source->hasRows()) {
         if (!nextDetail())
             return false;
         detail = m_currentDetail;
@@ -371,9 +321,9 @@ bool PagrexDirector::processDetailRow()
     m_flags[RunStart] = false;
     m_processState = RowPrinted;
     if (nextRow(source)) {
-        ++m_rowCounter;
+        ++m_counters.rowCounter;
         if (source2)
-            source2->setAvailable(nextRow(source2));
+            source2->cursor().available = nextRow(source2);
         m_progress->reportRow(source);
         m_groups.evaluate(detail);
         return ok;
@@ -395,17 +345,17 @@ bool PagrexDirector::nextDetail()
         if (m_currentDetailIndex >= detailCount - 1) {
             setFinished(true);
             // The report footer then shows the last row.
-            if (m_currentSource && m_relations)
-                m_relations->last(m_currentSource);
+            if (m_currentSource && m_sources.relations())
+                m_sources.relations()->last(m_currentSource);
             return false;
         }
-        m_rowCounter = 0;
+        m_counters.rowCounter = 0;
         setCurrentDetailIndex(m_currentDetailIndex + 1);
-    } while (!m_currentSource || !hasRows(m_currentSource));
+    } while (!m_currentSource || !m_currentSource->hasRows());
     emit m_progress->dataRowCount(m_progress->rowCount(m_currentSource));
     m_currentDetail->setGroupFootersDone(false);
-    if (m_relations)
-        m_relations->first(m_currentSource);
+    if (PagrexRelationNode *relations = m_sources.relations())
+        relations->first(m_currentSource);
     m_variables.resetOf(m_currentSource);
     m_groups.reset();
     m_groups.evaluate(m_currentDetail);
@@ -422,8 +372,7 @@ void PagrexDirector::setCurrentDetailIndex(int index)
 {
     m_currentDetailIndex = index;
     m_currentDetail = m_definition ? m_definition->details().value(index) : nullptr;
-    m_currentSource = m_currentDetail && !m_currentDetail->dataSourceId().isEmpty()
-        ? m_definition->sources().dataSource(m_currentDetail->dataSourceId()) : nullptr;
+    m_currentSource = m_sources.sourceOf(m_currentDetail);
 }
 
 bool PagrexDirector::nextRow()
@@ -433,61 +382,14 @@ bool PagrexDirector::nextRow()
 
 bool PagrexDirector::nextRow(PagrexDataSource *source)
 {
-    if (m_rowCounter > kRecordGuard) {
+    if (m_counters.rowCounter > kRecordGuard) {
         stop(tr("Too much processed data records. Endless loop is probably happening."));
         return false;
     }
     if (!source)
         source = m_currentSource;
-    return m_relations && source && m_relations->next(source);
-}
-
-bool PagrexDirector::openDataSource(PagrexDataSource *source)
-{
-    if (source->isOpened() || !source->isEnabled())
-        return true;
-    source->evaluateSpec(m_evaluator);
-    emit m_progress->dataSourceOpen(source->id());
-    m_progress->letEventsRun();
-    PagrexError &error = m_definition->error();
-    if (!source->open()) {
-        // Kept as it stands, untranslated: sites search their logs for it.
-        error.setError(QStringLiteral("Cannot open datasource \"%1\"\nError: %2")
-                           .arg(source->id(), error.message()));
-        return false;
-    }
-    const int role = source->link().openRole;
-    if (role == PagrexDataSource::OpenAsSub) {
-        m_subDataSource = source;
-        source->first();
-    }
-    if (source->hasParameters()) {
-        m_definition->mergeParameters(source->parameters(), false);
-        for (PagrexItem *item : m_definition->lookups().parameterRefreshItems()) {
-            if (item->hasDynamicContent() && item->itemData()->resource == PagrexParameterResource)
-                item->loadContent();
-        }
-    }
-    emit m_progress->dataSourceOpened(source->id(), source->rowCount());
-    const bool rows = hasRows(source);
-    if (role != PagrexDataSource::OpenAtBegin || source->link().allowEmpty || rows) {
-        if (rows) {
-            source->first();
-            source->setAvailable(true);
-        }
-        return true;
-    }
-    error.setError(tr("Data not found in datasource: %1").arg(source->id()));
-    return false;
-}
-
-bool PagrexDirector::hasRows(PagrexDataSource *source)
-{
-    // A source that cannot count ahead (-1: text, forward-only queries) has
-    // rows when it stands on one or has one to come. Asked on every row, so
-    // this must not move the cursor.
-    const int count = source->rowCount();
-    return count > 0 || (count < 0 && (source->isValid() || source->hasNext()));
+    PagrexRelationNode *relations = m_sources.relations();
+    return relations && source && relations->next(source);
 }
 
 // State.
@@ -526,16 +428,17 @@ void PagrexDirector::beginPage()
     if (m_definition->error().hasError())
         return;
     m_processState = PageBegun;
-    ++m_pageNumber;
-    ++m_globalPageNumber;
+    ++m_counters.pageNumber;
+    ++m_counters.globalPageNumber;
     PagrexOutput *out = output();
-    m_pageSkipped = !out->pageSelection().pageInRange(m_globalPageNumber);
+    const bool skipped = !out->pageSelection().pageInRange(m_counters.globalPageNumber);
+    m_page.setSkipped(skipped);
     // The output's first page comes with its begin(); skipped pages make none.
-    if (m_globalPageNumber > 1 && !m_pageSkipped && m_pageOutputStarted)
+    if (m_counters.globalPageNumber > 1 && !skipped && m_pageOutputStarted)
         out->newPage();
-    if (!m_pageSkipped)
+    if (!skipped)
         m_pageOutputStarted = true;
-    emit m_progress->pageProgress(m_globalPageNumber);
+    emit m_progress->pageProgress(m_counters.globalPageNumber);
     m_progress->letEventsRun();
     const PagrexReportOptions &options = m_definition->options();
     m_page.setPaintPosition(QPointF(options.margins().left, options.margins().top));
@@ -559,7 +462,7 @@ void PagrexDirector::endPage()
     PagrexSectionRenderer renderer(this, footer, nullptr);
     if (!renderer.renderPageFooter())
         m_definition->error().setError(tr("Page footer is too large."));
-    if (m_pageNumber == output()->pageSelection().lastPage() && m_passMode != FirstPass) {
+    if (m_counters.pageNumber == output()->pageSelection().lastPage() && m_passMode != FirstPass) {
         setFinished(true);
         m_processState = Stopped;
     }
@@ -575,7 +478,8 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     const bool hold = stepBack && m_definition->options().runSwitches().dataTrimming;
     bool steppedBack = false;
     if (hold) {
-        steppedBack = m_relations && m_relations->previous(m_currentSource);
+        PagrexRelationNode *relations = m_sources.relations();
+        steppedBack = relations && relations->previous(m_currentSource);
         m_variables.hold(true, PagrexRunVariables::PageBreakHold);
     }
     if (m_passMode == FirstPass)
@@ -587,7 +491,7 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
         m_variables.hold(false, PagrexRunVariables::PageBreakHold);
     if (steppedBack)
         nextRow(m_currentSource);
-    if (reprintHeaders && m_pageNumber != 1 && !m_flags[RunStart])
+    if (reprintHeaders && m_counters.pageNumber != 1 && !m_flags[RunStart])
         m_groups.reprintHeaders();
     pageBreakFinished();
     m_pageBreakGuard = false;
@@ -604,8 +508,10 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
     if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
-        && !m_flags[DataExhausted] && options.runSwitches().dataTrimming)
-        stepped = m_relations && m_relations->previous(m_currentSource);
+        && !m_flags[DataExhausted] && options.runSwitches().dataTrimming) {
+        PagrexRelationNode *relations = m_sources.relations();
+        stepped = relations && relations->previous(m_currentSource);
+    }
     if (section->paging().anchorToPageFooter && !section->autoHeight() && section->isEnabled()
         && !m_page.isEndless()) {
         const double available = m_page.pageFooterTop() - m_page.paintPosition().y();
@@ -622,8 +528,8 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
         } else {
             const bool breakBack = !stepped
                 && (type == PagrexSection::GroupHeader
-                    || (type == PagrexSection::Detail && m_lastSection
-                        && m_lastSection->type() == PagrexSection::Detail));
+                    || (type == PagrexSection::Detail && m_page.lastSection()
+                        && m_page.lastSection()->type() == PagrexSection::Detail));
             pageBreak(breakBack, true);
             ok = section->printedMark() || PagrexSectionRenderer(this, section, group).render();
         }

@@ -3,6 +3,8 @@
 #include "report/engine/pagrexdirectorinterface.h"
 #include "report/engine/pagrexgroupprinter.h"
 #include "report/engine/pagrexpagespace.h"
+#include "report/engine/pagrexruncounters.h"
+#include "report/engine/pagrexrunsources.h"
 #include "report/engine/pagrexrunvariables.h"
 #include "report/engine/pagrextableofcontents.h"
 
@@ -18,7 +20,6 @@ class PagrexDef;
 class PagrexEvaluator;
 class PagrexGroup;
 class PagrexOutput;
-class PagrexRelationNode;
 class PagrexRunProgress;
 class PagrexSection;
 
@@ -61,25 +62,20 @@ public:
     // The report object's current output.
     PagrexOutput *output() const;
 
-    void setForcedCopies(int copies) { m_forcedCopies = copies; }
-    void setCurrentCopy(int copy) { m_currentCopy = copy; }
-    void setReportCount(int count) { m_reportCount = count; }
-    void setReportNumber(int number) { m_reportNumber = number; }
-    // Both page counters back to 0, before the first run of a batch.
-    void resetPageCounters();
+    // The batch sets the report and copy numbers here before each run.
+    PagrexRunCounters &counters() { return m_counters; }
 
     // Renders the definition once; failures are in the definition's error record.
     bool run();
 
-    int pageNumber() const override { return m_pageNumber; }
-    int globalPageNumber() const override { return m_globalPageNumber; }
-    int pageCount() const override { return m_pageCount; }
-    int reportNumber() const override { return m_reportNumber; }
-    int reportCount() const override { return m_reportCount; }
-    int forcedCopies() const override { return m_forcedCopies; }
-    int currentCopy() const override { return m_currentCopy; }
-    int rowCounter() const override { return m_rowCounter; }
-    void setRowCounter(int rows) { m_rowCounter = rows; }
+    int pageNumber() const override { return m_counters.pageNumber; }
+    int globalPageNumber() const override { return m_counters.globalPageNumber; }
+    int pageCount() const override { return m_counters.pageCount; }
+    int reportNumber() const override { return m_counters.reportNumber; }
+    int reportCount() const override { return m_counters.reportCount; }
+    int forcedCopies() const override { return m_counters.forcedCopies; }
+    int currentCopy() const override { return m_counters.currentCopy; }
+    int rowCounter() const override { return m_counters.rowCounter; }
     PagrexDataSource *currentDataSource() const override { return m_currentSource; }
     PagrexSection *currentDetail() const override { return m_currentDetail; }
     bool isFinished() const override { return m_flags[Finished]; }
@@ -91,13 +87,11 @@ public:
     // Steps the source (the current one for null) through the relation tree,
     // within the record guard.
     bool nextRow(PagrexDataSource *source);
-    bool openDataSource(PagrexDataSource *source);
 
     bool stateFlag(int n) const;
     void setStateFlag(int n, bool value);
     int processState() const { return m_processState; }
     int passMode() const { return m_passMode; }
-    bool pageSkipped() const { return m_pageSkipped; }
     // Records the message as the run's error and ends the run.
     void stop(const QString &message);
 
@@ -114,9 +108,6 @@ public:
     // A stored picture has no value to reload from and stays.
     void clearImageCaches();
 
-    PagrexSection *lastSection() const { return m_lastSection; }
-    void setLastSection(PagrexSection *section) { m_lastSection = section; }
-
 public slots:
     void cancel();
 
@@ -124,14 +115,11 @@ private:
     // The run and its passes.
     bool runFirstPass();
     void resetRunState(int globalPageStart);
-    bool openSubDataSources();
-    bool openRelationTree();
     void prepareRows();
     void resetGroupsAndVariables();
     bool renderAllReports();
     void restartSubReport();
     void finishRun();
-    void closeDataSources();
     bool renderByReportType(bool beginNewPage, bool endLastPage);
     bool renderReport(bool beginNewPage, bool endLastPage);
     void renderReportFooter();
@@ -143,30 +131,18 @@ private:
     void beginPage();
     void endPage();
 
-    static bool hasRows(PagrexDataSource *source);
-
     Pagrex *m_report;
     PagrexDef *m_definition = nullptr;
     PagrexEvaluator *m_evaluator;
     PagrexRunProgress *m_progress;
     int m_processState = NothingYet;
-    bool m_pageSkipped = false;
     int m_passMode = SinglePass;
     PagrexPageSpace m_page;
-    int m_pageNumber = 0;
-    int m_globalPageNumber = 0;
-    int m_pageCount = 0;
-    int m_reportNumber = 1;
-    int m_reportCount = 1;
-    int m_forcedCopies = 1;
-    int m_currentCopy = 0;
+    PagrexRunCounters m_counters;
     int m_currentDetailIndex = -1;
-    int m_rowCounter = 0;
-    PagrexSection *m_lastSection = nullptr;
     bool m_pageBreakGuard = false;
     PagrexRunVariables m_variables;
-    PagrexDataSource *m_subDataSource = nullptr;
-    PagrexRelationNode *m_relations = nullptr;
+    PagrexRunSources m_sources;
     PagrexTableOfContents m_toc;
     bool m_pageOutputStarted = false;
     std::bitset<StateFlagCount> m_flags;

@@ -331,7 +331,7 @@ bool PagrexEvaluator::conditionKeyword(const QString &text, bool &result)
         const PagrexSection *detail = m_director->currentDetail();
         const QString id = detail ? detail->dataSource2Id() : QString();
         const PagrexDataSource *source = id.isEmpty() ? nullptr : findDataSource(id);
-        result = source && source->isAvailable();
+        result = source && source->cursor().available;
     } else {
         return false;
     }
@@ -449,7 +449,7 @@ bool PagrexEvaluator::dataSourceValue(const QString &reference, QVariant &out)
     if (!source)
         return false;
     // A closed source is not an error: the value stays as it was.
-    if (!source->isOpened())
+    if (!source->cursor().opened)
         return true;
     if (parsed.row >= -1)
         source->seek(parsed.row);
@@ -534,7 +534,7 @@ bool PagrexEvaluator::applySourceFunction(PagrexDataSource *source, const QStrin
     if (function == QLatin1String("rowCount()")) {
         out = source->rowCount();
     } else if (function == QLatin1String("isAvailable()")) {
-        out = source->isAvailable();
+        out = source->cursor().available;
     } else if (function == QLatin1String("isValid()")) {
         out = source->isValid();
     } else if (function == QLatin1String("isEmpty()")) {

@@ -18,7 +18,7 @@ PagrexForwardReading::PagrexForwardReading(PagrexDef *definition)
         return;
     for (PagrexDataSource *source : definition->sources().dataSources()) {
         auto *sql = qobject_cast<PagrexSQLDataSource *>(source);
-        if (!sql || sql->forwardOnly() || sql->isOpened() || !readsOnce(*definition, *sql))
+        if (!sql || sql->forwardOnly() || sql->cursor().opened || !readsOnce(*definition, *sql))
             continue;
         sql->setForwardOnly(true);
         m_marked << sql;

@@ -48,5 +48,5 @@ void PagrexGroup::setValue(const QString &value)
 int PagrexGroup::currentDetailRow() const
 {
     const PagrexDataSource *source = m_detail ? m_detail->dataSource() : nullptr;
-    return source ? source->currentRow() : -1;
+    return source ? source->cursor().row : -1;
 }

@@ -62,14 +62,14 @@ bool PagrexGroupPrinter::printFooters(bool all)
         // footer counts as the group's last row.
         const int savedCounter = m_director->rowCounter();
         if (!all)
-            m_director->setRowCounter(savedCounter - 1);
+            m_director->counters().rowCounter = savedCounter - 1;
         const bool ok = m_director->renderSection(group->footer(), group);
         if (ok) {
             m_open.removeLast();
             m_pending.append(group);
             resetVariables(group);
         }
-        m_director->setRowCounter(savedCounter);
+        m_director->counters().rowCounter = savedCounter;
         if (!ok)
             return false;
     }

@@ -74,8 +74,8 @@ bool PagrexItemModelDataSource::open()
 {
     if (!checkModel())
         return false;
-    setCurrentRow(0);
-    setOpened(true);
+    cursor().row = 0;
+    cursor().opened = true;
     requestRefill();
     return true;
 }
@@ -91,8 +91,8 @@ bool PagrexItemModelDataSource::close()
 {
     if (!checkModel())
         return false;
-    setOpened(false);
-    setAtEnd(false);
+    cursor().opened = false;
+    cursor().atEnd = false;
     return true;
 }
 
@@ -102,8 +102,8 @@ bool PagrexItemModelDataSource::first()
 {
     if (!checkModel())
         return false;
-    setAtEnd(false);
-    setCurrentRow(0);
+    cursor().atEnd = false;
+    cursor().row = 0;
     return true;
 }
 
@@ -111,8 +111,8 @@ bool PagrexItemModelDataSource::last()
 {
     if (!checkModel())
         return false;
-    setCurrentRow(m_model->rowCount() - 1);
-    setAtBegin(false);
+    cursor().row = m_model->rowCount() - 1;
+    cursor().atBegin = false;
     return true;
 }
 
@@ -121,13 +121,13 @@ bool PagrexItemModelDataSource::next()
     if (!checkModel())
         return false;
     const int rows = m_model->rowCount();
-    if (currentRow() + 1 >= rows) {
-        setCurrentRow(rows - 1);
-        setAtEnd(true);
+    if (cursor().row + 1 >= rows) {
+        cursor().row = rows - 1;
+        cursor().atEnd = true;
         return false;
     }
-    setCurrentRow(currentRow() + 1);
-    setAtBegin(false);
+    ++cursor().row;
+    cursor().atBegin = false;
     return true;
 }
 
@@ -135,12 +135,12 @@ bool PagrexItemModelDataSource::previous()
 {
     if (!checkModel())
         return false;
-    if (currentRow() - 1 < 0) {
-        setCurrentRow(0);
-        setAtBegin(true);
+    if (cursor().row - 1 < 0) {
+        cursor().row = 0;
+        cursor().atBegin = true;
         return false;
     }
-    setCurrentRow(currentRow() - 1);
+    --cursor().row;
     return true;
 }
 
@@ -148,18 +148,18 @@ bool PagrexItemModelDataSource::seek(int row)
 {
     if (!m_model || row >= m_model->rowCount())
         return false;
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
 bool PagrexItemModelDataSource::hasNext()
 {
-    return m_model && currentRow() < m_model->rowCount() - 1;
+    return m_model && cursor().row < m_model->rowCount() - 1;
 }
 
 bool PagrexItemModelDataSource::isValid()
 {
-    return m_model && m_model->index(currentRow(), 0).isValid();
+    return m_model && m_model->index(cursor().row, 0).isValid();
 }
 
 int PagrexItemModelDataSource::rowCount() const
@@ -227,7 +227,7 @@ QVariant PagrexItemModelDataSource::value(int column, bool *found, int role)
             *found = false;
         return QVariant();
     }
-    const QModelIndex cell = m_model->index(currentRow(), column);
+    const QModelIndex cell = m_model->index(cursor().row, column);
     if (found)
         *found = cell.isValid();
     switch (role) {

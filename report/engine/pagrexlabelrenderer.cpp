@@ -11,8 +11,7 @@ bool PagrexLabelRenderer::render()
     PagrexDirector &d = *m_director;
     PagrexDef *definition = d.reportDef();
     PagrexSection *detail = definition->details().value(0);
-    PagrexDataSource *source = detail && !detail->dataSourceId().isEmpty()
-        ? definition->sources().dataSource(detail->dataSourceId()) : nullptr;
+    PagrexDataSource *source = d.m_sources.sourceOf(detail);
     if (!source)
         return false;
     const PagrexReportOptions &options = definition->options();

@@ -3,10 +3,12 @@
 #include <QPointF>
 
 class PagrexDirector;
+class PagrexSection;
 
 // Where the director paints on the current page (mm from the page's top
-// left corner) and how much room is left there above the page footer. An
-// endless output has room below any position.
+// left corner), how much room is left there above the page footer, whether
+// the page reaches the output at all, and which section was laid out last.
+// An endless output has room below any position.
 class PagrexPageSpace
 {
 public:
@@ -27,8 +29,19 @@ public:
     double pageFooterHeight() const;
     bool isEndless() const;
 
+    // A page outside the output's page range is laid out but not painted.
+    bool isSkipped() const { return m_skipped; }
+    void setSkipped(bool skipped) { m_skipped = skipped; }
+    // On this page or an earlier one: a section other than a detail or the
+    // page header is not laid out twice in a row, and a detail that comes
+    // after a detail breaks the page back.
+    PagrexSection *lastSection() const { return m_lastSection; }
+    void setLastSection(PagrexSection *section) { m_lastSection = section; }
+
 private:
     const PagrexDirector *m_director;
     double m_x = 0;
     double m_y = 0;
+    bool m_skipped = false;
+    PagrexSection *m_lastSection = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "report/engine/pagrexrelationnode.h"
 
 #include "report/engine/pagrexdatasource.h"
-#include "report/engine/pagrexdirector.h"
+#include "report/engine/pagrexrunsources.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexsourcelink.h"
 
@@ -11,11 +11,11 @@ namespace {
 constexpr int kMaxBuildVisits = 1000;
 }
 
-PagrexRelationNode::PagrexRelationNode(PagrexDirector *director, PagrexDataSource *source,
+PagrexRelationNode::PagrexRelationNode(PagrexRunSources *sources, PagrexDataSource *source,
                                        PagrexRelationNode *parent)
     : m_parent(parent)
     , m_dataSource(source)
-    , m_director(director)
+    , m_sources(sources)
 {
 }
 
@@ -63,14 +63,14 @@ bool PagrexRelationNode::addToTree(PagrexDataSource *source)
     if (!source || !source->isEnabled())
         return false;
     if (source->link().openRole == PagrexDataSource::OpenAtBegin) {
-        m_children.append(new PagrexRelationNode(m_director, source, this));
+        m_children.append(new PagrexRelationNode(m_sources, source, this));
         return true;
     }
     if (source->link().openRole != PagrexDataSource::OpenAsChild)
         return false;
     for (PagrexRelationNode *child : qAsConst(m_children)) {
         if (child->m_dataSource && child->m_dataSource->id() == source->link().parentId) {
-            child->m_children.append(new PagrexRelationNode(m_director, source, child));
+            child->m_children.append(new PagrexRelationNode(m_sources, source, child));
             return true;
         }
         if (child->addToTree(source))
@@ -95,14 +95,14 @@ bool PagrexRelationNode::openChild(int mode, PagrexRelationNode *child)
         if (parentSource)
             source->link().foreignKeyValue = parentSource->primaryKeyValue();
         bool ok = false;
-        if (source->isOpened()) {
-            source->evaluateSpec(m_director->evaluator());
+        if (source->cursor().opened) {
+            source->evaluateSpec(m_sources->evaluator());
             if (!source->update())
                 return false;
             ok = mode == Next || mode == First ? source->first() : source->last();
             ok = ok || source->link().allowEmpty;
         } else {
-            ok = m_director->openDataSource(source);
+            ok = m_sources->open(source);
         }
         if (!ok)
             return false;

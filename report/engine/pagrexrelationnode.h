@@ -6,7 +6,7 @@
 #include <QString>
 
 class PagrexDataSource;
-class PagrexDirector;
+class PagrexRunSources;
 
 // One node of the tree in which a run links its "begin" and "child" sources:
 // the root has no source, its children are the begin sources, and each child
@@ -20,7 +20,7 @@ class PagrexRelationNode
 public:
     enum StepMode { Next = 0, Previous = 1, First = 2, Last = 3 };
 
-    PagrexRelationNode(PagrexDirector *director, PagrexDataSource *source,
+    PagrexRelationNode(PagrexRunSources *sources, PagrexDataSource *source,
                        PagrexRelationNode *parent);
     ~PagrexRelationNode();
 
@@ -55,7 +55,7 @@ private:
 
     PagrexRelationNode *m_parent;
     PagrexDataSource *m_dataSource;
-    PagrexDirector *m_director;
+    PagrexRunSources *m_sources;
     int m_currentChild = 0;
     PagrexRelationNode *m_lastFound = nullptr;
     QList<PagrexRelationNode *> m_children;

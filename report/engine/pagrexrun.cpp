@@ -41,17 +41,17 @@ bool PagrexRun::exec()
     m_director.reset(new PagrexDirector(&m_report));
     m_director->progress()->setProcessEvents(m_settings.processEvents);
     connectDirector();
-    m_director->setForcedCopies(m_settings.forcedCopies);
+    m_director->counters().forcedCopies = m_settings.forcedCopies;
     m_director->setDefinition(m_definition);
-    m_director->resetPageCounters();
+    m_director->counters().resetPages();
     m_sources.source();
     bool result;
     if (m_sources.batch().isEmpty()) {
-        m_director->setReportCount(1);
-        m_director->setReportNumber(1);
+        m_director->counters().reportCount = 1;
+        m_director->counters().reportNumber = 1;
         result = runSource(false, false, false);
     } else {
-        m_director->setReportCount(m_sources.batch().size());
+        m_director->counters().reportCount = m_sources.batch().size();
         result = runBatchSources();
     }
     m_director.reset();
@@ -163,7 +163,7 @@ bool PagrexRun::renderCopies()
 {
     bool result = true;
     for (int copy = 0; copy < m_settings.forcedCopies && result; ++copy) {
-        m_director->setCurrentCopy(copy);
+        m_director->counters().currentCopy = copy;
         result = m_director->run();
     }
     return result;
@@ -175,7 +175,7 @@ bool PagrexRun::runBatchSources()
     const int count = m_sources.batch().size();
     for (int i = 0; i < count && result; ++i) {
         m_sources.selectBatchEntry(i);
-        m_director->setReportNumber(i + 1);
+        m_director->counters().reportNumber = i + 1;
         result = runSource(true, i == 0, i == count - 1);
     }
     return result;

@@ -34,7 +34,7 @@ bool PagrexSectionRenderer::render()
     const int type = m_section->type();
     if (m_director->reportDef()->options().reportType() == PagrexReportOptions::Report
         && type != PagrexSection::PageHeader && type != PagrexSection::Detail
-        && m_section == m_director->lastSection())
+        && m_section == m_director->page().lastSection())
         return true;
     m_evaluator->setCurrentSection(m_section);
     if (!m_section->printWhen().isEmpty() && !m_evaluator->evaluateCondition(m_section->printWhen()))
@@ -50,7 +50,7 @@ bool PagrexSectionRenderer::render()
     if (!renderPaged())
         return false;
     m_director->toc().add(m_section, m_group);
-    m_director->setLastSection(m_section);
+    m_director->page().setLastSection(m_section);
     m_output->sectionEnd(m_section, m_evaluator);
     return true;
 }
@@ -151,7 +151,7 @@ void PagrexSectionRenderer::paintItems(const PrintableItems &items, double heigh
 
 void PagrexSectionRenderer::paintItem(PagrexItem *item, const QPointF &origin)
 {
-    if (m_director->pageSkipped()) {
+    if (m_director->page().isSkipped()) {
         item->paintContinuation(m_output, origin);
         return;
     }
@@ -161,7 +161,7 @@ void PagrexSectionRenderer::paintItem(PagrexItem *item, const QPointF &origin)
 
 void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, const PagrexZone *zone)
 {
-    if (m_section->type() != PagrexSection::Detail || m_director->pageSkipped())
+    if (m_section->type() != PagrexSection::Detail || m_director->page().isSkipped())
         return;
     const bool odd = m_director->rowCounter() % 2 != 0;
     const int mode = m_section->altRowBackground().mode;
@@ -347,7 +347,7 @@ void PagrexSectionRenderer::continueOnNewPages(PagrexZone &zone)
 {
     bool more = true;
     while (more && !m_director->isFinished()) {
-        m_director->setLastSection(m_section);
+        m_director->page().setLastSection(m_section);
         m_director->pageBreak(false, true);
         double tallest = 0;
         QRectF tallestPiece;

@@ -116,7 +116,7 @@ bool PagrexSQLDataSource::open()
     m_hasBuffered = false;
     m_firstRowAhead = false;
     m_buffered.clear();
-    setOpened(true);
+    cursor().opened = true;
     return true;
 }
 
@@ -208,7 +208,7 @@ void PagrexSQLDataSource::failOpen()
 {
     m_query.reset();
     removeExternalConnection();
-    setOpened(false);
+    cursor().opened = false;
 }
 
 void PagrexSQLDataSource::removeExternalConnection()
@@ -237,7 +237,7 @@ bool PagrexSQLDataSource::close()
 {
     m_query.reset();
     removeExternalConnection();
-    setOpened(false);
+    cursor().opened = false;
     return true;
 }
 

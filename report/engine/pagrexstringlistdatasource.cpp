@@ -34,59 +34,59 @@ bool PagrexStringListDataSource::open()
         reportError(tr("No StringList added to datasource"));
         return false;
     }
-    setCurrentRow(0);
-    setOpened(true);
+    cursor().row = 0;
+    cursor().opened = true;
     return true;
 }
 
 bool PagrexStringListDataSource::close()
 {
-    setCurrentRow(0);
-    setOpened(false);
-    setAtEnd(false);
+    cursor().row = 0;
+    cursor().opened = false;
+    cursor().atEnd = false;
     return true;
 }
 
 bool PagrexStringListDataSource::first()
 {
-    setCurrentRow(0);
+    cursor().row = 0;
     return true;
 }
 
 bool PagrexStringListDataSource::last()
 {
-    setCurrentRow(m_rows.size() - 1);
+    cursor().row = m_rows.size() - 1;
     return true;
 }
 
 bool PagrexStringListDataSource::next()
 {
-    if (currentRow() + 1 < m_rows.size()) {
-        setCurrentRow(currentRow() + 1);
-        setAtBegin(false);
+    if (cursor().row + 1 < m_rows.size()) {
+        ++cursor().row;
+        cursor().atBegin = false;
         return true;
     }
-    setAtEnd(true);
+    cursor().atEnd = true;
     return false;
 }
 
 bool PagrexStringListDataSource::seek(int row)
 {
     if (row < 0) {
-        setCurrentRow(0);
+        cursor().row = 0;
         return true;
     }
     if (row >= m_rows.size()) {
-        setCurrentRow(m_rows.size() - 1);
+        cursor().row = m_rows.size() - 1;
         return false;
     }
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
 bool PagrexStringListDataSource::hasNext()
 {
-    return currentRow() < m_rows.size() - 1;
+    return cursor().row < m_rows.size() - 1;
 }
 
 bool PagrexStringListDataSource::isValid()
@@ -120,7 +120,7 @@ QVariant PagrexStringListDataSource::value(int column, bool *found, int)
         *found = !m_rows.isEmpty();
     if (m_rows.isEmpty())
         return QVariant();
-    const QString row = m_rows.value(currentRow());
+    const QString row = m_rows.value(cursor().row);
     return row.split(delimiter(), Qt::KeepEmptyParts).value(column);
 }
 

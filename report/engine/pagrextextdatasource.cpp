@@ -88,7 +88,7 @@ bool PagrexTextDataSource::openInput()
     releaseInput();
     // Every input starts afresh; lines kept from an earlier input would come twice.
     m_lines.clear();
-    setCurrentRow(0);
+    cursor().row = 0;
     switch (origin().kind) {
     case StaticSource:
     case ParameterSource:
@@ -154,7 +154,7 @@ void PagrexTextDataSource::readHeader()
 void PagrexTextDataSource::readColumnNamesClosed()
 {
     // While a run reads the source, its input is not touched.
-    if (isOpened())
+    if (cursor().opened)
         return;
     if (openInput())
         readHeader();
@@ -166,18 +166,18 @@ bool PagrexTextDataSource::open()
     if (!openInput())
         return false;
     readHeader();
-    setOpened(true);
+    cursor().opened = true;
     return true;
 }
 
 bool PagrexTextDataSource::close()
 {
     releaseInput();
-    setOpened(false);
-    setAtEnd(false);
+    cursor().opened = false;
+    cursor().atEnd = false;
     m_columnNames.clear();
     m_lines.clear();
-    setCurrentRow(0);
+    cursor().row = 0;
     return true;
 }
 
@@ -188,19 +188,19 @@ bool PagrexTextDataSource::next()
     if (!m_stream)
         return false;
     if (m_stream->atEnd()) {
-        if (currentRow() >= m_lines.size() - 1)
+        if (cursor().row >= m_lines.size() - 1)
             return false;
-        setCurrentRow(currentRow() + 1);
+        ++cursor().row;
         return true;
     }
-    setCurrentRow(currentRow() + 1);
+    ++cursor().row;
     m_lines << m_stream->readLine();
     return true;
 }
 
 bool PagrexTextDataSource::first()
 {
-    setCurrentRow(0);
+    cursor().row = 0;
     return true;
 }
 
@@ -209,32 +209,32 @@ bool PagrexTextDataSource::last()
     int row = m_lines.size() - 1;
     if (row > 0 && m_lines.at(row).isEmpty())
         --row;
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
 bool PagrexTextDataSource::seek(int row)
 {
-    if (!isOpened())
+    if (!cursor().opened)
         return false;
     if (row < -1)
         return true;
     if (row != -1 && row >= m_lines.size()) {
-        setCurrentRow(m_lines.size() - 1);
+        cursor().row = m_lines.size() - 1;
         return false;
     }
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
 bool PagrexTextDataSource::hasNext()
 {
-    return !(currentRow() == m_lines.size() - 1 && atStreamEnd());
+    return !(cursor().row == m_lines.size() - 1 && atStreamEnd());
 }
 
 bool PagrexTextDataSource::isValid()
 {
-    return !m_lines.isEmpty() && currentRow() >= 0 && currentRow() < m_lines.size();
+    return !m_lines.isEmpty() && cursor().row >= 0 && cursor().row < m_lines.size();
 }
 
 int PagrexTextDataSource::rowCount() const
@@ -293,7 +293,7 @@ QVariant PagrexTextDataSource::value(int column, bool *found, int)
             *found = false;
         return QVariant();
     }
-    const QStringList fields = m_lines.at(currentRow()).split(delimiter(), Qt::KeepEmptyParts);
+    const QStringList fields = m_lines.at(cursor().row).split(delimiter(), Qt::KeepEmptyParts);
     return fields.value(column);
 }
 

@@ -59,15 +59,16 @@ bool PagrexTextDocumentRenderer::render()
             appendSection(d.m_currentDetail, nullptr);
             continue;
         }
-        if (!d.m_relations || !d.m_relations->first(source))
+        PagrexRelationNode *relations = d.m_sources.relations();
+        if (!relations || !relations->first(source))
             continue;
         do {
             appendSection(d.m_currentDetail, source);
-            if (d.m_rowCounter > PagrexDirector::kRecordGuard) {
+            if (d.m_counters.rowCounter > PagrexDirector::kRecordGuard) {
                 d.stop(PagrexDirector::tr("Too much processed data records. Endless loop is probably happening."));
                 break;
             }
-        } while (d.m_relations->next(source));
+        } while (relations->next(source));
     }
     // A child of the director while the pages are drawn.
     std::unique_ptr<QTextDocument> document(new BoundedTextDocument(m_director));
@@ -76,11 +77,11 @@ bool PagrexTextDocumentRenderer::render()
     const QSizeF pageSize = converter.mmToPixelSize(QSizeF(m_width, contentHeight));
     document->documentLayout()->setPaintDevice(painter->device());
     document->setPageSize(pageSize);
-    d.m_pageCount = document->pageCount();
+    d.m_counters.pageCount = document->pageCount();
     QPointF origin = converter.mmToPixelPoint(
         QPointF(options.margins().left + m_offset, options.margins().top + headerHeight));
     QRectF clip(QPointF(0, 0), pageSize);
-    for (int page = 1; page <= d.m_pageCount; ++page) {
+    for (int page = 1; page <= d.m_counters.pageCount; ++page) {
         emit d.m_progress->pageProgress(page);
         d.m_progress->letEventsRun();
         d.beginPage();
@@ -100,7 +101,7 @@ void PagrexTextDocumentRenderer::appendSection(PagrexSection *section, PagrexDat
     PagrexEvaluator *evaluator = m_director->evaluator();
     if (source) {
         m_director->m_progress->reportRow(source);
-        ++m_director->m_rowCounter;
+        ++m_director->m_counters.rowCounter;
     }
     evaluator->setCurrentSection(section);
     if (!section->printWhen().isEmpty() && !evaluator->evaluateCondition(section->printWhen()))

@@ -29,7 +29,7 @@ void PagrexXMLDataSource::clearTable()
     m_rows.clear();
     m_currentRow.clear();
     m_parseState = NoState;
-    setCurrentRow(0);
+    cursor().row = 0;
 }
 
 bool PagrexXMLDataSource::readInput(QXmlStreamReader &reader)
@@ -64,7 +64,7 @@ bool PagrexXMLDataSource::readInput(QXmlStreamReader &reader)
 
 bool PagrexXMLDataSource::open()
 {
-    if (isOpened())
+    if (cursor().opened)
         return false;
     clearTable();
     QXmlStreamReader reader;
@@ -80,7 +80,7 @@ bool PagrexXMLDataSource::open()
         clearTable();
         return false;
     }
-    setOpened(true);
+    cursor().opened = true;
     return true;
 }
 
@@ -130,10 +130,10 @@ void PagrexXMLDataSource::readStartElement(QXmlStreamReader &reader)
 
 bool PagrexXMLDataSource::close()
 {
-    if (!isOpened())
+    if (!cursor().opened)
         return false;
-    setOpened(false);
-    setAtEnd(false);
+    cursor().opened = false;
+    cursor().atEnd = false;
     clearTable();
     return true;
 }
@@ -142,46 +142,46 @@ bool PagrexXMLDataSource::close()
 
 bool PagrexXMLDataSource::first()
 {
-    setCurrentRow(0);
+    cursor().row = 0;
     return true;
 }
 
 bool PagrexXMLDataSource::last()
 {
-    setCurrentRow(qMax(0, m_rows.size() - 1));
+    cursor().row = qMax(0, m_rows.size() - 1);
     return true;
 }
 
 bool PagrexXMLDataSource::next()
 {
-    if (currentRow() >= m_rows.size() - 1)
+    if (cursor().row >= m_rows.size() - 1)
         return false;
-    setCurrentRow(currentRow() + 1);
+    ++cursor().row;
     return true;
 }
 
 bool PagrexXMLDataSource::seek(int row)
 {
-    if (!isOpened())
+    if (!cursor().opened)
         return false;
     if (row <= -1)
         return true;
     if (row >= m_rows.size()) {
-        setCurrentRow(qMax(0, m_rows.size() - 1));
+        cursor().row = qMax(0, m_rows.size() - 1);
         return false;
     }
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
 bool PagrexXMLDataSource::hasNext()
 {
-    return currentRow() < m_rows.size() - 1;
+    return cursor().row < m_rows.size() - 1;
 }
 
 bool PagrexXMLDataSource::isValid()
 {
-    return !m_rows.isEmpty() && currentRow() >= 0 && currentRow() < m_rows.size();
+    return !m_rows.isEmpty() && cursor().row >= 0 && cursor().row < m_rows.size();
 }
 
 int PagrexXMLDataSource::rowCount() const
@@ -234,7 +234,7 @@ QVariant PagrexXMLDataSource::value(int column, bool *found, int)
     if (found)
         *found = true;
     if (isValid()) {
-        const QStringList &row = m_rows.at(currentRow());
+        const QStringList &row = m_rows.at(cursor().row);
         if (column >= 0 && column < m_columnNames.size() && column < row.size())
             return row.at(column);
     }

@@ -81,7 +81,7 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
     // Pages outside the output's range are laid out, never painted.
-    if (!data->director || !data->director->pageSkipped())
+    if (!data->director || !data->director->page().isSkipped())
         cell.paint(m_output, m_cellRect, converter.mmToPixelF(data->cellPadding));
     if (kind != PagrexCrossTabCell::CornerHeader && kind != PagrexCrossTabCell::RowHeader
         && kind != PagrexCrossTabCell::BottomSummaryHeader)
@@ -116,7 +116,7 @@ void PagrexCrossTabItem::positionAtBandStart(int previous, int &column)
 void PagrexCrossTabItem::markSideEnd()
 {
     m_lastBand = true;
-    if (m_source->isOpened())
+    if (m_source->cursor().opened)
         m_lastColumn = m_source->rowCount();
 }
 
@@ -168,7 +168,7 @@ void PagrexCrossTabItem::paintHeaderRow(int previous)
 void PagrexCrossTabItem::paintDataRows(int previous)
 {
     const PagrexCrossTabItemData *data = crossTabData();
-    const int columns = m_source->isOpened() ? m_source->columnCount() : 0;
+    const int columns = m_source->cursor().opened ? m_source->columnCount() : 0;
     for (int i = 0; i < columns; ++i) {
         int j = 0;
         positionAtBandStart(previous, j);
@@ -265,7 +265,7 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
         return;
     PagrexCrossTabItemData *data = crossTabData();
     PagrexDataSource *designed = data->dataSource;
-    if (!designed || (designed->isOpened() && designed->size() == 0))
+    if (!designed || (designed->cursor().opened && designed->size() == 0))
         return;
     m_output = output;
     m_source = designed;
@@ -290,7 +290,7 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
     while (m_source->next())
         m_columnTotals.append(0);
     m_source->first();
-    const int columns = m_source->isOpened() ? m_source->columnCount() : 0;
+    const int columns = m_source->cursor().opened ? m_source->columnCount() : 0;
     const double rowPitch = m_cellRect.height() + m_cellSpacingPx;
     for (int i = 0; i < columns; ++i) {
         m_rowTotals.append(0);

@@ -72,7 +72,7 @@ QVariant ZLBErsDataDs::value(int column, bool *found, int)
         return QVariant();
     if (found)
         *found = true;
-    const ErsDataRow *row = m_rows.at(currentRow());
+    const ErsDataRow *row = m_rows.at(cursor().row);
     switch (column) {
     case ColServerID:
         return row->serverId;

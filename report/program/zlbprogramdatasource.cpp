@@ -54,7 +54,7 @@ ZlbProgramDataSource::ZlbProgramDataSource(PagrexDef *definition)
     }
     if (m_connectionName.isEmpty())
         m_connectionName = QLatin1String(kDefaultConnection);
-    setCurrentRow(0);
+    cursor().row = 0;
 }
 
 ZlbProgramDataSource::~ZlbProgramDataSource() = default;
@@ -80,8 +80,8 @@ bool ZlbProgramDataSource::open()
         return false;
     }
     if (rowCount() > 0 || (honoursAllowEmpty() && link().allowEmpty)) {
-        setCurrentRow(0);
-        setOpened(true);
+        cursor().row = 0;
+        cursor().opened = true;
         return true;
     }
     fail(emptyResultMessage());
@@ -222,49 +222,49 @@ void ZlbProgramDataSource::fail(const QString &message)
 
 bool ZlbProgramDataSource::close()
 {
-    setCurrentRow(0);
-    setOpened(false);
+    cursor().row = 0;
+    cursor().opened = false;
     return true;
 }
 
 bool ZlbProgramDataSource::first()
 {
-    setCurrentRow(0);
+    cursor().row = 0;
     return true;
 }
 
 bool ZlbProgramDataSource::last()
 {
-    setCurrentRow(rowCount() - 1);
+    cursor().row = rowCount() - 1;
     return true;
 }
 
 bool ZlbProgramDataSource::next()
 {
-    const int row = currentRow() + 1;
+    const int row = cursor().row + 1;
     if (row < rowCount()) {
-        setCurrentRow(row);
-        setAtBegin(false);
+        cursor().row = row;
+        cursor().atBegin = false;
         return true;
     }
-    setAtEnd(true);
+    cursor().atEnd = true;
     return false;
 }
 
 bool ZlbProgramDataSource::previous()
 {
-    if (currentRow() > 0) {
-        setCurrentRow(currentRow() - 1);
+    if (cursor().row > 0) {
+        --cursor().row;
         return true;
     }
-    setCurrentRow(0);
-    setAtBegin(true);
+    cursor().row = 0;
+    cursor().atBegin = true;
     return false;
 }
 
 bool ZlbProgramDataSource::hasNext()
 {
-    return currentRow() < rowCount() - 1;
+    return cursor().row < rowCount() - 1;
 }
 
 // Positions below -1 are refused and leave the cursor where it was, so that
@@ -272,16 +272,16 @@ bool ZlbProgramDataSource::hasNext()
 bool ZlbProgramDataSource::seek(int row)
 {
     if (row == -1) {
-        setCurrentRow(0);
+        cursor().row = 0;
         return true;
     }
     if (row < -1)
         return false;
     if (row >= rowCount()) {
-        setCurrentRow(rowCount() - 1);
+        cursor().row = rowCount() - 1;
         return false;
     }
-    setCurrentRow(row);
+    cursor().row = row;
     return true;
 }
 
@@ -292,7 +292,7 @@ int ZlbProgramDataSource::size()
 
 bool ZlbProgramDataSource::update()
 {
-    if (!isOpened())
+    if (!cursor().opened)
         return open();
     QString error;
     if (!loadRows(&error)) {
@@ -356,7 +356,7 @@ int ZlbProgramDataSource::indexOfColumn(const QString &name) const
 
 bool ZlbProgramDataSource::isOnRow() const
 {
-    return currentRow() >= 0 && currentRow() < rowCount();
+    return cursor().row >= 0 && cursor().row < rowCount();
 }
 
 QString ZlbProgramDataSource::erasureCertificateMessage()

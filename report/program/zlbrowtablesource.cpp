@@ -20,11 +20,11 @@ int ZlbRowTableSource::rowCount() const
 // one, so a delivered value sets the flag; a miss leaves it as it was.
 QVariant ZlbRowTableSource::value(int column, bool *found, int)
 {
-    if (!isOnRow() || column < 0 || column >= m_rows.at(currentRow()).size())
+    if (!isOnRow() || column < 0 || column >= m_rows.at(cursor().row).size())
         return QVariant();
     if (found)
         *found = true;
-    const QVariant &value = m_rows.at(currentRow()).at(column);
+    const QVariant &value = m_rows.at(cursor().row).at(column);
     // An empty text is a value: only a miss reads as null.
     if (value.type() == QVariant::String && value.isNull())
         return QString(QLatin1String(""));

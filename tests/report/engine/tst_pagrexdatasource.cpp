@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(source.type(), int(PagrexDataSource::CustomType));
         QVERIFY(source.link().allowEmpty);
         QVERIFY(source.isEnabled());
-        QVERIFY(source.isAvailable());
-        QVERIFY(!source.isOpened());
+        QVERIFY(source.cursor().available);
+        QVERIFY(!source.cursor().opened);
         QCOMPARE(source.origin().encoding, QString("UTF-8"));
         QCOMPARE(source.rowCount(), -1);
         QCOMPARE(source.columnName(3), QString("col3"));
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(!found);
         QVERIFY(source.seek(-1));
         QVERIFY(source.next());
-        QCOMPARE(source.currentRow(), 0);
+        QCOMPARE(source.cursor().row, 0);
         QVERIFY(source.close());
     }
 

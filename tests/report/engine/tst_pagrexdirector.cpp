@@ -110,7 +110,7 @@ struct Run
         report.setOutput(output.get());
         director = new PagrexDirector(&report);
         director->setDefinition(report.reportDef());
-        director->resetPageCounters();
+        director->counters().resetPages();
     }
     bool run() { return ok = director->run(); }
     PagrexRecordingOutput *recording() const { return qobject_cast<PagrexRecordingOutput *>(output.get()); }

@@ -127,7 +127,7 @@ void tst_NvxWipeDataDs::updateReloads()
     const bool freshOpened = fresh.open();
     QVERIFY(exec(db(), QStringLiteral("UPDATE Units_Devices SET Erased = 7 WHERE UnitID = 9001 AND Didx = 3")));
     QVERIFY(freshOpened);
-    QCOMPARE(run.source->currentRow(), 2);
+    QCOMPARE(run.source->cursor().row, 2);
     QCOMPARE(run.source->rowCount(), 4);
     for (const QString &column : run.source->columnNames())
         QCOMPARE(run.values(column), fresh.values(column));
@@ -136,7 +136,7 @@ void tst_NvxWipeDataDs::updateReloads()
     run.source->seek(3);
     QVERIFY(run.source->update());
     QCOMPARE(run.source->rowCount(), 3);
-    QCOMPARE(run.source->currentRow(), 3);
+    QCOMPARE(run.source->cursor().row, 3);
     QVERIFY(run.source->value(QStringLiteral("fwrSSerial")).isNull());
 }
 

@@ -119,7 +119,7 @@ struct DirectorRun
         report.setOutput(&output);
         PagrexDirector director(&report);
         director.setDefinition(definition);
-        director.resetPageCounters();
+        director.counters().resetPages();
         const bool succeeded = director.run();
         report.setOutput(nullptr);
         return succeeded;
@@ -485,11 +485,11 @@ void tst_ZLBErsDataDs::rowStore()
             result = ds->hasNext();
     }
     QTEST(result, "result");
-    QTEST(ds->currentRow(), "row");
-    QTEST(ds->isAtEnd(), "atEnd");
-    QTEST(ds->isAtBegin(), "atBegin");
+    QTEST(ds->cursor().row, "row");
+    QTEST(ds->cursor().atEnd, "atEnd");
+    QTEST(ds->cursor().atBegin, "atBegin");
     // Off the rows every value is null; on a row only known columns answer.
-    const bool onRow = ds->currentRow() >= 0 && ds->currentRow() < ds->rowCount();
+    const bool onRow = ds->cursor().row >= 0 && ds->cursor().row < ds->rowCount();
     bool hit = false;
     QCOMPARE(ds->value(12, &hit).isNull(), !onRow);
     QCOMPARE(hit, onRow);
@@ -540,7 +540,7 @@ void tst_ZLBErsDataDs::emptyAndFailedOpens()
     Source source(spec, key, TestDb::sharedConnection(), allowEmpty);
     QTEST(source.open(), "opened");
     QTEST(source.source->rowCount(), "rows");
-    QCOMPARE(source.source->isOpened(), message.isEmpty());
+    QCOMPARE(source.source->cursor().opened, message.isEmpty());
     if (message.isEmpty()) {
         QVERIFY(!source.definition->error().hasError());
     } else {
@@ -575,13 +575,13 @@ void tst_ZLBErsDataDs::updateRequeries()
     QVERIFY(source.source->update());
     QVERIFY(exec(QStringLiteral("UPDATE Units_Devices SET Erased = 2 WHERE UnitID = 5001 AND Didx = 4")));
     QCOMPARE(source.source->rowCount(), 4);
-    QCOMPARE(source.source->currentRow(), 1);
+    QCOMPARE(source.source->cursor().row, 1);
     // A source that is not open opens, with its checks.
     source.source->close();
     QCOMPARE(source.source->rowCount(), 4);
     QVERIFY(source.source->update());
     QCOMPARE(source.source->rowCount(), 3);
-    QVERIFY(source.source->isOpened());
+    QVERIFY(source.source->cursor().opened);
 }
 
 void tst_ZLBErsDataDs::directorRunListsLot()

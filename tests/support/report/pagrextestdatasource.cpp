@@ -59,8 +59,8 @@ bool PagrexTestDataSource::open()
         return false;
     }
     applyForeignKey();
-    setOpened(true);
-    setCurrentRow(-1);
+    cursor().opened = true;
+    cursor().row = -1;
     return true;
 }
 
@@ -68,7 +68,7 @@ bool PagrexTestDataSource::update()
 {
     ++m_updateCount;
     applyForeignKey();
-    setCurrentRow(-1);
+    cursor().row = -1;
     return true;
 }
 
@@ -86,7 +86,7 @@ void PagrexTestDataSource::applyForeignKey()
 
 bool PagrexTestDataSource::close()
 {
-    setOpened(false);
+    cursor().opened = false;
     return true;
 }
 
@@ -102,26 +102,26 @@ bool PagrexTestDataSource::last()
 
 bool PagrexTestDataSource::next()
 {
-    return moveTo(currentRow() + 1);
+    return moveTo(cursor().row + 1);
 }
 
 bool PagrexTestDataSource::previous()
 {
-    return moveTo(currentRow() - 1);
+    return moveTo(cursor().row - 1);
 }
 
 bool PagrexTestDataSource::hasNext()
 {
-    return m_endless || currentRow() + 1 < m_rows.size();
+    return m_endless || cursor().row + 1 < m_rows.size();
 }
 
 // -1 stands before the first row, so that next() reaches it.
 bool PagrexTestDataSource::seek(int row)
 {
     if (row == -1) {
-        setCurrentRow(-1);
-        setAtBegin(true);
-        setAtEnd(m_rows.isEmpty());
+        cursor().row = -1;
+        cursor().atBegin = true;
+        cursor().atEnd = m_rows.isEmpty();
         return true;
     }
     return moveTo(row);
@@ -135,15 +135,15 @@ int PagrexTestDataSource::size()
 QVariant PagrexTestDataSource::value(int column, bool *found, int)
 {
     if (m_endless) {
-        const bool ok = isOpened() && column >= 0 && column < m_columns.size();
+        const bool ok = cursor().opened && column >= 0 && column < m_columns.size();
         if (found)
             *found = ok;
-        return ok ? QVariant(currentRow()) : QVariant();
+        return ok ? QVariant(cursor().row) : QVariant();
     }
-    const bool ok = isValid() && column >= 0 && column < m_rows.at(currentRow()).size();
+    const bool ok = isValid() && column >= 0 && column < m_rows.at(cursor().row).size();
     if (found)
         *found = ok;
-    return ok ? m_rows.at(currentRow()).at(column) : QVariant();
+    return ok ? m_rows.at(cursor().row).at(column) : QVariant();
 }
 
 QVariant PagrexTestDataSource::value(const QString &column, bool *found, int role)
@@ -153,7 +153,7 @@ QVariant PagrexTestDataSource::value(const QString &column, bool *found, int rol
 
 bool PagrexTestDataSource::isValid()
 {
-    return isOpened() && currentRow() >= 0 && (m_endless || currentRow() < m_rows.size());
+    return cursor().opened && cursor().row >= 0 && (m_endless || cursor().row < m_rows.size());
 }
 
 QVariant PagrexTestDataSource::userFunction(const QVariant &value, const QString &argument)
@@ -164,10 +164,10 @@ QVariant PagrexTestDataSource::userFunction(const QVariant &value, const QString
 // Navigation past either end fails and stays on the first or last row.
 bool PagrexTestDataSource::moveTo(int row)
 {
-    if (!isOpened() || row < 0 || (!m_endless && row >= m_rows.size()))
+    if (!cursor().opened || row < 0 || (!m_endless && row >= m_rows.size()))
         return false;
-    setCurrentRow(row);
-    setAtBegin(row == 0);
-    setAtEnd(row == m_rows.size() - 1);
+    cursor().row = row;
+    cursor().atBegin = row == 0;
+    cursor().atEnd = row == m_rows.size() - 1;
     return true;
 }

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(error(), message);
         if (!opens) {
             QVERIFY(!source->query());
-            QVERIFY(!source->isOpened());
+            QVERIFY(!source->cursor().opened);
             return;
         }
         QCOMPARE(source->size(), serials.size());

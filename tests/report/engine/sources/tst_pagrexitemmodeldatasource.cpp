@@ -143,12 +143,12 @@ void TestPagrexItemModelDataSource::navigation()
     QVERIFY(source.open());
     QVERIFY(source.next() && source.next());
     QVERIFY(!source.next());
-    QVERIFY(source.isAtEnd());
+    QVERIFY(source.cursor().atEnd);
     QCOMPARE(source.value(0).toString(), QStringLiteral("gamma"));
     QVERIFY(!source.seek(3));
     QVERIFY(source.first());
     QVERIFY(!source.previous());
-    QVERIFY(source.isAtBegin());
+    QVERIFY(source.cursor().atBegin);
     // Before the first row there is no cell.
     QVERIFY(source.seek(-1));
     QVERIFY(!source.isValid());
@@ -163,7 +163,7 @@ void TestPagrexItemModelDataSource::missingModel()
     PagrexItemModelDataSource *source = readSource(definition, QStringLiteral("nope"));
     QVERIFY(source);
     QVERIFY(!source->open());
-    QVERIFY(!source->isOpened());
+    QVERIFY(!source->cursor().opened);
     QCOMPARE(definition.error().message(), QStringLiteral("Item model not found. Data source ID: M Model ID: nope"));
     definition.error().setError(QString());
     QVERIFY(!source->next());

@@ -52,7 +52,7 @@ void TestPagrexStringListDataSource::navigation()
     QCOMPARE(source.value(1).toString(), QStringLiteral("z"));
     QVERIFY(!source.hasNext());
     QVERIFY(!source.next());
-    QVERIFY(source.isAtEnd());
+    QVERIFY(source.cursor().atEnd);
     QCOMPARE(source.value(0).toString(), QStringLiteral("3"));
     QVERIFY(source.first());
     QVERIFY(!source.previous());
@@ -65,7 +65,7 @@ void TestPagrexStringListDataSource::noRows()
     PagrexStringListDataSource source(&definition);
     source.setErrorSink(&definition.error());
     QVERIFY(!source.open());
-    QVERIFY(!source.isOpened());
+    QVERIFY(!source.cursor().opened);
     QCOMPARE(definition.error().message(), QStringLiteral("No StringList added to datasource"));
     bool found = true;
     QVERIFY(!source.value(0, &found).isValid());

@@ -133,7 +133,7 @@ void TestPagrexTextDataSource::columnsByName()
     QVERIFY(plain);
     // Asked while closed, the names come from the input without opening the source.
     QCOMPARE(plain->columnNames(), (QStringList{"col0", "col1", "col2"}));
-    QVERIFY(!plain->isOpened());
+    QVERIFY(!plain->cursor().opened);
     QVERIFY(plain->open() && plain->first());
     QCOMPARE(plain->value(QStringLiteral("col1")).toString(), QStringLiteral("2"));
     QCOMPARE(plain->value(QStringLiteral("1")).toString(), QStringLiteral("2"));
@@ -176,7 +176,7 @@ void TestPagrexTextDataSource::unreadableFile()
     PagrexTextDataSource *source = readSource(definition, "source=\"file\"", path);
     QVERIFY(source);
     QVERIFY(!source->open());
-    QVERIFY(!source->isOpened());
+    QVERIFY(!source->cursor().opened);
     QCOMPARE(definition.error().message(), QStringLiteral("Cannot open file %1").arg(path));
     QCOMPARE(definition.error().code(), -1);
 }

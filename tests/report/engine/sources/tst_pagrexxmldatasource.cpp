@@ -118,7 +118,7 @@ void TestPagrexXMLDataSource::malformedDocument()
     source.setErrorSink(&definition.error());
     source.origin().spec = QStringLiteral("<x>\n<row><d>1</row>\n</x>");
     QVERIFY(!source.open());
-    QVERIFY(!source.isOpened());
+    QVERIFY(!source.cursor().opened);
     QVERIFY(!source.isValid());
     const QString message = definition.error().message();
     QVERIFY2(message.endsWith(QLatin1String(" at line 2, column 15")), qPrintable(message));
