@@ -1,8 +1,9 @@
 // The tables tab: its form, the table list, loading a table with its column
-// set-up, the defect-code filters and owner choice, and adding and removing
-// rows.
+// set-up, the defect-code filters and owner choice, adding and removing
+// rows, and the buttons of the defect-code transfers.
 #include "admin/zlctablesview.h"
 
+#include "admin/zlcdefectcodetransfer.h"
 #include "core/zlcglobal.h"
 #include "db/schemalengths.h"
 #include "defects/clientkindsmodel.h"
@@ -185,14 +186,15 @@ struct ZlcTablesView::Form
 };
 
 ZlcTablesView::ZlcTablesView(QWidget *parent)
-    : QWidget(parent), m_pForm(std::make_unique<Form>())
+    : QWidget(parent),
+      m_pForm(std::make_unique<Form>()),
+      m_pCodeTransfer(std::make_unique<ZlcDefectCodeTransfer>(this))
 {
     Q_INIT_RESOURCE(zlcmain);
     Q_INIT_RESOURCE(zlcadmin);
     buildForm();
     setWindowTitle(tr("Tables"));
     m_bRowPending = false;
-    m_pProgress = nullptr;
 
     lockTyping(m_pForm->cmb_TableName);
     lockTyping(m_pForm->cmb_Client);
@@ -674,4 +676,35 @@ void ZlcTablesView::OnDelRow()
     pModel->submitAll();
     pModel->setEditStrategy(QSqlTableModel::OnFieldChange);
     currentChanged();
+}
+
+// ---- defect-code transfers ------------------------------------------------
+
+void ZlcTablesView::OnExportErrorCodes()
+{
+    m_pCodeTransfer->exportCodes(defectCodeTable());
+}
+
+void ZlcTablesView::OnImportErrorCodes()
+{
+    if (importErrorCodes())
+        OnFilterChanged();
+}
+
+bool ZlcTablesView::importErrorCodes()
+{
+    return m_pCodeTransfer->importCodes(defectCodeTable());
+}
+
+void ZlcTablesView::OnSyncOrvane()
+{
+    const QString name = ownerName();
+    if (m_pCodeTransfer->syncOwner(name))
+        loadTable(QStringLiteral("Clients_Errors_%1").arg(name));
+}
+
+bool ZlcTablesView::syncFromOrvane(QWidget *pParent, const QString &sDatabase, quint32 nStoredVersion,
+                                   quint32 &nNewVersion)
+{
+    return m_pCodeTransfer->syncFromOrvane(pParent, ownerName(), sDatabase, nStoredVersion, nNewVersion);
 }

@@ -7,13 +7,12 @@
 
 #include "widgets/grid/gridenums.h"
 
-class QProgressDialog;
 class QSqlQueryModel;
 class QSqlTableModel;
 class QStandardItemModel;
 class Grid;
 class GridTableView;
-class XlsxReader;
+class ZlcDefectCodeTransfer;
 class ZlxQtitanGridCfg;
 
 // The "Tables" tab: one lookup table of the shared database at a time in
@@ -87,13 +86,9 @@ private:
     bool isShown(const char *pText) const;
     QString ownerName() const;
 
-    // workbook
-    static bool hasErrorCodeHeader(const XlsxReader &reader);
-
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     Grid *m_pGrid = nullptr;
     GridTableView *m_pView = nullptr;
-    QProgressDialog *m_pProgress = nullptr;
     QStandardItemModel *m_pClientsModel = nullptr;
     QSqlQueryModel *m_pAreasModel = nullptr;
     QString m_sFilterText;
@@ -101,4 +96,5 @@ private:
     bool m_bOwnerReadOnly = false;
 
     std::unique_ptr<Form> m_pForm;
+    std::unique_ptr<ZlcDefectCodeTransfer> m_pCodeTransfer;
 };

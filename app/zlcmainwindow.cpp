@@ -1,30 +1,43 @@
 #include "app/zlcmainwindow.h"
 #include "app/zlcboxtitle.h"
 
-#include "core/zlcglobal.h"
+#include "admin/zlcglobalparamsdlg.h"
+#include "admin/zlcpwddlg.h"
+#include "admin/zlcusersdlg.h"
+#include "app/zlcaboutplgnsdlg.h"
 #include "app/zlcformatexchangepart.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcmenuset.h"
 #include "app/zlcpluginpart.h"
 #include "app/zlcrecyclebinmode.h"
+#include "app/zlcreportdesignerpart.h"
 #include "app/zlcreportruns.h"
 #include "app/zlcserverlinkpart.h"
+#include "app/zlcstartup.h"
+#include "app/zlcstartupscripts.h"
 #include "app/zlcstatusstrip.h"
 #include "app/zlctabbook.h"
 #include "app/zlcupdatecheck.h"
-#include "admin/zlcpwddlg.h"
-#include "app/zlcstartupscripts.h"
+#include "core/zlcglobal.h"
+#include "defects/zlcoptionsdlg.h"
+#include "export/zlcexpdsgndlg.h"
+#include "lots/zlcownersdlg.h"
+#include "platform/zlcplatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QSqlQuery>
-#include <QTimer>
+#include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <curl/curl.h>
@@ -36,6 +49,22 @@ namespace {
 // are up, from the event loop.
 constexpr int kConnectClientDelayMs = 300;
 constexpr int kStartupScriptsDelayMs = 500;
+
+// Runs a menu's modal dialog and releases it afterwards.
+template <typename Dialog>
+int runDialog(Dialog *pDialog)
+{
+    const int result = pDialog->exec();
+    pDialog->deleteLater();
+    return result;
+}
+
+// The installer is started detached; the program quits just after it.
+constexpr int kQuitAfterInstallerMs = 100;
+const char kCompanyName[] = "Kelvaro";
+const char kNoticeLine[] = "Part of Stalwen Manager by Kelvaro.";
+const char kInstallerProgram[] = "zlbpluginutil";
+
 } // namespace
 
 static void initProgramResources()
@@ -55,6 +84,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
     createUpdateCheck();
     m_pRuns = new ZlcReportRuns(m_pGlobal, m_pPlugins, this);
     m_pFormats = new ZlcFormatExchangePart(this);
+    m_pDesigner = new ZlcReportDesignerPart(m_pGlobal, this);
     createTabBook();
     showLoginView();
 }
@@ -324,3 +354,147 @@ void ZlcMainWindow::OnCheckPwChange()
     OnViewLogin();
 }
 
+// --- menus: what each entry runs --------------------------------------------
+
+void ZlcMainWindow::createMenus()
+{
+    m_pMenus = new ZlcMenuSet(m_pMenuBar, m_pGlobal, [this] { return m_pLink->isLinkUp(); }, this);
+    using M = ZlcMenuSet;
+    m_pMenus->addMenu(M::FileMenu, QStringLiteral("&File"), {
+        {M::Logout, "Log&out", ":/menu/logout.png", "act_Logout", [this] { OnViewLogin(); }},
+        {},
+        {M::Exit, "&Exit", ":/menu/exit.png", "act_Exit", [this] { OnApplExit(); }},
+    });
+    m_pMenus->addMenu(M::OptionsMenu, QStringLiteral("&Options"), {
+        {M::Lots, "Lots And Units", ":/menu/lots.png", "act_Lots", [this] { m_pTabBook->OnViewLots(); }},
+        {M::Units, "Selected Units", ":/menu/units.png", "act_Units", [this] { m_pTabBook->OnViewUnits(); }},
+        {M::Erasable, "Erasable devices", ":/menu/erasable.png", "act_Erasable",
+         [this] { m_pTabBook->OnViewErasableDevs(); }},
+        {M::Packages, "Packages", ":/menu/packages.png", "act_Packages", [this] { m_pTabBook->OnViewPackages(); }},
+        {M::Detached, "Detached devices", ":/menu/detached.png", "act_Detached",
+         [this] { m_pTabBook->OnViewDetachedDevs(); }},
+        {},
+        {M::RunExport, "Run export", ":/btns/expforms.png", "act_RunExport", [this] { m_pRuns->OnRunExport(); }},
+        {M::Options, "&Configuration", ":/menu/options.png", "act_Options", [this] { OnViewOptions(); }},
+        {M::Upass, "Change Password", ":/menu/upass.png", "act_Upass", [this] { OnViewUpass(); }},
+    });
+    m_pMenus->addMenu(M::UtilitiesMenu, QStringLiteral("&Utilities"), {
+        {M::Report, "Report designer", ":/menu/pagrex.png", "act_Report", [this] { m_pDesigner->OnViewReport(); }},
+        {M::ExpDesigner, "Export designer", ":/menu/edesigner.png", "act_ExpDesigner",
+         [this] { OnViewExportDesigner(); }},
+        {},
+        {M::Import, "Import Formats", ":/btns/import.png", "act_Import", [this] { OnViewImport(); }},
+        {M::Export, "Export Formats", ":/btns/export.png", "act_Export", [this] { OnViewExport(); }},
+        {},
+        {M::Edpics, "Edit Pictures", ":/menu/editpics.png", "act_Edpics", [this] { m_pTabBook->OnViewEdpics(); }},
+        {},
+        {M::Server, "Server console", ":/menu/server.png", "act_Server", [this] { m_pTabBook->OnViewServer(); }},
+        {},
+        {M::Monitoring, "Sorvel monitoring", ":/menu/checklist.png", "act_Monitoring",
+         [this] { m_pTabBook->OnViewMonitoring(); }},
+    });
+    m_pMenus->addMenu(M::AdminMenu, QStringLiteral("&Admin"), {
+        {M::Users, "Users", ":/menu/user.png", "act_Users", [this] { OnViewUsers(); }},
+        {M::Owners, "Owners", ":/menu/owners.png", "act_Owners", [this] { OnViewOwners(); }},
+        {M::Tables, "&Tables", ":/menu/tables.png", "act_Tables", [this] { m_pTabBook->OnViewTables(); }},
+        {M::CustFields, "&Custom fields", ":/menu/custfields.png", "act_CustFields",
+         [this] { m_pTabBook->OnViewCustFields(); }},
+        {M::Params, "&Parameters", ":/menu/options.png", "act_Params", [this] { OnViewParams(); }},
+    });
+    m_pMenus->addMenu(M::HelpMenu, QStringLiteral("&Help"), {
+        {M::Updates, "Software updates", ":/menu/updatev.png", "act_Updates", [this] { OnViewUpdates(); }},
+        {M::InstallPlugins, "Install plugins", ":/menu/instplgn.png", "act_InstallPlugins",
+         [this] { OnInstallPlugins(); }},
+        {},
+        {M::Aboutksm, "&About", ":/menu/aboutksm.png", "act_Aboutksm", [this] { OnViewAboutksm(); }},
+        // Qt's own box is the application's slot, not the window's.
+        {M::AboutQt, "About &Qt", ":/menu/aboutqtt.png", "act_AboutQt", nullptr},
+        {M::Aboutplg, "About &Plugins", ":/menu/aboutplg.png", "act_Aboutplg", [this] { OnViewAboutplg(); }},
+    });
+    for (M::Entry about : {M::Aboutksm, M::AboutQt, M::Aboutplg})
+        m_pMenus->action(about)->setMenuRole(QAction::ApplicationSpecificRole);
+    connect(m_pMenus->action(M::AboutQt), &QAction::triggered, qApp, &QApplication::aboutQt);
+}
+
+// --- menu dialogs -----------------------------------------------------------
+
+void ZlcMainWindow::OnViewOptions()
+{
+    runDialog(new ZlcOptionsDlg(this));
+}
+
+void ZlcMainWindow::OnViewOwners()
+{
+    runDialog(new ZlcOwnersDlg(this));
+}
+
+void ZlcMainWindow::OnViewUsers()
+{
+    auto *dialog = new ZlcUsersDlg(this);
+    connect(dialog, &ZlcUsersDlg::OnAddRemUser, m_pLink, &ZlcServerLinkPart::OnServiceUserUpdated);
+    runDialog(dialog);
+}
+
+void ZlcMainWindow::OnViewParams()
+{
+    auto *dialog = new ZlcGlobalParamsDLg(this);
+    connect(dialog, &ZlcGlobalParamsDLg::OnUpdsParams, m_pTabBook, &ZlcTabBook::OnUpdsParams);
+    if (dialog->exec() == QDialog::Accepted)
+        m_pMenus->applyUserRights();
+    disconnect(dialog, nullptr, m_pTabBook, nullptr);
+    dialog->deleteLater();
+}
+
+void ZlcMainWindow::OnViewUpass()
+{
+    runDialog(new ZlcPwdDlg(this));
+}
+
+void ZlcMainWindow::OnViewExportDesigner()
+{
+    runDialog(new ZlcExpDsgnDlg(this));
+}
+
+// --- about boxes and the plug-in installer ----------------------------------
+
+QString ZlcMainWindow::buildStamp() const
+{
+    const QLocale c = QLocale::c();
+    const QTime time = c.toTime(QStringLiteral(__TIME__), QStringLiteral("hh:mm:ss"));
+    const QDate date = c.toDate(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return QStringLiteral("%1-%2").arg(date.toString(QStringLiteral("MM-dd-yy")),
+                                       time.toString(QStringLiteral("hhmmss")));
+}
+
+void ZlcMainWindow::OnViewAboutksm()
+{
+    const QString address = QStringLiteral("https://%1").arg(QLatin1String(ZlcStartup::kOrganisationDomain));
+    const QString text = QStringLiteral("<h3>Kelvaro Stalwen Manager</h3><p>Version: %1</p><p>Build: %2</p><h3>%3</h3>")
+                             .arg(m_pGlobal->versionText(), buildStamp(), QLatin1String(kCompanyName)) +
+                         QStringLiteral("<a href=\"%1\">%1</a>").arg(address) +
+                         QStringLiteral("<p>%1</p>").arg(QLatin1String(kNoticeLine));
+    QMessageBox::about(this, QStringLiteral("About"), text);
+}
+
+void ZlcMainWindow::OnViewAboutplg()
+{
+    auto *dialog = new ZlcAboutPlgnsDlg(m_pPlugins->plugins(), this);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+void ZlcMainWindow::OnInstallPlugins()
+{
+    if (QMessageBox::question(this, QLatin1String(kBoxTitle),
+                              QStringLiteral("Run the Plugin Utility? This will temporarily close Kelvaro Stalwen Manager"),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QString program = m_pGlobal->appPath() + QLatin1String(kInstallerProgram);
+    if (ZlcPlatform::startDetached(program) > ZlcPlatform::kShellSuccessThreshold) {
+        // The installer starts the manager again when it is done.
+        QTimer::singleShot(kQuitAfterInstallerMs, this, &ZlcMainWindow::OnApplExit);
+        return;
+    }
+    QMessageBox::critical(this, QLatin1String(kBoxTitle),
+                          QStringLiteral("Unable to start the plugin installer application"));
+}

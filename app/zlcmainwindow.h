@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,12 +15,12 @@ class QLabel;
 class QMenuBar;
 class QStackedWidget;
 class QVBoxLayout;
-class PxdMainWindow;
 class ZlcFormatExchangePart;
 class ZlcGlobal;
 class ZlcMenuSet;
 class ZlcPluginPart;
 class ZlcRecycleBinMode;
+class ZlcReportDesignerPart;
 class ZlcReportRuns;
 class ZlcServerLinkPart;
 class ZlcStatusStrip;
@@ -86,8 +85,6 @@ public slots:
     // Tabs and view slots.
     void OnViewOptions();
     void OnViewUpass();
-    void OnViewReport();
-    void OnDeleteReport();
     void OnViewExportDesigner();
     void OnViewUsers();
     void OnViewOwners();
@@ -156,10 +153,7 @@ private:
     // Counts logins and log-outs, so that work set for one session knows it ended.
     int m_nSession = 0;
     ZlcUpdateCheck *m_pUpdates = nullptr;
-
-
-    // One reference per single-instance view, null while it is not open.
-    QPointer<PxdMainWindow> m_pReportDesigner;
+    ZlcReportDesignerPart *m_pDesigner = nullptr;
 
     // The menus and the rights on their entries.
     ZlcMenuSet *m_pMenus = nullptr;

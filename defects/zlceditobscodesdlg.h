@@ -50,7 +50,7 @@ private:
     void loadHwId();
     QString codesColumn() const;
 
-    // Moving pictures to another code (zlceditobscodesdlgpictures.cpp).
+    // Moving pictures to another code.
     bool codeHasPictures(const QString &sCode) const;
     bool rewriteUnitCodes(const QString &sOldCode, const QString &sNewCode, bool bRemoveOld, QString &sError);
 

@@ -1,5 +1,5 @@
 #include "export/zlcexpdsgndlg.h"
-#include "export/zlcexpdsgndlg_p.h"
+#include "export/zlcexpdsgndlgform.h"
 
 #include "core/exportformatdata.h"
 #include "core/sqlerrortext.h"
@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,10 +57,10 @@ QString startFolder()
 } // namespace
 
 ZlcExpDsgnDlg::ZlcExpDsgnDlg(QWidget *pParent)
-    : QDialog(pParent), m_pForm(std::make_unique<Form>())
+    : QDialog(pParent), m_pForm(std::make_unique<ZlcExpDsgnDlgForm>())
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    buildForm();
+    m_pForm->build(this);
     setWindowTitle(tr("Export designer"));
     m_pGridCfg = new ZlxQtitanGridCfg(this);
     m_nCurrentId = 0;
@@ -605,4 +606,51 @@ void ZlcExpDsgnDlg::OnUpdateCtrlStates()
     m_pForm->btn_SelectField->setEnabled(bEditing && m_pLists->availableCount() >= 1);
     m_pForm->btn_UnselectField->setEnabled(bEditing && nSelected >= 1);
     m_pLists->setEditable(bEditing);
+}
+
+// ---- connections -----------------------------------------------------------
+
+void ZlcExpDsgnDlg::connectSignals()
+{
+    connect(m_pFormatsView, &GridTableView::focusRowChanged, this, &ZlcExpDsgnDlg::OnFormatFocusRowChanged);
+    connect(m_pFormatsView, &GridTableView::rowClicked, this, &ZlcExpDsgnDlg::OnRowClick);
+    const struct {
+        QPushButton *pButton;
+        void (ZlcExpDsgnDlg::*pSlot)();
+    } buttons[] = {
+        {m_pForm->btn_AddFrmt, &ZlcExpDsgnDlg::OnAddFormat},
+        {m_pForm->btn_EdtFrmt, &ZlcExpDsgnDlg::OnEditFormat},
+        {m_pForm->btn_CopyFrmt, &ZlcExpDsgnDlg::OnCopyFormat},
+        {m_pForm->btn_RemFrmt, &ZlcExpDsgnDlg::OnRemoveFormat},
+        {m_pForm->btn_Save, &ZlcExpDsgnDlg::OnSaveChanges},
+        {m_pForm->btn_Cancel, &ZlcExpDsgnDlg::OnCancelChanges},
+        {m_pForm->btn_ColorSample, &ZlcExpDsgnDlg::OnBtnColorClicked},
+        {m_pForm->btn_EditSql, &ZlcExpDsgnDlg::OnEditSqlQuery},
+    };
+    for (const auto &button : buttons)
+        connect(button.pButton, &QPushButton::clicked, this, button.pSlot);
+    const struct {
+        QPushButton *pButton;
+        void (ZlcExportColumnLists::*pSlot)();
+    } listButtons[] = {
+        {m_pForm->btn_SelectField, &ZlcExportColumnLists::OnSelectField},
+        {m_pForm->btn_UnselectField, &ZlcExportColumnLists::OnUnSelectField},
+        {m_pForm->btn_MoveFieldUp, &ZlcExportColumnLists::OnMoveSelectedUp},
+        {m_pForm->btn_MoveFieldDown, &ZlcExportColumnLists::OnMoveSelectedDown},
+        {m_pForm->btn_InsertExpCodeField, &ZlcExportColumnLists::OnInsertExpandedCode},
+        {m_pForm->btn_InsertTests, &ZlcExportColumnLists::OnInsertTests},
+        {m_pForm->btn_InsertErasure, &ZlcExportColumnLists::OnInsertErasureFields},
+    };
+    for (const auto &button : listButtons)
+        connect(button.pButton, &QPushButton::clicked, m_pLists, button.pSlot);
+    connect(m_pLists, &ZlcExportColumnLists::changed, this, &ZlcExpDsgnDlg::OnUpdateCtrlStates);
+    connect(m_pForm->btn_Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pForm->lne_BackgroundColor, &QLineEdit::textChanged, this, &ZlcExpDsgnDlg::OnShowColorExample);
+
+    m_pImpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this);
+    m_pExpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
+    m_pImpShortcut->setContext(Qt::WindowShortcut);
+    m_pExpShortcut->setContext(Qt::WindowShortcut);
+    connect(m_pImpShortcut, &QShortcut::activated, this, &ZlcExpDsgnDlg::OnImpShortcutActivated);
+    connect(m_pExpShortcut, &QShortcut::activated, this, &ZlcExpDsgnDlg::OnExpShortcutActivated);
 }

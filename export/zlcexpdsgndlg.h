@@ -5,13 +5,12 @@
 
 #include <memory>
 
-class QFrame;
-class QGroupBox;
 class QShortcut;
 class QSqlQueryModel;
 class Grid;
 class GridTableView;
 class RowClickEventArgs;
+class ZlcExpDsgnDlgForm;
 class ZlcExportColumnLists;
 class ZlxQtitanGridCfg;
 
@@ -67,13 +66,6 @@ public slots:
     void OnUpdateCtrlStates();
 
 private:
-    struct Form;
-    // form
-    void buildForm();
-    QFrame *buildFormatsFrame();
-    QWidget *buildParamsFrame(QWidget *pParent);
-    QGroupBox *buildDetailsBox();
-    QFrame *buildButtonsFrame();
     void connectSignals();
 
     // showing and storing
@@ -96,7 +88,7 @@ private:
     void inform(const QString &sText);
     void critical(const QString &sText);
 
-    std::unique_ptr<Form> m_pForm;
+    std::unique_ptr<ZlcExpDsgnDlgForm> m_pForm;
 
     ZlxQtitanGridCfg *m_pGridCfg = nullptr;
     Grid *m_pFormatsGrid = nullptr;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,11 +25,15 @@
 #include "export/zlcexportdlg.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
+#include "lots/zlcownerlimit.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
 #include "report/program/zlcprintdlg.h"
+#include "selection/zlcconditioncheck.h"
+#include "selection/zlcquicksearch.h"
+#include "selection/zlcsearchtimelimit.h"
 #include "selection/zlcsavedsearchbar.h"
 #include "selection/zlcselunitsediting.h"
 #include "selection/zlcselunitsgrid.h"
@@ -48,10 +53,16 @@ namespace {
 
 constexpr int kStylesDelayMs = 160;
 constexpr int kFocusReportDelayMs = 10;
+const char kTitle[] = "Stalwen Manager";
 
 ZlcGlobal *global()
 {
     return ZlcGlobal::instance();
+}
+
+void inform(QWidget *pParent, const QString &sText)
+{
+    QMessageBox::information(pParent, QLatin1String(kTitle), sText);
 }
 
 // What makes two entries of the list the same unit: a text that reads as a
@@ -410,6 +421,69 @@ QStringList ZlcSelUnitsView::selectedUnitIds() const
     return m_pUnitsGrid->columns()->selectedUnitIds();
 }
 
+// ---- quick search -----------------------------------------------------------
+// The units whose UnitID, model, serial number or asset tag (ticked, a
+// device's serial too) contain what was typed, or that meet the condition
+// written after "sql:", within the user's owners.
+
+void ZlcSelUnitsView::OnAddUnits()
+{
+    const QString sText = lne_AddUnits->text();
+    if (bLoading || sText.isEmpty())
+        return;
+    ZlcOwnerLimit limit = pCurrentUser ? ZlcOwnerLimit(pCurrentUser->owners(), pCurrentUser->userName())
+                                       : ZlcOwnerLimit(QStringList(), QString());
+    limit.readLots(ZlcGlobal::sharedDatabase());
+    const ZlcQuickSearch search(sText, cbx_DeviceSerials->isChecked(), limit);
+    if (search.outcome() == ZlcQuickSearch::RefusedWords) {
+        inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
+        return;
+    }
+    if (search.outcome() == ZlcQuickSearch::RefusedShape) {
+        inform(this, ZlcConditionCheck::shapeMessage());
+        return;
+    }
+    if (search.outcome() == ZlcQuickSearch::RefusedOtherRows) {
+        inform(this, search.refusal());
+        return;
+    }
+    // The search reads the grid's own columns, so the units it finds are
+    // shown from its result without reading them a second time.
+    const bool bHadUnits = !lUnitIds.isEmpty();
+    beginLoading();
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    bool bOk = query.prepare(search.gridStatement(bHadUnits ? validUnitIdList() : QString()));
+    if (bOk) {
+        for (const QVariant &value : search.values())
+            query.addBindValue(value);
+        bOk = query.exec();
+    }
+    if (!bOk) {
+        endWaitCursor();
+        bLoading = false;
+        const QSqlError error = query.lastError();
+        inform(this, ZlcSearchTimeLimit::stoppedAtLimit(error) ? ZlcSearchTimeLimit::stoppedMessage()
+                                                                : error.databaseText());
+        lne_AddUnits->clear();
+        return;
+    }
+    QStringList found;
+    while (query.next())
+        found << query.value(0).toString();
+    const int nBefore = lUnitIds.size();
+    addNewUnitIds(found);
+    if (lUnitIds.size() == nBefore) {
+        // Nothing beyond the listed units: the grid already shows them.
+        endWaitCursor();
+        bLoading = false;
+    } else {
+        m_pModel->setDefectPictureKeys(ObsCodeLinks::readPictureKeys(validUnitIdList(), bDoubleAuditing));
+        showUnitRows(query);
+        retitle();
+    }
+    lne_AddUnits->clear();
+}
+
 // ---- focus --------------------------------------------------------------
 
 void ZlcSelUnitsView::OnUnitFocus()
@@ -557,8 +631,7 @@ void ZlcSelUnitsView::importAuditSheet(const QString &sFileName)
     reloadUnits();
     retitle();
     if (nSkipped > 0)
-        QMessageBox::information(this, QStringLiteral("Stalwen Manager"),
-                                 ZlcImportCell::skippedCellsText(lUnitIds.size(), nSkipped));
+        inform(this, ZlcImportCell::skippedCellsText(lUnitIds.size(), nSkipped));
 }
 
 void ZlcSelUnitsView::OnUnitsFileForUVK()

@@ -4,6 +4,8 @@
 
 #include "plugins/itad/zlbtoitadexecuter.h"
 
+#include "plugins/itad/zlbtoitadtablewriter.h"
+
 #include <QEventLoop>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,11 +72,6 @@ ZlbToITADExecuter::ZlbToITADExecuter(const QString &sMainHost, int nMainPort, co
 {
 }
 
-ZlbToITADExecuter::~ZlbToITADExecuter()
-{
-    delete m_pUnitsInsert;
-}
-
 void ZlbToITADExecuter::OnCancelProcess()
 {
     m_bCancel = true;
@@ -124,7 +121,6 @@ void ZlbToITADExecuter::OnSendGenericYesNoQuestion()
 
 void ZlbToITADExecuter::run()
 {
-    m_nUnitId = 0;
     m_nItadLotId = 0;
     bool ok = connectMainDatabase();
     if (ok)
@@ -167,8 +163,6 @@ bool ZlbToITADExecuter::openConnection(const QString &sName, const QString &sHos
 
 void ZlbToITADExecuter::closeConnections()
 {
-    delete m_pUnitsInsert;
-    m_pUnitsInsert = nullptr;
     removeConnection(QLatin1String(kItadConnection));
     removeConnection(m_sRequestId);
 }
@@ -198,7 +192,9 @@ bool ZlbToITADExecuter::uploadLot()
         emit OnError(QStringLiteral("Upload failed."));
         return false;
     }
-    m_bOk = runTableSteps();
+    ZlbToITADTableWriter tables(*this, mainDb(), itadDb(),
+                                {m_nLotId, m_nEntityId, m_sMainServerId, m_nItadLotId});
+    m_bOk = tables.write();
     return finishUpload();
 }
 
@@ -259,13 +255,6 @@ void ZlbToITADExecuter::emitTotalUnits()
     emit OnTotalUnits(count);
 }
 
-bool ZlbToITADExecuter::runTableSteps()
-{
-    if (m_nItadLotId == 0 && !insertLot())
-        return false;
-    return insertLotProcessLines() && insertModelPictures() && insertUnits();
-}
-
 // Once the commit has gone through the lot is in the ITAD database, so a
 // cancel that comes later no longer undoes anything: the lot is marked and
 // reported as uploaded.
@@ -316,4 +305,15 @@ bool ZlbToITADExecuter::waitForAnswer(const char *pReceivedSignal, const char *p
 bool ZlbToITADExecuter::waitForBAData()
 {
     return waitForAnswer(SIGNAL(OnReceivedBAData()), SLOT(OnSendBAData()));
+}
+
+QByteArray ZlbToITADExecuter::decipher(const QByteArray &baData)
+{
+    if (baData.isEmpty() || canceled())
+        return QByteArray();
+    m_baRequest = baData;
+    m_baAnswer.clear();
+    if (!waitForBAData())
+        return QByteArray();
+    return m_baAnswer;
 }

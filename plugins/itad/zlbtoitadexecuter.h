@@ -7,10 +7,6 @@
 
 #include <atomic>
 
-#include "plugins/itad/zlbtoitadlotreader.h"
-
-class QSqlQuery;
-
 // One upload of one lot into an ITAD database, on a thread of its own with
 // two connections of its own. The object stays on the thread that made it
 // (the user interface's): whatever the run needs from the user or the host
@@ -28,11 +24,16 @@ public:
                       const QString &sItadHost, int nItadPort, const QString &sItadUser,
                       const QString &sItadPassword, const QString &sItadDbName, quint32 nLotId,
                       QObject *parent = nullptr);
-    ~ZlbToITADExecuter() override;
 
     // Never 0: a 0 ms single shot is a queued call that can be answered
     // before the worker waits for the answer.
     void setRequestInterval(int nMs) { m_nRequestIntervalMs = nMs > 0 ? nMs : 1; }
+
+    // For the run's own steps, on the worker thread: whether the user has
+    // canceled, and the host's plain text of an enciphered piece (empty when
+    // the host cannot decipher it or the wait was canceled).
+    bool canceled() const { return m_bCancel.load(); }
+    QByteArray decipher(const QByteArray &baData);
 
 signals:
     void OnTotalUnits(uint nUnitsCount);
@@ -60,7 +61,6 @@ protected:
     void run() override;
 
 private:
-    // Run and its stages (zlbtoitadexecuter.cpp).
     bool connectMainDatabase();
     bool connectItadDatabase();
     bool openConnection(const QString &sName, const QString &sHost, int nPort, const QString &sDbName,
@@ -70,43 +70,13 @@ private:
     bool isLotUploaded();
     bool collectUnsecuredUnits();
     void emitTotalUnits();
-    bool runTableSteps();
     bool finishUpload();
     void markLotUploaded();
     bool waitForAnswer(const char *pReceivedSignal, const char *pSendSlot);
     bool waitForBAData();
     QSqlDatabase mainDb() const;
     QSqlDatabase itadDb() const;
-    bool canceled() const { return m_bCancel.load(); }
 
-    // Table steps (zlbtoitadexecutertables.cpp).
-    bool insertLot();
-    QString entityShortName();
-    bool insertLotProcessLines();
-    bool insertModelPictures();
-    bool readEntityPictures(QList<quint32> &pictures);
-    bool collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing);
-    bool copyModelPictures(const QStringList &missing);
-    using Rows = ZlbToITADLotReader::Rows;
-    bool insertUnits();
-    bool insertUnit(const ZlbToITADLotReader &unit);
-    bool insertUnitDevices(const Rows &devices);
-    bool insertDefectPictures(const Rows &pictures);
-    bool prepareUnitsInsert();
-    bool failedRead(const QSqlQuery &query);
-    bool failedStatement(const QSqlQuery &query);
-
-    // Device summaries and device data (zlbtoitadexecuterdevices.cpp).
-    static QString deviceText(const Rows &devices, int column, int kind);
-    static quint32 webCamCount(const Rows &devices);
-    static QString storageSummary(const Rows &devices);
-    static quint32 batteryDuration(const Rows &devices);
-    QByteArray convertDeviceData(quint32 nType, QByteArray baData);
-    QByteArray convertHiddenBlob(const QByteArray &baData);
-    QByteArray convertRecord(QByteArray baData);
-    QByteArray decipher(const QByteArray &baData);
-
-    QSqlQuery *m_pUnitsInsert = nullptr;
     std::atomic_bool m_bOk{true};
     std::atomic_bool m_bCancel{false};
     int m_nRequestIntervalMs = kRequestIntervalMs;
@@ -125,10 +95,8 @@ private:
     QString m_sItadDbName;
     quint32 m_nLotId;
 
-    quint32 m_nUnitId = 0;
     QString m_sLotNumber;
     quint32 m_nItadLotId = 0;
-    quint32 m_nItadUnitId = 0;
     QString m_sUnsecUnits;
     bool m_bContinue = false;
     QString m_sQuestion;

@@ -144,7 +144,7 @@ void PxdDataSourceItemDelegate::setModelData(QWidget *editor, QAbstractItemModel
 
 PxdDataSourceDialog::PxdDataSourceDialog(PxdDocument *document, QWidget *parent)
     : QDialog(parent)
-    , m_form(new Form)
+    , m_form(new PxdDataSourceDialogUi)
     , m_document(document)
 {
     m_form->setupUi(this);

@@ -15,6 +15,7 @@ class QStandardItemModel;
 class PagrexDataSource;
 class PagrexSQLDataSource;
 class PxdDataSourceDialog;
+struct PxdDataSourceDialogUi;
 class PxdDocument;
 
 // The list entry of one row: the source object the row describes and
@@ -125,7 +126,6 @@ public slots:
     void runSqlTest();
 
 private:
-    struct Form;
     void buildMappings();
     void setupEditors();
     void loadRow(PagrexDataSource *source, int row, bool isNew);
@@ -142,7 +142,7 @@ private:
     int number(int row, int column) const;
     PxdDataSourceItem *sourceItem(int row) const;
 
-    std::unique_ptr<Form> m_form;
+    std::unique_ptr<PxdDataSourceDialogUi> m_form;
     QStandardItemModel *m_rows = nullptr;
     QStandardItemModel *m_columns = nullptr;
     QDataWidgetMapper *m_mapper = nullptr;

@@ -81,7 +81,7 @@ const QStringList kDelimiterItems = {"Tab", "Comma", "Semicolon", "Space", "Vert
 
 } // namespace
 
-void PxdDataSourceDialog::Form::setupUi(QDialog *dialog)
+void PxdDataSourceDialogUi::setupUi(QDialog *dialog)
 {
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("PxdDataSourceDialogUI"));
@@ -108,7 +108,7 @@ void PxdDataSourceDialog::Form::setupUi(QDialog *dialog)
     QMetaObject::connectSlotsByName(dialog);
 }
 
-void PxdDataSourceDialog::Form::setupList(QDialog *)
+void PxdDataSourceDialogUi::setupList(QDialog *)
 {
     gbDSList = named<QGroupBox>(splitter, "gbDSList");
     splitter->addWidget(gbDSList);
@@ -125,7 +125,7 @@ void PxdDataSourceDialog::Form::setupList(QDialog *)
     layout->addLayout(layBtn);
 }
 
-void PxdDataSourceDialog::Form::setupProperties(QDialog *)
+void PxdDataSourceDialogUi::setupProperties(QDialog *)
 {
     auto *right = new QWidget(splitter);
     splitter->addWidget(right);
@@ -180,7 +180,7 @@ void PxdDataSourceDialog::Form::setupProperties(QDialog *)
     rightLayout->addWidget(stackW, 1);
 }
 
-void PxdDataSourceDialog::Form::setupSqlPage()
+void PxdDataSourceDialogUi::setupSqlPage()
 {
     pageSQL = page(stackW, "pageSQL");
     auto *pageLayout = new QVBoxLayout(pageSQL);
@@ -270,7 +270,7 @@ void PxdDataSourceDialog::Form::setupSqlPage()
     testLayout->addWidget(sqlTestView);
 }
 
-void PxdDataSourceDialog::Form::setupOtherPages()
+void PxdDataSourceDialogUi::setupOtherPages()
 {
     pageText = page(stackW, "pageText");
     auto *textOuter = new QVBoxLayout(pageText);
@@ -372,7 +372,7 @@ void PxdDataSourceDialog::Form::setupOtherPages()
     custom->addWidget(groupBox_3, 1);
 }
 
-void PxdDataSourceDialog::Form::retranslateUi(QDialog *dialog)
+void PxdDataSourceDialogUi::retranslateUi(QDialog *dialog)
 {
     dialog->setWindowTitle(uiText("Data source settings"));
     gbDSList->setTitle(uiText("Data sources"));

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "report/designer/pxddatasourcedialog.h"
-
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QDialogButtonBox;
 class QGridLayout;
 class QGroupBox;
@@ -26,7 +25,7 @@ class QWidget;
 // properties above one page per source type (SQL with its query, connection
 // and test tabs, text, XML, string list, item model, custom). Only the
 // dialog's sources include it.
-struct PxdDataSourceDialog::Form
+struct PxdDataSourceDialogUi
 {
     QVBoxLayout *formLayout = nullptr;
     QSplitter *splitter = nullptr;

@@ -9,6 +9,7 @@
 #include "report/items/barcodesvgpainter.h"
 #include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexbarcodedata.h"
+#include "report/items/pagrexbarcodesvgplotter.h"
 
 #include <QHash>
 #include <QPainter>
@@ -190,6 +191,11 @@ bool PagrexBarcodeItem::updateBarcode()
     data->svg = plotSvg(symbol);
     ZBarcode_Delete(symbol);
     return !data->svg.isEmpty();
+}
+
+QByteArray PagrexBarcodeItem::plotSvg(const zint_symbol *symbol)
+{
+    return PagrexBarcodeSvgPlotter(symbol).plot();
 }
 
 // Painting.

@@ -69,11 +69,6 @@ QByteArray boundedText(const char *text, size_t capacity)
 
 } // namespace
 
-QByteArray PagrexBarcodeItem::plotSvg(const zint_symbol *symbol)
-{
-    return PagrexBarcodeSvgPlotter(symbol).plot();
-}
-
 PagrexBarcodeSvgPlotter::PagrexBarcodeSvgPlotter(const zint_symbol *symbol)
     : m_symbol(symbol)
 {

@@ -7,6 +7,7 @@
 #include "report/engine/pagrexxmlwriter.h"
 #include "report/items/pagrexattributereading.h"
 #include "report/items/pagrexcrosstabdata.h"
+#include "report/items/pagrexcrosstabprint.h"
 #include "report/items/pagrexpivottablemodel.h"
 #include "report/items/pagrextablelayout.h"
 
@@ -290,4 +291,28 @@ bool PagrexCrossTabItem::write(PagrexXMLWriter *writer)
         cell.write(writer);
     writer->writeEndElement();
     return true;
+}
+
+void PagrexCrossTabItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
+{
+    print(output, origin);
+}
+
+void PagrexCrossTabItem::paintContinuation(PagrexOutput *output, const QPointF &origin)
+{
+    print(output, origin);
+}
+
+void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
+{
+    if (!PagrexTableLayout::laysOutRows(output))
+        return;
+    PagrexCrossTabItemData *data = crossTabData();
+    PagrexDataSource *designed = data->dataSource;
+    if (!designed || (designed->isOpened() && designed->size() == 0))
+        return;
+    PagrexDataSource *source = buildPivot(designed) ? data->pivotSource : designed;
+    PagrexCrossTabPrint(this, m_cells, m_sizes, m_hiddenColumns, output, source).run(origin);
+    if (data->isPivot)
+        releasePivot();
 }

@@ -4,8 +4,6 @@
 #include "report/items/pagrexcrosstabcell.h"
 
 #include <QCoreApplication>
-#include <QList>
-#include <QRectF>
 #include <QStringList>
 
 class PagrexCrossTabItemData;
@@ -60,42 +58,10 @@ public:
     void setDefaultForEditor() override;
 
 private:
-    // One print: the state below lives from its start to its end.
     void print(PagrexOutput *output, const QPointF &origin);
     void releasePivot();
-    bool isColumnHidden(PagrexDataSource *source, int column) const;
-    double roomLeftOnPage(const QRectF &rect) const;
-    void applyCellSize(int rowSize, int columnSize, QRectF &rect) const;
-    // Places one cell of the kind at the current cell rectangle; false when
-    // it did not fit.
-    bool placeCell(int kind, const QVariant &value, const QString &text = QString());
-    void moveRight();
-    void nextRow();
-    // Moves the source to the band's first column; false when that row is missing.
-    void positionAtBandStart(int previous, int &column);
-    void paintHeaderRow(int previous);
-    void paintDataRows(int previous);
-    void paintBottomSummaryRow(int previous);
-    void markSideEnd();
 
     PagrexCrossTabCell m_cells[PagrexCrossTabCell::KindCount];
     double m_sizes[SectionSizeCount];
     QStringList m_hiddenColumns;
-
-    // Per print.
-    PagrexOutput *m_output = nullptr;
-    PagrexDataSource *m_source = nullptr;
-    QList<double> m_columnTotals;
-    QList<double> m_rowTotals;
-    int m_lastColumn = -1;
-    bool m_columnsDone = false;
-    bool m_lastBand = false;
-    bool m_firstBand = true;
-    bool m_bandProgress = false;
-    QRectF m_itemRect;
-    QRectF m_cellRect;
-    QRectF m_tableRect;
-    double m_totalHeight = 0;
-    double m_tableSpacingPx = 0;
-    double m_cellSpacingPx = 0;
 };

@@ -1,6 +1,4 @@
-// How a cross table prints: source rows become printed columns, source
-// columns printed rows; rows run right until the page's right margin, and
-// the columns left over print in further bands below.
+#include "report/items/pagrexcrosstabprint.h"
 
 #include "report/items/pagrexcrosstabitem.h"
 
@@ -14,35 +12,37 @@
 #include "report/items/pagrexcrosstabdata.h"
 #include "report/items/pagrextablelayout.h"
 
-
-void PagrexCrossTabItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
+PagrexCrossTabPrint::PagrexCrossTabPrint(PagrexCrossTabItem *item, PagrexCrossTabCell *cells, const double *sizes,
+                                         const QStringList &hiddenColumns, PagrexOutput *output,
+                                         PagrexDataSource *source)
+    : m_item(item),
+      m_data(item->crossTabData()),
+      m_cells(cells),
+      m_sizes(sizes),
+      m_hiddenColumns(hiddenColumns),
+      m_output(output),
+      m_source(source)
 {
-    print(output, origin);
 }
 
-void PagrexCrossTabItem::paintContinuation(PagrexOutput *output, const QPointF &origin)
+bool PagrexCrossTabPrint::isColumnHidden(int column) const
 {
-    print(output, origin);
-}
-
-bool PagrexCrossTabItem::isColumnHidden(PagrexDataSource *source, int column) const
-{
-    const QString name = source->columnName(column);
+    const QString name = m_source->columnName(column);
     return m_hiddenColumns.contains(name)
-        || (!crossTabData()->columnTitleSource.isEmpty() && name == crossTabData()->columnTitleSource);
+        || (!m_data->columnTitleSource.isEmpty() && name == m_data->columnTitleSource);
 }
 
-double PagrexCrossTabItem::roomLeftOnPage(const QRectF &rect) const
+double PagrexCrossTabPrint::roomLeftOnPage(const QRectF &rect) const
 {
-    const PagrexDef *definition = crossTabData()->reportDef;
+    const PagrexDef *definition = m_data->reportDef;
     if (!definition)
         return rect.height();
     return m_output->unitConverter().mmToPixel(PagrexTableLayout::roomBottomMm(definition)) - rect.top();
 }
 
-void PagrexCrossTabItem::applyCellSize(int rowSize, int columnSize, QRectF &rect) const
+void PagrexCrossTabPrint::applyCellSize(int rowSize, int columnSize, QRectF &rect) const
 {
-    const PagrexCrossTabItemData *data = crossTabData();
+    const PagrexCrossTabItemData *data = m_data;
     const PagrexUnitConverter &converter = m_output->unitConverter();
     const double height = m_sizes[rowSize] > 0 ? m_sizes[rowSize] : data->rowHeight;
     const double width = m_sizes[columnSize] > 0 ? m_sizes[columnSize] : data->colWidth;
@@ -50,15 +50,17 @@ void PagrexCrossTabItem::applyCellSize(int rowSize, int columnSize, QRectF &rect
     rect.setWidth(converter.mmToPixelF(width));
 }
 
-bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QString &text)
+bool PagrexCrossTabPrint::placeCell(int kind, const QVariant &value, const QString &text)
 {
+    using Item = PagrexCrossTabItem;
     static const int kRowSize[PagrexCrossTabCell::KindCount] = {
-        HeaderRowHeight, HeaderRowHeight, HeaderRowHeight, DataRowHeight, DataRowHeight, DataRowHeight,
-        TotalRowHeight, TotalRowHeight, TotalRowHeight};
+        Item::HeaderRowHeight, Item::HeaderRowHeight, Item::HeaderRowHeight, Item::DataRowHeight,
+        Item::DataRowHeight, Item::DataRowHeight, Item::TotalRowHeight, Item::TotalRowHeight, Item::TotalRowHeight};
     static const int kColumnSize[PagrexCrossTabCell::KindCount] = {
-        HeaderColumnWidth, DataColumnWidth, TotalColumnWidth, HeaderColumnWidth, DataColumnWidth,
-        TotalColumnWidth, HeaderColumnWidth, DataColumnWidth, TotalColumnWidth};
-    PagrexCrossTabItemData *data = crossTabData();
+        Item::HeaderColumnWidth, Item::DataColumnWidth, Item::TotalColumnWidth, Item::HeaderColumnWidth,
+        Item::DataColumnWidth, Item::TotalColumnWidth, Item::HeaderColumnWidth, Item::DataColumnWidth,
+        Item::TotalColumnWidth};
+    PagrexCrossTabItemData *data = m_data;
     PagrexCrossTabCell &cell = m_cells[kind];
     cell.value = value;
     if (kind == PagrexCrossTabCell::ColumnHeader || kind == PagrexCrossTabCell::RowHeader)
@@ -89,17 +91,17 @@ bool PagrexCrossTabItem::placeCell(int kind, const QVariant &value, const QStrin
     return true;
 }
 
-void PagrexCrossTabItem::moveRight()
+void PagrexCrossTabPrint::moveRight()
 {
     m_cellRect.moveLeft(m_cellRect.right() + m_cellSpacingPx);
 }
 
-void PagrexCrossTabItem::nextRow()
+void PagrexCrossTabPrint::nextRow()
 {
     m_cellRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.bottom() + m_cellSpacingPx));
 }
 
-void PagrexCrossTabItem::positionAtBandStart(int previous, int &column)
+void PagrexCrossTabPrint::positionAtBandStart(int previous, int &column)
 {
     if (previous < 0) {
         m_source->first();
@@ -113,16 +115,16 @@ void PagrexCrossTabItem::positionAtBandStart(int previous, int &column)
 
 // A row that reached the last source row ends with its total; that row is
 // the last band's.
-void PagrexCrossTabItem::markSideEnd()
+void PagrexCrossTabPrint::markSideEnd()
 {
     m_lastBand = true;
     if (m_source->cursor().opened)
         m_lastColumn = m_source->rowCount();
 }
 
-void PagrexCrossTabItem::paintHeaderRow(int previous)
+void PagrexCrossTabPrint::paintHeaderRow(int previous)
 {
-    const PagrexCrossTabItemData *data = crossTabData();
+    const PagrexCrossTabItemData *data = m_data;
     if (!data->showColHeader)
         return;
     if (data->showRowHeader) {
@@ -165,14 +167,14 @@ void PagrexCrossTabItem::paintHeaderRow(int previous)
     nextRow();
 }
 
-void PagrexCrossTabItem::paintDataRows(int previous)
+void PagrexCrossTabPrint::paintDataRows(int previous)
 {
-    const PagrexCrossTabItemData *data = crossTabData();
+    const PagrexCrossTabItemData *data = m_data;
     const int columns = m_source->cursor().opened ? m_source->columnCount() : 0;
     for (int i = 0; i < columns; ++i) {
         int j = 0;
         positionAtBandStart(previous, j);
-        if (isColumnHidden(m_source, i))
+        if (isColumnHidden(i))
             continue;
         if (data->showRowHeader) {
             if (!placeCell(PagrexCrossTabCell::RowHeader, QVariant(), m_source->columnTitle(i)))
@@ -215,9 +217,9 @@ void PagrexCrossTabItem::paintDataRows(int previous)
     }
 }
 
-void PagrexCrossTabItem::paintBottomSummaryRow(int previous)
+void PagrexCrossTabPrint::paintBottomSummaryRow(int previous)
 {
-    const PagrexCrossTabItemData *data = crossTabData();
+    const PagrexCrossTabItemData *data = m_data;
     if (!data->showBottomSummary)
         return;
     int j = 0;
@@ -259,19 +261,10 @@ void PagrexCrossTabItem::paintBottomSummaryRow(int previous)
     nextRow();
 }
 
-void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
+void PagrexCrossTabPrint::run(const QPointF &origin)
 {
-    if (!PagrexTableLayout::laysOutRows(output))
-        return;
-    PagrexCrossTabItemData *data = crossTabData();
-    PagrexDataSource *designed = data->dataSource;
-    if (!designed || (designed->cursor().opened && designed->size() == 0))
-        return;
-    m_output = output;
-    m_source = designed;
-    if (buildPivot(designed))
-        m_source = data->pivotSource;
-    const PagrexUnitConverter &converter = output->unitConverter();
+    PagrexCrossTabItemData *data = m_data;
+    const PagrexUnitConverter &converter = m_output->unitConverter();
     m_itemRect = QRectF(converter.mmToPixelPoint(data->pos + origin), converter.mmToPixelSize(data->size));
     m_cellRect = QRectF(m_itemRect.topLeft(), converter.mmToPixelSize(QSizeF(data->colWidth, data->rowHeight)));
     m_tableSpacingPx = converter.mmToPixelF(data->tableSpacing);
@@ -294,7 +287,7 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
     const double rowPitch = m_cellRect.height() + m_cellSpacingPx;
     for (int i = 0; i < columns; ++i) {
         m_rowTotals.append(0);
-        if (!isColumnHidden(m_source, i))
+        if (!isColumnHidden(i))
             m_totalHeight += rowPitch;
     }
     m_totalHeight += (int(data->showBottomSummary) + int(data->showColHeader)) * rowPitch;
@@ -324,9 +317,5 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
     if (data->director)
         data->director->page().setPaintPosition(
             QPointF(data->director->page().paintPosition().x(), converter.pixelToMm(m_tableRect.bottom())));
-    output->renderItem(this, m_cellRect);
-    if (data->isPivot)
-        releasePivot();
-    m_source = nullptr;
-    m_output = nullptr;
+    m_output->renderItem(m_item, m_cellRect);
 }

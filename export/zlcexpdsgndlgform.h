@@ -1,21 +1,28 @@
 #pragma once
 
-// The export designer's widgets, which its form, its column lists and its
-// formats sources share.
-
-#include "export/zlcexpdsgndlg.h"
+#include <QCoreApplication>
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 
-struct ZlcExpDsgnDlg::Form
+// The export designer's widgets with their names, captions and tooltips,
+// laid out in the dialog; the dialog connects them and runs them.
+class ZlcExpDsgnDlgForm
 {
+    Q_DECLARE_TR_FUNCTIONS(ZlcExpDsgnDlgForm)
+public:
+    // Makes the widgets inside pDialog, names the dialog and sets its size
+    // and tab order.
+    void build(QDialog *pDialog);
+
     QFrame *frm_Main = nullptr;
     QFrame *frm_GridFormats = nullptr;
     QPushButton *btn_AddFrmt = nullptr;
@@ -46,4 +53,10 @@ struct ZlcExpDsgnDlg::Form
     QPushButton *btn_Save = nullptr;
     QPushButton *btn_Cancel = nullptr;
     QPushButton *btn_Close = nullptr;
+
+private:
+    QFrame *buildFormatsFrame();
+    QWidget *buildParamsFrame(QWidget *pParent);
+    QGroupBox *buildDetailsBox();
+    QFrame *buildButtonsFrame();
 };

@@ -1,5 +1,4 @@
-// The table steps of an upload: each reads the main database and writes the
-// ITAD one inside the run's transaction; false makes the run roll back.
+#include "plugins/itad/zlbtoitadtablewriter.h"
 
 #include "plugins/itad/zlbtoitadexecuter.h"
 
@@ -70,25 +69,40 @@ QString errorText(const QSqlError &error)
 
 } // namespace
 
-bool ZlbToITADExecuter::failedRead(const QSqlQuery &query)
+ZlbToITADTableWriter::ZlbToITADTableWriter(ZlbToITADExecuter &run, const QSqlDatabase &mainDb,
+                                           const QSqlDatabase &itadDb, const LotIds &lot)
+    : m_run(run), m_deviceData(run), m_mainDb(mainDb), m_itadDb(itadDb), m_lot(lot)
 {
-    emit OnError(errorText(query.lastError()));
+}
+
+ZlbToITADTableWriter::~ZlbToITADTableWriter() = default;
+
+bool ZlbToITADTableWriter::write()
+{
+    if (m_lot.nItadLotId == 0 && !insertLot())
+        return false;
+    return insertLotProcessLines() && insertModelPictures() && insertUnits();
+}
+
+bool ZlbToITADTableWriter::failedRead(const QSqlQuery &query)
+{
+    emit m_run.OnError(errorText(query.lastError()));
     return false;
 }
 
-bool ZlbToITADExecuter::failedStatement(const QSqlQuery &query)
+bool ZlbToITADTableWriter::failedStatement(const QSqlQuery &query)
 {
-    emit OnError(errorText(query.lastError()));
-    emit OnError(query.lastQuery());
+    emit m_run.OnError(errorText(query.lastError()));
+    emit m_run.OnError(query.lastQuery());
     return false;
 }
 
-bool ZlbToITADExecuter::insertLot()
+bool ZlbToITADTableWriter::insertLot()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    QSqlQuery lot(mainDb());
+    QSqlQuery lot(m_mainDb);
     lot.prepare(QStringLiteral("SELECT Number, Created, Customer, Description, Owner FROM Lots WHERE LotID = :LotID"));
-    lot.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    lot.bindValue(QStringLiteral(":LotID"), m_lot.nLotId);
     if (!lot.exec())
         return failedRead(lot);
     QString number, customer, description, owner;
@@ -103,12 +117,12 @@ bool ZlbToITADExecuter::insertLot()
     if (number.isEmpty())
         return false;
 
-    QSqlQuery insert(itadDb());
+    QSqlQuery insert(m_itadDb);
     if (!insert.prepare(QLatin1String(kLotsInsert)))
         return failedStatement(insert);
-    insert.bindValue(QStringLiteral(":AudServerID"), m_sMainServerId);
-    insert.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
-    insert.bindValue(QStringLiteral(":AudLotID"), m_nLotId);
+    insert.bindValue(QStringLiteral(":AudServerID"), m_lot.sServerId);
+    insert.bindValue(QStringLiteral(":AudEntityID"), m_lot.nEntityId);
+    insert.bindValue(QStringLiteral(":AudLotID"), m_lot.nLotId);
     insert.bindValue(QStringLiteral(":AudShortName"), entityShortName());
     insert.bindValue(QStringLiteral(":AudLotNumber"), number);
     insert.bindValue(QStringLiteral(":AudCreationDate"), created);
@@ -120,15 +134,15 @@ bool ZlbToITADExecuter::insertLot()
     insert.bindValue(QStringLiteral(":Status"), QStringLiteral("Open"));
     if (!insert.exec())
         return failedStatement(insert);
-    m_nItadLotId = insert.lastInsertId().toUInt();
+    m_lot.nItadLotId = insert.lastInsertId().toUInt();
     return true;
 }
 
-QString ZlbToITADExecuter::entityShortName()
+QString ZlbToITADTableWriter::entityShortName()
 {
-    QSqlQuery query(itadDb());
+    QSqlQuery query(m_itadDb);
     query.prepare(QStringLiteral("SELECT ShortName FROM Entities WHERE EntityID = :EntityID"));
-    query.bindValue(QStringLiteral(":EntityID"), m_nEntityId);
+    query.bindValue(QStringLiteral(":EntityID"), m_lot.nEntityId);
     QString name;
     if (query.exec()) {
         while (query.next())
@@ -137,17 +151,17 @@ QString ZlbToITADExecuter::entityShortName()
     return name;
 }
 
-bool ZlbToITADExecuter::insertLotProcessLines()
+bool ZlbToITADTableWriter::insertLotProcessLines()
 {
-    QSqlQuery insert(itadDb());
+    QSqlQuery insert(m_itadDb);
     if (!insert.prepare(QLatin1String(kProcessLinesInsert)))
         return failedStatement(insert);
-    QSqlQuery processes(itadDb());
+    QSqlQuery processes(m_itadDb);
     if (!processes.exec(QStringLiteral("SELECT ProcessID FROM LotProcesses ORDER BY ProcessID ASC")))
         return true;
     while (processes.next()) {
         insert.bindValue(QStringLiteral(":pid"), processes.value(0).toUInt());
-        insert.bindValue(QStringLiteral(":lid"), m_nItadLotId);
+        insert.bindValue(QStringLiteral(":lid"), m_lot.nItadLotId);
         insert.bindValue(QStringLiteral(":totexp"), 0.0);
         insert.bindValue(QStringLiteral(":totrev"), 0.0);
         insert.bindValue(QStringLiteral(":completed"), QStringLiteral("No"));
@@ -159,28 +173,28 @@ bool ZlbToITADExecuter::insertLotProcessLines()
 
 // Each model picture goes to an entity once: only those the entity lacks
 // are copied.
-bool ZlbToITADExecuter::insertModelPictures()
+bool ZlbToITADTableWriter::insertModelPictures()
 {
     QList<quint32> entityPictures;
     if (!readEntityPictures(entityPictures))
         return false;
-    if (canceled())
+    if (m_run.canceled())
         return false;
     QStringList missing;
     if (!collectMissingPictures(entityPictures, missing))
         return false;
-    if (canceled())
+    if (m_run.canceled())
         return false;
     if (missing.isEmpty())
         return true;
     return copyModelPictures(missing);
 }
 
-bool ZlbToITADExecuter::readEntityPictures(QList<quint32> &pictures)
+bool ZlbToITADTableWriter::readEntityPictures(QList<quint32> &pictures)
 {
-    QSqlQuery query(itadDb());
+    QSqlQuery query(m_itadDb);
     query.prepare(QStringLiteral("SELECT DISTINCT AudPictureID FROM ModelPictures WHERE AudEntityID = :AudEntityID"));
-    query.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
+    query.bindValue(QStringLiteral(":AudEntityID"), m_lot.nEntityId);
     if (!query.exec())
         return failedStatement(query);
     while (query.next())
@@ -188,15 +202,15 @@ bool ZlbToITADExecuter::readEntityPictures(QList<quint32> &pictures)
     return true;
 }
 
-bool ZlbToITADExecuter::collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing)
+bool ZlbToITADTableWriter::collectMissingPictures(const QList<quint32> &entityPictures, QStringList &missing)
 {
-    QSqlQuery query(mainDb());
+    QSqlQuery query(m_mainDb);
     query.prepare(QStringLiteral("SELECT DISTINCT PictureID FROM Units WHERE LotID = :LotID AND ") +
                   QLatin1String(kAudited));
-    query.bindValue(QStringLiteral(":LotID"), m_nLotId);
+    query.bindValue(QStringLiteral(":LotID"), m_lot.nLotId);
     if (!query.exec())
         return failedRead(query);
-    while (!canceled() && query.next()) {
+    while (!m_run.canceled() && query.next()) {
         const quint32 picture = query.value(0).toUInt();
         if (!entityPictures.contains(picture))
             missing << QString::number(picture);
@@ -204,18 +218,18 @@ bool ZlbToITADExecuter::collectMissingPictures(const QList<quint32> &entityPictu
     return true;
 }
 
-bool ZlbToITADExecuter::copyModelPictures(const QStringList &missing)
+bool ZlbToITADTableWriter::copyModelPictures(const QStringList &missing)
 {
     // The list holds numbers only: ids read back as unsigned values.
-    QSqlQuery pictures(mainDb());
+    QSqlQuery pictures(m_mainDb);
     if (!pictures.exec(QStringLiteral("SELECT ID, Manufacturer, Model, Chassis, Status, P1Data, P2Data, P3Data, "
                                       "P4Data FROM Clients_Pictures WHERE ID IN (%1)")
                            .arg(missing.join(QLatin1Char(',')))))
         return failedRead(pictures);
-    QSqlQuery insert(itadDb());
+    QSqlQuery insert(m_itadDb);
     if (!insert.prepare(QLatin1String(kModelPicturesInsert)))
         return failedStatement(insert);
-    while (!canceled() && pictures.next()) {
+    while (!m_run.canceled() && pictures.next()) {
         insert.bindValue(QStringLiteral(":Manufacturer"), pictures.value(1).toString());
         insert.bindValue(QStringLiteral(":Model"), pictures.value(2).toString());
         insert.bindValue(QStringLiteral(":Chassis"), pictures.value(3).toString());
@@ -224,7 +238,7 @@ bool ZlbToITADExecuter::copyModelPictures(const QStringList &missing)
         insert.bindValue(QStringLiteral(":P2Data"), bytesValue(pictures.value(6)));
         insert.bindValue(QStringLiteral(":P3Data"), bytesValue(pictures.value(7)));
         insert.bindValue(QStringLiteral(":P4Data"), bytesValue(pictures.value(8)));
-        insert.bindValue(QStringLiteral(":AudEntityID"), m_nEntityId);
+        insert.bindValue(QStringLiteral(":AudEntityID"), m_lot.nEntityId);
         insert.bindValue(QStringLiteral(":AudPictureID"), pictures.value(0).toString());
         if (!insert.exec())
             return failedStatement(insert);
@@ -232,43 +246,43 @@ bool ZlbToITADExecuter::copyModelPictures(const QStringList &missing)
     return true;
 }
 
-bool ZlbToITADExecuter::prepareUnitsInsert()
+bool ZlbToITADTableWriter::prepareUnitsInsert()
 {
-    delete m_pUnitsInsert;
-    m_pUnitsInsert = new QSqlQuery(itadDb());
+    m_pUnitsInsert.reset(new QSqlQuery(m_itadDb));
     if (!m_pUnitsInsert->prepare(QLatin1String(kUnitsInsert)))
         return failedStatement(*m_pUnitsInsert);
     return true;
 }
 
-bool ZlbToITADExecuter::insertUnits()
+bool ZlbToITADTableWriter::insertUnits()
 {
     if (!prepareUnitsInsert())
         return false;
-    ZlbToITADLotReader lot(mainDb());
-    if (!lot.read(m_nLotId)) {
-        emit OnError(errorText(lot.lastError()));
+    ZlbToITADLotReader lot(m_mainDb);
+    if (!lot.read(m_lot.nLotId)) {
+        emit m_run.OnError(errorText(lot.lastError()));
         return false;
     }
     uint count = 0;
-    while (!canceled() && lot.next()) {
+    while (!m_run.canceled() && lot.next()) {
         m_nUnitId = lot.unitId();
         if (!insertUnit(lot))
             return false;
-        emit OnUnitsProgress(++count);
+        emit m_run.OnUnitsProgress(++count);
     }
     return true;
 }
 
-bool ZlbToITADExecuter::insertUnit(const ZlbToITADLotReader &unit)
+bool ZlbToITADTableWriter::insertUnit(const ZlbToITADLotReader &unit)
 {
     using Lot = ZlbToITADLotReader;
+    using Devices = ZlbToITADDeviceData;
     const Rows &devices = unit.devices();
     const auto value = [&unit](int column) { return unit.unitValue(column); };
     QSqlQuery &insert = *m_pUnitsInsert;
-    insert.bindValue(QStringLiteral(":LotID"), m_nItadLotId);
+    insert.bindValue(QStringLiteral(":LotID"), m_lot.nItadLotId);
     insert.bindValue(QStringLiteral(":AudUnitID"), m_nUnitId);
-    insert.bindValue(QStringLiteral(":AudLotID"), m_nLotId);
+    insert.bindValue(QStringLiteral(":AudLotID"), m_lot.nLotId);
     insert.bindValue(QStringLiteral(":AssetTag"), value(0).toString());
     insert.bindValue(QStringLiteral(":Created"), value(1).toDateTime());
     insert.bindValue(QStringLiteral(":ProductType"), value(2).toString());
@@ -276,27 +290,27 @@ bool ZlbToITADExecuter::insertUnit(const ZlbToITADLotReader &unit)
     insert.bindValue(QStringLiteral(":Model"), value(4).toString());
     insert.bindValue(QStringLiteral(":PartNumber"), value(5).toString());
     insert.bindValue(QStringLiteral(":SerialNumber"), value(6).toString());
-    insert.bindValue(QStringLiteral(":DisplaySize"), deviceText(devices, Lot::DevSize, Lot::KindLcd));
-    insert.bindValue(QStringLiteral(":Resolution"), deviceText(devices, Lot::DevInfo1, Lot::KindLcd));
-    insert.bindValue(QStringLiteral(":Processor"), deviceText(devices, Lot::DevModel, Lot::KindCpu));
-    insert.bindValue(QStringLiteral(":HDD"), storageSummary(devices));
-    insert.bindValue(QStringLiteral(":RAM"), deviceText(devices, Lot::DevSize, Lot::KindBoard));
-    insert.bindValue(QStringLiteral(":Optical"), deviceText(devices, Lot::DevInfo1, Lot::KindOptical));
+    insert.bindValue(QStringLiteral(":DisplaySize"), Devices::deviceText(devices, Lot::DevSize, Lot::KindLcd));
+    insert.bindValue(QStringLiteral(":Resolution"), Devices::deviceText(devices, Lot::DevInfo1, Lot::KindLcd));
+    insert.bindValue(QStringLiteral(":Processor"), Devices::deviceText(devices, Lot::DevModel, Lot::KindCpu));
+    insert.bindValue(QStringLiteral(":HDD"), Devices::storageSummary(devices));
+    insert.bindValue(QStringLiteral(":RAM"), Devices::deviceText(devices, Lot::DevSize, Lot::KindBoard));
+    insert.bindValue(QStringLiteral(":Optical"), Devices::deviceText(devices, Lot::DevInfo1, Lot::KindOptical));
     insert.bindValue(QStringLiteral(":Chassis"), value(7).toString());
-    insert.bindValue(QStringLiteral(":KEYB"), deviceText(devices, Lot::DevInfo1, Lot::KindKeyboard));
-    insert.bindValue(QStringLiteral(":WebCam"), webCamCount(devices));
-    insert.bindValue(QStringLiteral(":Coa"), deviceText(devices, Lot::DevModel, Lot::KindCoa));
+    insert.bindValue(QStringLiteral(":KEYB"), Devices::deviceText(devices, Lot::DevInfo1, Lot::KindKeyboard));
+    insert.bindValue(QStringLiteral(":WebCam"), Devices::webCamCount(devices));
+    insert.bindValue(QStringLiteral(":Coa"), Devices::deviceText(devices, Lot::DevModel, Lot::KindCoa));
     insert.bindValue(QStringLiteral(":OsRestored"), value(8).toString());
     insert.bindValue(QStringLiteral(":ObservCodes"), value(9).toString());
     insert.bindValue(QStringLiteral(":ObservNotes"), value(10).toString());
     insert.bindValue(QStringLiteral(":Grade"), value(11).toString());
     insert.bindValue(QStringLiteral(":Audited"), value(12).toDateTime());
     insert.bindValue(QStringLiteral(":MPAudPictureID"), value(14).toUInt());
-    insert.bindValue(QStringLiteral(":MPAudEntityID"), m_nEntityId);
+    insert.bindValue(QStringLiteral(":MPAudEntityID"), m_lot.nEntityId);
     insert.bindValue(QStringLiteral(":User"), value(15).toString());
-    insert.bindValue(QStringLiteral(":BatteryDuration"), batteryDuration(devices));
+    insert.bindValue(QStringLiteral(":BatteryDuration"), Devices::batteryDuration(devices));
     insert.bindValue(QStringLiteral(":HwID"), value(16).toString());
-    insert.bindValue(QStringLiteral(":WarehEntityID"), m_nEntityId);
+    insert.bindValue(QStringLiteral(":WarehEntityID"), m_lot.nEntityId);
     insert.bindValue(QStringLiteral(":WarehLocation"), value(17).toString());
     insert.bindValue(QStringLiteral(":PackGroupType"), value(18).toString());
     insert.bindValue(QStringLiteral(":PackGroupNumber"), value(19).toUInt());
@@ -310,16 +324,16 @@ bool ZlbToITADExecuter::insertUnit(const ZlbToITADLotReader &unit)
     return insertUnitDevices(devices) && insertDefectPictures(unit.pictures());
 }
 
-bool ZlbToITADExecuter::insertUnitDevices(const Rows &devices)
+bool ZlbToITADTableWriter::insertUnitDevices(const Rows &devices)
 {
-    QSqlQuery insert(itadDb());
+    QSqlQuery insert(m_itadDb);
     if (!insert.prepare(QLatin1String(kUnitDevicesInsert)))
         return failedStatement(insert);
     const char *const texts[] = {":Category", ":Manufacturer", ":Model", ":Serial", ":Size",
                                  ":Speed",    ":Info1",        ":Info2", ":Info3"};
     const char *const numbers[] = {":Didx", ":Refurbished", ":Erased", ":Tested", ":Type"};
     for (const QVector<QVariant> &device : devices) {
-        if (canceled())
+        if (m_run.canceled())
             break;
         insert.bindValue(QStringLiteral(":UnitID"), m_nItadUnitId);
         int column = ZlbToITADLotReader::DevCategory;
@@ -330,16 +344,16 @@ bool ZlbToITADExecuter::insertUnitDevices(const Rows &devices)
         const quint32 type = device.at(ZlbToITADLotReader::DevType).toUInt();
         const QByteArray stored = device.at(ZlbToITADLotReader::DevData).toByteArray();
         const QByteArray data = type == 9 ? QByteArray::fromBase64(stored) : QByteArray::fromHex(stored);
-        insert.bindValue(QStringLiteral(":Data"), bytesValue(convertDeviceData(type, data)));
+        insert.bindValue(QStringLiteral(":Data"), bytesValue(m_deviceData.convert(type, data)));
         if (!insert.exec())
             return failedStatement(insert);
     }
     return true;
 }
 
-bool ZlbToITADExecuter::insertDefectPictures(const Rows &pictures)
+bool ZlbToITADTableWriter::insertDefectPictures(const Rows &pictures)
 {
-    QSqlQuery insert(itadDb());
+    QSqlQuery insert(m_itadDb);
     if (!insert.prepare(QLatin1String(kDefectPicturesInsert)))
         return failedStatement(insert);
     for (const QVector<QVariant> &picture : pictures) {

@@ -1,6 +1,4 @@
-// The tables tab's defect-code transfers: the workbook export and import,
-// and the synchronisation from the leasing server.
-#include "admin/zlctablesview.h"
+#include "admin/zlcdefectcodetransfer.h"
 
 #include "admin/zlcdefectcodereplacer.h"
 #include "core/ownerentry.h"
@@ -91,9 +89,13 @@ public:
 
 } // namespace
 
+ZlcDefectCodeTransfer::ZlcDefectCodeTransfer(QWidget *pView) : m_pView(pView)
+{
+}
+
 // ---- workbook export --------------------------------------------------------
 
-void ZlcTablesView::OnExportErrorCodes()
+void ZlcDefectCodeTransfer::exportCodes(const QString &sTable)
 {
     const QString fileName =
         QFileDialog::getSaveFileName(nullptr, tr("Save Excel Workbook"), documentsFolder() + QStringLiteral("//Defect codes"),
@@ -114,7 +116,7 @@ void ZlcTablesView::OnExportErrorCodes()
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (query.exec(QStringLiteral("SELECT * FROM %1")
-                       .arg(db.driver()->escapeIdentifier(defectCodeTable(), QSqlDriver::TableName)))) {
+                       .arg(db.driver()->escapeIdentifier(sTable, QSqlDriver::TableName)))) {
         int row = 3;
         while (query.next()) {
             for (int column = 1; column < kWorkbookColumns; ++column)
@@ -124,14 +126,14 @@ void ZlcTablesView::OnExportErrorCodes()
         }
     }
     if (workbook.save(fileName))
-        QMessageBox::information(this, title(), tr("Export completed successfully"), QMessageBox::Ok);
+        QMessageBox::information(m_pView, title(), tr("Export completed successfully"), QMessageBox::Ok);
     else
-        QMessageBox::critical(this, title(), tr("Unable to save document"), QMessageBox::Ok);
+        QMessageBox::critical(m_pView, title(), tr("Unable to save document"), QMessageBox::Ok);
 }
 
 // ---- workbook import --------------------------------------------------------
 
-bool ZlcTablesView::hasErrorCodeHeader(const XlsxReader &reader)
+bool ZlcDefectCodeTransfer::hasErrorCodeHeader(const XlsxReader &reader)
 {
     const QStringList headers = ZlcDefectCodeReplacer::columnNames();
     for (int column = 1; column <= kWorkbookColumns; ++column)
@@ -140,33 +142,27 @@ bool ZlcTablesView::hasErrorCodeHeader(const XlsxReader &reader)
     return true;
 }
 
-void ZlcTablesView::OnImportErrorCodes()
+bool ZlcDefectCodeTransfer::importCodes(const QString &sTable)
 {
-    if (importErrorCodes())
-        OnFilterChanged();
-}
-
-bool ZlcTablesView::importErrorCodes()
-{
-    if (QMessageBox::question(this, title(),
+    if (QMessageBox::question(m_pView, title(),
                               tr("This will replace all the current error codes with the contents of the Excel file. "
                                  "Continue? "),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return false;
     const QString fileName =
-        QFileDialog::getOpenFileName(this, tr("Open File"), documentsFolder(), tr("Excel Workbook(*.xlsx)"));
+        QFileDialog::getOpenFileName(m_pView, tr("Open File"), documentsFolder(), tr("Excel Workbook(*.xlsx)"));
     if (fileName.isEmpty())
         return false;
     // A file that is not a workbook reads as empty cells and so fails the
     // header; one refused for its size is named.
     XlsxReader reader;
     if (!reader.open(fileName) && reader.wasRefused()) {
-        QMessageBox::warning(this, title(), reader.errorString(), QMessageBox::Ok);
+        QMessageBox::warning(m_pView, title(), reader.errorString(), QMessageBox::Ok);
         return false;
     }
     if (!hasErrorCodeHeader(reader)) {
-        QMessageBox::warning(this, title(), tr("This file does not contain a valid format"), QMessageBox::Ok);
+        QMessageBox::warning(m_pView, title(), tr("This file does not contain a valid format"), QMessageBox::Ok);
         return false;
     }
     int lastRow = 2;
@@ -174,13 +170,13 @@ bool ZlcTablesView::importErrorCodes()
         ++lastRow;
 
     bool bFailed = false;
-    ZlcDefectCodeReplacer replacer(defectCodeTable());
+    ZlcDefectCodeReplacer replacer(sTable);
     if (!replacer.begin()) {
-        QMessageBox::warning(this, title(), replacer.errorText(), QMessageBox::Ok);
+        QMessageBox::warning(m_pView, title(), replacer.errorText(), QMessageBox::Ok);
         bFailed = true;
     } else {
         const int firstRow = cellText(reader, 2, 1).isEmpty() ? 3 : 2;
-        m_pProgress = new QProgressDialog(tr("Please wait..."), tr("Cancel"), 0, lastRow, this);
+        m_pProgress = new QProgressDialog(tr("Please wait..."), tr("Cancel"), 0, lastRow, m_pView);
         m_pProgress->setObjectName(QStringLiteral("dlg_ImportProgress"));
         m_pProgress->setWindowModality(Qt::WindowModal);
         m_pProgress->setMinimumDuration(0);
@@ -193,7 +189,7 @@ bool ZlcTablesView::importErrorCodes()
             // An empty or non-numeric value is stored as 0.
             const double dValue = reader.read(row, kWorkbookColumns).toDouble();
             if (!replacer.insert(texts, dValue)) {
-                QMessageBox::critical(this, title(),
+                QMessageBox::critical(m_pView, title(),
                                       tr("Row %1 produced SQL Error: %2").arg(row).arg(replacer.errorText()),
                                       QMessageBox::Ok);
                 bFailed = true;
@@ -207,53 +203,52 @@ bool ZlcTablesView::importErrorCodes()
         delete m_pProgress;
         m_pProgress = nullptr;
         if (!bFailed && !replacer.commit()) {
-            QMessageBox::warning(this, title(), replacer.errorText(), QMessageBox::Ok);
+            QMessageBox::warning(m_pView, title(), replacer.errorText(), QMessageBox::Ok);
             bFailed = true;
         }
         replacer.rollback();
     }
     if (bFailed) {
-        QMessageBox::warning(this, title(), tr("Import could not be completed"), QMessageBox::Ok);
+        QMessageBox::warning(m_pView, title(), tr("Import could not be completed"), QMessageBox::Ok);
         return false;
     }
-    QMessageBox::information(this, title(), tr("Import completed successfully"), QMessageBox::Ok);
+    QMessageBox::information(m_pView, title(), tr("Import completed successfully"), QMessageBox::Ok);
     return true;
 }
 
 // ---- synchronisation from the leasing server --------------------------------
 
-void ZlcTablesView::OnSyncOrvane()
+bool ZlcDefectCodeTransfer::syncOwner(const QString &sOwner)
 {
     ZlcOwners owners;
     owners.load();
-    const QString name = ownerName();
-    const OwnerEntry *pOwner = owners.owner(name);
+    const OwnerEntry *pOwner = owners.owner(sOwner);
     if (!pOwner)
-        return;
+        return false;
     const QString database = ZlcOwners::siteDatabaseName(pOwner->database());
     if (database.isEmpty()) {
-        QMessageBox::information(this, title(),
+        QMessageBox::information(m_pView, title(),
                                  tr("Missing/incorrect database name is configured on the Owner.\nPlease contact "
                                     "Kelvaro."),
                                  QMessageBox::Ok);
-        return;
+        return false;
     }
     quint32 nNewVersion = 0;
-    if (!syncFromOrvane(this, database, pOwner->uploadId(), nNewVersion))
-        return;
+    if (!syncFromOrvane(m_pView, sOwner, database, pOwner->uploadId(), nNewVersion))
+        return false;
     if (!owners.updateOwner(pOwner->id(), pOwner->name(), pOwner->common(), pOwner->itad(), pOwner->host(),
                             pOwner->port(), pOwner->user(), pOwner->password(), pOwner->database(),
                             pOwner->pluginName(), false, false, nNewVersion)) {
         // The codes are replaced; only the version could not be noted.
-        QMessageBox::critical(this, title(), owners.lastError(), QMessageBox::Ok);
-        return;
+        QMessageBox::critical(m_pView, title(), owners.lastError(), QMessageBox::Ok);
+        return false;
     }
-    QMessageBox::information(this, title(), tr("Import finished successfully"), QMessageBox::Ok);
-    loadTable(QStringLiteral("Clients_Errors_%1").arg(name));
+    QMessageBox::information(m_pView, title(), tr("Import finished successfully"), QMessageBox::Ok);
+    return true;
 }
 
-bool ZlcTablesView::syncFromOrvane(QWidget *pParent, const QString &sDatabase, quint32 nStoredVersion,
-                                   quint32 &nNewVersion)
+bool ZlcDefectCodeTransfer::syncFromOrvane(QWidget *pParent, const QString &sOwner, const QString &sDatabase,
+                                           quint32 nStoredVersion, quint32 &nNewVersion)
 {
     LeasingConnection leasing(sDatabase);
     if (!leasing.open()) {
@@ -280,14 +275,13 @@ bool ZlcTablesView::syncFromOrvane(QWidget *pParent, const QString &sDatabase, q
         QMessageBox::information(pParent, title(), tr("Defect codes are already up to date."), QMessageBox::Ok);
         return false;
     }
-    const QString owner = ownerName();
     if (QMessageBox::question(pParent, title(),
-                              tr("Import and overwrite existing defect codes for owner %1, are you sure?").arg(owner),
+                              tr("Import and overwrite existing defect codes for owner %1, are you sure?").arg(sOwner),
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return false;
 
-    ZlcDefectCodeReplacer replacer(QStringLiteral("Clients_Errors_%1").arg(owner));
+    ZlcDefectCodeReplacer replacer(QStringLiteral("Clients_Errors_%1").arg(sOwner));
     if (!replacer.begin()) {
         QMessageBox::information(pParent, title(), replacer.errorText(), QMessageBox::Ok);
         return false;
@@ -309,7 +303,7 @@ bool ZlcTablesView::syncFromOrvane(QWidget *pParent, const QString &sDatabase, q
         return false;
     }
 
-    QProgressDialog progress(tr("Importing codes"), tr("Cancel"), 0, qMax(0, nCount), this);
+    QProgressDialog progress(tr("Importing codes"), tr("Cancel"), 0, qMax(0, nCount), m_pView);
     progress.setObjectName(QStringLiteral("dlg_SyncProgress"));
     progress.setMinimumDuration(2000);
     const QStringList columns = ZlcDefectCodeReplacer::columnNames();

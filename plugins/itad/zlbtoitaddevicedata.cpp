@@ -1,6 +1,4 @@
-// What a unit's devices give the ITAD unit row (its summaries), and the
-// device records converted for the ITAD database: the enciphered pieces
-// are deciphered by the host, which alone holds the key.
+#include "plugins/itad/zlbtoitaddevicedata.h"
 
 #include "plugins/itad/zlbtoitadexecuter.h"
 
@@ -37,14 +35,18 @@ QVector<const QVector<QVariant> *> devicesOf(const ZlbToITADLotReader::Rows &dev
 
 } // namespace
 
-// The first device of the kind at index 0: a null text when there is none.
-QString ZlbToITADExecuter::deviceText(const Rows &devices, int column, int kind)
+ZlbToITADDeviceData::ZlbToITADDeviceData(ZlbToITADExecuter &run)
+    : m_run(run)
+{
+}
+
+QString ZlbToITADDeviceData::deviceText(const Rows &devices, int column, int kind)
 {
     const QVector<const QVector<QVariant> *> found = devicesOf(devices, kind, 0);
     return found.isEmpty() ? QString() : found.first()->at(column).toString();
 }
 
-quint32 ZlbToITADExecuter::webCamCount(const Rows &devices)
+quint32 ZlbToITADDeviceData::webCamCount(const Rows &devices)
 {
     quint32 count = 0;
     for (const QVector<QVariant> *row : devicesOf(devices, ZlbToITADLotReader::KindWebcam, -1))
@@ -55,7 +57,7 @@ quint32 ZlbToITADExecuter::webCamCount(const Rows &devices)
 // "256GB SSD + 1TB HDD": each drive's size and the second word of its
 // description, up to the first index without a drive; of several drives at
 // one index the last counts.
-QString ZlbToITADExecuter::storageSummary(const Rows &devices)
+QString ZlbToITADDeviceData::storageSummary(const Rows &devices)
 {
     QStringList words;
     for (int didx = 0; didx < kStorageSummaryDevices; ++didx) {
@@ -74,7 +76,7 @@ QString ZlbToITADExecuter::storageSummary(const Rows &devices)
     return words.join(QLatin1Char(' '));
 }
 
-quint32 ZlbToITADExecuter::batteryDuration(const Rows &devices)
+quint32 ZlbToITADDeviceData::batteryDuration(const Rows &devices)
 {
     for (const QVector<QVariant> *row : devicesOf(devices, ZlbToITADLotReader::KindBattery, 0)) {
         QString value = row->at(ZlbToITADLotReader::DevSize).toString().trimmed();
@@ -88,7 +90,7 @@ quint32 ZlbToITADExecuter::batteryDuration(const Rows &devices)
     return 0;
 }
 
-QByteArray ZlbToITADExecuter::convertDeviceData(quint32 nType, QByteArray baData)
+QByteArray ZlbToITADDeviceData::convert(quint32 nType, QByteArray baData)
 {
     switch (nType) {
     case 5:
@@ -97,7 +99,7 @@ QByteArray ZlbToITADExecuter::convertDeviceData(quint32 nType, QByteArray baData
     case 7:
         return convertRecord(baData).toHex();
     case 9:
-        return decipher(baData).toBase64();
+        return m_run.decipher(baData).toBase64();
     default:
         return QByteArray();
     }
@@ -105,12 +107,12 @@ QByteArray ZlbToITADExecuter::convertDeviceData(quint32 nType, QByteArray baData
 
 // The packed text of the deciphered content; empty when the blob does not
 // unpack or the host cannot decipher it.
-QByteArray ZlbToITADExecuter::convertHiddenBlob(const QByteArray &baData)
+QByteArray ZlbToITADDeviceData::convertHiddenBlob(const QByteArray &baData)
 {
     const QByteArray content = unpackHiddenBlob(baData, ZlcSecrets::kDeviceBlobCount, InflateCap::kDeviceData);
     if (content.isEmpty())
         return QByteArray();
-    const QByteArray plain = decipher(content);
+    const QByteArray plain = m_run.decipher(content);
     if (plain.isEmpty())
         return QByteArray();
     return packHiddenBlob(plain, ZlcSecrets::kDeviceBlobCount);
@@ -118,7 +120,7 @@ QByteArray ZlbToITADExecuter::convertHiddenBlob(const QByteArray &baData)
 
 // A field that cannot be converted stays in the record as an empty field
 // with its length prefix, so that the record keeps its framing.
-QByteArray ZlbToITADExecuter::convertRecord(QByteArray baData)
+QByteArray ZlbToITADDeviceData::convertRecord(QByteArray baData)
 {
     const quint32 tag = takeUInt32(baData);
     const bool wide = tag == kWideRecordTag;
@@ -130,15 +132,4 @@ QByteArray ZlbToITADExecuter::convertRecord(QByteArray baData)
         result += wide ? packBytes32(converted) : packBytes16(converted);
     }
     return result;
-}
-
-QByteArray ZlbToITADExecuter::decipher(const QByteArray &baData)
-{
-    if (baData.isEmpty() || canceled())
-        return QByteArray();
-    m_baRequest = baData;
-    m_baAnswer.clear();
-    if (!waitForBAData())
-        return QByteArray();
-    return m_baAnswer;
 }
