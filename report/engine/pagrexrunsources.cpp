@@ -34,7 +34,7 @@ bool PagrexRunSources::openAll()
 bool PagrexRunSources::openSubSources()
 {
     PagrexDef *definition = m_director->reportDef();
-    for (PagrexDataSource *source : definition->dataSources()) {
+    for (PagrexDataSource *source : definition->sources().dataSources()) {
         source->setErrorSink(&definition->error());
         if (source->link().openRole == PagrexDataSource::OpenAsSub && !source->cursor().opened
             && !open(source))
@@ -48,7 +48,7 @@ bool PagrexRunSources::openRelationTree()
     PagrexDef *definition = m_director->reportDef();
     if (!m_relations)
         m_relations = new PagrexRelationNode(this, nullptr, nullptr);
-    if (m_relations->childCount() == 0 && !m_relations->build(definition->dataSources())) {
+    if (m_relations->childCount() == 0 && !m_relations->build(definition->sources().dataSources())) {
         definition->error().setError(m_relations->error());
         return false;
     }
@@ -78,7 +78,7 @@ bool PagrexRunSources::open(PagrexDataSource *source)
     }
     if (source->hasParameters()) {
         definition->mergeParameters(source->parameters(), false);
-        for (PagrexItem *item : definition->parameterRefreshItems()) {
+        for (PagrexItem *item : definition->lookups().parameterRefreshItems()) {
             if (item->hasDynamicContent() && item->itemData()->resource == PagrexParameterResource)
                 item->loadContent();
         }
@@ -99,7 +99,7 @@ bool PagrexRunSources::open(PagrexDataSource *source)
 
 void PagrexRunSources::closeAll()
 {
-    for (PagrexDataSource *source : m_director->reportDef()->dataSources())
+    for (PagrexDataSource *source : m_director->reportDef()->sources().dataSources())
         source->close();
     m_subSource = nullptr;
     delete m_relations;
@@ -108,7 +108,7 @@ void PagrexRunSources::closeAll()
 
 void PagrexRunSources::rewind()
 {
-    for (PagrexDataSource *source : m_director->reportDef()->dataSources()) {
+    for (PagrexDataSource *source : m_director->reportDef()->sources().dataSources()) {
         source->cursor().available = true;
         const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
@@ -122,5 +122,5 @@ void PagrexRunSources::rewind()
 PagrexDataSource *PagrexRunSources::sourceOf(const PagrexSection *detail) const
 {
     return detail && !detail->dataSourceId().isEmpty()
-        ? m_director->reportDef()->dataSource(detail->dataSourceId()) : nullptr;
+        ? m_director->reportDef()->sources().dataSource(detail->dataSourceId()) : nullptr;
 }

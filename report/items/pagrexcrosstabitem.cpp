@@ -309,7 +309,7 @@ void PagrexCrossTabItem::print(PagrexOutput *output, const QPointF &origin)
         return;
     PagrexCrossTabItemData *data = crossTabData();
     PagrexDataSource *designed = data->dataSource;
-    if (!designed || (designed->isOpened() && designed->size() == 0))
+    if (!designed || (designed->cursor().opened && designed->size() == 0))
         return;
     PagrexDataSource *source = buildPivot(designed) ? data->pivotSource : designed;
     PagrexCrossTabPrint(this, m_cells, m_sizes, m_hiddenColumns, output, source).run(origin);
