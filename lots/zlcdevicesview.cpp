@@ -26,6 +26,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
 #include "core/zlcusers.h"
+#include "lots/unitsgridsql.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "lots/zlcimgviewerdlg.h"
@@ -393,18 +394,10 @@ void ZlcDevicesView::OnDeviceFocused(int oldRow, int newRow)
         applyEditRights();
         return;
     }
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT Status FROM Lots INNER JOIN Units ON Lots.LotID = Units.LotID WHERE "
-                                 "Units.UnitID = :unit"));
-    query.bindValue(QStringLiteral(":unit"), m_nUnitId);
-    if (query.exec() && query.next()) {
-        const int status = query.value(0).toInt();
-        if (status == 0 || status == 2) {
-            applyEditRights();
-            return;
-        }
-    }
-    makeReadOnly();
+    if (UnitsGridSql::isUnitLotOpen(m_nUnitId))
+        applyEditRights();
+    else
+        makeReadOnly();
 }
 
 void ZlcDevicesView::makeReadOnly()

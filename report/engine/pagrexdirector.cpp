@@ -34,7 +34,7 @@ PagrexDirector::PagrexDirector(Pagrex *report)
     , m_progress(new PagrexRunProgress(this))
     , m_page(this)
     , m_variables(this)
-    , m_sources(this, m_evaluator)
+    , m_sources(this)
     , m_toc(this)
     , m_groups(this)
 {

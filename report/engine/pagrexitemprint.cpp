@@ -13,7 +13,6 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexunitconverter.h"
 
-#include <QFont>
 
 namespace PagrexItemPrint {
 bool evaluateText(PagrexEvaluator *evaluator, const QString &expression, QString &result)
@@ -22,15 +21,6 @@ bool evaluateText(PagrexEvaluator *evaluator, const QString &expression, QString
         return false;
     result = expression;
     return evaluator->evaluate(result);
-}
-
-void scaleFontToOutput(QFont &font, PagrexOutput *output)
-{
-    if (!output || output->outputType() != PagrexOutput::PreviewOutput)
-        return;
-    const double size = font.pointSizeF() * output->unitConverter().dpiToScreenRatio();
-    if (size > 0)
-        font.setPointSizeF(size);
 }
 }
 

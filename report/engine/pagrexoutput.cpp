@@ -1,6 +1,5 @@
 #include "report/engine/pagrexoutput.h"
 
-#include "report/engine/pagrexitemprint.h"
 
 #include <QFont>
 #include <QPainter>
@@ -72,15 +71,15 @@ void PagrexOutput::setPainter(QPainter *painter)
     m_painter = painter;
 }
 
-void PagrexOutput::useItemFont(const QFont &font, const PagrexItem *scalingItem)
+void PagrexOutput::useItemFont(const QFont &font, bool scaleToOutput)
 {
     // A restore or another item's own font leaves the painter with a
     // different one, which the first comparison sees.
     if (m_painter->font() == m_painterFont && font == m_itemFont)
         return;
     QFont shown = font;
-    if (scalingItem)
-        PagrexItemPrint::scaleFontToOutput(shown, this);
+    if (scaleToOutput)
+        scaleFontToResolution(shown);
     m_painter->setFont(shown);
     m_itemFont = font;
     m_painterFont = m_painter->font();

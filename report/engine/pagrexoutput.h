@@ -66,9 +66,9 @@ public:
     // Items that draw text hand their font and colour over through these: the
     // painter keeps them from one item to the next and gets a font only when
     // it differs, since every font set anew is looked up again in the font
-    // database on the next drawText. A given item scales the font for this
-    // output first.
-    void useItemFont(const QFont &font, const PagrexItem *scalingItem = nullptr);
+    // database on the next drawText. With scaleToOutput the font is scaled to
+    // this output's resolution first.
+    void useItemFont(const QFont &font, bool scaleToOutput = false);
     void useTextColor(const QColor &color);
     virtual void deletePainter();
     virtual void applyRotation(QPainter *painter);

@@ -11,10 +11,14 @@
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsourcelink.h"
 
-PagrexRunSources::PagrexRunSources(PagrexDirector *director, PagrexEvaluator *evaluator)
+PagrexRunSources::PagrexRunSources(PagrexDirector *director)
     : m_director(director)
-    , m_evaluator(evaluator)
 {
+}
+
+PagrexEvaluator *PagrexRunSources::evaluator() const
+{
+    return m_director->evaluator();
 }
 
 PagrexRunSources::~PagrexRunSources()
@@ -59,7 +63,7 @@ bool PagrexRunSources::open(PagrexDataSource *source)
 {
     if (source->cursor().opened || !source->isEnabled())
         return true;
-    source->evaluateSpec(m_evaluator);
+    source->evaluateSpec(evaluator());
     PagrexRunProgress *progress = m_director->progress();
     emit progress->dataSourceOpen(source->id());
     progress->letEventsRun();
@@ -113,7 +117,7 @@ void PagrexRunSources::rewind()
         const int role = source->link().openRole;
         if (role == PagrexDataSource::OpenWithGroup || role == PagrexDataSource::OpenAsSub)
             continue;
-        source->evaluateSpec(m_evaluator);
+        source->evaluateSpec(evaluator());
         if (source->update())
             source->first();
     }

@@ -16,7 +16,7 @@ class PagrexSection;
 class PagrexRunSources
 {
 public:
-    PagrexRunSources(PagrexDirector *director, PagrexEvaluator *evaluator);
+    explicit PagrexRunSources(PagrexDirector *director);
     ~PagrexRunSources();
 
     // Sub-report sources, then the tree, built on first use; false with the
@@ -37,7 +37,8 @@ public:
     // Null outside openAll() .. closeAll().
     PagrexRelationNode *relations() const { return m_relations; }
     PagrexDataSource *subSource() const { return m_subSource; }
-    PagrexEvaluator *evaluator() const { return m_evaluator; }
+    // The director's own.
+    PagrexEvaluator *evaluator() const;
 
 private:
     Q_DISABLE_COPY(PagrexRunSources)
@@ -46,7 +47,6 @@ private:
     bool openRelationTree();
 
     PagrexDirector *m_director;
-    PagrexEvaluator *m_evaluator;
     PagrexRelationNode *m_relations = nullptr;
     PagrexDataSource *m_subSource = nullptr;
 };

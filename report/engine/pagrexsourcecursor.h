@@ -1,7 +1,7 @@
 #pragma once
 
 // Where a data source stands among its rows. The source keeps it as it
-// opens, closes and moves; only the director marks it available.
+// opens, closes and moves; only the run marks it available.
 struct PagrexSourceCursor
 {
     bool opened = false;

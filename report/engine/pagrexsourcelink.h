@@ -17,6 +17,7 @@ struct PagrexSourceLink
     int primaryKeyColumn = 0;
     // The parent's primary key value that the source was last queried with.
     QString foreignKeyValue;
-    // Query again when the parent steps back a row.
+    // Offered by the designer for related child sources: kept and written
+    // back, with no effect on a run.
     bool forceUpdateOnStepBack = false;
 };

@@ -186,7 +186,7 @@ void PagrexLabelItem::paintToOutput(PagrexOutput *output, const QPointF &origin)
         const bool ownState = data->rotation != 0 || data->style.bgMode == 1;
         if (ownState)
             painter->save();
-        output->useItemFont(data->style.font, this);
+        output->useItemFont(data->style.font, true);
         if (data->rotation != 0)
             rotatePainter(painter, rect.topLeft(), outputTextRect(output).size());
         if (data->style.bgMode == 1) {

@@ -14,18 +14,21 @@
 
 namespace {
 
-// One-pixel lines and frames are filled rectangles: the same pixels as a
-// cosmetic pen draws, but the raster engine lays a pen's line down a pixel
-// at a time, about half a millisecond for one full-width row line, and a
-// grid draws dozens of them on every paint.
+// One-pixel lines and frames are filled rectangles: the band a one-pixel
+// pen covers (half a pixel each side of the line, and past its ends), so a
+// scaled screen gets the same pixels too. The raster engine lays a pen's
+// line down a pixel at a time, about half a millisecond for one full-width
+// row line, and a grid draws dozens of them on every paint.
 void fillHLine(QPainter &painter, int x1, int x2, int y, const QColor &color)
 {
-    painter.fillRect(QRect(QPoint(x1, y), QPoint(x2, y)), color);
+    if (x2 >= x1)
+        painter.fillRect(QRectF(x1 - 0.5, y - 0.5, x2 - x1 + 1, 1), color);
 }
 
 void fillVLine(QPainter &painter, int x, int y1, int y2, const QColor &color)
 {
-    painter.fillRect(QRect(QPoint(x, y1), QPoint(x, y2)), color);
+    if (y2 >= y1)
+        painter.fillRect(QRectF(x - 0.5, y1 - 0.5, 1, y2 - y1 + 1), color);
 }
 
 // The outline drawRect(rect) draws with a one-pixel pen: its edges run from
