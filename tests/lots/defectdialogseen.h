@@ -9,6 +9,7 @@
 
 #include "defects/zlcunitdefectdlg.h"
 #include "defects/zlcunitdefectpictures.h"
+#include "support/modalanswerer.h"
 
 struct DefectDialogSeen {
     QString sTitle;
@@ -28,4 +29,13 @@ inline void recordDefectDialog(QDialog *pDialog, DefectDialogSeen &seen)
         seen.nUnit = pDescription->unitId();
         seen.sCode = pDescription->findChild<QLabel *>(QStringLiteral("lbl_ErrCodeValue"))->text();
     }
+}
+
+// Every dialog a code link opens is read into seen and closed.
+inline void catchDefectDialogs(ModalAnswerer &catcher, DefectDialogSeen &seen)
+{
+    catcher.onEveryDialog("QDialog", [&seen](QDialog *pDialog) {
+        recordDefectDialog(pDialog, seen);
+        pDialog->reject();
+    });
 }

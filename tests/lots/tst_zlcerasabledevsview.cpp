@@ -327,7 +327,7 @@ void tst_ZlcErasableDevsView::codeLinksPerAudit()
 
     DefectDialogSeen seen;
     ModalAnswerer catcher;
-    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
+    catchDefectDialogs(catcher, seen);
     QTest::mouseClick(tab.viewport(), Qt::LeftButton, {}, tab.cellPoint(row, ZlcErasablesModel::ColObservCodes, 8));
     QTRY_COMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.sTitle, title);
@@ -347,7 +347,7 @@ void tst_ZlcErasableDevsView::linksAreEscaped()
     // A click opens the code as stored.
     DefectDialogSeen seen;
     ModalAnswerer catcher;
-    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
+    catchDefectDialogs(catcher, seen);
     QTest::mouseClick(tab.viewport(), Qt::LeftButton, {}, tab.cellPoint(tab.rowOf(40), ZlcErasablesModel::ColObservCodes, 8));
     QTRY_COMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 1209u);

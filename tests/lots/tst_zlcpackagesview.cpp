@@ -580,7 +580,7 @@ void tst_ZlcPackagesView::codeLinks()
     EditorLinkEventArgs args(row, row, tab.pUnits->columnByName(column), code, code);
     DefectDialogSeen seen;
     ModalAnswerer catcher;
-    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
+    catchDefectDialogs(catcher, seen);
     emit tab.pUnits->editorLinkActivated(&args);
     QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 401u);

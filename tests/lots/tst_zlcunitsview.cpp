@@ -564,7 +564,7 @@ void tst_ZlcUnitsView::codeLinks()
     EditorLinkEventArgs args(pane.rowOf(101), pane.rowOf(101), pane.column(qPrintable(column)), code, code);
     DefectDialogSeen seen;
     ModalAnswerer catcher;
-    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
+    catchDefectDialogs(catcher, seen);
     emit pane.pView->editorLinkActivated(&args);
     QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, 101u);

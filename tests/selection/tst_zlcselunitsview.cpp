@@ -790,7 +790,7 @@ void tst_ZlcSelUnitsView::codeLinks()
                              QStringLiteral("X"), QStringLiteral("X"));
     DefectDialogSeen seen;
     ModalAnswerer catcher;
-    catcher.onEveryDialog("QDialog", [&](QDialog *pDialog) { recordDefectDialog(pDialog, seen); pDialog->reject(); });
+    catchDefectDialogs(catcher, seen);
     emit tab.pGrid->editorLinkActivated(&args);
     QCOMPARE(catcher.dialogs.size(), 1);
     QCOMPARE(seen.nUnit, unit);

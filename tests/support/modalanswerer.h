@@ -70,6 +70,7 @@ public:
     template <class W>
     ModalAnswerer &then(ActOn<W> act, Match match = Match::ActiveModal, const QString &sTitle = QString())
     {
+        static_assert(QtPrivate::HasQ_OBJECT_Macro<W>::Value, "windows are matched by their own class name");
         return thenWindow(W::staticMetaObject.className(),
                           [act](QWidget *pWidget) { act(static_cast<W *>(pWidget)); }, match, sTitle);
     }
@@ -198,6 +199,7 @@ public:
     template <class W>
     ModalAnswerer &onEvery(ActOn<W> act, Match match = Match::AnyWindow, When when = When())
     {
+        static_assert(QtPrivate::HasQ_OBJECT_Macro<W>::Value, "windows are matched by their own class name");
         m_rules.append({wants(W::staticMetaObject.className(), match, QString(), std::move(when)),
                         [act](QWidget *pWidget) { act(static_cast<W *>(pWidget)); }});
         return *this;

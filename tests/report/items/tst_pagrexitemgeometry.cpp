@@ -1,7 +1,6 @@
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexitemdata.h"
-#include "report/engine/pagrexitemprint.h"
 #include "report/engine/pagrexnulloutput.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
@@ -280,14 +279,13 @@ private slots:
         font.setPointSizeF(10);
         output.setOutputType(PagrexOutput::PdfOutput);
         QFont pdfFont = font;
-        PagrexItemPrint::scaleFontToOutput(pdfFont, &output);
+        output.scaleFontToResolution(pdfFont);
         QCOMPARE(pdfFont.pointSizeF(), 10.0);
         output.setOutputType(PagrexOutput::PreviewOutput);
         QFont previewFont = font;
-        PagrexItemPrint::scaleFontToOutput(previewFont, &output);
+        output.scaleFontToResolution(previewFont);
         QCOMPARE(previewFont.pointSizeF(), 10.0 * output.unitConverter().dpiToScreenRatio());
         QVERIFY(previewFont.pointSizeF() != 10.0);
-        PagrexItemPrint::scaleFontToOutput(previewFont, nullptr);
     }
 
     void autoHeightIsMeasuredWhenItMatters()
