@@ -89,7 +89,8 @@ CREATE TABLE Units_Devices (
   Type          INT          NOT NULL DEFAULT 0,
   Data          LONGTEXT     NULL DEFAULT '',
   PRIMARY KEY (ID),
-  KEY ix_dev_unit (UnitID, Category, Didx, Refurbished)
+  KEY ix_dev_unit (UnitID, Category, Didx, Refurbished, ID, Erased, Tested, Type, Manufacturer, Model, Serial,
+                   Size)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Positional: ID, UnitID, HwID, ObservCode, then the three pictures.
@@ -133,6 +134,24 @@ CREATE TABLE Units_Pictures (
 ALTER TABLE Units ADD KEY IF NOT EXISTS ix_units_product (ProductType),
   ADD KEY IF NOT EXISTS ix_units_maker (Manufacturer),
   ADD KEY IF NOT EXISTS ix_units_model (Manufacturer, Model);
+
+-- The devices key carries, after the unit, category, index and audit it is
+-- searched by, the columns that the erasable devices list and the units
+-- grids read of a device, so that those statements read the key alone and
+-- not each device's row as well: at millions of devices that second lookup
+-- was most of their time. ID comes first among them, so that the rows of one
+-- unit, category, index and audit still come by ID, as with the shorter key.
+-- Rebuilt only while it is the older, shorter key.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  IF (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()
+      AND TABLE_NAME = 'Units_Devices' AND INDEX_NAME = 'ix_dev_unit') < 12 THEN
+    ALTER TABLE Units_Devices DROP KEY IF EXISTS ix_dev_unit,
+      ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished, ID, Erased, Tested, Type, Manufacturer, Model,
+                           Serial, Size);
+  END IF;
+END;;
+DELIMITER ;
 
 CREATE TABLE IF NOT EXISTS Lots_Counts (
   LotID         INT UNSIGNED NOT NULL,

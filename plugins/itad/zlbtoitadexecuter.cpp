@@ -225,9 +225,12 @@ bool ZlbToITADExecuter::collectUnsecuredUnits()
 {
     m_sUnsecUnits.clear();
     QSqlQuery query(mainDb());
+    // In the units' order: without one the list's order is the plan's, which
+    // a key the devices' reads use could change from one server to the next.
     query.prepare(QStringLiteral(
         "SELECT DISTINCT Units.UnitID FROM Units INNER JOIN Units_Devices ON Units.UnitID = Units_Devices.UnitID "
-        "WHERE Units.LotID = :LotID AND Units_Devices.Category = 'STORAGE' AND Units_Devices.Erased IN (0, 1, 2)"));
+        "WHERE Units.LotID = :LotID AND Units_Devices.Category = 'STORAGE' AND Units_Devices.Erased IN (0, 1, 2) "
+        "ORDER BY Units.UnitID"));
     query.bindValue(QStringLiteral(":LotID"), m_nLotId);
     if (query.exec()) {
         QStringList units;

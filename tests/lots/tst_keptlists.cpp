@@ -57,7 +57,8 @@ const char *const kLotConditions[] = {
 const char kBeforeCopies[] =
     "DROP TRIGGER Units_Counted_Insert; DROP TRIGGER Units_Counted_Update; DROP TRIGGER Units_Counted_Delete; "
     "DROP TABLE Lots_Counts; DROP TABLE Units_Exact; "
-    "ALTER TABLE Units DROP KEY ix_units_product, DROP KEY ix_units_maker, DROP KEY ix_units_model;";
+    "ALTER TABLE Units DROP KEY ix_units_product, DROP KEY ix_units_maker, DROP KEY ix_units_model; "
+    "ALTER TABLE Units_Devices DROP KEY ix_dev_unit, ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished);";
 
 // Spellings the collation takes for one but binary() tells apart (case,
 // accents, a trailing space), NULLs, the "not yet" date and a NULL date, and
@@ -255,6 +256,13 @@ void tst_KeptLists::upgradedDatabaseKeepsTheSameAnswers()
     upgrade.start(upgrade.program(), upgrade.arguments());
     QVERIFY(upgrade.waitForFinished(60000));
     QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
+    // The devices key came up to the one the schema makes, devices and all.
+    const QString sKeyColumns = QStringLiteral(
+        "SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Units_Devices' AND INDEX_NAME = 'ix_dev_unit'");
+    QCOMPARE(described(rows(sKeyColumns, kToday)), described(rows(sKeyColumns, kKept)));
+    QCOMPARE(rows(sKeyColumns, kToday).value(0).value(0).toString().count(QLatin1Char(',')), 11);
+    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Units_Devices"), kToday).value(0).value(0).toInt(), 3);
 
     // The former statements on the kept database, which holds the same rows.
     QVERIFY(execAll({"DELETE FROM Units", "DELETE FROM Lots", "DELETE FROM Lots_Owners",

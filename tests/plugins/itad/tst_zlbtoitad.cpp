@@ -540,8 +540,10 @@ private slots:
             "UPDATE Units_Devices SET Erased = 2 WHERE UnitID = 101 AND Category = 'STORAGE';"
             "INSERT INTO Units_Devices (UnitID, Category, Didx, Erased) VALUES (103, 'STORAGE', 0, 2),"
             " (104, 'STORAGE', 0, 0);")));
+        // In the units' order, which the server's plan alone does not keep.
         const QString expectedList = column(QLatin1String(kCheck),
-                                            QStringLiteral("SELECT GROUP_CONCAT(DISTINCT u.UnitID SEPARATOR ', ') FROM "
+                                            QStringLiteral("SELECT GROUP_CONCAT(DISTINCT u.UnitID ORDER BY u.UnitID "
+                                                           "SEPARATOR ', ') FROM "
                                                            "`%1`.Units u JOIN `%1`.Units_Devices d ON u.UnitID = "
                                                            "d.UnitID WHERE d.Category = 'STORAGE' AND d.Erased IN "
                                                            "(0, 1, 2) AND u.LotID = 500")
