@@ -139,6 +139,7 @@ void PagrexDirector::resetRunState(int globalPageStart)
     m_pageBreakGuard = false;
     m_variables.releaseAll();
     m_page.setPaintPosition(QPointF(0, 0));
+    m_page.measure();
     m_counters.rowCounter = 0;
     setCurrentDetailIndex(0);
     m_counters.pageNumber = 0;
@@ -394,17 +395,6 @@ bool PagrexDirector::nextRow(PagrexDataSource *source)
 
 // State.
 
-bool PagrexDirector::stateFlag(int n) const
-{
-    return n >= 0 && n < StateFlagCount && m_flags[size_t(n)];
-}
-
-void PagrexDirector::setStateFlag(int n, bool value)
-{
-    if (n >= 0 && n < StateFlagCount)
-        m_flags[size_t(n)] = value;
-}
-
 void PagrexDirector::stop(const QString &message)
 {
     m_definition->error().setError(message);
@@ -441,6 +431,7 @@ void PagrexDirector::beginPage()
     emit m_progress->pageProgress(m_counters.globalPageNumber);
     m_progress->letEventsRun();
     const PagrexReportOptions &options = m_definition->options();
+    m_page.measure();
     m_page.setPaintPosition(QPointF(options.margins().left, options.margins().top));
     PagrexSection *header = m_definition->pageHeader();
     if (header && !renderSection(header, nullptr))
@@ -501,13 +492,13 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
 {
     if (!section || section->printedMark())
         return true;
-    emit m_progress->sectionProgress(section->id());
+    m_progress->reportSection(section->id());
     const int type = section->type();
     if (type == PagrexSection::ReportFooter && section->paging().startsOnNewPage)
         pageBreak(false, true);
     const PagrexReportOptions &options = m_definition->options();
     bool stepped = false;
-    if (options.reportType() == PagrexReportOptions::Report && type == PagrexSection::GroupFooter
+    if (type == PagrexSection::GroupFooter && options.reportType() == PagrexReportOptions::Report
         && !m_flags[DataExhausted] && options.runSwitches().dataTrimming) {
         PagrexRelationNode *relations = m_sources.relations();
         stepped = relations && relations->previous(m_currentSource);

@@ -88,8 +88,12 @@ public:
     // within the record guard.
     bool nextRow(PagrexDataSource *source);
 
-    bool stateFlag(int n) const;
-    void setStateFlag(int n, bool value);
+    bool stateFlag(int n) const { return n >= 0 && n < StateFlagCount && m_flags[size_t(n)]; }
+    void setStateFlag(int n, bool value)
+    {
+        if (n >= 0 && n < StateFlagCount)
+            m_flags[size_t(n)] = value;
+    }
     int processState() const { return m_processState; }
     int passMode() const { return m_passMode; }
     // Records the message as the run's error and ends the run.

@@ -6,43 +6,17 @@
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 
-namespace {
-// What an endless output has left below any position.
-constexpr double kEndlessSpace = 999999;
-}
-
-bool PagrexPageSpace::isEndless() const
+void PagrexPageSpace::measure()
 {
     const PagrexOutput *out = m_director->output();
-    return out && out->runFlags().endless;
+    m_endless = out && out->runFlags().endless;
+    const PagrexReportOptions &options = m_director->reportDef()->options();
+    m_footerTop = options.pageHeight() - options.margins().bottom - pageFooterHeight();
+    m_contentWidth = options.pageWidth() - options.margins().left - options.margins().right;
 }
 
 double PagrexPageSpace::pageFooterHeight() const
 {
     const PagrexSection *footer = m_director->reportDef()->pageFooter();
     return footer ? footer->height() : 0;
-}
-
-double PagrexPageSpace::spaceLeft(double y) const
-{
-    if (isEndless())
-        return kEndlessSpace;
-    if (y < 0)
-        y = m_y;
-    const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageHeight() - options.margins().bottom - pageFooterHeight() - y;
-}
-
-double PagrexPageSpace::pageFooterTop() const
-{
-    if (isEndless())
-        return -1;
-    const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageHeight() - options.margins().bottom - pageFooterHeight();
-}
-
-double PagrexPageSpace::contentWidth() const
-{
-    const PagrexReportOptions &options = m_director->reportDef()->options();
-    return options.pageWidth() - options.margins().left - options.margins().right;
 }

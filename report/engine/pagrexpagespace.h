@@ -21,13 +21,20 @@ public:
         m_y = mm.y();
     }
     void advance(double dy) { m_y += dy; }
+    // Takes the page's measures from the report's options, its page footer
+    // and the output, which hold still while a run lays out a page: the
+    // director measures at the start of a run and of every page.
+    void measure();
     // Height left above the page footer below y (mm); a negative y is the paint position.
-    double spaceLeft(double y = -1) const;
+    double spaceLeft(double y = -1) const
+    {
+        return m_endless ? kEndlessSpace : m_footerTop - (y < 0 ? m_y : y);
+    }
     // -1 on an endless output.
-    double pageFooterTop() const;
-    double contentWidth() const;
+    double pageFooterTop() const { return m_endless ? -1 : m_footerTop; }
+    double contentWidth() const { return m_contentWidth; }
     double pageFooterHeight() const;
-    bool isEndless() const;
+    bool isEndless() const { return m_endless; }
 
     // A page outside the output's page range is laid out but not painted.
     bool isSkipped() const { return m_skipped; }
@@ -39,9 +46,15 @@ public:
     void setLastSection(PagrexSection *section) { m_lastSection = section; }
 
 private:
+    // What an endless output has left below any position.
+    static constexpr double kEndlessSpace = 999999;
+
     const PagrexDirector *m_director;
     double m_x = 0;
     double m_y = 0;
+    double m_footerTop = 0;
+    double m_contentWidth = 0;
+    bool m_endless = false;
     bool m_skipped = false;
     PagrexSection *m_lastSection = nullptr;
 };

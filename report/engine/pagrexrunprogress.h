@@ -20,7 +20,15 @@ public:
     void letEventsRun();
     // The source's rows as the progress range counts them.
     int rowCount(PagrexDataSource *source) const;
+    // The per-row and per-section signals, sent only while something may
+    // listen to them: a run of a million rows would otherwise pay three
+    // signal calls a row for no one.
     void reportRow(PagrexDataSource *source);
+    void reportSection(const QString &sectionID)
+    {
+        if (m_sectionListeners > 0)
+            emit sectionProgress(sectionID);
+    }
 
 signals:
     void dataSourceOpen(const QString &dsID);
@@ -31,7 +39,18 @@ signals:
     void sectionProgress(const QString &sectionID);
     void pageProgress(int page);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
+    void countListener(const QMetaMethod &signal, int change);
+
     PagrexDirector *m_director;
     bool m_processEvents = false;
+    // Never below the true number of connections: a disconnection Qt does
+    // not report (a receiver deleted, or all at once) leaves them higher,
+    // which costs only a signal sent to no one.
+    int m_rowListeners = 0;
+    int m_sectionListeners = 0;
 };

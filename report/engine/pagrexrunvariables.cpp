@@ -24,9 +24,8 @@ void PagrexRunVariables::update()
     PagrexDef *definition = m_director->reportDef();
     if (!definition)
         return;
-    const bool alert = definition->options().runSwitches().varErrorAlert;
     for (PagrexVariable *variable : definition->variables()) {
-        if (!m_director->evaluator()->evaluateVariable(variable) && alert)
+        if (!m_director->evaluator()->evaluateVariable(variable) && definition->options().runSwitches().varErrorAlert)
             m_director->stop(PagrexDirector::tr("Variable error in %1").arg(variable->id()));
     }
 }

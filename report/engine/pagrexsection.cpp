@@ -14,25 +14,13 @@ public:
     PagrexSectionPaging paging;
     PagrexAltRowBackground altRowBackground;
     int itemCounter = 0;
-    int type = PagrexSection::CustomSection;
-    double height = 10;
-    bool enabled = true;
-    bool groupFootersDone = false;
-    bool autoHeight = false;
-    bool hideIfBlank = false;
-    bool printedMark = false;
-    QString id;
     QString descriptor;
     QString tagName;
     QString dataSourceId;
-    QString dataSource2Id;
     int order = -1;
-    QString printWhen;
     PagrexGroup *group = nullptr;
     QString htmlOpt;
     PagrexDataSource *dataSource = nullptr;
-    QList<PagrexItem *> items;
-    QList<PagrexGroup *> groups;
 };
 
 PagrexSection::PagrexSection(QObject *parent)
@@ -43,12 +31,12 @@ PagrexSection::PagrexSection(QObject *parent)
 
 PagrexSection::~PagrexSection()
 {
-    qDeleteAll(d->groups);
-    d->groups.clear();
+    qDeleteAll(m_groups);
+    m_groups.clear();
     // An item may also sit in the scene (designer); take it out first so the
     // scene does not delete it a second time.
-    const QList<PagrexItem *> items = d->items;
-    d->items.clear();
+    const QList<PagrexItem *> items = m_items;
+    m_items.clear();
     for (PagrexItem *item : items) {
         if (item->scene() == this)
             removeItem(item);
@@ -65,7 +53,7 @@ void PagrexSection::addReportItem(PagrexItem *item)
     if (!item)
         return;
     item->itemData()->section = this;
-    d->items.append(item);
+    m_items.append(item);
 }
 
 void PagrexSection::sectionModified()
@@ -84,12 +72,12 @@ QString PagrexSection::title() const
         const PagrexSection *detail = d->group->detail();
         return withGroup.arg(detail ? detail->id() : QString(), d->group->id());
     };
-    switch (d->type) {
+    switch (m_type) {
     case PageHeader: return tr("Page header");
     case PageFooter: return tr("Page footer");
     case GroupHeader: return groupTitle(tr("Group header [%1.%2]"), tr("Group header"));
     case GroupFooter: return groupTitle(tr("Group footer [%1.%2]"), tr("Group footer"));
-    case Detail: return tr("Detail [%1]").arg(d->id);
+    case Detail: return tr("Detail [%1]").arg(m_id);
     case ReportHeader: return tr("Report header");
     case ReportFooter: return tr("Report footer");
     case CustomSection: return tr("Custom section");
@@ -102,30 +90,20 @@ int PagrexSection::nextItemNumber()
     return d->itemCounter++;
 }
 
-const QList<PagrexItem *> &PagrexSection::reportItems() const
-{
-    return d->items;
-}
-
-const QList<PagrexGroup *> &PagrexSection::groups() const
-{
-    return d->groups;
-}
-
 void PagrexSection::appendGroup(PagrexGroup *group)
 {
     if (group)
-        d->groups.append(group);
+        m_groups.append(group);
 }
 
 bool PagrexSection::takeGroup(PagrexGroup *group)
 {
-    return d->groups.removeOne(group);
+    return m_groups.removeOne(group);
 }
 
 void PagrexSection::setGroups(const QList<PagrexGroup *> &groups)
 {
-    d->groups = groups;
+    m_groups = groups;
 }
 
 const PagrexSnapGrid &PagrexSection::snapGrid() const
@@ -170,86 +148,6 @@ void PagrexSection::setItemCounter(int value)
     d->itemCounter = value;
 }
 
-int PagrexSection::type() const
-{
-    return d->type;
-}
-
-void PagrexSection::setType(int value)
-{
-    d->type = value;
-}
-
-double PagrexSection::height() const
-{
-    return d->height;
-}
-
-void PagrexSection::setHeight(double value)
-{
-    d->height = value;
-}
-
-bool PagrexSection::isEnabled() const
-{
-    return d->enabled;
-}
-
-void PagrexSection::setEnabled(bool value)
-{
-    d->enabled = value;
-}
-
-bool PagrexSection::groupFootersDone() const
-{
-    return d->groupFootersDone;
-}
-
-void PagrexSection::setGroupFootersDone(bool value)
-{
-    d->groupFootersDone = value;
-}
-
-bool PagrexSection::autoHeight() const
-{
-    return d->autoHeight;
-}
-
-void PagrexSection::setAutoHeight(bool value)
-{
-    d->autoHeight = value;
-}
-
-bool PagrexSection::hideIfBlank() const
-{
-    return d->hideIfBlank;
-}
-
-void PagrexSection::setHideIfBlank(bool value)
-{
-    d->hideIfBlank = value;
-}
-
-bool PagrexSection::printedMark() const
-{
-    return d->printedMark;
-}
-
-void PagrexSection::setPrintedMark(bool value)
-{
-    d->printedMark = value;
-}
-
-const QString &PagrexSection::id() const
-{
-    return d->id;
-}
-
-void PagrexSection::setId(const QString &value)
-{
-    d->id = value;
-}
-
 const QString &PagrexSection::descriptor() const
 {
     return d->descriptor;
@@ -280,16 +178,6 @@ void PagrexSection::setDataSourceId(const QString &value)
     d->dataSourceId = value;
 }
 
-const QString &PagrexSection::dataSource2Id() const
-{
-    return d->dataSource2Id;
-}
-
-void PagrexSection::setDataSource2Id(const QString &value)
-{
-    d->dataSource2Id = value;
-}
-
 int PagrexSection::order() const
 {
     return d->order;
@@ -298,16 +186,6 @@ int PagrexSection::order() const
 void PagrexSection::setOrder(int value)
 {
     d->order = value;
-}
-
-const QString &PagrexSection::printWhen() const
-{
-    return d->printWhen;
-}
-
-void PagrexSection::setPrintWhen(const QString &value)
-{
-    d->printWhen = value;
 }
 
 PagrexGroup *PagrexSection::group() const

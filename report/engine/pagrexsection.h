@@ -44,8 +44,8 @@ public:
     QString title() const;
     int nextItemNumber();
 
-    const QList<PagrexItem *> &reportItems() const;
-    const QList<PagrexGroup *> &groups() const;
+    const QList<PagrexItem *> &reportItems() const { return m_items; }
+    const QList<PagrexGroup *> &groups() const { return m_groups; }
     void appendGroup(PagrexGroup *group);
     // Takes the group out without deleting it.
     bool takeGroup(PagrexGroup *group);
@@ -61,34 +61,34 @@ public:
     PagrexAltRowBackground &altRowBackground();
     int itemCounter() const;
     void setItemCounter(int value);
-    int type() const;
-    void setType(int value);
-    double height() const;
-    void setHeight(double value);
-    bool isEnabled() const;
-    void setEnabled(bool value);
-    bool groupFootersDone() const;
-    void setGroupFootersDone(bool value);
-    bool autoHeight() const;
-    void setAutoHeight(bool value);
-    bool hideIfBlank() const;
-    void setHideIfBlank(bool value);
-    bool printedMark() const;
-    void setPrintedMark(bool value);
-    const QString &id() const;
-    void setId(const QString &value);
+    int type() const { return m_type; }
+    void setType(int value) { m_type = value; }
+    double height() const { return m_height; }
+    void setHeight(double value) { m_height = value; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool value) { m_enabled = value; }
+    bool groupFootersDone() const { return m_groupFootersDone; }
+    void setGroupFootersDone(bool value) { m_groupFootersDone = value; }
+    bool autoHeight() const { return m_autoHeight; }
+    void setAutoHeight(bool value) { m_autoHeight = value; }
+    bool hideIfBlank() const { return m_hideIfBlank; }
+    void setHideIfBlank(bool value) { m_hideIfBlank = value; }
+    bool printedMark() const { return m_printedMark; }
+    void setPrintedMark(bool value) { m_printedMark = value; }
+    const QString &id() const { return m_id; }
+    void setId(const QString &value) { m_id = value; }
     const QString &descriptor() const;
     void setDescriptor(const QString &value);
     const QString &tagName() const;
     void setTagName(const QString &value);
     const QString &dataSourceId() const;
     void setDataSourceId(const QString &value);
-    const QString &dataSource2Id() const;
-    void setDataSource2Id(const QString &value);
+    const QString &dataSource2Id() const { return m_dataSource2Id; }
+    void setDataSource2Id(const QString &value) { m_dataSource2Id = value; }
     int order() const;
     void setOrder(int value);
-    const QString &printWhen() const;
-    void setPrintWhen(const QString &value);
+    const QString &printWhen() const { return m_printWhen; }
+    void setPrintWhen(const QString &value) { m_printWhen = value; }
     PagrexGroup *group() const;
     void setGroup(PagrexGroup *value);
     const QString &htmlOpt() const;
@@ -98,4 +98,18 @@ public:
 
 private:
     std::unique_ptr<PagrexSectionPrivate> d;
+    // What the director reads of every section on every row, kept here so
+    // that reading it is no call.
+    int m_type = CustomSection;
+    double m_height = 10;
+    bool m_enabled = true;
+    bool m_groupFootersDone = false;
+    bool m_autoHeight = false;
+    bool m_hideIfBlank = false;
+    bool m_printedMark = false;
+    QString m_id;
+    QString m_dataSource2Id;
+    QString m_printWhen;
+    QList<PagrexItem *> m_items;
+    QList<PagrexGroup *> m_groups;
 };

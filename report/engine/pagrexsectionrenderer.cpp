@@ -23,7 +23,6 @@ PagrexSectionRenderer::PagrexSectionRenderer(PagrexDirector *director, PagrexSec
     , m_group(group)
     , m_output(director->output())
     , m_evaluator(director->evaluator())
-    , m_zoneBreak(director->reportDef()->options().runSwitches().zoneBreak)
 {
 }
 
@@ -32,9 +31,9 @@ bool PagrexSectionRenderer::render()
     if (!m_section || !m_section->isEnabled())
         return true;
     const int type = m_section->type();
-    if (m_director->reportDef()->options().reportType() == PagrexReportOptions::Report
-        && type != PagrexSection::PageHeader && type != PagrexSection::Detail
-        && m_section == m_director->page().lastSection())
+    if (type != PagrexSection::PageHeader && type != PagrexSection::Detail
+        && m_section == m_director->page().lastSection()
+        && m_director->reportDef()->options().reportType() == PagrexReportOptions::Report)
         return true;
     m_evaluator->setCurrentSection(m_section);
     if (!m_section->printWhen().isEmpty() && !m_evaluator->evaluateCondition(m_section->printWhen()))
@@ -192,6 +191,7 @@ double PagrexSectionRenderer::zoneSpacing() const
 
 bool PagrexSectionRenderer::collectZones()
 {
+    m_zoneBreak = m_director->reportDef()->options().runSwitches().zoneBreak;
     m_zones.clear();
     const double spacing = zoneSpacing();
     for (PagrexItem *item : m_section->reportItems()) {

@@ -72,7 +72,8 @@ private:
     PagrexOutput *m_output;
     PagrexEvaluator *m_evaluator;
     double m_zoneHeight = 0;
-    bool m_zoneBreak;
+    // Read when the zones are collected: only auto-height sections have any.
+    bool m_zoneBreak = false;
     bool m_brokeOnce = false;
     QMap<int, PagrexZone> m_zones;
 };

@@ -13,27 +13,31 @@
 #include <QTextCodec>
 #include <QTextStream>
 
-void PagrexTableOfContents::add(PagrexSection *section, PagrexGroup *group)
+void PagrexTableOfContents::restart()
 {
-    if (m_director->passMode() == PagrexDirector::FirstPass || m_director->reportDef()->options().tocSwitches().gen) {
-        PagrexTocEntry entry;
-        entry.serial = m_serial;
-        const int type = section->type();
-        const PagrexGroup *owner = group ? group : section->group();
-        if (owner && (type == PagrexSection::GroupHeader || type == PagrexSection::GroupFooter))
-            entry.level = owner->level() + 1;
-        entry.pageNumber = m_director->pageNumber();
-        entry.globalPageNumber = m_director->globalPageNumber();
-        entry.sectionType = type;
-        entry.reportNumber = m_director->reportNumber();
-        entry.section = section;
-        if (!section->descriptor().isEmpty()) {
-            entry.text = section->descriptor();
-            m_director->evaluator()->evaluate(entry.text);
-        }
-        m_entries.append(entry);
+    m_serial = 0;
+    m_keeping = m_director->passMode() == PagrexDirector::FirstPass
+        || m_director->reportDef()->options().tocSwitches().gen;
+}
+
+void PagrexTableOfContents::keep(PagrexSection *section, PagrexGroup *group)
+{
+    PagrexTocEntry entry;
+    entry.serial = m_serial;
+    const int type = section->type();
+    const PagrexGroup *owner = group ? group : section->group();
+    if (owner && (type == PagrexSection::GroupHeader || type == PagrexSection::GroupFooter))
+        entry.level = owner->level() + 1;
+    entry.pageNumber = m_director->pageNumber();
+    entry.globalPageNumber = m_director->globalPageNumber();
+    entry.sectionType = type;
+    entry.reportNumber = m_director->reportNumber();
+    entry.section = section;
+    if (!section->descriptor().isEmpty()) {
+        entry.text = section->descriptor();
+        m_director->evaluator()->evaluate(entry.text);
     }
-    ++m_serial;
+    m_entries.append(entry);
 }
 
 void PagrexTableOfContents::markPageBreak()

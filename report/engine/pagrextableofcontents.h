@@ -18,10 +18,15 @@ public:
     explicit PagrexTableOfContents(PagrexDirector *director) : m_director(director) {}
 
     // The serial back to 0 at the start of a run; the entries of a first pass stay.
-    void restart() { m_serial = 0; }
+    void restart();
     void clear() { m_entries.clear(); }
     // Collects the entry when one is kept, and counts the section.
-    void add(PagrexSection *section, PagrexGroup *group);
+    void add(PagrexSection *section, PagrexGroup *group)
+    {
+        if (m_keeping)
+            keep(section, group);
+        ++m_serial;
+    }
     // The first pass saw a page break after the last section.
     void markPageBreak();
     // Appends the kept entries whose section types the report lists.
@@ -31,7 +36,12 @@ public:
     const QList<PagrexTocEntry> &entries() const { return m_entries; }
 
 private:
+    void keep(PagrexSection *section, PagrexGroup *group);
+
     PagrexDirector *m_director;
     int m_serial = 0;
+    // A first pass keeps its entries, and so does a run that writes the
+    // contents; which of the two a run is stays so until it ends.
+    bool m_keeping = false;
     QList<PagrexTocEntry> m_entries;
 };

@@ -53,7 +53,7 @@ bool PagrexTextDocumentRenderer::render()
         PagrexDataSource *source = d.m_currentSource;
         if (source)
             emit d.m_progress->dataRowCount(d.m_progress->rowCount(source));
-        emit d.m_progress->sectionProgress(d.m_currentDetail->id());
+        d.m_progress->reportSection(d.m_currentDetail->id());
         d.m_progress->letEventsRun();
         if (!source) {
             appendSection(d.m_currentDetail, nullptr);

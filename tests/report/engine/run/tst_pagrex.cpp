@@ -676,6 +676,35 @@ private slots:
         QCOMPARE(Pagrex::infoText(), QStringLiteral("Pagrex 2.20.1  Part of Stalwen Manager by Kelvaro."));
     }
 
+    // The per-row and per-section signals reach whoever listens, through the
+    // report object as the designer's progress bar hears them, and a report
+    // run with no one listening still lays out every row.
+    void rowProgressReachesListeners()
+    {
+        Pagrex pagrex;
+        pagrex.setReportXml(simpleReport());
+        pagrex.setOutput(new PagrexRecordingOutput, true);
+        {
+            QSignalSpy rows(&pagrex, qOverload<int>(&Pagrex::dataRowProgress));
+            QSignalSpy rowsOf(&pagrex, qOverload<const QString &, int>(&Pagrex::dataRowProgress));
+            QSignalSpy sections(&pagrex, &Pagrex::sectionProgress);
+            QVERIFY(pagrex.runReport());
+            QList<int> numbers;
+            for (const QList<QVariant> &signal : rows)
+                numbers << signal.at(0).toInt();
+            QCOMPARE(numbers, (QList<int>{1, 2}));
+            QCOMPARE(rowsOf.count(), 2);
+            QCOMPARE(rowsOf.value(1).value(0).toString(), QStringLiteral("ds"));
+            QCOMPARE(rowsOf.value(1).value(1).toInt(), 2);
+            // The detail of each of the three rows.
+            QCOMPARE(sections.count(), 3);
+        }
+        auto *unheard = new PagrexRecordingOutput;
+        pagrex.setOutput(unheard, true);
+        QVERIFY(pagrex.runReport());
+        QCOMPARE(unheard->texts(QStringLiteral("t")), (QStringList{"row 1", "row 2", "row 3"}));
+    }
+
     // Prompts.
 
     void prompts_data()
