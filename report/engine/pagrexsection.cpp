@@ -4,14 +4,12 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
-#include "report/engine/pagrexsectionpaging.h"
 #include "report/engine/pagrexsnapgrid.h"
 
 class PagrexSectionPrivate
 {
 public:
     PagrexSnapGrid snapGrid;
-    PagrexSectionPaging paging;
     PagrexAltRowBackground altRowBackground;
     int itemCounter = 0;
     QString descriptor;
@@ -114,16 +112,6 @@ const PagrexSnapGrid &PagrexSection::snapGrid() const
 PagrexSnapGrid &PagrexSection::snapGrid()
 {
     return d->snapGrid;
-}
-
-const PagrexSectionPaging &PagrexSection::paging() const
-{
-    return d->paging;
-}
-
-PagrexSectionPaging &PagrexSection::paging()
-{
-    return d->paging;
 }
 
 const PagrexAltRowBackground &PagrexSection::altRowBackground() const

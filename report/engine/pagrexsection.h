@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/engine/pagrexsectionpaging.h"
+
 #include <QGraphicsScene>
 #include <QList>
 #include <QString>
@@ -10,7 +12,6 @@ struct PagrexAltRowBackground;
 class PagrexDataSource;
 class PagrexGroup;
 class PagrexItem;
-struct PagrexSectionPaging;
 class PagrexSectionPrivate;
 class PagrexSnapGrid;
 
@@ -54,8 +55,8 @@ public:
     // The designer's grid that items snap to.
     const PagrexSnapGrid &snapGrid() const;
     PagrexSnapGrid &snapGrid();
-    const PagrexSectionPaging &paging() const;
-    PagrexSectionPaging &paging();
+    const PagrexSectionPaging &paging() const { return m_paging; }
+    PagrexSectionPaging &paging() { return m_paging; }
     // Only a detail paints one.
     const PagrexAltRowBackground &altRowBackground() const;
     PagrexAltRowBackground &altRowBackground();
@@ -112,4 +113,5 @@ private:
     QString m_printWhen;
     QList<PagrexItem *> m_items;
     QList<PagrexGroup *> m_groups;
+    PagrexSectionPaging m_paging;
 };
