@@ -7,6 +7,8 @@
 #include "report/engine/pagrexrun.h"
 #include "report/engine/pagrexsource.h"
 
+#include <QMetaMethod>
+
 Pagrex::Pagrex(QObject *parent)
     : QObject(parent)
     , m_definition(new PagrexDef)
@@ -57,6 +59,11 @@ void Pagrex::reset(bool all)
 bool Pagrex::hasError() const
 {
     return m_definition->error().hasError();
+}
+
+bool Pagrex::isListenedTo(const QMetaMethod &signal) const
+{
+    return isSignalConnected(signal);
 }
 
 QString Pagrex::lastErrorMessage() const

@@ -52,6 +52,9 @@ public:
     void reset(bool all);
 
     bool hasError() const;
+    // Whether something listens to the signal now. A run relays the progress
+    // it sends on every row or section only to signals someone listens to.
+    bool isListenedTo(const QMetaMethod &signal) const;
     QString lastErrorMessage() const;
     bool lastRunSucceeded() const { return m_lastRunSucceeded; }
     int runTimeMs() const { return m_runTimeMs; }

@@ -15,6 +15,7 @@
 #include "report/engine/pagrexxmldefreader.h"
 
 #include <QElapsedTimer>
+#include <QMetaMethod>
 
 PagrexRun::PagrexRun(Pagrex &report, PagrexReportSources &sources, const PagrexRunSettings &settings, int &timeMs)
     : m_report(report)
@@ -76,11 +77,18 @@ void PagrexRun::connectDirector()
     QObject::connect(progress, &P::dataSourceOpened, report, [report](const QString &dsID, int totalRows) {
         emit report->dataSourceOpened(R::tr("Data source opened: %1").arg(dsID), totalRows);
     });
-    QObject::connect(progress, qOverload<const QString &, int>(&P::dataRowProgress), report,
-                     qOverload<const QString &, int>(&R::dataRowProgress));
-    QObject::connect(progress, qOverload<int>(&P::dataRowProgress), report, qOverload<int>(&R::dataRowProgress));
+    // The director sends the per-row and per-section signals only while they
+    // are relayed, and they are relayed only to the report's listeners of
+    // the run's start: a run that nobody watches pays nothing for them.
+    const auto relayIfListened = [progress, report](auto fromDirector, auto toReport) {
+        if (report->isListenedTo(QMetaMethod::fromSignal(toReport)))
+            QObject::connect(progress, fromDirector, report, toReport);
+    };
+    relayIfListened(qOverload<const QString &, int>(&P::dataRowProgress),
+                    qOverload<const QString &, int>(&R::dataRowProgress));
+    relayIfListened(qOverload<int>(&P::dataRowProgress), qOverload<int>(&R::dataRowProgress));
+    relayIfListened(&P::sectionProgress, &R::sectionProgress);
     QObject::connect(progress, &P::dataRowCount, report, &R::dataRowCount);
-    QObject::connect(progress, &P::sectionProgress, report, &R::sectionProgress);
     const QString pageText = R::tr("Report is running (page %1)...");
     QObject::connect(progress, &P::pageProgress, report, [report, pageText](int page) {
         emit report->pageProgress(page);
