@@ -105,7 +105,7 @@ CREATE TABLE Units_Pictures (
   P2Data        LONGTEXT     NULL DEFAULT '',
   P3Data        LONGTEXT     NULL DEFAULT '',
   PRIMARY KEY (ID),
-  KEY ix_pict_unit (UnitID, ObservCode),
+  KEY ix_pict_unit (UnitID, ObservCode, ID, HwID),
   KEY ix_pict_hwid (HwID, ObservCode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -149,6 +149,21 @@ BEGIN NOT ATOMIC
     ALTER TABLE Units_Devices DROP KEY IF EXISTS ix_dev_unit,
       ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished, ID, Erased, Tested, Type, Manufacturer, Model,
                            Serial, Size);
+  END IF;
+END;;
+DELIMITER ;
+
+-- The pictures key carries, after the unit and code it is searched by, the
+-- ID it orders by and the HwID of the blue-code keys, so that the grids'
+-- read of a lot's picture keys takes the key alone and not every picture's
+-- row as well, which holds three pictures. ID before HwID keeps the rows of
+-- one unit and code in ID order, as with the shorter key. Rebuilt only while
+-- it is the older, shorter key.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  IF (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()
+      AND TABLE_NAME = 'Units_Pictures' AND INDEX_NAME = 'ix_pict_unit') < 4 THEN
+    ALTER TABLE Units_Pictures DROP KEY IF EXISTS ix_pict_unit, ADD KEY ix_pict_unit (UnitID, ObservCode, ID, HwID);
   END IF;
 END;;
 DELIMITER ;

@@ -68,9 +68,6 @@ const char kDevices[] =
     "d.Serial, d.Size, d.Erased, d.Tested,  if(d.Erased = 3 OR d.Erased = 8 OR d.Erased = 2, IF(d.Erased = 8, "
     "'External', if(d.Type = 8, 'WipeDrive', 'Kelvaro')), '') AS Software  FROM Units u INNER JOIN Units_Devices d "
     "ON u.UnitID = d.UnitID  WHERE d.Category = 'STORAGE' AND d.Refurbished = %3  AND u.LotID = %4 %5";
-const char kPictureUnits[] =
-    "select u.UnitID from Units u inner join Units_Devices d ON u.UnitID = d.UnitID  where d.Category = 'STORAGE' "
-    "and d.Refurbished = %1  and u.LotID = %2 %3";
 // Both captions' counts in one read; a NULL state counts in neither.
 const char kStateCounts[] =
     "SELECT COALESCE(SUM(d.Erased IN (3, 5, 6, 7, 8)), 0), COALESCE(SUM(d.Erased IN (0, 1, 2, 4)), 0) FROM Units u "
@@ -452,6 +449,21 @@ QString ZlcErasableDevsView::filterCondition() const
     return QStringLiteral(" AND (Erased = -1) ");
 }
 
+QString ZlcErasableDevsView::listedUnitIds() const
+{
+    QStringList ids;
+    quint32 nLast = 0;
+    for (int row = 0; row < m_pModel->rowCount(); ++row) {
+        // A unit's drives mostly come one after another; a unit named twice
+        // changes nothing in the answer.
+        const quint32 nUnit = m_pModel->QSqlQueryModel::data(m_pModel->index(row, ZlcErasablesModel::ColUnitId)).toUInt();
+        if (nUnit != nLast)
+            ids << QString::number(nUnit);
+        nLast = nUnit;
+    }
+    return ids.join(QLatin1Char(','));
+}
+
 void ZlcErasableDevsView::OnLoadDevs()
 {
     m_pView->setSortingEnabled(false);
@@ -462,11 +474,15 @@ void ZlcErasableDevsView::OnLoadDevs()
     const QString sAudit = QString::number(nAudit);
     const QString sLot = QString::number(m_nLotId);
 
-    const QString sUnits = QString::fromLatin1(kPictureUnits).arg(sAudit, sLot, sCondition);
-    m_pModel->setDefectPictureKeys(ObsCodeLinks::readPictureKeys(sUnits, m_bDoubleAuditing), nAudit);
     m_pModel->setQuery(QString::fromLatin1(kDevices).arg(sCodes, sNotes, sAudit, sLot, sCondition), database());
     while (m_pModel->canFetchMore())
         m_pModel->fetchMore();
+    // The blue codes are those of the units just listed: their pictures are
+    // read by the units' IDs, without looking their drives up once more.
+    const QString sUnits = listedUnitIds();
+    m_pModel->setDefectPictureKeys(sUnits.isEmpty() ? QStringList()
+                                                    : ObsCodeLinks::readPictureKeys(sUnits, m_bDoubleAuditing),
+                                   nAudit);
 
     if (m_pModel->rowCount() > 0) {
         m_pView->clearSelection();

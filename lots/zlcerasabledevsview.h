@@ -83,6 +83,7 @@ private:
     void updateButtons();
     int shownAudit() const;
     QString filterCondition() const;
+    QString listedUnitIds() const;
     // The secured and not secured drives among the loaded rows.
     QPair<int, int> loadedStateCounts() const;
     void setCaptions(const QPair<int, int> &counts);

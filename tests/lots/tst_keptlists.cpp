@@ -58,7 +58,8 @@ const char kBeforeCopies[] =
     "DROP TRIGGER Units_Counted_Insert; DROP TRIGGER Units_Counted_Update; DROP TRIGGER Units_Counted_Delete; "
     "DROP TABLE Lots_Counts; DROP TABLE Units_Exact; "
     "ALTER TABLE Units DROP KEY ix_units_product, DROP KEY ix_units_maker, DROP KEY ix_units_model; "
-    "ALTER TABLE Units_Devices DROP KEY ix_dev_unit, ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished);";
+    "ALTER TABLE Units_Devices DROP KEY ix_dev_unit, ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished); "
+    "ALTER TABLE Units_Pictures DROP KEY ix_pict_unit, ADD KEY ix_pict_unit (UnitID, ObservCode);";
 
 // Spellings the collation takes for one but binary() tells apart (case,
 // accents, a trailing space), NULLs, the "not yet" date and a NULL date, and
@@ -244,6 +245,9 @@ void tst_KeptLists::upgradedDatabaseKeepsTheSameAnswers()
                      "DELETE FROM Clients_Manufacturers", "DELETE FROM Users", "DELETE FROM Units_Devices"},
                     kToday));
     QVERIFY(execAll(refill, kToday));
+    QVERIFY(execAll({"DELETE FROM Units_Pictures",
+                     "INSERT INTO Units_Pictures (UnitID, HwID, ObservCode) VALUES (11, 'HW11', 'A1'), (3, 'HW3', 'B2')"},
+                    kToday));
     const QString today = QSqlDatabase::database(QLatin1String(kToday)).databaseName();
     const TestDb::Server server = TestDb::server();
     QProcess upgrade;
@@ -256,13 +260,25 @@ void tst_KeptLists::upgradedDatabaseKeepsTheSameAnswers()
     upgrade.start(upgrade.program(), upgrade.arguments());
     QVERIFY(upgrade.waitForFinished(60000));
     QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
-    // The devices key came up to the one the schema makes, devices and all.
-    const QString sKeyColumns = QStringLiteral(
-        "SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS "
-        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Units_Devices' AND INDEX_NAME = 'ix_dev_unit'");
-    QCOMPARE(described(rows(sKeyColumns, kToday)), described(rows(sKeyColumns, kKept)));
-    QCOMPARE(rows(sKeyColumns, kToday).value(0).value(0).toString().count(QLatin1Char(',')), 11);
-    QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM Units_Devices"), kToday).value(0).value(0).toInt(), 3);
+    // The devices and pictures keys came up to those the schema makes, rows
+    // and all.
+    const struct {
+        const char *pTable;
+        const char *pKey;
+        int nColumns;
+        int nRows;
+    } keys[] = {{"Units_Devices", "ix_dev_unit", 12, 3}, {"Units_Pictures", "ix_pict_unit", 4, 2}};
+    for (const auto &key : keys) {
+        const QString sKeyColumns =
+            QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS "
+                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND INDEX_NAME = '%2'")
+                .arg(QLatin1String(key.pTable), QLatin1String(key.pKey));
+        QCOMPARE(described(rows(sKeyColumns, kToday)), described(rows(sKeyColumns, kKept)));
+        QCOMPARE(rows(sKeyColumns, kToday).value(0).value(0).toString().count(QLatin1Char(',')) + 1, key.nColumns);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(key.pTable)), kToday)
+                     .value(0).value(0).toInt(),
+                 key.nRows);
+    }
 
     // The former statements on the kept database, which holds the same rows.
     QVERIFY(execAll({"DELETE FROM Units", "DELETE FROM Lots", "DELETE FROM Lots_Owners",
