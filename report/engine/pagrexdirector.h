@@ -97,7 +97,8 @@ public:
     int processState() const { return m_processState; }
     int passMode() const { return m_passMode; }
     // Records the message as the run's error and ends the run.
-    void stop(const QString &message);
+    // Ends the run with a message: never on a row's usual path.
+    Q_DECL_COLD_FUNCTION void stop(const QString &message);
 
     PagrexPageSpace &page() { return m_page; }
     const PagrexPageSpace &page() const { return m_page; }

@@ -12,7 +12,7 @@ public:
     QString message() const { return m_message; }
 
     // An empty message clears the error. The engine reports with code -1.
-    void setError(const QString &message, int code = -1);
+    Q_DECL_COLD_FUNCTION void setError(const QString &message, int code = -1);
 
 private:
     bool m_hasError = false;

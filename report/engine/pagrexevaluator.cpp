@@ -377,7 +377,8 @@ bool PagrexEvaluator::evaluateGroup(PagrexGroup *group)
     QVariant value;
     QString text = kGroupLookupFailed;
     if (dataSourceValue(reference, value)) {
-        const QDate date = value.toDate();
+        // Only a date group reads its value as a date.
+        const QDate date = datePart >= 0 ? value.toDate() : QDate();
         switch (datePart) {
         case 0: text = QString::number(date.year()); break;
         case 1: text = QString::number(date.month()); break;
