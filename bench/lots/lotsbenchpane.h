@@ -47,6 +47,9 @@ public:
         return true;
     }
 
+    // The shared connection moved onto this pane's server.
+    bool reconnect() { return m_server.reconnect(); }
+
     // nRounds interleaved rounds of fReload (its ms, negative when the pane
     // did not get every row) and of sStatement read raw, with the values and
     // rows only. False, with the counts on stderr, as soon as either side

@@ -34,6 +34,15 @@ public:
             return false;
         QTextStream(stdout) << "server started and rows generated in "
                             << QString::number(timer.elapsedMs() / 1000.0, 'f', 1) << " s\n";
+        return reconnect();
+    }
+
+    // The program's shared connection opened anew on this server, for a
+    // bench that keeps several servers and measures on each in turn.
+    bool reconnect()
+    {
+        if (QSqlDatabase::contains(BenchDb::sharedConnection()))
+            QSqlDatabase::removeDatabase(BenchDb::sharedConnection());
         return BenchDb::openConnection(BenchDb::sharedConnection(), m_server.port());
     }
 

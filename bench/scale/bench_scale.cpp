@@ -11,10 +11,13 @@
 //   - the ITAD upload's reads of the 5,000-unit lot (the three set reads
 //     and the walk over them) against the three statements read raw,
 //   - the quick search's "contains" statement, until its units are shown,
-//   - the operations that should not grow with the shop (flatoperations.h),
-//     each against its own time at the first scale run,
 // each against the raw statements it runs, with its target and whether it
-// is met. The server's data folder lives under /tmp and goes with it.
+// is met. Every server then stays up for the operations that should not
+// grow with the shop (flatoperations.h): each is run round by round on
+// every scale's database in turn, so that a machine that speeds up or
+// slows down during the run moves all scales alike, and its best round at
+// each scale is set against its best at the first. The servers' data
+// folders live under /tmp and go with them.
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -311,8 +315,24 @@ bool measureItad()
     return true;
 }
 
-bool measureFlat(int nUnits, FlatGrowth *pGrowth)
+// One filled server and its number of units.
+struct Scale {
+    int nUnits = 0;
+    std::unique_ptr<LotsBench::Pane> pPane;
+};
+
+// The best of the two pairs, side by side.
+Pair better(const Pair &a, const Pair &b)
 {
+    Pair best;
+    best.program = qMin(a.program, b.program);
+    best.raw = a.raw < 0 ? b.raw : b.raw < 0 ? a.raw : qMin(a.raw, b.raw);
+    return best;
+}
+
+bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
+{
+    QTextStream(stdout) << "---- operations that stay flat, round by round on every scale\n";
     ScaleFlat::Setup setup;
     setup.nBigLot = kBigLot;
     setup.nFirstUnit = kBigLotFirstUnit;
@@ -320,19 +340,30 @@ bool measureFlat(int nUnits, FlatGrowth *pGrowth)
     setup.sUser = QLatin1String(kUser);
     setup.sPassword = QLatin1String(kPassword);
     const QString sLot = QStringLiteral(" of the %1-unit lot").arg(kBigLotUnits);
+    // One round each time: the rounds of a scale come between those of the
+    // others.
     const QList<QPair<QString, std::function<bool(Pair *)>>> operations{
-        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, p); }},
-        {QStringLiteral("devices pane, 50 units in turn"), [&](Pair *p) { return ScaleFlat::devicesPane(setup, p); }},
-        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, p); }},
-        {QStringLiteral("recycle-bin move of a 500-unit lot"), [](Pair *p) { return ScaleFlat::recycleBinMove(p); }},
-        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, p); }},
-        // Last: a login opens the shared connection anew.
-        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, p); }}};
+        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, 1, p); }},
+        {QStringLiteral("devices pane, 50 units in turn"),
+         [&](Pair *p) { return ScaleFlat::devicesPane(setup, 1, p); }},
+        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, 1, p); }},
+        {QStringLiteral("recycle-bin move of a 500-unit lot"),
+         [](Pair *p) { return ScaleFlat::recycleBinMove(1, p); }},
+        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, 1, p); }},
+        // A login opens the shared connection anew, on the server it is on.
+        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, 1, p); }}};
     for (const auto &operation : operations) {
-        Pair pair;
-        if (!operation.second(&pair))
-            return false;
-        pGrowth->add(operation.first, nUnits, pair);
+        std::vector<Pair> best(scales.size());
+        for (int round = 0; round < ScaleFlat::kFlatRounds; ++round) {
+            for (size_t i = 0; i < scales.size(); ++i) {
+                Pair pair;
+                if (!scales[i].pPane->reconnect() || !operation.second(&pair))
+                    return false;
+                best[i] = round == 0 ? pair : better(best[i], pair);
+            }
+        }
+        for (size_t i = 0; i < scales.size(); ++i)
+            pGrowth->add(operation.first, scales[i].nUnits, best[i]);
     }
     return true;
 }
@@ -351,12 +382,15 @@ bool measureQuickSearch()
     return true;
 }
 
-int runAt(int nUnits, FlatGrowth *pGrowth)
+// Starts and fills the server of one scale, which *pScale then holds, and
+// measures the screens with targets of their own on it.
+int runAt(int nUnits, Scale *pScale)
 {
     QTextStream(stdout) << "---- " << nUnits << " units\n";
-    LotsBench::Pane bench;
+    pScale->nUnits = nUnits;
+    pScale->pPane = std::make_unique<LotsBench::Pane>();
     const QString sRows = rowsSql(nUnits);
-    if (sRows.isEmpty() || !bench.start(sRows, QLatin1String(kUser)))
+    if (sRows.isEmpty() || !pScale->pPane->start(sRows, QLatin1String(kUser)))
         return 1;
 
     Pair tab;
@@ -367,8 +401,7 @@ int runAt(int nUnits, FlatGrowth *pGrowth)
     if (!bestOf(QStringLiteral("Selected units tab"), openSelectedTab, rawSelectedStatements, &selected))
         return 1;
     reportTarget(QStringLiteral("empty Selected units tab open"), selected, kSelectedTargetMs, nUnits);
-    if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad() || !measureQuickSearch() ||
-        !measureFlat(nUnits, pGrowth))
+    if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad() || !measureQuickSearch())
         return 1;
     return 0;
 }
@@ -388,15 +421,19 @@ int run()
     if (sizes.isEmpty())
         sizes = {10000, 100000};
     std::sort(sizes.begin(), sizes.end());
-    FlatGrowth growth;
+    std::vector<Scale> scales;
     for (const int nUnits : sizes) {
         if (nUnits < 2 * kBigLotUnits) {
             QTextStream(stderr) << "at least " << 2 * kBigLotUnits << " units\n";
             return 2;
         }
-        if (const int rc = runAt(nUnits, &growth))
+        scales.emplace_back();
+        if (const int rc = runAt(nUnits, &scales.back()))
             return rc;
     }
+    FlatGrowth growth;
+    if (!measureFlat(scales, &growth))
+        return 1;
     growth.printTable();
     return 0;
 }

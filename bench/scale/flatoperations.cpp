@@ -40,9 +40,6 @@ using BenchRounds::timed;
 
 namespace {
 
-// More rounds than the screens with targets of their own: the figure is set
-// against another run's, so the best round has to be the machine's quiet one.
-const int kRounds = 7;
 // Units the devices pane is given one after another in a round, and logins
 // in a round: one alone takes a millisecond or two, too little to time.
 const int kDeviceUnits = 50;
@@ -93,7 +90,7 @@ struct LotsTab {
 
 } // namespace
 
-bool unitsPane(const Setup &setup, Pair *pBest)
+bool unitsPane(const Setup &setup, int nRounds, Pair *pBest)
 {
     LotsTab frame;
     ZlcUnitsView *pUnits = frame.pTab->unitsView();
@@ -111,10 +108,10 @@ bool unitsPane(const Setup &setup, Pair *pBest)
         return pModel->rowCount() == setup.nBigLotUnits ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sStatement) == setup.nBigLotUnits; }); };
-    return bestOf(kRounds, QStringLiteral("units pane"), reload, raw, pBest);
+    return bestOf(nRounds, QStringLiteral("units pane"), reload, raw, pBest);
 }
 
-bool devicesPane(const Setup &setup, Pair *pBest)
+bool devicesPane(const Setup &setup, int nRounds, Pair *pBest)
 {
     LotsTab frame;
     ZlcDevicesView *pDevices = frame.pTab->devicesView();
@@ -140,7 +137,7 @@ bool devicesPane(const Setup &setup, Pair *pBest)
             return true;
         });
     };
-    return bestOf(kRounds, QStringLiteral("devices pane"), show, raw, pBest);
+    return bestOf(nRounds, QStringLiteral("devices pane"), show, raw, pBest);
 }
 
 namespace {
@@ -164,7 +161,7 @@ QString exportDefinition()
 
 } // namespace
 
-bool exportLot(const Setup &setup, Pair *pBest)
+bool exportLot(const Setup &setup, int nRounds, Pair *pBest)
 {
     const QString sQuery = QStringLiteral("SELECT UnitID, ProductType, Manufacturer, Model, SerialNumber, AssetTag, "
                                           "Grade, User, Audited FROM Units WHERE LotID = %1 ORDER BY UnitID")
@@ -190,7 +187,7 @@ bool exportLot(const Setup &setup, Pair *pBest)
         return bOk && QFile(sPath).size() > 0 ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sQuery) == setup.nBigLotUnits; }); };
-    return dir.isValid() && bestOf(kRounds, QStringLiteral("export"), write, raw, pBest);
+    return dir.isValid() && bestOf(nRounds, QStringLiteral("export"), write, raw, pBest);
 }
 
 namespace {
@@ -290,9 +287,9 @@ double moveOnce(bool bProgram)
 
 } // namespace
 
-bool recycleBinMove(Pair *pBest)
+bool recycleBinMove(int nRounds, Pair *pBest)
 {
-    return bestOf(kRounds, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
+    return bestOf(nRounds, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
                   [] { return moveOnce(false); }, pBest);
 }
 
@@ -317,7 +314,7 @@ private:
 
 } // namespace
 
-bool erasableDevices(const Setup &setup, Pair *pBest)
+bool erasableDevices(const Setup &setup, int nRounds, Pair *pBest)
 {
     const OpenForAWhile open(setup.nBigLot);
     if (!open.isOpen())
@@ -342,10 +339,10 @@ bool erasableDevices(const Setup &setup, Pair *pBest)
         return !page.isNull() && nDrives > 0 && pTab->devicesTableView()->rowCount() == nDrives ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sStatement) == nDrives; }); };
-    return bestOf(kRounds, QStringLiteral("erasable devices"), load, raw, pBest);
+    return bestOf(nRounds, QStringLiteral("erasable devices"), load, raw, pBest);
 }
 
-bool login(const Setup &setup, Pair *pBest)
+bool login(const Setup &setup, int nRounds, Pair *pBest)
 {
     // No handle of the shared connection is kept: each login replaces it.
     const QString sHost = db().hostName();
@@ -390,7 +387,7 @@ bool login(const Setup &setup, Pair *pBest)
             return bOk;
         });
     };
-    return bestOf(kRounds, QStringLiteral("login"), logins, raw, pBest);
+    return bestOf(nRounds, QStringLiteral("login"), logins, raw, pBest);
 }
 
 bool quickSearch(Pair *pBest, int *pFound)
@@ -431,7 +428,7 @@ bool quickSearch(Pair *pBest, int *pFound)
     const auto raw = [&] {
         return timed([&] { return readRaw(search.gridStatement(QString()), search.values()) == *pFound; });
     };
-    return bestOf(kRounds, QStringLiteral("quick search"), find, raw, pBest);
+    return bestOf(kFlatRounds, QStringLiteral("quick search"), find, raw, pBest);
 }
 
 } // namespace ScaleFlat
