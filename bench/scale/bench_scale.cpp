@@ -347,11 +347,13 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
         {QStringLiteral("devices pane, 50 units in turn"),
          [&](Pair *p) { return ScaleFlat::devicesPane(setup, 1, p); }},
         {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, 1, p); }},
-        {QStringLiteral("recycle-bin move of a 500-unit lot"),
-         [](Pair *p) { return ScaleFlat::recycleBinMove(1, p); }},
         {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, 1, p); }},
         // A login opens the shared connection anew, on the server it is on.
-        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, 1, p); }}};
+        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, 1, p); }},
+        // Last: the server cleans up after the moves' deletes for a while,
+        // which would weigh on the operation measured next.
+        {QStringLiteral("recycle-bin move of a 500-unit lot"),
+         [](Pair *p) { return ScaleFlat::recycleBinMove(1, p); }}};
     for (const auto &operation : operations) {
         std::vector<Pair> best(scales.size());
         for (int round = 0; round < ScaleFlat::kFlatRounds; ++round) {
