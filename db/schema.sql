@@ -135,13 +135,16 @@ ALTER TABLE Units ADD KEY IF NOT EXISTS ix_units_product (ProductType),
   ADD KEY IF NOT EXISTS ix_units_maker (Manufacturer),
   ADD KEY IF NOT EXISTS ix_units_model (Manufacturer, Model);
 
--- The devices key carries, after the unit, category, index and audit it is
--- searched by, the columns that the erasable devices list and the units
--- grids read of a device, so that those statements read the key alone and
--- not each device's row as well: at millions of devices that second lookup
--- was most of their time. ID comes first among them, so that the rows of one
--- unit, category, index and audit still come by ID, as with the shorter key.
--- Rebuilt only while it is the older, shorter key.
+-- Two keys carry, after the columns they are searched by, what the everyday
+-- statements read of a row, so that those statements read the key alone and
+-- not each row as well: at millions of rows that second lookup was most of
+-- their time. Each is rebuilt only while it is the older, shorter key.
+-- - The devices key: the columns that the erasable devices list and the
+--   units grids read of a device. ID comes first among them, so that the
+--   rows of one unit, category, index and audit still come by ID.
+-- - The pictures key: the ID it orders by and the HwID of the blue-code
+--   keys, ID first again, so that the rows of one unit and code still come
+--   by ID.
 DELIMITER ;;
 BEGIN NOT ATOMIC
   IF (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()
@@ -150,17 +153,6 @@ BEGIN NOT ATOMIC
       ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished, ID, Erased, Tested, Type, Manufacturer, Model,
                            Serial, Size);
   END IF;
-END;;
-DELIMITER ;
-
--- The pictures key carries, after the unit and code it is searched by, the
--- ID it orders by and the HwID of the blue-code keys, so that the grids'
--- read of a lot's picture keys takes the key alone and not every picture's
--- row as well, which holds three pictures. ID before HwID keeps the rows of
--- one unit and code in ID order, as with the shorter key. Rebuilt only while
--- it is the older, shorter key.
-DELIMITER ;;
-BEGIN NOT ATOMIC
   IF (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()
       AND TABLE_NAME = 'Units_Pictures' AND INDEX_NAME = 'ix_pict_unit') < 4 THEN
     ALTER TABLE Units_Pictures DROP KEY IF EXISTS ix_pict_unit, ADD KEY ix_pict_unit (UnitID, ObservCode, ID, HwID);

@@ -321,15 +321,6 @@ struct Scale {
     std::unique_ptr<LotsBench::Pane> pPane;
 };
 
-// The best of the two pairs, side by side.
-Pair better(const Pair &a, const Pair &b)
-{
-    Pair best;
-    best.program = qMin(a.program, b.program);
-    best.raw = a.raw < 0 ? b.raw : b.raw < 0 ? a.raw : qMin(a.raw, b.raw);
-    return best;
-}
-
 bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
 {
     QTextStream(stdout) << "---- operations that stay flat, round by round on every scale\n";
@@ -340,20 +331,18 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
     setup.sUser = QLatin1String(kUser);
     setup.sPassword = QLatin1String(kPassword);
     const QString sLot = QStringLiteral(" of the %1-unit lot").arg(kBigLotUnits);
-    // One round each time: the rounds of a scale come between those of the
-    // others.
     const QList<QPair<QString, std::function<bool(Pair *)>>> operations{
-        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, 1, p); }},
+        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, p); }},
         {QStringLiteral("devices pane, 50 units in turn"),
-         [&](Pair *p) { return ScaleFlat::devicesPane(setup, 1, p); }},
-        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, 1, p); }},
-        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, 1, p); }},
+         [&](Pair *p) { return ScaleFlat::devicesPane(setup, p); }},
+        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, p); }},
+        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, p); }},
         // A login opens the shared connection anew, on the server it is on.
-        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, 1, p); }},
+        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, p); }},
         // Last: the server cleans up after the moves' deletes for a while,
         // which would weigh on the operation measured next.
         {QStringLiteral("recycle-bin move of a 500-unit lot"),
-         [](Pair *p) { return ScaleFlat::recycleBinMove(1, p); }}};
+         [](Pair *p) { return ScaleFlat::recycleBinMove(p); }}};
     for (const auto &operation : operations) {
         std::vector<Pair> best(scales.size());
         for (int round = 0; round < ScaleFlat::kFlatRounds; ++round) {
@@ -361,7 +350,7 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
                 Pair pair;
                 if (!scales[i].pPane->reconnect() || !operation.second(&pair))
                     return false;
-                best[i] = round == 0 ? pair : better(best[i], pair);
+                best[i] = round == 0 ? pair : BenchRounds::better(best[i], pair);
             }
         }
         for (size_t i = 0; i < scales.size(); ++i)

@@ -90,7 +90,7 @@ struct LotsTab {
 
 } // namespace
 
-bool unitsPane(const Setup &setup, int nRounds, Pair *pBest)
+bool unitsPane(const Setup &setup, Pair *pRound)
 {
     LotsTab frame;
     ZlcUnitsView *pUnits = frame.pTab->unitsView();
@@ -108,10 +108,10 @@ bool unitsPane(const Setup &setup, int nRounds, Pair *pBest)
         return pModel->rowCount() == setup.nBigLotUnits ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sStatement) == setup.nBigLotUnits; }); };
-    return bestOf(nRounds, QStringLiteral("units pane"), reload, raw, pBest);
+    return bestOf(1, QStringLiteral("units pane"), reload, raw, pRound);
 }
 
-bool devicesPane(const Setup &setup, int nRounds, Pair *pBest)
+bool devicesPane(const Setup &setup, Pair *pRound)
 {
     LotsTab frame;
     ZlcDevicesView *pDevices = frame.pTab->devicesView();
@@ -137,7 +137,7 @@ bool devicesPane(const Setup &setup, int nRounds, Pair *pBest)
             return true;
         });
     };
-    return bestOf(nRounds, QStringLiteral("devices pane"), show, raw, pBest);
+    return bestOf(1, QStringLiteral("devices pane"), show, raw, pRound);
 }
 
 namespace {
@@ -161,7 +161,7 @@ QString exportDefinition()
 
 } // namespace
 
-bool exportLot(const Setup &setup, int nRounds, Pair *pBest)
+bool exportLot(const Setup &setup, Pair *pRound)
 {
     const QString sQuery = QStringLiteral("SELECT UnitID, ProductType, Manufacturer, Model, SerialNumber, AssetTag, "
                                           "Grade, User, Audited FROM Units WHERE LotID = %1 ORDER BY UnitID")
@@ -187,7 +187,7 @@ bool exportLot(const Setup &setup, int nRounds, Pair *pBest)
         return bOk && QFile(sPath).size() > 0 ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sQuery) == setup.nBigLotUnits; }); };
-    return dir.isValid() && bestOf(nRounds, QStringLiteral("export"), write, raw, pBest);
+    return dir.isValid() && bestOf(1, QStringLiteral("export"), write, raw, pRound);
 }
 
 namespace {
@@ -287,10 +287,10 @@ double moveOnce(bool bProgram)
 
 } // namespace
 
-bool recycleBinMove(int nRounds, Pair *pBest)
+bool recycleBinMove(Pair *pRound)
 {
-    return bestOf(nRounds, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
-                  [] { return moveOnce(false); }, pBest);
+    return bestOf(1, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
+                  [] { return moveOnce(false); }, pRound);
 }
 
 namespace {
@@ -314,7 +314,7 @@ private:
 
 } // namespace
 
-bool erasableDevices(const Setup &setup, int nRounds, Pair *pBest)
+bool erasableDevices(const Setup &setup, Pair *pRound)
 {
     const OpenForAWhile open(setup.nBigLot);
     if (!open.isOpen())
@@ -339,10 +339,10 @@ bool erasableDevices(const Setup &setup, int nRounds, Pair *pBest)
         return !page.isNull() && nDrives > 0 && pTab->devicesTableView()->rowCount() == nDrives ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sStatement) == nDrives; }); };
-    return bestOf(nRounds, QStringLiteral("erasable devices"), load, raw, pBest);
+    return bestOf(1, QStringLiteral("erasable devices"), load, raw, pRound);
 }
 
-bool login(const Setup &setup, int nRounds, Pair *pBest)
+bool login(const Setup &setup, Pair *pRound)
 {
     // No handle of the shared connection is kept: each login replaces it.
     const QString sHost = db().hostName();
@@ -387,7 +387,7 @@ bool login(const Setup &setup, int nRounds, Pair *pBest)
             return bOk;
         });
     };
-    return bestOf(nRounds, QStringLiteral("login"), logins, raw, pBest);
+    return bestOf(1, QStringLiteral("login"), logins, raw, pRound);
 }
 
 bool quickSearch(Pair *pBest, int *pFound)

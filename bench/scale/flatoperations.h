@@ -22,28 +22,30 @@ struct Setup {
     QString sPassword; // and his password
 };
 
-// Each runs nRounds rounds of the program's side and the raw side on the
-// database the shared connection holds, keeps the best of each, and returns
-// false (with the reason on stderr) when a round failed.
+// Each runs one round of the program's side and the raw side on the
+// database the shared connection holds, so that the rounds of the scales
+// can take turns, and returns false (with the reason on stderr) when it
+// failed.
 
 // The rounds an operation gets at every scale: more than the screens with
 // targets of their own, since the figure is set against another scale's.
 const int kFlatRounds = 7;
 
 // The units pane given the big lot, reloaded until its model holds every unit.
-bool unitsPane(const Setup &setup, int nRounds, BenchRounds::Pair *pBest);
+bool unitsPane(const Setup &setup, BenchRounds::Pair *pRound);
 // The devices pane given one unit after another of the big lot.
-bool devicesPane(const Setup &setup, int nRounds, BenchRounds::Pair *pBest);
+bool devicesPane(const Setup &setup, BenchRounds::Pair *pRound);
 // The big lot's units written to a workbook through the program's XLSX export.
-bool exportLot(const Setup &setup, int nRounds, BenchRounds::Pair *pBest);
+bool exportLot(const Setup &setup, BenchRounds::Pair *pRound);
 // A lot of 500 units moved into the recycle bin.
-bool recycleBinMove(int nRounds, BenchRounds::Pair *pBest);
+bool recycleBinMove(BenchRounds::Pair *pRound);
 // The erasable devices tab of the big lot loaded and painted.
-bool erasableDevices(const Setup &setup, int nRounds, BenchRounds::Pair *pBest);
+bool erasableDevices(const Setup &setup, BenchRounds::Pair *pRound);
 // A login through the login page, from the button to the open session.
-bool login(const Setup &setup, int nRounds, BenchRounds::Pair *pBest);
+bool login(const Setup &setup, BenchRounds::Pair *pRound);
 // The "Selected units" tab's quick search for a serial's part, until the
-// found units are in the grid; *pFound is how many.
+// found units are in the grid, on one scale alone: the best of kFlatRounds
+// rounds; *pFound is how many.
 bool quickSearch(BenchRounds::Pair *pBest, int *pFound);
 
 } // namespace ScaleFlat

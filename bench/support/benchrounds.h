@@ -26,6 +26,16 @@ struct Pair {
     double raw = -1;
 };
 
+// The better of two pairs, side by side; a missing raw side (-1) gives way
+// to the other's.
+inline Pair better(const Pair &a, const Pair &b)
+{
+    Pair best;
+    best.program = qMin(a.program, b.program);
+    best.raw = a.raw < 0 ? b.raw : b.raw < 0 ? a.raw : qMin(a.raw, b.raw);
+    return best;
+}
+
 // nRounds rounds of fProgram then fRaw (each its ms, negative on a
 // failure; fRaw may be empty). False, naming sName on stderr, when a round
 // fails.
@@ -39,9 +49,11 @@ inline bool bestOf(int nRounds, const QString &sName, const std::function<double
             QTextStream(stderr) << sName << ": a round failed\n";
             return false;
         }
-        pBest->program = round == 0 ? program : qMin(pBest->program, program);
+        Pair pair;
+        pair.program = program;
         if (fRaw)
-            pBest->raw = round == 0 ? raw : qMin(pBest->raw, raw);
+            pair.raw = raw;
+        *pBest = round == 0 ? pair : better(*pBest, pair);
     }
     return true;
 }
