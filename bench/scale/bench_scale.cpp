@@ -14,10 +14,11 @@
 // each against the raw statements it runs, with its target and whether it
 // is met. Every server then stays up for the operations that should not
 // grow with the shop (flatoperations.h): each is run round by round on
-// every scale's database in turn, so that a machine that speeds up or
-// slows down during the run moves all scales alike, and its best round at
-// each scale is set against its best at the first. The servers' data
-// folders live under /tmp and go with them.
+// every scale's database in turn (every other round from the largest
+// down), so that a machine that speeds up or slows down during the run
+// moves all scales alike, and the median of the rounds' ratios to the
+// first scale is judged (flatgrowth.h). The servers' data folders live
+// under /tmp and go with them.
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -343,18 +344,23 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
         // which would weigh on the operation measured next.
         {QStringLiteral("recycle-bin move of a 500-unit lot"),
          [](Pair *p) { return ScaleFlat::recycleBinMove(p); }}};
+    QList<int> sizes;
+    for (const Scale &scale : scales)
+        sizes << scale.nUnits;
     for (const auto &operation : operations) {
-        std::vector<Pair> best(scales.size());
+        std::vector<std::vector<Pair>> rounds(scales.size());
         for (int round = 0; round < ScaleFlat::kFlatRounds; ++round) {
-            for (size_t i = 0; i < scales.size(); ++i) {
+            // Every other round from the largest scale down, so that neither
+            // scale always comes first after the other's turn.
+            for (size_t turn = 0; turn < scales.size(); ++turn) {
+                const size_t i = round % 2 ? scales.size() - 1 - turn : turn;
                 Pair pair;
                 if (!scales[i].pPane->reconnect() || !operation.second(&pair))
                     return false;
-                best[i] = round == 0 ? pair : BenchRounds::better(best[i], pair);
+                rounds[i].push_back(pair);
             }
         }
-        for (size_t i = 0; i < scales.size(); ++i)
-            pGrowth->add(operation.first, scales[i].nUnits, best[i]);
+        pGrowth->add(operation.first, sizes, rounds);
     }
     return true;
 }

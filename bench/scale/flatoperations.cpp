@@ -338,7 +338,23 @@ bool erasableDevices(const Setup &setup, Pair *pRound)
         LotsBench::settle(50); // the focus timer the load starts
         return !page.isNull() && nDrives > 0 && pTab->devicesTableView()->rowCount() == nDrives ? ms : -1;
     };
-    const auto raw = [&] { return timed([&] { return readRaw(sStatement) == nDrives; }); };
+    // Its second statement reads the picture keys of the units listed.
+    QStringList units;
+    QString sLast;
+    for (int row = 0; row < pTab->devicesModel()->rowCount(); ++row) {
+        const QString sUnit = pTab->devicesModel()->QSqlQueryModel::data(
+            pTab->devicesModel()->index(row, ZlcErasablesModel::ColUnitId)).toString();
+        if (sUnit != sLast)
+            units << sUnit;
+        sLast = sUnit;
+    }
+    const QString sKeys = QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
+                                         "WHERE UnitID IN (%1)")
+                              .arg(units.join(QLatin1Char(',')));
+    const int nKeys = readRaw(sKeys);
+    const auto raw = [&] {
+        return timed([&] { return nKeys > 0 && readRaw(sStatement) == nDrives && readRaw(sKeys) == nKeys; });
+    };
     return bestOf(1, QStringLiteral("erasable devices"), load, raw, pRound);
 }
 

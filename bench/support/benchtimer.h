@@ -30,6 +30,16 @@ public:
                             << '\n';
     }
 
+    // The middle of values, or of its two middle ones; 0 for none.
+    static double median(QList<double> values)
+    {
+        if (values.isEmpty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        const int half = values.size() / 2;
+        return values.size() % 2 ? values.at(half) : (values.at(half - 1) + values.at(half)) / 2;
+    }
+
     // The ratios of paired runs (one side then the other, run by run): their
     // median with the lowest and highest, and whether the median keeps to the
     // target, at most it or, for rates, at least it. A target that must hold
@@ -40,8 +50,7 @@ public:
         if (ratios.isEmpty())
             return false;
         std::sort(ratios.begin(), ratios.end());
-        const double median = ratios.size() % 2 ? ratios.at(ratios.size() / 2)
-                                                : (ratios.at(ratios.size() / 2 - 1) + ratios.at(ratios.size() / 2)) / 2;
+        const double median = BenchTimer::median(ratios);
         const double judged = !bEveryRun ? median : bAtLeast ? ratios.first() : ratios.last();
         const bool met = bAtLeast ? judged >= target : judged <= target;
         QTextStream(stdout) << sName << ": " << QString::number(median, 'f', 3) << " ratio (median of "
