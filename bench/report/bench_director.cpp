@@ -5,7 +5,7 @@
 // the same kind of source and makes the same evaluator calls (the three item
 // texts, the group expression, the variable expression) without a director,
 // and splits each text into its lines and joins them again as the test item
-// does. Prints both rates of each of five paired rounds and the median of
+// does. Prints both rates of each of nine paired rounds and the median of
 // the rounds' ratios with their lowest and highest, against the target of
 // at least 0.9 times the baseline's rate. An optional first argument sets
 // the row count (smaller counts are handy under a profiler).
@@ -35,7 +35,7 @@ namespace {
 
 const int kDefaultRows = 1000000;
 const int kRowsPerGroup = 50;
-const int kRounds = 5;
+const int kRounds = 9;
 const double kRateTarget = 0.9;
 
 // A4 with 10 mm margins: about fifty 5 mm rows a page between header and footer.
@@ -243,11 +243,18 @@ int main(int argc, char **argv)
     QTextStream(stdout) << "rows: " << rowCount << '\n';
 
     // Paired, round by round: neither side pays alone for a cold start or a
-    // busy moment of the machine.
+    // busy moment of the machine. Every other round runs the director first,
+    // so that neither side always comes after the other.
     QList<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
-        const Result b = runBaseline();
-        const Result d = runDirector(rowCount);
+        Result b, d;
+        if (round % 2) {
+            d = runDirector(rowCount);
+            b = runBaseline();
+        } else {
+            b = runBaseline();
+            d = runDirector(rowCount);
+        }
         if (!checked(QStringLiteral("baseline"), b, rowCount, expectedSum)
             || !checked(QStringLiteral("director"), d, rowCount, expectedSum))
             return 1;
