@@ -28,8 +28,11 @@ struct Setup {
 // failed.
 
 // The rounds an operation gets at every scale: more than the screens with
-// targets of their own, since the figure is set against another scale's.
-const int kFlatRounds = 7;
+// targets of their own, since the figure is set against another scale's,
+// and enough that the median of the rounds' ratios holds still: with seven,
+// one run in two put one operation or another past its target and the next
+// back within it.
+const int kFlatRounds = 15;
 
 // The units pane given the big lot, reloaded until its model holds every unit.
 bool unitsPane(const Setup &setup, BenchRounds::Pair *pRound);
