@@ -13,7 +13,7 @@ QString pictureKey(quint32 nUnitID, const QString &sHwID, const QString &sCode, 
     return QString::number(nUnitID) + sHwID + sCode + QString::number(nAudit);
 }
 
-QStringList readPictureKeys(const QString &sUnitsSelect, bool bDoubleAuditing)
+QString pictureKeysStatement(const QString &sUnitsSelect, bool bDoubleAuditing)
 {
     const QString sStatement =
         bDoubleAuditing
@@ -21,10 +21,15 @@ QStringList readPictureKeys(const QString &sUnitsSelect, bool bDoubleAuditing)
                              "WHERE UnitID IN (%1) ")
             : QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
                              "WHERE UnitID IN (%1) ");
+    return sStatement.arg(sUnitsSelect);
+}
+
+QStringList readPictureKeys(const QString &sUnitsSelect, bool bDoubleAuditing)
+{
     const QString sConnection = ZlcGlobal::instance() ? ZlcGlobal::instance()->connectionName() : QString();
     QStringList keys;
     QSqlQuery query(QSqlDatabase::database(sConnection, false));
-    if (!query.exec(sStatement.arg(sUnitsSelect)))
+    if (!query.exec(pictureKeysStatement(sUnitsSelect, bDoubleAuditing)))
         return keys;
     while (query.next())
         keys << query.value(0).toString() + (bDoubleAuditing ? QString::number(query.value(1).toInt()) : QStringLiteral("0"));

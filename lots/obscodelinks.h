@@ -18,6 +18,8 @@ QString pictureKey(quint32 nUnitID, const QString &sHwID, const QString &sCode, 
 // lists, read in one statement on the shared connection. Without double
 // auditing every key ends in 0. Empty when the statement fails.
 QStringList readPictureKeys(const QString &sUnitsSelect, bool bDoubleAuditing);
+// The statement readPictureKeys runs.
+QString pictureKeysStatement(const QString &sUnitsSelect, bool bDoubleAuditing);
 
 // The links joined by single spaces. The code is the link's target and text,
 // escaped for HTML in both places.

@@ -42,6 +42,9 @@ public:
     Grid *devicesGrid() const { return m_pGrid; }
     GridTableView *devicesTableView() const { return m_pView; }
     ZlcErasablesModel *devicesModel() const { return m_pModel; }
+    // The UnitIDs of the drives listed, comma-separated, each unit once
+    // where its drives come together; the picture keys are read for them.
+    QString listedUnitIds() const;
 
 signals:
     void OnAddUnitsToSelectedUnits(const QStringList &lUnitsList);
@@ -83,7 +86,6 @@ private:
     void updateButtons();
     int shownAudit() const;
     QString filterCondition() const;
-    QString listedUnitIds() const;
     // The secured and not secured drives among the loaded rows.
     QPair<int, int> loadedStateCounts() const;
     void setCaptions(const QPair<int, int> &counts);

@@ -14,6 +14,7 @@
 #include "export/zlcexportrun.h"
 #include "export/zlcexportwriters.h"
 #include "export/zlcexportxmlreader.h"
+#include "lots/obscodelinks.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlcdevicesmodel.h"
 #include "lots/zlcdevicesview.h"
@@ -375,18 +376,7 @@ bool erasableDevices(const Setup &setup, Pair *pRound)
         return !page.isNull() && nDrives > 0 && pTab->devicesTableView()->rowCount() == nDrives ? ms : -1;
     };
     // Its second statement reads the picture keys of the units listed.
-    QStringList units;
-    QString sLast;
-    for (int row = 0; row < pTab->devicesModel()->rowCount(); ++row) {
-        const QString sUnit = pTab->devicesModel()->QSqlQueryModel::data(
-            pTab->devicesModel()->index(row, ZlcErasablesModel::ColUnitId)).toString();
-        if (sUnit != sLast)
-            units << sUnit;
-        sLast = sUnit;
-    }
-    const QString sKeys = QStringLiteral("SELECT CONCAT(UnitID, HwID, ObservCode) AS DefectInfo FROM Units_Pictures "
-                                         "WHERE UnitID IN (%1)")
-                              .arg(units.join(QLatin1Char(',')));
+    const QString sKeys = ObsCodeLinks::pictureKeysStatement(pTab->listedUnitIds(), false);
     const int nKeys = readRaw(sKeys);
     const auto raw = [&] {
         return timed([&] { return nKeys > 0 && readRaw(sStatement) == nDrives && readRaw(sKeys) == nKeys; });
