@@ -275,45 +275,49 @@ void PagrexDirector::renderReportFooter()
         m_definition->error().setError(tr("Report footer is too large."));
 }
 
+// One detail row: the group footers and headers its value opens or closes,
+// the row itself, and the step to the next row. The paths a row seldom
+// takes are marked so, which keeps the common one short.
 bool PagrexDirector::processDetailRow()
 {
-    if (isFinished())
+    if (Q_UNLIKELY(isFinished()))
         return false;
     PagrexSection *detail = m_currentDetail;
     PagrexDataSource *source = m_currentSource;
-    if (!detail || !source) {
+    if (Q_UNLIKELY(!detail || !source)) {
         // Nothing (more) to walk: the report is complete, so its footer prints.
         setFinished(true);
         return false;
     }
     PagrexDataSource *source2 = detail->dataSource2Id().isEmpty()
         ? nullptr : m_definition->sources().dataSource(detail->dataSource2Id());
-    if (!source->hasRows()) {
+    if (Q_UNLIKELY(!source->hasRows())) {
         if (!nextDetail())
             return false;
         detail = m_currentDetail;
         source = m_currentSource;
     }
-    if (!detail->paging().pageBreakExp.isEmpty() && m_evaluator->evaluateCondition(detail->paging().pageBreakExp))
+    if (Q_UNLIKELY(!detail->paging().pageBreakExp.isEmpty())
+        && m_evaluator->evaluateCondition(detail->paging().pageBreakExp))
         pageBreak(false, true);
-    if (isFinished())
+    if (Q_UNLIKELY(isFinished()))
         return false;
-    if (!m_groups.printFooters(false))
+    if (Q_UNLIKELY(!m_groups.printFooters(false)))
         return false;
-    if (!m_flags[RunStart]) {
-        if (m_flags[SkipVariableUpdate])
+    if (Q_LIKELY(!m_flags[RunStart])) {
+        if (Q_UNLIKELY(m_flags[SkipVariableUpdate]))
             m_flags[SkipVariableUpdate] = false;
         else
             updateVariables();
     }
-    if (!m_groups.printHeaders()) {
+    if (Q_UNLIKELY(!m_groups.printHeaders())) {
         m_flags[SkipVariableUpdate] = true;
         return false;
     }
     const bool ok = renderSection(detail, nullptr);
-    if (isFinished())
+    if (Q_UNLIKELY(isFinished()))
         return false;
-    if (!ok) {
+    if (Q_UNLIKELY(!ok)) {
         m_flags[SkipVariableUpdate] = true;
         if (m_processState == PageBegun)
             m_definition->error().setError(tr("Detail section is too large."));
@@ -321,7 +325,7 @@ bool PagrexDirector::processDetailRow()
     }
     m_flags[RunStart] = false;
     m_processState = RowPrinted;
-    if (nextRow(source)) {
+    if (Q_LIKELY(nextRow(source))) {
         ++m_counters.rowCounter;
         if (source2)
             source2->cursor().available = nextRow(source2);
@@ -510,21 +514,7 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
             m_page.advance(available - section->height() - kAnchorGap);
     }
     const bool firstAttempt = PagrexSectionRenderer(this, section, group).render();
-    bool ok = firstAttempt;
-    if (!ok) {
-        const double body = options.pageHeight() - options.margins().bottom - options.margins().top;
-        if (type == PagrexSection::PageHeader || type == PagrexSection::PageFooter
-            || section->height() > body) {
-            stop(tr("Invalid section size: %1").arg(section->tagName()));
-        } else {
-            const bool breakBack = !stepped
-                && (type == PagrexSection::GroupHeader
-                    || (type == PagrexSection::Detail && m_page.lastSection()
-                        && m_page.lastSection()->type() == PagrexSection::Detail));
-            pageBreak(breakBack, true);
-            ok = section->printedMark() || PagrexSectionRenderer(this, section, group).render();
-        }
-    }
+    const bool ok = Q_LIKELY(firstAttempt) || renderOnNextPage(section, group, stepped);
     if (firstAttempt && type != PagrexSection::GroupHeader && m_currentDetail) {
         for (PagrexGroup *detailGroup : m_currentDetail->groups()) {
             if (detailGroup->header())
@@ -534,6 +524,25 @@ bool PagrexDirector::renderSection(PagrexSection *section, PagrexGroup *group)
     if (stepped)
         nextRow(m_currentSource);
     return ok;
+}
+
+// A section that did not fit where the page stood: one that no page can
+// hold ends the run, any other is tried once more on a new page.
+bool PagrexDirector::renderOnNextPage(PagrexSection *section, PagrexGroup *group, bool stepped)
+{
+    const PagrexReportOptions &options = m_definition->options();
+    const int type = section->type();
+    const double body = options.pageHeight() - options.margins().bottom - options.margins().top;
+    if (type == PagrexSection::PageHeader || type == PagrexSection::PageFooter || section->height() > body) {
+        stop(tr("Invalid section size: %1").arg(section->tagName()));
+        return false;
+    }
+    const bool breakBack = !stepped
+        && (type == PagrexSection::GroupHeader
+            || (type == PagrexSection::Detail && m_page.lastSection()
+                && m_page.lastSection()->type() == PagrexSection::Detail));
+    pageBreak(breakBack, true);
+    return section->printedMark() || PagrexSectionRenderer(this, section, group).render();
 }
 
 void PagrexDirector::clearImageCaches()

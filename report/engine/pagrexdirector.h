@@ -129,6 +129,7 @@ private:
     bool renderReport(bool beginNewPage, bool endLastPage);
     void renderReportFooter();
     bool processDetailRow();
+    Q_DECL_COLD_FUNCTION bool renderOnNextPage(PagrexSection *section, PagrexGroup *group, bool stepped);
     bool nextDetail();
     void setCurrentDetailIndex(int index);
 

@@ -169,9 +169,17 @@ bool PagrexRelationNode::moveSource(PagrexDataSource *source, int mode)
     }
 }
 
+// Every detail row comes this way; a source with no children (the common
+// case) moves at once instead of through step() and its child walk.
 bool PagrexRelationNode::next(PagrexDataSource *source)
 {
-    return stepTopLevel(source, Next);
+    PagrexRelationNode *node = topLevelNode(source);
+    if (!node)
+        return false;
+    if (!node->m_children.isEmpty())
+        return node->step(Next);
+    node->m_currentChild = -1;
+    return source->next();
 }
 
 bool PagrexRelationNode::previous(PagrexDataSource *source)

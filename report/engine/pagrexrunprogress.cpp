@@ -23,10 +23,8 @@ int PagrexRunProgress::rowCount(PagrexDataSource *source) const
     return m_director->passMode() == PagrexDirector::SinglePass ? source->rowCount() : 2 * source->rowCount();
 }
 
-void PagrexRunProgress::reportRow(PagrexDataSource *source)
+void PagrexRunProgress::sendRowProgress(PagrexDataSource *source)
 {
-    if (m_rowListeners <= 0)
-        return;
     const int rows = m_director->rowCounter();
     const int progress = m_director->passMode() == PagrexDirector::SecondPass ? source->rowCount() + rows : rows;
     emit dataRowProgress(source->id(), progress);

@@ -23,7 +23,11 @@ public:
     // The per-row and per-section signals, sent only while something may
     // listen to them: a run of a million rows would otherwise pay three
     // signal calls a row for no one.
-    void reportRow(PagrexDataSource *source);
+    void reportRow(PagrexDataSource *source)
+    {
+        if (m_rowListeners > 0)
+            sendRowProgress(source);
+    }
     void reportSection(const QString &sectionID)
     {
         if (m_sectionListeners > 0)
@@ -44,6 +48,7 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
+    void sendRowProgress(PagrexDataSource *source);
     void countListener(const QMetaMethod &signal, int change);
 
     PagrexDirector *m_director;

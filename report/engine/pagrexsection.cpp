@@ -1,6 +1,5 @@
 #include "report/engine/pagrexsection.h"
 
-#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -10,7 +9,6 @@ class PagrexSectionPrivate
 {
 public:
     PagrexSnapGrid snapGrid;
-    PagrexAltRowBackground altRowBackground;
     int itemCounter = 0;
     QString descriptor;
     QString tagName;
@@ -112,16 +110,6 @@ const PagrexSnapGrid &PagrexSection::snapGrid() const
 PagrexSnapGrid &PagrexSection::snapGrid()
 {
     return d->snapGrid;
-}
-
-const PagrexAltRowBackground &PagrexSection::altRowBackground() const
-{
-    return d->altRowBackground;
-}
-
-PagrexAltRowBackground &PagrexSection::altRowBackground()
-{
-    return d->altRowBackground;
 }
 
 // Plain accessors.

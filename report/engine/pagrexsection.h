@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/engine/pagrexaltrowbackground.h"
 #include "report/engine/pagrexsectionpaging.h"
 
 #include <QGraphicsScene>
@@ -8,7 +9,6 @@
 
 #include <memory>
 
-struct PagrexAltRowBackground;
 class PagrexDataSource;
 class PagrexGroup;
 class PagrexItem;
@@ -58,8 +58,8 @@ public:
     const PagrexSectionPaging &paging() const { return m_paging; }
     PagrexSectionPaging &paging() { return m_paging; }
     // Only a detail paints one.
-    const PagrexAltRowBackground &altRowBackground() const;
-    PagrexAltRowBackground &altRowBackground();
+    const PagrexAltRowBackground &altRowBackground() const { return m_altRowBackground; }
+    PagrexAltRowBackground &altRowBackground() { return m_altRowBackground; }
     int itemCounter() const;
     void setItemCounter(int value);
     int type() const { return m_type; }
@@ -114,4 +114,5 @@ private:
     QList<PagrexItem *> m_items;
     QList<PagrexGroup *> m_groups;
     PagrexSectionPaging m_paging;
+    PagrexAltRowBackground m_altRowBackground;
 };

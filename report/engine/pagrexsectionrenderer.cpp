@@ -38,7 +38,7 @@ bool PagrexSectionRenderer::render()
     m_evaluator->setCurrentSection(m_section);
     if (!m_section->printWhen().isEmpty() && !m_evaluator->evaluateCondition(m_section->printWhen()))
         return true;
-    if (breakBeforeLonelyHeader())
+    if (m_director->passMode() == PagrexDirector::SecondPass && breakBeforeLonelyHeader())
         m_director->pageBreak(false, true);
     m_output->sectionBegin(m_section, m_evaluator);
     if (m_output->rendersSectionsItself()) {
@@ -55,11 +55,9 @@ bool PagrexSectionRenderer::render()
 }
 
 // The first pass saw this header alone at the bottom of a page: start the
-// page with it instead.
+// page with it instead. Asked in the second pass only.
 bool PagrexSectionRenderer::breakBeforeLonelyHeader()
 {
-    if (m_director->passMode() != PagrexDirector::SecondPass)
-        return false;
     const QList<PagrexTocEntry> &entries = m_director->toc().entries();
     const int serial = m_director->toc().serial();
     if (serial < 0 || serial >= entries.size())
@@ -160,10 +158,11 @@ void PagrexSectionRenderer::paintItem(PagrexItem *item, const QPointF &origin)
 
 void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, const PagrexZone *zone)
 {
-    if (m_section->type() != PagrexSection::Detail || m_director->page().isSkipped())
+    const int mode = m_section->altRowBackground().mode;
+    if (mode == PagrexSection::AltBackRowDisabled || m_section->type() != PagrexSection::Detail
+        || m_director->page().isSkipped())
         return;
     const bool odd = m_director->rowCounter() % 2 != 0;
-    const int mode = m_section->altRowBackground().mode;
     if (!(mode == PagrexSection::AltBackRowOdd && odd) && !(mode == PagrexSection::AltBackRowEven && !odd))
         return;
     QPainter *painter = m_output->painter();
