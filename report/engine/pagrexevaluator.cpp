@@ -355,28 +355,16 @@ bool PagrexEvaluator::stepToNextRow(const QString &keyword)
 
 bool PagrexEvaluator::evaluateGroup(PagrexGroup *group)
 {
-    const QString expression = group->groupExp();
-    if (expression.contains(kScriptOpen)) {
-        QString value = expression;
+    if (group->isScriptExpression()) {
+        QString value = group->groupExp();
         const bool ok = evaluate(value);
         group->setValue(value);
         return ok;
     }
-    static const QStringList kDateOpeners = {
-        QStringLiteral("$YEAR{"), QStringLiteral("$MONTH{"), QStringLiteral("$WEEK{"),
-        QStringLiteral("$DAY{")};
-    int datePart = -1;
-    QString reference = expression;
-    for (int i = 0; i < kDateOpeners.size(); ++i) {
-        if (expression.startsWith(kDateOpeners.at(i))) {
-            datePart = i;
-            reference = PagrexExpressionNames::enclosedName(expression, 0, kDateOpeners.at(i).size());
-            break;
-        }
-    }
+    const int datePart = group->datePart();
     QVariant value;
     QString text = kGroupLookupFailed;
-    if (dataSourceValue(reference, value)) {
+    if (dataSourceValue(group->valueReference(), value)) {
         // Only a date group reads its value as a date.
         const QDate date = datePart >= 0 ? value.toDate() : QDate();
         switch (datePart) {

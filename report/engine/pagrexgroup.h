@@ -38,6 +38,13 @@ public:
     void setId(const QString &id) { m_id = id; }
     QString groupExp() const { return m_groupExp; }
     void setGroupExp(const QString &expression);
+    // The expression as setGroupExp() took it apart, so that a row does not
+    // parse it again: a script, or else the data reference the group reads,
+    // with the date part a "$YEAR{", "$MONTH{", "$WEEK{" or "$DAY{" opener
+    // asks for (0 to 3; -1 for a plain value).
+    bool isScriptExpression() const { return m_scriptExpression; }
+    const QString &valueReference() const { return m_valueReference; }
+    int datePart() const { return m_datePart; }
     QString currentValue() const { return m_currentValue; }
     QString resetVariables() const { return m_resetVariables; }
     void setResetVariables(const QString &ids) { m_resetVariables = ids; }
@@ -72,6 +79,9 @@ private:
     int m_rowCount = 0;
     QString m_id;
     QString m_groupExp;
+    bool m_scriptExpression = false;
+    int m_datePart = -1;
+    QString m_valueReference;
     QString m_currentValue;
     QString m_resetVariables;
     QString m_pageBreakExp;
