@@ -366,17 +366,22 @@ bool PagrexEvaluator::evaluateGroup(PagrexGroup *group)
     QString text = kGroupLookupFailed;
     if (dataSourceValue(group->valueReference(), value)) {
         // Only a date group reads its value as a date.
-        const QDate date = datePart >= 0 ? value.toDate() : QDate();
+        const QDate date = datePart != PagrexGroup::NoDatePart ? value.toDate() : QDate();
         switch (datePart) {
-        case 0: text = QString::number(date.year()); break;
-        case 1: text = QString::number(date.month()); break;
-        case 2: text = QString::number(date.weekNumber()); break;
-        case 3: text = QString::number(date.dayOfWeek()); break;
+        case PagrexGroup::YearPart: text = QString::number(date.year()); break;
+        case PagrexGroup::MonthPart: text = QString::number(date.month()); break;
+        case PagrexGroup::WeekPart: text = QString::number(date.weekNumber()); break;
+        case PagrexGroup::DayPart: text = QString::number(date.dayOfWeek()); break;
         default: text = value.toString(); break;
         }
     }
     group->setValue(text);
     return true;
+}
+
+bool PagrexEvaluator::hasScript(const QString &text)
+{
+    return text.contains(kScriptOpen);
 }
 
 bool PagrexEvaluator::evaluateVariable(PagrexVariable *variable)
@@ -385,7 +390,7 @@ bool PagrexEvaluator::evaluateVariable(PagrexVariable *variable)
     QVariant value;
     bool ok = false;
     bool current = true;
-    if (!expression.contains(kScriptOpen)) {
+    if (!hasScript(expression)) {
         ok = dataSourceValue(expression, value);
         if (ok) {
             variable->setDataSource(m_lastDataSource);

@@ -36,6 +36,9 @@ public:
     PagrexEvaluator();
     virtual ~PagrexEvaluator();
 
+    // Whether the text holds a script block ("<%").
+    static bool hasScript(const QString &text);
+
     // Replaces every token of one kind; the result is that of the last token.
     virtual bool replaceTokens(QString &text, int kind);
     // Script blocks, scan blocks, then the tokens $D, $P, $V, $F.

@@ -1,6 +1,7 @@
 #include "report/engine/pagrexgroup.h"
 
 #include "report/engine/pagrexdatasource.h"
+#include "report/engine/pagrexevaluator.h"
 #include "report/engine/pagrexexpressionnames.h"
 #include "report/engine/pagrexsection.h"
 
@@ -16,17 +17,20 @@ PagrexGroup::PagrexGroup(PagrexSection *detail)
 void PagrexGroup::setGroupExp(const QString &expression)
 {
     m_groupExp = expression == QLatin1String("0") ? kConstantExpression : expression;
-    m_scriptExpression = m_groupExp.contains(QLatin1String("<%"));
-    m_datePart = -1;
+    m_scriptExpression = PagrexEvaluator::hasScript(m_groupExp);
+    m_datePart = NoDatePart;
     m_valueReference = m_groupExp;
     if (m_scriptExpression)
         return;
-    static const QLatin1String kDateOpeners[] = {QLatin1String("$YEAR{"), QLatin1String("$MONTH{"),
-                                                 QLatin1String("$WEEK{"), QLatin1String("$DAY{")};
-    for (int i = 0; i < 4; ++i) {
-        if (m_groupExp.startsWith(kDateOpeners[i])) {
-            m_datePart = i;
-            m_valueReference = PagrexExpressionNames::enclosedName(m_groupExp, 0, kDateOpeners[i].size());
+    static const struct {
+        QLatin1String opener;
+        DatePart part;
+    } kDateOpeners[] = {{QLatin1String("$YEAR{"), YearPart}, {QLatin1String("$MONTH{"), MonthPart},
+                        {QLatin1String("$WEEK{"), WeekPart}, {QLatin1String("$DAY{"), DayPart}};
+    for (const auto &date : kDateOpeners) {
+        if (m_groupExp.startsWith(date.opener)) {
+            m_datePart = date.part;
+            m_valueReference = PagrexExpressionNames::enclosedName(m_groupExp, 0, date.opener.size());
             return;
         }
     }

@@ -38,13 +38,14 @@ public:
     void setId(const QString &id) { m_id = id; }
     QString groupExp() const { return m_groupExp; }
     void setGroupExp(const QString &expression);
+    // What a "$YEAR{", "$MONTH{", "$WEEK{" or "$DAY{" opener asks of a date.
+    enum DatePart { NoDatePart = -1, YearPart, MonthPart, WeekPart, DayPart };
     // The expression as setGroupExp() took it apart, so that a row does not
-    // parse it again: a script, or else the data reference the group reads,
-    // with the date part a "$YEAR{", "$MONTH{", "$WEEK{" or "$DAY{" opener
-    // asks for (0 to 3; -1 for a plain value).
+    // parse it again: a script, or else the data reference the group reads
+    // and the date part its opener asks for.
     bool isScriptExpression() const { return m_scriptExpression; }
     const QString &valueReference() const { return m_valueReference; }
-    int datePart() const { return m_datePart; }
+    DatePart datePart() const { return m_datePart; }
     QString currentValue() const { return m_currentValue; }
     QString resetVariables() const { return m_resetVariables; }
     void setResetVariables(const QString &ids) { m_resetVariables = ids; }
@@ -80,7 +81,7 @@ private:
     QString m_id;
     QString m_groupExp;
     bool m_scriptExpression = false;
-    int m_datePart = -1;
+    DatePart m_datePart = NoDatePart;
     QString m_valueReference;
     QString m_currentValue;
     QString m_resetVariables;
