@@ -1,24 +1,43 @@
 #include "bounded/boundedimage.h"
 
+#include "bounded/picturecanvas.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
-QImage boundedImageRead(QImageReader &reader)
+namespace {
+
+enum class Use { Image, Pixmap };
+
+bool withinBounds(const PictureCanvas &canvas, Use use)
 {
-    // A handler that cannot tell the size before decoding is not trusted
-    // with any picture: it would learn the size only while taking the memory.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > PictureBound::kMaxPixels)
+    if (!canvas.isValid() || canvas.nPixels > PictureBound::kMaxPixels
+        || canvas.nPaintedPixels > PictureBound::kMaxPaintedPixels)
+        return false;
+    return (use == Use::Pixmap ? canvas.nPixmapPeak : canvas.nImagePeak) <= PictureBound::kMaxDecodeBytes;
+}
+
+QImage decode(QImageReader &reader, Use use)
+{
+    QIODevice *device = reader.device();
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
         return QImage();
+    const PictureCanvas canvas = readPictureCanvas(*device);
+    if (!withinBounds(canvas, use))
+        return QImage();
+    // The handler whose canvas was read, and no other that might claim the
+    // bytes and read a size of its own from them.
+    reader.setFormat(canvas.format);
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     if (!reader.read(&image))
         return QImage();
-    if (qint64(image.width()) * image.height() > PictureBound::kMaxPixels)
+    if (qint64(image.width()) * image.height() > canvas.nPixels)
         return QImage();
     return image;
 }
 
-QImage boundedImage(const QByteArray &baFile)
+QImage decodeBytes(const QByteArray &baFile, Use use)
 {
     if (baFile.isEmpty())
         return QImage();
@@ -27,23 +46,40 @@ QImage boundedImage(const QByteArray &baFile)
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
     QImageReader reader(&buffer);
-    return boundedImageRead(reader);
+    return decode(reader, use);
 }
 
-QImage boundedImageFile(const QString &sPath)
+QImage decodeFile(const QString &sPath, Use use)
 {
     if (sPath.isEmpty())
         return QImage();
     QImageReader reader(sPath);
-    return boundedImageRead(reader);
+    return decode(reader, use);
+}
+
+} // namespace
+
+QImage boundedImageRead(QImageReader &reader)
+{
+    return decode(reader, Use::Image);
+}
+
+QImage boundedImage(const QByteArray &baFile)
+{
+    return decodeBytes(baFile, Use::Image);
+}
+
+QImage boundedImageFile(const QString &sPath)
+{
+    return decodeFile(sPath, Use::Image);
 }
 
 QPixmap boundedPixmap(const QByteArray &baFile)
 {
-    return QPixmap::fromImage(boundedImage(baFile));
+    return QPixmap::fromImage(decodeBytes(baFile, Use::Pixmap));
 }
 
 QPixmap boundedPixmapFile(const QString &sPath)
 {
-    return QPixmap::fromImage(boundedImageFile(sPath));
+    return QPixmap::fromImage(decodeFile(sPath, Use::Pixmap));
 }

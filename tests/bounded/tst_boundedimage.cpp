@@ -1,7 +1,9 @@
 // The shared picture decode against pictures whose headers claim far more
 // than their bytes: refused before any pixel is decoded, from bytes and from
 // a file alike, with the process's peak memory barely moving; a picture at
-// the bound and an ordinary one still decode.
+// the bound and an ordinary one still decode. Then every format the
+// platform decodes just under and just over each bound, each picture decoded
+// in a process of its own.
 
 #include "bounded/boundedimage.h"
 
@@ -9,6 +11,7 @@
 #include "support/testpictures.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +21,15 @@ namespace {
 
 constexpr qint64 kPeakLimitKb = 200 * 1024;
 constexpr qint64 kCaseLimitMs = 2000;
+
+// A decode just under a bound holds up to a quarter of a GiB and takes some
+// seconds of processor time at most; the faults these pictures show took
+// one to one and a half GiB and ten seconds and more.
+constexpr qint64 kBoundPeakLimitKb = 300 * 1024;
+constexpr qint64 kBoundCaseLimitMs = 5000;
+// What a process of its own may take in all, start and exit included, on a
+// machine that is busy with others.
+constexpr int kProbeWaitMs = 180 * 1000;
 
 } // namespace
 
@@ -72,6 +84,54 @@ private slots:
             QCOMPARE(size, decoded);
             QVERIFY2(ms < kCaseLimitMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
             QVERIFY2(grownKb < kPeakLimitKb, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        }
+    }
+
+    void showsWhatTheBoundsAllow_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("pixmap");
+        for (const HostilePictures::BoundCase &picture : HostilePictures::boundCases())
+            QTest::newRow(picture.pName) << picture.file << picture.image << picture.pixmap;
+    }
+
+    // From bytes and from a file, as a picture and as a pixmap: shown at its
+    // size or shown as missing, the process's peak memory and its processor
+    // time within the decode's bounds.
+    void showsWhatTheBoundsAllow()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, image);
+        QFETCH(QSize, pixmap);
+        QVERIFY(m_dir.isValid());
+        const QString path = m_dir.filePath(QStringLiteral("bound-picture"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(file), qint64(file.size()));
+        out.close();
+        const QPair<const char *, QSize> ways[] = {
+            {"image", image}, {"image-file", image}, {"pixmap", pixmap}, {"pixmap-file", pixmap}};
+        for (const auto &way : ways) {
+            QProcess probe;
+            probe.start(QStringLiteral(PICTUREDECODEPROBE), {QLatin1String(way.first), path});
+            QVERIFY2(probe.waitForFinished(kProbeWaitMs), way.first);
+            QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(probe.exitCode(), 0);
+            const QList<QByteArray> shown = probe.readAllStandardOutput().trimmed().split(' ');
+            QCOMPARE(shown.size(), 4);
+            const QSize size(shown.at(0).toInt(), shown.at(1).toInt());
+            const qint64 grownKb = shown.at(2).toLongLong();
+            const qint64 ms = shown.at(3).toLongLong();
+            const QString what = QStringLiteral("%1: %2 x %3, peak grew %4 kB, %5 ms of processor time")
+                                     .arg(QLatin1String(way.first))
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(grownKb)
+                                     .arg(ms);
+            QVERIFY2(size == (way.second.isEmpty() ? QSize(0, 0) : way.second), qPrintable(what));
+            QVERIFY2(grownKb < kBoundPeakLimitKb, qPrintable(what));
+            QVERIFY2(ms < kBoundCaseLimitMs, qPrintable(what));
         }
     }
 
