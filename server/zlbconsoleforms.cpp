@@ -35,6 +35,9 @@ QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent)
     auto *label = new QLabel(sText, pParent);
     label->setObjectName(sName);
     label->setFont(textFont());
+    // What the server sends is shown as it is: read as rich text, it could
+    // name a picture that the label would decode outside every bound.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -19,7 +19,7 @@ namespace ZlbConsoleForms {
 QFont textFont(bool bBold = false);
 // A plain frame with its own style sheet (none when empty).
 QFrame *frame(const QString &sName, const QString &sSheet, QWidget *pParent);
-// A label in the console's font.
+// A label in the console's font, showing its text as plain text.
 QLabel *textLabel(const QString &sName, const QString &sText, QWidget *pParent);
 // A push button in the console's font that Enter in the page does not press;
 // the tip, when given, is shown as the forms give their tips.

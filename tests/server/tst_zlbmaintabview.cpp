@@ -8,6 +8,7 @@
 #include "support/modalanswerer.h"
 #include "support/hostilepictures.h"
 
+#include "bounded/boundedinflater.h"
 #include "bounded/servertext.h"
 #include "server/zlbubooptdlg.h"
 #include "widgets/zlxlinkbutton.h"
@@ -499,6 +500,55 @@ private slots:
         QVERIFY(shownPicture().isNull());
         QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
         QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+    }
+
+    // Every picture of the decode's bounds table as a remote-support picture:
+    // shown at its size as a pixmap or shown as missing, the process's peak
+    // memory and the processor time within the decode's bounds. A file the
+    // link's inflater refuses before any decode is not one of them.
+    void boundPicturesShowAsTheirBoundsAllow_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QSize>("shown");
+        for (const HostilePictures::BoundCase &picture : HostilePictures::boundCases()) {
+            if (picture.file.size() <= InflateCap::kPicture)
+                QTest::newRow(picture.pName) << packUInt32(5) + packBytes32(qCompress(picture.file))
+                                             << picture.pixmap;
+        }
+    }
+
+    void boundPicturesShowAsTheirBoundsAllow()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QSize, shown);
+        const qint64 before = HostileStreams::resetPeak();
+        QVERIFY(before > 0);
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        QVERIFY(applied(payload));
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        const qint64 grownKb = HostileStreams::peakKb() - before;
+        QCOMPARE(rsuppButtonText(), QStringLiteral("Close Remote Support"));
+        QCOMPARE(shownPicture().isNull() ? QSize() : shownPicture().size(), shown);
+        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QVERIFY2(grownKb < 300 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+    }
+
+    // A state that reads as rich text naming a picture is shown as the text
+    // it is: a label would decode the picture itself, outside every bound.
+    void statesNamingPicturesStayText()
+    {
+        const QString state = QStringLiteral("<b>Running</b><img src=\"data:image/gif;base64,%1\">")
+                                  .arg(QString::fromLatin1(HostilePictures::gif(8000, 8000).toBase64()));
+        const qint64 before = HostileStreams::resetPeak();
+        QVERIFY(before > 0);
+        QVERIFY(applied(fullStatus({state, state, state, state}, 0, QByteArray(), QByteArray())));
+        QCoreApplication::processEvents();
+        const qint64 grownKb = HostileStreams::peakKb() - before;
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(serviceLabel(i)->text(), state);
+            QCOMPARE(serviceLabel(i)->textFormat(), Qt::PlainText);
+        }
+        QVERIFY2(grownKb < 50 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
     }
 
     // Four status packets, each with 15 MiB of text over its four states:
