@@ -3,9 +3,9 @@
 #include "core/zlcglobal.h"
 #include "platform/zlcfiles.h"
 #include "server/zlbdownloader.h"
+#include "server/zlcstagedunpacking.h"
 #include "server/zlcupdateitem.h"
 #include "widgets/zlxdialogsize.h"
-#include "zip/ziparchive.h"
 #include "platform/zlcsettings.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,114 +27,6 @@ const int kAcceptDelayMs = 1000;
 // The folder is the archive's name without its extension (".zip" and the
 // dot before it count as five).
 const int kArchiveSuffixLength = 5;
-
-const int kCopyBufferSize = 64 * 1024;
-
-const QFileDevice::Permissions kFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
-// A name stays below the destination: relative, no drive, no "..".
-bool isInsideName(const QString &sName)
-{
-    if (sName.isEmpty() || sName.startsWith(QLatin1Char('/')) || sName.startsWith(QLatin1Char('\\')))
-        return false;
-    if (sName.size() >= 2 && sName.at(1) == QLatin1Char(':'))
-        return false;
-    const QStringList parts = sName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral(".."));
-}
-
-// One unpacking: what it wrote, so that a failure takes all of it back,
-// and how many bytes, so that an archive cannot fill the disk.
-class Extraction
-{
-public:
-    explicit Extraction(ZipArchive &zip) : m_zip(zip) {}
-    ~Extraction()
-    {
-        if (!m_bKept)
-            removeWritten();
-    }
-    Extraction(const Extraction &) = delete;
-    Extraction &operator=(const Extraction &) = delete;
-
-    // The sizes the archive declares, before anything is written.
-    bool checkDeclared(const QStringList &names)
-    {
-        if (names.size() > ZlcUpdateDlg::kMaxArchiveEntries)
-            return false;
-        qint64 nDeclared = 0;
-        for (const QString &name : names) {
-            if (name.endsWith(QLatin1Char('/')))
-                continue;
-            qint64 nSize = 0;
-            if (!m_zip.openEntry(name, &nSize))
-                return false;
-            nDeclared += nSize;
-            if (nDeclared > ZlcUpdateDlg::kMaxExtractedBytes)
-                return false;
-        }
-        return true;
-    }
-
-    bool makeFolder(const QString &sPath)
-    {
-        // Recorded from the outermost folder made, so that they go again
-        // innermost first.
-        QStringList missing;
-        for (QString path = QDir::cleanPath(sPath); !QFileInfo::exists(path); path = QFileInfo(path).path())
-            missing.prepend(path);
-        for (const QString &path : qAsConst(missing)) {
-            if (!QDir().mkdir(path))
-                return false;
-            m_lFolders << path;
-        }
-        return true;
-    }
-
-    bool extractFile(const QString &sName, const QString &sTarget)
-    {
-        std::unique_ptr<ZipEntryDevice> pEntry = m_zip.openEntry(sName);
-        if (!pEntry || !makeFolder(QFileInfo(sTarget).absolutePath()))
-            return false;
-        QFile file(sTarget);
-        if (!file.exists())
-            m_lFiles << sTarget;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.setPermissions(kFilePermissions))
-            return false;
-        char buffer[kCopyBufferSize];
-        for (;;) {
-            const qint64 n = pEntry->read(buffer, sizeof buffer);
-            if (n < 0 || pEntry->hasFailed())
-                return false;
-            if (n == 0)
-                break;
-            // The declared sizes are the archive's word only.
-            m_nWritten += n;
-            if (m_nWritten > ZlcUpdateDlg::kMaxExtractedBytes || file.write(buffer, n) != n)
-                return false;
-        }
-        file.close();
-        return file.error() == QFileDevice::NoError;
-    }
-
-    void keep() { m_bKept = true; }
-
-private:
-    void removeWritten()
-    {
-        for (const QString &path : qAsConst(m_lFiles))
-            QFile::remove(path);
-        for (auto it = m_lFolders.crbegin(); it != m_lFolders.crend(); ++it)
-            QDir().rmdir(*it);
-    }
-
-    ZipArchive &m_zip;
-    QStringList m_lFiles;
-    QStringList m_lFolders;
-    qint64 m_nWritten = 0;
-    bool m_bKept = false;
-};
 
 } // namespace
 
@@ -297,27 +188,5 @@ void ZlcUpdateDlg::endWith(bool bSuccess, const QString &sError)
 
 bool ZlcUpdateDlg::extractArchive(const QString &sDestination, const QString &sArchivePath)
 {
-    ZipArchive zip;
-    if (!zip.open(sArchivePath, ZipArchive::ReadOnly))
-        return false;
-    zip.setMaxEntrySize(kMaxExtractedBytes);
-    const QDir destination(sDestination);
-    const QStringList names = zip.entryNames();
-    Extraction extraction(zip);
-    if (!extraction.checkDeclared(names))
-        return false;
-    for (const QString &name : names) {
-        if (!isInsideName(name))
-            return false;
-        const QString target = destination.filePath(name);
-        if (name.endsWith(QLatin1Char('/'))) {
-            if (!extraction.makeFolder(target))
-                return false;
-        } else if (!extraction.extractFile(name, target)) {
-            return false;
-        }
-    }
-    extraction.keep();
-    zip.discard();
-    return true;
+    return ZlcStagedUnpacking(sDestination, kMaxArchiveEntries, kMaxExtractedBytes).unpack(sArchivePath);
 }

@@ -37,12 +37,14 @@ public:
     static constexpr int kMaxArchiveEntries = 10000;
     static constexpr qint64 kMaxExtractedBytes = qint64(1024) * 1024 * 1024;
 
-    // Unpacks the archive below sDestination. A name that leads outside it
-    // (absolute, a drive letter, a ".." element) fails the whole unpacking,
-    // and so does an archive of more entries than kMaxArchiveEntries or one
-    // that declares or unpacks to more than kMaxExtractedBytes; files are
-    // written 0644, and missing parent folders of a file are made inside the
-    // destination. A failed unpacking removes every file and folder it made.
+    // Unpacks the archive below sDestination (see ZlcStagedUnpacking). A name
+    // that leads outside it (absolute, a drive letter, a ".." element) fails
+    // the whole unpacking, and so does an archive of more entries than
+    // kMaxArchiveEntries or one that declares or unpacks to more than
+    // kMaxExtractedBytes; files are written 0644, and missing parent folders
+    // of a file are made inside the destination. Nothing reaches the
+    // destination before the whole archive is unpacked beside it, so a
+    // failed unpacking leaves it as it was, files of the same names included.
     static bool extractArchive(const QString &sDestination, const QString &sArchivePath);
 
 signals:

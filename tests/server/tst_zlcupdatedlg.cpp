@@ -9,6 +9,7 @@
 #include "updatefixture.h"
 #include "platform/zlcsettings.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,27 @@ using namespace UpdateFixture;
 namespace {
 
 const char kFailedFirst[] = "Failed: Attemp 1 to download updater";
+
+// Every file, folder and link below sFolder, hidden ones included, with its
+// bytes or where it leads.
+QMap<QString, QByteArray> tree(const QString &sFolder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(sFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = QDir(sFolder).relativeFilePath(path);
+        if (info.isSymLink())
+            out.insert(name, "link to " + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            out.insert(name, "folder");
+        else
+            out.insert(name, fileBytes(path));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -236,6 +258,60 @@ private slots:
             QCOMPARE(QFile::permissions(path) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
         }
+    }
+
+    // A destination that holds files of the archive's names already: an
+    // archive refused after such an entry, while unpacking or while moving
+    // in, leaves every file's bytes and the whole tree as they were; a good
+    // one replaces them and keeps the rest. A link of the destination is
+    // replaced, never written through.
+    void unpackingOverFiles_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<bool>("extracted");
+        const Entries over = {{"pkg/bin/tool", "new tool"}, {"keep-link", "new link"}, {"pkg/added", "added"}};
+        QTest::newRow("then a name leading out") << over + Entries{{"pkg/../../evil", "evil"}} << false;
+        QTest::newRow("then a file where a folder is") << over + Entries{{"pkg/notes/inside", "x"}} << false;
+        QTest::newRow("then a folder where a file is") << over + Entries{{"zz/", QByteArray()}, {"pkg/keep/", QByteArray()}}
+                                                       << false;
+        QTest::newRow("then a file through a linked folder") << over + Entries{{"linked/inside", "x"}} << false;
+        QTest::newRow("a good archive") << over + Entries{{"pkg/notes", "new notes"}} << true;
+    }
+
+    void unpackingOverFiles()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(bool, extracted);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QDir folder(base.path());
+        const QString destination = folder.filePath(QStringLiteral("dest"));
+        const QDir dest(destination);
+        QVERIFY(QDir().mkpath(dest.filePath(QStringLiteral("pkg/bin"))));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(writeBytes(dest.filePath(QStringLiteral("pkg/bin/tool")), "old tool"));
+        QVERIFY(writeBytes(dest.filePath(QStringLiteral("pkg/notes")), "old notes"));
+        QVERIFY(writeBytes(dest.filePath(QStringLiteral("pkg/keep")), "kept"));
+        QVERIFY(writeBytes(folder.filePath(QStringLiteral("elsewhere/target")), "outside"));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere/target")), dest.filePath(QStringLiteral("keep-link"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere")), dest.filePath(QStringLiteral("linked"))));
+        const QString archive = folder.filePath(QStringLiteral("package.zip"));
+        QVERIFY(writeArchive(archive, entries));
+        const QMap<QString, QByteArray> before = tree(destination);
+        const QMap<QString, QByteArray> outside = tree(folder.filePath(QStringLiteral("elsewhere")));
+
+        QCOMPARE(ZlcUpdateDlg::extractArchive(destination, archive), extracted);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"dest", "elsewhere", "package.zip"}));
+        QCOMPARE(tree(folder.filePath(QStringLiteral("elsewhere"))), outside);
+        if (!extracted) {
+            QCOMPARE(tree(destination), before);
+            return;
+        }
+        QMap<QString, QByteArray> after = before;
+        for (const auto &entry : entries)
+            after.insert(entry.first, entry.second);
+        QCOMPARE(tree(destination), after);
     }
 
     void damagedArchiveIsNotUnpacked()
