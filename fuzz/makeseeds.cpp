@@ -316,6 +316,19 @@ void pictureSeeds()
     const QByteArray jpeg = TestPictures::encodedImage(Qt::darkRed, "JPG", 12, 8);
     const QByteArray claiming = HostilePictures::claimingPng(20000, 20000);
     const QByteArray huge = HostilePictures::blankPng(20000, 20000, 1);
+    // Formats whose decoders build more than the size their readers report.
+    namespace H = HostilePictures;
+    const QList<QPair<const char *, QByteArray>> canvases = {
+        {"gifscreen", H::gif(16000, 16000)},
+        {"gifrestored", H::gif(64, 64, 64, 64, 3, 3)},
+        {"jpegprogressive", H::jpeg(7999, 8000, 3, true)},
+        {"bmprle8", H::bmp(7999, 8000, 8, 1)},
+        {"icopng", H::ico({H::blankPng(16, 16, 8, 6), H::claimingPng(20000, 20000)}, 16)},
+        {"icobmp", H::ico({H::icoBmp(16, 16, 32, QByteArray(16 * 16 * 4 + 64, '\0'))}, 16)},
+        {"svgnested", H::svgNestedUses(100, 3, 30)},
+        {"svgpicture", H::svgWithPicture(H::gif(16000, 16000))},
+        {"pbm", H::anymap("P4", 20000, 20000, QByteArray())},
+    };
     for (char way : {'\0', '\1', '\2'}) {
         const auto form = [way](const QByteArray &file) {
             return QByteArray(1, way) + (way == '\1' ? TestPictures::stored(file).toLatin1() : file);
@@ -325,6 +338,8 @@ void pictureSeeds()
         seed("pictures", (prefix + "jpeg").constData(), form(jpeg));
         seed("pictures", (prefix + "claiminghuge").constData(), form(claiming));
         seed("pictures", (prefix + "huge").constData(), form(huge));
+        for (const auto &canvas : canvases)
+            seed("pictures", (prefix + canvas.first).constData(), form(canvas.second));
     }
 }
 
