@@ -4,6 +4,7 @@
 #include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -48,19 +49,56 @@ QString ZlcOwnerLimit::lotsCondition() const
         .arg(m_lOwnerIds.join(QLatin1Char(',')));
 }
 
+namespace {
+
+// No user has this many units: the LIMIT only makes the table one the
+// server must read on its own.
+const char kAllRows[] = "18446744073709551615";
+
+} // namespace
+
+QString ZlcOwnerLimit::unitsLotsCondition() const
+{
+    if (!m_bLotsRead)
+        return QStringLiteral("LotID IN (SELECT LotID FROM Lots WHERE %1)").arg(lotsCondition());
+    if (m_lLotIds.isEmpty())
+        return QStringLiteral("FALSE");
+    return QStringLiteral("LotID IN (%1)").arg(m_lLotIds.join(QLatin1Char(',')));
+}
+
 QString ZlcOwnerLimit::unitsCondition(const QString &sCondition) const
 {
     const QString sTerm = QStringLiteral("(%1)").arg(sCondition);
     if (m_bUnlimited)
         return sTerm;
-    if (m_bLotsRead && m_lLotIds.isEmpty())
-        return QStringLiteral("LotID = 0 AND ") + sTerm;
     if (m_bLotsRead)
-        return QStringLiteral("LotID IN (%1) AND ").arg(m_lLotIds.join(QLatin1Char(','))) + sTerm;
-    return sTerm + QStringLiteral(" AND LotID IN (SELECT LotID FROM Lots WHERE %1)").arg(lotsCondition());
+        return unitsLotsCondition() + QStringLiteral(" AND ") + sTerm;
+    return sTerm + QStringLiteral(" AND ") + unitsLotsCondition();
 }
 
-bool ZlcOwnerLimit::readLots(const QSqlDatabase &db)
+QString ZlcOwnerLimit::unitsTable(const QString &sStatementText) const
+{
+    if (m_bUnlimited)
+        return QStringLiteral("Units");
+    QStringList columns{QStringLiteral("UnitID"), QStringLiteral("LotID")};
+    for (const QString &sColumn : m_lUnitsColumns)
+        if (!columns.contains(sColumn, Qt::CaseInsensitive) && sStatementText.contains(sColumn, Qt::CaseInsensitive))
+            columns << sColumn;
+    const QString sColumns = m_lUnitsColumns.isEmpty()
+        ? QStringLiteral("*")
+        : QLatin1Char('`') + columns.join(QStringLiteral("`, `")) + QLatin1Char('`');
+    return QStringLiteral("(SELECT %1 FROM Units WHERE %2 LIMIT %3) AS Units")
+        .arg(sColumns, unitsLotsCondition(), QLatin1String(kAllRows));
+}
+
+QString ZlcOwnerLimit::unitsTableSettings() const
+{
+    if (m_bUnlimited)
+        return QString();
+    return QStringLiteral("optimizer_switch='derived_merge=off,condition_pushdown_for_derived=off'");
+}
+
+bool ZlcOwnerLimit::readUnits(const QSqlDatabase &db)
 {
     if (m_bUnlimited)
         return true;
@@ -72,5 +110,17 @@ bool ZlcOwnerLimit::readLots(const QSqlDatabase &db)
         lIds << QString::number(query.value(0).toULongLong());
     m_lLotIds = lIds;
     m_bLotsRead = true;
+    if (!query.exec(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                   "DATABASE() AND TABLE_NAME = 'Units' ORDER BY ORDINAL_POSITION")))
+        return false;
+    // The names go into a statement: only plain ones are taken.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    QStringList lColumns;
+    while (query.next()) {
+        const QString sName = query.value(0).toString();
+        if (plainName.match(sName).hasMatch())
+            lColumns << sName;
+    }
+    m_lUnitsColumns = lColumns;
     return true;
 }

@@ -357,15 +357,16 @@ bool ZlcAdvSearchCondition::appendAuditConditionLine(const QString &sLeft, const
 
 // ---- the statements -------------------------------------------------------
 
-bool ZlcAdvSearchCondition::prepareLimited(QSqlQuery &query, const QString &sSelect, const QString &sCondition,
-                                     const QVariantList &lValues, QString *pStatement) const
+bool ZlcAdvSearchCondition::prepareLimited(QSqlQuery &query, const QString &sColumns, const QString &sCondition,
+                                           const QVariantList &lValues, QString *pStatement) const
 {
     ZlcOwnerLimit limit = m_ownerLimit;
-    limit.readLots(m_pStore->database());
-    const QString sSearch = QStringLiteral("%1 WHERE %2").arg(sSelect, limit.unitsCondition(sCondition));
+    limit.readUnits(m_pStore->database());
+    const QString sSearch = QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+                                .arg(sColumns, limit.unitsTable(sColumns + QLatin1Char(' ') + sCondition), sCondition);
     if (pStatement)
         *pStatement = sSearch;
-    const QString sStatement = ZlcSearchTimeLimit::limited(sSearch);
+    const QString sStatement = ZlcSearchTimeLimit::limited(sSearch, limit.unitsTableSettings());
     // Without values the text goes as it is: a user's SQL may hold
     // question marks or colons of its own.
     if (lValues.isEmpty())

@@ -48,10 +48,11 @@ public:
     QString text() const { return m_sCondition; }
     QVariantList values() const { return m_lValues; }
 
-    // Runs sSelect (a SELECT ... FROM Units) under sCondition and the owner
-    // limit, within the statement time limit; pStatement gets the statement
-    // as it was before the limit.
-    bool prepareLimited(QSqlQuery &query, const QString &sSelect, const QString &sCondition,
+    // Runs "SELECT <sColumns> FROM Units WHERE (<sCondition>)" within the
+    // owner limit (for a limited user over the user's own units only, see
+    // ZlcOwnerLimit::unitsTable) and the statement time limit; pStatement
+    // gets the statement as it was before the time limit.
+    bool prepareLimited(QSqlQuery &query, const QString &sColumns, const QString &sCondition,
                         const QVariantList &lValues, QString *pStatement = nullptr) const;
 
 private:

@@ -195,7 +195,7 @@ void ZlcAdvSearchDlg::runTest()
     showEmptyResult();
     QSqlQuery count(m_pStore->database());
     QString sStatement;
-    if (!m_pCondition->prepareLimited(count, QStringLiteral("SELECT COUNT(UnitID) FROM Units"), m_pCondition->text(),
+    if (!m_pCondition->prepareLimited(count, QStringLiteral("COUNT(UnitID)"), m_pCondition->text(),
                                       m_pCondition->values(), &sStatement)
         || !count.next()) {
         if (ZlcSearchTimeLimit::stoppedAtLimit(count.lastError()))
@@ -210,7 +210,7 @@ void ZlcAdvSearchDlg::runTest()
     f.lbl_ResultsVal->setText(tr("%1 Units").arg(count.value(0).toLongLong()));
     f.lbl_ResultsVal->setStyleSheet(QStringLiteral("QLabel#lbl_ResultsVal { color: #0063B1 }"));
     QSqlQuery list(m_pStore->database());
-    if (m_pCondition->prepareLimited(list, QStringLiteral("SELECT %1 FROM Units").arg(QLatin1String(kResultColumns)),
+    if (m_pCondition->prepareLimited(list, QLatin1String(kResultColumns),
                                      m_pCondition->text(), m_pCondition->values()))
         m_pResultsModel->setQuery(list);
 }
@@ -225,7 +225,7 @@ bool ZlcAdvSearchDlg::findUnits()
         m_lTestedValues = m_pCondition->values();
     }
     QSqlQuery query(m_pStore->database());
-    if (!m_pCondition->prepareLimited(query, QStringLiteral("SELECT UnitID FROM Units"), m_sTestedCondition,
+    if (!m_pCondition->prepareLimited(query, QStringLiteral("UnitID"), m_sTestedCondition,
                                       m_lTestedValues)) {
         inform(this, ZlcSearchTimeLimit::stoppedAtLimit(query.lastError()) ? ZlcSearchTimeLimit::stoppedMessage()
                                                                             : sqlErrorText(query.lastError()));

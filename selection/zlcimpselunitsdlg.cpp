@@ -16,6 +16,7 @@
 
 #include "core/zlcglobal.h"
 #include "core/zlcpaneform.h"
+#include "lots/zlcownerlimit.h"
 #include "selection/zlcimportcell.h"
 #include "widgets/zlxdialogsize.h"
 #include "widgets/zlxteardown.h"
@@ -247,7 +248,13 @@ void ZlcImpSelUnitsDlg::OnImport()
         inform(this, m_sRefusal);
         return;
     }
-    m_lUnitIds = m_target == UnitIdTarget ? m_lValues : lookUpUnitIds(m_target, m_lValues);
+    if (m_target == UnitIdTarget) {
+        m_lUnitIds = m_lValues;
+    } else {
+        ZlcOwnerLimit limit = ZlcOwnerLimit::forCurrentUser();
+        limit.readUnits(ZlcGlobal::sharedDatabase());
+        m_lUnitIds = lookUpUnitIds(m_target, m_lValues, limit);
+    }
     if (m_nSkipped > 0)
         inform(this, ZlcImportCell::skippedCellsText(m_lUnitIds.size(), m_nSkipped));
     QDialog::accept();
@@ -289,7 +296,7 @@ ZlcImpSelUnitsDlg::ColumnRead ZlcImpSelUnitsDlg::readColumn()
     return ColumnRead::Read;
 }
 
-QStringList ZlcImpSelUnitsDlg::lookUpUnitIds(Target target, const QStringList &lValues)
+QStringList ZlcImpSelUnitsDlg::lookUpUnitIds(Target target, const QStringList &lValues, const ZlcOwnerLimit &limit)
 {
     // The column name comes only from this fixed mapping.
     QString sColumn;
@@ -311,8 +318,8 @@ QStringList ZlcImpSelUnitsDlg::lookUpUnitIds(Target target, const QStringList &l
             marks << QStringLiteral("?");
         QSqlQuery query(ZlcGlobal::sharedDatabase());
         query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE %1 IN (%2)")
-                               .arg(sColumn, marks.join(QLatin1Char(',')))))
+        const QString sValues = QStringLiteral("%1 IN (%2)").arg(sColumn, marks.join(QLatin1Char(',')));
+        if (!query.prepare(QStringLiteral("SELECT UnitID FROM Units WHERE ") + limit.unitsCondition(sValues)))
             return QStringList();
         for (const QString &sValue : chunk)
             query.addBindValue(sValue);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class ZlcOwnerLimit;
+
 // "Import to selected units": one column (A to Z) of an XLSX workbook, from
 // a start row to an end row or to the first empty cell, read as UnitIDs or
 // looked up in Units as serial numbers or asset tags. The dialog accepts
@@ -28,11 +30,11 @@ public:
     // The UnitIDs of the last completed import, as decimal texts.
     QStringList unitIds() const { return m_lUnitIds; }
 
-    // The UnitIDs of the units whose serial number or asset tag is one of
-    // the values, in the order the server gives them. The values are bound,
-    // a bounded number per statement; no value runs no statement. A failing
-    // statement gives no UnitID at all.
-    static QStringList lookUpUnitIds(Target target, const QStringList &lValues);
+    // The UnitIDs of the units within the owner limit whose serial number
+    // or asset tag is one of the values, in the order the server gives
+    // them. The values are bound, a bounded number per statement; no value
+    // runs no statement. A failing statement gives no UnitID at all.
+    static QStringList lookUpUnitIds(Target target, const QStringList &lValues, const ZlcOwnerLimit &limit);
 
 public slots:
     void OnSelectFile();

@@ -42,18 +42,22 @@ ZlcQuickSearch::ZlcQuickSearch(const QString &sText, bool bDeviceSerials, const 
                                      "OR (Category = 'BOARD' AND Info2 LIKE ?))");
         m_lValues << sPattern << sPattern;
     }
-    m_sCondition = limit.unitsCondition(sCondition);
-    m_sStatement = ZlcSearchTimeLimit::limited(QStringLiteral("SELECT UnitID FROM Units WHERE ") + m_sCondition);
+    m_sCondition = QStringLiteral("(%1)").arg(sCondition);
+    m_sUnits = limit.unitsTable(sCondition);
+    m_sSettings = limit.unitsTableSettings();
+    m_sStatement = ZlcSearchTimeLimit::limited(
+        QStringLiteral("SELECT UnitID FROM %1 WHERE %2").arg(m_sUnits, m_sCondition), m_sSettings);
 }
 
 QString ZlcQuickSearch::gridStatement(const QString &sKeptList) const
 {
-    // The owner limit binds the search only: kept units were listed before.
+    // The kept units are read from the same units as the search, so that a
+    // limited user's grid never shows a unit outside the limit.
     const QString sWhere = sKeptList.isEmpty()
         ? m_sCondition
         : QStringLiteral("UnitID IN (%1) OR (%2)").arg(sKeptList, m_sCondition);
-    return ZlcSearchTimeLimit::limited(
-        UnitsGridSql::foundUnitsStatement(QStringLiteral("SELECT UnitID AS FoundID FROM Units WHERE ") + sWhere));
+    const QString sFound = QStringLiteral("SELECT UnitID AS FoundID FROM %1 WHERE %2").arg(m_sUnits, sWhere);
+    return ZlcSearchTimeLimit::limited(UnitsGridSql::foundUnitsStatement(sFound), m_sSettings);
 }
 
 QString ZlcQuickSearch::valueCondition(const QStringList &lTerms)

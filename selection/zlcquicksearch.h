@@ -11,7 +11,8 @@
 // serial, asset tag and model, optionally in the devices' serials, or a
 // condition the user wrote after "sql:". The owner limit stands outside
 // the user's condition, which is one checked term in parentheses, so that
-// nothing the user writes can widen it.
+// nothing the user writes can widen it; for a limited user the condition
+// is tested on the user's own units only (ZlcOwnerLimit::unitsTable).
 class ZlcQuickSearch
 {
 public:
@@ -26,8 +27,9 @@ public:
     // under the search time limit.
     QString statement() const { return m_sStatement; }
     // The grid's units statement for the units found, and for the units of
-    // sKeptList (whole numbers joined by commas, or empty) whatever they
-    // match, in UnitID order under the same time limit; the same values bind.
+    // sKeptList (whole numbers joined by commas, or empty) within the same
+    // limit whatever they match, in UnitID order under the same time limit;
+    // the same values bind.
     QString gridStatement(const QString &sKeptList) const;
     QVariantList values() const { return m_lValues; }
 
@@ -38,5 +40,7 @@ private:
     QString m_sRefusal;
     QString m_sStatement;
     QString m_sCondition;
+    QString m_sUnits; // what the statements read in place of Units
+    QString m_sSettings; // the statements' settings besides the time limit
     QVariantList m_lValues;
 };

@@ -18,10 +18,11 @@ int ZlcSearchTimeLimit::seconds()
     return bOk && n > 0 ? n : kDefaultSeconds;
 }
 
-QString ZlcSearchTimeLimit::limited(const QString &sSelect)
+QString ZlcSearchTimeLimit::limited(const QString &sSelect, const QString &sMoreSettings)
 {
-    return QStringLiteral("SET STATEMENT max_statement_time=") + QString::number(seconds()) + QStringLiteral(" FOR ")
-           + sSelect;
+    const QString sMore = sMoreSettings.isEmpty() ? QString() : QStringLiteral(", ") + sMoreSettings;
+    return QStringLiteral("SET STATEMENT max_statement_time=") + QString::number(seconds()) + sMore
+           + QStringLiteral(" FOR ") + sSelect;
 }
 
 bool ZlcSearchTimeLimit::stoppedAtLimit(const QSqlError &error)

@@ -17,8 +17,9 @@ public:
     static constexpr const char *kSettingKey = "Search/TimeLimitSeconds";
 
     static int seconds();
-    // The SELECT with the limit put before it; a single statement still.
-    static QString limited(const QString &sSelect);
+    // The SELECT with the limit put before it, and the further settings
+    // ("name=value,...") the statement runs with; a single statement still.
+    static QString limited(const QString &sSelect, const QString &sMoreSettings = QString());
     // True when the server stopped the statement at the limit.
     static bool stoppedAtLimit(const QSqlError &error);
     // "The search was stopped: it took longer than the time limit of N seconds."

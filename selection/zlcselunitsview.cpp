@@ -300,18 +300,57 @@ Grid *ZlcSelUnitsView::unitsGrid() const
 
 // ---- the list and the title -------------------------------------------------
 
-QString ZlcSelUnitsView::validUnitIdList() const
+namespace {
+
+// The entries that are whole numbers, joined with ","; "0" when none. The
+// list may hold anything a search, a lot or an import handed over; only
+// whole numbers are written into a statement.
+QString wholeNumberList(const QStringList &lEntries)
 {
-    // The list may hold anything a search, a lot or an import handed over;
-    // only whole numbers are written into a statement.
     QStringList valid;
-    for (const QString &sId : lUnitIds) {
+    for (const QString &sId : lEntries) {
         bool bOk = false;
         const quint32 nId = sId.trimmed().toUInt(&bOk);
         if (bOk)
             valid << QString::number(nId);
     }
     return valid.isEmpty() ? QStringLiteral("0") : valid.join(QLatin1Char(','));
+}
+
+} // namespace
+
+ZlcOwnerLimit ZlcSelUnitsView::ownerLimit() const
+{
+    ZlcOwnerLimit limit = pCurrentUser ? ZlcOwnerLimit(pCurrentUser->owners(), pCurrentUser->userName())
+                                       : ZlcOwnerLimit(QStringList(), QString());
+    limit.readUnits(ZlcGlobal::sharedDatabase());
+    return limit;
+}
+
+QStringList ZlcSelUnitsView::listedWithinLimit() const
+{
+    const ZlcOwnerLimit limit = ownerLimit();
+    if (limit.isUnlimited())
+        return lUnitIds;
+    // UnitIDs reach the tab from files and stored lists too; a unit of a lot
+    // outside the limit is treated as one that does not exist.
+    QSet<QString> inLimit;
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT UnitID FROM Units WHERE ")
+                   + limit.unitsCondition(QStringLiteral("UnitID IN (%1)").arg(wholeNumberList(lUnitIds)))))
+        while (query.next())
+            inLimit.insert(QString::number(query.value(0).toUInt()));
+    QStringList listed;
+    for (const QString &sId : lUnitIds)
+        if (inLimit.contains(unitKey(sId)))
+            listed << sId;
+    return listed;
+}
+
+QString ZlcSelUnitsView::validUnitIdList() const
+{
+    return wholeNumberList(listedWithinLimit());
 }
 
 void ZlcSelUnitsView::appendUnits(const QStringList &lUnitList)
@@ -431,10 +470,7 @@ void ZlcSelUnitsView::OnAddUnits()
     const QString sText = lne_AddUnits->text();
     if (bLoading || sText.isEmpty())
         return;
-    ZlcOwnerLimit limit = pCurrentUser ? ZlcOwnerLimit(pCurrentUser->owners(), pCurrentUser->userName())
-                                       : ZlcOwnerLimit(QStringList(), QString());
-    limit.readLots(ZlcGlobal::sharedDatabase());
-    const ZlcQuickSearch search(sText, cbx_DeviceSerials->isChecked(), limit);
+    const ZlcQuickSearch search(sText, cbx_DeviceSerials->isChecked(), ownerLimit());
     if (search.outcome() == ZlcQuickSearch::RefusedWords) {
         inform(this, tr("Tokens like insert, update, delete, alter etc. are not allowed."));
         return;
@@ -452,7 +488,8 @@ void ZlcSelUnitsView::OnAddUnits()
     const bool bHadUnits = !lUnitIds.isEmpty();
     beginLoading();
     QSqlQuery query(ZlcGlobal::sharedDatabase());
-    bool bOk = query.prepare(search.gridStatement(bHadUnits ? validUnitIdList() : QString()));
+    // The search keeps the listed units to its own limit.
+    bool bOk = query.prepare(search.gridStatement(bHadUnits ? wholeNumberList(lUnitIds) : QString()));
     if (bOk) {
         for (const QVariant &value : search.values())
             query.addBindValue(value);
@@ -684,6 +721,7 @@ void ZlcSelUnitsView::OnPrtLabels()
 {
     if (lUnitIds.isEmpty())
         return;
-    // Every unit of the tab, in list order: the selection only has to exist.
-    printUnitLabels(this, selectedUnitIds(), lUnitIds);
+    // Every unit of the tab within the limit, in list order: the selection
+    // only has to exist.
+    printUnitLabels(this, selectedUnitIds(), listedWithinLimit());
 }

@@ -18,6 +18,7 @@ class UserEntry;
 class ZlcSelUnitsEditing;
 class ZlcSelUnitsGrid;
 class ZlcUnitsModel;
+class ZlcOwnerLimit;
 class ZlcUsers;
 
 // A "Selected units" tab: a working set of units, kept as a list of
@@ -27,7 +28,9 @@ class ZlcUsers;
 // audit sheet; the tab edits them in place within the user's rights, moves
 // them to another lot, prints their labels, asks the main window for
 // reports and exports, and writes the agents' unit-list file. Its title is
-// "<name> (<count>)" once units were added.
+// "<name> (<count>)" once units were added. However its UnitIDs arrive, the
+// tab shows, prints, writes and changes only the units within the user's
+// owner limit; the others count in the title as units that do not exist.
 class ZlcSelUnitsView : public QWidget
 {
     Q_OBJECT
@@ -114,7 +117,13 @@ private:
     void endWaitCursor();
     void retitle();
     void updateActions();
-    // The listed UnitIDs that are whole numbers, joined with ","; "0" when none.
+    // The logged-in user's owner limit, read now.
+    ZlcOwnerLimit ownerLimit() const;
+    // The listed entries, in list order, whose units lie within the owner
+    // limit (every entry for an unlimited user): what the tab shows, prints,
+    // writes and changes.
+    QStringList listedWithinLimit() const;
+    // Those of them that are whole numbers, joined with ","; "0" when none.
     QString validUnitIdList() const;
     void editObservCodes(bool bSecondAudit);
     // The UnitIDs of the grid's rows, in model order.

@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include "core/zlcglobal.h"
+#include "lots/zlcownerlimit.h"
 #include "selection/zlcimportcell.h"
 #include "selection/zlcimpselunitsdlg.h"
 #include "xlsx/xlsxdocument.h"
@@ -121,9 +122,11 @@ int run()
         return 1;
     auto pGlobal = std::make_unique<ZlcGlobal>();
     double lookUpBest = -1;
+    const ZlcOwnerLimit everyLot(QStringList{QStringLiteral("0")}, QString());
     for (int round = 0; round < kRounds; ++round) {
         BenchTimer timer;
-        const QStringList found = ZlcImpSelUnitsDlg::lookUpUnitIds(ZlcImpSelUnitsDlg::SerialNumberTarget, values);
+        const QStringList found = ZlcImpSelUnitsDlg::lookUpUnitIds(ZlcImpSelUnitsDlg::SerialNumberTarget, values,
+                                                                   everyLot);
         const double ms = timer.elapsedMs();
         if (found.size() != kRows) {
             QTextStream(stderr) << "serial look-up found " << found.size() << " units\n";

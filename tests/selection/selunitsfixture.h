@@ -77,7 +77,8 @@ inline bool fillDatabase(const QString &sName)
 }
 
 // Users of every kind, right and owner list; ann and bob may edit units,
-// and every one may use all formats.
+// chief is an administrator limited to owner 3, and every one may use all
+// formats.
 inline QList<SessionFixture::User> users()
 {
     SessionFixture::Rights viewer;
@@ -85,7 +86,7 @@ inline QList<SessionFixture::User> users()
     const SessionFixture::Rights editor;
     return {{"manager", 0, "", viewer, "0"}, {"admin", 1, "0", viewer, "0"}, {"ann", 2, "0", editor, "0"},
             {"bob", 2, "0", editor, "0"},    {"reader", 2, "0", viewer, "0"}, {"clerk", 2, "3", viewer, "0"},
-            {"nobody", 2, "", viewer, "0"}};
+            {"nobody", 2, "", viewer, "0"},  {"chief", 1, "3", viewer, "0"}};
 }
 
 inline QVariant scalar(const QString &sSql)

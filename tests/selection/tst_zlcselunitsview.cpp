@@ -42,6 +42,19 @@ QStringList titles(const QSignalSpy &spy)
     return list;
 }
 
+// Answers a move to a lot as the user does: lot L-1003 chosen, every
+// question answered Yes.
+ModalAnswerer &answerMoveToL1003(ModalAnswerer &answerer)
+{
+    return answerer.pressOnEveryBox(QMessageBox::Yes).onEveryDialog("ZlcSelectLotDlg", [](QDialog *pDialog) {
+        auto *pLots = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_Lots"));
+        for (int i = 0; i < pLots->count(); ++i)
+            if (pLots->itemText(i).contains(QStringLiteral("L-1003")))
+                pLots->setCurrentIndex(i);
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
+    });
+}
+
 // The rows of a combo editor's list model, column 0.
 QStringList listOf(QAbstractItemModel *pList)
 {
@@ -65,6 +78,7 @@ private slots:
     void titlesFollowTheList();
     void entriesThatAreNoNumbers();
     void focusAfterReload();
+    void listedUnitsKeepToTheLimit();
     void unitsStatement();
     void quickSearch_data();
     void quickSearch();
@@ -193,6 +207,37 @@ void tst_ZlcSelUnitsView::entriesThatAreNoNumbers()
     QCOMPARE(other.pView->windowTitle(), QStringLiteral("Selected units (1)"));
     QVERIFY(!other.button("btn_PrtUnits")->isEnabled());
     QVERIFY(other.button("btn_RemAll")->isEnabled());
+}
+
+// Units handed to the tab from outside its searches, by a user limited to
+// owner 3: those of other owners' lots are listed and counted as units that
+// do not exist; the grid, a quick search and the move to a lot leave them
+// alone.
+void tst_ZlcSelUnitsView::listedUnitsKeepToTheLimit()
+{
+    m_session.login("chief");
+    Tab tab;
+    tab.add({"1001", "1003", "1005", "3001"});
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (4)"));
+    QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1003", "1005"}));
+
+    // A quick search adds its units; the listed ones of other lots stay out.
+    QTest::keyClicks(tab.searchLine(), QStringLiteral("tab"));
+    QTest::keyClick(tab.searchLine(), Qt::Key_Return);
+    tab.settle();
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (5)"));
+    QCOMPARE(sorted(tab.shownUnits()), (QStringList{"1003", "1005", "1006"}));
+
+    ModalAnswerer answerer;
+    answerMoveToL1003(answerer);
+    QTest::mouseClick(tab.button("btn_MoveToLot"), Qt::LeftButton);
+    QTRY_COMPARE(answerer.texts().size(), 2);
+    tab.settle();
+    const QString sLots = SelUnitsFixture::scalar(QStringLiteral(
+        "SELECT GROUP_CONCAT(UnitID, ':', LotID ORDER BY UnitID) FROM Units WHERE UnitID IN (1001, 1003, 1005, 1006, "
+        "3001)")).toString();
+    exec(QStringLiteral("UPDATE Units SET LotID = 1002 WHERE UnitID = 1003"));
+    QCOMPARE(sLots, QStringLiteral("1001:1000,1003:1003,1005:1003,1006:1003,3001:2000"));
 }
 
 void tst_ZlcSelUnitsView::focusAfterReload()
@@ -396,14 +441,19 @@ void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows_data()
     QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("devices");
-    QTest::newRow("values") << "admin" << false << QStringList() << "ab12" << false;
-    QTest::newRow("second audits") << "admin" << true << QStringList() << "ab12" << false;
-    QTest::newRow("owner limit") << "clerk" << false << QStringList() << "," << false;
-    QTest::newRow("device serials") << "admin" << false << QStringList() << " AB12 " << true;
-    QTest::newRow("condition") << "admin" << false << QStringList() << "sql: LotID IN (1000, 1003)" << false;
-    // Listed units stay, whatever the search finds; the owner limit binds the search only.
-    QTest::newRow("beside listed units") << "clerk" << false << QStringList{"1001", "3002", "10010"} << "plain"
-                                         << false;
+    QTest::addColumn<int>("shown"); // rows of the grid
+    QTest::newRow("values") << "admin" << false << QStringList() << "ab12" << false << 3;
+    QTest::newRow("second audits") << "admin" << true << QStringList() << "ab12" << false << 3;
+    QTest::newRow("owner limit") << "clerk" << false << QStringList() << "," << false << 3;
+    QTest::newRow("device serials") << "admin" << false << QStringList() << " AB12 " << true << 5;
+    QTest::newRow("condition") << "admin" << false << QStringList() << "sql: LotID IN (1000, 1003)" << false << 5;
+    // Listed units stay, whatever the search finds.
+    QTest::newRow("beside listed units") << "admin" << false << QStringList{"1001", "3002", "10010"} << "plain"
+                                         << false << 4;
+    // Under an owner limit the listed units of other lots are not shown,
+    // by the search as by a reload.
+    QTest::newRow("beside listed units of other lots")
+        << "clerk" << false << QStringList{"1001", "3002", "10010", "1006"} << "plain" << false << 2;
 }
 
 // The search fills the grid from its own result; the grid must show what
@@ -415,6 +465,7 @@ void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows()
     QFETCH(QStringList, kept);
     QFETCH(QString, text);
     QFETCH(bool, devices);
+    QFETCH(int, shown);
     m_session.login(qPrintable(user), doubleAuditing);
     Tab searched;
     if (!kept.isEmpty())
@@ -425,7 +476,7 @@ void tst_ZlcSelUnitsView::quickSearchShowsWhatAReloadShows()
     searched.settle();
     const QStringList units = searched.pView->unitIds();
     QVERIFY2(units.size() > kept.size(), qPrintable(units.join(QLatin1Char(','))));
-    QCOMPARE(searched.shownUnits().size(), units.size());
+    QCOMPARE(searched.shownUnits().size(), shown);
 
     Tab reloaded;
     reloaded.add(units);
@@ -849,13 +900,7 @@ void tst_ZlcSelUnitsView::moveToLot()
     QVERIFY(tab.button("btn_MoveToLot")->isEnabled());
     QSignalSpy refresh(tab.pView.get(), &ZlcSelUnitsView::OnRefreshLots);
     auto answerer = std::make_unique<ModalAnswerer>();
-    answerer->pressOnEveryBox(QMessageBox::Yes).onEveryDialog("ZlcSelectLotDlg", [](QDialog *pDialog) {
-        auto *pLots = pDialog->findChild<QComboBox *>(QStringLiteral("cmb_Lots"));
-        for (int i = 0; i < pLots->count(); ++i)
-            if (pLots->itemText(i).contains(QStringLiteral("L-1003")))
-                pLots->setCurrentIndex(i);
-        pDialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"))->click();
-    });
+    answerMoveToL1003(*answerer);
     QTest::mouseClick(tab.button("btn_MoveToLot"), Qt::LeftButton);
     QTRY_COMPARE(answerer->texts().size(), 2);
     QCOMPARE(answerer->texts(), (QStringList{"Are you sure you want to move all units in the tab (12) to lot L-1003? ",

@@ -129,6 +129,9 @@ private slots:
     void auditSheetStopsAtRow65535();
     void auditSheetThroughTheSiteButton();
 
+    void limitedUserSeesOwnUnitsOnly_data();
+    void limitedUserSeesOwnUnitsOnly();
+
 private:
     Session m_session;
 };
@@ -708,6 +711,71 @@ void tst_ZlcSelUnitsViewImport::auditSheetThroughTheSiteButton()
     QCOMPARE(tab.shownUnits(), QStringList{"1002"});
     QCOMPARE(storedSetting(QStringLiteral("LastExpDir/Location")).toString(), QFileInfo(sPath).absolutePath());
     QVERIFY(!storedSetting(QStringLiteral("LastExpDir/Location")).toString().contains(QLatin1Char('\\')));
+}
+
+// ---- the owner limit ------------------------------------------------------
+
+void tst_ZlcSelUnitsViewImport::limitedUserSeesOwnUnitsOnly_data()
+{
+    QTest::addColumn<QString>("source"); // "list", "audit sheet" or the field of a column import
+    QTest::addColumn<QString>("cells"); // of the workbook; the ListID for a list
+    QTest::addColumn<int>("count"); // of the title
+    QTest::addColumn<QStringList>("shown");
+    // The clerk sees the lots of owner 3: units 1003, 1005 and 1006. Units of
+    // other lots count in the title as units that do not exist, and a serial
+    // or asset tag of another lot finds nothing.
+    QTest::newRow("UnitIDs of a workbook") << "Unit ID" << "A1=UnitID;A2=#1001;A3=#1003;A4=#1236;A5=#1005" << 4
+                                           << QStringList{"1003", "1005"};
+    QTest::newRow("serials of a workbook") << "Serial number" << "A1=Serial;A2=S1;A3=S3;A4=DUP-SN;A5=ABC123" << 1
+                                           << QStringList{"1003"};
+    QTest::newRow("asset tags of a workbook") << "Asset tag" << "A1=Tag;A2=TAG-SHARED;A3=T5;A4=T1;A5=T10" << 1
+                                              << QStringList{"1005"};
+    QTest::newRow("a stored list") << "list" << "5" << 2 << QStringList{"1005"};
+    QTest::newRow("a stored list of other lots") << "list" << "1" << 2 << QStringList();
+    QTest::newRow("an audit sheet") << "audit sheet" << "A1=Aud. UnitID;A2=#1002;A3=#1006;A4=#1234" << 3
+                                    << QStringList{"1006"};
+}
+
+void tst_ZlcSelUnitsViewImport::limitedUserSeesOwnUnitsOnly()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, cells);
+    QFETCH(int, count);
+    QFETCH(QStringList, shown);
+    m_session.login("clerk");
+    m_session.global()->setMainServerId(QStringLiteral("PCXITA-01"));
+    Tab tab;
+    ModalAnswerer script;
+    if (source == QLatin1String("list")) {
+        script.then<ZlcUnitsListDlg>([cells](ZlcUnitsListDlg *pDialog) {
+            GridTableView *pView = pDialog->listsTableView();
+            pView->selectRow(rowOfList(pView, cells.toUInt()));
+            QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Load"), Qt::LeftButton);
+        });
+        QTest::mouseClick(tab.button("btn_ImpList"), Qt::LeftButton);
+    } else {
+        const QString sPath = ImportWorkbooks::write(
+            QStringLiteral("limit-%1.xlsx").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')),
+            ImportWorkbooks::cells(cells));
+        QVERIFY(!sPath.isEmpty());
+        if (source == QLatin1String("audit sheet")) {
+            script.pickEveryFile(QFileInfo(sPath).absolutePath(), sPath);
+            QTest::mouseClick(tab.button("btn_ImpPCVett"), Qt::LeftButton);
+        } else {
+            script.then<ZlcImpSelUnitsDlg>([sPath, source](ZlcImpSelUnitsDlg *pDialog) {
+                chooseFile(pDialog, sPath);
+                const int field = namedChild<QComboBox>(pDialog, "cmb_WbField")->findText(source);
+                fillIn(pDialog, 1, field, QStringLiteral("2"), QString());
+                QTest::mouseClick(namedChild<QPushButton>(pDialog, "btn_Import"), Qt::LeftButton);
+            });
+            QTest::mouseClick(tab.button("btn_ImpExcel"), Qt::LeftButton);
+        }
+    }
+    QTRY_VERIFY(script.finished());
+    tab.settle();
+    QCOMPARE(tab.pView->windowTitle(), QStringLiteral("Selected units (%1)").arg(count));
+    QCOMPARE(sorted(tab.shownUnits()), shown);
+    QCOMPARE(tab.pGrid->footerText(tab.column("UnitID")), QStringLiteral("Count: %1").arg(shown.size()));
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsViewImport)

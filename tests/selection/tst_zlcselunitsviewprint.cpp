@@ -86,6 +86,7 @@ private slots:
     void labelStops();
     void labelsForEveryUnitInListOrder();
     void failingLabelStopsTheLoop();
+    void labelsOfALimitedUser();
 
 private:
     QStringList jobs() const
@@ -382,6 +383,24 @@ void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()
     QTest::qWait(500);
     QCOMPARE(jobs().size(), before + 1);
     QCOMPARE(boxes.texts().size(), 1);
+}
+
+// A user limited to owner 3 prints the labels of the tab's units of his
+// own lots only.
+void tst_ZlcSelUnitsViewPrint::labelsOfALimitedUser()
+{
+    m_session.login("clerk");
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
+    ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
+    Tab tab;
+    tab.add({"1005", "1001", "99999", "1003", "1234"});
+    tab.pGrid->selectRow(tab.rowOf(1003), GridSelectMode::Replace);
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog := NULL")), QString());
+    ModalAnswerer boxes;
+    boxes.pressOnEveryBox(QMessageBox::Ok);
+    QTest::mouseClick(tab.button("btn_PrtLabels"), Qt::LeftButton);
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog")), QStringLiteral("1005;1003"));
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsViewPrint)

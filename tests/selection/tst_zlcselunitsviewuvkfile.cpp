@@ -42,6 +42,16 @@ void saveAs(ModalAnswerer &script, const QString &sPath, Proposal *pProposal)
     });
 }
 
+// Selected units > the agents' file, saved as sPath as the user does; the
+// script keeps the boxes shown after.
+void saveAgentFile(const Tab &tab, ModalAnswerer &script, const QString &sPath, Proposal *pProposal)
+{
+    saveAs(script, sPath, pProposal);
+    script.thenAnswer();
+    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
+    QTRY_VERIFY(script.finished());
+}
+
 QByteArray readAll(const QString &sPath)
 {
     QFile file(sPath);
@@ -75,6 +85,7 @@ private slots:
     void cancelledChoiceWritesNothing();
     void unopenablePath();
     void failedReadKeepsTheFile();
+    void limitedUserWritesOwnUnitsOnly();
 
 private:
     QString folder(const char *pName) const;
@@ -123,10 +134,7 @@ void tst_ZlcSelUnitsViewUVKFile::withoutDoubleAuditing()
     QFile::remove(sAgain);
     Proposal proposal;
     ModalAnswerer script;
-    saveAs(script, sPath, &proposal);
-    script.thenAnswer();
-    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
-    QTRY_VERIFY(script.finished());
+    saveAgentFile(tab, script, sPath, &proposal);
 
     QCOMPARE(proposal.caption, QStringLiteral("Save to text file"));
     QCOMPARE(proposal.folder, QDir(QDir::homePath()).filePath(QStringLiteral("Documents")));
@@ -251,10 +259,7 @@ void tst_ZlcSelUnitsViewUVKFile::unopenablePath()
     tab.add({"1234"});
     Proposal proposal;
     ModalAnswerer script;
-    saveAs(script, sBlocker + QStringLiteral("/UnitList.txt"), &proposal);
-    script.thenAnswer();
-    QTest::mouseClick(tab.button("btn_UVKFile"), Qt::LeftButton);
-    QTRY_VERIFY(script.finished());
+    saveAgentFile(tab, script, sBlocker + QStringLiteral("/UnitList.txt"), &proposal);
     QCOMPARE(proposal.folder, folder("kept"));
     QCOMPARE(script.boxes.size(), 1);
     QCOMPARE(script.boxes.first().text, QStringLiteral("Unable to save file"));
@@ -287,6 +292,22 @@ void tst_ZlcSelUnitsViewUVKFile::failedReadKeepsTheFile()
     QVERIFY2(script.boxes.last().text.contains(QLatin1String("Units")), qPrintable(script.boxes.last().text));
     QCOMPARE(readAll(sPath), QByteArray("earlier,1,2,1\r\n"));
     QVERIFY(!ZlcSettings::contains(QStringLiteral("LastUVKFileFolder")));
+}
+
+// A user limited to owner 3 writes the lines of the tab's units of his own
+// lots; the others are left out as units that do not exist.
+void tst_ZlcSelUnitsViewUVKFile::limitedUserWritesOwnUnitsOnly()
+{
+    m_session.login("clerk");
+    Tab tab;
+    tab.add({"1234", "1003", "1236", "1005"});
+    const QString sPath = folder("limited") + QStringLiteral("/units.txt");
+    QFile::remove(sPath);
+    Proposal proposal;
+    ModalAnswerer script;
+    saveAgentFile(tab, script, sPath, &proposal);
+    QCOMPARE(script.boxes.first().text, QStringLiteral("File successfully saved."));
+    QCOMPARE(linesOf(readAll(sPath)), (QStringList{"ann,1002,1003,1", "bob,1003,1005,1"}));
 }
 
 QTEST_MAIN(tst_ZlcSelUnitsViewUVKFile)

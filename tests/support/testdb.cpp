@@ -17,11 +17,13 @@ QString stateFile()
     return qEnvironmentVariable("STALWEN_TEST_DB_STATE");
 }
 
-bool runClient(const QString &sDatabase, const QByteArray &input, QString *pError)
+bool runClient(const QString &sDatabase, const QByteArray &input, QString *pError, QByteArray *pOutput = nullptr)
 {
     const Server s = server();
     QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + s.socket,
                      QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
+    if (pOutput)
+        args << QStringLiteral("--batch") << QStringLiteral("--skip-column-names");
     if (!sDatabase.isEmpty())
         args << sDatabase;
     QProcess client;
@@ -35,6 +37,8 @@ bool runClient(const QString &sDatabase, const QByteArray &input, QString *pErro
     client.closeWriteChannel();
     client.waitForFinished(120000);
     const bool ok = client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    if (pOutput)
+        *pOutput = client.readAllStandardOutput();
     if (!ok && pError)
         *pError = QString::fromUtf8(client.readAllStandardError());
     return ok;
@@ -72,6 +76,18 @@ Server server()
 bool rootExec(const QString &sSql, const QString &sDatabase, QString *pError)
 {
     return runClient(sDatabase, sSql.toUtf8(), pError);
+}
+
+QStringList rootQuery(const QString &sSql, const QString &sDatabase, QString *pError)
+{
+    QByteArray output;
+    if (!runClient(sDatabase, sSql.toUtf8(), pError, &output))
+        return QStringList();
+    QStringList rows;
+    for (const QByteArray &line : output.split('\n'))
+        if (!line.isEmpty())
+            rows << QString::fromUtf8(line);
+    return rows;
 }
 
 bool rootRunFile(const QString &sFile, const QString &sDatabase, QString *pError)

@@ -24,6 +24,10 @@ Server server();
 
 // Runs SQL text (several statements allowed) as root through the client.
 bool rootExec(const QString &sSql, const QString &sDatabase = QString(), QString *pError = nullptr);
+// Runs SQL text as root and gives the rows it printed, one text a row with
+// its fields separated by tabs, escaped as the client's batch mode does
+// ("\n", "\t", "\\"); no row after a failure.
+QStringList rootQuery(const QString &sSql, const QString &sDatabase = QString(), QString *pError = nullptr);
 // Runs an SQL file (a path, or relative to the source tree) as root.
 bool rootRunFile(const QString &sFile, const QString &sDatabase, QString *pError = nullptr);
 
