@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr double kMetresPerInch = 0.0254;
+} // namespace
+
 PagrexImageOutput::PagrexImageOutput(QObject *parent)
     : PagrexOutput(parent)
 {
@@ -44,6 +48,11 @@ void PagrexImageOutput::newPage()
         p->end();
     m_pageSize = QSize(unitConverter().mmToPixel(reportOptions().pageWidth()), pageHeightPixels());
     m_pages.append(QImage(m_pageSize, m_format));
+    // The file says the resolution the page is drawn at, so that it prints
+    // at the page's own size.
+    const int dotsPerMeter = qRound(unitConverter().dpi() / kMetresPerInch);
+    m_pages.last().setDotsPerMeterX(dotsPerMeter);
+    m_pages.last().setDotsPerMeterY(dotsPerMeter);
     p->begin(&m_pages.last());
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     applyRotation(p);

@@ -8,6 +8,7 @@
 #include "outputsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -233,6 +234,52 @@ private slots:
         QCOMPARE(out->pageHeights, QList<int>{pageHeight});
         QCOMPARE(QImage(file).height(), PagrexUnitConverter().mmToPixel(145));
         delete out;
+    }
+
+    void imagesStateTheirResolution_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("file");
+        for (int dpi : {96, 120, 300}) {
+            for (const char *suffix : {"png", "jpg", "bmp"})
+                QTest::addRow("%d dpi, %s", dpi, suffix) << dpi << "pages.xml" << QStringLiteral("page_p1.%1").arg(QLatin1String(suffix));
+        }
+        QTest::newRow("300 dpi, endless") << 300 << "endless.xml" << "page.png";
+    }
+    // An image says the resolution it was drawn at, as an outside reader
+    // reads it, so that a page prints at its own size.
+    void imagesStateTheirResolution()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, file);
+        const QString out = folder(QStringLiteral("resolution-%1").arg(++m_runs));
+        const QString suffix = QFileInfo(file).suffix();
+        Pagrex pagrex;
+        pagrex.setReportXml(fixture(fixtureName).replace(QLatin1String("<!--options-->"), QString()));
+        auto *output = new PagrexImageOutput;
+        output->setAutoDelete(false);
+        output->setResolution(dpi);
+        output->setFileName(out + QStringLiteral("/page.") + suffix);
+        pagrex.setOutput(output);
+        QVERIFY2(pagrex.runReport(), qPrintable(pagrex.lastErrorMessage()));
+        delete output;
+        const QString path = out + QLatin1Char('/') + file;
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.width(), PagrexUnitConverter::initWithDpi(dpi).mmToPixel(210));
+        int exitCode = -1;
+        const QString stated = run(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("import sys\nfrom PIL import Image\n"
+                                                   "x, y = Image.open(sys.argv[1]).info.get('dpi', (0, 0))\n"
+                                                   "print(round(x), round(y))"),
+                                    path},
+                                   &exitCode)
+                                   .trimmed();
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(stated, QStringLiteral("%1 %1").arg(dpi));
     }
 
     void previewOutputOutlivesTheOtherMembers_data()
