@@ -10,15 +10,21 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
+#include <QIODevice>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <algorithm>
+#include <memory>
 
 const QString PagrexXMLWriter::kFormatVersion = QStringLiteral("2.20.1");
 
 namespace {
 
 constexpr int kDefaultAlignment = Qt::AlignLeft | Qt::AlignTop;
+// The IANA numbers of UTF-16 and UTF-32 without a named byte order.
+constexpr int kUtf16Mib = 1015;
+constexpr int kUtf32Mib = 1017;
 
 QString fontWeightName(int weight)
 {
@@ -70,8 +76,10 @@ PagrexXMLWriter::~PagrexXMLWriter() = default;
 
 bool PagrexXMLWriter::writeReport(QIODevice *device)
 {
-    if (device)
+    if (device) {
         setDevice(device);
+        writeByteOrderMark(device);
+    }
     // The stream names its codec in the declaration only when it writes to a device.
     writeStartDocument();
     writeStartElement(m_rootName);
@@ -81,6 +89,20 @@ bool PagrexXMLWriter::writeReport(QIODevice *device)
     writeReportContent();
     writeEndDocument();
     return true;
+}
+
+void PagrexXMLWriter::writeByteOrderMark(QIODevice *device)
+{
+    // UTF-16 and UTF-32 that name no byte order leave the order to a mark at
+    // the start, which the stream itself never writes; the named-order forms
+    // go without one.
+    QTextCodec *pCodec = codec();
+    if (!pCodec || (pCodec->mibEnum() != kUtf16Mib && pCodec->mibEnum() != kUtf32Mib))
+        return;
+    // The stream's own encoder leaves the header out too: the mark comes in
+    // the order the document's characters follow in.
+    const std::unique_ptr<QTextEncoder> encoder(pCodec->makeEncoder(QTextCodec::IgnoreHeader));
+    device->write(encoder->fromUnicode(QString(QChar(QChar::ByteOrderMark))));
 }
 
 QString PagrexXMLWriter::reportName() const

@@ -39,8 +39,9 @@ public:
     PagrexDef *definition() const { return m_definition; }
     QString rootName() const { return m_rootName; }
 
-    // Writes the whole document, to the device when one is given. Errors of
-    // the device are left to whoever opened it.
+    // Writes the whole document, to the device when one is given (after a
+    // byte-order mark when the codec is UTF-16 or UTF-32 of no named order).
+    // Errors of the device are left to whoever opened it.
     bool writeReport(QIODevice *device = nullptr);
 
     virtual QString reportName() const;
@@ -92,4 +93,7 @@ protected:
 
     QString m_rootName;
     PagrexDef *m_definition = nullptr;
+
+private:
+    void writeByteOrderMark(QIODevice *device);
 };

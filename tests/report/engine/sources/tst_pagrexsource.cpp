@@ -32,6 +32,29 @@ QString writtenToText(PagrexDef *definition)
     return text;
 }
 
+// The definition saved to the file as a file source saves it.
+bool savedToFile(PagrexDef *definition, const QString &path)
+{
+    QFile::remove(path);
+    PagrexSource source;
+    source.setReportDef(definition);
+    source.setFileName(path);
+    PagrexXMLDefWriter writer;
+    writer.setDefinition(definition);
+    return source.save(&writer);
+}
+
+// The file loaded into the definition as a file source loads it; the
+// definition's error tells why when it fails.
+bool loadedFromFile(PagrexDef *loaded, const QString &path)
+{
+    PagrexSource source;
+    source.setReportDef(loaded);
+    source.setFileName(path);
+    PagrexXMLDefReader reader(loaded);
+    return source.load(&reader);
+}
+
 QString storedData(int id)
 {
     QSqlQuery query(QSqlDatabase::database(TestDb::privateConnection()));
@@ -52,6 +75,8 @@ private slots:
     void saveXmlTextGivesWrittenDocument();
     void saveXmlTextKeepsOtherEncodings();
     void saveFileThenLoadFile();
+    void unicodeFilesMarkTheirByteOrder_data();
+    void unicodeFilesMarkTheirByteOrder();
     void saveFailures_data();
     void saveFailures();
     void saveDatabaseRow();
@@ -150,13 +175,7 @@ void TestPagrexSource::saveFileThenLoadFile()
     PagrexXMLDefReader reader(&definition);
     QVERIFY(reader.read(nullptr, m_fixture));
     const QString path = TestEnv::outputPath(QStringLiteral("saved.xml"));
-    QFile::remove(path);
-    PagrexSource source;
-    source.setReportDef(&definition);
-    source.setFileName(path);
-    PagrexXMLDefWriter writer;
-    writer.setDefinition(&definition);
-    QVERIFY(source.save(&writer));
+    QVERIFY(savedToFile(&definition, path));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -164,12 +183,64 @@ void TestPagrexSource::saveFileThenLoadFile()
     QVERIFY(bytes.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
 
     PagrexDef loaded;
-    PagrexSource loadSource;
-    loadSource.setReportDef(&loaded);
-    loadSource.setFileName(path);
-    PagrexXMLDefReader loadReader(&loaded);
-    QVERIFY2(loadSource.load(&loadReader), qPrintable(loaded.error().message()));
+    QVERIFY2(loadedFromFile(&loaded, path), qPrintable(loaded.error().message()));
     QCOMPARE(writtenToText(&loaded), writtenToText(&definition));
+}
+
+void TestPagrexSource::unicodeFilesMarkTheirByteOrder_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("unitSize"); // bytes of one character of the declaration
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("UTF-16") << "UTF-16" << 2 << true;
+    QTest::newRow("UTF-32") << "UTF-32" << 4 << true;
+    QTest::newRow("UTF-16LE names its order") << "UTF-16LE" << 2 << false;
+    QTest::newRow("UTF-16BE names its order") << "UTF-16BE" << 2 << false;
+    QTest::newRow("UTF-8") << "UTF-8" << 1 << false;
+}
+
+// A file in UTF-16 or UTF-32 of no named byte order begins with the mark,
+// in the order of the characters that follow; the file reads back, and so
+// does the same file without its mark, as older saves wrote it.
+void TestPagrexSource::unicodeFilesMarkTheirByteOrder()
+{
+    QFETCH(QString, encoding);
+    QFETCH(int, unitSize);
+    QFETCH(bool, marked);
+    PagrexDef definition;
+    definition.options().setEncoding(encoding);
+    definition.options().setName(QStringLiteral("Préparé Ω"));
+    const QString path = TestEnv::outputPath(QStringLiteral("unicode-%1.xml").arg(encoding));
+    QVERIFY(savedToFile(&definition, path));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // "<" as one character of the encoding, in either order.
+    const QByteArray lessLittle = QByteArray("<") + QByteArray(unitSize - 1, '\0');
+    const QByteArray lessBig = QByteArray(unitSize - 1, '\0') + QByteArray("<");
+    const QByteArray markLittle = unitSize == 2 ? QByteArray("\xff\xfe") : QByteArray("\xff\xfe\0\0", 4);
+    const QByteArray markBig = unitSize == 2 ? QByteArray("\xfe\xff") : QByteArray("\0\0\xfe\xff", 4);
+    if (marked) {
+        const bool little = bytes.startsWith(markLittle) && bytes.mid(unitSize).startsWith(lessLittle);
+        const bool big = bytes.startsWith(markBig) && bytes.mid(unitSize).startsWith(lessBig);
+        QVERIFY2(little || big, bytes.left(8).toHex(' ').constData());
+    } else {
+        QVERIFY2(bytes.startsWith(lessLittle) || bytes.startsWith(lessBig), bytes.left(8).toHex(' ').constData());
+    }
+
+    QList<QByteArray> forms{bytes};
+    if (marked)
+        forms << bytes.mid(unitSize);
+    for (const QByteArray &form : qAsConst(forms)) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(form);
+        file.close();
+        PagrexDef loaded;
+        QVERIFY2(loadedFromFile(&loaded, path), qPrintable(loaded.error().message()));
+        QCOMPARE(loaded.options().name(), QStringLiteral("Préparé Ω"));
+    }
 }
 
 void TestPagrexSource::saveFailures_data()
