@@ -545,7 +545,7 @@ bool ZlcExpDsgnDlg::checkQueryForSave()
     if (ZlcExportColumnLists::isStoredExportCall(sTrial))
         return true;
     QSqlQuery query(sharedDatabase());
-    if (!query.exec(sTrial + QStringLiteral(" limit 0 "))) {
+    if (!query.exec(ZlcExportColumnLists::columnProbe(sTrial))) {
         inform(sRefused);
         return false;
     }

@@ -330,6 +330,18 @@ ZlcExportItem *ZlcExportColumnLists::newFieldItem(const QString &sName, const QS
     return pItem;
 }
 
+QString ZlcExportColumnLists::columnProbe(const QString &sQuery)
+{
+    // A second LIMIT after the query's own is a syntax error.
+    static const QRegularExpression kClosingLimit(
+        QStringLiteral("\\bLIMIT\\s+\\d+(\\s*,\\s*\\d+|\\s+OFFSET\\s+\\d+)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kClosingLimit.match(sQuery);
+    if (match.hasMatch())
+        return sQuery.left(match.capturedStart()) + QStringLiteral("LIMIT 0");
+    return sQuery + QStringLiteral(" LIMIT 0 ");
+}
+
 bool ZlcExportColumnLists::isStoredExportCall(const QString &sQuery)
 {
     static const QRegularExpression kCall(
@@ -354,7 +366,7 @@ QList<ZlcExportItem *> ZlcExportColumnLists::availableFields(const QString &sQue
     if (isStoredExportCall(sampleQuery(sQuery)))
         return fields;
     QSqlQuery query(sharedDatabase());
-    if (!query.exec(sampleQuery(sQuery) + QStringLiteral(" limit 0 "))) {
+    if (!query.exec(columnProbe(sampleQuery(sQuery)))) {
         critical(sqlErrorText(query.lastError()));
         return fields;
     }
@@ -601,7 +613,7 @@ void ZlcExportColumnLists::OnInsertErasureFields()
 bool ZlcExportColumnLists::takeQueryColumns(const QString &sTrial)
 {
     QSqlQuery query(sharedDatabase());
-    if (!query.exec(sTrial + QStringLiteral(" LIMIT 0"))) {
+    if (!query.exec(columnProbe(sTrial))) {
         critical(QStringLiteral("Invalid SQL query:\n") + sqlErrorText(query.lastError()));
         return false;
     }

@@ -41,9 +41,13 @@ public:
     static QString sampleQuery(const QString &sQuery);
     // The same query with every parameter kind replaced, as a save tries it.
     static QString savedQueryTrial(const QString &sQuery);
+    // The statement that gives the query's columns without its rows: the
+    // query with its own closing LIMIT clause (LIMIT n, LIMIT n OFFSET m,
+    // LIMIT m, n) made LIMIT 0, or with LIMIT 0 added.
+    static QString columnProbe(const QString &sQuery);
     // Whether the query calls the stored export procedure that the export
-    // dialog reads, and that procedure exists: such a call takes no
-    // " limit 0 " and is not tried before saving.
+    // dialog reads, and that procedure exists: such a call takes no limit
+    // and is not tried before saving.
     static bool isStoredExportCall(const QString &sQuery);
     // Whether an item without Transform names the column, case ignored.
     static bool isQueryFieldSelected(const QString &sColumn, const QList<ZlcExportItem *> &items);

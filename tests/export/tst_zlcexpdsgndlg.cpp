@@ -334,6 +334,18 @@ private slots:
         QTest::newRow("unit list and audit tried with neutral values")
             << "SELECT Qty FROM ExpFixture WHERE UnitID IN($P{UnitIDList}) AND Qty <> $P{Refurbished}"
             << QList<Column>{} << QStringList{"Qty|Qty|Int|80|Right|No|||"};
+        // A query's own closing limit, in each form the server takes.
+        const QStringList grade{"Grade|Grade|String|100|Left|No|||"};
+        QTest::newRow("ending in LIMIT n") << "SELECT UnitID, Grade FROM ExpFixture ORDER BY UnitID LIMIT 3"
+                                           << QList<Column>{{QStringLiteral("UnitID")}} << grade;
+        QTest::newRow("ending in LIMIT n OFFSET m")
+            << "SELECT UnitID, Grade FROM ExpFixture limit 3 offset 1\n" << QList<Column>{{QStringLiteral("UnitID")}}
+            << grade;
+        QTest::newRow("ending in LIMIT m, n") << "SELECT UnitID, Grade FROM ExpFixture LIMIT 1, 3;"
+                                              << QList<Column>{{QStringLiteral("UnitID")}} << grade;
+        QTest::newRow("limit inside, none at the end")
+            << "SELECT UnitID, Grade FROM ExpFixture WHERE UnitID IN (SELECT * FROM (SELECT UnitID FROM ExpFixture LIMIT 2) AS f)"
+            << QList<Column>{{QStringLiteral("UnitID")}} << grade;
     }
     void fieldDiscovery()
     {
@@ -494,6 +506,12 @@ private slots:
             << QList<Column>{{QStringLiteral("UnitID")}} << sUpdated;
         QTest::newRow("unit list") << "SELECT UnitID FROM Units WHERE UnitID IN($P{UnitIDList}) "
                                    << QList<Column>{{QStringLiteral("UnitID")}} << sUpdated;
+        QTest::newRow("ending in LIMIT n") << "SELECT UnitID FROM Units LIMIT 3"
+                                           << QList<Column>{{QStringLiteral("UnitID")}} << sUpdated;
+        QTest::newRow("ending in LIMIT n OFFSET m") << "SELECT UnitID FROM Units LIMIT 3 OFFSET 2"
+                                                    << QList<Column>{{QStringLiteral("UnitID")}} << sUpdated;
+        QTest::newRow("ending in LIMIT m, n") << "SELECT UnitID FROM Units LIMIT 2, 3"
+                                              << QList<Column>{{QStringLiteral("UnitID")}} << sUpdated;
         QTest::newRow("test column without UnitID")
             << "SELECT SerialNumber FROM Units"
             << QList<Column>{serial, {QStringLiteral("TCmos"), QString(), true}} << sTests;
@@ -1114,6 +1132,11 @@ private slots:
         QCOMPARE(entries(selected(&dialog)).value(1), QStringLiteral("observcodes|observcodes caption|String|100|Left|No|2||"));
         // The kept expanded-code entry covers the query's ObservCodes.
         QCOMPARE(names(available(&dialog)), QStringList{"Grade"});
+
+        // A query of its own limit gives its columns the same way.
+        editQuery(dialog, QStringLiteral("SELECT unitid, Grade, ObservCodes, Qty FROM ExpFixture LIMIT 2 OFFSET 1"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(names(available(&dialog)), (QStringList{"Grade", "Qty"}));
     }
 
     // ---- the selected-fields grid ---------------------------------------
