@@ -99,7 +99,11 @@ void CNSVClient::setServerPortOverride(quint16 nPort)
 
 quint16 CNSVClient::serverPort()
 {
-    return g_nPortOverride != 0 ? g_nPortOverride : kServerPort;
+    if (g_nPortOverride != 0)
+        return g_nPortOverride;
+    bool bNumber = false;
+    const uint nPort = ZlcSettings::value(QLatin1String(kServerPortKey), kServerPort).toUInt(&bNumber);
+    return bNumber && nPort > 0 && nPort <= 0xFFFF ? quint16(nPort) : kServerPort;
 }
 
 void CNSVClient::buildChannelKeys()

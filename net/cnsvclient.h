@@ -19,8 +19,10 @@ class CNSVClient : public QObject
 {
     Q_OBJECT
 public:
-    // The server service's port.
+    // The server service's port, unless the setting below names another
+    // (a site whose service listens elsewhere, the demo's stand-in).
     static constexpr quint16 kServerPort = 47007;
+    static constexpr char kServerPortKey[] = "Network/ServerPort";
     // Longest payload taken from the server; a longer frame drops the link.
     static constexpr qint64 kMaxFrameLength = 64 * 1024 * 1024;
     // Room of the frame reader kept between frames; a larger one goes.
@@ -77,7 +79,8 @@ public:
     static QByteArray channelSendKey();
     static QByteArray channelReceiveKey();
 
-    // Tests point the link at their own server; 0 restores kServerPort.
+    // Tests point the link at their own server; 0 restores the port of the
+    // settings (kServerPort without one).
     static void setServerPortOverride(quint16 nPort);
     static quint16 serverPort();
 

@@ -108,6 +108,8 @@ private slots:
         QVERIFY(!m_sDatabase.isEmpty());
         QVERIFY(startStandin(QCoreApplication::applicationDirPath() + QStringLiteral("/nsvstandin")));
         QVERIFY(prepareAsRunDoes());
+        // The link finds the stand-in where the settings ./run writes say.
+        CNSVClient::setServerPortOverride(0);
         restoreLotsTab();
         openWindow();
         QVERIFY(logInAs(QStringLiteral("admin")));

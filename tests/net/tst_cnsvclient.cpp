@@ -91,6 +91,7 @@ private slots:
 
     void helloCarriesTheSocketAddress_data();
     void helloCarriesTheSocketAddress();
+    void settingsNameTheServersPort();
     void connectionInformationIsKept_data();
     void connectionInformationIsKept();
     void socketErrorsBecomeCodes_data();
@@ -147,6 +148,7 @@ void tst_CNSVClient::cleanup()
     m_peer.reset();
     CNSVClient::setServerPortOverride(0);
     QSettings settings = programSettings();
+    settings.remove(QLatin1String(CNSVClient::kServerPortKey));
     settings.remove(QLatin1String(ZlcSecrets::kLinkSendKeyKey));
     settings.remove(QLatin1String(ZlcSecrets::kLinkReceiveKeyKey));
 }
@@ -186,6 +188,16 @@ void tst_CNSVClient::helloCarriesTheSocketAddress()
     QVERIFY(body.isEmpty());
     QCOMPARE(m_client->ownAddress(), QString::fromLatin1(kLoopback));
     QCOMPARE(m_client->host(), QString::fromLatin1(kLoopback));
+}
+
+// A service on another port than the usual one is reached through the
+// setting that names it.
+void tst_CNSVClient::settingsNameTheServersPort()
+{
+    CNSVClient::setServerPortOverride(0);
+    programSettings().setValue(QLatin1String(CNSVClient::kServerPortKey), m_peer->port());
+    QVERIFY(connectPair());
+    QCOMPARE(m_hello.family, quint32(CNSVClient::FamilyLink));
 }
 
 void tst_CNSVClient::connectionInformationIsKept_data()
