@@ -35,6 +35,7 @@
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/zlxthemeicon.h"
 #include "widgets/zlxframestyle.h"
+#include "widgets/zlxdialogsize.h"
 
 namespace {
 
@@ -72,8 +73,11 @@ QCheckBox *makeFilterBox(QWidget *pParent, const char *pName, const QString &sTe
 {
     auto *pBox = new QCheckBox(sText, pParent);
     pBox->setObjectName(QLatin1String(pName));
-    pBox->setFixedSize(width, 23);
+    pBox->setFixedHeight(23);
     pBox->setStyleSheet(QStringLiteral("margin-top: 2px;"));
+    // The form's width is a minimum: this platform's fonts are wider.
+    ZlxDialogSize::keepTextWhole(pBox, width);
+    pBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pBox;
 }
 

@@ -89,9 +89,9 @@ QCheckBox *makeStatusBox(QWidget *pParent, const char *pName, const QString &sTe
 {
     auto *pBox = new QCheckBox(sText, pParent);
     pBox->setObjectName(QLatin1String(pName));
-    pBox->setMinimumSize(60, 23);
     pBox->setFixedHeight(23);
     pBox->setStyleSheet(QLatin1String(kCaptionStyle));
+    ZlxDialogSize::keepTextWhole(pBox, 60);
     return pBox;
 }
 

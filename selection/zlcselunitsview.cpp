@@ -48,6 +48,7 @@
 #include "widgets/zlxqtitangridcfg.h"
 #include "widgets/zlxteardown.h"
 #include "widgets/zlxframestyle.h"
+#include "widgets/zlxdialogsize.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ void ZlcSelUnitsView::buildForm()
 
     auto *pAddLabel = new QLabel(tr("Add units containing ... "), f.frm_Thdr);
     pAddLabel->setObjectName(QStringLiteral("lbl_AddUnits"));
-    pAddLabel->setMinimumSize(120, 23);
+    pAddLabel->setMinimumHeight(23);
+    ZlxDialogSize::keepTextWhole(pAddLabel, 120);
     pRow->addWidget(pAddLabel);
     lne_AddUnits = new QLineEdit(f.frm_Thdr);
     lne_AddUnits->setObjectName(QStringLiteral("lne_AddUnits"));

@@ -47,6 +47,7 @@
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
 
+#include "support/cutwidgets.h"
 #include "support/mainwindowfixture.h"
 
 using DialogFactory = std::function<QDialog *()>;
@@ -63,54 +64,6 @@ QByteArray jpegPicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
-}
-
-// What is cut in the shown dialog: one line per widget narrower than its
-// text, or, for a wrapping label, lower than its wrapped text.
-QStringList cutWidgets(QDialog *pDialog)
-{
-    QStringList cut;
-    auto check = [&](QWidget *pWidget, bool bWraps) {
-        if (!pWidget->isVisibleTo(pDialog))
-            return;
-        const QSize hint = pWidget->sizeHint();
-        const bool bCut = bWraps ? pWidget->height() < pWidget->heightForWidth(pWidget->width())
-                                 : pWidget->width() < hint.width();
-        if (bCut)
-            cut << QStringLiteral("%1 %2 \"%3\": %4x%5, needs %6x%7")
-                       .arg(QLatin1String(pWidget->metaObject()->className()), pWidget->objectName(),
-                            pWidget->property("text").toString())
-                       .arg(pWidget->width())
-                       .arg(pWidget->height())
-                       .arg(hint.width())
-                       .arg(hint.height());
-    };
-    for (QLabel *pLabel : pDialog->findChildren<QLabel *>())
-        if (!pLabel->text().isEmpty())
-            check(pLabel, pLabel->wordWrap());
-    for (QCheckBox *pBox : pDialog->findChildren<QCheckBox *>())
-        check(pBox, false);
-    for (QRadioButton *pRadio : pDialog->findChildren<QRadioButton *>())
-        check(pRadio, false);
-    // A push button's hint carries the style's minimum button width; a
-    // narrower button is fine as long as its text and margins fit.
-    for (QPushButton *pButton : pDialog->findChildren<QPushButton *>()) {
-        if (pButton->text().isEmpty() || !pButton->isVisibleTo(pDialog))
-            continue;
-        const QStyle *pStyle = pButton->style();
-        int needed = pButton->fontMetrics().horizontalAdvance(pButton->text())
-                     + 2 * pStyle->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pButton)
-                     + 2 * pStyle->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pButton);
-        if (!pButton->icon().isNull())
-            needed += pButton->iconSize().width() + 4;
-        needed = qMin(needed, pButton->sizeHint().width());
-        if (pButton->width() < needed)
-            cut << QStringLiteral("QPushButton %1 \"%2\": %3 wide, needs %4")
-                       .arg(pButton->objectName(), pButton->text())
-                       .arg(pButton->width())
-                       .arg(needed);
-    }
-    return cut;
 }
 
 } // namespace
@@ -206,7 +159,7 @@ void tst_DialogsFit::textsFit()
     QVERIFY(QTest::qWaitForWindowExposed(pDialog.get()));
     // Some dialogs settle their size a moment after showing.
     QTest::qWait(150);
-    const QStringList cut = cutWidgets(pDialog.get());
+    const QStringList cut = CutWidgets::cutWidgets(pDialog.get());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 

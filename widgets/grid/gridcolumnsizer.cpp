@@ -1,12 +1,10 @@
 #include "widgets/grid/gridcolumnsizer_p.h"
 
 #include <QFontMetrics>
-#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 
 #include "widgets/grid/gridheaderview_p.h"
-#include "widgets/grid/griditemdelegate_p.h"
 #include "widgets/grid/gridtablecolumn.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/gridtablewidget_p.h"
@@ -88,14 +86,10 @@ void GridColumnSizer::fitToShownRows()
             continue;
         int widest = 0;
         for (int row = 0; row < rows; ++row) {
-            if (!m_pView->isDataRow(row))
+            if (!m_pView->isDataRow(row)
+                || m_pView->modelIndex(row, pColumn->modelColumn()).data(Qt::DisplayRole).type() == QVariant::ByteArray)
                 continue;
-            const QVariant value = m_pView->modelIndex(row, pColumn->modelColumn()).data(Qt::DisplayRole);
-            if (value.type() == QVariant::ByteArray)
-                continue;
-            const QString sText = m_pView->m_pDelegate->cellText(pColumn, value);
-            if (!Qt::mightBeRichText(sText))
-                widest = qMax(widest, metrics.horizontalAdvance(sText));
+            widest = qMax(widest, metrics.horizontalAdvance(m_pView->cellText(row, pColumn)));
         }
         // Widths are kept at zoom 1.0, the cells' font is the zoomed one.
         const int needed = int(std::ceil((widest + kContentPadding) / m_pView->zoomFactor()));

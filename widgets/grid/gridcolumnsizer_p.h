@@ -24,11 +24,14 @@ public:
     int captionWidth(const GridTableColumn *pColumn) const;
     // Every column widened to its caption, as when filtering comes or goes.
     void fitToCaptions();
-    // A new model: the rows it first shows set the widths again.
+    // A new model or a new list of the model (a reset): the rows it first
+    // shows may widen the columns again.
     void forgetContent() { m_bContentFitted = false; }
-    // Columns no form gave a width start as wide as the widest value of the
-    // rows first shown (up to a cap), so dates, numbers and names are not
-    // cut while the grid has room. Once per model: later rows keep the widths.
+    // Columns start at least as wide as the widest value of the rows first
+    // shown (up to a cap), whether a form gave them a width or not, so dates,
+    // numbers and names are not cut while the grid has room; a user's width
+    // and a fixed one stay. Once per list: rows added later keep the widths,
+    // and a new list only widens them.
     void fitToFirstRows();
     // A section the user resized: the column keeps it, within its limits.
     void sectionResized(int logical, int newSize);
@@ -36,9 +39,9 @@ public:
 private:
     void fitToShownRows();
 
-    // The first rows a model shows set the width of columns no form sized.
+    // The first rows a model shows set the widths of columns no user sized.
     static constexpr int kContentFitRows = 200;
-    static constexpr int kContentWidthCap = 320;
+    static constexpr int kContentWidthCap = 480;
     static constexpr int kContentPadding = 10; // the cell's text margins and grid line
 
     GridTableView *m_pView;

@@ -54,7 +54,10 @@ void GridTableColumn::fitDefaultWidth(int needed)
     case WidthSource::User:
         return;
     case WidthSource::Form:
-        width = qMax(m_formWidth, needed);
+        // A form's width is a minimum, as its sizes are on this platform's
+        // wider fonts: lot numbers, names and dates are not cut while the
+        // grid has room.
+        width = std::max({m_formWidth, needed, m_contentWidth});
         break;
     case WidthSource::Default:
         width = std::max({int(kDefaultWidth), needed, m_contentWidth});
@@ -66,7 +69,9 @@ void GridTableColumn::fitDefaultWidth(int needed)
 
 void GridTableColumn::fitContentWidth(int needed, int captionNeeded)
 {
-    m_contentWidth = needed;
+    // A later list that holds narrower values leaves the column as it was:
+    // widths do not jump from one lot to the next.
+    m_contentWidth = qMax(m_contentWidth, needed);
     fitDefaultWidth(captionNeeded);
 }
 

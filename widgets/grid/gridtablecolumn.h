@@ -42,7 +42,8 @@ public:
 
     int width() const { return m_width; }
     // The width a form gives: at least that, and never narrower than the
-    // caption needs.
+    // caption or the widest of the first values shown need (up to a cap);
+    // a width the minimum and maximum fix stays as they fix it.
     void setWidth(int width);
     // The width a user chose (a resize, a saved layout): kept as it is.
     void setUserWidth(int width);
@@ -150,8 +151,8 @@ private:
     GridTableColumn(GridTableView *pView, int modelColumn, const QString &sFieldName);
     void notify(Change change);
     void applyWidth(int width);
-    // Widens a column so its caption shows whole; one no form gave a width
-    // to also takes the width of the values it first showed.
+    // Widens a column so its caption shows whole and the values it first
+    // showed too; a user's width stays as it is.
     void fitDefaultWidth(int needed);
     void fitContentWidth(int needed, int captionNeeded);
     // A setter's whole work: keep the value, then have the view redo what shows it.

@@ -246,6 +246,8 @@ void GridTableView::onSourceAboutToBeReset()
 
 void GridTableView::onSourceReset()
 {
+    // A new list (another lot's units, a refresh) may hold wider values.
+    m_pSizer->forgetContent();
     if (m_sortColumn >= 0)
         sortRows(column(m_sortColumn), m_sortOrder);
     if (hasCountSummary() && m_bFooterVisible)
@@ -1012,6 +1014,14 @@ bool GridTableView::hasGroupCount() const
         if (pColumn->groupSummary() == GridSummary::Count)
             return true;
     return false;
+}
+
+QString GridTableView::cellText(int row, GridTableColumn *pColumn) const
+{
+    if (!pColumn || !isDataRow(row))
+        return QString();
+    const QString sText = m_pDelegate->cellText(pColumn, modelIndex(row, pColumn->modelColumn()).data(Qt::DisplayRole));
+    return Qt::mightBeRichText(sText) ? QTextDocumentFragment::fromHtml(sText).toPlainText() : sText;
 }
 
 QString GridTableView::groupRowText(int row) const

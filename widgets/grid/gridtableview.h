@@ -115,6 +115,10 @@ public:
     bool isRowExpanded(int row) const;
     // The text a group row shows, e.g. "Grade: A (Count: 12)"; empty for data rows.
     QString groupRowText(int row) const;
+    // The text a data row's cell shows in the column, whole, as it is drawn
+    // before the cell cuts what does not fit (the plain text of rich text);
+    // empty for check boxes.
+    QString cellText(int row, GridTableColumn *pColumn) const;
     // The outline level of a group row (0 outermost), -1 for data rows.
     int groupLevel(int row) const;
 

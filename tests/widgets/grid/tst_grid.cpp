@@ -170,6 +170,7 @@ private slots:
     void defaultWidthsFitCaptions_data();
     void defaultWidthsFitCaptions();
     void defaultWidthsFitFirstRows();
+    void newListsOnlyWidenColumns();
     void filterButtonNeverCoversCaption();
 
 private:
@@ -1453,22 +1454,26 @@ void TstGrid::defaultWidthsFitCaptions()
     QCOMPARE(other.tableView()->column(ColQty)->width(), 70);
 }
 
-// A column no form sized starts as wide as the widest of the first values
-// it shows (up to a cap); a form's width, a saved layout's and rows that come
-// later leave widths as they are.
+// A column starts as wide as the widest of the first values it shows (up
+// to a cap), a form's width being a minimum; a width the minimum and maximum
+// fix, a saved layout's and rows that come later leave widths as they are.
 void TstGrid::defaultWidthsFitFirstRows()
 {
     const QString sLong = QStringLiteral("Kelvaro customer of the north");
-    QStandardItemModel model(0, 3);
-    model.setHorizontalHeaderLabels({"Customer", "Notes", "Lot"});
+    QStandardItemModel model(0, 5);
+    model.setHorizontalHeaderLabels({"Customer", "Notes", "Lot", "Fixed", "Wide"});
     for (int row = 0; row < 4; ++row)
         model.appendRow({new QStandardItem(row == 2 ? sLong : QStringLiteral("ACME")),
-                         new QStandardItem(QString(400, QLatin1Char('w'))), new QStandardItem(sLong)});
+                         new QStandardItem(QString(400, QLatin1Char('w'))), new QStandardItem(sLong),
+                         new QStandardItem(sLong), new QStandardItem(QStringLiteral("ACME"))});
     Grid grid;
-    grid.resize(900, 300);
+    grid.resize(1400, 300);
     GridTableView *pView = grid.tableView();
     pView->setModel(&model);
     pView->column(2)->setWidth(60);
+    pView->column(3)->setMinWidth(60);
+    pView->column(3)->setMaxWidth(60);
+    pView->column(4)->setWidth(250);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const int needed = grid.findChild<QTableView *>()->fontMetrics().horizontalAdvance(sLong);
@@ -1479,8 +1484,10 @@ void TstGrid::defaultWidthsFitFirstRows()
     QVERIFY(pView->column(1)->width() > 100);
     QVERIFY(pView->column(1)->width() < grid.findChild<QTableView *>()->fontMetrics().horizontalAdvance(
                                             model.item(0, 1)->text()) / 2);
-    QCOMPARE(pView->column(2)->width(), qMax(60, pView->column(2)->width()));
-    QVERIFY(pView->column(2)->width() < needed);
+    // A form's width is a minimum against the values too, a fixed one is not.
+    QCOMPARE(pView->column(2)->width(), pView->column(0)->width());
+    QCOMPARE(pView->column(3)->width(), 60);
+    QCOMPARE(pView->column(4)->width(), 250);
     // Later rows do not move the widths.
     const int customer = pView->column(0)->width();
     model.appendRow({new QStandardItem(sLong + sLong), new QStandardItem(), new QStandardItem()});
@@ -1504,6 +1511,31 @@ void TstGrid::defaultWidthsFitFirstRows()
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QTest::qWait(50);
     QCOMPARE(other.tableView()->column(0)->width(), 70);
+}
+
+// Another list of the same model (another lot's units, a refresh) widens a
+// column for its wider values; a list of narrower ones leaves it as it was.
+void TstGrid::newListsOnlyWidenColumns()
+{
+    const QString sLong = QStringLiteral("Kelvaro customer of the far north and the islands");
+    QStringListModel model({QStringLiteral("ACME"), QStringLiteral("Bolt")});
+    Grid grid;
+    grid.resize(900, 300);
+    GridTableView *pView = grid.tableView();
+    pView->setModel(&model);
+    pView->column(0)->setWidth(80);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::qWait(50);
+    QCOMPARE(pView->column(0)->width(), 80);
+    const int needed = grid.findChild<QTableView *>()->fontMetrics().horizontalAdvance(sLong);
+    model.setStringList({QStringLiteral("ACME"), sLong});
+    QTRY_VERIFY2(pView->column(0)->width() >= needed,
+                 qPrintable(QStringLiteral("%1 for %2").arg(pView->column(0)->width()).arg(needed)));
+    const int widened = pView->column(0)->width();
+    model.setStringList({QStringLiteral("ACME")});
+    QTest::qWait(50);
+    QCOMPARE(pView->column(0)->width(), widened);
 }
 
 void TstGrid::filterButtonNeverCoversCaption()
