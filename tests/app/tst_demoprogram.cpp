@@ -13,12 +13,17 @@
 #include "lots/tabfixture.h"
 #include "lots/zlcclientview.h"
 #include "lots/zlclotsview.h"
+#include "support/loginpage.h"
 #include "support/modalanswerer.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 #include "platform/zlcsettings.h"
 
+#include "app/zlcloginview.h"
+
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -71,6 +76,9 @@ bool runScript(const QString &sScript, const QStringList &lArguments, QString *p
     return true;
 }
 
+// The login page's own focus comes a moment after it shows.
+const int kLoginPageSettleMs = 500;
+
 } // namespace
 
 class tst_DemoProgram : public DemoWindowFixture::TestCase
@@ -81,6 +89,29 @@ private:
     {
         auto *tab = m_window->findChild<ZlcClientView *>();
         return tab ? tab->lotsView() : nullptr;
+    }
+
+    ZlcLoginView *loginPage() const
+    {
+        QWidget *current = area(*m_window)->currentWidget();
+        return current ? current->findChild<ZlcLoginView *>() : nullptr;
+    }
+
+    QLabel *loginStatus() const { return loginPage()->findChild<QLabel *>(QStringLiteral("lbl_Status")); }
+
+    // Types the password on the login page, whose profile is the one ./run's
+    // settings name last, and clicks Login.
+    bool logInOnThePage(const QString &sPassword)
+    {
+        ZlcLoginView *page = loginPage();
+        auto *password = page ? page->findChild<QLineEdit *>(QStringLiteral("lne_PassWord")) : nullptr;
+        auto *login = page ? page->findChild<QPushButton *>(QStringLiteral("btn_Login")) : nullptr;
+        if (!password || !login)
+            return false;
+        password->clear();
+        QTest::keyClicks(password, sPassword);
+        QTest::mouseClick(login, Qt::LeftButton);
+        return true;
     }
 
     // What ./run does before it starts the program: the ITAD databases with
@@ -112,11 +143,24 @@ private slots:
         CNSVClient::setServerPortOverride(0);
         restoreLotsTab();
         openWindow();
-        QVERIFY(logInAs(QStringLiteral("admin")));
+        QTRY_VERIFY(atLoginView());
+        // The page's own focus has come.
+        QTest::qWait(kLoginPageSettleMs);
+        m_firstLoginPage = LoginPage::shown(*m_window, *m_menuBar);
+        // A first try without the password leaves its message on the page.
+        QVERIFY(logInOnThePage(QString()));
+        QTRY_VERIFY(loginStatus()->isVisible());
+        QVERIFY(logInOnThePage(QStringLiteral("Stw.Admin-1")));
         QTRY_VERIFY(lotsView());
+        QTRY_VERIFY_WITH_TIMEOUT(statusText().startsWith(QLatin1String("Main Server ID: ")), 10000);
     }
 
     void cleanupTestCase() { stopDemo(); }
+
+private:
+    QStringList m_firstLoginPage;
+
+private slots:
 
     void aboutPluginsListsTheItadPlugin()
     {
@@ -154,6 +198,22 @@ private slots:
         QCOMPARE(ZlcGlobal::instance()->itadPassword(), QStringLiteral("Itd.Upload-2020"));
         auto *upload = lotsView()->findChild<QPushButton *>(QStringLiteral("btn_UpdLots"));
         QTRY_VERIFY(upload->isEnabled());
+    }
+
+    // File > Logout brings the login page the program started with: nothing
+    // of the last login stays on it (its message, its password), and the
+    // menu bar is as it was; the page logs in again.
+    void logoutGivesTheFirstLoginPage()
+    {
+        QVERIFY(MainWindowFixture::clickEntry(action("act_Logout")));
+        QTRY_VERIFY(atLoginView());
+        // What follows the logout in the event loop (the link going down,
+        // the page's own focus) has run.
+        QTest::qWait(kLoginPageSettleMs);
+        QCOMPARE(LoginPage::shown(*m_window, *m_menuBar), m_firstLoginPage);
+        QVERIFY(logInOnThePage(QStringLiteral("Stw.Admin-1")));
+        QTRY_VERIFY(lotsView());
+        QTRY_VERIFY_WITH_TIMEOUT(statusText().startsWith(QLatin1String("Main Server ID: ")), 10000);
     }
 
     // Last: the manager quits once the installer has started.
