@@ -87,11 +87,11 @@ void ZlcAuditSavedDlg::buildForm()
     f.lbl_AuditSaved->setText(tr("Audit saved"));
     f.lbl_AuditSaved->setMinimumHeight(30);
     f.lbl_AuditSaved->setStyleSheet(
-        QStringLiteral("QLabel#f.lbl_AuditSaved{font-size: 25px; color: green; qproperty-alignment: 'AlignCenter'}"));
+        QStringLiteral("QLabel#lbl_AuditSaved{font-size: 25px; color: green; qproperty-alignment: 'AlignCenter'}"));
     pMain->addWidget(f.lbl_AuditSaved);
     f.lbl_UnitID = zlxNamedWidget<QLabel>(f.frm_Main, QStringLiteral("lbl_UnitID"));
     f.lbl_UnitID->setMinimumHeight(30);
-    f.lbl_UnitID->setStyleSheet(QStringLiteral("QLabel#f.lbl_UnitID{font-size: 20px; qproperty-alignment: 'AlignCenter'}"));
+    f.lbl_UnitID->setStyleSheet(QStringLiteral("QLabel#lbl_UnitID{font-size: 20px; qproperty-alignment: 'AlignCenter'}"));
     pMain->addWidget(f.lbl_UnitID);
 
     f.grb_Package = zlxNamedWidget<QFrame>(f.frm_Main, QStringLiteral("grb_Package"));
@@ -114,7 +114,7 @@ void ZlcAuditSavedDlg::buildForm()
     f.lbl_Status = zlxNamedWidget<QLabel>(f.grb_Package, QStringLiteral("lbl_Status"));
     f.lbl_Status->setText(tr("Package or location is required"));
     f.lbl_Status->setStyleSheet(
-        QStringLiteral("QLabel#f.lbl_Status{font-size: 13px; color: red; qproperty-alignment: 'AlignCenter'}"));
+        QStringLiteral("QLabel#lbl_Status{font-size: 13px; color: red; qproperty-alignment: 'AlignCenter'}"));
     pGrid->addWidget(f.rbt_PackageNumber, 0, 0);
     pGrid->addWidget(f.cmb_PackageNumber, 0, 1);
     pGrid->addWidget(f.rbt_WarehouseLocation, 1, 0);

@@ -168,6 +168,8 @@ private slots:
     void duplicateSerial();
     void afterCommit_data();
     void afterCommit();
+    void afterSaveDialogLooks_data();
+    void afterSaveDialogLooks();
 
 private:
     int unitsCount() const { return scalar(QStringLiteral("SELECT COUNT(*) FROM Units")).toInt(); }
@@ -652,6 +654,57 @@ void tst_ZlcDetachedDevsViewSave::afterCommit()
         scalar(QStringLiteral("SELECT HwID FROM Units WHERE UnitID = %1").arg(tab.pTab->savedUnitId())).toString();
     QVERIFY(sNextHwId.startsWith(QLatin1String("DT")));
     QVERIFY(sNextHwId != sSavedHwId);
+}
+
+// The dialog the save opens, read from its labels once it is shown and
+// polished: the size, colour and alignment their style texts give them. An
+// invalid colour is the dialog's own text colour.
+void tst_ZlcDetachedDevsViewSave::afterSaveDialogLooks_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("audit saved") << "lbl_AuditSaved" << 25 << QColor(Qt::darkGreen);
+    QTest::newRow("unit number") << "lbl_UnitID" << 20 << QColor();
+    QTest::newRow("required") << "lbl_Status" << 13 << QColor(Qt::red);
+}
+
+void tst_ZlcDetachedDevsViewSave::afterSaveDialogLooks()
+{
+    QFETCH(QString, label);
+    QFETCH(int, pixelSize);
+    QFETCH(QColor, colour);
+    Tab tab;
+    QVERIFY(tab.chooseLot(kPackLot));
+    tab.fill({"cmb_ProductType=DESKTOP", "lne_SerialNumber=LOOK-1"});
+    struct Seen {
+        bool bVisible = false;
+        int nPixelSize = 0;
+        QColor text;
+        QColor dialogText;
+        Qt::Alignment alignment;
+        QString sText;
+    } seen;
+    ModalAnswerer script;
+    script.then<ZlcAuditSavedDlg>([&](ZlcAuditSavedDlg *pDialog) {
+        if (auto *pLabel = pDialog->findChild<QLabel *>(label)) {
+            seen.bVisible = pLabel->isVisible();
+            seen.nPixelSize = pLabel->font().pixelSize();
+            seen.text = pLabel->palette().color(pLabel->foregroundRole());
+            seen.alignment = pLabel->alignment();
+            seen.sText = pLabel->text();
+        }
+        seen.dialogText = pDialog->palette().color(QPalette::WindowText);
+        pDialog->findChild<QLineEdit *>(QStringLiteral("lne_WarehouseLocation"))->setText(QStringLiteral("W-9"));
+        pDialog->findChild<QPushButton *>(QStringLiteral("btn_Save"))->click();
+    });
+    tab.save();
+    QTRY_VERIFY(script.finished());
+    QVERIFY2(seen.bVisible, qPrintable(label));
+    QVERIFY(!seen.sText.isEmpty());
+    QCOMPARE(seen.nPixelSize, pixelSize);
+    QCOMPARE(seen.text, colour.isValid() ? colour : seen.dialogText);
+    QCOMPARE(seen.alignment, Qt::Alignment(Qt::AlignCenter));
 }
 
 QTEST_MAIN(tst_ZlcDetachedDevsViewSave)
