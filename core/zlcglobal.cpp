@@ -170,6 +170,8 @@ bool ZlcGlobal::openDatabase(QString &sUserName, const QString &sPassword, const
         return false;
     }
     m_sServerAddress = sHost;
+    // Asked once, here, so that no statement of the session waits for it.
+    schemaFeatures();
     // Set on every login, so that one user's obsolete password never
     // forces the next user of the same run to change his.
     m_bObsoletePassword = sPassword.toUpper().contains(QLatin1String("QUINTEL"));
@@ -178,6 +180,7 @@ bool ZlcGlobal::openDatabase(QString &sUserName, const QString &sPassword, const
 
 bool ZlcGlobal::openConnection(const QString &sHost, int nPort, QString &sError)
 {
+    m_schemaFeatures.reset();
     if (QSqlDatabase::contains(m_sConnectionName))
         QSqlDatabase::removeDatabase(m_sConnectionName);
     QString driverText, nativeCode;
@@ -210,6 +213,8 @@ bool ZlcGlobal::openConnection(const QString &sHost, int nPort, QString &sError)
 
 bool ZlcGlobal::closeDatabase(const QString &sConnectionName)
 {
+    if (sConnectionName == m_sConnectionName)
+        m_schemaFeatures.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(sConnectionName);
         if (!db.isValid())
@@ -220,6 +225,24 @@ bool ZlcGlobal::closeDatabase(const QString &sConnectionName)
     }
     QSqlDatabase::removeDatabase(sConnectionName);
     return true;
+}
+
+SchemaFeatures ZlcGlobal::schemaFeatures() const
+{
+    if (m_schemaFeatures)
+        return *m_schemaFeatures;
+    bool bAsked = false;
+    const SchemaFeatures features =
+        SchemaFeatures::probe(QSqlDatabase::database(m_sConnectionName, false), &bAsked);
+    if (bAsked)
+        m_schemaFeatures = features;
+    return features;
+}
+
+SchemaFeatures ZlcGlobal::sharedSchemaFeatures()
+{
+    const ZlcGlobal *pGlobal = instance();
+    return pGlobal ? pGlobal->schemaFeatures() : SchemaFeatures();
 }
 
 QSqlDatabase ZlcGlobal::sharedDatabase()

@@ -7,6 +7,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+
+#include "core/schemafeatures.h"
 
 class InternetProbe;
 class QSqlDatabase;
@@ -108,6 +111,15 @@ public:
                       QString &sError);
     bool closeDatabase(const QString &sConnectionName);
 
+    // What of db/upgrade's counts, copies and keys the login's database has:
+    // found at the login (or at the first ask on a shared connection opened
+    // otherwise) and kept until the shared connection closes, so that no
+    // statement asks again. A question that could not be asked is asked
+    // again next time; until then the record says none.
+    SchemaFeatures schemaFeatures() const;
+    // The same of the one object; none before it exists.
+    static SchemaFeatures sharedSchemaFeatures();
+
 private:
     bool openConnection(const QString &sHost, int nPort, QString &sError);
 
@@ -140,6 +152,7 @@ private:
     QString m_sItadUser;
     QString m_sItadPassword;
     std::unique_ptr<InternetProbe> m_pInternetProbe;
+    mutable std::optional<SchemaFeatures> m_schemaFeatures;
     bool m_bDoubleAuditing;
     bool m_bDuplicateDeletionMode;
     bool m_bRecycleBinMode;

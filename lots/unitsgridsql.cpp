@@ -15,6 +15,72 @@ const char kUnitsColumns[] =
 
 namespace UnitsGridSql {
 
+// The product types and manufacturers that occur come from the units' keys
+// of the column alone where the database has them, which list each spelling
+// the collation merges as the lowest UnitID holding it has it, as a read of
+// every unit does. Grades and users are listed byte by byte, each spelling
+// once; the byte copies db/upgrade keeps of them (Units_Exact) give the same
+// list as binary() over the units, from their indexes.
+namespace {
+
+// A showing list in its two forms: over what db/upgrade adds, and over the
+// units alone; pHas is the record's answer to whether the first may run.
+struct ShowingList {
+    bool SchemaFeatures::*pHas;
+    const char *pOverKept;
+    const char *pOverUnits;
+};
+
+const ShowingList kProducts = {
+    &SchemaFeatures::bProductKey,
+    "SELECT Name FROM Clients_Products union select distinct ProductType as Name from Units FORCE INDEX "
+    "(ix_units_product) ORDER BY Name",
+    "SELECT Name FROM Clients_Products union select distinct ProductType as Name from Units ORDER BY Name"};
+const ShowingList kManufacturers = {
+    &SchemaFeatures::bMakerKey,
+    "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as Name from Units FORCE INDEX "
+    "(ix_units_maker) ORDER BY Name",
+    "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as Name from Units ORDER BY Name"};
+const ShowingList kGrades = {
+    &SchemaFeatures::bUnitsExact,
+    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade union select distinct Grade as Name from Units_Exact "
+    "union select distinct RGrade as Name from Units_Exact ORDER BY Name",
+    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade  union select distinct binary(Grade) as Name from Units "
+    " union select distinct binary(RGrade) as Name from Units ORDER BY Name "};
+const ShowingList kUsers = {
+    &SchemaFeatures::bUnitsExact,
+    "select UserName from Users union select distinct User as UserName from Units_Exact union select distinct "
+    "RUser from Units_Exact ORDER BY UserName",
+    "select UserName from Users union select distinct binary(User) as UserName from Units  union select distinct "
+    "binary(RUser) from Units as UserName ORDER BY UserName"};
+
+QString chosen(const ShowingList &list, const SchemaFeatures &features)
+{
+    return QLatin1String(features.*list.pHas ? list.pOverKept : list.pOverUnits);
+}
+
+} // namespace
+
+QString productList(const SchemaFeatures &features)
+{
+    return chosen(kProducts, features);
+}
+
+QString manufacturerList(const SchemaFeatures &features)
+{
+    return chosen(kManufacturers, features);
+}
+
+QString gradeShowingList(const SchemaFeatures &features)
+{
+    return chosen(kGrades, features);
+}
+
+QString userShowingList(const SchemaFeatures &features)
+{
+    return chosen(kUsers, features);
+}
+
 namespace {
 
 // The 34 columns, up to FROM.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "core/schemafeatures.h"
+
 // The statements the two units grids (the units pane and the "Selected
 // units" tab) share: the 34-column units statement that ZlcUnitsModel
 // addresses by position, the package test of a unit's "Pack #" editor, and
@@ -33,24 +35,15 @@ bool isUnitLotOpen(quint32 nUnitID);
 // open editor offers (only what may be chosen now).
 constexpr char kAllLotsList[] = "SELECT LotID FROM Lots ORDER BY LotID";
 constexpr char kOpenLotsList[] = "SELECT LotID FROM Lots WHERE Status = 0 OR Status = 2 ORDER BY LotID";
-constexpr char kProductList[] = "SELECT Name FROM Clients_Products union select distinct ProductType as Name from "
-                                "Units FORCE INDEX (ix_units_product) ORDER BY Name";
-constexpr char kManufacturerList[] = "SELECT Name FROM Clients_Manufacturers union select distinct Manufacturer as "
-                                     "Name from Units FORCE INDEX (ix_units_maker) ORDER BY Name";
 constexpr char kPictureList[] = "SELECT ID FROM Clients_Pictures ORDER BY ID";
-// The product types and manufacturers that occur come from the units' keys
-// of the column alone, which list each spelling the collation merges as the
-// lowest UnitID holding it has it, as a read of every unit did. Grades and
-// users are listed byte by byte, each spelling once; the
-// byte copies the schema keeps of them (Units_Exact) give the same list as
-// binary() over the units would, from their indexes.
-constexpr char kGradeShowingList[] =
-    "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade union select distinct Grade as Name from Units_Exact "
-    "union select distinct RGrade as Name from Units_Exact ORDER BY Name";
 constexpr char kGradeEditingList[] = "SELECT '' AS Name UNION SELECT Name FROM Clients_Grade";
-constexpr char kUserShowingList[] =
-    "select UserName from Users union select distinct User as UserName from Units_Exact union select distinct "
-    "RUser from Units_Exact ORDER BY UserName";
+// The showing lists of product types, manufacturers, grades and users: they
+// read what db/upgrade keeps where features (the session's, as a rule) says
+// the database has it, else every unit, with the same rows either way.
+QString productList(const SchemaFeatures &features);
+QString manufacturerList(const SchemaFeatures &features);
+QString gradeShowingList(const SchemaFeatures &features);
+QString userShowingList(const SchemaFeatures &features);
 constexpr char kUserEditingList[] = "SELECT UserName FROM Users ORDER BY UserName";
 constexpr char kAllPackagesList[] = "SELECT PackGroupNumber FROM Units_Packaging ORDER BY PackGroupNumber";
 constexpr char kOpenPackagesList[] =

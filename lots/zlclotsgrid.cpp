@@ -45,7 +45,8 @@ ZlcLotsGrid::ZlcLotsGrid(QFrame *pHolder)
     m_pView = m_pGrid->tableView();
     m_pModel = new ZlcLotsModel(m_pGrid);
     m_pStatusDelegate = new ZlxStatusDelegate(m_pGrid);
-    m_pModel->setQuery(LotsListSql::statement(QStringLiteral("LotID IS NULL"), false), database());
+    m_pModel->setQuery(
+        LotsListSql::statement(QStringLiteral("LotID IS NULL"), false, ZlcGlobal::sharedSchemaFeatures()), database());
 
     pHolder->layout()->addWidget(m_pGrid);
     setupGrid();
@@ -141,7 +142,7 @@ void ZlcLotsGrid::OnResetLotsGrid()
 void ZlcLotsGrid::reload(const QString &sCondition, bool bBin)
 {
     m_nFocusedRow = m_pView->focusedRow();
-    m_pModel->setQuery(LotsListSql::statement(sCondition, bBin), database());
+    m_pModel->setQuery(LotsListSql::statement(sCondition, bBin, ZlcGlobal::sharedSchemaFeatures()), database());
 
     if (m_pModel->rowCount() > 0) {
         QTimer::singleShot(kFocusReportDelayMs, this, &ZlcLotsGrid::OnLotFocus);

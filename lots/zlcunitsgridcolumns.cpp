@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/columnlengths.h"
+#include "core/zlcglobal.h"
 #include "defects/obscodes.h"
 #include "defects/zlceditobscodesdlg.h"
 #include "defects/zlcunitdefectdlg.h"
@@ -103,10 +104,11 @@ void ZlcUnitsGridColumns::loadEditingList(ZlcUnitsLookupLists *pLists, int model
         ZlcUnitsLookupLists::load(pLists->lots(), QLatin1String(kOpenLotsList));
         break;
     case ZlcUnitsModel::ColProductType:
-        ZlcUnitsLookupLists::load(pLists->products(), QLatin1String(kProductList));
+        ZlcUnitsLookupLists::load(pLists->products(), productList(ZlcGlobal::sharedSchemaFeatures()));
         break;
     case ZlcUnitsModel::ColManufacturer:
-        ZlcUnitsLookupLists::load(pLists->manufacturers(), QLatin1String(kManufacturerList));
+        ZlcUnitsLookupLists::load(pLists->manufacturers(),
+                                  manufacturerList(ZlcGlobal::sharedSchemaFeatures()));
         break;
     case ZlcUnitsModel::ColPictureId:
         ZlcUnitsLookupLists::load(pLists->pictures(), QLatin1String(kPictureList));
@@ -138,14 +140,14 @@ void ZlcUnitsGridColumns::loadRestingList(ZlcUnitsLookupLists *pLists, int model
         break;
     case ZlcUnitsModel::ColGrade:
     case ZlcUnitsModel::ColRGrade:
-        ZlcUnitsLookupLists::load(pLists->grades(), QLatin1String(kGradeShowingList));
+        ZlcUnitsLookupLists::load(pLists->grades(), gradeShowingList(ZlcGlobal::sharedSchemaFeatures()));
         break;
     case ZlcUnitsModel::ColPackGroupNumber:
         ZlcUnitsLookupLists::load(pLists->packages(), QLatin1String(kAllPackagesList));
         break;
     case ZlcUnitsModel::ColUser:
     case ZlcUnitsModel::ColRUser:
-        ZlcUnitsLookupLists::load(pLists->users(), QLatin1String(kUserShowingList));
+        ZlcUnitsLookupLists::load(pLists->users(), userShowingList(ZlcGlobal::sharedSchemaFeatures()));
         break;
     default:
         break;

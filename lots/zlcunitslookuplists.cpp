@@ -29,13 +29,14 @@ struct ZlcUnitsLookupLists::Lists
 ZlcUnitsLookupLists::ZlcUnitsLookupLists(QObject *pParent) : QObject(pParent), m_lists(new Lists)
 {
     Lists &l = *m_lists;
-    l.pLots = makeList(kAllLotsList);
-    l.pProducts = makeList(kProductList);
-    l.pManufacturers = makeList(kManufacturerList);
-    l.pPictures = makeList(kPictureList);
-    l.pGrades = makeList(kGradeShowingList);
-    l.pUsers = makeList(kUserShowingList);
-    l.pPackages = makeList(kAllPackagesList);
+    const SchemaFeatures features = ZlcGlobal::sharedSchemaFeatures();
+    l.pLots = makeList(QLatin1String(kAllLotsList));
+    l.pProducts = makeList(productList(features));
+    l.pManufacturers = makeList(manufacturerList(features));
+    l.pPictures = makeList(QLatin1String(kPictureList));
+    l.pGrades = makeList(gradeShowingList(features));
+    l.pUsers = makeList(userShowingList(features));
+    l.pPackages = makeList(QLatin1String(kAllPackagesList));
     QStringList lChassis;
     for (const char *pItem : kChassisItems)
         lChassis << QLatin1String(pItem);
@@ -88,10 +89,10 @@ void ZlcUnitsLookupLists::load(QSqlQueryModel *pList, const QString &sQuery)
         pList->clear();
 }
 
-QSqlQueryModel *ZlcUnitsLookupLists::makeList(const char *pQuery)
+QSqlQueryModel *ZlcUnitsLookupLists::makeList(const QString &sQuery)
 {
     auto *pList = new QSqlQueryModel(this);
-    load(pList, QLatin1String(pQuery));
+    load(pList, sQuery);
     return pList;
 }
 

@@ -40,7 +40,7 @@ public:
     QSqlQueryModel *packages() const;
 
 private:
-    QSqlQueryModel *makeList(const char *pQuery);
+    QSqlQueryModel *makeList(const QString &sQuery);
     QStandardItemModel *makeFixedList(const QString &sHeader, const QStringList &lItems);
     static void setComboColumn(GridTableView *pView, const char *pName, QAbstractItemModel *pList,
                                const QString &sListColumn, bool bPopupOnShow);

@@ -26,6 +26,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
+#include "core/zlcglobal.h"
 #include "core/zlcusers.h"
 #include "lots/lotslistsql.h"
 #include "lots/unitsgridsql.h"
@@ -122,16 +123,25 @@ void reportTarget(const QString &sName, const Pair &pair, double targetMs, int n
                         << (nUnits < 1000000 ? " (at " + QString::number(nUnits) + " units)" : QString()) << '\n';
 }
 
+// The lists of the units grid, as the program reads them on this database.
+QStringList gridLists()
+{
+    using namespace UnitsGridSql;
+    const SchemaFeatures features = ZlcGlobal::sharedSchemaFeatures();
+    return {QLatin1String(kAllLotsList), productList(features), manufacturerList(features),
+            QLatin1String(kPictureList), gradeShowingList(features), userShowingList(features),
+            QLatin1String(kAllPackagesList)};
+}
+
 // The statements the tab runs before it shows anything: the lots list of
 // open lots and the lists of the units grid.
 double rawTabStatements()
 {
-    using namespace UnitsGridSql;
     return timed([] {
-        bool ok = readBound(LotsListSql::statement(QStringLiteral(" Status = 0 "), false)) >= 0;
-        for (const char *pList : {kAllLotsList, kProductList, kManufacturerList, kPictureList, kGradeShowingList,
-                                  kUserShowingList, kAllPackagesList})
-            ok = ok && readBound(QLatin1String(pList)) >= 0;
+        bool ok = readBound(LotsListSql::statement(QStringLiteral(" Status = 0 "), false,
+                                                   ZlcGlobal::sharedSchemaFeatures())) >= 0;
+        for (const QString &sList : gridLists())
+            ok = ok && readBound(sList) >= 0;
         return ok;
     });
 }
@@ -174,9 +184,8 @@ double rawSelectedStatements()
     using namespace UnitsGridSql;
     return timed([] {
         bool ok = readBound(emptyUnitsStatement()) >= 0;
-        for (const char *pList : {kAllLotsList, kProductList, kManufacturerList, kPictureList, kGradeShowingList,
-                                  kUserShowingList, kAllPackagesList})
-            ok = ok && readBound(QLatin1String(pList)) >= 0;
+        for (const QString &sList : gridLists())
+            ok = ok && readBound(sList) >= 0;
         return ok;
     });
 }
@@ -200,7 +209,8 @@ bool measureReloads(int nUnits)
         GridTableView *pView = pLots->lotsTableView();
         const QString sCondition = bAll ? QStringLiteral(" (Status = 0 OR Status = 1 OR Status = 2) ")
                                         : QStringLiteral(" Status = 0 ");
-        int expected = readBound(LotsListSql::statement(sCondition, false));
+        const QString sStatement = LotsListSql::statement(sCondition, false, ZlcGlobal::sharedSchemaFeatures());
+        int expected = readBound(sStatement);
         const auto reload = [&] {
             BenchTimer timer;
             pLots->OnFilterLots();
@@ -212,7 +222,7 @@ bool measureReloads(int nUnits)
             return pView->rowCount() == expected ? ms : -1.0;
         };
         const auto raw = [&] {
-            return timed([&] { return readBound(LotsListSql::statement(sCondition, false)) == expected; });
+            return timed([&] { return readBound(sStatement) == expected; });
         };
         Pair pair;
         const QString sName = bAll ? QStringLiteral("lots list reload, every lot (%1 lots)").arg(expected)

@@ -121,6 +121,49 @@ private slots:
         QVERIFY(!g.closeDatabase(g.connectionName()));
         ZlcGlobal::setDatabaseNameOverrideForTests(QString());
     }
+
+    // What of db/upgrade's counts, copies and keys a login's database has
+    // is found at the login and kept until the connection closes: changes
+    // made meanwhile show at the next login, and a database made before
+    // db/upgrade has none of them.
+    void schemaFeaturesOfTheLogin()
+    {
+        TESTDB_REQUIRE();
+        const QString today = createUsersDatabase();
+        const QString before = TestDb::createDatabaseBeforeUpgrade({}, QStringLiteral("_before"));
+        QVERIFY(!today.isEmpty() && !before.isEmpty());
+        QVERIFY(TestDb::rootExec(
+            QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('Admin', PASSWORD('secret'));"), before));
+        ZlcGlobal g;
+        const auto logIn = [&g](const QString &sDatabase) {
+            ZlcGlobal::setDatabaseNameOverrideForTests(sDatabase);
+            QString user = QStringLiteral("admin"), error;
+            const bool ok = g.openDatabase(user, QStringLiteral("secret"), QStringLiteral("127.0.0.1"),
+                                           TestDb::server().port, error);
+            if (!ok)
+                qWarning("%s", qPrintable(error));
+            return ok;
+        };
+        const auto features = [&g] {
+            const SchemaFeatures f = g.schemaFeatures();
+            return QList<bool>{f.bLotsCounts, f.bUnitsExact, f.bProductKey, f.bMakerKey};
+        };
+        QVERIFY(logIn(today));
+        QVERIFY(TestDb::rootExec(
+            QStringLiteral("DROP TABLE Units_Exact; ALTER TABLE Units DROP KEY ix_units_maker;"), today));
+        QCOMPARE(features(), (QList<bool>{true, true, true, true}));
+        QCOMPARE(ZlcGlobal::sharedSchemaFeatures(), g.schemaFeatures());
+        QVERIFY(g.closeDatabase(g.connectionName()));
+        QVERIFY(logIn(today));
+        QCOMPARE(features(), (QList<bool>{true, false, true, false}));
+        QVERIFY(g.closeDatabase(g.connectionName()));
+        QVERIFY(logIn(before));
+        QCOMPARE(features(), (QList<bool>{false, false, false, false}));
+        QVERIFY(g.closeDatabase(g.connectionName()));
+        // No connection, nothing to read from.
+        QCOMPARE(features(), (QList<bool>{false, false, false, false}));
+        ZlcGlobal::setDatabaseNameOverrideForTests(QString());
+    }
 };
 
 QTEST_MAIN(tst_ZlcGlobal)

@@ -5,6 +5,8 @@
 // and NULLs. Two databases take the same writes: one as databases were
 // before the kept copies (no triggers, copies or new indexes) read with the
 // former statements, one as the schema makes it read with the program's.
+// The program reads the older one too, with the statements its own answer
+// to what the database has chooses, and must show the same there.
 
 #include <QProcess>
 #include <QSqlError>
@@ -17,10 +19,23 @@
 #include "support/testdb.h"
 #include "support/testenv.h"
 
+// What a failed comparison of two records prints.
+char *toString(const SchemaFeatures &features)
+{
+    return qstrdup(QStringLiteral("counts %1, exact %2, product key %3, maker key %4")
+                       .arg(features.bLotsCounts)
+                       .arg(features.bUnitsExact)
+                       .arg(features.bProductKey)
+                       .arg(features.bMakerKey)
+                       .toLatin1()
+                       .constData());
+}
+
 namespace {
 
 const char kKept[] = "kept";
 const char kToday[] = "today";
+const SchemaFeatures kEverything{true, true, true, true};
 
 // The former statements, as they were before the counts and copies.
 const char kFormerProducts[] =
@@ -51,15 +66,6 @@ const char *const kLotConditions[] = {
     "b ) ) ",
     "LotID IS NULL",
 };
-
-// What was kept apart before the copies: the schema's part that db/upgrade
-// runs, taken away again.
-const char kBeforeCopies[] =
-    "DROP TRIGGER Units_Counted_Insert; DROP TRIGGER Units_Counted_Update; DROP TRIGGER Units_Counted_Delete; "
-    "DROP TABLE Lots_Counts; DROP TABLE Units_Exact; "
-    "ALTER TABLE Units DROP KEY ix_units_product, DROP KEY ix_units_maker, DROP KEY ix_units_model; "
-    "ALTER TABLE Units_Devices DROP KEY ix_dev_unit, ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished); "
-    "ALTER TABLE Units_Pictures DROP KEY ix_pict_unit, ADD KEY ix_pict_unit (UnitID, ObservCode);";
 
 // Spellings the collation takes for one but binary() tells apart (case,
 // accents, a trailing space), NULLs, the "not yet" date and a NULL date, and
@@ -154,14 +160,15 @@ void tst_KeptLists::initTestCase()
 {
     TESTDB_REQUIRE();
     const QString kept = TestDb::createDatabase({}, QStringLiteral("_kept"));
-    const QString today = TestDb::createDatabase({}, QStringLiteral("_today"));
+    const QString today = TestDb::createDatabaseBeforeUpgrade({}, QStringLiteral("_today"));
     QVERIFY(!kept.isEmpty() && !today.isEmpty());
     QString error;
-    QVERIFY2(TestDb::rootExec(QLatin1String(kBeforeCopies), today, &error), qPrintable(error));
     QVERIFY2(TestDb::rootExec(QString::fromUtf8(kLoad), kept, &error), qPrintable(error));
     QVERIFY2(TestDb::rootExec(QString::fromUtf8(kLoad), today, &error), qPrintable(error));
     QVERIFY(TestDb::open(QLatin1String(kKept), kept).isOpen());
     QVERIFY(TestDb::open(QLatin1String(kToday), today).isOpen());
+    QCOMPARE(SchemaFeatures::probe(QSqlDatabase::database(QLatin1String(kKept))), kEverything);
+    QCOMPARE(SchemaFeatures::probe(QSqlDatabase::database(QLatin1String(kToday))), SchemaFeatures());
 }
 
 void tst_KeptLists::cleanupTestCase()
@@ -173,22 +180,29 @@ void tst_KeptLists::cleanupTestCase()
 void tst_KeptLists::compareAll(const char *pFormer, const char *pKept)
 {
     using namespace UnitsGridSql;
+    using List = QString (*)(const SchemaFeatures &);
     const struct {
         const char *pFormer;
-        const char *pKept;
-    } lists[] = {{kFormerProducts, kProductList},
-                 {kFormerManufacturers, kManufacturerList},
-                 {kFormerGrades, kGradeShowingList},
-                 {kFormerUsers, kUserShowingList}};
+        List program;
+    } lists[] = {{kFormerProducts, productList},
+                 {kFormerManufacturers, manufacturerList},
+                 {kFormerGrades, gradeShowingList},
+                 {kFormerUsers, userShowingList}};
+    // The program's statements as each database's own answer chooses them:
+    // the kept copies on the one, the units themselves on the other.
+    const SchemaFeatures kept = SchemaFeatures::probe(QSqlDatabase::database(QLatin1String(pKept)));
+    const SchemaFeatures former = SchemaFeatures::probe(QSqlDatabase::database(QLatin1String(pFormer)));
     for (const auto &list : lists) {
-        const QList<QVariantList> former = rows(QLatin1String(list.pFormer), pFormer);
-        QVERIFY2(!former.isEmpty(), list.pFormer);
-        QCOMPARE(described(rows(QLatin1String(list.pKept), pKept)), described(former));
+        const QList<QVariantList> formerRows = rows(QLatin1String(list.pFormer), pFormer);
+        QVERIFY2(!formerRows.isEmpty(), list.pFormer);
+        QCOMPARE(described(rows(list.program(kept), pKept)), described(formerRows));
+        QCOMPARE(described(rows(list.program(former), pFormer)), described(formerRows));
     }
     for (const char *pCondition : kLotConditions) {
         const QString sCondition = QLatin1String(pCondition);
-        QCOMPARE(described(rows(LotsListSql::statement(sCondition, false), pKept)),
-                 described(rows(QLatin1String(kFormerLots).arg(sCondition), pFormer)));
+        const QString sFormerRows = described(rows(QLatin1String(kFormerLots).arg(sCondition), pFormer));
+        QCOMPARE(described(rows(LotsListSql::statement(sCondition, false, kept), pKept)), sFormerRows);
+        QCOMPARE(described(rows(LotsListSql::statement(sCondition, false, former), pFormer)), sFormerRows);
     }
 }
 
@@ -260,6 +274,7 @@ void tst_KeptLists::upgradedDatabaseKeepsTheSameAnswers()
     upgrade.start(upgrade.program(), upgrade.arguments());
     QVERIFY(upgrade.waitForFinished(60000));
     QVERIFY2(upgrade.exitCode() == 0, upgrade.readAllStandardError().constData());
+    QCOMPARE(SchemaFeatures::probe(QSqlDatabase::database(QLatin1String(kToday))), kEverything);
     // The devices and pictures keys came up to those the schema makes, rows
     // and all.
     const struct {

@@ -108,7 +108,44 @@ QString databaseName(const QString &sSuffix)
     return name.left(64);
 }
 
-QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
+namespace {
+
+// db/schema.sql as a client reads it, or without the lines that db/upgrade
+// takes from it (its markers included).
+QByteArray schemaText(bool bBeforeUpgrade, QString *pError)
+{
+    QFile file(TestEnv::sourcePath(QStringLiteral("db/schema.sql")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *pError = QStringLiteral("cannot read db/schema.sql");
+        return QByteArray();
+    }
+    if (!bBeforeUpgrade)
+        return file.readAll();
+    QByteArray text;
+    bool bInUpgrade = false;
+    bool bSawUpgrade = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        const QByteArray bare = line.trimmed();
+        if (bare == "-- upgrade: begin") {
+            bInUpgrade = bSawUpgrade = true;
+        } else if (bare == "-- upgrade: end") {
+            bInUpgrade = false;
+        } else if (!bInUpgrade) {
+            text += line;
+        }
+    }
+    if (!bSawUpgrade || bInUpgrade) {
+        *pError = QStringLiteral("db/schema.sql has no whole upgrade part");
+        return QByteArray();
+    }
+    // The keys as the schema made them before db/upgrade lengthened them.
+    text += "ALTER TABLE Units_Devices DROP KEY ix_dev_unit, ADD KEY ix_dev_unit (UnitID, Category, Didx, Refurbished);\n"
+            "ALTER TABLE Units_Pictures DROP KEY ix_pict_unit, ADD KEY ix_pict_unit (UnitID, ObservCode);\n";
+    return text;
+}
+
+QString createFrom(bool bBeforeUpgrade, const QStringList &extraFiles, const QString &sSuffix)
 {
     const QString name = databaseName(sSuffix);
     QString error;
@@ -119,9 +156,12 @@ QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
         qWarning("cannot create %s: %s", qPrintable(name), qPrintable(error));
         return QString();
     }
-    QStringList files{QStringLiteral("db/schema.sql")};
-    files += extraFiles;
-    for (const QString &file : qAsConst(files)) {
+    const QByteArray schema = schemaText(bBeforeUpgrade, &error);
+    if (schema.isEmpty() || !runClient(name, schema, &error)) {
+        qWarning("loading the schema into %s failed: %s", qPrintable(name), qPrintable(error));
+        return QString();
+    }
+    for (const QString &file : extraFiles) {
         if (!rootRunFile(file, name, &error)) {
             qWarning("loading %s into %s failed: %s", qPrintable(file), qPrintable(name),
                      qPrintable(error));
@@ -129,6 +169,18 @@ QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
         }
     }
     return name;
+}
+
+} // namespace
+
+QString createDatabase(const QStringList &extraFiles, const QString &sSuffix)
+{
+    return createFrom(false, extraFiles, sSuffix);
+}
+
+QString createDatabaseBeforeUpgrade(const QStringList &extraFiles, const QString &sSuffix)
+{
+    return createFrom(true, extraFiles, sSuffix);
 }
 
 QString sharedConnection()

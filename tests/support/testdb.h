@@ -37,6 +37,12 @@ QString databaseName(const QString &sSuffix = QString());
 // files in order (paths relative to the source tree). Returns its name,
 // or an empty text after a failure (reported through qWarning).
 QString createDatabase(const QStringList &extraFiles = QStringList(), const QString &sSuffix = QString());
+// The same from the schema as a shop's database has it before db/upgrade ran
+// on it: db/schema.sql without the part db/upgrade runs (no kept counts, byte
+// copies, their triggers or the units' added keys), and the devices' and
+// pictures' keys as they stood before db/upgrade lengthened them.
+QString createDatabaseBeforeUpgrade(const QStringList &extraFiles = QStringList(),
+                                    const QString &sSuffix = QString());
 
 // The program's shared connection: the one its core opens at login and its
 // panes and dialogs read through.
