@@ -166,7 +166,7 @@ void ZlcReportRuns::runReportTemplate(const ReportRequest &request)
         auto *pPrinterOutput = new PagrexPrinterOutput(nullptr);
         pOwnOutput.reset(pPrinterOutput);
         pPrinterOutput->setAutoDelete(false);
-        pPrinterOutput->runFlags().showPrintDialog = false;
+        pPrinterOutput->setShowPrintDialog(false);
         pPrinterOutput->printer()->setPrinterName(request.sTarget);
         report.setOutput(pPrinterOutput, true);
         break;

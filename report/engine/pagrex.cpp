@@ -45,7 +45,7 @@ void Pagrex::setReportXml(const QString &xml)
 void Pagrex::setReportSource(PagrexSource *source)
 {
     if (source)
-        m_sources.source()->copy(*source);
+        ensureSource()->copy(*source);
 }
 
 void Pagrex::reset(bool all)
@@ -88,12 +88,59 @@ void Pagrex::prepareDefinition(PagrexDef *)
 {
 }
 
+bool Pagrex::getParameters()
+{
+    return PagrexParameterPrompt(m_definition, m_settings.parentWidget).askMarked();
+}
+
+QVariant Pagrex::inputParameterValue(const QString &name, const QVariant &defaultValue, QWidget *parent,
+                                     const QString &title, const QString &label, bool *ok)
+{
+    return PagrexParameterPrompt(m_definition, parent).ask(name, defaultValue, title, label, ok);
+}
+
+void Pagrex::emitDataSourceOpen(const QString &dsID)
+{
+    emit dataSourceOpen(tr("Opening data source: %1").arg(dsID));
+}
+
+void Pagrex::emitDataSourceOpened(const QString &dsID, int totalRows)
+{
+    emit dataSourceOpened(tr("Data source opened: %1").arg(dsID), totalRows);
+}
+
+void Pagrex::emitDataRowProgress(const QString &dsID, int row)
+{
+    emit dataRowProgress(dsID, row);
+}
+
+void Pagrex::emitDataRowProgress(int row)
+{
+    emit dataRowProgress(row);
+}
+
+void Pagrex::emitDataRowCount(int numRows)
+{
+    emit dataRowCount(numRows);
+}
+
+void Pagrex::emitPageProgress(int page)
+{
+    emit pageProgress(page);
+    emit pageProgress(tr("Report is running (page %1)...").arg(page));
+}
+
+void Pagrex::onSectionProgress(const QString &sectionID)
+{
+    emit sectionProgress(sectionID);
+}
+
 bool Pagrex::runReport()
 {
     if (!output() || m_run)
         return false;
     m_definition->error().setError(QString());
-    if (!PagrexParameterPrompt(m_definition, m_settings.parentWidget).askMarked())
+    if (!getParameters())
         return false;
     emit reportStarts();
     // The run puts the default locale back only after reportEnds.

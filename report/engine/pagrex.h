@@ -47,6 +47,7 @@ public:
     void setReportSource(PagrexSource *source);
     // Entries ending in ".xml" or ".pgx" are files, others definition text.
     void setBatchSources(const QStringList &sources) { m_sources.setBatch(sources); }
+    QStringList batchSources() const { return m_sources.batch(); }
     void setSourceProvider(PagrexSourceProvider *provider) { m_sources.setProvider(provider); }
     // Drops what a load built (with all, also parameters and the batch) and an owned output.
     void reset(bool all);
@@ -63,8 +64,23 @@ public:
     void setZintPath(const QString &path);
     PagrexRunSettings &runSettings() { return m_settings; }
     const PagrexRunSettings &runSettings() const { return m_settings; }
+    // The run settings one by one.
+    void setPageRange(const QString &range) { m_settings.pageRange = range; }
+    QString pageRange() const { return m_settings.pageRange; }
+    void setPrinterResolutionMode(int mode) { m_settings.printerResolutionMode = mode; }
+    int printerResolutionMode() const { return m_settings.printerResolutionMode; }
+    void setPrinterDpi(int dpi) { m_settings.printerDpi = dpi; }
+    int printerDpi() const { return m_settings.printerDpi; }
+    void setProcessEvents(bool on) { m_settings.processEvents = on; }
+    int forcedCopies() const { return m_settings.forcedCopies; }
+    QColor defaultAltBackRowColor() const { return m_settings.defaultAltBackRowColor; }
 
     static QString infoText();
+
+    // Asks for one value in the dialog that fits the default's type and, when
+    // confirmed, stores it as the parameter.
+    QVariant inputParameterValue(const QString &name, const QVariant &defaultValue, QWidget *parent,
+                                 const QString &title, const QString &label, bool *ok);
 
     // Called after every successful load; nothing to do here.
     virtual void prepareDefinition(PagrexDef *definition);
@@ -73,6 +89,10 @@ public slots:
     // Asks first for the parameters marked "{GET}", over the settings' parent widget.
     bool runReport();
     void cancel();
+    // Asks for the parameters marked "{GET}"; false when a question was cancelled.
+    bool getParameters();
+    void setParentWidget(QWidget *widget) { m_settings.parentWidget = widget; }
+    QWidget *parentWidget() const { return m_settings.parentWidget; }
     void setLastPagePositionMM(const QPointF &position) { m_lastPagePositionMM = position; }
     QPointF lastPagePositionMM() const { return m_lastPagePositionMM; }
 
@@ -101,6 +121,17 @@ public slots:
     }
     void runReportToExcelHtml(const QString &filename);
 
+    // A run's progress as the report's signals: the opening of a source
+    // with its text, the rest unchanged.
+    void emitDataSourceOpen(const QString &dsID);
+    void emitDataSourceOpened(const QString &dsID, int totalRows);
+    void emitDataRowProgress(const QString &dsID, int row);
+    void emitDataRowProgress(int row);
+    void emitDataRowCount(int numRows);
+    // The page number, then the progress text with it.
+    void emitPageProgress(int page);
+    void onSectionProgress(const QString &sectionID);
+
 signals:
     void reportStarts();
     void reportEnds();
@@ -118,6 +149,8 @@ signals:
     void reportDefChange(PagrexDef *definition);
 
 private:
+    // The own definition source, made on first use.
+    PagrexSource *ensureSource() { return m_sources.source(); }
     // The run-to-output frame (pagrexrunto.cpp).
     void runAndRelease();
 

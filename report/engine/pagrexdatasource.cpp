@@ -247,3 +247,220 @@ void PagrexDataSource::setErrorSink(PagrexError *value)
 {
     d->errorSink = value;
 }
+
+int PagrexDataSource::sourceKind() const
+{
+    return origin().kind;
+}
+
+void PagrexDataSource::setSourceKind(int value)
+{
+    origin().kind = value;
+}
+
+int PagrexDataSource::openRole() const
+{
+    return link().openRole;
+}
+
+void PagrexDataSource::setOpenRole(int value)
+{
+    link().openRole = value;
+}
+
+QString PagrexDataSource::parentId() const
+{
+    return link().parentId;
+}
+
+void PagrexDataSource::setParentId(const QString &value)
+{
+    link().parentId = value;
+}
+
+bool PagrexDataSource::allowEmpty() const
+{
+    return link().allowEmpty;
+}
+
+void PagrexDataSource::setAllowEmpty(bool value)
+{
+    link().allowEmpty = value;
+}
+
+int PagrexDataSource::primaryKeyColumn() const
+{
+    return link().primaryKeyColumn;
+}
+
+void PagrexDataSource::setPrimaryKeyColumn(int value)
+{
+    link().primaryKeyColumn = value;
+}
+
+QString PagrexDataSource::briefDescription() const
+{
+    return notes().briefDescription;
+}
+
+void PagrexDataSource::setBriefDescription(const QString &value)
+{
+    notes().briefDescription = value;
+}
+
+QString PagrexDataSource::description() const
+{
+    return notes().description;
+}
+
+void PagrexDataSource::setDescription(const QString &value)
+{
+    notes().description = value;
+}
+
+QString PagrexDataSource::spec() const
+{
+    return origin().spec;
+}
+
+void PagrexDataSource::setSpec(const QString &value)
+{
+    origin().spec = value;
+}
+
+bool PagrexDataSource::columnHintFlagA() const
+{
+    return notes().columnHintFlagA;
+}
+
+int PagrexDataSource::columnHintValueA() const
+{
+    return notes().columnHintValueA;
+}
+
+void PagrexDataSource::setColumnHintA(bool set, int value)
+{
+    notes().columnHintFlagA = set;
+    notes().columnHintValueA = value;
+}
+
+bool PagrexDataSource::columnHintFlagB() const
+{
+    return notes().columnHintFlagB;
+}
+
+int PagrexDataSource::columnHintValueB() const
+{
+    return notes().columnHintValueB;
+}
+
+void PagrexDataSource::setColumnHintB(bool set, int value)
+{
+    notes().columnHintFlagB = set;
+    notes().columnHintValueB = value;
+}
+
+QString PagrexDataSource::location() const
+{
+    return origin().location;
+}
+
+void PagrexDataSource::setLocation(const QString &value)
+{
+    origin().location = value;
+}
+
+QString PagrexDataSource::expandedLocation() const
+{
+    return origin().expandedLocation();
+}
+
+QString PagrexDataSource::connectionId() const
+{
+    return origin().connectionId;
+}
+
+void PagrexDataSource::setConnectionId(const QString &value)
+{
+    origin().connectionId = value;
+}
+
+int PagrexDataSource::connectionKind() const
+{
+    return origin().connectionKind;
+}
+
+void PagrexDataSource::setConnectionKind(int value)
+{
+    origin().connectionKind = value;
+}
+
+QString PagrexDataSource::encoding() const
+{
+    return origin().encoding;
+}
+
+void PagrexDataSource::setEncoding(const QString &value)
+{
+    origin().encoding = value;
+}
+
+bool PagrexDataSource::forceUpdateOnStepBack() const
+{
+    return link().forceUpdateOnStepBack;
+}
+
+void PagrexDataSource::setForceUpdateOnStepBack(bool value)
+{
+    link().forceUpdateOnStepBack = value;
+}
+
+bool PagrexDataSource::useFormatRoles() const
+{
+    return appearance().useFormatRoles;
+}
+
+void PagrexDataSource::setUseFormatRoles(bool value)
+{
+    appearance().useFormatRoles = value;
+}
+
+QList<int> PagrexDataSource::formatRoles() const
+{
+    return appearance().formatRoles;
+}
+
+void PagrexDataSource::setFormatRoles(const QList<int> &value)
+{
+    appearance().formatRoles = value;
+}
+
+QString PagrexDataSource::recordFilter() const
+{
+    return origin().recordFilter;
+}
+
+void PagrexDataSource::setRecordFilter(const QString &value)
+{
+    origin().recordFilter = value;
+}
+
+QString PagrexDataSource::foreignKeyValue() const
+{
+    return link().foreignKeyValue;
+}
+
+void PagrexDataSource::setForeignKeyValue(const QString &value)
+{
+    link().foreignKeyValue = value;
+}
+
+PagrexDataSource *PagrexDataSource::parentDataSource() const
+{
+    return link().parent;
+}
+
+void PagrexDataSource::setParentDataSource(PagrexDataSource *value)
+{
+    link().parent = value;
+}

@@ -105,6 +105,61 @@ public:
     PagrexError *errorSink() const;
     void setErrorSink(PagrexError *sink);
 
+    // The groups' fields one by one, as the data-source dialog and the
+    // definition's reader and writer know them.
+    int sourceKind() const;
+    void setSourceKind(int value);
+    int openRole() const;
+    void setOpenRole(int value);
+    QString parentId() const;
+    void setParentId(const QString &value);
+    bool allowEmpty() const;
+    void setAllowEmpty(bool value);
+    int primaryKeyColumn() const;
+    void setPrimaryKeyColumn(int value);
+    QString briefDescription() const;
+    void setBriefDescription(const QString &value);
+    QString description() const;
+    void setDescription(const QString &value);
+    QString spec() const;
+    void setSpec(const QString &value);
+    bool columnHintFlagA() const;
+    int columnHintValueA() const;
+    void setColumnHintA(bool set, int value);
+    bool columnHintFlagB() const;
+    int columnHintValueB() const;
+    void setColumnHintB(bool set, int value);
+    QString location() const;
+    void setLocation(const QString &value);
+    // The location with its path placeholders resolved.
+    QString expandedLocation() const;
+    QString connectionId() const;
+    void setConnectionId(const QString &value);
+    int connectionKind() const;
+    void setConnectionKind(int value);
+    QString encoding() const;
+    void setEncoding(const QString &value);
+    bool forceUpdateOnStepBack() const;
+    void setForceUpdateOnStepBack(bool value);
+    bool useFormatRoles() const;
+    void setUseFormatRoles(bool value);
+    QList<int> formatRoles() const;
+    void setFormatRoles(const QList<int> &value);
+    QString recordFilter() const;
+    void setRecordFilter(const QString &value);
+    QString foreignKeyValue() const;
+    void setForeignKeyValue(const QString &value);
+    PagrexDataSource *parentDataSource() const;
+    void setParentDataSource(PagrexDataSource *value);
+    bool isOpened() const { return m_cursor.opened; }
+    void setOpened(bool opened) { m_cursor.opened = opened; }
+    // Whether the source still has a current row (set by the director).
+    bool isAvailable() const { return m_cursor.available; }
+    void setAvailable(bool available) { m_cursor.available = available; }
+    int currentRow() const { return m_cursor.row; }
+    bool isAtBegin() const { return m_cursor.atBegin; }
+    bool isAtEnd() const { return m_cursor.atEnd; }
+
 signals:
     void updateRequestFKey(const QString &dsID, const QString &foreignKeyValue);
     void updateRequest(const QString &dsID, const QString &data);
@@ -114,6 +169,9 @@ protected:
 
     // Records a failure in the error sink, when there is one.
     void reportError(const QString &message, int code = -1);
+    void setCurrentRow(int row) { m_cursor.row = row; }
+    void setAtBegin(bool atBegin) { m_cursor.atBegin = atBegin; }
+    void setAtEnd(bool atEnd) { m_cursor.atEnd = atEnd; }
 
 private:
     std::unique_ptr<PagrexDataSourcePrivate> d;

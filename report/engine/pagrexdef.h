@@ -109,6 +109,19 @@ public:
                            const QString &connectionName);
     PagrexProgramContext &programContext() { return m_programContext; }
     const PagrexProgramContext &programContext() const { return m_programContext; }
+    // The program context's fields one by one.
+    QString serverId() const { return m_programContext.serverId; }
+    // Only passed on to the program's own sources; never logged or stored.
+    QByteArray codecKey() const { return m_programContext.codecKey; }
+    QString connectionName() const { return m_programContext.connectionName; }
+    int showInKind() const { return m_programContext.showInKind; }
+    void setShowInKind(int kind) { m_programContext.showInKind = kind; }
+    int descriptionTransform() const { return m_programContext.descriptionTransform; }
+    void setDescriptionTransform(int transform) { m_programContext.descriptionTransform = transform; }
+    QString contextText() const { return m_programContext.contextText; }
+    void setContextText(const QString &text) { m_programContext.contextText = text; }
+    QString zintPath() const { return m_programContext.zintPath; }
+    void setZintPath(const QString &path) { m_programContext.zintPath = path; }
 
     // Drops what a load built; custom sources can be kept for the next load.
     void reset(bool clearItemRenderers, bool clearParameters, bool clearItemFunctions,

@@ -70,6 +70,11 @@ void PagrexDirector::setDefinition(PagrexDef *definition)
     m_evaluator->setReportDef(definition);
 }
 
+void PagrexDirector::setProcessEvents(bool on)
+{
+    m_progress->setProcessEvents(on);
+}
+
 PagrexOutput *PagrexDirector::output() const
 {
     return m_report ? m_report->output() : nullptr;
@@ -97,7 +102,7 @@ bool PagrexDirector::run()
     if (!m_sources.openAll())
         return false;
     prepareRows();
-    output()->runFlags().reportNumber = m_counters.reportNumber;
+    output()->setReportNumber(m_counters.reportNumber);
     output()->begin();
     const bool result = renderAllReports();
     output()->end();
@@ -166,9 +171,9 @@ void PagrexDirector::prepareRows()
 void PagrexDirector::resetGroupsAndVariables()
 {
     m_variables.resetAll();
-    m_groups.reset();
+    resetGroups();
     if (m_currentDetail)
-        m_groups.evaluate(m_currentDetail);
+        evaluateGroups(m_currentDetail);
     updateVariables();
     if (m_currentDetail)
         m_currentDetail->setGroupFootersDone(false);
@@ -211,7 +216,7 @@ void PagrexDirector::finishRun()
 {
     m_groups.clear();
     m_sources.closeAll();
-    m_toc.write();
+    writeTableOfContents();
     if (m_passMode == SecondPass) {
         m_passMode = SinglePass;
         m_toc.clear();
@@ -222,16 +227,26 @@ bool PagrexDirector::renderByReportType(bool beginNewPage, bool endLastPage)
 {
     switch (m_definition->options().reportType()) {
     case PagrexReportOptions::Report: return renderReport(beginNewPage, endLastPage);
-    case PagrexReportOptions::TextDocument: return PagrexTextDocumentRenderer(this).render();
-    case PagrexReportOptions::Label: return PagrexLabelRenderer(this).render();
+    case PagrexReportOptions::TextDocument: return renderTextDocument();
+    case PagrexReportOptions::Label: return renderLabels();
     default: return true;
     }
+}
+
+bool PagrexDirector::renderLabels()
+{
+    return PagrexLabelRenderer(this).render();
+}
+
+bool PagrexDirector::renderTextDocument()
+{
+    return PagrexTextDocumentRenderer(this).render();
 }
 
 bool PagrexDirector::renderReport(bool beginNewPage, bool endLastPage)
 {
     PagrexError &error = m_definition->error();
-    m_variables.hold(true, PagrexRunVariables::ReportHeaderHold);
+    holdVariables(true, PagrexRunVariables::ReportHeaderHold);
     if (beginNewPage)
         beginPage();
     PagrexSection *header = m_definition->reportHeader();
@@ -243,7 +258,7 @@ bool PagrexDirector::renderReport(bool beginNewPage, bool endLastPage)
         else
             error.setError(tr("Report header is too large."));
     }
-    m_variables.hold(false, PagrexRunVariables::ReportHeaderHold);
+    holdVariables(false, PagrexRunVariables::ReportHeaderHold);
     while (processDetailRow()) {
     }
     renderReportFooter();
@@ -302,7 +317,7 @@ bool PagrexDirector::processDetailRow()
         pageBreak(false, true);
     if (Q_UNLIKELY(isFinished()))
         return false;
-    if (Q_UNLIKELY(!m_groups.printFooters(false)))
+    if (Q_UNLIKELY(!printGroupFooters(false)))
         return false;
     if (Q_LIKELY(!m_flags[RunStart])) {
         if (Q_UNLIKELY(m_flags[SkipVariableUpdate]))
@@ -310,7 +325,7 @@ bool PagrexDirector::processDetailRow()
         else
             updateVariables();
     }
-    if (Q_UNLIKELY(!m_groups.printHeaders())) {
+    if (Q_UNLIKELY(!printGroupHeaders())) {
         m_flags[SkipVariableUpdate] = true;
         return false;
     }
@@ -330,12 +345,12 @@ bool PagrexDirector::processDetailRow()
         if (source2)
             source2->cursor().available = nextRow(source2);
         m_progress->reportRow(source);
-        m_groups.evaluate(detail);
+        evaluateGroups(detail);
         return ok;
     }
     m_flags[DataExhausted] = true;
     if (!detail->groupFootersDone()) {
-        if (!m_groups.printFooters(true))
+        if (!printGroupFooters(true))
             return false;
         detail->setGroupFootersDone(true);
     }
@@ -362,8 +377,8 @@ bool PagrexDirector::nextDetail()
     if (PagrexRelationNode *relations = m_sources.relations())
         relations->first(m_currentSource);
     m_variables.resetOf(m_currentSource);
-    m_groups.reset();
-    m_groups.evaluate(m_currentDetail);
+    resetGroups();
+    evaluateGroups(m_currentDetail);
     const QString printWhen = m_currentDetail->printWhen();
     if (m_currentDetail->paging().startsOnNewPage
         && (printWhen.isEmpty() || m_evaluator->evaluateCondition(printWhen)))
@@ -475,7 +490,7 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     if (hold) {
         PagrexRelationNode *relations = m_sources.relations();
         steppedBack = relations && relations->previous(m_currentSource);
-        m_variables.hold(true, PagrexRunVariables::PageBreakHold);
+        holdVariables(true, PagrexRunVariables::PageBreakHold);
     }
     if (m_passMode == FirstPass)
         m_toc.markPageBreak();
@@ -483,7 +498,7 @@ void PagrexDirector::pageBreak(bool stepBack, bool reprintHeaders)
     beginPage();
     // Released whether or not the step back worked, so that no hold outlives the break.
     if (hold)
-        m_variables.hold(false, PagrexRunVariables::PageBreakHold);
+        holdVariables(false, PagrexRunVariables::PageBreakHold);
     if (steppedBack)
         nextRow(m_currentSource);
     if (reprintHeaders && m_counters.pageNumber != 1 && !m_flags[RunStart])

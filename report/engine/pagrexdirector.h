@@ -64,6 +64,13 @@ public:
 
     // The batch sets the report and copy numbers here before each run.
     PagrexRunCounters &counters() { return m_counters; }
+    void setProcessEvents(bool on);
+    void setForcedCopies(int copies) { m_counters.forcedCopies = copies; }
+    void setCurrentCopy(int copy) { m_counters.currentCopy = copy; }
+    void setReportCount(int count) { m_counters.reportCount = count; }
+    void setReportNumber(int number) { m_counters.reportNumber = number; }
+    // Both page counters back to 0, before the first run of a batch.
+    void resetPageCounters() { m_counters.resetPages(); }
 
     // Renders the definition once; failures are in the definition's error record.
     bool run();
@@ -87,6 +94,8 @@ public:
     // Steps the source (the current one for null) through the relation tree,
     // within the record guard.
     bool nextRow(PagrexDataSource *source);
+    // An open or disabled source counts as opened.
+    bool openDataSource(PagrexDataSource *source) { return m_sources.open(source); }
 
     bool stateFlag(int n) const { return n >= 0 && n < StateFlagCount && m_flags[size_t(n)]; }
     void setStateFlag(int n, bool value)
@@ -104,6 +113,16 @@ public:
     const PagrexPageSpace &page() const { return m_page; }
     PagrexRunVariables &variables() { return m_variables; }
     PagrexTableOfContents &toc() { return m_toc; }
+    // The current page lies outside the output's page range.
+    bool pageSkipped() const { return m_page.isSkipped(); }
+    // Takes the current row out of the variables or puts it back (see PagrexRunVariables).
+    void holdVariables(bool hold, int context) { m_variables.hold(hold, context); }
+    int tocSerial() const { return m_toc.serial(); }
+    const QList<PagrexTocEntry> &tocEntries() const { return m_toc.entries(); }
+    // Collects the entry when a table of contents is kept, and counts the section.
+    void addTocEntry(PagrexSection *section, PagrexGroup *group) { m_toc.add(section, group); }
+    // After a group's footer, the variables it names start again.
+    void resetGroupVariables(PagrexGroup *group) { m_groups.resetVariables(group); }
 
     void pageBreak(bool stepBack, bool reprintHeaders);
     bool renderSection(PagrexSection *section, PagrexGroup *group);
@@ -136,6 +155,15 @@ private:
     // Pages.
     void beginPage();
     void endPage();
+
+    // Groups, label sheets, text documents and the table of contents.
+    void resetGroups() { m_groups.reset(); }
+    void evaluateGroups(PagrexSection *detail) { m_groups.evaluate(detail); }
+    bool printGroupFooters(bool all) { return m_groups.printFooters(all); }
+    bool printGroupHeaders() { return m_groups.printHeaders(); }
+    bool renderLabels();
+    bool renderTextDocument();
+    void writeTableOfContents() { m_toc.write(); }
 
     Pagrex *m_report;
     PagrexDef *m_definition = nullptr;

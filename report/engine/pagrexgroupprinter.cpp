@@ -89,9 +89,9 @@ bool PagrexGroupPrinter::printHeaders()
             brokePage = true;
         }
         // The header sees the totals without the row that opens its group.
-        m_director->variables().hold(true, PagrexRunVariables::GroupHeaderHold);
+        m_director->holdVariables(true, PagrexRunVariables::GroupHeaderHold);
         const bool ok = m_director->renderSection(group->header(), group);
-        m_director->variables().hold(false, PagrexRunVariables::GroupHeaderHold);
+        m_director->holdVariables(false, PagrexRunVariables::GroupHeaderHold);
         if (!ok)
             return false;
         m_pending.removeLast();

@@ -27,11 +27,12 @@ public:
     bool printHeaders();
     // The headers of the open groups that repeat at the top of a new page.
     void reprintHeaders();
+    // The variables the group names start again (after its footer).
+    void resetVariables(PagrexGroup *group);
 
 private:
     void refreshDataSources(PagrexGroup *group);
     bool needsPageBreak(PagrexGroup *group, bool brokePage);
-    void resetVariables(PagrexGroup *group);
 
     PagrexDirector *m_director;
     QVector<PagrexGroup *> m_open;

@@ -1,6 +1,7 @@
 #include "report/engine/pagrexitem.h"
 
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexoutput.h"
 
 PagrexItem::PagrexItem(PagrexItemData *data, QGraphicsItem *parent)
     : QGraphicsItem(parent)
@@ -140,6 +141,12 @@ bool PagrexItem::isSupportedInSection(int) const
 
 void PagrexItem::afterSnap(const QPointF &)
 {
+}
+
+void PagrexItem::scaleFontToOutput(QFont &font, PagrexOutput *output) const
+{
+    if (output)
+        output->scaleFontToResolution(font);
 }
 
 QRectF PagrexItem::paintRect() const

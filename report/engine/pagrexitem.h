@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 
+class QFont;
 class QPainter;
 class QPainterPath;
 class PagrexDef;
@@ -39,14 +40,24 @@ public:
     // Designer geometry: scene pixels of the screen converter against the
     // millimetres of the data.
     virtual void setSceneSize(const QSizeF &size);
+    // Snaps the scene point to the section's grid and moves the item there.
+    virtual void setSnappedPos(const QPointF &scenePoint);
+    // The scene size of a millimetre size; no minimum applies.
+    virtual void setSizeMM(const QSizeF &mm);
+    // One grid step of its section to the right and down; nothing outside a section.
+    virtual void shiftByGridStep();
     virtual void updateSceneGeometry();
     virtual void updateSceneSize();
     virtual void updateScenePos();
     // The geometry before an edit, for the designer's undo commands.
     virtual void storeGeometry();
+    // The pen, brush and opacity of the handle squares.
+    virtual void setupHandlePainter(QPainter *painter);
     virtual void paintSelection(QPainter *painter);
     // Numbered as PagrexItemHandles numbers them.
     virtual QRectF handleRect(int handle, const QSizeF &sceneSize) const;
+    // The cursor over the handle; numbers above the body's change nothing.
+    virtual void updateCursor(int handle);
     virtual void adjustSize(PagrexOutput *output);
     virtual void adjustSizeInDesigner();
     // Where the item prints, in output pixels, for the paint position origin (mm).
@@ -83,6 +94,8 @@ public:
     virtual void runAssignments(PagrexEvaluator *evaluator);
     virtual bool isSupportedInSection(int sectionType) const;
     virtual void afterSnap(const QPointF &snapped);
+    // Only the preview output scales fonts, to its resolution.
+    virtual void scaleFontToOutput(QFont &font, PagrexOutput *output) const;
     // What the markup outputs write for the item, read after it was
     // rendered (its paint rectangle is set); false for kinds that write an
     // empty cell.

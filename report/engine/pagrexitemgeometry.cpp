@@ -48,6 +48,28 @@ void PagrexItem::setSceneSize(const QSizeF &requested)
     update();
 }
 
+void PagrexItem::setSnappedPos(const QPointF &scenePoint)
+{
+    PagrexSection *section = sectionOf(this);
+    setPos(section ? section->snapGrid().snapToGrid(scenePoint) : scenePoint);
+}
+
+void PagrexItem::setSizeMM(const QSizeF &mm)
+{
+    prepareGeometryChange();
+    m_data->sceneSize = PagrexUnitConverter().mmToPixelSize(mm);
+    update();
+}
+
+void PagrexItem::shiftByGridStep()
+{
+    PagrexSection *section = sectionOf(this);
+    if (!section)
+        return;
+    const PagrexSnapGrid &grid = section->snapGrid();
+    setPos(scenePos() + QPointF(grid.gridX, grid.gridY));
+}
+
 void PagrexItem::updateSceneGeometry()
 {
     updateSceneSize();
@@ -56,9 +78,7 @@ void PagrexItem::updateSceneGeometry()
 
 void PagrexItem::updateSceneSize()
 {
-    prepareGeometryChange();
-    m_data->sceneSize = PagrexUnitConverter().mmToPixelSize(m_data->size);
-    update();
+    setSizeMM(m_data->size);
 }
 
 void PagrexItem::updateScenePos()
@@ -71,12 +91,17 @@ void PagrexItem::storeGeometry()
     m_handles.store(scenePos(), sceneSize());
 }
 
+void PagrexItem::setupHandlePainter(QPainter *painter)
+{
+    PagrexItemHandles::setupPainter(painter, m_data->locked);
+}
+
 void PagrexItem::paintSelection(QPainter *painter)
 {
     if (!isSelected())
         return;
     painter->save();
-    PagrexItemHandles::setupPainter(painter, m_data->locked);
+    setupHandlePainter(painter);
     const QSizeF size = m_data->sceneSize;
     for (int handle = 0; handle < 8; ++handle) {
         const bool middleOfSide = handle == 3 || handle == 7;
@@ -92,6 +117,13 @@ void PagrexItem::paintSelection(QPainter *painter)
 QRectF PagrexItem::handleRect(int handle, const QSizeF &size) const
 {
     return PagrexItemHandles::frameHandle(handle, size);
+}
+
+void PagrexItem::updateCursor(int handle)
+{
+    if (handle > kNoHandle)
+        return;
+    setCursor(isSelected() ? PagrexItemHandles::cursorShape(handle) : Qt::ArrowCursor);
 }
 
 QRectF PagrexItem::boundingRect() const
@@ -118,7 +150,7 @@ void PagrexItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     for (int handle = 0; handle < kNoHandle; ++handle) {
         if (handleRect(handle, m_data->sceneSize).contains(event->pos())) {
             m_handles.setActive(handle);
-            setCursor(PagrexItemHandles::cursorShape(handle));
+            updateCursor(handle);
         }
     }
     if (m_handles.active() == kNoHandle)

@@ -93,6 +93,28 @@ public:
     const PagrexPageSelection &pageSelection() const { return m_pageSelection; }
     PagrexRunFlags &runFlags() { return m_runFlags; }
     const PagrexRunFlags &runFlags() const { return m_runFlags; }
+    // The page selection and the run flags one by one.
+    void setPageRange(int first, int last) { m_pageSelection.setPageRange(first, last); }
+    int firstPage() const { return m_pageSelection.firstPage(); }
+    void setLastPage(int last) { m_pageSelection.setLastPage(last); }
+    int lastPage() const { return m_pageSelection.lastPage(); }
+    // "1,3,5-7": single pages and ranges; an empty text clears the list.
+    void setPageList(const QString &text) { m_pageSelection.setPageList(text); }
+    QList<int> pageList() const { return m_pageSelection.pageList(); }
+    // Page 0 answers as page 1.
+    bool pageInRange(int page) const { return m_pageSelection.pageInRange(page); }
+    int reportNumber() const { return m_runFlags.reportNumber; }
+    void setReportNumber(int number) { m_runFlags.reportNumber = number; }
+    bool showPrintDialog() const { return m_runFlags.showPrintDialog; }
+    void setShowPrintDialog(bool on) { m_runFlags.showPrintDialog = on; }
+    bool endless() const { return m_runFlags.endless; }
+    void setEndless(bool on) { m_runFlags.endless = on; }
+    bool batchMode() const { return m_runFlags.batchMode; }
+    void setBatchMode(bool on) { m_runFlags.batchMode = on; }
+    bool firstInBatch() const { return m_runFlags.firstInBatch; }
+    void setFirstInBatch(bool on) { m_runFlags.firstInBatch = on; }
+    bool lastInBatch() const { return m_runFlags.lastInBatch; }
+    void setLastInBatch(bool on) { m_runFlags.lastInBatch = on; }
     int rotation() const { return m_rotation; }
     void setRotation(int degrees) { m_rotation = degrees; }
     bool autoDelete() const { return m_autoDelete; }
@@ -106,6 +128,7 @@ public:
     // The file name is set through setFileName() above.
     PagrexOutputFiles &files() { return m_files; }
     const PagrexOutputFiles &files() const { return m_files; }
+    QString fileName() const { return m_files.fileName(); }
     PagrexReportOptions &reportOptions() { return m_reportOptions; }
     const PagrexReportOptions &reportOptions() const { return m_reportOptions; }
     PagrexUnitConverter &unitConverter() { return m_unitConverter; }

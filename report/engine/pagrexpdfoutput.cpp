@@ -18,7 +18,7 @@ PagrexPdfOutput::PagrexPdfOutput(int printerMode, int dpi, int outputFormat, QOb
     , m_outputFormat(outputFormat)
 {
     setOutputType(PdfOutput);
-    runFlags().showPrintDialog = false;
+    setShowPrintDialog(false);
     setDpi(dpi > 0 ? dpi : printerModeDpi(printerMode));
     setResolution(this->dpi());
 }

@@ -519,3 +519,253 @@ void PagrexReportOptions::setEndless(bool value)
 {
     d->endless = value;
 }
+
+int PagrexReportOptions::labelDirection() const
+{
+    return d->labelLayout.direction;
+}
+
+void PagrexReportOptions::setLabelDirection(int value)
+{
+    d->labelLayout.direction = value;
+}
+
+double PagrexReportOptions::topMargin() const
+{
+    return d->margins.top;
+}
+
+void PagrexReportOptions::setTopMargin(double value)
+{
+    d->margins.top = value;
+}
+
+double PagrexReportOptions::bottomMargin() const
+{
+    return d->margins.bottom;
+}
+
+void PagrexReportOptions::setBottomMargin(double value)
+{
+    d->margins.bottom = value;
+}
+
+double PagrexReportOptions::leftMargin() const
+{
+    return d->margins.left;
+}
+
+void PagrexReportOptions::setLeftMargin(double value)
+{
+    d->margins.left = value;
+}
+
+double PagrexReportOptions::rightMargin() const
+{
+    return d->margins.right;
+}
+
+void PagrexReportOptions::setRightMargin(double value)
+{
+    d->margins.right = value;
+}
+
+bool PagrexReportOptions::doublePass() const
+{
+    return d->runSwitches.doublePass;
+}
+
+void PagrexReportOptions::setDoublePass(bool value)
+{
+    d->runSwitches.doublePass = value;
+}
+
+bool PagrexReportOptions::zoneBreak() const
+{
+    return d->runSwitches.zoneBreak;
+}
+
+void PagrexReportOptions::setZoneBreak(bool value)
+{
+    d->runSwitches.zoneBreak = value;
+}
+
+bool PagrexReportOptions::subReportOnNewPage() const
+{
+    return d->runSwitches.subReportOnNewPage;
+}
+
+void PagrexReportOptions::setSubReportOnNewPage(bool value)
+{
+    d->runSwitches.subReportOnNewPage = value;
+}
+
+void PagrexReportOptions::setLanguages(const QString &codes)
+{
+    d->languages.setCodes(codes);
+}
+
+QString PagrexReportOptions::firstLanguage() const
+{
+    return d->languages.first();
+}
+
+QString PagrexReportOptions::currentLanguage() const
+{
+    return d->languages.current();
+}
+
+void PagrexReportOptions::setCurrentLanguage(const QString &value)
+{
+    d->languages.setCurrent(value);
+}
+
+int PagrexReportOptions::languageRole() const
+{
+    return d->languages.role();
+}
+
+void PagrexReportOptions::setLanguageRole(int value)
+{
+    d->languages.setRole(value);
+}
+
+QString PagrexReportOptions::htmlBodyStyle() const
+{
+    return d->htmlOptions.bodyStyle;
+}
+
+void PagrexReportOptions::setHtmlBodyStyle(const QString &value)
+{
+    d->htmlOptions.bodyStyle = value;
+}
+
+QString PagrexReportOptions::htmlHead() const
+{
+    return d->htmlOptions.head;
+}
+
+void PagrexReportOptions::setHtmlHead(const QString &value)
+{
+    d->htmlOptions.head = value;
+}
+
+bool PagrexReportOptions::dataTrimming() const
+{
+    return d->runSwitches.dataTrimming;
+}
+
+void PagrexReportOptions::setDataTrimming(bool value)
+{
+    d->runSwitches.dataTrimming = value;
+}
+
+bool PagrexReportOptions::updateOnlyCurrentDataSourceVariables() const
+{
+    return d->runSwitches.updateOnlyCurrentDataSourceVariables;
+}
+
+void PagrexReportOptions::setUpdateOnlyCurrentDataSourceVariables(bool value)
+{
+    d->runSwitches.updateOnlyCurrentDataSourceVariables = value;
+}
+
+bool PagrexReportOptions::varErrorAlert() const
+{
+    return d->runSwitches.varErrorAlert;
+}
+
+void PagrexReportOptions::setVarErrorAlert(bool value)
+{
+    d->runSwitches.varErrorAlert = value;
+}
+
+bool PagrexReportOptions::tocGen() const
+{
+    return d->tocSwitches.gen;
+}
+
+void PagrexReportOptions::setTocGen(bool value)
+{
+    d->tocSwitches.gen = value;
+}
+
+bool PagrexReportOptions::tocReset() const
+{
+    return d->tocSwitches.reset;
+}
+
+void PagrexReportOptions::setTocReset(bool value)
+{
+    d->tocSwitches.reset = value;
+}
+
+QString PagrexReportOptions::tocFile() const
+{
+    return d->tocSwitches.file;
+}
+
+void PagrexReportOptions::setTocFile(const QString &value)
+{
+    d->tocSwitches.file = value;
+}
+
+QList<int> PagrexReportOptions::tocSectionTypes() const
+{
+    return d->tocSwitches.sectionTypes;
+}
+
+void PagrexReportOptions::setTocSectionTypes(const QList<int> &value)
+{
+    d->tocSwitches.sectionTypes = value;
+}
+
+int PagrexReportOptions::labelRowCount() const
+{
+    return d->labelLayout.rowCount;
+}
+
+void PagrexReportOptions::setLabelRowCount(int value)
+{
+    d->labelLayout.rowCount = value;
+}
+
+int PagrexReportOptions::labelColumnCount() const
+{
+    return d->labelLayout.columnCount;
+}
+
+void PagrexReportOptions::setLabelColumnCount(int value)
+{
+    d->labelLayout.columnCount = value;
+}
+
+double PagrexReportOptions::labelHGap() const
+{
+    return d->labelLayout.hGap;
+}
+
+void PagrexReportOptions::setLabelHGap(double value)
+{
+    d->labelLayout.hGap = value;
+}
+
+double PagrexReportOptions::labelVGap() const
+{
+    return d->labelLayout.vGap;
+}
+
+void PagrexReportOptions::setLabelVGap(double value)
+{
+    d->labelLayout.vGap = value;
+}
+
+QSizeF PagrexReportOptions::labelSize() const
+{
+    return d->labelLayout.size;
+}
+
+void PagrexReportOptions::setLabelSize(const QSizeF &value)
+{
+    d->labelLayout.size = value;
+}

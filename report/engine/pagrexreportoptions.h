@@ -93,6 +93,61 @@ public:
     bool endless() const;
     void setEndless(bool value);
 
+    // The fields of the groups one by one, as the page dialog and the
+    // template's readers and writers know them.
+    int labelDirection() const;
+    void setLabelDirection(int value);
+    double topMargin() const;
+    void setTopMargin(double value);
+    double bottomMargin() const;
+    void setBottomMargin(double value);
+    double leftMargin() const;
+    void setLeftMargin(double value);
+    double rightMargin() const;
+    void setRightMargin(double value);
+    bool doublePass() const;
+    void setDoublePass(bool value);
+    bool zoneBreak() const;
+    void setZoneBreak(bool value);
+    bool subReportOnNewPage() const;
+    void setSubReportOnNewPage(bool value);
+    // "00" when empty; the current language stays one of them.
+    void setLanguages(const QString &codes);
+    // The first two letters of the languages.
+    QString firstLanguage() const;
+    QString currentLanguage() const;
+    void setCurrentLanguage(const QString &value);
+    int languageRole() const;
+    void setLanguageRole(int value);
+    QString htmlBodyStyle() const;
+    void setHtmlBodyStyle(const QString &value);
+    QString htmlHead() const;
+    void setHtmlHead(const QString &value);
+    bool dataTrimming() const;
+    void setDataTrimming(bool value);
+    bool updateOnlyCurrentDataSourceVariables() const;
+    void setUpdateOnlyCurrentDataSourceVariables(bool value);
+    bool varErrorAlert() const;
+    void setVarErrorAlert(bool value);
+    bool tocGen() const;
+    void setTocGen(bool value);
+    bool tocReset() const;
+    void setTocReset(bool value);
+    QString tocFile() const;
+    void setTocFile(const QString &value);
+    QList<int> tocSectionTypes() const;
+    void setTocSectionTypes(const QList<int> &value);
+    int labelRowCount() const;
+    void setLabelRowCount(int value);
+    int labelColumnCount() const;
+    void setLabelColumnCount(int value);
+    double labelHGap() const;
+    void setLabelHGap(double value);
+    double labelVGap() const;
+    void setLabelVGap(double value);
+    QSizeF labelSize() const;
+    void setLabelSize(const QSizeF &value);
+
 private:
     void readElement(const QString &name, QXmlStreamReader &reader);
     void readPageSizeElement(QXmlStreamReader &reader);

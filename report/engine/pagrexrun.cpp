@@ -40,19 +40,19 @@ PagrexRun::~PagrexRun()
 bool PagrexRun::exec()
 {
     m_director.reset(new PagrexDirector(&m_report));
-    m_director->progress()->setProcessEvents(m_settings.processEvents);
+    m_director->setProcessEvents(m_settings.processEvents);
     connectDirector();
-    m_director->counters().forcedCopies = m_settings.forcedCopies;
+    m_director->setForcedCopies(m_settings.forcedCopies);
     m_director->setDefinition(m_definition);
-    m_director->counters().resetPages();
+    m_director->resetPageCounters();
     m_sources.source();
     bool result;
     if (m_sources.batch().isEmpty()) {
-        m_director->counters().reportCount = 1;
-        m_director->counters().reportNumber = 1;
+        m_director->setReportCount(1);
+        m_director->setReportNumber(1);
         result = runSource(false, false, false);
     } else {
-        m_director->counters().reportCount = m_sources.batch().size();
+        m_director->setReportCount(m_sources.batch().size());
         result = runBatchSources();
     }
     m_director.reset();
@@ -71,29 +71,23 @@ void PagrexRun::connectDirector()
     using R = Pagrex;
     const P *progress = m_director->progress();
     R *report = &m_report;
-    QObject::connect(progress, &P::dataSourceOpen, report, [report](const QString &dsID) {
-        emit report->dataSourceOpen(R::tr("Opening data source: %1").arg(dsID));
-    });
-    QObject::connect(progress, &P::dataSourceOpened, report, [report](const QString &dsID, int totalRows) {
-        emit report->dataSourceOpened(R::tr("Data source opened: %1").arg(dsID), totalRows);
-    });
+    QObject::connect(progress, &P::dataSourceOpen, report, &R::emitDataSourceOpen);
+    QObject::connect(progress, &P::dataSourceOpened, report, &R::emitDataSourceOpened);
     // The director sends the per-row and per-section signals only while they
     // are relayed, and they are relayed only to the report's listeners of
     // the run's start: a run that nobody watches pays nothing for them.
-    const auto relayIfListened = [progress, report](auto fromDirector, auto toReport) {
+    const auto relayIfListened = [progress, report](auto fromDirector, auto toReport, auto relay) {
         if (report->isListenedTo(QMetaMethod::fromSignal(toReport)))
-            QObject::connect(progress, fromDirector, report, toReport);
+            QObject::connect(progress, fromDirector, report, relay);
     };
     relayIfListened(qOverload<const QString &, int>(&P::dataRowProgress),
-                    qOverload<const QString &, int>(&R::dataRowProgress));
-    relayIfListened(qOverload<int>(&P::dataRowProgress), qOverload<int>(&R::dataRowProgress));
-    relayIfListened(&P::sectionProgress, &R::sectionProgress);
-    QObject::connect(progress, &P::dataRowCount, report, &R::dataRowCount);
-    const QString pageText = R::tr("Report is running (page %1)...");
-    QObject::connect(progress, &P::pageProgress, report, [report, pageText](int page) {
-        emit report->pageProgress(page);
-        emit report->pageProgress(pageText.arg(page));
-    });
+                    qOverload<const QString &, int>(&R::dataRowProgress),
+                    qOverload<const QString &, int>(&R::emitDataRowProgress));
+    relayIfListened(qOverload<int>(&P::dataRowProgress), qOverload<int>(&R::dataRowProgress),
+                    qOverload<int>(&R::emitDataRowProgress));
+    relayIfListened(&P::sectionProgress, &R::sectionProgress, &R::onSectionProgress);
+    QObject::connect(progress, &P::dataRowCount, report, &R::emitDataRowCount);
+    QObject::connect(progress, &P::pageProgress, report, &R::emitPageProgress);
 }
 
 void PagrexRun::resetForLoad()
@@ -171,7 +165,7 @@ bool PagrexRun::renderCopies()
 {
     bool result = true;
     for (int copy = 0; copy < m_settings.forcedCopies && result; ++copy) {
-        m_director->counters().currentCopy = copy;
+        m_director->setCurrentCopy(copy);
         result = m_director->run();
     }
     return result;
@@ -183,7 +177,7 @@ bool PagrexRun::runBatchSources()
     const int count = m_sources.batch().size();
     for (int i = 0; i < count && result; ++i) {
         m_sources.selectBatchEntry(i);
-        m_director->counters().reportNumber = i + 1;
+        m_director->setReportNumber(i + 1);
         result = runSource(true, i == 0, i == count - 1);
     }
     return result;

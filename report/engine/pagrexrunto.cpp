@@ -36,7 +36,7 @@ void Pagrex::runReportToPrinter(int copies, bool showdialog, QWidget *parent, co
     auto *out = new PagrexPrinterOutput(m_settings.printerResolutionMode, m_settings.printerDpi);
     setOutput(out, true);
     out->setCopies(copies);
-    out->runFlags().showPrintDialog = showdialog;
+    out->setShowPrintDialog(showdialog);
     out->setParentWidget(parent);
     if (!printerName.isEmpty())
         out->printer()->setPrinterName(printerName);

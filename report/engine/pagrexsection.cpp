@@ -112,6 +112,61 @@ PagrexSnapGrid &PagrexSection::snapGrid()
     return d->snapGrid;
 }
 
+double PagrexSection::snapX(double x) const
+{
+    return d->snapGrid.snapX(x);
+}
+
+double PagrexSection::snapY(double y) const
+{
+    return d->snapGrid.snapY(y);
+}
+
+QPointF PagrexSection::snapToGrid(const QPointF &point) const
+{
+    return d->snapGrid.snapToGrid(point);
+}
+
+bool PagrexSection::snapXEnabled() const
+{
+    return d->snapGrid.snapXEnabled;
+}
+
+void PagrexSection::setSnapXEnabled(bool value)
+{
+    d->snapGrid.snapXEnabled = value;
+}
+
+bool PagrexSection::snapYEnabled() const
+{
+    return d->snapGrid.snapYEnabled;
+}
+
+void PagrexSection::setSnapYEnabled(bool value)
+{
+    d->snapGrid.snapYEnabled = value;
+}
+
+int PagrexSection::gridX() const
+{
+    return d->snapGrid.gridX;
+}
+
+void PagrexSection::setGridX(int value)
+{
+    d->snapGrid.gridX = value;
+}
+
+int PagrexSection::gridY() const
+{
+    return d->snapGrid.gridY;
+}
+
+void PagrexSection::setGridY(int value)
+{
+    d->snapGrid.gridY = value;
+}
+
 // Plain accessors.
 
 int PagrexSection::itemCounter() const

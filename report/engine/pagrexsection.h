@@ -97,6 +97,38 @@ public:
     PagrexDataSource *dataSource() const;
     void setDataSource(PagrexDataSource *value);
 
+    // The grid, paging and alternate-row fields one by one, as the section
+    // dialogs and the definition's reader and writer know them.
+    double snapX(double x) const;
+    double snapY(double y) const;
+    QPointF snapToGrid(const QPointF &point) const;
+    bool snapXEnabled() const;
+    void setSnapXEnabled(bool value);
+    bool snapYEnabled() const;
+    void setSnapYEnabled(bool value);
+    int gridX() const;
+    void setGridX(int value);
+    int gridY() const;
+    void setGridY(int value);
+    int breakRole() const { return m_paging.breakRole; }
+    void setBreakRole(int value) { m_paging.breakRole = value; }
+    double orphanedTolerance() const { return m_paging.orphanedTolerance; }
+    void setOrphanedTolerance(double value) { m_paging.orphanedTolerance = value; }
+    const QString &pageBreakExp() const { return m_paging.pageBreakExp; }
+    void setPageBreakExp(const QString &value) { m_paging.pageBreakExp = value; }
+    bool startsOnNewPage() const { return m_paging.startsOnNewPage; }
+    void setStartsOnNewPage(bool value) { m_paging.startsOnNewPage = value; }
+    bool anchorToPageFooter() const { return m_paging.anchorToPageFooter; }
+    void setAnchorToPageFooter(bool value) { m_paging.anchorToPageFooter = value; }
+    bool notAlone() const { return m_paging.notAlone; }
+    void setNotAlone(bool value) { m_paging.notAlone = value; }
+    int altBackRowMode() const { return m_altRowBackground.mode; }
+    void setAltBackRowMode(int value) { m_altRowBackground.mode = value; }
+    QColor altBackRowColor() const { return m_altRowBackground.color; }
+    void setAltBackRowColor(const QColor &value) { m_altRowBackground.color = value; }
+    bool useDefaultAltBackRowColor() const { return m_altRowBackground.useDefaultColor; }
+    void setUseDefaultAltBackRowColor(bool value) { m_altRowBackground.useDefaultColor = value; }
+
 private:
     std::unique_ptr<PagrexSectionPrivate> d;
     // What the director reads of every section on every row, kept here so

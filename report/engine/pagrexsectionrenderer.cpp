@@ -48,7 +48,7 @@ bool PagrexSectionRenderer::render()
     }
     if (!renderPaged())
         return false;
-    m_director->toc().add(m_section, m_group);
+    m_director->addTocEntry(m_section, m_group);
     m_director->page().setLastSection(m_section);
     m_output->sectionEnd(m_section, m_evaluator);
     return true;
@@ -58,8 +58,8 @@ bool PagrexSectionRenderer::render()
 // page with it instead. Asked in the second pass only.
 bool PagrexSectionRenderer::breakBeforeLonelyHeader()
 {
-    const QList<PagrexTocEntry> &entries = m_director->toc().entries();
-    const int serial = m_director->toc().serial();
+    const QList<PagrexTocEntry> &entries = m_director->tocEntries();
+    const int serial = m_director->tocSerial();
     if (serial < 0 || serial >= entries.size())
         return false;
     const PagrexTocEntry &entry = entries.at(serial);
@@ -148,7 +148,7 @@ void PagrexSectionRenderer::paintItems(const PrintableItems &items, double heigh
 
 void PagrexSectionRenderer::paintItem(PagrexItem *item, const QPointF &origin)
 {
-    if (m_director->page().isSkipped()) {
+    if (m_director->pageSkipped()) {
         item->paintContinuation(m_output, origin);
         return;
     }
@@ -160,7 +160,7 @@ void PagrexSectionRenderer::paintAlternateBackground(const QPointF &origin, cons
 {
     const int mode = m_section->altRowBackground().mode;
     if (mode == PagrexSection::AltBackRowDisabled || m_section->type() != PagrexSection::Detail
-        || m_director->page().isSkipped())
+        || m_director->pageSkipped())
         return;
     const bool odd = m_director->rowCounter() % 2 != 0;
     if (!(mode == PagrexSection::AltBackRowOdd && odd) && !(mode == PagrexSection::AltBackRowEven && !odd))
@@ -407,6 +407,6 @@ bool PagrexSectionRenderer::renderPageFooter()
         paintItems(printableItems(), m_section->height());
     }
     m_output->sectionEnd(m_section, m_evaluator);
-    m_director->toc().add(m_section, m_group);
+    m_director->addTocEntry(m_section, m_group);
     return result;
 }

@@ -45,9 +45,9 @@ bool PagrexTextDocumentRenderer::render()
     const double contentHeight =
         options.pageHeight() - options.margins().bottom - footerHeight - (options.margins().top + headerHeight);
     if (definition->reportHeader())
-        appendSection(definition->reportHeader(), nullptr);
+        appendSectionHtml(definition->reportHeader(), nullptr);
     if (definition->reportFooter())
-        appendSection(definition->reportFooter(), nullptr);
+        appendSectionHtml(definition->reportFooter(), nullptr);
     for (int i = 0; i < details.size() && !d.isFinished(); ++i) {
         d.setCurrentDetailIndex(i);
         PagrexDataSource *source = d.m_currentSource;
@@ -56,14 +56,14 @@ bool PagrexTextDocumentRenderer::render()
         d.m_progress->reportSection(d.m_currentDetail->id());
         d.m_progress->letEventsRun();
         if (!source) {
-            appendSection(d.m_currentDetail, nullptr);
+            appendSectionHtml(d.m_currentDetail, nullptr);
             continue;
         }
         PagrexRelationNode *relations = d.m_sources.relations();
         if (!relations || !relations->first(source))
             continue;
         do {
-            appendSection(d.m_currentDetail, source);
+            appendSectionHtml(d.m_currentDetail, source);
             if (d.m_counters.rowCounter > PagrexDirector::kRecordGuard) {
                 d.stop(PagrexDirector::tr("Too much processed data records. Endless loop is probably happening."));
                 break;
@@ -96,7 +96,7 @@ bool PagrexTextDocumentRenderer::render()
     return true;
 }
 
-void PagrexTextDocumentRenderer::appendSection(PagrexSection *section, PagrexDataSource *source)
+void PagrexTextDocumentRenderer::appendSectionHtml(PagrexSection *section, PagrexDataSource *source)
 {
     PagrexEvaluator *evaluator = m_director->evaluator();
     if (source) {

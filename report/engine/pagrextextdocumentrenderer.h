@@ -19,7 +19,7 @@ public:
     bool render();
 
 private:
-    void appendSection(PagrexSection *section, PagrexDataSource *source);
+    void appendSectionHtml(PagrexSection *section, PagrexDataSource *source);
     void appendTextItem(PagrexItem *item);
 
     PagrexDirector *m_director;

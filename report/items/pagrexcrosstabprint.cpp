@@ -83,7 +83,7 @@ bool PagrexCrossTabPrint::placeCell(int kind, const QVariant &value, const QStri
         m_tableRect.moveTopLeft(QPointF(m_itemRect.left(), m_cellRect.top()));
     }
     // Pages outside the output's range are laid out, never painted.
-    if (!data->director || !data->director->page().isSkipped())
+    if (!data->director || !data->director->pageSkipped())
         cell.paint(m_output, m_cellRect, converter.mmToPixelF(data->cellPadding));
     if (kind != PagrexCrossTabCell::CornerHeader && kind != PagrexCrossTabCell::RowHeader
         && kind != PagrexCrossTabCell::BottomSummaryHeader)

@@ -74,7 +74,7 @@ QString PagrexLabelItem::displayText() const
 QString PagrexLabelItem::currentLanguage() const
 {
     const PagrexDef *definition = itemData()->reportDef;
-    return definition ? definition->options().languages().current() : QString(kNeutralLanguage);
+    return definition ? definition->options().currentLanguage() : QString(kNeutralLanguage);
 }
 
 // Texts and translations.
@@ -85,8 +85,8 @@ QString PagrexLabelItem::text() const
     const QMap<QString, QString> &translations = labelData()->translations;
     QString shown = translations.value(currentLanguage());
     const PagrexDef *definition = itemData()->reportDef;
-    if (shown.isEmpty() && definition && definition->options().languages().role() == 0)
-        shown = translations.value(definition->options().languages().first());
+    if (shown.isEmpty() && definition && definition->options().languageRole() == 0)
+        shown = translations.value(definition->options().firstLanguage());
     return shown;
 }
 

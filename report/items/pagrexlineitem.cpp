@@ -228,7 +228,7 @@ void PagrexLineItem::paintSelection(QPainter *painter)
     if (!isSelected())
         return;
     painter->save();
-    PagrexItemHandles::setupPainter(painter, lineData()->locked);
+    setupHandlePainter(painter);
     painter->drawRect(handleRect(kFirstEnd, QSizeF()));
     painter->drawRect(handleRect(kSecondEnd, QSizeF()));
     painter->restore();

@@ -371,7 +371,7 @@ void PagrexTableItem::paintCell(PagrexOutput *output, const QRectF &rect, int ki
 {
     const PagrexTableItemData *data = tableData();
     QPainter *painter = output->painter();
-    if (!painter || !output->paintsItems() || (data->director && data->director->page().isSkipped()))
+    if (!painter || !output->paintsItems() || (data->director && data->director->pageSkipped()))
         return;
     QAbstractItemModel *model = this->model();
     QVariant display;
