@@ -1,5 +1,5 @@
 #include "app/zlcloginform.h"
-#include "app/loginprofiles.h"
+#include "core/loginprofiles.h"
 
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/zlcloginprof.h"
 
-#include "app/loginprofiles.h"
 #include "app/zlcloginform.h"
+#include "core/loginprofiles.h"
 #include "platform/zlcsettings.h"
 #include "widgets/zlxteardown.h"
 

@@ -1,9 +1,11 @@
 #include "core/zlcglobal.h"
 
+#include "core/loginprofiles.h"
 #include "core/zlcusers.h"
 #include "net/internetprobe.h"
 #include "platform/zlcsettings.h"
 #include "secrets/zlcsecrets.h"
+#include "widgets/zlxframestyle.h"
 
 #include <algorithm>
 
@@ -150,12 +152,47 @@ bool ZlcGlobal::checkInternetAccess()
     const QString local = m_pInternetProbe->localAddress();
     if (local.isEmpty())
         return false;
+    return recordLocalInterface(local);
+}
+
+bool ZlcGlobal::recordLocalInterface(const QString &sAddress)
+{
     QString hardware;
-    if (InternetProbe::hardwareAddressOf(local, hardware)) {
-        m_sLocalAddress = local;
+    if (InternetProbe::hardwareAddressOf(sAddress, hardware)) {
+        m_sLocalAddress = sAddress;
         setHardwareAddress(hardware);
     }
     return true;
+}
+
+QVariant ZlcGlobal::settingValue(const QString &sKey, const QVariant &defaultValue)
+{
+    return ZlcSettings::value(sKey, defaultValue);
+}
+
+void ZlcGlobal::setSettingValue(const QString &sKey, const QVariant &value)
+{
+    ZlcSettings::setValue(sKey, value);
+}
+
+bool ZlcGlobal::containsSetting(const QString &sKey)
+{
+    return ZlcSettings::contains(sKey);
+}
+
+void ZlcGlobal::removeSetting(const QString &sKey)
+{
+    ZlcSettings::remove(sKey);
+}
+
+QStringList ZlcGlobal::profileNames()
+{
+    return LoginProfiles::names();
+}
+
+QString ZlcGlobal::frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour)
+{
+    return ZlxFrameStyle::sheet(sObjectName, nKind, sColour);
 }
 
 bool ZlcGlobal::openDatabase(QString &sUserName, const QString &sPassword, const QString &sHost,

@@ -37,6 +37,17 @@ public:
     // production schema. Never set from the program or from a user setting.
     static void setDatabaseNameOverrideForTests(const QString &sName);
 
+    // The program's settings store (see ZlcSettings): a key is a group and a
+    // name joined by a slash; removing a group removes its keys.
+    static QVariant settingValue(const QString &sKey, const QVariant &defaultValue = QVariant());
+    static void setSettingValue(const QString &sKey, const QVariant &value);
+    static bool containsSetting(const QString &sKey);
+    static void removeSetting(const QString &sKey);
+    // The login's connection profiles, in their order.
+    static QStringList profileNames();
+    // The style sheet of the named frame (see ZlxFrameStyle::sheet).
+    static QString frameStyleSheet(const QString &sObjectName, int nKind, const QString &sColour = QString());
+
     // Fixed identity of the program.
     int blobCount() const { return m_nBlobCount; }
     QString appPath() const { return m_sAppPath; }   // ends in "/"
@@ -104,6 +115,10 @@ public:
     // the local address it was reached from and that interface's hardware
     // address become this session's.
     bool checkInternetAccess();
+    // Takes the address and the hardware address of the running interface
+    // that holds it as this session's; with no such interface both stay as
+    // they were. Always true.
+    bool recordLocalInterface(const QString &sAddress);
 
     // The shared connection, logged in as the Users row that name and
     // password match (the name then as stored).

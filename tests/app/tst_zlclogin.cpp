@@ -1,5 +1,5 @@
+#include "core/loginprofiles.h"
 #include "core/zlcglobal.h"
-#include "app/loginprofiles.h"
 #include "app/zlcloginmain.h"
 #include "app/zlcloginprof.h"
 #include "app/zlcloginview.h"

@@ -1,4 +1,4 @@
-#include "app/loginprofiles.h"
+#include "core/loginprofiles.h"
 
 #include "platform/zlcsettings.h"
 
