@@ -80,10 +80,7 @@ PxdDocument::PxdDocument(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setWidget(f.container);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        m_form->ruler->setScrollOffset(-value);
-        m_form->ruler->update();
-    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PxdDocument::slotHorizontalScroll);
 }
 
 PxdDocument::~PxdDocument()
@@ -169,10 +166,7 @@ int PxdDocument::showSection(PagrexSection *section)
     ds->setSectionScene(scene);
     ds->show();
     fitDesignSection(ds);
-    connect(ds, &PxdDesignSection::sectionResized, this, [this, ds] {
-        if (m_mainWindow && m_mainWindow->isPropertyEditorVisible())
-            m_mainWindow->propertyEditor()->setSection(ds);
-    });
+    connect(ds, &PxdDesignSection::sectionResized, this, &PxdDocument::slotSectionResized);
     m_designSections.append(ds);
     return scene->order();
 }
@@ -566,6 +560,24 @@ void PxdDocument::slotSectionClickFocus()
     }
 }
 
+void PxdDocument::slotSectionResized(const QSize &)
+{
+    auto *ds = qobject_cast<PxdDesignSection *>(sender());
+    if (ds && m_mainWindow && m_mainWindow->isPropertyEditorVisible())
+        m_mainWindow->propertyEditor()->setSection(ds);
+}
+
+void PxdDocument::slotSectionFirstItemSelected(PagrexItem *item)
+{
+    m_arranger->itemSelected(item);
+}
+
+void PxdDocument::slotHorizontalScroll(int value)
+{
+    m_form->ruler->setScrollOffset(-value);
+    m_form->ruler->update();
+}
+
 // --- zoom -----------------------------------------------------------------------------
 
 void PxdDocument::zoom(int step)
@@ -701,6 +713,10 @@ void PxdDocument::paste()
 void PxdDocument::setDocumentModified()
 {
     setModified(true);
+}
+
+void PxdDocument::sceneContentModified(const QList<QRectF> &)
+{
 }
 
 void PxdDocument::setModified(bool modified)

@@ -106,10 +106,18 @@ public:
 
 public slots:
     void setDocumentModified();
+    // Nothing to do: the scenes repaint what changed themselves.
+    void sceneContentModified(const QList<QRectF> &region);
     void setModified(bool modified);
+    // A design section changed its size: the geometry editor, while shown, follows it.
+    void slotSectionResized(const QSize &size);
     void itemEdit(PagrexItem *item);
     void actionManagerChanged(int property);
     void slotSectionClickFocus();
+    // The arranger's reference item follows a scene's first selected item.
+    void slotSectionFirstItemSelected(PagrexItem *item);
+    // The ruler scrolls with the sections.
+    void slotHorizontalScroll(int value);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

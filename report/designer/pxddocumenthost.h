@@ -1,10 +1,11 @@
 #pragma once
 
+class QDialog;
 class PxdDocument;
 
 // What the designer window's parts ask of the window that holds the
 // documents: a new document of its kind, a sub-window for it, its removal,
-// and which document is active.
+// which document is active, and a last word on every report dialog.
 class PxdDocumentHost
 {
 public:
@@ -16,6 +17,8 @@ public:
     virtual void deleteDocument(PxdDocument *document) = 0;
     // Null while no document's sub-window is active.
     virtual PxdDocument *activeDocument() const = 0;
+    // Called with a report dialog right before it runs.
+    virtual void prepareDialog(QDialog *dialog) = 0;
 
 protected:
     ~PxdDocumentHost() = default;

@@ -71,11 +71,8 @@ PxdMainWindow::PxdMainWindow(QWidget *parent)
         shape->buildToolBar(actionSet->toolBar(PxdActionSet::ShapePropertiesBar));
     createStatusBar();
     createParts();
-    wireDocumentActions();
-    wireWindowActions();
-    connect(mdiArea, &QMdiArea::subWindowActivated, this, &PxdMainWindow::documentActivated);
     updateActions();
-    m_settings->read();
+    readSettings();
     applyGridActions();
     applyOptionsToDocuments();
     dataSourceTree()->updateParameters(m_pReportDef);
@@ -134,136 +131,19 @@ void PxdMainWindow::createParts()
     PxdDesignerSettings *settings = m_settings.get();
     m_routes = std::make_unique<PxdTemplateRoutes>(
         *this, mdiArea, m_options, dataSourceTree(), statusBar(),
-        [settings](const QString &fileName) { settings->addRecentFile(fileName); }, this);
+        [this, settings](const QString &fileName) {
+            settings->addRecentFile(fileName);
+            updateRecentFileActions();
+        },
+        this);
     PxdTemplateRoutes *routes = m_routes.get();
-    m_runs = std::make_unique<PxdReportRuns>(this, statusBar(), *this, m_pReportDef, m_options,
-                                             [routes](PxdDocument *doc) { return routes->saveDocument(doc); });
+    m_runs = std::make_unique<PxdReportRuns>(
+        this, statusBar(), *this, m_pReportDef, m_options,
+        [routes](PxdDocument *doc) { return routes->saveDocument(doc); }, [this] { return createReport(); });
     m_dialogs = std::make_unique<PxdReportDialogs>(*this, this, m_pReportDef, m_removedParameters, dataSourceTree());
     connect(dataSourceTree(), &QTreeWidget::itemDoubleClicked, m_dialogs.get(),
             &PxdReportDialogs::dataSourceTreeDoubleClick);
     m_commands = std::make_unique<PxdDocumentCommands>(*this);
-}
-
-void PxdMainWindow::wireDocumentActions()
-{
-    const auto act = [this](PxdActionSet::Action id) { return actionSet->action(id); };
-    PxdTemplateRoutes *routes = m_routes.get();
-    connect(act(PxdActionSet::New), &QAction::triggered, routes, &PxdTemplateRoutes::newFile);
-    connect(act(PxdActionSet::OpenFile), &QAction::triggered, routes, [routes] { routes->open(); });
-    connect(act(PxdActionSet::OpenDatabase), &QAction::triggered, routes, &PxdTemplateRoutes::openDB);
-    connect(act(PxdActionSet::Save), &QAction::triggered, routes, &PxdTemplateRoutes::save);
-
-    const struct
-    {
-        PxdActionSet::Action action;
-        void (PxdReportDialogs::*dialog)();
-    } dialogs[] = {
-        {PxdActionSet::Details, &PxdReportDialogs::detailsDialog},
-        {PxdActionSet::PageSettings, &PxdReportDialogs::pageSettingsDialog},
-        {PxdActionSet::Variables, &PxdReportDialogs::variablesDialog},
-        {PxdActionSet::Scripts, &PxdReportDialogs::editScripts},
-        {PxdActionSet::DataSources, &PxdReportDialogs::dataSourcesDialog},
-        {PxdActionSet::Parameters, &PxdReportDialogs::editParameters},
-        {PxdActionSet::SetZones, &PxdReportDialogs::setZones},
-    };
-    for (const auto &entry : dialogs)
-        connect(act(entry.action), &QAction::triggered, m_dialogs.get(), entry.dialog);
-
-    const struct
-    {
-        PxdActionSet::Action action;
-        void (PxdDocumentCommands::*command)();
-    } commands[] = {
-        {PxdActionSet::CopySource, &PxdDocumentCommands::saveClipboard},
-        {PxdActionSet::EditItem, &PxdDocumentCommands::editItem},
-        {PxdActionSet::EditSection, &PxdDocumentCommands::editSection},
-        {PxdActionSet::Cut, &PxdDocumentCommands::cut},
-        {PxdActionSet::Copy, &PxdDocumentCommands::copy},
-        {PxdActionSet::Paste, &PxdDocumentCommands::paste},
-        {PxdActionSet::Lock, &PxdDocumentCommands::lock},
-        {PxdActionSet::Unlock, &PxdDocumentCommands::unlock},
-        {PxdActionSet::ZoomIn, &PxdDocumentCommands::zoomIn},
-        {PxdActionSet::ZoomOut, &PxdDocumentCommands::zoomOut},
-        {PxdActionSet::ZoomOne, &PxdDocumentCommands::zoomOne},
-        {PxdActionSet::MoveToBack, &PxdDocumentCommands::sendToBack},
-        {PxdActionSet::BringToFront, &PxdDocumentCommands::bringToFront},
-        {PxdActionSet::AlignLeft, &PxdDocumentCommands::alignLeft},
-        {PxdActionSet::AlignRight, &PxdDocumentCommands::alignRight},
-        {PxdActionSet::AlignHCenter, &PxdDocumentCommands::alignHCenter},
-        {PxdActionSet::AlignVCenter, &PxdDocumentCommands::alignVCenter},
-        {PxdActionSet::AlignTop, &PxdDocumentCommands::alignTop},
-        {PxdActionSet::AlignBottom, &PxdDocumentCommands::alignBottom},
-        {PxdActionSet::SameWidth, &PxdDocumentCommands::alignSameWidth},
-        {PxdActionSet::SameHeight, &PxdDocumentCommands::alignSameHeight},
-    };
-    for (const auto &entry : commands)
-        connect(act(entry.action), &QAction::triggered, m_commands.get(), entry.command);
-
-    // Through the window's own runReport, which a subclass may take over.
-    const struct
-    {
-        PxdActionSet::Action action;
-        int kind;
-    } runs[] = {
-        {PxdActionSet::RunPreview, PxdReportRuns::PreviewKind},
-        {PxdActionSet::RunQtPreview, PxdReportRuns::QtPreviewKind},
-        {PxdActionSet::RunPrinter, PxdReportRuns::PrinterKind},
-        {PxdActionSet::RunPdf, PxdReportRuns::PdfKind},
-        {PxdActionSet::RunSvg, PxdReportRuns::SvgKind},
-        {PxdActionSet::RunImage, PxdReportRuns::ImageKind},
-        {PxdActionSet::RunText, PxdReportRuns::TextKind},
-        {PxdActionSet::RunHtml, PxdReportRuns::HtmlKind},
-        {PxdActionSet::RunExcel, PxdReportRuns::ExcelKind},
-    };
-    for (const auto &entry : runs) {
-        const int kind = entry.kind;
-        connect(act(entry.action), &QAction::triggered, this, [this, kind] { runReport(kind); });
-    }
-
-    PxdItemTools *tools = m_tools.get();
-    connect(act(PxdActionSet::Selection), &QAction::triggered, tools, &PxdItemTools::activateSelection);
-    const struct
-    {
-        PxdActionSet::Action action;
-        int tool;
-    } inserts[] = {
-        {PxdActionSet::InsertLabel, PxdItemTools::LabelTool},
-        {PxdActionSet::InsertText, PxdItemTools::TextTool},
-        {PxdActionSet::InsertField, PxdItemTools::FieldTool},
-        {PxdActionSet::InsertLine, PxdItemTools::LineTool},
-        {PxdActionSet::InsertRectangle, PxdItemTools::RectangleTool},
-        {PxdActionSet::InsertEllipse, PxdItemTools::EllipseTool},
-        {PxdActionSet::InsertImage, PxdItemTools::ImageTool},
-        {PxdActionSet::InsertBarcode, PxdItemTools::BarcodeTool},
-        {PxdActionSet::InsertGraph, PxdItemTools::GraphTool},
-        {PxdActionSet::InsertCrossTab, PxdItemTools::CrossTabTool},
-        {PxdActionSet::InsertChart, PxdItemTools::ChartTool},
-        {PxdActionSet::InsertTable, PxdItemTools::TableTool},
-    };
-    for (const auto &entry : inserts) {
-        const int tool = entry.tool;
-        connect(act(entry.action), &QAction::triggered, tools, [tools, tool] { tools->activate(tool); });
-    }
-    // Show source, Move forwards, Move backwards and Execute test function
-    // stay unwired: they do nothing in this program.
-}
-
-void PxdMainWindow::wireWindowActions()
-{
-    const auto act = [this](PxdActionSet::Action id) { return actionSet->action(id); };
-    connect(act(PxdActionSet::Preferences), &QAction::triggered, this, &PxdMainWindow::optionsDialog);
-    connect(act(PxdActionSet::RunReport), &QAction::triggered, this, &PxdMainWindow::runReportDialog);
-    connect(act(PxdActionSet::TestData), &QAction::triggered, this, &PxdMainWindow::testDataEditor);
-    connect(act(PxdActionSet::Connections), &QAction::triggered, this, &PxdMainWindow::connectDB);
-    connect(act(PxdActionSet::About), &QAction::triggered, this, &PxdMainWindow::about);
-    connect(act(PxdActionSet::ShowGrid), &QAction::triggered, this, [this](bool checked) {
-        m_options.gridvisible = checked;
-        applyOptionsToDocuments();
-    });
-    connect(act(PxdActionSet::SnapGrid), &QAction::triggered, this, [this](bool checked) {
-        m_options.snaptogrid = checked;
-        applyOptionsToDocuments();
-    });
 }
 
 // --- accessors ---------------------------------------------------------------
@@ -328,7 +208,7 @@ PxdDocument *PxdMainWindow::activeDocument() const
 PxdDocument *PxdMainWindow::createDocument()
 {
     auto *doc = new PxdDocument(this);
-    doc->definition()->programContext().contextText = m_options.templatedir;
+    doc->definition()->setContextText(m_options.templatedir);
     return doc;
 }
 
@@ -479,6 +359,7 @@ void PxdMainWindow::optionsDialog()
 {
     PxdPreferencesDialog dialog(this);
     dialog.loadOptions(m_options);
+    prepareDialog(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.storeOptions(m_options);
@@ -496,6 +377,7 @@ void PxdMainWindow::runReportDialog()
     if (doc->isModified() && !m_routes->save())
         return;
     PxdRunnerDialog dialog(this, doc, this);
+    prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.readSelection();
 }
@@ -503,6 +385,7 @@ void PxdMainWindow::runReportDialog()
 void PxdMainWindow::connectDB()
 {
     PxdConnectionDialog dialog(this, this);
+    prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyChanges();
 }
@@ -533,7 +416,7 @@ void PxdMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_settings->write();
+    writeSettings();
     event->accept();
     emit aboutToClose();
 }

@@ -19,8 +19,11 @@
 
 #include <memory>
 
+class QDialog;
 class QMdiSubWindow;
 class QUndoStack;
+class Pagrex;
+class PagrexSourceProvider;
 class PxdDataSourceTree;
 class PxdDataSourceTreeDockWidget;
 class PxdDesignerSettings;
@@ -45,7 +48,8 @@ class PxdTemplateRoutes;
 // start from; it wires the actions of its frame to its parts: the item
 // tools, the item clipboard, the template routes, the report runs, the
 // report dialogs, the commands on the active document, the named SQL
-// connections and its settings. The program hands it its server id, cipher
+// connections and its settings. Each command slot of the frame hands on to
+// the part that does its job. The program hands it its server id, cipher
 // key and connection name (setConnectionInfo); the key is only passed on to
 // report runs, never stored or shown.
 //
@@ -79,6 +83,7 @@ public:
     // Names removed in a parameter editor since the window opened; their
     // keys are dropped from the settings at close.
     QStringList &parameterValues() { return m_removedParameters; }
+    QStringList &removedParameterNames() { return m_removedParameters; }
     QString connectionName() const override { return m_sConnectionName; }
     QString serverId() const override { return m_sServerId; }
     QByteArray codecKey() const override { return m_baCodecKey; }
@@ -102,12 +107,19 @@ public:
     // window does not own it.
     PxdGraphItemHandler *graphItemHandler() const { return m_pGraphItemHandler; }
     void setGraphItemHandler(PxdGraphItemHandler *handler) { m_pGraphItemHandler = handler; }
+    // The report-source provider; none is set, so documents and runs use
+    // plain report sources.
+    PagrexSourceProvider *sourceProvider() const { return nullptr; }
 
     PxdDesignerOptions &designerOptions() { return m_options; }
     QFont defaultFont() const;
     bool isGridVisible() const { return m_options.gridvisible; }
     bool isSnapToGrid() const { return m_options.snaptogrid; }
     QSize gridSize() const { return QSize(m_options.gridX, m_options.gridY); }
+
+    // The designer's own clipboard of copied or cut items.
+    QString clipboardText() const;
+    void setClipboardText(const QString &text);
 
     // One entry per sub-window in creation order; null where a sub-window
     // holds no document.
@@ -131,29 +143,108 @@ public:
     virtual void runReport(int outputKind, PxdDocument *document = nullptr,
                            const QStringList &batchFiles = QStringList(), const QString &pageRange = QString());
 
+    // Called with every report dialog right before it runs; nothing to do here.
+    void prepareDialog(QDialog *dialog) override { Q_UNUSED(dialog) }
+
 signals:
     void currentToolChanged();
     void aboutToClose();
+    // Declared for connection tools; nothing sends it.
+    void connectClicked(const QString &name);
+
+public:
+    // The overriding open(QString) would hide the one without a name.
+    using PxdBaseWindow::open;
 
 public slots:
-    void updateActions();
-    void documentActivated(QMdiSubWindow *subWindow);
-    void updateWindowMenu();
+    void updateActions() override;
+    void activate_Arrow() override;
+    void activate_Label() override;
+    void activate_Text() override;
+    void activate_Field() override;
+    void activate_Line() override;
+    void activate_Rect() override;
+    void activate_Ellipse() override;
+    void activate_Img() override;
+    void activate_Barcode() override;
+    void activate_Graph() override;
+    void activate_CrossTab() override;
+    void activate_Chart() override;
+    void activate_Table() override;
+    void activateCustomAction(int typeID) override;
+    void newFile() override;
+    void open(const QString &fileName) override;
+    void openDB() override;
+    bool save() override;
+    // As save: the template goes back where it came from.
+    bool saveAs() override;
+    void saveClipboard() override;
+    void about() override;
+    void detailsDialog() override;
+    void pageSettingsDialog() override;
+    void variablesDialog() override;
+    void dataSourcesDialog() override;
+    void optionsDialog() override;
+    void editItem() override;
+    void editSection() override;
+    // The language code is the action's data.
+    void languageChangeByAction(QAction *action) override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    void zoomIn() override;
+    void zoomOut() override;
+    void zoomOne() override;
+    void lock() override;
+    void unlock() override;
     // "Run report": a modified document is stored first.
-    void runReportDialog();
-    void connectDB();
+    void runReportDialog() override;
+    void runReportPrint() override;
+    void runReportPreview() override;
+    void runReportQtPreview() override;
+    void runReportPdf() override;
+    void runReportSvg() override;
+    void runReportText() override;
+    void runReportHtml() override;
+    void runReportExcelHtml() override;
+    void runReportImage() override;
+    void documentActivated(QMdiSubWindow *subWindow) override;
+    void updateWindowMenu() override;
+    void alignFront() override;
+    void alignBack() override;
+    void alignLeft() override;
+    void alignRight() override;
+    void alignHCenter() override;
+    void alignTop() override;
+    void alignBottom() override;
+    void alignVCenter() override;
+    void alignSameWidth() override;
+    void alignSameHeight() override;
+    // Take the on/off state of their actions into the options.
+    void showGrid() override;
+    void snapToGrid() override;
+    // No visible effect.
+    void testFunction() override {}
+    void showPropEdit() override;
+    void connectDB() override;
+    void testDataEditor() override;
+    // Switches the connection that the sending action's text names; a
+    // failed switch turns the action off.
+    void connectDatabase(bool open) override;
+    void editParameters() override;
+    void editScripts() override;
+    void setZones() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void createDocks() override;
+    void readSettings() override;
+    void writeSettings() override;
+    // The report object of a run; a new one parented to the window.
+    virtual Pagrex *createReport();
 
 private:
-    void createDocks();
     void createParts();
-    void wireDocumentActions();
-    void wireWindowActions();
-    void optionsDialog();
-    void testDataEditor();
-    void about();
     void applyGridActions();
 
     PxdPropertyEditor *m_pPropertyEditor = nullptr;

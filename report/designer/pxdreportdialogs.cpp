@@ -51,6 +51,7 @@ void PxdReportDialogs::runDocumentDialog(const std::function<void(Dialog &)> &be
     Dialog dialog(doc, m_pWindow);
     if (before)
         before(dialog);
+    m_host.prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyChanges();
     else if (onRejected)
@@ -91,6 +92,7 @@ void PxdReportDialogs::openDetailDialog(PxdDocument *doc, PxdSectionScene *detai
     if (!doc)
         return;
     PxdDetailDialog dialog(doc, detail, m_pWindow);
+    m_host.prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyChanges();
 }
@@ -101,6 +103,7 @@ void PxdReportDialogs::openGroupDialog(PxdDocument *doc, PxdSectionScene *groupS
         return;
     PxdGroupDialog dialog(doc, groupSection->group()->detail(), m_pWindow);
     dialog.selectGroup(groupSection->group());
+    m_host.prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         dialog.applyChanges();
     else
@@ -113,6 +116,7 @@ void PxdReportDialogs::setZones()
     if (!doc || !doc->currentScene() || doc->currentScene()->selectedReportItems().isEmpty())
         return;
     PxdSetZoneDialog dialog(m_pWindow);
+    m_host.prepareDialog(&dialog);
     if (dialog.exec() == QDialog::Accepted)
         doc->setZoneOfSelectedItems(dialog.zoneId());
 }
@@ -134,6 +138,7 @@ void PxdReportDialogs::editParameters()
     layout->insertWidget(0, editor, 1);
     editor->setParameters();
     editor->selectParameter(m_sCurrentParameterName);
+    m_host.prepareDialog(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     editor->storeParameters();

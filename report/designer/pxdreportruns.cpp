@@ -8,7 +8,6 @@
 
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
-#include "report/engine/pagrexparameterprompt.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewwindow.h"
 #include "report/engine/pagrexsource.h"
@@ -64,13 +63,15 @@ const QString kAskMark = QStringLiteral("?");
 
 PxdReportRuns::PxdReportRuns(QWidget *window, QStatusBar *statusBar, const ZlbReportContext &context,
                              PagrexDef *definition, PxdDesignerOptions &options,
-                             std::function<bool(PxdDocument *)> saveDocument)
+                             std::function<bool(PxdDocument *)> saveDocument,
+                             std::function<Pagrex *()> createReport)
     : m_pWindow(window)
     , m_pStatusBar(statusBar)
     , m_context(context)
     , m_pDefinition(definition)
     , m_options(options)
     , m_saveDocument(std::move(saveDocument))
+    , m_createReport(std::move(createReport))
 {
 }
 
@@ -122,7 +123,7 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     if (m_pReportObject)
         m_pReportObject->reset(true);
     else
-        m_pReportObject = new Pagrex(m_pWindow);
+        m_pReportObject = m_createReport();
     Pagrex *report = m_pReportObject;
     report->setProgramContext(m_context.serverId(), m_context.codecKey(), m_context.connectionName());
     report->setSourceProvider(nullptr);
@@ -135,7 +136,7 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     connect(report, &Pagrex::reportEnds, this, &PxdReportRuns::hideReportProgress);
     connect(report, qOverload<const QString &>(&Pagrex::pageProgress), this,
             [this](const QString &text) { m_pStatusBar->showMessage(text); });
-    report->runSettings().processEvents = true;
+    report->setProcessEvents(true);
 
     PagrexDef *definition = report->reportDef();
     definition->sources().setDataSources(m_pDefinition->sources().dataSources());
@@ -145,11 +146,11 @@ bool PxdReportRuns::prepareReportObject(PxdDocument *doc, const QStringList &bat
     report->setReportSource(doc->source());
     report->setCurrentLanguage(doc->currentLanguage());
     if (m_options.printerResolution == 1)
-        report->runSettings().printerResolutionMode = 0;
+        report->setPrinterResolutionMode(0);
     if (m_options.printerDPI > 0)
-        report->runSettings().printerDpi = m_options.printerDPI;
-    definition->programContext().contextText = m_options.templatedir;
-    report->runSettings().pageRange = pageRange;
+        report->setPrinterDpi(m_options.printerDPI);
+    definition->setContextText(m_options.templatedir);
+    report->setPageRange(pageRange);
     definition->lookups().setItemModels(m_pDefinition->lookups().itemModels());
     loadTestDataSources(PxdTestDataWindow::defaultFileName(), definition);
     if (batchFiles.isEmpty())
@@ -169,8 +170,8 @@ bool PxdReportRuns::takeParameters()
             continue;
         }
         bool confirmed = false;
-        PagrexParameterPrompt(m_pReportObject->reportDef(), m_pWindow)
-            .ask(it.key(), QString(), tr("Get parameter"), it.key(), &confirmed);
+        m_pReportObject->inputParameterValue(it.key(), QString(), m_pWindow, tr("Get parameter"), it.key(),
+                                             &confirmed);
         if (!confirmed) {
             delete m_pReportObject;
             return false;

@@ -41,11 +41,13 @@ public:
     };
 
     // The window's definition holds the parameters and the shared tables;
-    // saveDocument stores a modified document first. None of the pointers
-    // is owned; all outlive the runs, and the window is the parent of the
-    // report object, the preview and the file dialogs.
+    // saveDocument stores a modified document first; createReport makes the
+    // report object, which the runs keep. None of the pointers is owned; all
+    // outlive the runs, and the window is the parent of the preview and the
+    // file dialogs.
     PxdReportRuns(QWidget *window, QStatusBar *statusBar, const ZlbReportContext &context, PagrexDef *definition,
-                  PxdDesignerOptions &options, std::function<bool(PxdDocument *)> saveDocument);
+                  PxdDesignerOptions &options, std::function<bool(PxdDocument *)> saveDocument,
+                  std::function<Pagrex *()> createReport);
 
     // One run of the output kind for the document, the batch of report
     // sources (empty for the document's own) and the page range. A failed
@@ -78,6 +80,7 @@ private:
     PagrexDef *m_pDefinition;
     PxdDesignerOptions &m_options;
     std::function<bool(PxdDocument *)> m_saveDocument;
+    std::function<Pagrex *()> m_createReport;
     QPointer<Pagrex> m_pReportObject;
     QProgressBar *m_pProgressBar = nullptr;
     QToolButton *m_pCancelButton = nullptr;

@@ -83,7 +83,7 @@ PxdSectionScene::PxdSectionScene(PxdMainWindow *mainWindow, PxdDocument *documen
     setSceneRect(0, 0, 1600, 500);
     connect(this, &QGraphicsScene::selectionChanged, this, &PxdSectionScene::slotSelectionChanged);
     if (document)
-        connect(this, &PxdSectionScene::firstItemSelected, document->arranger(), &PxdItemArranger::itemSelected);
+        connect(this, &PxdSectionScene::firstItemSelected, document, &PxdDocument::slotSectionFirstItemSelected);
 }
 
 PxdSectionScene::~PxdSectionScene()
@@ -328,7 +328,7 @@ void PxdSectionScene::handleMouseRelease(QGraphicsSceneMouseEvent *event)
     if (inInsertMode()) {
         clearSelection();
         insertWithTool(p);
-        m_mainWindow->itemTools()->activateSelection();
+        m_mainWindow->activate_Arrow();
         return;
     }
     if (event->button() == Qt::LeftButton)

@@ -85,8 +85,8 @@ void PxdTemplateRoutes::newFile()
     PxdDocument *doc = m_host.createDocument();
     m_host.addDocument(doc);
     doc->newReport(name);
-    doc->definition()->programContext().showInKind = dialog.showInKind();
-    doc->definition()->programContext().descriptionTransform = dialog.descriptionTransform();
+    doc->definition()->setShowInKind(dialog.showInKind());
+    doc->definition()->setDescriptionTransform(dialog.descriptionTransform());
     showDocument(doc);
     bindDataSourceTree(doc);
     if (doc->storeInDatabase())
@@ -173,9 +173,9 @@ bool PxdTemplateRoutes::openReportFromDatabase(const PagrexSource &source, int s
         return false;
     }
     if (showInKind >= 0)
-        doc->definition()->programContext().showInKind = showInKind;
+        doc->definition()->setShowInKind(showInKind);
     if (descriptionTransform >= 0)
-        doc->definition()->programContext().descriptionTransform = descriptionTransform;
+        doc->definition()->setDescriptionTransform(descriptionTransform);
     m_host.addDocument(doc);
     m_pStatusBar->showMessage(tr("Report loaded..."), kStatusMs);
     bool stored = true;
