@@ -42,6 +42,10 @@ ZlcCustFieldEditor::ZlcCustFieldEditor(ZlcCustFieldsView *pView, ZlcCustFieldsVi
                                        ZlcCustFieldsTransaction &transaction)
     : m_pView(pView), m_form(form), m_transaction(transaction), m_pChoicesModel(new QSqlQueryModel(pView))
 {
+}
+
+void ZlcCustFieldEditor::fillReservedCategories()
+{
     for (const char *pWord : kReservedCategories)
         m_lReserved.append(QLatin1String(pWord));
 }

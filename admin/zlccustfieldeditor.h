@@ -23,6 +23,9 @@ public:
                        ZlcCustFieldsTransaction &transaction);
     ~ZlcCustFieldEditor() override;
 
+    // The categories a field may not take; the list only answers "is it
+    // there", so filling it again does no harm.
+    void fillReservedCategories();
     // Binds the choices grid to its model; once, when the grids are made.
     void bindChoices();
     void connectInputs();

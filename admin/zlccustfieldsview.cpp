@@ -105,6 +105,7 @@ ZlcCustFieldsView::ZlcCustFieldsView(QWidget *pParent)
     checkTables();
     buildForm();
     m_pEditor = std::make_unique<ZlcCustFieldEditor>(this, *m_pForm, *m_pTransaction);
+    fillReservedCategories();
     fillClients();
     createGrids();
     connectSignals();
@@ -425,13 +426,38 @@ void ZlcCustFieldsView::loadFields()
     if (m_pForm->pFieldsView->rowCount() == 0) {
         m_nMode = Idle;
         m_nFieldId = 0;
-        m_pEditor->loadAttributes();
+        loadFieldAttributes();
         updateControls();
     } else {
         m_nMode = Viewing;
         focusFieldRow(0);
     }
+    buildPreview();
+}
+
+void ZlcCustFieldsView::buildPreview()
+{
     m_pForm->pPreview->rebuild(m_sClient);
+}
+
+void ZlcCustFieldsView::OnSetTabs()
+{
+    m_pForm->pPreview->showClient(m_sClient);
+}
+
+void ZlcCustFieldsView::fillReservedCategories()
+{
+    m_pEditor->fillReservedCategories();
+}
+
+void ZlcCustFieldsView::loadFieldAttributes()
+{
+    m_pEditor->loadAttributes();
+}
+
+bool ZlcCustFieldsView::validateField()
+{
+    return m_pEditor->validate();
 }
 
 void ZlcCustFieldsView::focusFieldRow(int nRow)
@@ -463,14 +489,14 @@ void ZlcCustFieldsView::OnRowChanged(int nOldRow, int nNewRow)
         m_nFieldId = 0;
         m_nMode = Idle;
     }
-    m_pEditor->loadAttributes();
+    loadFieldAttributes();
     updateControls();
 }
 
 void ZlcCustFieldsView::OnClientsChanged(int nIdx)
 {
     m_sClient = m_pForm->cmb_Clients->itemData(nIdx).toString();
-    m_pForm->pPreview->showClient(m_sClient);
+    OnSetTabs();
     loadFields();
     const bool bPc = m_sClient == QLatin1String("PCX");
     m_pForm->lblProdTypes->setVisible(bPc);
@@ -505,7 +531,7 @@ void ZlcCustFieldsView::OnAddField()
     m_nMode = Adding;
     m_pForm->pFieldsView->clearSelection();
     m_nFieldId = 0;
-    m_pEditor->loadAttributes();
+    loadFieldAttributes();
     updateControls();
     QSqlQuery query(m_pTransaction->current());
     query.prepare(QStringLiteral(
@@ -528,7 +554,7 @@ void ZlcCustFieldsView::OnEditField()
 
 void ZlcCustFieldsView::OnSave()
 {
-    if ((m_nMode != Editing && m_nMode != Adding) || !m_pEditor->validate())
+    if ((m_nMode != Editing && m_nMode != Adding) || !validateField())
         return;
     const int nPosition = m_nMode == Adding ? m_pForm->pFieldsView->rowCount() + 1
                                             : fieldPositionAt(m_pForm->pFieldsView->focusedRow());
@@ -555,7 +581,7 @@ void ZlcCustFieldsView::OnCancel()
     } else {
         m_nMode = Idle;
         m_nFieldId = 0;
-        m_pEditor->loadAttributes();
+        loadFieldAttributes();
         updateControls();
     }
 }

@@ -52,6 +52,8 @@ public slots:
     void OnMoveDown();
     void OnSave();
     void OnCancel();
+    // Frames the mock-up for the current client kind.
+    void OnSetTabs();
 
 private:
     // construction
@@ -71,6 +73,10 @@ private:
 
     // the list and the mode
     void loadFields();
+    void buildPreview();
+    void fillReservedCategories();
+    void loadFieldAttributes();
+    bool validateField();
     void updateControls();
     void focusFieldRow(int nRow);
     int fieldPositionAt(int nRow) const;

@@ -92,7 +92,7 @@ ZlcMainWindow::ZlcMainWindow(QMenuBar *pMenuBar, QWidget *parent)
 ZlcMainWindow::~ZlcMainWindow()
 {
     closeWorkspace();
-    m_pLink->shutDown();
+    deleteServerLink();
     // libcurl is cleaned up once, at the end of the run: a log-out is
     // followed by another login that still needs it.
     curl_global_cleanup();
@@ -170,14 +170,28 @@ void ZlcMainWindow::OnGetBAData(const QString &sIdentifier, const QByteArray &ba
     m_pPlugins->OnGetBAData(sIdentifier, baData);
 }
 
-void ZlcMainWindow::connectServerLink()
+void ZlcMainWindow::createServerLink()
 {
     m_pLink = new ZlcServerLinkPart(m_pGlobal, m_pStrip->statusLabel(), this);
+}
+
+void ZlcMainWindow::deleteServerLink()
+{
+    m_pLink->shutDown();
+}
+
+void ZlcMainWindow::setDetachedDevicesEnabled(bool bEnabled)
+{
+    m_pMenus->action(ZlcMenuSet::Detached)->setEnabled(bEnabled);
+}
+
+void ZlcMainWindow::connectServerLink()
+{
+    createServerLink();
     connect(m_pLink, &ZlcServerLinkPart::OnRecvSID, this, &ZlcMainWindow::OnRecvSID);
     connect(m_pLink, &ZlcServerLinkPart::OnLotInUse, this, &ZlcMainWindow::OnLotInUse);
     connect(m_pLink, &ZlcServerLinkPart::OnUnitInUse, this, &ZlcMainWindow::OnUnitInUse);
-    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, m_pMenus->action(ZlcMenuSet::Detached),
-            &QAction::setEnabled);
+    connect(m_pLink, &ZlcServerLinkPart::detachedDevicesAvailable, this, &ZlcMainWindow::setDetachedDevicesEnabled);
     connect(m_pLink, &ZlcServerLinkPart::passwordCheckDue, this, &ZlcMainWindow::OnCheckPwChange);
     connect(m_pLink, &ZlcServerLinkPart::linkAccepted, m_pMenus, &ZlcMenuSet::enableServerConsole);
 
@@ -267,7 +281,22 @@ void ZlcMainWindow::showLoginView()
     connect(loginView, &ZlcLoginMain::OnFinished, this, &ZlcMainWindow::OnLoginFinished);
     connect(loginView, &ZlcLoginMain::OnAppExit, this, &ZlcMainWindow::OnApplExit);
     m_pTabBook->showLoginView(loginView);
+    disableAllActions();
+}
+
+void ZlcMainWindow::disableAllActions()
+{
     m_pMenus->disableAll();
+}
+
+void ZlcMainWindow::OnAutoOpenTabs()
+{
+    m_pTabBook->restoreTabs();
+}
+
+void ZlcMainWindow::OnBgrndMonitoring()
+{
+    m_pTabBook->OnViewMonitoring(false);
 }
 
 void ZlcMainWindow::OnLoginFinished()
@@ -284,13 +313,23 @@ void ZlcMainWindow::OnLoginFinished()
         if (nSession == m_nSession)
             m_pLink->OnConnectClient();
     });
-    if (m_pPlugins->loadOnce())
-        m_pMenus->addToolEntries(m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind),
-                                 [this](const QString &sTool) { m_pPlugins->runToolPlugin(sTool); });
+    if (loadPlugins())
+        addToolPluginActions();
     QTimer::singleShot(kStartupScriptsDelayMs, this, [this, nSession] {
         if (nSession == m_nSession)
             OnStartupScripts();
     });
+}
+
+bool ZlcMainWindow::loadPlugins()
+{
+    return m_pPlugins->loadOnce();
+}
+
+void ZlcMainWindow::addToolPluginActions()
+{
+    m_pMenus->addToolEntries(m_pPlugins->pluginDescriptions(ZlcPluginPart::kToolPluginKind),
+                             [this](const QString &sTool) { m_pPlugins->runToolPlugin(sTool); });
 }
 
 void ZlcMainWindow::readDoubleAuditing()

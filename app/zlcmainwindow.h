@@ -56,6 +56,9 @@ public:
     // The tabs and their views.
     ZlcTabBook *tabBook() const { return m_pTabBook; }
 
+    // "Detached devices", which the server link offers.
+    void setDetachedDevicesEnabled(bool bEnabled);
+
     // The lots pane asks by name: its change notices ("Lots-<LotID>") go
     // out while the server has not refused the link; false when it has.
     Q_INVOKABLE bool notifyLotChange(const QString &sText, bool bRemoved);
@@ -77,12 +80,16 @@ signals:
 public slots:
     // Login hand-over, log-out and exit.
     void OnLoginFinished();
+    // The tabs of the last session, as the tab book restores them.
+    void OnAutoOpenTabs();
     void OnApplExit();
     void OnViewLogin();
     void OnCheckPwChange();
     void OnStartupScripts();
 
     // Tabs and view slots.
+    // The monitoring tab, added behind the current one.
+    void OnBgrndMonitoring();
     void OnViewOptions();
     void OnViewUpass();
     void OnViewExportDesigner();
@@ -120,9 +127,16 @@ private:
 
     // The menus: what each entry runs.
     void createMenus();
+    // Everything but Exit and the about boxes off (see ZlcMenuSet::disableAll).
+    void disableAllActions();
+    // The tool plug-ins' entries in the Options menu.
+    void addToolPluginActions();
 
     // Server link.
+    void createServerLink();
     void connectServerLink();
+    // The link's client goes, without reaching the window's slots.
+    void deleteServerLink();
     void createUpdateCheck();
 
     // Login hand-over and log-out.
@@ -133,6 +147,9 @@ private:
     void createTabBook();
 
     void createPluginPart();
+    // The plug-ins of the program's plug-in folder; false when an earlier
+    // login loaded them already.
+    bool loadPlugins();
     QString buildStamp() const;
 
     // The form.

@@ -62,6 +62,9 @@ public:
     void showLoginView(ZlcLoginMain *pView);
     // At login: the saved tabs when the user keeps them, else "Lots && Units".
     void openFirstTabs();
+    // The saved tabs, and the monitoring tab behind them a moment later when
+    // the user keeps it open.
+    void restoreTabs();
     // At the end of a session: the tabs are saved (unless the login view is
     // current) and every view and tab goes, the views at once.
     void closeWorkspace();
@@ -119,7 +122,6 @@ private:
     void connectLotsView(ZlcClientView *pView);
     void connectSelUnitsView(ZlcSelUnitsView *pView);
     ZlcSelUnitsView *feedSelectedUnits(const QStringList &lUnits);
-    void restoreTabs();
     void openRestoredTab(const QString &sTabText, const QString &sParams, int nUserKind);
     void saveTabs();
     QString tabParamsOf(const QString &sTabText) const;

@@ -174,7 +174,7 @@ ZlcAddLotDlg::ZlcAddLotDlg(QWidget *pParent, quint32 nLotID)
     PlainTextLimit::setMaxLength(f.pEdtDesc, kDescriptionLength);
     connect(f.pEdtDesc, &QPlainTextEdit::textChanged, this, &ZlcAddLotDlg::OnDescriptionValidateInputLength);
 
-    m_pParams->loadRemembered(m_bNewLot);
+    loadRememberedSelections();
     if (m_bNewLot)
         selectStatus(0);
     else
@@ -537,7 +537,7 @@ void ZlcAddLotDlg::OnAccept()
         return;
     }
     m_nLotId = nLotId;
-    m_pParams->saveRemembered(m_bNewLot);
+    saveRememberedSelections();
     if (m_bNewLot)
         emit OnNotifyAddLot(m_nLotId);
     accept();
@@ -640,9 +640,36 @@ bool ZlcAddLotDlg::writeLot(quint32 nLotId, QString &sError)
     query.bindValue(QStringLiteral(":Customer"), f.pCmbCustsup->currentText());
     query.bindValue(QStringLiteral(":Description"), f.pEdtDesc->toPlainText().simplified());
     query.bindValue(QStringLiteral(":Status"), m_nStatus);
-    query.bindValue(QStringLiteral(":Params"), LotParams::toColumn(m_pParams->collect()));
+    query.bindValue(QStringLiteral(":Params"), LotParams::toColumn(collectParams()));
     if (query.exec())
         return true;
     sError = query.lastError().databaseText();
     return false;
+}
+
+// ---- parameters record ----------------------------------------------------
+
+QByteArray ZlcAddLotDlg::collectParams() const
+{
+    return m_pParams->collect();
+}
+
+bool ZlcAddLotDlg::applyParams(const QByteArray &baDocument)
+{
+    return m_pParams->applyDocument(baDocument);
+}
+
+void ZlcAddLotDlg::applyLegacyParams(quint32 nFirst, const QByteArray &baRest)
+{
+    m_pParams->applyLegacy(nFirst, baRest);
+}
+
+void ZlcAddLotDlg::loadRememberedSelections()
+{
+    m_pParams->loadRemembered(m_bNewLot);
+}
+
+void ZlcAddLotDlg::saveRememberedSelections()
+{
+    m_pParams->saveRemembered(m_bNewLot);
 }

@@ -76,6 +76,13 @@ private:
     bool lotNumberExists(const QString &sNumber) const;
     bool writeLot(quint32 nLotId, QString &sError);
 
+    // The parameters record and the remembered selections.
+    QByteArray collectParams() const;
+    bool applyParams(const QByteArray &baDocument);
+    void applyLegacyParams(quint32 nFirst, const QByteArray &baRest);
+    void loadRememberedSelections();
+    void saveRememberedSelections();
+
     std::unique_ptr<Form> m_form;
     quint32 m_nLotId;
     bool m_bNewLot;

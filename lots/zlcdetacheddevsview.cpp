@@ -218,7 +218,7 @@ void ZlcDetachedDevsView::initialize()
     updateListControls();
     loadLots();
     loadChoiceLists();
-    m_pCustomFields = new ZlcDetachedCustomFields(this);
+    loadCustomFields();
 
     m_nLotId = 0;
     m_sHwId.clear();
@@ -287,6 +287,11 @@ void ZlcDetachedDevsView::connectSignals()
     connect(f.pInput, &ZlcDetachedAuditInput::customFieldsRequested, this, &ZlcDetachedDevsView::OnEditCustomFields);
     connect(f.pInput, &ZlcDetachedAuditInput::saveRequested, this, &ZlcDetachedDevsView::OnSaveAudit);
     connect(f.pInput, &ZlcDetachedAuditInput::modelChanged, this, &ZlcDetachedDevsView::OnLoadPicture);
+}
+
+void ZlcDetachedDevsView::loadCustomFields()
+{
+    m_pCustomFields = new ZlcDetachedCustomFields(this);
 }
 
 void ZlcDetachedDevsView::OnSetStyles()
@@ -418,8 +423,18 @@ void ZlcDetachedDevsView::OnCopyData()
     // The row that was checked for above, not whichever row has the focus.
     const quint32 nUnitID = m_pList->selectedUnitId();
     m_form->pInput->copyProductData(nUnitID);
-    m_pCustomFields->copyValues(nUnitID);
+    OnCopyCustomFieldValues(nUnitID);
     m_pList->clearSelection();
+    OnSetStylesForProductType();
+}
+
+void ZlcDetachedDevsView::OnCopyCustomFieldValues(quint32 nUnitID)
+{
+    m_pCustomFields->copyValues(nUnitID);
+}
+
+void ZlcDetachedDevsView::OnSetStylesForProductType()
+{
     m_form->pInput->updateStylesForProductType();
 }
 

@@ -64,6 +64,10 @@ public slots:
     void OnEditObservCodes();
     void OnEditCustomFields();
     void OnSetStyles();
+    // The inputs the product type calls for are marked.
+    void OnSetStylesForProductType();
+    // The custom-field values the saved unit holds go into the entry form.
+    void OnCopyCustomFieldValues(quint32 nUnitID);
     void OnSaveAudit();
     // The server's in-use answer for the unit of a waiting overwrite: 0 when
     // it is free.
@@ -75,6 +79,8 @@ private:
     struct Form;
 
     void initialize();
+    // The tab's custom fields, read once.
+    void loadCustomFields();
     void loadLots();
     void loadChoiceLists();
     void connectSignals();

@@ -29,11 +29,13 @@ public:
     void loadRemembered(bool bNewLot) const;
     // The remember box and, when checked for a new lot, the selections.
     void saveRemembered(bool bNewLot) const;
+    // The tagged record into the boxes; false when it is not accepted.
+    bool applyDocument(const QByteArray &baDocument) const;
+    // A flat record of an older lot, given its first u32 and the rest.
+    void applyLegacy(quint32 nFirst, const QByteArray &baRest) const;
 
 private:
     QList<QWidget *> widgets() const;
-    bool applyDocument(const QByteArray &baDocument) const;
-    void applyLegacy(quint32 nFirst, const QByteArray &baRest) const;
     static void setWidget(QWidget *pWidget, const QJsonValue &value);
 
     QWidget *m_pForm;

@@ -39,6 +39,9 @@ public:
     void announceNextFocus() { m_bForcedNotice = true; }
     // The next focus report tells its lot as a change.
     void forgetFocusedLot() { m_nFocusedLotId = 0; }
+    // Binds the model afresh and lays out the columns from the saved layout.
+    void setupGrid();
+    void setupColumns();
 
 signals:
     // The focused lot was read again; what depends on it may follow.
@@ -48,8 +51,6 @@ signals:
     void reloadRequested();
 
 private:
-    void setupGrid();
-    void setupColumns();
     void evaluateFocus(int row);
 
     void OnLotFocus();

@@ -112,16 +112,6 @@ bool confirmCloseLot(QWidget *pParent, quint32 nLotId)
     return askYesNo(pParent, ZlcLotsView::tr("Do you want to close the lot?"));
 }
 
-void writeLotStatus(quint32 nLotId, int nStatus)
-{
-    // A failure stays silent: the reload that follows shows the old status.
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("UPDATE Lots SET Status = :status WHERE LotID = :lotId "));
-    query.bindValue(QStringLiteral(":status"), nStatus);
-    query.bindValue(QStringLiteral(":lotId"), nLotId);
-    query.exec();
-}
-
 // The live units of the lot, lowest first so that the jobs and the preview
 // follow the lot's order, without the list's leading "0" entry. The bin's
 // list comes in the server's order, which its renumbering relies on.
@@ -354,12 +344,27 @@ ZlcLotsView::~ZlcLotsView()
     m_pCollapser->saveState();
 }
 
-void ZlcLotsView::createParts()
+void ZlcLotsView::createLotsGrid()
 {
     m_pLotsGrid = new ZlcLotsGrid(m_form->pFrmLots);
     connect(m_pLotsGrid, &ZlcLotsGrid::focusEvaluated, this, &ZlcLotsView::updateButtons);
     connect(m_pLotsGrid, &ZlcLotsGrid::lotClicked, this, &ZlcLotsView::OnLotClicked);
     connect(m_pLotsGrid, &ZlcLotsGrid::reloadRequested, this, &ZlcLotsView::OnFilterLots);
+}
+
+void ZlcLotsView::setupLotsGrid()
+{
+    m_pLotsGrid->setupGrid();
+}
+
+void ZlcLotsView::setupLotsColumns()
+{
+    m_pLotsGrid->setupColumns();
+}
+
+void ZlcLotsView::createParts()
+{
+    createLotsGrid();
     if (userCanEditLots())
         connect(lotsTableView(), &GridTableView::rowDblClicked, this, &ZlcLotsView::OnEdtLot);
 
@@ -632,8 +637,18 @@ void ZlcLotsView::OnToggleStatus()
     } else {
         return;
     }
-    writeLotStatus(focusedLotId(), focusedStatus() == 0 ? 1 : 0);
+    toggleLotStatus();
     reloadAnnouncing();
+}
+
+void ZlcLotsView::toggleLotStatus()
+{
+    // A failure stays silent: the reload that follows shows the old status.
+    QSqlQuery query(ZlcGlobal::sharedDatabase());
+    query.prepare(QStringLiteral("UPDATE Lots SET Status = :status WHERE LotID = :lotId "));
+    query.bindValue(QStringLiteral(":status"), focusedStatus() == 0 ? 1 : 0);
+    query.bindValue(QStringLiteral(":lotId"), focusedLotId());
+    query.exec();
 }
 
 void ZlcLotsView::OnAddToSelUnits()

@@ -101,6 +101,10 @@ private:
     struct Form;
 
     void createParts();
+    void createLotsGrid();
+    void setupLotsGrid();
+    void setupLotsColumns();
+    void toggleLotStatus();
     void connectControls();
     void updateButtons();
     void updateToggleButton();

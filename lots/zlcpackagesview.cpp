@@ -344,13 +344,20 @@ ZlcPackagesView::ZlcPackagesView(QWidget *pParent, const QString &sParams)
     m_form->chk_ShowPictures->setChecked(bShowPictures);
     m_bDoubleAuditing = ZlcGlobal::instance() && ZlcGlobal::instance()->doubleAuditing();
 
-    createParts(bShowPictures);
+    setupView();
+    restoreTabParams();
+    setupPictureLabels();
     QTimer::singleShot(kFirstLoadDelayMs, this, &ZlcPackagesView::OnFilterPackages);
     connectControls();
     updateButtons();
 }
 
 ZlcPackagesView::~ZlcPackagesView()
+{
+    saveShowPictures();
+}
+
+void ZlcPackagesView::saveShowPictures()
 {
     ZlcSettings::setValue(QLatin1String(kShowPicturesKey), m_pPictures->isShown());
 }
@@ -400,7 +407,7 @@ QString ZlcPackagesView::pictureTempFile(int nSlot) const
 
 // ---- construction steps ---------------------------------------------------
 
-void ZlcPackagesView::createParts(bool bShowPictures)
+void ZlcPackagesView::setupView()
 {
     Form &f = *m_form;
     m_pGrids = new ZlcPackagesGrids(f.frm_TblPackages, f.frm_TblUnits, m_bDoubleAuditing);
@@ -410,8 +417,13 @@ void ZlcPackagesView::createParts(bool bShowPictures)
     f.cmb_Lots->setModel(m_pLotsList);
     f.cmb_Lots->setModelColumn(1);
     f.cmb_Lots->lineEdit()->setReadOnly(true);
-    restoreTabParams();
-    m_pPictures = new ZlcPackagePictures(this, f.frm_Pictures, f.pictureFrames, bShowPictures,
+}
+
+// The check box already holds the saved choice and is not wired yet.
+void ZlcPackagesView::setupPictureLabels()
+{
+    Form &f = *m_form;
+    m_pPictures = new ZlcPackagePictures(this, f.frm_Pictures, f.pictureFrames, f.chk_ShowPictures->isChecked(),
                                          [this] { return m_nCurrentPackage; });
 }
 
@@ -653,11 +665,15 @@ void ZlcPackagesView::OnTogglePckStatus()
 {
     if (m_nCurrentPackage == 0)
         return;
-    if (m_bCurrentOpen ? !confirm(this, tr("Do you want to close this Package?"))
-                       : !confirm(this, tr("Re-open the package?")))
+    if (m_bCurrentOpen ? !confirmClosePackage() : !confirm(this, tr("Re-open the package?")))
         return;
     writePackageStatus(m_nCurrentPackage, m_bCurrentOpen ? QStringLiteral("Closed") : QStringLiteral("Open"));
     OnFilterPackages();
+}
+
+bool ZlcPackagesView::confirmClosePackage()
+{
+    return confirm(this, tr("Do you want to close this Package?"));
 }
 
 void ZlcPackagesView::OnRemUnitFromPackage()
@@ -711,10 +727,15 @@ void ZlcPackagesView::OnActivateEditorLink(EditorLinkEventArgs *args)
     const QString sCode = args->text();
     const int nAudit = args->column()->caption() == QLatin1String("Observations") ? 0 : 1;
     QDialog *pDialog = nullptr;
-    if (ObsCodes::unitHasPictureRow(m_nCurrentUnit, sCode, m_bDoubleAuditing, nAudit == 1))
+    if (defectHasPictures(m_nCurrentUnit, sCode, nAudit))
         pDialog = new ZlcUnitDefectPictures(this, m_nCurrentUnit, sCode, nAudit);
     else
         pDialog = new ZlcUnitDefectDlg(this, m_nCurrentUnit, sCode);
     pDialog->exec();
     pDialog->deleteLater();
+}
+
+bool ZlcPackagesView::defectHasPictures(quint32 nUnitID, const QString &sCode, int nAudit) const
+{
+    return ObsCodes::unitHasPictureRow(nUnitID, sCode, m_bDoubleAuditing, nAudit == 1);
 }

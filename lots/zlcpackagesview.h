@@ -85,8 +85,13 @@ protected:
 private:
     struct Form;
 
-    void createParts(bool bShowPictures);
+    void setupView();
     void restoreTabParams();
+    void setupPictureLabels();
+    void saveShowPictures();
+    bool confirmClosePackage();
+    // nAudit 0 for the first audit's codes, 1 for the second's.
+    bool defectHasPictures(quint32 nUnitID, const QString &sCode, int nAudit) const;
     void connectControls();
     void clearCurrentPackage();
     void readFocusedUnit(int row);

@@ -79,9 +79,11 @@ signals:
     // the grid is done with the click.
     void editCodesRequested(bool bSecondAudit);
 
-private slots:
+public slots:
+    // The code buttons of the first and second audit.
     void onCodesButtonClicked(CellButtonClickEventArgs *pArgs);
     void onRCodesButtonClicked(CellButtonClickEventArgs *pArgs);
+    // The model leaves its picture markers while the grid groups by codes.
     void onGrouping(ColumnGroupArgs *pArgs);
 
 private:

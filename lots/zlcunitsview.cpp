@@ -16,6 +16,7 @@
 #include "core/zlcgridsettings.h"
 #include "core/zlcpaneform.h"
 #include "core/zlcusers.h"
+#include "defects/obscodes.h"
 #include "lots/obscodelinks.h"
 #include "lots/unitsgridsql.h"
 #include "lots/zlcaddpredefvalsunitsdlg.h"
@@ -352,9 +353,54 @@ void ZlcUnitsView::OnRefreshUnits()
     m_nSavedRow = m_pView->focusedRow();
     m_bRefreshPending = true;
     OnFilterUnits();
-    m_pEditing->refreshPictureList();
-    m_pEditing->refreshPackageList();
+    OnRefreshPicturesCmb();
+    OnRefreshPackNumberCmb();
     QTimer::singleShot(kRefocusDelayMs, this, &ZlcUnitsView::OnRefocusRow);
+}
+
+void ZlcUnitsView::OnRefreshPicturesCmb()
+{
+    m_pEditing->refreshPictureList();
+}
+
+void ZlcUnitsView::OnRefreshPackNumberCmb()
+{
+    m_pEditing->refreshPackageList();
+}
+
+void ZlcUnitsView::OnUnitsGridStartSorting(bool &)
+{
+    m_pModel->setSorting(true);
+}
+
+void ZlcUnitsView::OnUnitsGridFinishedSorting()
+{
+    m_pModel->setSorting(false);
+}
+
+void ZlcUnitsView::OnUnitsGrouping(ColumnGroupArgs *args)
+{
+    m_pColumns->onGrouping(args);
+}
+
+void ZlcUnitsView::OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
+{
+    m_pColumns->onCodesButtonClicked(args);
+}
+
+void ZlcUnitsView::OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
+{
+    m_pColumns->onRCodesButtonClicked(args);
+}
+
+void ZlcUnitsView::OnCheckDeleteUnitWithDelay(quint32 nUnitID)
+{
+    emit OnCheckDeleteUnit(nUnitID);
+}
+
+bool ZlcUnitsView::hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const
+{
+    return ObsCodes::unitHasPictureRow(nUnitID, sCode, m_bDoubleAuditing, bSecondAudit);
 }
 
 void ZlcUnitsView::OnUnitsCreated()
@@ -493,11 +539,16 @@ void ZlcUnitsView::applySortingRule()
 
 // ---- grid settings --------------------------------------------------------
 
+void ZlcUnitsView::initColumns()
+{
+    m_pEditing->setupColumns();
+}
+
 void ZlcUnitsView::OnInitializeUnitsGrid()
 {
     m_pView->setModel(nullptr);
     m_pView->setModel(m_pModel);
-    m_pEditing->setupColumns();
+    initColumns();
     ZlxQtitanGridCfg::setupGridOptions(m_pView, true, true, true);
     ZlxQtitanGridCfg::loadLayout(m_pGrid, QLatin1String(kLayoutName));
     ZlxQtitanGridCfg::setupColumns(m_pView, kColumnActivation);

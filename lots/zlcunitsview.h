@@ -8,6 +8,8 @@
 
 #include "core/zlctypes.h"
 
+class CellButtonClickEventArgs;
+class ColumnGroupArgs;
 class Grid;
 class GridSelection;
 class GridTableView;
@@ -50,6 +52,8 @@ public:
     bool isLotOpen() const;
     bool isFocusedUnitAuditedByUser() const;
     bool isFocusedUnitPackageOpen() const;
+    // The unit has pictures of the code from its first or second audit.
+    bool hasDefectPictures(quint32 nUnitID, const QString &sCode, bool bSecondAudit) const;
 
 signals:
     void OnUnitClicked(quint32 nUnitID);
@@ -84,6 +88,16 @@ public slots:
     void OnUpdateUserCols();
     void OnHideUserCols();
     void OnModelChanged();
+    // The model's sorting flag while the grid sorts, and its grouping by codes.
+    void OnUnitsGridStartSorting(bool &bCancel);
+    void OnUnitsGridFinishedSorting();
+    void OnUnitsGrouping(ColumnGroupArgs *args);
+    // The picture and the open packages' lists behind their editors.
+    void OnRefreshPicturesCmb();
+    void OnRefreshPackNumberCmb();
+    // The code buttons of the first and second audit.
+    void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
+    void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
     // editing, through the pane's editing rules
     void OnRowDblClicked(RowClickEventArgs *pArgs);
     void OnEditObservCodes();
@@ -91,6 +105,8 @@ public slots:
     // deletion and restore
     void OnRemUnits();
     void OnRestoreUnits();
+    // Asks the server about the unit as a safe delete does.
+    void OnCheckDeleteUnitWithDelay(quint32 nUnitID);
     // printing and creating units
     void OnPrtUnit();
     void OnPrtLabel();
@@ -102,6 +118,8 @@ private:
 
     void createUnitsGrid();
     void createParts();
+    // Captions, widths, editors and rights of a freshly bound model.
+    void initColumns();
     void connectControls();
     void updateControls();
     void applySortingRule();

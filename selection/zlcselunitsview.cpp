@@ -570,10 +570,40 @@ void ZlcSelUnitsView::updateActions()
     f.btn_RemAll->setEnabled(bUnits);
     f.btn_UVKFile->setEnabled(bUnits);
     f.btn_MoveToLot->setEnabled(bAdmin && bUnits);
+    OnUpdateRowEditability();
+}
+
+void ZlcSelUnitsView::OnUpdateRowEditability()
+{
     m_pEditing->applyRowEditability();
 }
 
 // ---- grid -------------------------------------------------------------------
+
+void ZlcSelUnitsView::OnUnitsGridStartSorting(bool &)
+{
+    m_pModel->setSorting(true);
+}
+
+void ZlcSelUnitsView::OnUnitsGridFinishedSorting()
+{
+    m_pModel->setSorting(false);
+}
+
+void ZlcSelUnitsView::OnUnitsGrouping(ColumnGroupArgs *args)
+{
+    m_pUnitsGrid->columns()->onGrouping(args);
+}
+
+void ZlcSelUnitsView::OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
+{
+    m_pUnitsGrid->columns()->onCodesButtonClicked(args);
+}
+
+void ZlcSelUnitsView::OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args)
+{
+    m_pUnitsGrid->columns()->onRCodesButtonClicked(args);
+}
 
 void ZlcSelUnitsView::OnSaveGridSettings()
 {

@@ -11,6 +11,8 @@
 class QCheckBox;
 class QLineEdit;
 class QSqlQuery;
+class CellButtonClickEventArgs;
+class ColumnGroupArgs;
 class EditorEventArgs;
 class Grid;
 class GridTableView;
@@ -86,6 +88,15 @@ public slots:
     void OnAddUnits();
     void OnRemAll();
     void OnMoveToLot();
+    // The model's sorting flag while the grid sorts, and its grouping by codes.
+    void OnUnitsGridStartSorting(bool &bCancel);
+    void OnUnitsGridFinishedSorting();
+    void OnUnitsGrouping(ColumnGroupArgs *args);
+    // The code buttons of the first and second audit.
+    void OnObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
+    void OnRObsCodeTblCellBtnClicked(CellButtonClickEventArgs *args);
+    // The editability step of the tab's actions alone.
+    void OnUpdateRowEditability();
 
 private slots:
     void OnUnitFocus();
