@@ -74,6 +74,8 @@ QImage boundedImageFile(const QString &sPath)
     return decodeFile(sPath, Use::Image);
 }
 
+// In place of QPixmap::loadFromData, which takes the memory for whatever
+// size the header claims before it finds the pixels are not there.
 QPixmap boundedPixmap(const QByteArray &baFile)
 {
     return QPixmap::fromImage(decodeBytes(baFile, Use::Pixmap));

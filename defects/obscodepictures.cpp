@@ -5,7 +5,7 @@
 #include <QVariant>
 
 #include "core/storedpicture.h"
-#include "bounded/boundedimage.h"
+#include "defects/pixmapfromdata.h"
 #include "widgets/zlxqlabel.h"
 
 void ObsCodePictures::create(QLabel *const pFrames[kSlots])
@@ -85,7 +85,7 @@ void ObsCodePictures::read(QSqlQuery &query)
 void ObsCodePictures::show()
 {
     for (int nSlot = 0; nSlot < kSlots; ++nSlot) {
-        const QPixmap picture = boundedPixmap(unpackStoredPicture(m_pictures[nSlot]));
+        const QPixmap picture = pixmapFromData(unpackStoredPicture(m_pictures[nSlot]));
         if (picture.isNull())
             continue;
         ZlxQLabel *pThumb = m_pThumbs[nSlot];

@@ -375,10 +375,15 @@ void ZlcObsCodesDlgBase::OnPicsTimerTimeout()
 {
     QByteArray read[kSlots];
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        read[nSlot] = PhoneCapture::picture(m_sCaptureKey, nSlot + 1);
+        read[nSlot] = capturedPicture(nSlot + 1);
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
         if (m_pictures.takeCapture(nSlot, read[nSlot]))
             savePicture(nSlot);
+}
+
+QByteArray ZlcObsCodesDlgBase::capturedPicture(int nSlot) const
+{
+    return PhoneCapture::picture(m_sCaptureKey, nSlot);
 }
 
 void ZlcObsCodesDlgBase::stopCapture()

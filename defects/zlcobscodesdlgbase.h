@@ -109,7 +109,13 @@ protected:
     void showPictures();
     void deleteCodePictures();
     void ensurePictureRow();
+    // What the phone has put into a slot (from 1) so far; empty for nothing.
+    QByteArray capturedPicture(int nSlot) const;
+    // nSlot counts from 0; the numbered ones name the picture column.
     void savePicture(int nSlot);
+    void savePicture1() { savePicture(0); }
+    void savePicture2() { savePicture(1); }
+    void savePicture3() { savePicture(2); }
     void stopCapture();
     // Asks before it deletes the pictures of codes listed in sBefore that
     // are no longer listed; false when the user refuses or a query fails.

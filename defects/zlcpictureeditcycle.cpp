@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "core/zlcglobal.h"
+#include "defects/pixmapfromdata.h"
 #include "defects/zlcoptionsdlg.h"
-#include "bounded/boundedimage.h"
 #include "platform/zlcsettings.h"
 
 namespace {
@@ -84,7 +84,7 @@ void ZlcPictureEditCycle::watch(int nSlot)
     const QByteArray baEdited = file.readAll();
     file.close();
     QFile::remove(slot.sFile);
-    const QPixmap picture = boundedPixmap(baEdited);
+    const QPixmap picture = pixmapFromData(baEdited);
     if (picture.isNull())
         emit rejected(nSlot);
     else

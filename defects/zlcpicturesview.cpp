@@ -22,7 +22,7 @@
 #include "core/storedpicture.h"
 #include "core/zlcglobal.h"
 #include "core/zlcgridsettings.h"
-#include "bounded/boundedimage.h"
+#include "defects/pixmapfromdata.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"
@@ -349,7 +349,7 @@ void ZlcPicturesView::loadPictures()
         return;
     for (int n = 0; n < kSlots; ++n) {
         m_baHeld[n] = unpackStoredPicture(query.value(n).toByteArray());
-        showPicture(n + 1, boundedPixmap(m_baHeld[n]));
+        showPicture(n + 1, pixmapFromData(m_baHeld[n]));
     }
 }
 
@@ -366,7 +366,7 @@ void ZlcPicturesView::showPicture(int nSlot, const QPixmap &picture)
 void ZlcPicturesView::redrawPictures()
 {
     for (int n = 0; n < kSlots; ++n)
-        showPicture(n + 1, boundedPixmap(m_baHeld[n]));
+        showPicture(n + 1, pixmapFromData(m_baHeld[n]));
 }
 
 // ---- the slots ----------------------------------------------------------------
@@ -469,7 +469,7 @@ void ZlcPicturesView::importPicture(int nSlot)
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray baFile = file.readAll();
-    const QPixmap picture = boundedPixmap(baFile);
+    const QPixmap picture = pixmapFromData(baFile);
     // What does not decode as a picture stores nothing: storing it would
     // empty the picture for every unit of the model.
     if (picture.isNull())

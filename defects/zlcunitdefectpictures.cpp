@@ -17,6 +17,7 @@
 #include "core/zlcglobal.h"
 #include "bounded/boundedimage.h"
 #include "defects/obscodes.h"
+#include "defects/pixmapfromdata.h"
 #include "defects/zlcpictureeditcycle.h"
 #include "defects/zlcunitdefectdlg.h"
 #include "widgets/zlxframestyle.h"
@@ -269,7 +270,7 @@ void ZlcUnitDefectPictures::loadPictures()
     if (!bFound)
         return;
     for (int nSlot = 0; nSlot < kSlots; ++nSlot)
-        setPicture(nSlot, boundedPixmap(m_bytes[nSlot]));
+        setPicture(nSlot, pixmapFromData(m_bytes[nSlot]));
 }
 
 void ZlcUnitDefectPictures::setPicture(int nSlot, const QPixmap &picture)

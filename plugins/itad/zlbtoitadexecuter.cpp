@@ -4,6 +4,7 @@
 
 #include "plugins/itad/zlbtoitadexecuter.h"
 
+#include "plugins/itad/zlbtoitaddevicedata.h"
 #include "plugins/itad/zlbtoitadtablewriter.h"
 
 #include <QEventLoop>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVariant>
+
+#include <utility>
 
 namespace {
 
@@ -308,6 +311,11 @@ bool ZlbToITADExecuter::waitForAnswer(const char *pReceivedSignal, const char *p
 bool ZlbToITADExecuter::waitForBAData()
 {
     return waitForAnswer(SIGNAL(OnReceivedBAData()), SLOT(OnSendBAData()));
+}
+
+QByteArray ZlbToITADExecuter::convertDeviceData(quint32 nType, QByteArray baData)
+{
+    return ZlbToITADDeviceData(*this).convert(nType, std::move(baData));
 }
 
 QByteArray ZlbToITADExecuter::decipher(const QByteArray &baData)

@@ -34,6 +34,9 @@ public:
     // the host cannot decipher it or the wait was canceled).
     bool canceled() const { return m_bCancel.load(); }
     QByteArray decipher(const QByteArray &baData);
+    // A device record's stored data as the ITAD database receives it,
+    // deciphered through the host where it is enciphered.
+    QByteArray convertDeviceData(quint32 nType, QByteArray baData);
 
 signals:
     void OnTotalUnits(uint nUnitsCount);

@@ -71,7 +71,7 @@ QString errorText(const QSqlError &error)
 
 ZlbToITADTableWriter::ZlbToITADTableWriter(ZlbToITADExecuter &run, const QSqlDatabase &mainDb,
                                            const QSqlDatabase &itadDb, const LotIds &lot)
-    : m_run(run), m_deviceData(run), m_mainDb(mainDb), m_itadDb(itadDb), m_lot(lot)
+    : m_run(run), m_mainDb(mainDb), m_itadDb(itadDb), m_lot(lot)
 {
 }
 
@@ -344,7 +344,7 @@ bool ZlbToITADTableWriter::insertUnitDevices(const Rows &devices)
         const quint32 type = device.at(ZlbToITADLotReader::DevType).toUInt();
         const QByteArray stored = device.at(ZlbToITADLotReader::DevData).toByteArray();
         const QByteArray data = type == 9 ? QByteArray::fromBase64(stored) : QByteArray::fromHex(stored);
-        insert.bindValue(QStringLiteral(":Data"), bytesValue(m_deviceData.convert(type, data)));
+        insert.bindValue(QStringLiteral(":Data"), bytesValue(m_run.convertDeviceData(type, data)));
         if (!insert.exec())
             return failedStatement(insert);
     }

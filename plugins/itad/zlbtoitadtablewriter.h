@@ -54,7 +54,6 @@ private:
     bool failedStatement(const QSqlQuery &query);
 
     ZlbToITADExecuter &m_run;
-    ZlbToITADDeviceData m_deviceData;
     QSqlDatabase m_mainDb;
     QSqlDatabase m_itadDb;
     LotIds m_lot;
