@@ -15,6 +15,7 @@
 
 #include "export/zlcexportdlg.h"
 #include "net/fieldcodec.h"
+#include "report/engine/run/runsupport.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
@@ -41,7 +42,7 @@ QString labelXml(const QString &sQuery)
                "<rightmargin>2</rightmargin></options>"
                "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">%1</datasource></datasources>"
                "<details><detail datasource=\"ds\" height=\"10\"><items>"
-               "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
+               "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\" ftype=\"tpl\">$D{ds.L}</field>"
                "</items></detail></details></Pagrex>")
         .arg(sQuery);
 }
@@ -93,11 +94,6 @@ private:
     {
         return QDir(m_sJobs).entryList({QLatin1String(kQueue) + QStringLiteral("-*.prn")}, QDir::Files, QDir::Name);
     }
-    QString sharedValue(const QString &sSql) const
-    {
-        QSqlQuery query(QSqlDatabase::database(TestDb::sharedConnection()));
-        return query.exec(sSql) && query.next() ? query.value(0).toString() : QStringLiteral("failed");
-    }
     Session m_session;
     QString m_sJobs;
 };
@@ -130,10 +126,8 @@ void tst_ZlcSelUnitsViewPrint::initTestCase()
     QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Unit report"), 1, 0, QStringLiteral("<Pagrex/>"),
                                  &sError),
              qPrintable(sError));
-    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Label log"), 5, 0,
-                                 labelXml(QStringLiteral("SELECT @labelLog := CONCAT_WS(';', @labelLog, "
-                                                         "'$P{UnitID}') AS L")),
-                                 &sError),
+    QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Id label"), 5, 0,
+                                 labelXml(QStringLiteral("SELECT CONCAT('unit ', '$P{UnitID}') AS L")), &sError),
              qPrintable(sError));
     QVERIFY2(storeReportTemplate(sConnection, QStringLiteral("Label"), 5, 0,
                                  labelXml(QStringLiteral("SELECT (SELECT Name FROM L WHERE UnitID = $P{UnitID}) AS L")),
@@ -321,7 +315,7 @@ void tst_ZlcSelUnitsViewPrint::labelStops_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no label format") << QString() << true << "No default label format selected";
     QTest::newRow("no such format") << "Nothing" << true << "The report datasource is missing";
-    QTest::newRow("no selected row") << "Label log" << false << "No selected units\nPlease select a units)";
+    QTest::newRow("no selected row") << "Id label" << false << "No selected units\nPlease select a units)";
 }
 
 void tst_ZlcSelUnitsViewPrint::labelStops()
@@ -349,21 +343,22 @@ void tst_ZlcSelUnitsViewPrint::labelStops()
 
 void tst_ZlcSelUnitsViewPrint::labelsForEveryUnitInListOrder()
 {
-    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Id label"));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     Tab tab;
     // 99999 has no row in the grid and still gets its label.
     tab.add({"1003", "1001", "99999", "1002"});
     tab.pGrid->selectRow(tab.rowOf(1001), GridSelectMode::Replace);
     QCOMPARE(tab.pView->selectedUnitIds(), QStringList{"1001"});
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog := NULL")), QString());
     const int before = jobs().size();
     ModalAnswerer boxes;
     boxes.pressOnEveryBox(QMessageBox::Ok);
     tab.pView->OnPrtLabels();
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog")), QStringLiteral("1003;1001;99999;1002"));
     QTRY_COMPARE(jobs().size(), before + 4);
+    // Each label is a job of its own, printed in the order of the list.
+    QCOMPARE(RunSupport::jobTexts(m_sJobs, QLatin1String(kQueue), before),
+             (QStringList{"unit 1003", "unit 1001", "unit 99999", "unit 1002"}));
 }
 
 void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()

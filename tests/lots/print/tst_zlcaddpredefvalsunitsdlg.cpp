@@ -181,6 +181,7 @@ void tst_ZlcAddPredefValsUnitsDlg::initTestCase()
         "INSERT INTO Clients_Manufacturers (Name) VALUES ('hp'), ('dell');"
         "INSERT INTO Units_Packaging (PackGroupType, PackGroupNumber, Status) VALUES ('Pallet', 3, 'Open');"
         "UPDATE Users SET Formats = '0';")));
+    QVERIFY(exec(UnitCreation::listKeepingFunction()));
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QLatin1String(kLabels), 5, 0,
                                  UnitCreation::listKeepingLabelXml(), &sError),

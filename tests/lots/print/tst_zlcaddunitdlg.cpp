@@ -285,6 +285,7 @@ void tst_ZlcAddUnitDlg::labelPreviewGetsTheNewUnits()
 {
     registerPagrexItems();
     QVERIFY(exec(QStringLiteral("DELETE FROM Units; DELETE FROM Clients_Params;")));
+    QVERIFY(exec(UnitCreation::listKeepingFunction()));
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("New labels"), 5, 0,
                                  listKeepingLabelXml(), &sError),

@@ -17,6 +17,7 @@
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsview.h"
 #include "net/fieldcodec.h"
+#include "report/engine/run/runsupport.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
 #include "report/program/zlcprintdlg.h"
@@ -51,10 +52,10 @@ QString labelXml()
         "</items></detail></details></Pagrex>");
 }
 
-// Each run appends "<UnitID>=<its storage sizes>" to a session variable of
-// the shared connection; the sizes come through a view joined on the audit
-// fRefurb() returns, as the report views are after the double-audit switch.
-QString auditLogXml()
+// Each label shows "<UnitID>=<its storage sizes>"; the sizes come through a
+// view joined on the audit fRefurb() returns, as the report views are after
+// the double-audit switch.
+QString auditLabelXml()
 {
     return QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -63,11 +64,11 @@ QString auditLogXml()
         "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
         "<rightmargin>2</rightmargin></options>"
         "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
-        "SELECT @auditLog := CONCAT_WS(';', @auditLog, CONCAT('$P{UnitID}', '=', COALESCE((SELECT "
-        "GROUP_CONCAT(Size ORDER BY Size) FROM Label_Disks WHERE UnitID = '$P{UnitID}'), '-'))) AS L"
+        "SELECT CONCAT('$P{UnitID}', '=', COALESCE((SELECT "
+        "GROUP_CONCAT(Size ORDER BY Size) FROM Label_Disks WHERE UnitID = '$P{UnitID}'), '-')) AS L"
         "</datasource></datasources>"
         "<details><detail datasource=\"ds\" height=\"10\"><items>"
-        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
+        "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\" ftype=\"tpl\">$D{ds.L}</field>"
         "</items></detail></details></Pagrex>");
 }
 
@@ -143,7 +144,8 @@ void tst_ZlcUnitsViewPrint::initTestCase()
     QString sError;
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Label"), 5, 4, labelXml(), &sError),
              qPrintable(sError));
-    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Audit log"), 5, 0, auditLogXml(), &sError),
+    QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Audit label"), 5, 0, auditLabelXml(),
+                                 &sError),
              qPrintable(sError));
     QVERIFY2(storeReportTemplate(TestDb::sharedConnection(), QStringLiteral("Unit report"), 1, 0,
                                  QStringLiteral("<Pagrex/>"), &sError),
@@ -314,7 +316,7 @@ void tst_ZlcUnitsViewPrint::labelAuditSelection_data()
 {
     QTest::addColumn<bool>("doubleAuditing");
     QTest::addColumn<QString>("audit"); // "LabelPrinter/Audit"
-    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("labels");
     // @pRefurb holds a value no audit has before the print: only a
     // selection made for the run itself finds disks.
     QTest::newRow("first audit") << true << "1" << "101=250GB;102=500GB";
@@ -327,20 +329,22 @@ void tst_ZlcUnitsViewPrint::labelAuditSelection()
 {
     QFETCH(bool, doubleAuditing);
     QFETCH(QString, audit);
-    QFETCH(QString, log);
-    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit log"));
+    QFETCH(QString, labels);
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Audit label"));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Audit"), audit);
     m_session.global()->setDoubleAuditing(doubleAuditing);
     Pane pane(1001);
     pane.select({101, 102});
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog := NULL, @pRefurb := 7")), QString());
+    QCOMPARE(sharedValue(QStringLiteral("SELECT @pRefurb := 7")), QStringLiteral("7"));
+    const int before = RunSupport::jobFiles(m_sJobs, QLatin1String(kQueue)).size();
     ModalAnswerer answerer;
     answerer.pressOnEveryBox(QMessageBox::Ok);
     pane.pUnits->OnPrtLabel();
     m_session.global()->setDoubleAuditing(false);
     QCOMPARE(answerer.texts(), QStringList());
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @auditLog")), log);
+    QTRY_COMPARE(RunSupport::jobFiles(m_sJobs, QLatin1String(kQueue)).size(), before + 2);
+    QCOMPARE(RunSupport::jobTexts(m_sJobs, QLatin1String(kQueue), before).join(QLatin1Char(';')), labels);
     if (!doubleAuditing)
         QCOMPARE(sharedValue(QStringLiteral("SELECT @pRefurb")), QStringLiteral("7"));
 }

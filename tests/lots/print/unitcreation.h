@@ -37,8 +37,18 @@ inline QString rangesRecord(const QList<std::tuple<quint32, quint32, quint32, qu
     return QString::fromLatin1(record.toHex());
 }
 
-// The label preview's query keeps the list it was given in a session
-// variable of the shared connection, where the test reads it back.
+// A function of the test database that keeps the list it is given in a
+// session variable of the connection that calls it. A template's statement
+// may not assign a variable itself; a function of the database may.
+inline QString listKeepingFunction()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION fKeepList(sList TEXT) RETURNS TEXT NO SQL "
+                          "RETURN (@unitIdList := sList)");
+}
+
+// The label preview's query hands the list it was given to fKeepList, so
+// that it stays in a session variable of the shared connection, where the
+// test reads it back.
 inline QString listKeepingLabelXml()
 {
     return QStringLiteral(
@@ -48,7 +58,7 @@ inline QString listKeepingLabelXml()
         "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
         "<rightmargin>2</rightmargin></options>"
         "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
-        "SELECT @unitIdList := '$P{UnitIDList}' AS L</datasource></datasources>"
+        "SELECT fKeepList('$P{UnitIDList}') AS L</datasource></datasources>"
         "<details><detail datasource=\"ds\" height=\"10\"><items>"
         "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\">$D{ds.L}</field>"
         "</items></detail></details></Pagrex>");

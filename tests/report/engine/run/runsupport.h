@@ -132,6 +132,17 @@ inline QStringList jobFiles(const QString &jobsFolder, const QString &queue)
     return files;
 }
 
+// The text of each job the queue has written after the first `from`, in
+// job order, with its blanks simplified.
+inline QStringList jobTexts(const QString &jobsFolder, const QString &queue, int from)
+{
+    QStringList texts;
+    const QStringList files = jobFiles(jobsFolder, queue).mid(from);
+    for (const QString &file : files)
+        texts << pdfText(QDir(jobsFolder).filePath(file)).simplified();
+    return texts;
+}
+
 // Waits for the queue's back-end to write one more job than before; the
 // new job's path, or empty when none or more than one came.
 inline QString waitForJob(const QString &jobsFolder, const QString &queue, int before)
