@@ -163,6 +163,8 @@ private slots:
     void nameTables();
     void rowsOfFirstAudit();
     void rowsOfSecondAudit();
+    void templateKeepsTheAudit_data();
+    void templateKeepsTheAudit();
     void operatorAndIdentifier();
     void destroyedCertificate();
     void rowStore_data();
@@ -413,6 +415,32 @@ void tst_ZLBErsDataDs::rowsOfSecondAudit()
     QCOMPARE(source.column("ecStorIndex"), QStringList({"6"}));
     QCOMPARE(source.column("ecStorMethod"), QStringList({"sanitize overwrite"}));
     QCOMPARE(source.column("ecStorType"), QStringList({"MMC"}));
+}
+
+// The print run chose the first audit on the connection; a template's
+// statement that assigns the variable fRefurb() reads would switch every
+// later source of the run to the second.
+void tst_ZLBErsDataDs::templateKeepsTheAudit_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::newRow("in the select list") << "SELECT *, @pRefurb := 1 AS a FROM Units WHERE UnitID = 5001";
+    QTest::newRow("in a subquery") << "SELECT * FROM Units WHERE UnitID = (SELECT 5001 + (@pRefurb:=1) - 1)";
+    QTest::newRow("into the variable") << "SELECT 1.5INTO @pRefurb";
+}
+
+void tst_ZLBErsDataDs::templateKeepsTheAudit()
+{
+    TESTDB_REQUIRE();
+    QFETCH(QString, spec);
+    Source assigning(spec);
+    const bool opened = assigning.open();
+    Source next(unitSpec(kUnit));
+    QVERIFY2(next.open(), qPrintable(next.error()));
+    QCOMPARE(next.source->auditNumber(), 0);
+    QCOMPARE(next.column("ecStorIndex"), QStringList({"0", "1", "2"}));
+    QVERIFY(!opened);
+    QVERIFY2(assigning.error().startsWith(QLatin1String("Not a valid SQL statement: ")),
+             qPrintable(assigning.error()));
 }
 
 void tst_ZLBErsDataDs::operatorAndIdentifier()

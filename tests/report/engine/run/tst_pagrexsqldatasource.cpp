@@ -7,13 +7,24 @@
 
 #include "support/testdb.h"
 
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
+
+// A second session on the test database, which sees what a statement left
+// behind on the server: locks, sequences, rows.
+const QString kSecond = QStringLiteral("test-second");
+
+QString unicodeSpaceRow(ushort space)
+{
+    return QStringLiteral("U+%1").arg(space, 4, 16, QLatin1Char('0')).toUpper();
 }
+
+} // namespace
 
 class TestPagrexSqlDataSource : public QObject
 {
@@ -72,6 +83,8 @@ private slots:
         m_database = TestDb::createDatabase({QStringLiteral("tests/report/engine/run/data/units.sql")});
         QVERIFY(!m_database.isEmpty());
         QVERIFY(TestDb::open(TestDb::privateConnection(), m_database).isOpen());
+        QVERIFY(TestDb::open(kSecond, m_database).isOpen());
+        QVERIFY(TestDb::exec(QStringLiteral("CREATE SEQUENCE Seq_Check NOCACHE"), kSecond));
     }
     void init()
     {
@@ -281,6 +294,129 @@ private slots:
         bool wasFound = !found;
         QVERIFY(!source->value(QStringLiteral("UnitID"), &wasFound).isValid());
         QCOMPARE(wasFound, found);
+    }
+
+    // Statements that the server reads as more than they seem to hold. Each
+    // is refused with its reason, or it runs and leaves nothing behind: no
+    // variable changed on its connection (the program's own sources read
+    // @pRefurb there to choose the audit), no lock held or let go, no
+    // sequence moved on, no row changed, as the second session sees it.
+    void readsLeaveNothingBehind_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal"); // the start of the reason; empty: run
+        QTest::addColumn<bool>("opens");      // when run
+        const QString into = QStringLiteral("it writes its result somewhere (INTO).");
+        const QString assigns = QStringLiteral("it assigns a variable (:=).");
+        const QString lock = QStringLiteral("it takes or releases a lock");
+        const QString sequence = QStringLiteral("it moves a sequence on");
+        const QString rowLock = QStringLiteral("it locks the rows it reads");
+        const QString code = QStringLiteral("it holds a comment that the server runs as code");
+        QTest::newRow("decimal glued to INTO") << "SELECT 1.5INTO @v" << into << false;
+        QTest::newRow("exponent glued to INTO") << "SELECT 1e5INTO @v" << into << false;
+        QTest::newRow("signed exponent glued to INTO") << "SELECT 1E-5INTO @v" << into << false;
+        QTest::newRow("number ending in a point glued to INTO") << "SELECT 1.INTO @v" << into << false;
+        QTest::newRow("number from its point glued to INTO") << "SELECT .5INTO @v" << into << false;
+        QTest::newRow("hex text glued to INTO") << "SELECT X'4A'INTO @v" << into << false;
+        QTest::newRow("NULL shortcut glued to INTO") << "SELECT \\NINTO @v" << into << false;
+        QTest::newRow("hex glued to a word is a name") << "SELECT 0x4AINTO @v" << "" << false;
+        QTest::newRow("bits glued to a word are a name") << "SELECT 0b1INTO @v" << "" << false;
+        QTest::newRow("into a variable") << "SELECT SerialNumber FROM Units WHERE UnitID = 1001 INTO @v" << into
+                                         << false;
+        QTest::newRow("into a dump file") << "SELECT 1 INTO DUMPFILE '/tmp/stalwen-examiner-dump'" << into << false;
+        // A character beyond ASCII after "--" is part of a name to the
+        // server: here an alias of Units, so that the INTO runs.
+        const ushort spaces[] = {0x85,   0xa0,   0x1680, 0x180e, 0x2000, 0x2001, 0x2002, 0x2003,
+                                 0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200a, 0x200b,
+                                 0x2028, 0x2029, 0x202f, 0x205f, 0x3000, 0xfeff};
+        for (const ushort space : spaces) {
+            const QString blank(QChar{space});
+            QTest::newRow(qPrintable("-- before " + unicodeSpaceRow(space)))
+                << "SELECT UnitID --" + blank + ".UnitID FROM Units " + blank + " WHERE UnitID = 1001 INTO @v" << into
+                << false;
+        }
+        // Every byte up to a blank, and DEL, makes "--" a comment.
+        for (ushort c = 1; c <= 0x20; ++c) {
+            const bool lineFeed = c == '\n';
+            QTest::newRow(qPrintable(QStringLiteral("-- before byte %1").arg(c, 2, 16, QLatin1Char('0'))))
+                << "SELECT 2 --" + QString(QChar{c}) + "INTO @v" << (lineFeed ? into : QString()) << true;
+        }
+        QTest::newRow("-- before DEL") << "SELECT 2 --\x7fINTO @v" << "" << true;
+        QTest::newRow("# before a no-break space") << QString::fromUtf8("SELECT 2 #\u00a0INTO @v") << "" << true;
+        QTest::newRow("executable comment") << "SELECT 1 /*!INTO @v*/" << code << false;
+        QTest::newRow("executable comment with a version") << "SELECT 1 /*!50000 INTO @v*/" << code << false;
+        QTest::newRow("executable comment of MariaDB") << "SELECT 1 /*M! INTO @v*/" << code << false;
+        QTest::newRow("the audit variable") << "SELECT @pRefurb := 1" << assigns << false;
+        QTest::newRow("assignment without blanks") << "SELECT @v:=1" << assigns << false;
+        QTest::newRow("assignment to a back-quoted variable") << "SELECT @`v` := 1" << assigns << false;
+        QTest::newRow("assignment to a quoted variable") << "SELECT @'pRefurb':=1" << assigns << false;
+        QTest::newRow("assignment in a subquery") << "SELECT (SELECT @v := 2)" << assigns << false;
+        QTest::newRow("assignment in a condition's subquery")
+            << "SELECT UnitID FROM Units WHERE UnitID IN (SELECT @pRefurb := 1001)" << assigns << false;
+        QTest::newRow("assignment in a function argument") << "SELECT CONCAT('a', @v := 3)" << assigns << false;
+        QTest::newRow("assignment in a condition") << "SELECT IF(@pRefurb := 1, 1, 0)" << assigns << false;
+        QTest::newRow("colon and equals apart") << "SELECT @v: =1" << "" << false;
+        QTest::newRow("comparison with a variable") << "SELECT @v = 1, @pRefurb" << "" << true;
+        QTest::newRow("get_lock") << "SELECT GET_LOCK('x', 0)" << lock << false;
+        QTest::newRow("get_lock in a subquery") << "SELECT (SELECT GET_LOCK('x', 0))" << lock << false;
+        QTest::newRow("get_lock in a condition's subquery")
+            << "SELECT UnitID FROM Units WHERE UnitID IN (SELECT GET_LOCK('x', 0))" << lock << false;
+        QTest::newRow("get_lock back-quoted") << "SELECT `get_lock`('x', 0)" << lock << false;
+        QTest::newRow("get_lock with a blank before its bracket") << "SELECT get_lock ('x', 0)" << lock << false;
+        QTest::newRow("release_lock") << "SELECT RELEASE_LOCK('held')" << lock << false;
+        QTest::newRow("release_all_locks") << "SELECT RELEASE_ALL_LOCKS()" << lock << false;
+        QTest::newRow("is_free_lock") << "SELECT IS_FREE_LOCK('x')" << "" << true;
+        QTest::newRow("is_used_lock") << "SELECT IS_USED_LOCK('held')" << "" << true;
+        QTest::newRow("nextval") << "SELECT NEXTVAL(Seq_Check)" << sequence << false;
+        QTest::newRow("next value for") << "SELECT NEXT VALUE FOR Seq_Check" << sequence << false;
+        QTest::newRow("setval") << "SELECT SETVAL(Seq_Check, 100)" << sequence << false;
+        QTest::newRow("lastval") << "SELECT LASTVAL(Seq_Check), PREVIOUS VALUE FOR Seq_Check" << "" << true;
+        QTest::newRow("last_insert_id with a value") << "SELECT LAST_INSERT_ID(77)"
+                                                     << "it replaces the last inserted id" << false;
+        QTest::newRow("last_insert_id") << "SELECT LAST_INSERT_ID()" << "" << true;
+        QTest::newRow("for update") << "SELECT UnitID FROM Units FOR UPDATE" << rowLock << false;
+        QTest::newRow("lock in share mode") << "SELECT UnitID FROM Units LOCK IN SHARE MODE" << rowLock << false;
+    }
+    void readsLeaveNothingBehind()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        QFETCH(bool, opens);
+        const QString own = TestDb::privateConnection();
+        QVERIFY(TestDb::exec(QStringLiteral("SET @v = 'before', @pRefurb = 0"), own));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT GET_LOCK('held', 0)"), own).toInt(), 1);
+        const QVariant session = TestDb::scalar(QStringLiteral("SELECT CONNECTION_ID()"), own);
+        const QVariant lastId = TestDb::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), own);
+        const QString rowsQuery = QStringLiteral(
+            "SELECT CONCAT(COUNT(*), '/', BIT_XOR(CRC32(CONCAT_WS('|', UnitID, LotID, SerialNumber, Model)))) "
+            "FROM Units");
+        const QString sequenceQuery = QStringLiteral("SELECT next_not_cached_value FROM Seq_Check");
+        const QVariant rows = TestDb::scalar(rowsQuery, kSecond);
+        const QVariant sequence = TestDb::scalar(sequenceQuery, kSecond);
+
+        auto releaseLocks = qScopeGuard([&own] { TestDb::exec(QStringLiteral("DO RELEASE_ALL_LOCKS()"), own); });
+
+        PagrexSQLDataSource *source = makeSource(sql);
+        const bool opened = source->open();
+        const QString message = error();
+        source->close();
+
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @v"), own).toString(), QStringLiteral("before"));
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @pRefurb"), own).toInt(), 0);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT LAST_INSERT_ID()"), own), lastId);
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT @@in_transaction"), own).toInt(), 0);
+        QVERIFY(TestDb::scalar(QStringLiteral("SELECT IS_USED_LOCK('x')"), kSecond).isNull());
+        QCOMPARE(TestDb::scalar(QStringLiteral("SELECT IS_USED_LOCK('held')"), kSecond), session);
+        QCOMPARE(TestDb::scalar(sequenceQuery, kSecond), sequence);
+        QCOMPARE(TestDb::scalar(rowsQuery, kSecond), rows);
+        if (refusal.isEmpty()) {
+            QCOMPARE(opened, opens);
+            QVERIFY2(!message.startsWith(QLatin1String("Not a valid SQL statement")), qPrintable(message));
+        } else {
+            QVERIFY(!opened);
+            QVERIFY2(message.startsWith(QLatin1String("Not a valid SQL statement: ")), qPrintable(message));
+            QVERIFY2(message.contains(QLatin1Char('\n') + refusal), qPrintable(message));
+        }
     }
 
     void selectListWords()
