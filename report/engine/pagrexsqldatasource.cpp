@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -112,12 +113,55 @@ bool PagrexSQLDataSource::open()
         failOpen();
         return false;
     }
+    restartForwardReading();
+    cursor().opened = true;
+    return true;
+}
+
+void PagrexSQLDataSource::restartForwardReading()
+{
     m_state = NoRowRead;
     m_hasBuffered = false;
     m_firstRowAhead = false;
+    m_pastEnd = false;
+    m_rowsRead = 0;
     m_buffered.clear();
-    cursor().opened = true;
+}
+
+void PagrexSQLDataSource::setReadForwardForRun(bool on)
+{
+    m_forwardOnly = on;
+    m_readForRun = on;
+}
+
+// Something asked for a row that forward reading has let go of. The rows
+// are read again, all of them kept this time; a statement that reads is
+// safe to run twice.
+bool PagrexSQLDataSource::rereadScrollable()
+{
+    const int row = scrollableRow();
+    const QSqlDriver *driver = m_query->driver();
+    m_query.reset();
+    m_query.reset(new QSqlQuery(driver->createResult()));
+    m_forwardOnly = false;
+    m_readForRun = false;
+    restartForwardReading();
+    if (!execute()) {
+        failOpen();
+        return false;
+    }
+    if (row >= 0)
+        m_query->seek(row);
     return true;
+}
+
+int PagrexSQLDataSource::scrollableRow() const
+{
+    switch (m_state) {
+    case Reading: return m_rowsRead - 1;
+    case SteppedBack: return m_pastEnd ? m_rowsRead - 1 : m_rowsRead - 2;
+    default: return -1;
+    }
 }
 
 bool PagrexSQLDataSource::chooseConnection(QSqlDatabase &database)
@@ -230,6 +274,9 @@ bool PagrexSQLDataSource::update()
         failOpen();
         return false;
     }
+    // A scrollable query run again stands before its first row.
+    if (m_readForRun)
+        restartForwardReading();
     return true;
 }
 
@@ -247,15 +294,33 @@ bool PagrexSQLDataSource::first()
 {
     if (!m_query)
         return false;
+    if (m_readForRun)
+        return firstForRun();
     if (m_forwardOnly)
         return m_state == NoRowRead && next();
     return m_query->first();
+}
+
+bool PagrexSQLDataSource::firstForRun()
+{
+    if (m_state == NoRowRead)
+        return next();
+    if (scrollableRow() == 0)
+        return true;
+    return rereadScrollable() && m_query->first();
 }
 
 bool PagrexSQLDataSource::last()
 {
     if (!m_query)
         return false;
+    if (m_readForRun) {
+        // Past the end the source stands on the last row, as a scrollable
+        // one would after last(); an empty result has none.
+        if (m_pastEnd)
+            return m_state != NoRowRead;
+        return rereadScrollable() && m_query->last();
+    }
     if (m_forwardOnly) {
         if (!m_query->isValid())
             previous();
@@ -267,6 +332,9 @@ bool PagrexSQLDataSource::last()
 bool PagrexSQLDataSource::next()
 {
     if (!m_query)
+        return false;
+    // A scrollable query that has passed its last row stays on it.
+    if (m_readForRun && m_pastEnd)
         return false;
     if (m_forwardOnly)
         return stepForwardOnly();
@@ -302,6 +370,7 @@ bool PagrexSQLDataSource::stepForwardOnly()
             m_buffered[column] = m_query->value(column);
     }
     if (m_query->next()) {
+        ++m_rowsRead;
         m_state = Reading;
         return true;
     }
@@ -310,7 +379,9 @@ bool PagrexSQLDataSource::stepForwardOnly()
         reportError(error.text(), error.type());
         return false;
     }
-    previous();
+    m_pastEnd = true;
+    if (m_state == Reading && m_hasBuffered)
+        m_state = SteppedBack;
     return false;
 }
 
@@ -318,6 +389,8 @@ bool PagrexSQLDataSource::previous()
 {
     if (!m_query)
         return false;
+    if (m_readForRun)
+        return previousForRun();
     if (m_forwardOnly) {
         if (m_state != Reading || !m_hasBuffered)
             return false;
@@ -330,10 +403,33 @@ bool PagrexSQLDataSource::previous()
     return false;
 }
 
+// A scrollable query steps back onto its first row when it has none
+// before, and says false all the same; one row back from the row after the
+// buffered one is only that row again.
+bool PagrexSQLDataSource::previousForRun()
+{
+    switch (m_state) {
+    case NoRowRead:
+        next();
+        return false;
+    case Reading:
+        if (!m_hasBuffered)
+            return false;
+        m_state = SteppedBack;
+        return true;
+    default:
+        if (scrollableRow() == 0)
+            return false;
+        return rereadScrollable() && previous();
+    }
+}
+
 bool PagrexSQLDataSource::hasNext()
 {
     if (!m_query)
         return false;
+    if (m_readForRun)
+        return hasNextForRun();
     bool ahead = false;
     if (m_forwardOnly) {
         // A forward-only result cannot peek: a stepped-back source has the
@@ -341,10 +437,7 @@ bool PagrexSQLDataSource::hasNext()
         // without one the next step finds out. Before the first row, that
         // row is read ahead and kept, so that an empty result is seen as one.
         if (m_state == NoRowRead) {
-            if (!m_firstRowAhead && m_query->at() == QSql::BeforeFirstRow) {
-                m_query->next();
-                m_firstRowAhead = true;
-            }
+            readFirstRowAhead();
             ahead = m_query->isValid();
         } else {
             const int count = m_query->size();
@@ -362,11 +455,47 @@ bool PagrexSQLDataSource::hasNext()
     return ahead;
 }
 
+// Only the driver's row count tells without reading ahead; where it has
+// none, the rows are read again scrollable to see.
+bool PagrexSQLDataSource::hasNextForRun()
+{
+    if (m_pastEnd)
+        return false;
+    if (m_state == SteppedBack)
+        return true;
+    const int count = m_query->size();
+    if (m_state == Reading && count >= 0)
+        return m_rowsRead < count;
+    if (m_state == NoRowRead) {
+        readFirstRowAhead();
+        return m_query->isValid();
+    }
+    return rereadScrollable() && hasNext();
+}
+
+void PagrexSQLDataSource::readFirstRowAhead()
+{
+    if (m_firstRowAhead || m_query->at() != QSql::BeforeFirstRow)
+        return;
+    if (m_query->next())
+        ++m_rowsRead;
+    else
+        m_pastEnd = true;
+    m_firstRowAhead = true;
+}
+
 bool PagrexSQLDataSource::seek(int row)
 {
     if (row < -1)
         return true;
-    return m_query && m_query->seek(row);
+    if (!m_query)
+        return false;
+    if (m_readForRun) {
+        if (row >= 0 && row == scrollableRow())
+            return true;
+        return rereadScrollable() && m_query->seek(row);
+    }
+    return m_query->seek(row);
 }
 
 int PagrexSQLDataSource::size()
@@ -381,6 +510,8 @@ int PagrexSQLDataSource::rowCount() const
 
 bool PagrexSQLDataSource::isValid()
 {
+    if (m_query && m_readForRun)
+        return m_state == Reading ? m_query->isValid() : m_state == SteppedBack && m_hasBuffered;
     return m_query && m_query->isValid() && !m_firstRowAhead;
 }
 
@@ -406,6 +537,8 @@ QVariant PagrexSQLDataSource::value(int column, bool *found, int role)
         return QVariant();
     if (role == kHeaderRole)
         return recordValue(m_query->record(), column, found, role);
+    if (m_readForRun)
+        return valueForRun(column, found);
     if (!m_forwardOnly) {
         if (!m_query->isValid()) {
             if (found)
@@ -432,6 +565,19 @@ QVariant PagrexSQLDataSource::value(int column, bool *found, int role)
     default:
         return QVariant();
     }
+}
+
+// As a scrollable query answers: found wherever there is a query, empty
+// where it stands on no row.
+QVariant PagrexSQLDataSource::valueForRun(int column, bool *found)
+{
+    if (found)
+        *found = true;
+    if (m_state == Reading)
+        return m_query->isValid() ? m_query->value(column) : QVariant();
+    if (m_state == SteppedBack && m_hasBuffered && column >= 0 && column < m_buffered.size())
+        return m_buffered.at(column);
+    return QVariant();
 }
 
 QVariant PagrexSQLDataSource::value(const QString &column, bool *found, int role)

@@ -71,6 +71,13 @@ public:
     void setConnectionOptions(const QString &options) { m_connectionOptions = options; }
     bool forwardOnly() const { return m_forwardOnly; }
     void setForwardOnly(bool on) { m_forwardOnly = on; }
+    // Forward-only reading that a run chooses for a source it reads once,
+    // with the answers of a scrollable source: whatever asks for a row the
+    // reading has let go of (an earlier row, a seek, a look ahead it cannot
+    // make) has the statement run again scrollable, the source stand where
+    // a scrollable one would, and read so for the rest of the run. Off
+    // gives the source back scrollable.
+    void setReadForwardForRun(bool on);
     bool forceUpdateOnStepBackRel() const { return link().forceUpdateOnStepBack; }
     void setForceUpdateOnStepBackRel(bool on) { link().forceUpdateOnStepBack = on; }
     // The statement as evaluateSpec left it, "?" where values go.
@@ -91,6 +98,15 @@ private:
     void removeExternalConnection();
     QString connectionIdWithParameters(PagrexEvaluator *evaluator) const;
     bool stepForwardOnly();
+    void readFirstRowAhead();
+    void restartForwardReading();
+    // Where a scrollable query would stand: the row index, -1 before the first.
+    int scrollableRow() const;
+    bool rereadScrollable();
+    bool firstForRun();
+    bool previousForRun();
+    bool hasNextForRun();
+    QVariant valueForRun(int column, bool *found);
     QVariant recordValue(const QSqlRecord &record, int column, bool *found, int role) const;
 
     std::unique_ptr<QSqlQuery> m_query;
@@ -113,4 +129,10 @@ private:
     bool m_hasBuffered = false;
     // Forward-only: the first row was read to see whether there is one.
     bool m_firstRowAhead = false;
+    // Forward-only as the run chose it, with a scrollable source's answers.
+    bool m_readForRun = false;
+    // Forward-only: the query has passed its last row.
+    bool m_pastEnd = false;
+    // Forward-only: rows the query has stood on since it ran.
+    int m_rowsRead = 0;
 };

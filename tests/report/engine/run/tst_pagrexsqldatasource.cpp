@@ -7,8 +7,11 @@
 
 #include "support/testdb.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +57,30 @@ private:
         source->setPassword(QLatin1String(ZlcSecrets::kManagerPasswordDefault));
         return source;
     }
+    // The same units in an SQLite file of the template's own connection.
+    PagrexSQLDataSource *makeLite(const QString &spec)
+    {
+        const QString file = m_dir.filePath(QStringLiteral("units.sqlite"));
+        if (!QFileInfo::exists(file)) {
+            QSqlDatabase lite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+            lite.setDatabaseName(file);
+            QSqlQuery query(lite);
+            const bool filled = lite.open()
+                && query.exec(QStringLiteral("CREATE TABLE Units (UnitID INTEGER PRIMARY KEY, LotID INTEGER)"))
+                && query.exec(QStringLiteral("INSERT INTO Units VALUES (1001, 42), (1002, 42), (1003, 42), (2001, 43)"));
+            query = QSqlQuery();
+            lite = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+            if (!filled)
+                return nullptr;
+        }
+        auto *source = makeSource(spec, QStringLiteral("lite"));
+        source->origin().connectionKind = PagrexDataSource::ExternalConnection;
+        source->origin().connectionId = QStringLiteral("ext");
+        source->setDriverName(QStringLiteral("QSQLITE"));
+        source->setDatabaseName(file);
+        return source;
+    }
     QStringList column(PagrexSQLDataSource *source, const QString &name)
     {
         QStringList values;
@@ -75,6 +102,7 @@ private:
     std::unique_ptr<PagrexDef> m_def;
     PagrexEvaluator m_evaluator;
     QString m_database;
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
@@ -274,6 +302,84 @@ private slots:
         QCOMPARE(source->value(0).toInt(), 1003);
         QVERIFY(!source->next());
         QCOMPARE(source->value(0).toInt(), 1003);
+    }
+
+    // What a run reading forward for itself answers, step by step, is what
+    // the scrollable source answers; it stays forward only while nothing
+    // asks for a row it has let go of. A look ahead needs the driver's row
+    // count, which SQLite does not give.
+    void readForRunAnswersAsScrollable_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("staysForward");
+        for (const QString &driver : {QStringLiteral("QMYSQL"), QStringLiteral("QSQLITE")}) {
+            const QByteArray tag = driver.toLatin1() + ": ";
+            const bool counts = driver == QLatin1String("QMYSQL");
+            QTest::newRow(tag + "row by row past the end") << driver << "42" << "first next next next next valid" << true;
+            QTest::newRow(tag + "one row back and on") << driver << "42" << "first next prev next next next" << true;
+            QTest::newRow(tag + "two rows back") << driver << "42" << "first next next prev prev next" << false;
+            QTest::newRow(tag + "back past the end") << driver << "42" << "first next next next prev valid" << false;
+            QTest::newRow(tag + "first row again") << driver << "42" << "first next next first next" << false;
+            QTest::newRow(tag + "first row while on it") << driver << "42" << "first first next" << true;
+            QTest::newRow(tag + "seek the current row") << driver << "42" << "first next seek:1 next" << true;
+            QTest::newRow(tag + "seek an earlier row") << driver << "42" << "first next next seek:0 next" << false;
+            QTest::newRow(tag + "seek before the first row") << driver << "42" << "first seek:-1 next next" << false;
+            QTest::newRow(tag + "last row after the end") << driver << "42" << "first next next next last valid" << true;
+            QTest::newRow(tag + "last row ahead") << driver << "42" << "first last prev" << false;
+            QTest::newRow(tag + "back before any row") << driver << "42" << "prev next" << true;
+            QTest::newRow(tag + "look ahead") << driver << "42" << "first ahead next ahead next ahead" << counts;
+            QTest::newRow(tag + "query run again") << driver << "42" << "first next next again first next" << true;
+            QTest::newRow(tag + "empty result") << driver << "0" << "ahead first next last valid prev" << true;
+        }
+    }
+    void readForRunAnswersAsScrollable()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, lot);
+        QFETCH(QString, steps);
+        QFETCH(bool, staysForward);
+        const QString spec = QStringLiteral("SELECT UnitID FROM Units WHERE LotID = %1 ORDER BY UnitID").arg(lot);
+        const auto trace = [&steps](PagrexSQLDataSource *source) {
+            QStringList answers;
+            for (const QString &step : steps.split(QLatin1Char(' '))) {
+                bool answer = false;
+                if (step == QLatin1String("first"))
+                    answer = source->first();
+                else if (step == QLatin1String("next"))
+                    answer = source->next();
+                else if (step == QLatin1String("prev"))
+                    answer = source->previous();
+                else if (step == QLatin1String("last"))
+                    answer = source->last();
+                else if (step == QLatin1String("ahead"))
+                    answer = source->hasNext();
+                else if (step == QLatin1String("valid"))
+                    answer = source->isValid();
+                else if (step == QLatin1String("again"))
+                    answer = source->update();
+                else if (step.startsWith(QLatin1String("seek:")))
+                    answer = source->seek(step.mid(5).toInt());
+                bool found = false;
+                const QVariant value = source->value(0, &found);
+                answers << QStringLiteral("%1 %2 %3 %4").arg(step).arg(answer).arg(value.toString()).arg(found);
+            }
+            return answers;
+        };
+        QStringList readings[2];
+        for (bool forRun : {false, true}) {
+            PagrexSQLDataSource *source = driver == QLatin1String("QSQLITE") ? makeLite(spec) : makeSource(spec);
+            QVERIFY2(source, qPrintable(error()));
+            source->setReadForwardForRun(forRun);
+            QVERIFY2(source->open(), qPrintable(error()));
+            QCOMPARE(source->query()->isForwardOnly(), forRun);
+            readings[forRun] = trace(source);
+            if (forRun)
+                QCOMPARE(source->query()->isForwardOnly(), staysForward);
+            source->close();
+        }
+        QCOMPARE(readings[true], readings[false]);
     }
 
     void emptyResultValues_data()
