@@ -14,7 +14,9 @@
 // the pairs' ratios with their lowest and highest, beside the targets: at
 // 10,000 rows at most 1.1 times the time and 1.15 times the peak, at
 // 100,000 rows at most 1.2 times the peak. Both files must hold the same
-// text by pdftotext, the same pages and embedded fonts only.
+// text by pdftotext, the same pages and embedded fonts only. With
+// --scrollable the engine reads its source scrollable, as it would without
+// forward reading, which shows what that reading saves.
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -33,6 +35,7 @@
 #include "benchmemory.h"
 #include "benchtimer.h"
 #include "report/engine/pagrex.h"
+#include "report/engine/pagrexforwardreading.h"
 #include "report/engine/pagrexpdfoutput.h"
 #include "report/items/pagrexitemsregistration.h"
 
@@ -54,6 +57,8 @@ const char kSqlite[] = "sqlite";
 const double kFileTarget = 1.05; // engine file size against the floor's, at most
 // The program's PDF resolution: a high-resolution printer's.
 const int kProgramPrinterMode = 2;
+// Set for the engine's child processes by --scrollable.
+const char kScrollableVariable[] = "STALWEN_BENCH_SCROLLABLE";
 
 // Page layout in millimetres, shared by the template and the baseline so
 // both place every string in the same spot.
@@ -155,6 +160,7 @@ bool openFloorConnection(const QString &kind, const QString &where)
 int runEngine(const QString &kind, const QString &where, const QString &file, int lotId)
 {
     registerPagrexItems();
+    PagrexForwardReading::setEnabled(!qEnvironmentVariableIsSet(kScrollableVariable));
     const bool sqlite = kind == QLatin1String(kSqlite);
     if (!sqlite && !openFloorConnection(kind, where))
         return 1;
@@ -452,6 +458,8 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         return runBaseline(arg(2), arg(3), arg(4), arg(5).toInt(), arg(6).toInt());
     }
+    if (mode == QLatin1String("--scrollable"))
+        qputenv(kScrollableVariable, "1");
     QCoreApplication app(argc, argv);
     return runParent();
 }

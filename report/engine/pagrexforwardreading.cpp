@@ -4,6 +4,7 @@
 #include "report/engine/pagrexgroup.h"
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
+#include "report/engine/pagrexlookuptables.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
 #include "report/engine/pagrexsourcelink.h"
@@ -12,15 +13,19 @@
 
 #include <QRegularExpression>
 
+namespace {
+bool s_enabled = true;
+}
+
 PagrexForwardReading::PagrexForwardReading(PagrexDef *definition)
 {
-    if (!definition)
+    if (!definition || !s_enabled)
         return;
     for (PagrexDataSource *source : definition->sources().dataSources()) {
         auto *sql = qobject_cast<PagrexSQLDataSource *>(source);
         if (!sql || sql->forwardOnly() || sql->cursor().opened || !readsOnce(*definition, *sql))
             continue;
-        sql->setForwardOnly(true);
+        sql->setReadForwardForRun(true);
         m_marked << sql;
     }
 }
@@ -28,7 +33,12 @@ PagrexForwardReading::PagrexForwardReading(PagrexDef *definition)
 PagrexForwardReading::~PagrexForwardReading()
 {
     for (PagrexSQLDataSource *source : qAsConst(m_marked))
-        source->setForwardOnly(false);
+        source->setReadForwardForRun(false);
+}
+
+void PagrexForwardReading::setEnabled(bool on)
+{
+    s_enabled = on;
 }
 
 bool PagrexForwardReading::readsOnce(const PagrexDef &definition, const PagrexDataSource &source)
@@ -50,22 +60,47 @@ bool PagrexForwardReading::readsOnce(const PagrexDef &definition, const PagrexDa
         if (detail->dataSourceId() == id)
             ++readingDetails;
     }
-    return readingDetails == 1
+    return readingDetails == 1 && itemsLeaveSourceAlone(definition, id)
         && textsLeaveSourceAlone(definitionTexts(definition), id, definition.defaultDataSourceId() == id);
 }
 
-QStringList PagrexForwardReading::definitionTexts(const PagrexDef &definition)
+QList<const PagrexSection *> PagrexForwardReading::sections(const PagrexDef &definition)
 {
-    QList<const PagrexSection *> sections = {definition.pageHeader(), definition.pageFooter(),
-                                             definition.reportHeader(), definition.reportFooter()};
+    QList<const PagrexSection *> sections;
+    for (const PagrexSection *single : {definition.pageHeader(), definition.pageFooter(), definition.reportHeader(),
+                                        definition.reportFooter()}) {
+        if (single)
+            sections << single;
+    }
     for (const PagrexSection *detail : definition.details())
         sections << detail;
     for (const PagrexSection *section : definition.groups().groupSections())
         sections << section;
+    return sections;
+}
+
+// An item that reads a source by itself reads it from its first row again,
+// wherever it stands; one that cannot say what it reads, or that calls a
+// function of the program's for every row, may read any source.
+bool PagrexForwardReading::itemsLeaveSourceAlone(const PagrexDef &definition, const QString &sourceId)
+{
+    for (const PagrexSection *section : sections(definition)) {
+        for (const PagrexItem *item : section->reportItems()) {
+            const QString &function = item->itemData()->funcId;
+            if (!function.isEmpty() && definition.lookups().itemFunction(function))
+                return false;
+            QStringList read;
+            if (!item->ownDataSourceIds(read) || read.contains(sourceId))
+                return false;
+        }
+    }
+    return true;
+}
+
+QStringList PagrexForwardReading::definitionTexts(const PagrexDef &definition)
+{
     QStringList texts;
-    for (const PagrexSection *section : qAsConst(sections)) {
-        if (!section)
-            continue;
+    for (const PagrexSection *section : sections(definition)) {
         texts << section->printWhen();
         for (const PagrexGroup *group : section->groups())
             texts << group->groupExp() << group->pageBreakExp();

@@ -130,6 +130,12 @@ QList<int> PagrexItem::availableResources() const
     return {PagrexStaticResource};
 }
 
+// A kind the engine does not know might read anything.
+bool PagrexItem::ownDataSourceIds(QStringList &) const
+{
+    return false;
+}
+
 void PagrexItem::runAssignments(PagrexEvaluator *)
 {
 }

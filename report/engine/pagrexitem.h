@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
+#include <QStringList>
 
 class QFont;
 class QPainter;
@@ -91,6 +92,11 @@ public:
     virtual bool pinToLeft() const;
     virtual void setPinToLeft(bool on);
     virtual QList<int> availableResources() const;
+    // The data sources the item reads by itself, besides the values its
+    // texts take from the current rows (a table over a source of its own),
+    // put into ids. False when the item cannot tell, as a kind whose drawing
+    // is someone else's code: such an item may read any source in any order.
+    virtual bool ownDataSourceIds(QStringList &ids) const;
     virtual void runAssignments(PagrexEvaluator *evaluator);
     virtual bool isSupportedInSection(int sectionType) const;
     virtual void afterSnap(const QPointF &snapped);

@@ -322,6 +322,12 @@ bool PagrexBarcodeItem::read(PagrexXMLReader *reader)
     return !reader->hasError();
 }
 
+// Its value comes through the evaluator, from the current rows only.
+bool PagrexBarcodeItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 bool PagrexBarcodeItem::write(PagrexXMLWriter *writer)
 {
     const PagrexBarcodeData *data = barcodeData();

@@ -36,6 +36,7 @@ public:
     void paintToOutput(PagrexOutput *output, const QPointF &origin) override;
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void setDefaultForEditor() override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     bool isEmpty() const override;

@@ -256,6 +256,15 @@ bool PagrexCrossTabItem::read(PagrexXMLReader *reader)
     return true;
 }
 
+// The table reads its source from the first row to the last, once for each
+// band and page it prints on.
+bool PagrexCrossTabItem::ownDataSourceIds(QStringList &ids) const
+{
+    if (const PagrexDataSource *source = crossTabData()->dataSource)
+        ids << source->id();
+    return true;
+}
+
 bool PagrexCrossTabItem::write(PagrexXMLWriter *writer)
 {
     const PagrexCrossTabItemData *data = crossTabData();

@@ -55,6 +55,7 @@ public:
     void paintContinuation(PagrexOutput *output, const QPointF &origin) override;
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void setDefaultForEditor() override;
 
 private:

@@ -205,6 +205,14 @@ bool PagrexGraphItem::read(PagrexXMLReader *reader)
     return !reader->hasError();
 }
 
+// A renderer is code of the program's or a plug-in's, handed the item and
+// with it the whole definition: which sources it reads and in what order
+// nobody can say. Without one the graph only evaluates its own text.
+bool PagrexGraphItem::ownDataSourceIds(QStringList &) const
+{
+    return !renderer();
+}
+
 bool PagrexGraphItem::write(PagrexXMLWriter *writer)
 {
     const PagrexGraphData *data = graphData();

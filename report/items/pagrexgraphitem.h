@@ -35,6 +35,7 @@ public:
     void adjustSize(PagrexOutput *output) override;
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void setDefaultForEditor() override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     bool hasDynamicContent() const override;

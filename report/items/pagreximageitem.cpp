@@ -250,6 +250,12 @@ bool PagrexImageItem::read(PagrexXMLReader *reader)
     return !reader->hasError();
 }
 
+// A picture from a column is the current row's, which the evaluator hands over.
+bool PagrexImageItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 bool PagrexImageItem::write(PagrexXMLWriter *writer)
 {
     const PagrexImageData *data = imageData();

@@ -34,6 +34,7 @@ public:
     void paintToOutput(PagrexOutput *output, const QPointF &origin) override;
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void setDefaultForEditor() override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     void loadContent() override;

@@ -379,6 +379,12 @@ void PagrexLabelItem::readFieldAttributes(PagrexXMLReader *)
 {
 }
 
+// Its value comes through the evaluator, from the current rows only.
+bool PagrexLabelItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 bool PagrexLabelItem::write(PagrexXMLWriter *writer)
 {
     PagrexLabelData *data = labelData();

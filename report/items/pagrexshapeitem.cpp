@@ -63,6 +63,12 @@ bool PagrexShapeItem::read(PagrexXMLReader *reader)
     return !reader->hasError();
 }
 
+// A shape reads no rows but through its print condition and dynamic geometry.
+bool PagrexShapeItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 bool PagrexShapeItem::write(PagrexXMLWriter *writer)
 {
     const PagrexShapeData *data = shapeData();

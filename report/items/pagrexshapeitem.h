@@ -20,6 +20,7 @@ public:
 
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void updateDynamicProperties(PagrexOutput *output, PagrexEvaluator *evaluator) override;
     // The item's shape when its fill hides what lies below.
     QPainterPath opaqueArea() const override;

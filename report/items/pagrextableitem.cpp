@@ -560,6 +560,15 @@ bool PagrexTableItem::read(PagrexXMLReader *reader)
     return true;
 }
 
+// The table prints the model it is given; the source it names still counts
+// as read by it, since what stands behind that model is the caller's.
+bool PagrexTableItem::ownDataSourceIds(QStringList &ids) const
+{
+    if (const PagrexDataSource *source = tableData()->dataSource)
+        ids << source->id();
+    return true;
+}
+
 bool PagrexTableItem::write(PagrexXMLWriter *writer)
 {
     const PagrexTableItemData *data = tableData();

@@ -64,6 +64,7 @@ public:
     void paintContinuation(PagrexOutput *output, const QPointF &origin) override;
     bool read(PagrexXMLReader *reader) override;
     bool write(PagrexXMLWriter *writer) override;
+    bool ownDataSourceIds(QStringList &ids) const override;
     void setDefaultForEditor() override;
     // The model and which of its rows and columns to write.
     bool markupContent(PagrexMarkupContent &content) const override;

@@ -198,6 +198,12 @@ void PagrexTextItem::readContent(const QString &content)
     }
 }
 
+// Its content comes through the evaluator, from the current rows only.
+bool PagrexTextItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 bool PagrexTextItem::write(PagrexXMLWriter *writer)
 {
     const PagrexTextData *data = textData();

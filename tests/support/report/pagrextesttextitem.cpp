@@ -169,6 +169,11 @@ bool PagrexTestTextItem::isEmpty() const
     return m_empty;
 }
 
+bool PagrexTestTextItem::ownDataSourceIds(QStringList &) const
+{
+    return true;
+}
+
 void PagrexTestTextItem::runAssignments(PagrexEvaluator *)
 {
     ++m_assignmentRuns;

@@ -45,6 +45,8 @@ public:
     bool hasContinuation() const override;
     bool isEmpty() const override;
     void runAssignments(PagrexEvaluator *evaluator) override;
+    // Its text is evaluated for the current rows only.
+    bool ownDataSourceIds(QStringList &ids) const override;
     // Its evaluated text, in the markup outputs' default style.
     bool markupContent(PagrexMarkupContent &content) const override;
 
