@@ -1,9 +1,12 @@
 #include "bounded/boundedimage.h"
 
 #include "bounded/picturecanvas.h"
+#include "bounded/svgcanvas.h"
 
 #include <QBuffer>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,4 +87,16 @@ QPixmap boundedPixmap(const QByteArray &baFile)
 QPixmap boundedPixmapFile(const QString &sPath)
 {
     return QPixmap::fromImage(decodeFile(sPath, Use::Pixmap));
+}
+
+bool boundedSvgPaintable(const QByteArray &baSvg, qint64 nPixels)
+{
+    QBuffer buffer;
+    buffer.setData(baSvg);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 drawn = readSvgDrawing(buffer, baSvg.size());
+    // The area is held below any page's so that the product cannot overflow.
+    const qint64 area = std::min<qint64>(std::max<qint64>(nPixels, 1), PictureBound::kMaxPaintedPixels);
+    return drawn >= 0 && drawn <= PictureBound::kMaxPaintedPixels / area;
 }

@@ -38,3 +38,10 @@ QImage boundedImageFile(const QString &sPath);
 QImage boundedImageRead(QImageReader &reader);
 QPixmap boundedPixmap(const QByteArray &baFile);
 QPixmap boundedPixmapFile(const QString &sPath);
+
+// Whether an SVG drawing from outside may be painted straight onto a page
+// (a report's picture, a preview) over nPixels of it: the decode's own
+// reading of the drawing, with the painted area standing for its canvas,
+// so that a drawing naming a picture of its own, with references in a
+// circle or more drawing than kMaxPaintedPixels is not painted.
+bool boundedSvgPaintable(const QByteArray &baSvg, qint64 nPixels);

@@ -179,16 +179,27 @@ qint64 drawnElements(const DrawingTree &tree)
     return drawn[0];
 }
 
+// The document's tree and what it draws; -1 for a document no renderer
+// may be given.
+qint64 readDrawing(QIODevice &device, qint64 nBytes, DrawingTree &tree)
+{
+    if (nBytes <= 0 || nBytes > kMaxSvgBytes || !readTree(device, tree))
+        return -1;
+    return drawnElements(tree);
+}
+
 } // namespace
+
+qint64 readSvgDrawing(QIODevice &device, qint64 nBytes)
+{
+    DrawingTree tree;
+    return readDrawing(device, nBytes, tree);
+}
 
 PictureCanvas readSvgCanvas(QIODevice &device, qint64 nBytes)
 {
-    if (nBytes <= 0 || nBytes > kMaxSvgBytes)
-        return PictureCanvas();
     DrawingTree tree;
-    if (!readTree(device, tree))
-        return PictureCanvas();
-    const qint64 drawn = drawnElements(tree);
+    const qint64 drawn = readDrawing(device, nBytes, tree);
     if (drawn < 0)
         return PictureCanvas();
     PictureCanvas canvas =

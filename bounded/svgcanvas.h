@@ -15,3 +15,9 @@ class QIODevice;
 // The canvas of the SVG document of nBytes that starts at the device's
 // current position.
 PictureCanvas readSvgCanvas(QIODevice &device, qint64 nBytes);
+
+// The elements the SVG document of nBytes at the device's current position
+// draws, each counted as often as references lead to it; -1 for a document
+// that no renderer may be given, whatever size it is drawn at (too large,
+// not a drawing, naming a picture of its own, references in a circle).
+qint64 readSvgDrawing(QIODevice &device, qint64 nBytes);

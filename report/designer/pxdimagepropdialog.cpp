@@ -240,8 +240,9 @@ void PxdImagePropDialog::updatePreview()
         return;
     m_pixmap = QPixmap(kPreviewSide, kPreviewSide);
     m_pixmap.fill(Qt::white);
-    QSvgRenderer renderer(m_sSvg.toUtf8());
-    if (renderer.isValid()) {
+    const QByteArray svg = m_sSvg.toUtf8();
+    QSvgRenderer renderer;
+    if (boundedSvgPaintable(svg, qint64(kPreviewSide) * kPreviewSide) && renderer.load(svg)) {
         QSizeF size = renderer.defaultSize();
         size.scale(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio);
         QPainter painter(&m_pixmap);

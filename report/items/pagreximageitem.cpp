@@ -352,7 +352,10 @@ QPointF PagrexImageItem::alignedTopLeft(const QRectF &r, const QSizeF &s) const
 // Not aligned: the drawing takes its own size, scaled into the bounds.
 void PagrexImageItem::paintSvg(QPainter *painter, const QPointF &topLeft, const QSizeF &bounds) const
 {
-    QSvgRenderer renderer(imageData()->svgData);
+    const QByteArray &svg = imageData()->svgData;
+    if (!boundedSvgPaintable(svg, qint64(bounds.width()) * qint64(bounds.height())))
+        return;
+    QSvgRenderer renderer(svg);
     if (!renderer.isValid())
         return;
     QSizeF size = renderer.defaultSize();

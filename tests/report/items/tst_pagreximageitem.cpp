@@ -434,6 +434,48 @@ private slots:
         QCOMPARE(!colourBox(page, Qt::black).isEmpty(), shown);
     }
 
+    // A drawing the page paints straight in is read as the picture decode
+    // reads it: one whose references would draw it hundreds of thousands of
+    // times, or that names a picture of its own, leaves its place blank in
+    // a moment; an ordinary one prints.
+    void unboundedDrawingsAreNotPainted_data()
+    {
+        QTest::addColumn<QByteArray>("drawing");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("one rectangle") << svgRect(Qt::blue) << true;
+        QTest::newRow("810000 references") << HostilePictures::svgNestedUses(1000, 4, 30) << false;
+        QTest::newRow("a GIF of its own") << HostilePictures::svgWithPicture(HostilePictures::gif(8000, 8000))
+                                          << false;
+    }
+
+    void unboundedDrawingsAreNotPainted()
+    {
+        QFETCH(QByteArray, drawing);
+        QFETCH(bool, shown);
+        const QString xml = report(imageElement(QStringLiteral("format=\"2\" aspectRatio=\"ignore\""),
+                                                QString::fromUtf8(drawing).toHtmlEscaped()),
+                                   56);
+        const qint64 before = HostileStreams::resetPeak();
+        QVERIFY(before > 0);
+        const qint64 startMs = HostileStreams::threadCpuMs();
+        const QString pdf = runToPdf(xml);
+        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
+        const qint64 grownKb = HostileStreams::peakKb() - before;
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
+        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        const QImage page = pdfPageImage(pdf, 1, kDpi);
+        QVERIFY(!page.isNull());
+        int inked = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                inked += QColor(page.pixel(x, y)).lightness() < 240;
+        }
+        QCOMPARE(inked > 0, shown);
+        if (shown)
+            QVERIFY(!colourBox(page, Qt::blue).isEmpty());
+    }
+
     // Batches.
 
     // The parameter's logo follows the parameter into the second report;
