@@ -385,16 +385,17 @@ void tst_ZlcSelUnitsViewPrint::failingLabelStopsTheLoop()
 void tst_ZlcSelUnitsViewPrint::labelsOfALimitedUser()
 {
     m_session.login("clerk");
-    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Label log"));
+    ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), QStringLiteral("Id label"));
     ZlcSettings::setValue(QStringLiteral("LabelPrinter/Name"), QLatin1String(kQueue));
     Tab tab;
     tab.add({"1005", "1001", "99999", "1003", "1234"});
     tab.pGrid->selectRow(tab.rowOf(1003), GridSelectMode::Replace);
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog := NULL")), QString());
+    const int before = jobs().size();
     ModalAnswerer boxes;
     boxes.pressOnEveryBox(QMessageBox::Ok);
     QTest::mouseClick(tab.button("btn_PrtLabels"), Qt::LeftButton);
-    QCOMPARE(sharedValue(QStringLiteral("SELECT @labelLog")), QStringLiteral("1005;1003"));
+    QTRY_COMPARE(jobs().size(), before + 2);
+    QCOMPARE(RunSupport::jobTexts(m_sJobs, QLatin1String(kQueue), before), (QStringList{"unit 1005", "unit 1003"}));
     QCOMPARE(boxes.texts(), QStringList());
 }
 
