@@ -86,4 +86,29 @@ inline qint64 resetPeak()
     return statusKb("VmRSS");
 }
 
+// What one piece of work took of this process: the processor time of this
+// thread and how far the peak memory grew past what was in use before it
+// (none where what the work left behind is less than that). measured is
+// false where the kernel cannot start a new peak.
+struct Cost
+{
+    qint64 ms = 0;
+    qint64 grownKb = 0;
+    bool measured = false;
+};
+
+template <typename Work>
+Cost costOf(Work &&work)
+{
+    Cost cost;
+    const qint64 before = resetPeak();
+    const qint64 startMs = threadCpuMs();
+    work();
+    cost.ms = threadCpuMs() - startMs;
+    cost.measured = before > 0;
+    if (cost.measured)
+        cost.grownKb = std::max<qint64>(0, peakKb() - before);
+    return cost;
+}
+
 } // namespace HostileStreams

@@ -100,6 +100,13 @@ private:
             [&] { return !notices.isEmpty() && notices.last().first().toUInt() == mark; }, 5000);
     }
 
+    static void verifyCost(const HostileStreams::Cost &cost, qint64 nMaxMs, qint64 nMaxGrownKb)
+    {
+        QVERIFY(cost.measured);
+        QVERIFY2(cost.ms < nMaxMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(cost.ms)));
+        QVERIFY2(cost.grownKb < nMaxGrownKb, qPrintable(QStringLiteral("peak grew %1 kB").arg(cost.grownKb)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -490,16 +497,12 @@ private slots:
     {
         QFETCH(QByteArray, payload);
         QVERIFY(payload.size() <= 2 * 1024 * 1024);
-        const qint64 before = HostileStreams::resetPeak();
-        QVERIFY(before > 0);
-        const qint64 startMs = HostileStreams::threadCpuMs();
-        QVERIFY(applied(payload));
-        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
-        const qint64 grownKb = HostileStreams::peakKb() - before;
+        bool bApplied = false;
+        const HostileStreams::Cost cost = HostileStreams::costOf([&] { bApplied = applied(payload); });
+        QVERIFY(bApplied);
         QCOMPARE(rsuppButtonText(), QStringLiteral("Close Remote Support"));
         QVERIFY(shownPicture().isNull());
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
-        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        verifyCost(cost, 2000, 200 * 1024);
     }
 
     // Every picture of the decode's bounds table as a remote-support picture:
@@ -521,16 +524,12 @@ private slots:
     {
         QFETCH(QByteArray, payload);
         QFETCH(QSize, shown);
-        const qint64 before = HostileStreams::resetPeak();
-        QVERIFY(before > 0);
-        const qint64 startMs = HostileStreams::threadCpuMs();
-        QVERIFY(applied(payload));
-        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
-        const qint64 grownKb = HostileStreams::peakKb() - before;
+        bool bApplied = false;
+        const HostileStreams::Cost cost = HostileStreams::costOf([&] { bApplied = applied(payload); });
+        QVERIFY(bApplied);
         QCOMPARE(rsuppButtonText(), QStringLiteral("Close Remote Support"));
         QCOMPARE(shownPicture().isNull() ? QSize() : shownPicture().size(), shown);
-        QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
-        QVERIFY2(grownKb < 300 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        verifyCost(cost, 5000, 300 * 1024);
     }
 
     // A state that reads as rich text naming a picture is shown as the text

@@ -98,6 +98,14 @@ private:
         return path;
     }
 
+    // A picture that is refused or missing costs a run next to nothing.
+    static void verifyCost(const HostileStreams::Cost &cost)
+    {
+        QVERIFY(cost.measured);
+        QVERIFY2(cost.ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(cost.ms)));
+        QVERIFY2(cost.grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(cost.grownKb)));
+    }
+
     static QImage sceneImage(PagrexImageItem *item)
     {
         QGraphicsScene scene(0, 0, 100, 100);
@@ -410,25 +418,24 @@ private slots:
                       .replace(QStringLiteral("datasource=\"ds\""), QStringLiteral("datasource=\"pics\""));
         }
 
-        const qint64 before = HostileStreams::resetPeak();
-        QVERIFY(before > 0);
-        const qint64 startMs = HostileStreams::threadCpuMs();
-        PagrexDef definition;
-        QVERIFY(readInto(&definition, xml));
-        if (source == QLatin1String("template") || source == QLatin1String("file")) {
-            PagrexImageItem *item = firstImage(definition);
-            QVERIFY(item);
-            QCOMPARE(item->imageData()->pixmap.isNull(), !shown);
-        }
-        Pagrex pagrex;
-        if (source == QLatin1String("stored row"))
-            pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
-        const QString pdf = runToPdf(pagrex, xml);
-        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
-        const qint64 grownKb = HostileStreams::peakKb() - before;
+        bool readBack = false;
+        bool missing = false;
+        QString pdf;
+        const HostileStreams::Cost cost = HostileStreams::costOf([&] {
+            PagrexDef definition;
+            readBack = readInto(&definition, xml);
+            if (PagrexImageItem *item = firstImage(definition))
+                missing = item->imageData()->pixmap.isNull();
+            Pagrex pagrex;
+            if (source == QLatin1String("stored row"))
+                pagrex.setProgramContext(QString(), QByteArray(), TestDb::privateConnection());
+            pdf = runToPdf(pagrex, xml);
+        });
+        QVERIFY(readBack);
+        if (source == QLatin1String("template") || source == QLatin1String("file"))
+            QCOMPARE(missing, !shown);
         QVERIFY(!pdf.isEmpty());
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
-        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        verifyCost(cost);
         const QImage page = pdfPageImage(pdf, 1, kDpi);
         QVERIFY(!page.isNull());
         QCOMPARE(!colourBox(page, Qt::black).isEmpty(), shown);
@@ -455,15 +462,10 @@ private slots:
         const QString xml = report(imageElement(QStringLiteral("format=\"2\" aspectRatio=\"ignore\""),
                                                 QString::fromUtf8(drawing).toHtmlEscaped()),
                                    56);
-        const qint64 before = HostileStreams::resetPeak();
-        QVERIFY(before > 0);
-        const qint64 startMs = HostileStreams::threadCpuMs();
-        const QString pdf = runToPdf(xml);
-        const qint64 ms = HostileStreams::threadCpuMs() - startMs;
-        const qint64 grownKb = HostileStreams::peakKb() - before;
+        QString pdf;
+        const HostileStreams::Cost cost = HostileStreams::costOf([&] { pdf = runToPdf(xml); });
         QVERIFY(!pdf.isEmpty());
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms of processor time").arg(ms)));
-        QVERIFY2(grownKb < 200 * 1024, qPrintable(QStringLiteral("peak grew %1 kB").arg(grownKb)));
+        verifyCost(cost);
         const QImage page = pdfPageImage(pdf, 1, kDpi);
         QVERIFY(!page.isNull());
         int inked = 0;
