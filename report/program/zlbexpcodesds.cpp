@@ -18,7 +18,6 @@ const ZlbProgramDataSource::ColumnInfo kColumns[] = {
 };
 
 const char kLotOwnerStatement[] = "SELECT Owner FROM Lots Where LotID = :LotID";
-const char kNoDataMessage[] = "No data in datasource\nPlease check your parameter value";
 
 } // namespace
 
@@ -52,7 +51,7 @@ const ZlbProgramDataSource::ColumnInfo *ZLBExpCodesDs::columnTable() const
 
 QString ZLBExpCodesDs::emptyResultMessage() const
 {
-    return translated(QLatin1String(kNoDataMessage));
+    return translated(noDataMessage());
 }
 
 bool ZLBExpCodesDs::update()

@@ -49,8 +49,6 @@ const char kTestedDevicesStatement[] =
     "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
     "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Tested <> 0";
 
-const char kNoDataMessage[] = "No data in datasource\nPlease check your parameter value";
-
 } // namespace
 
 ZLBTstDataDs::ZLBTstDataDs(PagrexDef *definition)
@@ -65,7 +63,7 @@ const ZlbProgramDataSource::ColumnInfo *ZLBTstDataDs::columnTable() const
 
 QString ZLBTstDataDs::emptyResultMessage() const
 {
-    return translated(QLatin1String(kNoDataMessage));
+    return translated(noDataMessage());
 }
 
 bool ZLBTstDataDs::isMobileProduct(const QString &productType)

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+// What a source says that finds no rows where none are allowed.
+inline constexpr char kNoData[] = "No data in datasource\nPlease check your parameter value";
+
 template<typename Source>
 struct SourceRun
 {

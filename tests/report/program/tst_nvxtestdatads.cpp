@@ -13,7 +13,6 @@ namespace {
 constexpr uint kTested = 9101;
 constexpr uint kUntested = 9102;
 const char kSpec[] = "SELECT * FROM Units WHERE UnitID = 9101";
-const char kNoData[] = "No data in datasource\nPlease check your parameter value";
 
 } // namespace
 

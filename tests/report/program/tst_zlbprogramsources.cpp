@@ -22,7 +22,6 @@ using namespace ErasureFixture;
 
 namespace {
 
-const char kNoData[] = "No data in datasource\nPlease check your parameter value";
 const char kErasure[] =
     "There is no erasure certificate data stored for this unit in the database, this would imply "
     "that the unit has not been erased.\nInformation about which devices have been erased can be "
