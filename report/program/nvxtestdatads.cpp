@@ -1,13 +1,10 @@
 #include "report/program/nvxtestdatads.h"
 
-#include "core/sqlerrortext.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "report/program/zlbsourcehelpers.h"
 
 #include <QJsonObject>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -56,12 +53,11 @@ const char kTestedDevicesStatement[] =
     "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data, UnitID "
     "FROM Units_Devices WHERE UnitID IN (%1) AND Refurbished=? AND Tested <> 0 "
     "ORDER BY UnitID, ID";
-const int kUnitIdColumn = 11;
 
 } // namespace
 
 NvxTestDataDs::NvxTestDataDs(PagrexDef *definition)
-    : ZlbRowTableSource(definition)
+    : ZlbDeviceBatchSource(definition)
 {
 }
 
@@ -87,29 +83,16 @@ bool NvxTestDataDs::loadUnit(const UnitRow &unit, QString *error)
     return true;
 }
 
-bool NvxTestDataDs::loadUnitBatch(const QVector<UnitRow> &units, QString *error)
+const char *NvxTestDataDs::deviceStatement() const
 {
-    m_batchDevices.clear();
-    QSqlQuery &query = unitBatchQuery(printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement, units);
-    query.bindValue(kUnitBatch, auditNumber());
-    if (!query.exec()) {
-        *error = sqlErrorText(query.lastError());
-        return false;
-    }
-    while (query.next())
-        m_batchDevices[query.value(kUnitIdColumn).toUInt()].append(UnitDeviceRow::read(query));
-    query.finish();
-    return true;
+    return printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement;
 }
 
 void NvxTestDataDs::loadUnitTests(uint unitId, const Row &unitRow)
 {
     // Every record starts from the unit's own values, never from the
     // previous device's: a certificate shows only what its record says.
-    const auto devices = m_batchDevices.constFind(unitId);
-    if (devices == m_batchDevices.constEnd())
-        return;
-    for (const UnitDeviceRow &device : *devices)
+    for (const UnitDeviceRow &device : unitDevices(unitId))
         readTestRecord(device, unitRow);
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "report/program/zlbrowtablesource.h"
-#include "report/program/zlbsourcehelpers.h"
-
-#include <QHash>
-#include <QVector>
+#include "report/program/zlbdevicebatchsource.h"
 
 class QJsonObject;
 
@@ -12,7 +8,7 @@ class QJsonObject;
 // one row per device of the audit whose Type 9 record holds a test (the
 // JSON "test" object), with the unit, the device and its operator. With
 // PrintNotTested only devices with a Tested state other than 0 are read.
-class NvxTestDataDs : public ZlbRowTableSource
+class NvxTestDataDs : public ZlbDeviceBatchSource
 {
     Q_OBJECT
 
@@ -36,8 +32,7 @@ protected:
     bool loadUnit(const UnitRow &unit, QString *error) override;
     QString emptyResultMessage() const override;
     bool honoursAllowEmpty() const override { return false; }
-    bool loadUnitBatch(const QVector<UnitRow> &units, QString *error) override;
-    void loadFinished() override { m_batchDevices.clear(); }
+    const char *deviceStatement() const override;
 
 private:
     void loadUnitTests(uint unitId, const Row &unitRow);
@@ -45,7 +40,4 @@ private:
     // appends it; false when the record holds no test.
     bool readTestRecord(const UnitDeviceRow &device, Row row);
     void readTest(const QJsonObject &test, Row &row);
-
-    // The devices of the current batch of units, by unit id.
-    QHash<uint, QVector<UnitDeviceRow>> m_batchDevices;
 };

@@ -1,13 +1,9 @@
 #include "report/program/zlbtstdatads.h"
 
-#include "core/sqlerrortext.h"
 #include "devices/zlcdevicecodes.h"
 #include "devices/zlcdevicedecoders.h"
 #include "net/blowfishcipher.h"
 #include "report/program/zlbsourcehelpers.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -41,18 +37,23 @@ const ZlbProgramDataSource::ColumnInfo kColumns[] = {
 };
 
 // Without the option only devices that can hold a test record are read;
-// with it, every device that has a Tested state.
+// with it, every device that has a Tested state. One batch of units at a
+// time, the unit id last; each unit's devices by category and index, the
+// order in which a read of one unit's devices through the devices' index
+// has always listed them on these certificates.
 const char kTestRecordsStatement[] =
-    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
-    "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Type IN ( 6, 7, 9)";
+    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data, UnitID "
+    "FROM Units_Devices WHERE UnitID IN (%1) AND Refurbished=? AND Type IN ( 6, 7, 9) "
+    "ORDER BY UnitID, Category, Didx, ID";
 const char kTestedDevicesStatement[] =
-    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data "
-    "FROM Units_Devices WHERE UnitID=:UnitID AND Refurbished=:Refurbished AND Tested <> 0";
+    "SELECT Category, Size, Speed, Info1, Info2, Info3, Tested, Didx, Refurbished, Type, Data, UnitID "
+    "FROM Units_Devices WHERE UnitID IN (%1) AND Refurbished=? AND Tested <> 0 "
+    "ORDER BY UnitID, Category, Didx, ID";
 
 } // namespace
 
 ZLBTstDataDs::ZLBTstDataDs(PagrexDef *definition)
-    : ZlbRowTableSource(definition)
+    : ZlbDeviceBatchSource(definition)
 {
 }
 
@@ -71,7 +72,7 @@ bool ZLBTstDataDs::isMobileProduct(const QString &productType)
     return productType == QLatin1String("SMARTPHONE") || productType == QLatin1String("TABLET");
 }
 
-bool ZLBTstDataDs::loadUnit(const UnitRow &unit, QString *error)
+bool ZLBTstDataDs::loadUnit(const UnitRow &unit, QString *)
 {
     Row row = emptyRow();
     row[ColServerID] = serverId();
@@ -84,27 +85,21 @@ bool ZLBTstDataDs::loadUnit(const UnitRow &unit, QString *error)
     row[ColModel] = unit.model;
     row[ColDeviceDidx] = 0;
     row[ColDeviceRefurb] = 0;
-    bool listed = false;
-    if (!loadUnitTests(unit.unitId, row, isMobileProduct(unit.productType), &listed, error))
-        return false;
     // A unit without listed devices still shows on the certificate.
-    if (!listed)
+    if (!loadUnitTests(unit.unitId, row, isMobileProduct(unit.productType)))
         appendRow(row);
     return true;
 }
 
-bool ZLBTstDataDs::loadUnitTests(uint unitId, const Row &unitRow, bool mobile, bool *listed, QString *error)
+const char *ZLBTstDataDs::deviceStatement() const
 {
-    QSqlQuery &query = unitQuery(printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement);
-    query.bindValue(QStringLiteral(":UnitID"), unitId);
-    query.bindValue(QStringLiteral(":Refurbished"), auditNumber());
-    if (!query.exec()) {
-        *error = sqlErrorText(query.lastError());
-        return false;
-    }
-    while (query.next()) {
-        *listed = true;
-        const UnitDeviceRow device = UnitDeviceRow::read(query);
+    return printNotTested() ? kTestedDevicesStatement : kTestRecordsStatement;
+}
+
+bool ZLBTstDataDs::loadUnitTests(uint unitId, const Row &unitRow, bool mobile)
+{
+    const QVector<UnitDeviceRow> &devices = unitDevices(unitId);
+    for (const UnitDeviceRow &device : devices) {
         Row row = unitRow;
         row[ColDeviceCategory] = device.category;
         row[ColDeviceSize] = device.size;
@@ -118,8 +113,7 @@ bool ZLBTstDataDs::loadUnitTests(uint unitId, const Row &unitRow, bool mobile, b
         if (!readTestData(device.type, device.payload, row, mobile) && printNotTested())
             appendRow(row);
     }
-    query.finish();
-    return true;
+    return !devices.isEmpty();
 }
 
 // Read with the decoders the exports use, so that a certificate and an

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "report/program/zlbrowtablesource.h"
-
-struct UnitDeviceRow;
+#include "report/program/zlbdevicebatchsource.h"
 
 // The report source "TestData": for every unit the source query selects,
 // one row per device of the audit with a readable test record (Types 6, 7
@@ -10,7 +8,7 @@ struct UnitDeviceRow;
 // record's test. With PrintNotTested every device with a Tested state is
 // listed, readable record or not; a unit without such devices still gives
 // one row with its own columns.
-class ZLBTstDataDs : public ZlbRowTableSource
+class ZLBTstDataDs : public ZlbDeviceBatchSource
 {
     Q_OBJECT
 
@@ -41,10 +39,12 @@ protected:
     const ColumnInfo *columnTable() const override;
     bool loadUnit(const UnitRow &unit, QString *error) override;
     QString emptyResultMessage() const override;
+    const char *deviceStatement() const override;
 
 private:
-    // Appends the unit's device rows; *listed tells whether the query had any.
-    bool loadUnitTests(uint unitId, const Row &unitRow, bool mobile, bool *listed, QString *error);
+    // Appends the unit's device rows; true when the unit has devices the
+    // statement lists, whether or not they gave rows.
+    bool loadUnitTests(uint unitId, const Row &unitRow, bool mobile);
     // Decodes one stored payload into a copy of the row and appends it.
     bool readTestData(int type, const QByteArray &payload, Row row, bool mobile);
 };

@@ -13,6 +13,11 @@ namespace {
 
 enum : uint { kPhone = 7001, kPc = 7002, kTablet = 7003, kLaptop = 7004, kOtherAudit = 7005 };
 
+// More units than one batch of device reads, each with devices stored in
+// an order that is neither that of their categories nor of their indexes.
+constexpr uint kManyFirst = 7101;
+constexpr uint kManyCount = 230;
+
 // The tail of a test record: comments, -, time, model, serial, -, -, operator.
 QStringList tail(const QString &comments, const QString &serial, const QString &user)
 {
@@ -53,6 +58,35 @@ private:
                           {"Size", "16 GB"}, {"Speed", "fast"}, {"Info1", "i1"}, {"Info2", "i2"}, {"Info3", "i3"}});
     }
 
+    // The units of manyUnits, in one transaction.
+    bool layManyUnits()
+    {
+        using Fixture::packedPart;
+        const auto deviceOf = [this](uint id, const char *category, int didx, int tested, int type,
+                                     const QByteArray &data, int audit = 0) {
+            return insertRow(db(), "Units_Devices",
+                             {{"UnitID", id}, {"Category", category}, {"Didx", didx}, {"Refurbished", audit},
+                              {"Tested", tested}, {"Type", type}, {"Data", QString::fromLatin1(data)}});
+        };
+        const QByteArray erasure = packedPart(Fixture::erasureRecord(1, 3, 1u, 1, 1, strings("E", "t", "")));
+        bool laid = db().transaction();
+        for (uint id = kManyFirst; laid && id < kManyFirst + kManyCount; ++id) {
+            const auto record = [id](const char *prefix) {
+                return Fixture::testRecord(1, 6, "Pass",
+                                           tail("", QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(id), ""));
+            };
+            laid = unit(id, "LAPTOP");
+            if (id % 5 == 1)
+                laid = laid && deviceOf(id, "STORAGE", 0, 2, 5, erasure);
+            else if (id % 5 != 0)
+                laid = laid && deviceOf(id, "LCD", 1, 2, 9, testEnvelope(1, record("L")))
+                    && deviceOf(id, "BATTERY", 0, 2, 6, packedPart(record("B")))
+                    && deviceOf(id, "CPU", 0, 1, 6, QByteArray())
+                    && deviceOf(id, "BOARD", 0, 2, 6, packedPart(record("R")), 1);
+        }
+        return laid && db().commit();
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase() { TestDb::close(TestDb::sharedConnection()); }
@@ -62,6 +96,8 @@ private slots:
     void recordColumns();
     void nameTables_data();
     void nameTables();
+    void manyUnits_data();
+    void manyUnits();
 };
 
 // A phone and a PC with version-1 records of the same code; a tablet with
@@ -92,6 +128,7 @@ void tst_ZLBTstDataDs::initTestCase()
                    Fixture::tagged(3, packedPart(testRecord(3, 10, "Good", tail("", "BAT-L", ""))), QByteArray()).toHex()));
     QVERIFY(unit(kOtherAudit, "PC"));
     QVERIFY(device(kOtherAudit, 0, 2, 6, packedPart(testRecord(1, 1, "Pass", tail("", "R-1", ""))), 1));
+    QVERIFY(layManyUnits());
 }
 
 void tst_ZLBTstDataDs::rowsPerDevice_data()
@@ -178,6 +215,58 @@ void tst_ZLBTstDataDs::nameTables()
                          : table == 2 ? ZLBTstDataDs::mobileTestName(code)
                                       : ZLBTstDataDs::unifiedTestName(code, true, index);
     QTEST(name, "name");
+}
+
+// Units in the source query's order (highest first), over more than one
+// batch: one with nothing stored, one whose only device holds an erasure
+// record, the others with a test in an envelope, a test record, a device
+// whose record is empty and a device of the other audit, stored in that
+// order. Each row names its unit, device and test serial; a unit's devices
+// come by category and index.
+void tst_ZLBTstDataDs::manyUnits_data()
+{
+    QTest::addColumn<bool>("printNotTested");
+    QTest::addColumn<QStringList>("rows");
+
+    QStringList tested, everyTested;
+    for (uint id = kManyFirst + kManyCount - 1; id >= kManyFirst; --id) {
+        const QString host = QStringLiteral("%1||").arg(id);
+        if (id % 5 == 0) {
+            tested << host;
+            everyTested << host;
+        } else if (id % 5 == 1) {
+            tested << host;
+            everyTested << QStringLiteral("%1|STORAGE 0|").arg(id);
+        } else {
+            tested << QStringLiteral("%1|BATTERY 0|B-%1").arg(id) << QStringLiteral("%1|LCD 1|L-%1").arg(id);
+            everyTested << QStringLiteral("%1|BATTERY 0|B-%1").arg(id) << QStringLiteral("%1|CPU 0|").arg(id)
+                        << QStringLiteral("%1|LCD 1|L-%1").arg(id);
+        }
+    }
+    QTest::newRow("test records") << false << tested;
+    QTest::newRow("PrintNotTested") << true << everyTested;
+}
+
+void tst_ZLBTstDataDs::manyUnits()
+{
+    TESTDB_REQUIRE();
+    QFETCH(bool, printNotTested);
+    SourceRun<ZLBTstDataDs> run(QStringLiteral("SELECT * FROM Units WHERE UnitID BETWEEN %1 AND %2 "
+                                               "ORDER BY UnitID DESC%3")
+                                    .arg(kManyFirst)
+                                    .arg(kManyFirst + kManyCount - 1)
+                                    .arg(printNotTested ? QStringLiteral(" PrintNotTested = 1") : QString()));
+    QVERIFY2(run.open(), qPrintable(run.error()));
+    const QStringList units = run.column("UnitID");
+    const QStringList categories = run.column("edDeviceCategory");
+    const QStringList indexes = run.column("edDeviceDidx");
+    const QStringList serials = run.column("etDeviceSerial");
+    QStringList rows;
+    for (int i = 0; i < units.size(); ++i) {
+        const QString device = categories.at(i).isEmpty() ? QString() : categories.at(i) + ' ' + indexes.at(i);
+        rows << units.at(i) + '|' + device + '|' + serials.at(i);
+    }
+    QTEST(rows, "rows");
 }
 
 QTEST_MAIN(tst_ZLBTstDataDs)
