@@ -134,11 +134,13 @@ QStringList lotUnitIds(QWidget *pParent, quint32 nLotID)
 
 } // namespace
 
-// The buttons' pictures live in this library; a static library's resources
-// are linked only when something names them.
+// The buttons' pictures live in this library, the refresh picture that
+// every pane shares in the core's; a static library's resources are
+// linked only when something names them.
 static void initLotsResources()
 {
     Q_INIT_RESOURCE(zlclots);
+    Q_INIT_RESOURCE(zlcmain);
 }
 
 // The header line of filters and buttons over the frame that holds the grid.

@@ -156,6 +156,7 @@ private slots:
     void resetOnEmptyList();
     void relays();
     void enabledButtonsLookEnabled();
+    void buttonPictures();
 
 private:
     LotsFixture::Session m_session;
@@ -735,6 +736,18 @@ void tst_ZlcLotsView::enabledButtonsLookEnabled()
     }
     QVERIFY(drawn > 0);
     QVERIFY2(apart / drawn >= 20, qPrintable(QStringLiteral("the picture looks greyed (%1)").arg(apart / drawn, 0, 'f', 1)));
+}
+
+// The pictures the buttons fall back on where the desktop's theme has no
+// icon are there once the pane is, the refresh picture it shares with the
+// other panes included.
+void tst_ZlcLotsView::buttonPictures()
+{
+    Tab tab(kAll);
+    for (const char *pName : {"refresh", "print", "label", "upload", "openlot", "closelot", "bsdx"}) {
+        const QString sPicture = QStringLiteral(":/btns/%1.png").arg(QLatin1String(pName));
+        QVERIFY2(!QImage(sPicture).isNull(), qPrintable(sPicture));
+    }
 }
 
 QTEST_MAIN(tst_ZlcLotsView)
