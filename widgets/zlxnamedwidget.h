@@ -7,13 +7,19 @@
 
 #include "widgets/zlxthemeicon.h"
 
-// A widget of a form built in code, made with its object name: the style
-// sheets and the tests find it by that name.
+// A widget or layout of a form built in code, given the object name that
+// the style sheets, the stored settings and the tests know it by, and
+// handed back for the layout.
+template <class T> T *zlxNamed(T *pObject, const QString &sName)
+{
+    pObject->setObjectName(sName);
+    return pObject;
+}
+
+// A new widget of the parent, named so.
 template <class T> T *zlxNamedWidget(QWidget *pParent, const QString &sName)
 {
-    T *pWidget = new T(pParent);
-    pWidget->setObjectName(sName);
-    return pWidget;
+    return zlxNamed(new T(pParent), sName);
 }
 
 // The same for a widget that shows a caption from the start (a label, a

@@ -1,12 +1,12 @@
 #include "report/designer/pxdcrosstabdialog.h"
 
 #include "report/designer/pxdcrosstabcellmodel.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdfillpatterncombo.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdlinestylecombo.h"
 #include "report/designer/pxdlinestyleeditor.h"
 #include "report/designer/vemkocolorpicker.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
@@ -40,7 +40,7 @@ const int kBordersTab = 3;
 
 QDoubleSpinBox *lengthBox(QWidget *parent, const char *name, bool autoAtZero)
 {
-    auto *box = pxdNamed(new QDoubleSpinBox(parent), name);
+    auto *box = zlxNamed(new QDoubleSpinBox(parent), name);
     box->setRange(0, kMaximumLength);
     box->setDecimals(2);
     box->setSuffix(QStringLiteral(" mm"));
@@ -51,7 +51,7 @@ QDoubleSpinBox *lengthBox(QWidget *parent, const char *name, bool autoAtZero)
 
 QComboBox *entriesCombo(QWidget *parent, const char *name, const QStringList &entries)
 {
-    auto *combo = pxdNamed(new QComboBox(parent), name);
+    auto *combo = zlxNamed(new QComboBox(parent), name);
     combo->addItems(entries);
     return combo;
 }
@@ -148,7 +148,7 @@ void PxdCrossTabDialog::buildForm()
     setWindowTitle(tr("Cross tab settings"));
     resize(843, 519);
     auto *layout = new QVBoxLayout(this);
-    f.tabWidget = pxdNamed(new QTabWidget(this), "tabWidget");
+    f.tabWidget = zlxNamed(new QTabWidget(this), "tabWidget");
     layout->addWidget(f.tabWidget, 1);
     buildTableTab();
     buildCellsTab();
@@ -160,16 +160,16 @@ void PxdCrossTabDialog::buildForm()
 void PxdCrossTabDialog::buildTableTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget, "tabTable");
+    auto *tab = zlxNamed(new QWidget, "tabTable");
     auto *grid = new QGridLayout(tab);
 
-    auto *gbSource = pxdNamed(new QGroupBox(tr("Table data source"), tab), "gbSource");
+    auto *gbSource = zlxNamed(new QGroupBox(tr("Table data source"), tab), "gbSource");
     auto *source = new QFormLayout(gbSource);
-    f.comboDS = pxdNamed(new QComboBox(gbSource), "comboDS");
+    f.comboDS = zlxNamed(new QComboBox(gbSource), "comboDS");
     f.comboDS->setEditable(false);
     f.comboDS->setMaximumWidth(300);
-    f.lineEditHiddenCols = pxdNamed(new QLineEdit(gbSource), "lineEditHiddenCols");
-    f.lineEditColTitleSource = pxdNamed(new QLineEdit(gbSource), "lineEditColTitleSource");
+    f.lineEditHiddenCols = zlxNamed(new QLineEdit(gbSource), "lineEditHiddenCols");
+    f.lineEditColTitleSource = zlxNamed(new QLineEdit(gbSource), "lineEditColTitleSource");
     auto *hiddenLabel = new QLabel(tr("Hidden columns"), gbSource);
     hiddenLabel->setToolTip(tr("Comma separated list of hidden data columns"));
     hiddenLabel->setBuddy(f.lineEditHiddenCols);
@@ -178,7 +178,7 @@ void PxdCrossTabDialog::buildTableTab()
     source->addRow(tr("Column title source"), f.lineEditColTitleSource);
     grid->addWidget(gbSource, 0, 0);
 
-    auto *gbSize = pxdNamed(new QGroupBox(tr("Sizes and spaces"), tab), "gbSize");
+    auto *gbSize = zlxNamed(new QGroupBox(tr("Sizes and spaces"), tab), "gbSize");
     auto *size = new QFormLayout(gbSize);
     f.spColWidths = lengthBox(gbSize, "spColWidths", true);
     f.spRowHeights = lengthBox(gbSize, "spRowHeights", true);
@@ -197,7 +197,7 @@ void PxdCrossTabDialog::buildTableTab()
     size->addRow(tableSpacingLabel, f.spTableSpacing);
     grid->addWidget(gbSize, 0, 1);
 
-    auto *gbSections = pxdNamed(new QGroupBox(tr("Section sizes"), tab), "gbSectionSizes");
+    auto *gbSections = zlxNamed(new QGroupBox(tr("Section sizes"), tab), "gbSectionSizes");
     auto *sections = new QFormLayout(gbSections);
     const char *const names[] = {"spHeadColWidth", "spDataColWidth", "spTotalColWidth",
                                  "spHeadRowHeight", "spDataRowHeight", "spTotalRowHeight"};
@@ -209,13 +209,13 @@ void PxdCrossTabDialog::buildTableTab()
     }
     grid->addWidget(gbSections, 1, 1);
 
-    auto *gbParts = pxdNamed(new QGroupBox(tr("Show table parts"), tab), "gbParts");
+    auto *gbParts = zlxNamed(new QGroupBox(tr("Show table parts"), tab), "gbParts");
     auto *parts = new QVBoxLayout(gbParts);
-    f.cbShowColHeader = pxdNamed(new QCheckBox(tr("Column header"), gbParts), "cbShowColHeader");
-    f.cbShowRowHeader = pxdNamed(new QCheckBox(tr("Row header"), gbParts), "cbShowRowHeader");
-    f.cbShowBottomSummary = pxdNamed(new QCheckBox(tr("Bottom summary"), gbParts), "cbShowBottomSummary");
-    f.cbShowSideSummary = pxdNamed(new QCheckBox(tr("Side summary"), gbParts), "cbShowSideSummary");
-    f.cbBreakTable = pxdNamed(new QCheckBox(tr("Break table when page breaks"), gbParts), "cbBreakTable");
+    f.cbShowColHeader = zlxNamed(new QCheckBox(tr("Column header"), gbParts), "cbShowColHeader");
+    f.cbShowRowHeader = zlxNamed(new QCheckBox(tr("Row header"), gbParts), "cbShowRowHeader");
+    f.cbShowBottomSummary = zlxNamed(new QCheckBox(tr("Bottom summary"), gbParts), "cbShowBottomSummary");
+    f.cbShowSideSummary = zlxNamed(new QCheckBox(tr("Side summary"), gbParts), "cbShowSideSummary");
+    f.cbBreakTable = zlxNamed(new QCheckBox(tr("Break table when page breaks"), gbParts), "cbBreakTable");
     for (QCheckBox *box : {f.cbShowColHeader, f.cbShowRowHeader, f.cbShowBottomSummary, f.cbShowSideSummary,
                            f.cbBreakTable})
         parts->addWidget(box);
@@ -228,43 +228,43 @@ void PxdCrossTabDialog::buildTableTab()
 void PxdCrossTabDialog::buildCellsTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget, "tabCells");
+    auto *tab = zlxNamed(new QWidget, "tabCells");
     auto *layout = new QHBoxLayout(tab);
-    f.splitter = pxdNamed(new QSplitter(Qt::Horizontal, tab), "splitter");
+    f.splitter = zlxNamed(new QSplitter(Qt::Horizontal, tab), "splitter");
     layout->addWidget(f.splitter);
-    f.listViewCells = pxdNamed(new QListView(f.splitter), "listViewCells");
+    f.listViewCells = zlxNamed(new QListView(f.splitter), "listViewCells");
     f.listViewCells->setMaximumWidth(220);
     f.listViewCells->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    f.tabWidget_2 = pxdNamed(new QTabWidget(f.splitter), "tabWidget_2");
+    f.tabWidget_2 = zlxNamed(new QTabWidget(f.splitter), "tabWidget_2");
 
     // Foreground.
-    auto *foreground = pxdNamed(new QWidget, "tabForeground");
+    auto *foreground = zlxNamed(new QWidget, "tabForeground");
     auto *foregroundLayout = new QHBoxLayout(foreground);
-    auto *gbData = pxdNamed(new QGroupBox(tr("Data"), foreground), "gbData");
+    auto *gbData = zlxNamed(new QGroupBox(tr("Data"), foreground), "gbData");
     auto *data = new QFormLayout(gbData);
     f.comboDT = entriesCombo(gbData, "comboDT", {tr("Text"), tr("Numeric"), tr("Date"), tr("DateTime"), tr("Boolean")});
-    f.lineEditCellText = pxdNamed(new QLineEdit(gbData), "lineEditCellText");
-    f.lineEditArgString = pxdNamed(new QLineEdit(gbData), "lineEditArgString");
+    f.lineEditCellText = zlxNamed(new QLineEdit(gbData), "lineEditCellText");
+    f.lineEditArgString = zlxNamed(new QLineEdit(gbData), "lineEditArgString");
     data->addRow(tr("Data type"), f.comboDT);
     data->addRow(tr("Static cell text"), f.lineEditCellText);
     data->addRow(tr("Format arg string"), f.lineEditArgString);
     foregroundLayout->addWidget(gbData);
 
-    auto *gbStyle = pxdNamed(new QGroupBox(tr("Style"), foreground), "gbStyle");
+    auto *gbStyle = zlxNamed(new QGroupBox(tr("Style"), foreground), "gbStyle");
     auto *style = new QFormLayout(gbStyle);
-    f.lineEditFont = pxdNamed(new QLineEdit(gbStyle), "lineEditFont");
-    f.spFontSize = pxdNamed(new QSpinBox(gbStyle), "spFontSize");
+    f.lineEditFont = zlxNamed(new QLineEdit(gbStyle), "lineEditFont");
+    f.spFontSize = zlxNamed(new QSpinBox(gbStyle), "spFontSize");
     f.spFontSize->setRange(5, 72);
     f.spFontSize->setMaximumWidth(100);
     auto *decoration = new QHBoxLayout;
-    f.cbBold = pxdNamed(new QCheckBox(tr("Bold"), gbStyle), "cbBold");
-    f.cbItalic = pxdNamed(new QCheckBox(tr("Italic"), gbStyle), "cbItalic");
-    f.cbUnderline = pxdNamed(new QCheckBox(tr("Underline"), gbStyle), "cbUnderline");
+    f.cbBold = zlxNamed(new QCheckBox(tr("Bold"), gbStyle), "cbBold");
+    f.cbItalic = zlxNamed(new QCheckBox(tr("Italic"), gbStyle), "cbItalic");
+    f.cbUnderline = zlxNamed(new QCheckBox(tr("Underline"), gbStyle), "cbUnderline");
     decoration->addWidget(f.cbBold);
     decoration->addWidget(f.cbItalic);
     decoration->addWidget(f.cbUnderline);
-    f.textColor = pxdNamed(new VemkoColorPicker(gbStyle), "textColor");
-    f.spRotation = pxdNamed(new QDoubleSpinBox(gbStyle), "spRotation");
+    f.textColor = zlxNamed(new VemkoColorPicker(gbStyle), "textColor");
+    f.spRotation = zlxNamed(new QDoubleSpinBox(gbStyle), "spRotation");
     f.spRotation->setRange(-360, 360);
     f.spRotation->setSuffix(QStringLiteral("°"));
     f.spRotation->setMaximumWidth(100);
@@ -275,7 +275,7 @@ void PxdCrossTabDialog::buildCellsTab()
     style->addRow(tr("Rotation"), f.spRotation);
     foregroundLayout->addWidget(gbStyle);
 
-    auto *gbAlign = pxdNamed(new QGroupBox(tr("Align"), foreground), "gbAlign");
+    auto *gbAlign = zlxNamed(new QGroupBox(tr("Align"), foreground), "gbAlign");
     auto *align = new QFormLayout(gbAlign);
     f.comboAlignH = entriesCombo(gbAlign, "comboAlignH", {tr("Left"), tr("Right"), tr("Center")});
     f.comboAlignV = entriesCombo(gbAlign, "comboAlignV", {tr("Top"), tr("Bottom"), tr("Center")});
@@ -285,13 +285,13 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(foreground, tr("Foreground"));
 
     // Background.
-    auto *background = pxdNamed(new QWidget, "tabBackground");
+    auto *background = zlxNamed(new QWidget, "tabBackground");
     auto *backgroundLayout = new QVBoxLayout(background);
-    auto *gbBackground = pxdNamed(new QGroupBox(tr("Background"), background), "gbBackground");
+    auto *gbBackground = zlxNamed(new QGroupBox(tr("Background"), background), "gbBackground");
     auto *back = new QFormLayout(gbBackground);
     f.comboBgMode = entriesCombo(gbBackground, "comboBgMode", {tr("Transparent"), tr("Opaque")});
-    f.comboFillPattern = pxdNamed(new PxdFillPatternCombo(gbBackground), "comboFillPattern");
-    f.backColor = pxdNamed(new VemkoColorPicker(gbBackground), "backColor");
+    f.comboFillPattern = zlxNamed(new PxdFillPatternCombo(gbBackground), "comboFillPattern");
+    f.backColor = zlxNamed(new VemkoColorPicker(gbBackground), "backColor");
     back->addRow(tr("Background mode"), f.comboBgMode);
     back->addRow(tr("Fill pattern"), f.comboFillPattern);
     back->addRow(tr("Background color"), f.backColor);
@@ -300,21 +300,21 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(background, tr("Background"));
 
     // Number.
-    auto *number = pxdNamed(new QWidget, "tabNumber");
+    auto *number = zlxNamed(new QWidget, "tabNumber");
     auto *numberLayout = new QVBoxLayout(number);
-    auto *gbNumber = pxdNamed(new QGroupBox(tr("Number format"), number), "gbNumber");
+    auto *gbNumber = zlxNamed(new QGroupBox(tr("Number format"), number), "gbNumber");
     auto *num = new QFormLayout(gbNumber);
-    f.cbNumIsFormatted = pxdNamed(new QCheckBox(tr("Formatted number"), gbNumber), "cbNumIsFormatted");
-    f.cbLocalized = pxdNamed(new QCheckBox(tr("Localized"), gbNumber), "cbLocalized");
-    f.cbBlankIfZero = pxdNamed(new QCheckBox(tr("Blank if zero"), gbNumber), "cbBlankIfZero");
-    f.lineEditFormatCode = pxdNamed(new QLineEdit(gbNumber), "lineEditFormatCode");
-    f.spPrec = pxdNamed(new QSpinBox(gbNumber), "spPrec");
+    f.cbNumIsFormatted = zlxNamed(new QCheckBox(tr("Formatted number"), gbNumber), "cbNumIsFormatted");
+    f.cbLocalized = zlxNamed(new QCheckBox(tr("Localized"), gbNumber), "cbLocalized");
+    f.cbBlankIfZero = zlxNamed(new QCheckBox(tr("Blank if zero"), gbNumber), "cbBlankIfZero");
+    f.lineEditFormatCode = zlxNamed(new QLineEdit(gbNumber), "lineEditFormatCode");
+    f.spPrec = zlxNamed(new QSpinBox(gbNumber), "spPrec");
     f.spPrec->setRange(-1, 99);
     f.spPrec->setSpecialValueText(tr("Auto"));
-    f.spFieldWidth = pxdNamed(new QSpinBox(gbNumber), "spFieldWidth");
+    f.spFieldWidth = zlxNamed(new QSpinBox(gbNumber), "spFieldWidth");
     f.spFieldWidth->setRange(0, 99);
     f.spFieldWidth->setSpecialValueText(tr("Auto"));
-    f.lineEditFillChar = pxdNamed(new QLineEdit(gbNumber), "lineEditFillChar");
+    f.lineEditFillChar = zlxNamed(new QLineEdit(gbNumber), "lineEditFillChar");
     num->addRow(f.cbNumIsFormatted);
     num->addRow(f.cbLocalized);
     num->addRow(f.cbBlankIfZero);
@@ -327,12 +327,12 @@ void PxdCrossTabDialog::buildCellsTab()
     f.tabWidget_2->addTab(number, tr("Number"));
 
     // Borders, one row each in the record's order.
-    auto *bordersTab = pxdNamed(new QWidget, "tabBorders");
+    auto *bordersTab = zlxNamed(new QWidget, "tabBorders");
     auto *bordersLayout = new QFormLayout(bordersTab);
     const char *const names[] = {"lseTop", "lseRight", "lseBottom", "lseLeft"};
     const QString captions[] = {tr("Top"), tr("Right"), tr("Bottom"), tr("Left")};
     for (int i = 0; i < PagrexCrossTabBorder::PositionCount; ++i) {
-        f.borders[i] = pxdNamed(new PxdLineStyleEditor(bordersTab), names[i]);
+        f.borders[i] = zlxNamed(new PxdLineStyleEditor(bordersTab), names[i]);
         bordersLayout->addRow(captions[i], f.borders[i]);
     }
     f.tabWidget_2->addTab(bordersTab, tr("Borders"));
@@ -344,18 +344,18 @@ void PxdCrossTabDialog::buildCellsTab()
 void PxdCrossTabDialog::buildPivotTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget, "tabPivot");
+    auto *tab = zlxNamed(new QWidget, "tabPivot");
     auto *layout = new QVBoxLayout(tab);
-    auto *group = pxdNamed(new QGroupBox(tr("Pivot table settings"), tab), "gbPivot");
+    auto *group = zlxNamed(new QGroupBox(tr("Pivot table settings"), tab), "gbPivot");
     auto *form = new QFormLayout(group);
-    f.cbPivotTable = pxdNamed(new QCheckBox(tr("Create Pivot table"), group), "cbPivotTable");
+    f.cbPivotTable = zlxNamed(new QCheckBox(tr("Create Pivot table"), group), "cbPivotTable");
     f.comboAggregate = entriesCombo(group, "comboAggregate",
                                     {tr("Count"), tr("Summary"), tr("Average"), tr("Standard deviation"),
                                      tr("Minimum"), tr("Maximum")});
-    f.lineEditPTRow = pxdNamed(new QLineEdit(group), "lineEditPTRow");
-    f.lineEditPTColumn = pxdNamed(new QLineEdit(group), "lineEditPTColumn");
-    f.lineEditPTValue = pxdNamed(new QLineEdit(group), "lineEditPTValue");
-    f.cbPivotSort = pxdNamed(new QCheckBox(tr("Auto sort header data"), group), "cbPivotSort");
+    f.lineEditPTRow = zlxNamed(new QLineEdit(group), "lineEditPTRow");
+    f.lineEditPTColumn = zlxNamed(new QLineEdit(group), "lineEditPTColumn");
+    f.lineEditPTValue = zlxNamed(new QLineEdit(group), "lineEditPTValue");
+    f.cbPivotSort = zlxNamed(new QCheckBox(tr("Auto sort header data"), group), "cbPivotSort");
     form->addRow(f.cbPivotTable);
     form->addRow(tr("Aggregate function"), f.comboAggregate);
     form->addRow(tr("Row source"), f.lineEditPTRow);

@@ -6,9 +6,9 @@
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxditemsourcetypecombo.h"
 #include "report/designer/pxdmainwindow.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdtexteditkeypresseater.h"
 #include "report/designer/scripthighlighter.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexexpressionnames.h"
@@ -106,28 +106,28 @@ void PxdExpressionBuilderDialog::buildForm()
     setWindowTitle(tr("Expression Builder"));
     resize(834, 588);
     Form &f = *m_form;
-    auto *layout = pxdNamed(new QVBoxLayout(this), "verticalLayout_2");
-    f.gridLayout = pxdNamed(new QGridLayout, "gridLayout");
+    auto *layout = zlxNamed(new QVBoxLayout(this), "verticalLayout_2");
+    f.gridLayout = zlxNamed(new QGridLayout, "gridLayout");
     layout->addLayout(f.gridLayout, 1);
     buildChoices();
 
-    f.splitter = pxdNamed(new QSplitter(Qt::Horizontal, this), "splitter");
+    f.splitter = zlxNamed(new QSplitter(Qt::Horizontal, this), "splitter");
     layout->addWidget(f.splitter, 10);
-    f.treeWidget = pxdNamed(new PxdDataSourceTree(f.splitter), "treeWidget");
+    f.treeWidget = zlxNamed(new PxdDataSourceTree(f.splitter), "treeWidget");
     f.treeWidget->setHeaderLabel(tr("Data Sources"));
     f.splitter->addWidget(f.treeWidget);
-    auto *right = pxdNamed(new QWidget(f.splitter), "layoutWidget");
-    auto *rightLayout = pxdNamed(new QVBoxLayout(right), "verticalLayout");
+    auto *right = zlxNamed(new QWidget(f.splitter), "layoutWidget");
+    auto *rightLayout = zlxNamed(new QVBoxLayout(right), "verticalLayout");
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    f.gridButtons = pxdNamed(new QGridLayout, "gridButtons");
+    f.gridButtons = zlxNamed(new QGridLayout, "gridButtons");
     f.gridButtons->setSpacing(4);
     rightLayout->addLayout(f.gridButtons);
     buildOperators(right);
-    f.editor = pxdNamed(new QPlainTextEdit(right), "editor");
+    f.editor = zlxNamed(new QPlainTextEdit(right), "editor");
     rightLayout->addWidget(f.editor);
     f.splitter->addWidget(right);
 
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    f.buttonBox = zlxNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                         "buttonBox");
     layout->addWidget(f.buttonBox, 1);
     connect(f.buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -148,15 +148,15 @@ void PxdExpressionBuilderDialog::buildChoices()
     Form &f = *m_form;
     QGridLayout *grid = f.gridLayout;
     const auto label = [this, grid](int row, int column, const char *name, const QString &text) {
-        grid->addWidget(pxdNamed(new QLabel(text, this), name), row, column);
+        grid->addWidget(zlxNamed(new QLabel(text, this), name), row, column);
     };
     const auto combo = [this, grid](int row, int column, const char *name) {
-        auto *box = pxdNamed(new QComboBox(this), name);
+        auto *box = zlxNamed(new QComboBox(this), name);
         grid->addWidget(box, row, column);
         return box;
     };
     const auto addButton = [this, grid](int row, int column, const char *name) {
-        auto *button = pxdNamed(new QToolButton(this), name);
+        auto *button = zlxNamed(new QToolButton(this), name);
         button->setText(QStringLiteral("..."));
         button->setIcon(pxdIcon("add"));
         button->setIconSize(QSize(24, 24));
@@ -165,7 +165,7 @@ void PxdExpressionBuilderDialog::buildChoices()
         return button;
     };
     label(0, 0, "label", tr("Field source type:"));
-    f.comboSt = pxdNamed(new PxdItemSourceTypeCombo(this), "comboSt");
+    f.comboSt = zlxNamed(new PxdItemSourceTypeCombo(this), "comboSt");
     grid->addWidget(f.comboSt, 0, 1);
     label(1, 0, "label_2", tr("Data source:"));
     f.comboDataSource = combo(1, 1, "comboDataSource");
@@ -195,12 +195,12 @@ void PxdExpressionBuilderDialog::buildOperators(QWidget *parent)
     Form &f = *m_form;
     f.operators = new QButtonGroup(this);
     for (const OperatorButton &op : kOperators) {
-        auto *button = pxdNamed(new QPushButton(QLatin1String(op.caption), parent), op.name);
+        auto *button = zlxNamed(new QPushButton(QLatin1String(op.caption), parent), op.name);
         button->setProperty(kOperatorProperty, QLatin1String(op.op));
         f.operators->addButton(button);
         f.gridButtons->addWidget(button, op.row, op.column);
     }
-    f.btnReset = pxdNamed(new QPushButton(tr("Clear"), parent), "btnReset");
+    f.btnReset = zlxNamed(new QPushButton(tr("Clear"), parent), "btnReset");
     f.gridButtons->addWidget(f.btnReset, 2, 6);
     f.gridButtons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7);
 }

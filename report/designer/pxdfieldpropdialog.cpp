@@ -9,8 +9,8 @@
 #include "report/designer/pxdlabeloptwidget.h"
 #include "report/designer/pxdlanguage.h"
 #include "report/designer/pxdmainwindow.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdspectextoptwidget.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexutils.h"
@@ -85,22 +85,22 @@ void PxdFieldPropDialog::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdFieldPropDialogUI"));
     setWindowTitle(formText("Field properties"));
-    m_form->layout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
+    m_form->layout = zlxNamed(new QVBoxLayout(this), "verticalLayout");
 
     auto *sourceRow = new QHBoxLayout;
-    sourceRow->addWidget(pxdNamed(new QLabel(formText("Field source type:"), this), "label"));
-    m_form->sourceType = pxdNamed(new PxdItemSourceTypeCombo(this), "comboSourceType");
+    sourceRow->addWidget(zlxNamed(new QLabel(formText("Field source type:"), this), "label"));
+    m_form->sourceType = zlxNamed(new PxdItemSourceTypeCombo(this), "comboSourceType");
     sourceRow->addWidget(m_form->sourceType, 1);
-    sourceRow->addWidget(pxdNamed(new QLabel(formText("Data type:"), this), "label_4"));
-    m_form->dataType = pxdNamed(new QComboBox(this), "comboDataType");
+    sourceRow->addWidget(zlxNamed(new QLabel(formText("Data type:"), this), "label_4"));
+    m_form->dataType = zlxNamed(new QComboBox(this), "comboDataType");
     for (const char *type : {"Text", "Numeric", "Date", "DateTime", "Time", "Boolean"})
         m_form->dataType->addItem(formText(type));
     sourceRow->addWidget(m_form->dataType, 1);
 
-    m_form->options = pxdNamed(new QTabWidget(this), "tabWidgetOptions");
-    m_form->general = pxdNamed(new PxdLabelOptWidget, "tabGeneral");
+    m_form->options = zlxNamed(new QTabWidget(this), "tabWidgetOptions");
+    m_form->general = zlxNamed(new PxdLabelOptWidget, "tabGeneral");
     m_form->options->addTab(m_form->general, formText("General"));
-    m_form->special = pxdNamed(new PxdSpecTextOptWidget, "tabSpecial");
+    m_form->special = zlxNamed(new PxdSpecTextOptWidget, "tabSpecial");
     m_form->options->addTab(m_form->special, formText("Text"));
     m_form->options->addTab(buildNumericPage(), formText("Numeric"));
     m_form->options->addTab(buildDatePage(), formText("Date/Time"));
@@ -126,34 +126,34 @@ void PxdFieldPropDialog::buildForm()
 
 QWidget *PxdFieldPropDialog::buildNumericPage()
 {
-    auto *page = pxdNamed(new QWidget, "tabNum");
+    auto *page = zlxNamed(new QWidget, "tabNum");
     auto *row = new QHBoxLayout(page);
-    auto *options = pxdNamed(new QGroupBox(formText("Options"), page), "groupBox");
+    auto *options = zlxNamed(new QGroupBox(formText("Options"), page), "groupBox");
     auto *optionsLayout = new QVBoxLayout(options);
-    m_form->formatting = pxdNamed(new QCheckBox(formText("Number formating"), options), "cbFormating");
-    m_form->localize = pxdNamed(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
-    m_form->blankIfZero = pxdNamed(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
+    m_form->formatting = zlxNamed(new QCheckBox(formText("Number formating"), options), "cbFormating");
+    m_form->localize = zlxNamed(new QCheckBox(formText("Use localized settings"), options), "cbLocalize");
+    m_form->blankIfZero = zlxNamed(new QCheckBox(formText("Blank if value equals zero"), options), "cbBlankIfZero");
     optionsLayout->addWidget(m_form->formatting);
     optionsLayout->addWidget(m_form->localize);
     optionsLayout->addWidget(m_form->blankIfZero);
     optionsLayout->addStretch(1);
 
-    auto *decimals = pxdNamed(new QGroupBox(formText("Decimals"), page), "groupBox_2");
+    auto *decimals = zlxNamed(new QGroupBox(formText("Decimals"), page), "groupBox_2");
     auto *grid = new QGridLayout(decimals);
-    m_form->decimals = pxdNamed(new QSpinBox(decimals), "spinDecimals");
+    m_form->decimals = zlxNamed(new QSpinBox(decimals), "spinDecimals");
     // -1 lets the formatter choose the digits; it must survive an OK.
     m_form->decimals->setRange(-1, 12);
     m_form->decimals->setSpecialValueText(formText("Auto"));
-    m_form->fieldWidth = pxdNamed(new QSpinBox(decimals), "spFieldWidth");
+    m_form->fieldWidth = zlxNamed(new QSpinBox(decimals), "spFieldWidth");
     m_form->fieldWidth->setRange(0, 999);
     m_form->fieldWidth->setSpecialValueText(formText("Auto"));
-    m_form->formatChar = pxdNamed(new QLineEdit(decimals), "formatChar");
+    m_form->formatChar = zlxNamed(new QLineEdit(decimals), "formatChar");
     m_form->formatChar->setMaxLength(1);
-    grid->addWidget(pxdNamed(new QLabel(formText("Decimal precision"), decimals), "label_7"), 0, 0);
+    grid->addWidget(zlxNamed(new QLabel(formText("Decimal precision"), decimals), "label_7"), 0, 0);
     grid->addWidget(m_form->decimals, 0, 1);
-    grid->addWidget(pxdNamed(new QLabel(formText("Field width"), decimals), "label_8"), 1, 0);
+    grid->addWidget(zlxNamed(new QLabel(formText("Field width"), decimals), "label_8"), 1, 0);
     grid->addWidget(m_form->fieldWidth, 1, 1);
-    grid->addWidget(pxdNamed(new QLabel(formText("Format character"), decimals), "label_9"), 2, 0);
+    grid->addWidget(zlxNamed(new QLabel(formText("Format character"), decimals), "label_9"), 2, 0);
     grid->addWidget(m_form->formatChar, 2, 1);
     grid->setRowStretch(3, 1);
 
@@ -164,10 +164,10 @@ QWidget *PxdFieldPropDialog::buildNumericPage()
 
 QWidget *PxdFieldPropDialog::buildDatePage()
 {
-    auto *page = pxdNamed(new QWidget, "tabDate");
+    auto *page = zlxNamed(new QWidget, "tabDate");
     auto *grid = new QGridLayout(page);
-    m_form->dateFormat = pxdNamed(new QLineEdit(page), "dateFormat");
-    grid->addWidget(pxdNamed(new QLabel(formText("Date / DateTime format:"), page), "label_12"), 0, 0);
+    m_form->dateFormat = zlxNamed(new QLineEdit(page), "dateFormat");
+    grid->addWidget(zlxNamed(new QLabel(formText("Date / DateTime format:"), page), "label_12"), 0, 0);
     grid->addWidget(m_form->dateFormat, 0, 1);
     grid->setRowStretch(1, 1);
     return page;

@@ -1,7 +1,7 @@
 #include "report/designer/pxdlabeloptwidget.h"
 
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/qtcolorcombobox.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/items/pagrexlabeldata.h"
 #include "report/items/pagrexlabelitem.h"
@@ -42,22 +42,22 @@ struct PxdLabelOptWidget::Form
         form->resize(544, 183);
         gridLayout = new QGridLayout(form);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        lblDescr = pxdNamed(new QLabel(form), "lblDescr");
-        leDescription = pxdNamed(new QLineEdit(form), "leDescription");
-        lblArg = pxdNamed(new QLabel(form), "lblArg");
-        argText = pxdNamed(new QLineEdit(form), "argText");
-        label_5 = pxdNamed(new QLabel(form), "label_5");
-        comboBGMode = pxdNamed(new QComboBox(form), "comboBGMode");
+        lblDescr = zlxNamed(new QLabel(form), "lblDescr");
+        leDescription = zlxNamed(new QLineEdit(form), "leDescription");
+        lblArg = zlxNamed(new QLabel(form), "lblArg");
+        argText = zlxNamed(new QLineEdit(form), "argText");
+        label_5 = zlxNamed(new QLabel(form), "label_5");
+        comboBGMode = zlxNamed(new QComboBox(form), "comboBGMode");
         comboBGMode->addItem(QString());
         comboBGMode->addItem(QString());
-        label_3 = pxdNamed(new QLabel(form), "label_3");
-        comboBackColor = pxdNamed(new QtColorComboBox(form), "comboBackColor");
-        cbWordWrap = pxdNamed(new QCheckBox(form), "cbWordWrap");
-        cbBGDesign = pxdNamed(new QCheckBox(form), "cbBGDesign");
-        cbAutoHeight = pxdNamed(new QCheckBox(form), "cbAutoHeight");
-        cbPinLeft = pxdNamed(new QCheckBox(form), "cbPinLeft");
-        cbHideRepeated = pxdNamed(new QCheckBox(form), "cbHideRepeated");
-        cbPinRight = pxdNamed(new QCheckBox(form), "cbPinRight");
+        label_3 = zlxNamed(new QLabel(form), "label_3");
+        comboBackColor = zlxNamed(new QtColorComboBox(form), "comboBackColor");
+        cbWordWrap = zlxNamed(new QCheckBox(form), "cbWordWrap");
+        cbBGDesign = zlxNamed(new QCheckBox(form), "cbBGDesign");
+        cbAutoHeight = zlxNamed(new QCheckBox(form), "cbAutoHeight");
+        cbPinLeft = zlxNamed(new QCheckBox(form), "cbPinLeft");
+        cbHideRepeated = zlxNamed(new QCheckBox(form), "cbHideRepeated");
+        cbPinRight = zlxNamed(new QCheckBox(form), "cbPinRight");
 
         gridLayout->addWidget(lblDescr, 0, 0);
         gridLayout->addWidget(leDescription, 0, 1, 1, 3);

@@ -6,10 +6,10 @@
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxdlanguage.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/engine/pagrexpagesize.h"
 #include "report/engine/pagrexreportoptions.h"
 #include "report/engine/pagrexsection.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,17 +60,17 @@ QString text(const char *source)
 
 QLabel *label(const char *name, const char *caption, QWidget *parent)
 {
-    return pxdNamed(new QLabel(text(caption), parent), name);
+    return zlxNamed(new QLabel(text(caption), parent), name);
 }
 
 QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent)
 {
-    return pxdNamed(new QCheckBox(text(caption), parent), name);
+    return zlxNamed(new QCheckBox(text(caption), parent), name);
 }
 
 QDoubleSpinBox *lengthBox(const char *name, double maximum, QWidget *parent)
 {
-    auto *box = pxdNamed(new QDoubleSpinBox(parent), name);
+    auto *box = zlxNamed(new QDoubleSpinBox(parent), name);
     box->setRange(0, maximum);
     box->setSuffix(QStringLiteral(" mm"));
     return box;
@@ -78,12 +78,12 @@ QDoubleSpinBox *lengthBox(const char *name, double maximum, QWidget *parent)
 
 QGroupBox *groupBox(const char *name, const char *title, QWidget *parent)
 {
-    return pxdNamed(new QGroupBox(text(title), parent), name);
+    return zlxNamed(new QGroupBox(text(title), parent), name);
 }
 
 QWidget *tab(const char *name)
 {
-    return pxdNamed(new QWidget(), name);
+    return zlxNamed(new QWidget(), name);
 }
 
 // The entry of that exact text, or none.
@@ -192,7 +192,7 @@ void PxdPageDialog::buildForm()
     resize(809, 566);
     setWindowTitle(text("Report and page settings"));
     auto *layout = new QVBoxLayout(this);
-    f.tabWidget = pxdNamed(new QTabWidget(this), "tabWidget");
+    f.tabWidget = zlxNamed(new QTabWidget(this), "tabWidget");
     buildGeneralTab();
     buildPageTab();
     buildSectionsTab();
@@ -203,7 +203,7 @@ void PxdPageDialog::buildForm()
     buildCustomTab();
     f.tabWidget->setCurrentIndex(0);
     layout->addWidget(f.tabWidget, 1);
-    f.buttonBox = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
+    f.buttonBox = zlxNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this),
                         "buttonBox");
     layout->addWidget(f.buttonBox);
     connect(f.buttonBox, &QDialogButtonBox::accepted, this, &PxdPageDialog::accept);
@@ -218,11 +218,11 @@ void PxdPageDialog::buildGeneralTab()
 
     QGroupBox *general = groupBox("gbGeneral", "General options", page);
     auto *generalForm = new QFormLayout(general);
-    f.reportName = pxdNamed(new QLineEdit(general), "reportName");
-    f.comboReportType = pxdNamed(new QComboBox(general), "comboReportType");
+    f.reportName = zlxNamed(new QLineEdit(general), "reportName");
+    f.comboReportType = zlxNamed(new QComboBox(general), "comboReportType");
     f.comboReportType->addItems({text("Report"), text("Text document"), text("Label")});
-    f.comboEncoding = pxdNamed(new QComboBox(general), "comboEncoding");
-    f.comboColor = pxdNamed(new PxdColorCombo(general), "comboColor");
+    f.comboEncoding = zlxNamed(new QComboBox(general), "comboEncoding");
+    f.comboColor = zlxNamed(new PxdColorCombo(general), "comboColor");
     f.colorLabel = label("label_9", "Background color", general);
     f.comboColor->setEnabled(false);
     f.colorLabel->setEnabled(false);
@@ -234,8 +234,8 @@ void PxdPageDialog::buildGeneralTab()
 
     QGroupBox *font = groupBox("groupBox_6", "Default Font", page);
     auto *fontForm = new QFormLayout(font);
-    f.comboFont = pxdNamed(new QFontComboBox(font), "comboFont");
-    f.comboFontSize = pxdNamed(new QComboBox(font), "comboFontSize");
+    f.comboFont = zlxNamed(new QFontComboBox(font), "comboFont");
+    f.comboFontSize = zlxNamed(new QComboBox(font), "comboFontSize");
     f.comboFontSize->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *style = new QHBoxLayout;
     f.cbBold = checkBox("cbBold", "Bold", font);
@@ -288,7 +288,7 @@ void PxdPageDialog::buildPageTab()
 
     QGroupBox *size = groupBox("groupBox_2", "Page size", page);
     auto *sizeForm = new QFormLayout(size);
-    f.comboPageSize = pxdNamed(new QComboBox(size), "comboPageSize");
+    f.comboPageSize = zlxNamed(new QComboBox(size), "comboPageSize");
     f.spWidth = lengthBox("spWidth", 99999, size);
     f.spHeight = lengthBox("spHeight", 99999, size);
     f.cbEndless = checkBox("cbEndless", "Endless paper", size);
@@ -300,8 +300,8 @@ void PxdPageDialog::buildPageTab()
 
     QGroupBox *orientation = groupBox("gbOrient", "Orientation", page);
     auto *orientationRow = new QHBoxLayout(orientation);
-    f.radioP = pxdNamed(new QRadioButton(text("Portrait"), orientation), "radioP");
-    f.radioL = pxdNamed(new QRadioButton(text("Landscape"), orientation), "radioL");
+    f.radioP = zlxNamed(new QRadioButton(text("Portrait"), orientation), "radioP");
+    f.radioL = zlxNamed(new QRadioButton(text("Landscape"), orientation), "radioL");
     f.radioP->setChecked(true);
     orientationRow->addWidget(f.radioP);
     orientationRow->addWidget(f.radioL);
@@ -353,12 +353,12 @@ void PxdPageDialog::buildLanguageTab()
 
     QGroupBox *languages = groupBox("gbTr", "Report languages", page);
     auto *grid = new QGridLayout(languages);
-    f.comboLang = pxdNamed(new QComboBox(languages), "comboLang");
-    f.listLang = pxdNamed(new QListWidget(languages), "listLang");
-    f.btnAdd = pxdNamed(new QPushButton(text("Add"), languages), "btnAdd");
-    f.btnRemove = pxdNamed(new QPushButton(text("Remove"), languages), "btnRemove");
-    f.btnUp = pxdNamed(new QPushButton(text("Up"), languages), "btnUp");
-    f.btnDown = pxdNamed(new QPushButton(text("Down"), languages), "btnDown");
+    f.comboLang = zlxNamed(new QComboBox(languages), "comboLang");
+    f.listLang = zlxNamed(new QListWidget(languages), "listLang");
+    f.btnAdd = zlxNamed(new QPushButton(text("Add"), languages), "btnAdd");
+    f.btnRemove = zlxNamed(new QPushButton(text("Remove"), languages), "btnRemove");
+    f.btnUp = zlxNamed(new QPushButton(text("Up"), languages), "btnUp");
+    f.btnDown = zlxNamed(new QPushButton(text("Down"), languages), "btnDown");
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {f.btnAdd, f.btnRemove, f.btnUp, f.btnDown})
         buttons->addWidget(button);
@@ -374,8 +374,8 @@ void PxdPageDialog::buildLanguageTab()
 
     QGroupBox *role = groupBox("groupBox_3", "Multi language role if missing translation", page);
     auto *roleRow = new QHBoxLayout(role);
-    f.rbUseDefault = pxdNamed(new QRadioButton(text("Use default language"), role), "rbUseDefault");
-    f.rbLeaveBlank = pxdNamed(new QRadioButton(text("Leave blank"), role), "rbLeaveBlank");
+    f.rbUseDefault = zlxNamed(new QRadioButton(text("Use default language"), role), "rbUseDefault");
+    f.rbLeaveBlank = zlxNamed(new QRadioButton(text("Leave blank"), role), "rbLeaveBlank");
     f.rbUseDefault->setChecked(true);
     roleRow->addWidget(f.rbUseDefault);
     roleRow->addWidget(f.rbLeaveBlank);
@@ -392,12 +392,12 @@ void PxdPageDialog::buildHtmlTab()
     const QFont courier(QStringLiteral("Courier"));
     QGroupBox *body = groupBox("groupBox_4", "Body style options", page);
     auto *bodyColumn = new QVBoxLayout(body);
-    f.wHtmlBodyOptions = pxdNamed(new QPlainTextEdit(body), "wHtmlBodyOptions");
+    f.wHtmlBodyOptions = zlxNamed(new QPlainTextEdit(body), "wHtmlBodyOptions");
     f.wHtmlBodyOptions->setFont(courier);
     bodyColumn->addWidget(f.wHtmlBodyOptions);
     QGroupBox *head = groupBox("groupBox_5", "General head options", page);
     auto *headColumn = new QVBoxLayout(head);
-    f.wHtmlHeadOptions = pxdNamed(new QPlainTextEdit(head), "wHtmlHeadOptions");
+    f.wHtmlHeadOptions = zlxNamed(new QPlainTextEdit(head), "wHtmlHeadOptions");
     f.wHtmlHeadOptions->setFont(courier);
     headColumn->addWidget(f.wHtmlHeadOptions);
     column->addWidget(body);
@@ -424,7 +424,7 @@ void PxdPageDialog::buildTocTab()
         checks->addWidget(box);
     QGroupBox *output = groupBox("groupBox_9", "Output file", page);
     auto *outputColumn = new QVBoxLayout(output);
-    f.lineEditTocFileName = pxdNamed(new QLineEdit(output), "lineEditTocFileName");
+    f.lineEditTocFileName = zlxNamed(new QLineEdit(output), "lineEditTocFileName");
     outputColumn->addWidget(label("label_16", "Table of contents file name:", output));
     outputColumn->addWidget(f.lineEditTocFileName);
     column->addWidget(generation);
@@ -441,8 +441,8 @@ void PxdPageDialog::buildLabelTab()
 
     QGroupBox *direction = groupBox("groupBox_13", "Direction", page);
     auto *directionRow = new QHBoxLayout(direction);
-    f.wLabelDirectionH = pxdNamed(new QRadioButton(text("Horizontal"), direction), "wLabelDirectionH");
-    f.wLabelDirectionV = pxdNamed(new QRadioButton(text("Vertical"), direction), "wLabelDirectionV");
+    f.wLabelDirectionH = zlxNamed(new QRadioButton(text("Horizontal"), direction), "wLabelDirectionH");
+    f.wLabelDirectionV = zlxNamed(new QRadioButton(text("Vertical"), direction), "wLabelDirectionV");
     f.wLabelDirectionH->setChecked(true);
     directionRow->addWidget(f.wLabelDirectionH);
     directionRow->addWidget(f.wLabelDirectionV);
@@ -464,8 +464,8 @@ void PxdPageDialog::buildLabelTab()
 
     QGroupBox *dimension = groupBox("groupBox_12", "Dimension", page);
     auto *dimensionForm = new QFormLayout(dimension);
-    f.wLabelRows = pxdNamed(new QSpinBox(dimension), "wLabelRows");
-    f.wLabelColumns = pxdNamed(new QSpinBox(dimension), "wLabelColumns");
+    f.wLabelRows = zlxNamed(new QSpinBox(dimension), "wLabelRows");
+    f.wLabelColumns = zlxNamed(new QSpinBox(dimension), "wLabelColumns");
     dimensionForm->addRow(label("label_21", "Number of rows:", dimension), f.wLabelRows);
     dimensionForm->addRow(label("label_22", "Number of columns:", dimension), f.wLabelColumns);
 
@@ -480,7 +480,7 @@ void PxdPageDialog::buildCustomTab()
     Form &f = *m_form;
     QWidget *page = tab("tabCustom");
     auto *column = new QVBoxLayout(page);
-    f.wCustomOptions = pxdNamed(new QPlainTextEdit(page), "wCustomOptions");
+    f.wCustomOptions = zlxNamed(new QPlainTextEdit(page), "wCustomOptions");
     column->addWidget(label("label_4", "Custom report data:", page));
     column->addWidget(f.wCustomOptions, 1);
     f.tabWidget->addTab(page, text("Custom data"));

@@ -1,7 +1,7 @@
 #include "report/designer/pxdpreferencesdialog.h"
 
 #include "report/designer/pxdformgeometry.h"
-#include "report/designer/pxdnamedwidget.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +42,7 @@ QLabel *caption(const char *source, QWidget *buddy, QWidget *parent)
 
 QSpinBox *spinBox(const char *name, int maximum, QWidget *parent)
 {
-    auto *box = pxdNamed(new QSpinBox(parent), name);
+    auto *box = zlxNamed(new QSpinBox(parent), name);
     box->setRange(0, maximum);
     return box;
 }
@@ -112,7 +112,7 @@ void PxdPreferencesDialog::buildForm()
     resize(686, 478);
     setWindowTitle(text("Preferences"));
     auto *layout = new QVBoxLayout(this);
-    f.tabs = pxdNamed(new QTabWidget(this), "tabWidget");
+    f.tabs = zlxNamed(new QTabWidget(this), "tabWidget");
     layout->addWidget(f.tabs);
     buildEditorTab();
     buildPathsTab();
@@ -120,7 +120,7 @@ void PxdPreferencesDialog::buildForm()
     buildCustomTab();
     f.tabs->setCurrentIndex(0);
 
-    auto *buttons = pxdNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttons");
+    auto *buttons = zlxNamed(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this), "buttons");
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -129,15 +129,15 @@ void PxdPreferencesDialog::buildForm()
 void PxdPreferencesDialog::buildEditorTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget(f.tabs), "tabEditor");
+    auto *tab = zlxNamed(new QWidget(f.tabs), "tabEditor");
     auto *layout = new QVBoxLayout(tab);
 
-    auto *fontBox = pxdNamed(new QGroupBox(text("Default font"), tab), "gbFont");
+    auto *fontBox = zlxNamed(new QGroupBox(text("Default font"), tab), "gbFont");
     auto *fontGrid = new QGridLayout(fontBox);
-    f.comboFontFamily = pxdNamed(new QFontComboBox(fontBox), "comboFontFamily");
-    f.comboFontSize = pxdNamed(new QComboBox(fontBox), "comboFontSize");
+    f.comboFontFamily = zlxNamed(new QFontComboBox(fontBox), "comboFontFamily");
+    f.comboFontSize = zlxNamed(new QComboBox(fontBox), "comboFontSize");
     f.comboFontSize->setEditable(true);
-    f.fontTest = pxdNamed(new QLineEdit(QStringLiteral("AaBbZz"), fontBox), "fontTest");
+    f.fontTest = zlxNamed(new QLineEdit(QStringLiteral("AaBbZz"), fontBox), "fontTest");
     fontGrid->addWidget(caption("Family", f.comboFontFamily, fontBox), 0, 0);
     fontGrid->addWidget(f.comboFontFamily, 0, 1);
     fontGrid->addWidget(caption("Point size", f.comboFontSize, fontBox), 1, 0);
@@ -147,13 +147,13 @@ void PxdPreferencesDialog::buildEditorTab()
     fontGrid->setColumnStretch(1, 1);
     layout->addWidget(fontBox);
 
-    auto *gridBox = pxdNamed(new QGroupBox(text("Default grid"), tab), "gbGrid");
+    auto *gridBox = zlxNamed(new QGroupBox(text("Default grid"), tab), "gbGrid");
     auto *grid = new QGridLayout(gridBox);
-    f.cbGridVisible = pxdNamed(new QCheckBox(text("Visible"), gridBox), "cbGridVisible");
+    f.cbGridVisible = zlxNamed(new QCheckBox(text("Visible"), gridBox), "cbGridVisible");
     f.spGridX = spinBox("spGridX", 99, gridBox);
-    f.cbGridSnap = pxdNamed(new QCheckBox(text("Snap to grid"), gridBox), "cbGridSnap");
+    f.cbGridSnap = zlxNamed(new QCheckBox(text("Snap to grid"), gridBox), "cbGridSnap");
     f.spGridY = spinBox("spGridY", 99, gridBox);
-    f.btnGridReset = pxdNamed(new QPushButton(text("Reset grid"), gridBox), "btnGridReset");
+    f.btnGridReset = zlxNamed(new QPushButton(text("Reset grid"), gridBox), "btnGridReset");
     grid->addWidget(f.cbGridVisible, 0, 0);
     grid->addWidget(caption("Grid X", f.spGridX, gridBox), 0, 1);
     grid->addWidget(f.spGridX, 0, 2);
@@ -163,7 +163,7 @@ void PxdPreferencesDialog::buildEditorTab()
     grid->addWidget(f.btnGridReset, 0, 3, 2, 1);
     layout->addWidget(gridBox);
 
-    auto *sizeBox = pxdNamed(new QGroupBox(text("Default item sizes"), tab), "gbSizes");
+    auto *sizeBox = zlxNamed(new QGroupBox(text("Default item sizes"), tab), "gbSizes");
     auto *sizes = new QGridLayout(sizeBox);
     f.spFieldWidth = spinBox("spFieldWidth", 500, sizeBox);
     f.spFieldHeight = spinBox("spFieldHeight", 500, sizeBox);
@@ -171,7 +171,7 @@ void PxdPreferencesDialog::buildEditorTab()
         box->setSuffix(QStringLiteral(" px"));
         box->setSpecialValueText(QStringLiteral("-"));
     }
-    f.fieldTxt = pxdNamed(new QLineEdit(sizeBox), "fieldTxt");
+    f.fieldTxt = zlxNamed(new QLineEdit(sizeBox), "fieldTxt");
     sizes->addWidget(caption("Field width", f.spFieldWidth, sizeBox), 0, 0);
     sizes->addWidget(f.spFieldWidth, 0, 1);
     sizes->addWidget(caption("Field height", f.spFieldHeight, sizeBox), 1, 0);
@@ -187,14 +187,14 @@ void PxdPreferencesDialog::buildEditorTab()
 void PxdPreferencesDialog::buildPathsTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget(f.tabs), "tabPaths");
+    auto *tab = zlxNamed(new QWidget(f.tabs), "tabPaths");
     auto *layout = new QVBoxLayout(tab);
 
-    auto *dirBox = pxdNamed(new QGroupBox(text("Default directories"), tab), "gbDirectories");
+    auto *dirBox = zlxNamed(new QGroupBox(text("Default directories"), tab), "gbDirectories");
     auto *dirs = new QGridLayout(dirBox);
     const auto addDir = [&f, dirBox, dirs](int row, const char *label, const char *edit, const char *button) {
-        auto *line = pxdNamed(new QLineEdit(dirBox), edit);
-        auto *choose = pxdNamed(new QToolButton(dirBox), button);
+        auto *line = zlxNamed(new QLineEdit(dirBox), edit);
+        auto *choose = zlxNamed(new QToolButton(dirBox), button);
         choose->setText(QStringLiteral("..."));
         choose->setFocusPolicy(Qt::NoFocus);
         dirs->addWidget(caption(label, line, dirBox), row, 0);
@@ -209,7 +209,7 @@ void PxdPreferencesDialog::buildPathsTab()
     f.pathZint = addDir(3, "Zint directory:", "pathZint", "btnChooseZintDir");
     layout->addWidget(dirBox);
 
-    auto *counterBox = pxdNamed(new QGroupBox(text("Counters"), tab), "gbCounters");
+    auto *counterBox = zlxNamed(new QGroupBox(text("Counters"), tab), "gbCounters");
     auto *counters = new QGridLayout(counterBox);
     f.spCounter = spinBox("spCounter", 999999, counterBox);
     counters->addWidget(caption("Output file counter:", f.spCounter, counterBox), 0, 0);
@@ -217,12 +217,12 @@ void PxdPreferencesDialog::buildPathsTab()
     counters->setColumnStretch(2, 1);
     layout->addWidget(counterBox);
 
-    auto *htmlBox = pxdNamed(new QGroupBox(text("HTML Output"), tab), "gbHtml");
+    auto *htmlBox = zlxNamed(new QGroupBox(text("HTML Output"), tab), "gbHtml");
     auto *html = new QGridLayout(htmlBox);
-    f.rbOneTableMode = pxdNamed(new QRadioButton(text("Sections build from one table"), htmlBox), "rbOneTableMode");
+    f.rbOneTableMode = zlxNamed(new QRadioButton(text("Sections build from one table"), htmlBox), "rbOneTableMode");
     f.rbMultiTableMode =
-        pxdNamed(new QRadioButton(text("Sections build from multiple tables"), htmlBox), "rbMultiTableMode");
-    f.cssFile = pxdNamed(new QLineEdit(htmlBox), "cssFile");
+        zlxNamed(new QRadioButton(text("Sections build from multiple tables"), htmlBox), "rbMultiTableMode");
+    f.cssFile = zlxNamed(new QLineEdit(htmlBox), "cssFile");
     html->addWidget(f.rbOneTableMode, 0, 0, 1, 2);
     html->addWidget(f.rbMultiTableMode, 1, 0, 1, 2);
     html->addWidget(caption("CSS file:", f.cssFile, htmlBox), 2, 0);
@@ -236,26 +236,26 @@ void PxdPreferencesDialog::buildPathsTab()
 void PxdPreferencesDialog::buildMiscTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget(f.tabs), "tabMisc");
+    auto *tab = zlxNamed(new QWidget(f.tabs), "tabMisc");
     auto *layout = new QVBoxLayout(tab);
 
-    auto *miscBox = pxdNamed(new QGroupBox(text("Miscellaneous"), tab), "gbMisc");
+    auto *miscBox = zlxNamed(new QGroupBox(text("Miscellaneous"), tab), "gbMisc");
     auto *misc = new QVBoxLayout(miscBox);
-    f.cbShowMaximized = pxdNamed(new QCheckBox(text("Open report windows maximized"), miscBox), "cbShowMaximized");
-    f.cbEnc = pxdNamed(new QCheckBox(text("Encode stored database connection passwords"), miscBox), "cbEnc");
+    f.cbShowMaximized = zlxNamed(new QCheckBox(text("Open report windows maximized"), miscBox), "cbShowMaximized");
+    f.cbEnc = zlxNamed(new QCheckBox(text("Encode stored database connection passwords"), miscBox), "cbEnc");
     misc->addWidget(f.cbShowMaximized);
     misc->addWidget(f.cbEnc);
     layout->addWidget(miscBox);
 
-    auto *printerBox = pxdNamed(new QGroupBox(text("Printer"), tab), "gbPrinter");
+    auto *printerBox = zlxNamed(new QGroupBox(text("Printer"), tab), "gbPrinter");
     auto *printer = new QGridLayout(printerBox);
-    f.comboRes = pxdNamed(new QComboBox(printerBox), "comboRes");
+    f.comboRes = zlxNamed(new QComboBox(printerBox), "comboRes");
     f.comboRes->addItems({text("High resolution"), text("Screen resolution")});
     f.spDPI = spinBox("spDPI", 1200, printerBox);
     f.spDPI->setSpecialValueText(text("Auto"));
     f.spDPI->setMaximumWidth(100);
-    f.lePrinterName = pxdNamed(new QLineEdit(printerBox), "lePrinterName");
-    f.cbNoDialog = pxdNamed(new QCheckBox(text("Print without printer dialog"), printerBox), "cbNoDialog");
+    f.lePrinterName = zlxNamed(new QLineEdit(printerBox), "lePrinterName");
+    f.cbNoDialog = zlxNamed(new QCheckBox(text("Print without printer dialog"), printerBox), "cbNoDialog");
     printer->addWidget(caption("Printer resolution", f.comboRes, printerBox), 0, 0);
     printer->addWidget(f.comboRes, 0, 1);
     printer->addWidget(caption("Printer DPI", f.spDPI, printerBox), 1, 0);
@@ -272,9 +272,9 @@ void PxdPreferencesDialog::buildMiscTab()
 void PxdPreferencesDialog::buildCustomTab()
 {
     Form &f = *m_form;
-    auto *tab = pxdNamed(new QWidget(f.tabs), "tabCustom");
+    auto *tab = zlxNamed(new QWidget(f.tabs), "tabCustom");
     auto *layout = new QVBoxLayout(tab);
-    f.plainTextEdit_customSettings = pxdNamed(new QPlainTextEdit(tab), "plainTextEdit_customSettings");
+    f.plainTextEdit_customSettings = zlxNamed(new QPlainTextEdit(tab), "plainTextEdit_customSettings");
     layout->addWidget(caption("Custom settings:", f.plainTextEdit_customSettings, tab));
     layout->addWidget(f.plainTextEdit_customSettings, 1);
     f.tabs->addTab(tab, text("Custom"));

@@ -4,7 +4,7 @@
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdexpressionbuilderdialog.h"
 #include "report/designer/pxdmainwindow.h"
-#include "report/designer/pxdnamedwidget.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexitem.h"
@@ -80,18 +80,18 @@ struct PxdPrintWhenPanel::Form
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
         gridLayout->setVerticalSpacing(3);
         gridLayout->setContentsMargins(0, 6, 0, 6);
-        tabWidget = pxdNamed(new QTabWidget(form), "tabWidget");
+        tabWidget = zlxNamed(new QTabWidget(form), "tabWidget");
         gridLayout->addWidget(tabWidget, 0, 0);
 
         tabId = page("tabId");
         QGridLayout *idGrid = grid(tabId);
-        labelItemId = pxdNamed(new QLabel(tabId), "labelItemId");
-        itemID = pxdNamed(new QLineEdit(tabId), "itemID");
-        labelZoneId = pxdNamed(new QLabel(tabId), "labelZoneId");
-        zoneID = pxdNamed(new QSpinBox(tabId), "zoneID");
+        labelItemId = zlxNamed(new QLabel(tabId), "labelItemId");
+        itemID = zlxNamed(new QLineEdit(tabId), "itemID");
+        labelZoneId = zlxNamed(new QLabel(tabId), "labelZoneId");
+        zoneID = zlxNamed(new QSpinBox(tabId), "zoneID");
         zoneID->setRange(0, 99);
-        labelFunctionId = pxdNamed(new QLabel(tabId), "labelFunctionId");
-        functionID = pxdNamed(new QLineEdit(tabId), "functionID");
+        labelFunctionId = zlxNamed(new QLabel(tabId), "labelFunctionId");
+        functionID = zlxNamed(new QLineEdit(tabId), "functionID");
         idGrid->addWidget(labelItemId, 0, 0);
         idGrid->addWidget(itemID, 0, 1);
         idGrid->addWidget(labelZoneId, 0, 2);
@@ -103,33 +103,33 @@ struct PxdPrintWhenPanel::Form
 
         tabPrintWhen = page("tabPrintWhen");
         QGridLayout *pwGrid = grid(tabPrintWhen);
-        label_5 = pxdNamed(new QLabel(tabPrintWhen), "label_5");
-        printWhen = pxdNamed(new QLineEdit(tabPrintWhen), "printWhen");
-        btnEditPrintWhen = pxdNamed(new QToolButton(tabPrintWhen), "btnEditPrintWhen");
+        label_5 = zlxNamed(new QLabel(tabPrintWhen), "label_5");
+        printWhen = zlxNamed(new QLineEdit(tabPrintWhen), "printWhen");
+        btnEditPrintWhen = zlxNamed(new QToolButton(tabPrintWhen), "btnEditPrintWhen");
         pwGrid->addWidget(label_5, 0, 0);
         pwGrid->addWidget(printWhen, 0, 1);
         pwGrid->addWidget(btnEditPrintWhen, 0, 2);
 
         tabHtml = page("tabHtml");
         QGridLayout *htmlGrid = grid(tabHtml);
-        label_4 = pxdNamed(new QLabel(tabHtml), "label_4");
-        htmlOptions = pxdNamed(new QLineEdit(tabHtml), "htmlOptions");
-        btnEditHtmlOpt = pxdNamed(new QToolButton(tabHtml), "btnEditHtmlOpt");
+        label_4 = zlxNamed(new QLabel(tabHtml), "label_4");
+        htmlOptions = zlxNamed(new QLineEdit(tabHtml), "htmlOptions");
+        btnEditHtmlOpt = zlxNamed(new QToolButton(tabHtml), "btnEditHtmlOpt");
         htmlGrid->addWidget(label_4, 0, 0);
         htmlGrid->addWidget(htmlOptions, 0, 1);
         htmlGrid->addWidget(btnEditHtmlOpt, 0, 2);
 
         tabDynPos = page("tabDynPos");
         QGridLayout *posGrid = grid(tabDynPos);
-        label = pxdNamed(new QLabel(tabDynPos), "label");
-        dynX = pxdNamed(new QLineEdit(tabDynPos), "dynX");
-        label_2 = pxdNamed(new QLabel(tabDynPos), "label_2");
-        dynY = pxdNamed(new QLineEdit(tabDynPos), "dynY");
-        label_3 = pxdNamed(new QLabel(tabDynPos), "label_3");
-        dynWidth = pxdNamed(new QLineEdit(tabDynPos), "dynWidth");
-        label_6 = pxdNamed(new QLabel(tabDynPos), "label_6");
-        dynHeight = pxdNamed(new QLineEdit(tabDynPos), "dynHeight");
-        dynOffset = pxdNamed(new QCheckBox(tabDynPos), "dynOffset");
+        label = zlxNamed(new QLabel(tabDynPos), "label");
+        dynX = zlxNamed(new QLineEdit(tabDynPos), "dynX");
+        label_2 = zlxNamed(new QLabel(tabDynPos), "label_2");
+        dynY = zlxNamed(new QLineEdit(tabDynPos), "dynY");
+        label_3 = zlxNamed(new QLabel(tabDynPos), "label_3");
+        dynWidth = zlxNamed(new QLineEdit(tabDynPos), "dynWidth");
+        label_6 = zlxNamed(new QLabel(tabDynPos), "label_6");
+        dynHeight = zlxNamed(new QLineEdit(tabDynPos), "dynHeight");
+        dynOffset = zlxNamed(new QCheckBox(tabDynPos), "dynOffset");
         posGrid->addWidget(label, 0, 0);
         posGrid->addWidget(dynX, 0, 1);
         posGrid->addWidget(label_2, 0, 2);
@@ -142,12 +142,12 @@ struct PxdPrintWhenPanel::Form
 
         tabShape = page("tabShape");
         QGridLayout *shapeGrid = grid(tabShape);
-        label_7 = pxdNamed(new QLabel(tabShape), "label_7");
-        dynFillColor = pxdNamed(new QLineEdit(tabShape), "dynFillColor");
-        label_8 = pxdNamed(new QLabel(tabShape), "label_8");
-        dynLineColor = pxdNamed(new QLineEdit(tabShape), "dynLineColor");
-        label_9 = pxdNamed(new QLabel(tabShape), "label_9");
-        dynLineWidth = pxdNamed(new QLineEdit(tabShape), "dynLineWidth");
+        label_7 = zlxNamed(new QLabel(tabShape), "label_7");
+        dynFillColor = zlxNamed(new QLineEdit(tabShape), "dynFillColor");
+        label_8 = zlxNamed(new QLabel(tabShape), "label_8");
+        dynLineColor = zlxNamed(new QLineEdit(tabShape), "dynLineColor");
+        label_9 = zlxNamed(new QLabel(tabShape), "label_9");
+        dynLineWidth = zlxNamed(new QLineEdit(tabShape), "dynLineWidth");
         shapeGrid->addWidget(label_7, 0, 0);
         shapeGrid->addWidget(dynFillColor, 0, 1);
         shapeGrid->addWidget(label_8, 0, 2);
@@ -157,8 +157,8 @@ struct PxdPrintWhenPanel::Form
 
         tabTOC = page("tabTOC");
         QGridLayout *tocGrid = grid(tabTOC);
-        label_10 = pxdNamed(new QLabel(tabTOC), "label_10");
-        tocDescriptor = pxdNamed(new QLineEdit(tabTOC), "tocDescriptor");
+        label_10 = zlxNamed(new QLabel(tabTOC), "label_10");
+        tocDescriptor = zlxNamed(new QLineEdit(tabTOC), "tocDescriptor");
         tocGrid->addWidget(label_10, 0, 0);
         tocGrid->addWidget(tocDescriptor, 0, 1);
 
@@ -202,7 +202,7 @@ struct PxdPrintWhenPanel::Form
     }
 
     static QString tr(const char *text) { return QCoreApplication::translate("PxdPrintWhenPanelUI", text); }
-    static QWidget *page(const char *name) { return pxdNamed(new QWidget, name); }
+    static QWidget *page(const char *name) { return zlxNamed(new QWidget, name); }
     static QGridLayout *grid(QWidget *page)
     {
         auto *layout = new QGridLayout(page);

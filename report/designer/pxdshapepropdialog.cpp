@@ -1,8 +1,8 @@
 #include "report/designer/pxdshapepropdialog.h"
 
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdformgeometry.h"
 #include "report/designer/pxdprintwhenpanel.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexitem.h"
 #include "report/engine/pagrexitemdata.h"
@@ -81,15 +81,15 @@ void PxdShapePropDialog::buildForm()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    f.gbAlign = pxdNamed(new QGroupBox(text("Alignment"), this), "gbAlign");
+    f.gbAlign = zlxNamed(new QGroupBox(text("Alignment"), this), "gbAlign");
     auto *align = new QGridLayout(f.gbAlign);
-    f.cbAutoHeight = pxdNamed(new QCheckBox(text("Automatic height"), f.gbAlign), "cbAutoHeight");
-    f.cbPinToRight = pxdNamed(new QCheckBox(text("Pin to right"), f.gbAlign), "cbPinToRight");
+    f.cbAutoHeight = zlxNamed(new QCheckBox(text("Automatic height"), f.gbAlign), "cbAutoHeight");
+    f.cbPinToRight = zlxNamed(new QCheckBox(text("Pin to right"), f.gbAlign), "cbPinToRight");
     f.optExpandToSection =
-        pxdNamed(new QRadioButton(text("Adjust height to section"), f.gbAlign), "optExpandToSection");
-    f.optExpandToZone = pxdNamed(new QRadioButton(text("Adjust height to zone"), f.gbAlign), "optExpandToZone");
+        zlxNamed(new QRadioButton(text("Adjust height to section"), f.gbAlign), "optExpandToSection");
+    f.optExpandToZone = zlxNamed(new QRadioButton(text("Adjust height to zone"), f.gbAlign), "optExpandToZone");
     f.optExpandToPageFooter =
-        pxdNamed(new QRadioButton(text("Adjust height to page footer"), f.gbAlign), "optExpandToPageFooter");
+        zlxNamed(new QRadioButton(text("Adjust height to page footer"), f.gbAlign), "optExpandToPageFooter");
     f.optExpandToSection->setChecked(true);
     f.fitGroup = new QButtonGroup(this);
     f.fitGroup->addButton(f.optExpandToSection, FitToSection);
@@ -102,14 +102,14 @@ void PxdShapePropDialog::buildForm()
     align->addWidget(f.optExpandToPageFooter, 3, 0, 1, 2);
     top->addWidget(f.gbAlign, 1);
 
-    f.gbRound = pxdNamed(new QGroupBox(text("Rounded corners"), this), "gbRound");
+    f.gbRound = zlxNamed(new QGroupBox(text("Rounded corners"), this), "gbRound");
     auto *round = new QGridLayout(f.gbRound);
-    f.spRoundX = pxdNamed(new QSpinBox(f.gbRound), "spRoundX");
-    f.spRoundY = pxdNamed(new QSpinBox(f.gbRound), "spRoundY");
+    f.spRoundX = zlxNamed(new QSpinBox(f.gbRound), "spRoundX");
+    f.spRoundY = zlxNamed(new QSpinBox(f.gbRound), "spRoundY");
     for (QSpinBox *box : {f.spRoundX, f.spRoundY})
         box->setRange(0, 99);
-    auto *labelX = pxdNamed(new QLabel(text("X Round value"), f.gbRound), "labelRoundX");
-    auto *labelY = pxdNamed(new QLabel(text("Y Round value"), f.gbRound), "labelRoundY");
+    auto *labelX = zlxNamed(new QLabel(text("X Round value"), f.gbRound), "labelRoundX");
+    auto *labelY = zlxNamed(new QLabel(text("Y Round value"), f.gbRound), "labelRoundY");
     labelX->setBuddy(f.spRoundX);
     labelY->setBuddy(f.spRoundY);
     round->addWidget(labelX, 0, 0);

@@ -1,6 +1,6 @@
 #include "report/designer/pxdspectextoptwidget.h"
 
-#include "report/designer/pxdnamedwidget.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexutils.h"
 #include "report/items/pagrexlabeldata.h"
@@ -50,18 +50,18 @@ struct PxdSpecTextOptWidget::Form
         groupBox->setObjectName(QStringLiteral("groupBox"));
         gridLayout = new QGridLayout(groupBox);
         gridLayout->setObjectName(QStringLiteral("gridLayout"));
-        label_6 = pxdNamed(new QLabel(groupBox), "label_6");
-        comboVAlign = pxdNamed(new QComboBox(groupBox), "comboVAlign");
+        label_6 = zlxNamed(new QLabel(groupBox), "label_6");
+        comboVAlign = zlxNamed(new QComboBox(groupBox), "comboVAlign");
         for (int i = 0; i < 3; ++i)
             comboVAlign->addItem(QString());
-        lblCharLength = pxdNamed(new QLabel(groupBox), "lblCharLength");
-        spCharLength = pxdNamed(new QSpinBox(groupBox), "spCharLength");
+        lblCharLength = zlxNamed(new QLabel(groupBox), "lblCharLength");
+        spCharLength = zlxNamed(new QSpinBox(groupBox), "spCharLength");
         spCharLength->setRange(0, 9999);
-        label = pxdNamed(new QLabel(groupBox), "label");
-        spRotation = pxdNamed(new QSpinBox(groupBox), "spRotation");
+        label = zlxNamed(new QLabel(groupBox), "label");
+        spRotation = zlxNamed(new QSpinBox(groupBox), "spRotation");
         spRotation->setRange(0, 360);
-        label_3 = pxdNamed(new QLabel(groupBox), "label_3");
-        fillChar = pxdNamed(new QLineEdit(groupBox), "fillChar");
+        label_3 = zlxNamed(new QLabel(groupBox), "label_3");
+        fillChar = zlxNamed(new QLineEdit(groupBox), "fillChar");
         gridLayout->addWidget(label_6, 0, 0);
         gridLayout->addWidget(comboVAlign, 0, 1);
         gridLayout->addWidget(lblCharLength, 1, 0);
@@ -77,12 +77,12 @@ struct PxdSpecTextOptWidget::Form
         groupBox_2->setObjectName(QStringLiteral("groupBox_2"));
         gridLayout_2 = new QGridLayout(groupBox_2);
         gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-        label_4 = pxdNamed(new QLabel(groupBox_2), "label_4");
-        comboCapitalization = pxdNamed(new QComboBox(groupBox_2), "comboCapitalization");
+        label_4 = zlxNamed(new QLabel(groupBox_2), "label_4");
+        comboCapitalization = zlxNamed(new QComboBox(groupBox_2), "comboCapitalization");
         for (int i = 0; i < 5; ++i)
             comboCapitalization->addItem(QString());
-        label_2 = pxdNamed(new QLabel(groupBox_2), "label_2");
-        spSpacing = pxdNamed(new QSpinBox(groupBox_2), "spSpacing");
+        label_2 = zlxNamed(new QLabel(groupBox_2), "label_2");
+        spSpacing = zlxNamed(new QSpinBox(groupBox_2), "spSpacing");
         spSpacing->setRange(-100, 100);
         spSpacing->setValue(0);
         gridLayout_2->addWidget(label_4, 0, 0);

@@ -1,7 +1,7 @@
 #include "report/designer/pxdtableitemdialog.h"
 
-#include "report/designer/pxdnamedwidget.h"
 #include "report/items/pagrextableitem.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -48,13 +48,13 @@ void PxdTableItemDialog::buildForm()
     resize(571, 410);
     auto *layout = new QVBoxLayout(this);
 
-    auto *options = pxdNamed(new QGroupBox(tr("Table Options"), this), "gbTableOptions");
+    auto *options = zlxNamed(new QGroupBox(tr("Table Options"), this), "gbTableOptions");
     auto *optionsLayout = new QFormLayout(options);
-    f.wModelID = pxdNamed(new QLineEdit(options), "wModelID");
-    f.wTableViewID = pxdNamed(new QLineEdit(options), "wTableViewID");
+    f.wModelID = zlxNamed(new QLineEdit(options), "wModelID");
+    f.wTableViewID = zlxNamed(new QLineEdit(options), "wTableViewID");
     // Spacing is a floating-point value: a whole-number box would cut a
     // stored 2.7 to 2 on every OK.
-    f.wCellSpacing = pxdNamed(new QDoubleSpinBox(options), "wCellSpacing");
+    f.wCellSpacing = zlxNamed(new QDoubleSpinBox(options), "wCellSpacing");
     f.wCellSpacing->setRange(0, 99);
     f.wCellSpacing->setDecimals(2);
     f.wCellSpacing->setMaximumWidth(100);
@@ -63,17 +63,17 @@ void PxdTableItemDialog::buildForm()
     optionsLayout->addRow(tr("Cell spacing:"), f.wCellSpacing);
     layout->addWidget(options);
 
-    auto *visibility = pxdNamed(new QGroupBox(tr("Visibility and Align"), this), "gbVisibility");
+    auto *visibility = zlxNamed(new QGroupBox(tr("Visibility and Align"), this), "gbVisibility");
     auto *grid = new QGridLayout(visibility);
-    f.wShowHHeader = pxdNamed(new QCheckBox(tr("Show horizontal header"), visibility), "wShowHHeader");
-    f.wPinLeft = pxdNamed(new QCheckBox(tr("Pin to left"), visibility), "wPinLeft");
-    f.wShowVHeader = pxdNamed(new QCheckBox(tr("Show vertical header"), visibility), "wShowVHeader");
-    f.wPinRight = pxdNamed(new QCheckBox(tr("Pin to right"), visibility), "wPinRight");
-    f.wShowCellBorders = pxdNamed(new QCheckBox(tr("Show cell borders"), visibility), "wShowCellBorders");
-    f.cbForceAspectRatio = pxdNamed(new QCheckBox(tr("Force aspect ratio"), visibility), "cbForceAspectRatio");
-    f.wElidedMode = pxdNamed(new QCheckBox(tr("Elided text mode"), visibility), "wElidedMode");
-    f.wHiddenRows = pxdNamed(new QLineEdit(visibility), "wHiddenRows");
-    f.wHiddenColumns = pxdNamed(new QLineEdit(visibility), "wHiddenColumns");
+    f.wShowHHeader = zlxNamed(new QCheckBox(tr("Show horizontal header"), visibility), "wShowHHeader");
+    f.wPinLeft = zlxNamed(new QCheckBox(tr("Pin to left"), visibility), "wPinLeft");
+    f.wShowVHeader = zlxNamed(new QCheckBox(tr("Show vertical header"), visibility), "wShowVHeader");
+    f.wPinRight = zlxNamed(new QCheckBox(tr("Pin to right"), visibility), "wPinRight");
+    f.wShowCellBorders = zlxNamed(new QCheckBox(tr("Show cell borders"), visibility), "wShowCellBorders");
+    f.cbForceAspectRatio = zlxNamed(new QCheckBox(tr("Force aspect ratio"), visibility), "cbForceAspectRatio");
+    f.wElidedMode = zlxNamed(new QCheckBox(tr("Elided text mode"), visibility), "wElidedMode");
+    f.wHiddenRows = zlxNamed(new QLineEdit(visibility), "wHiddenRows");
+    f.wHiddenColumns = zlxNamed(new QLineEdit(visibility), "wHiddenColumns");
     grid->addWidget(f.wShowHHeader, 0, 0);
     grid->addWidget(f.wPinLeft, 0, 1);
     grid->addWidget(f.wShowVHeader, 1, 0);

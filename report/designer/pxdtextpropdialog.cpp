@@ -2,10 +2,10 @@
 
 #include "report/designer/pxddocument.h"
 #include "report/designer/pxdformgeometry.h"
-#include "report/designer/pxdnamedwidget.h"
 #include "report/designer/pxdhtmlhighlighter.h"
 #include "report/designer/pxdicons.h"
 #include "report/designer/pxditemsourcepanel.h"
+#include "widgets/zlxnamedwidget.h"
 
 #include "report/engine/pagrexhttpclient.h"
 #include "report/items/pagrextextdata.h"
@@ -46,7 +46,7 @@ QString formText(const char *text)
 
 QToolButton *formatButton(QWidget *parent, const char *name, const char *icon, bool checkable)
 {
-    auto *button = pxdNamed(new QToolButton(parent), name);
+    auto *button = zlxNamed(new QToolButton(parent), name);
     button->setIcon(pxdIcon(icon));
     button->setIconSize(QSize(24, 24));
     button->setCheckable(checkable);
@@ -131,10 +131,10 @@ void PxdTextPropDialog::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("PxdTextPropDialogUI"));
     setWindowTitle(formText("Text properties"));
-    auto *layout = pxdNamed(new QVBoxLayout(this), "verticalLayout");
-    f.isPanel = pxdNamed(new PxdItemSourcePanel(this), "isPanel");
+    auto *layout = zlxNamed(new QVBoxLayout(this), "verticalLayout");
+    f.isPanel = zlxNamed(new PxdItemSourcePanel(this), "isPanel");
     f.isPanel->setTitle(formText("Text source"));
-    f.tab = pxdNamed(new QTabWidget(this), "tab");
+    f.tab = zlxNamed(new QTabWidget(this), "tab");
     f.tab->addTab(buildDocumentPage(), formText("Text"));
     f.tab->addTab(buildHtmlPage(), formText("HTML code"));
     f.tab->setCurrentIndex(0);
@@ -154,12 +154,12 @@ void PxdTextPropDialog::buildForm()
 QWidget *PxdTextPropDialog::buildDocumentPage()
 {
     Form &f = *m_form;
-    f.tabDocument = pxdNamed(new QWidget, "tabDocument");
+    f.tabDocument = zlxNamed(new QWidget, "tabDocument");
     auto *layout = new QVBoxLayout(f.tabDocument);
     auto *row = new QHBoxLayout;
-    f.comboFont = pxdNamed(new QFontComboBox(f.tabDocument), "comboFont");
+    f.comboFont = zlxNamed(new QFontComboBox(f.tabDocument), "comboFont");
     f.comboFont->setFocusPolicy(Qt::NoFocus);
-    f.comboSize = pxdNamed(new QComboBox(f.tabDocument), "comboSize");
+    f.comboSize = zlxNamed(new QComboBox(f.tabDocument), "comboSize");
     f.comboSize->setEditable(true);
     f.comboSize->setFocusPolicy(Qt::NoFocus);
     f.tbBold = formatButton(f.tabDocument, "tbBold", "textbold", true);
@@ -179,7 +179,7 @@ QWidget *PxdTextPropDialog::buildDocumentPage()
                                 f.tbColor})
         row->addWidget(button);
     row->addStretch(1);
-    f.textEdit = pxdNamed(new QTextEdit(f.tabDocument), "textEdit");
+    f.textEdit = zlxNamed(new QTextEdit(f.tabDocument), "textEdit");
     f.textEdit->setDocument(new BoundedTextDocument(f.textEdit));
     layout->addLayout(row);
     layout->addWidget(f.textEdit, 1);
@@ -189,9 +189,9 @@ QWidget *PxdTextPropDialog::buildDocumentPage()
 QWidget *PxdTextPropDialog::buildHtmlPage()
 {
     Form &f = *m_form;
-    f.tabHtml = pxdNamed(new QWidget, "tabHtml");
+    f.tabHtml = zlxNamed(new QWidget, "tabHtml");
     auto *layout = new QVBoxLayout(f.tabHtml);
-    f.htmlEdit = pxdNamed(new QPlainTextEdit(f.tabHtml), "htmlEdit");
+    f.htmlEdit = zlxNamed(new QPlainTextEdit(f.tabHtml), "htmlEdit");
     f.htmlEdit->setFont(QFont(QStringLiteral("Courier"), 10));
     layout->addWidget(f.htmlEdit);
     return f.tabHtml;
@@ -200,9 +200,9 @@ QWidget *PxdTextPropDialog::buildHtmlPage()
 QGroupBox *PxdTextPropDialog::buildOptions()
 {
     Form &f = *m_form;
-    auto *box = pxdNamed(new QGroupBox(formText("Options"), this), "groupBox");
+    auto *box = zlxNamed(new QGroupBox(formText("Options"), this), "groupBox");
     auto *grid = new QGridLayout(box);
-    auto check = [box](const char *name, const char *text) { return pxdNamed(new QCheckBox(formText(text), box), name); };
+    auto check = [box](const char *name, const char *text) { return zlxNamed(new QCheckBox(formText(text), box), name); };
     f.cbFix = check("cbFix", "Size correction");
     f.cbAutoHeight = check("cbAutoHeight", "Automatic height");
     f.cbBreakToPage = check("cbBreakToPage", "Break to page");
