@@ -37,7 +37,6 @@ namespace {
 constexpr char kPrinterNameKey[] = "Printer/Name";
 constexpr char kCompanyNameKey[] = "parameters/CompanyName";
 constexpr char kCompanyLogoKey[] = "parameters/CompanyLogo";
-constexpr int kReportFormatType = 1;
 constexpr int kHighResolutionMode = 2;
 constexpr int kPrinterDefaultDpi = -1;
 // The plug-ins that "Run export" offers among its formats.
@@ -217,19 +216,10 @@ void ZlcReportRuns::showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutp
 QString ZlcReportRuns::loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const
 {
     nTransform = 0;
-    QSqlQuery query(QSqlDatabase::database(m_pGlobal->connectionName(), false));
-    query.prepare(QStringLiteral("SELECT Params, Data FROM Clients_Formats WHERE Type = :Type AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Type"), kReportFormatType);
-    query.bindValue(QStringLiteral(":Name"), sFormatName);
-    QString sXml;
-    if (!query.exec())
-        return sXml;
-    // Two templates may share a name; the last row read is the one run.
-    while (query.next()) {
-        sXml = readReportTemplate(QByteArray::fromHex(query.value(1).toString().toLatin1()),
-                                  QByteArray::fromHex(query.value(0).toString().toLatin1()), nTransform);
-    }
-    return sXml;
+    StoredReportTemplate stored;
+    if (!findRunTemplate(m_pGlobal->connectionName(), sFormatName, &stored))
+        return QString();
+    return readReportTemplate(stored.data, stored.params, nTransform);
 }
 
 QString ZlcReportRuns::readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform)

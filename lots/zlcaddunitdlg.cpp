@@ -505,13 +505,9 @@ bool ZlcAddUnitDlg::insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sErro
 bool ZlcAddUnitDlg::loadLabelFormat()
 {
     m_sTemplateText.clear();
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Name"), m_form->cmb_Formats->currentText());
-    if (query.exec()) {
-        while (query.next())
-            m_sTemplateText = decodeReportDefinition(QByteArray::fromHex(query.value(0).toString().toLatin1()));
-    }
+    StoredReportTemplate stored;
+    if (findRunTemplate(ZlcGlobal::sharedDatabase().connectionName(), m_form->cmb_Formats->currentText(), &stored))
+        m_sTemplateText = decodeReportDefinition(stored.data);
     if (m_sTemplateText.isEmpty()) {
         inform(this, tr("The datasource is missing"));
         return false;

@@ -106,17 +106,11 @@ bool printUnitLabel(QWidget *pParent, const QString &sPrinterName, const QString
 
 void loadReportFormat(const QString &sFormatName, QString &sXml, quint32 &nTransform)
 {
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Params, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Name"), sFormatName);
-    if (!query.exec())
+    StoredReportTemplate stored;
+    if (!findRunTemplate(ZlcGlobal::sharedDatabase().connectionName(), sFormatName, &stored))
         return;
-    while (query.next()) {
-        const QByteArray params = QByteArray::fromHex(query.value(0).toString().toLatin1());
-        const QByteArray data = QByteArray::fromHex(query.value(1).toString().toLatin1());
-        sXml = decodeReportDefinition(data);
-        nTransform = decodeReportParams(params).descriptionTransform;
-    }
+    sXml = decodeReportDefinition(stored.data);
+    nTransform = decodeReportParams(stored.params).descriptionTransform;
 }
 
 void setAuditSelection(quint32 nUnitID, quint32 nAudit)

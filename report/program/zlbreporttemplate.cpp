@@ -148,6 +148,25 @@ bool findReportTemplates(const QString &connectionName, const QString &name, QVa
     return true;
 }
 
+bool findRunTemplate(const QString &connectionName, const QString &name, StoredReportTemplate *found,
+                     QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    query.prepare(QStringLiteral("SELECT ID, Params, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name "
+                                 "ORDER BY ID"));
+    query.bindValue(QStringLiteral(":Name"), name);
+    if (!query.exec())
+        return fail(query, error);
+    bool any = false;
+    while (query.next()) {
+        found->id = query.value(0).toInt();
+        found->params = QByteArray::fromHex(query.value(1).toString().toLatin1());
+        found->data = QByteArray::fromHex(query.value(2).toString().toLatin1());
+        any = true;
+    }
+    return any;
+}
+
 bool storeReportTemplate(const QString &connectionName, const QString &name, quint32 showInKind,
                          quint32 descriptionTransform, const QString &definitionXml, QString *error)
 {

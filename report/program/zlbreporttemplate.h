@@ -33,6 +33,23 @@ QByteArray reportDefinitionBytes(const QByteArray &blob);
 bool findReportTemplates(const QString &connectionName, const QString &name, QVariantList *ids,
                          QString *error = nullptr);
 
+// A stored report template as a run reads it: its row's ID and the Params
+// and Data blobs, already decoded from hexadecimal text.
+struct StoredReportTemplate
+{
+    int id = 0;
+    QByteArray params;
+    QByteArray data;
+};
+
+// The template that a run of that name uses, wherever it is started: of
+// the rows the name matches (the database compares names without regard to
+// letter case, so "Cert" also finds "cert"), read in the order they were
+// stored, the last one. False when none matches, or when the lookup fails
+// (with the database's text in *error).
+bool findRunTemplate(const QString &connectionName, const QString &name, StoredReportTemplate *found,
+                     QString *error = nullptr);
+
 // Saves a template: an existing row of exactly that name gets the new Data
 // and keeps its Params; otherwise a new row is inserted. Names differing
 // only in letter case are different templates. False with the database's

@@ -19,7 +19,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -290,34 +289,18 @@ void ZlcPrintDlg::OnCheckAuditParam()
     m_form->frm_audit->setVisible(formatUsesAuditData());
 }
 
-// Reads the report template itself: an export format of the same name has
-// a different record and must not decide what the print reads.
+// Reads the template the print will run: an export format of the same name
+// has a different record and must not decide what the print reads.
 bool ZlcPrintDlg::formatUsesAuditData() const
 {
     const ZlcGlobal *global = ZlcGlobal::instance();
     if (!global || !global->doubleAuditing())
         return false;
-    const QString name = m_form->cmb_format->currentText();
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    query.prepare(QStringLiteral("SELECT Name, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name"));
-    query.bindValue(QStringLiteral(":Name"), name);
-    if (!query.exec())
+    StoredReportTemplate stored;
+    if (!findRunTemplate(global->connectionName(), m_form->cmb_format->currentText(), &stored)
+        || stored.data.isEmpty())
         return false;
-    // The collation also matches names in another letter case; the row of
-    // exactly the listed name is the template, else the first one returned.
-    QString data;
-    bool first = true;
-    while (query.next()) {
-        const bool exact = query.value(0).toString() == name;
-        if (first || exact)
-            data = query.value(1).toString();
-        if (exact)
-            break;
-        first = false;
-    }
-    if (data.isEmpty())
-        return false;
-    return definitionUsesAuditData(QByteArray::fromHex(data.toLatin1()));
+    return definitionUsesAuditData(stored.data);
 }
 
 bool ZlcPrintDlg::definitionUsesAuditData(const QByteArray &record)

@@ -21,6 +21,7 @@
 #include "report/engine/run/runsupport.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
+#include "report/program/zlbreporttemplate.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/zlxmainwindow.h"
@@ -52,6 +53,8 @@ const char kQueue[] = "stalwen-test";
 const char kLabelQueue[] = "stalwen-label";
 
 enum class Output { Pdf, Printer, Preview };
+// The places that run a template found by its name.
+enum class NamedSite { LotsPane, UnitsPane, LabelCommand, AddUnits };
 
 QStringList column(const QString &sql)
 {
@@ -101,6 +104,51 @@ QString pdfOutput(const QString &file)
     if (!settled(file))
         return QStringLiteral("no file\n");
     return RunSupport::pdfText(file);
+}
+
+// A one-row template that prints its word on a page of its own size; a
+// marked one also reads a report view's name, which makes the print dialog
+// offer the audit choice.
+QString wordTemplate(const QString &word, int width, int height, bool marked)
+{
+    const QString marker = marked ? QStringLiteral(", 'Units_Reports' AS Marker") : QString();
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<Pagrex version=\"2.20.1\" name=\"word\" type=\"report\">"
+               "<options><orientation>portrait</orientation><pagesize width=\"%2\" height=\"%3\">CUSTOM</pagesize>"
+               "<topmargin>2</topmargin><bottommargin>2</bottommargin><leftmargin>2</leftmargin>"
+               "<rightmargin>2</rightmargin></options>"
+               "<datasources><datasource id=\"ds\" type=\"sql\" connection=\"internal\">"
+               "SELECT '%1' AS Word%4</datasource></datasources>"
+               "<details><detail datasource=\"ds\" height=\"10\"><items>"
+               "<field id=\"f\" posX=\"0\" posY=\"0\" width=\"50\" height=\"8\" resource=\"tpl\" "
+               "fontName=\"Liberation Sans\" fontSize=\"10\" type=\"txt\" ftype=\"tpl\">$D{ds.Word}</field>"
+               "</items></detail></details></Pagrex>")
+        .arg(word)
+        .arg(width)
+        .arg(height)
+        .arg(marker);
+}
+
+bool insertTemplate(const QString &name, quint32 showInKind, const QString &xml)
+{
+    QSqlQuery insert(QSqlDatabase::database(TestDb::sharedConnection()));
+    insert.prepare(QStringLiteral("INSERT INTO Clients_Formats (Name, Type, Params, Data) VALUES (:Name, 1, :Params, :Data)"));
+    insert.bindValue(QStringLiteral(":Name"), name);
+    insert.bindValue(QStringLiteral(":Params"), QString::fromLatin1(encodeReportParams(showInKind, 0).toHex()));
+    insert.bindValue(QStringLiteral(":Data"), QString::fromLatin1(encodeReportDefinition(xml).toHex()));
+    if (!insert.exec())
+        qWarning() << insert.lastError().text();
+    return insert.numRowsAffected() == 1;
+}
+
+// Two templates that one name reaches, stored in this order: "Earlier" on
+// a 60 x 30 mm page, then "Later" on 80 x 40 mm. The name key ignores
+// letter case, so first and last may differ in case only.
+bool storePair(const QString &first, const QString &last, quint32 showInKind, bool lastMarked)
+{
+    return insertTemplate(first, showInKind, wordTemplate(QStringLiteral("Earlier"), 60, 30, !lastMarked))
+           && insertTemplate(last, showInKind, wordTemplate(QStringLiteral("Later"), 80, 40, lastMarked));
 }
 
 QString caseName(const QString &site, const QString &format, const QString &output = QString())
@@ -218,6 +266,42 @@ private:
         return QString();
     }
 
+    // "Add blank units" for two units from the proposed start with the labels
+    // of format: what the preview of the new units' labels shows.
+    QString addUnitsPreview(const QString &format, QString *start)
+    {
+        if (!focusLot(kNewUnitsLot))
+            return QStringLiteral("lot not shown\n");
+        QString preview;
+        ModalAnswerer driver;
+        driver.thenWindow("ZlcAddUnitDlg", [format, start](QWidget *dialog) {
+            auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_Formats"));
+            formats->setCurrentIndex(formats->findText(format));
+            // The dialog proposes the first free UnitID of the demo's default range.
+            auto *first = dialog->findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
+            if (!QTest::qWaitFor([first] { return !first->text().isEmpty(); }))
+                return;
+            *start = first->text();
+            auto *count = dialog->findChild<QLineEdit *>(QStringLiteral("lne_NumberOfUnits"));
+            count->setFocus();
+            count->selectAll();
+            QTest::keyClicks(count, QStringLiteral("2"));
+            QTest::keyClick(count, Qt::Key_Tab);
+            QPushButton *ok = dialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"));
+            if (!QTest::qWaitFor([ok] { return ok->isEnabled(); }))
+                return;
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }, ModalAnswerer::Match::AnyWindow);
+        driver.thenWindow("PagrexPreviewWindow", [&preview](QWidget *window) {
+            preview = previewFingerprint(static_cast<PagrexPreviewWindow *>(window)->output());
+            window->close();
+        }, ModalAnswerer::Match::AnyWindow);
+        QTest::mouseClick(button(lotsTab()->unitsView(), "btn_AddBlankUnits"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&]() { return driver.finished(); }, 60000))
+            return QStringLiteral("dialogs not answered\n");
+        return preview;
+    }
+
     void compareWithRecorded(const QString &name, const QString &actual)
     {
         const QString path = TestEnv::sourcePath(QStringLiteral("tests/app/data/reportsites/") + name);
@@ -270,6 +354,10 @@ private slots:
     void reportLibrary_data();
     void reportLibrary();
     void addUnitLabels();
+    void lastTemplateOfAName_data();
+    void lastTemplateOfAName();
+    void auditCheckOfAName_data();
+    void auditCheckOfAName();
 };
 
 void tst_ReportSites::initTestCase()
@@ -455,39 +543,126 @@ void tst_ReportSites::reportLibrary()
 // previewed with the template offered for new units.
 void tst_ReportSites::addUnitLabels()
 {
-    QVERIFY(focusLot(kNewUnitsLot));
-    QString preview;
-    ModalAnswerer driver;
     QString start;
-    driver.thenWindow("ZlcAddUnitDlg", [&start](QWidget *dialog) {
-        auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_Formats"));
-        formats->setCurrentIndex(formats->findText(QStringLiteral("New unit labels")));
-        // The dialog proposes the first free UnitID of the demo's default range.
-        auto *first = dialog->findChild<QLineEdit *>(QStringLiteral("lne_StartNumber"));
-        if (!QTest::qWaitFor([first] { return !first->text().isEmpty(); }))
-            return;
-        start = first->text();
-        auto *count = dialog->findChild<QLineEdit *>(QStringLiteral("lne_NumberOfUnits"));
-        count->setFocus();
-        count->selectAll();
-        QTest::keyClicks(count, QStringLiteral("2"));
-        QTest::keyClick(count, Qt::Key_Tab);
-        QPushButton *ok = dialog->findChild<QPushButton *>(QStringLiteral("btn_Ok"));
-        if (!QTest::qWaitFor([ok] { return ok->isEnabled(); }))
-            return;
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }, ModalAnswerer::Match::AnyWindow);
-    driver.thenWindow("PagrexPreviewWindow", [&preview](QWidget *window) {
-        preview = previewFingerprint(static_cast<PagrexPreviewWindow *>(window)->output());
-        window->close();
-    }, ModalAnswerer::Match::AnyWindow);
-    QTest::mouseClick(button(lotsTab()->unitsView(), "btn_AddBlankUnits"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.finished(), 60000);
+    const QString preview = addUnitsPreview(QStringLiteral("New unit labels"), &start);
     verifyNoBoxShown();
     QVERIFY(!start.isEmpty());
     QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM Units WHERE LotID = %1 AND UnitID >= %2").arg(kNewUnitsLot).arg(start.toUInt())),
              QStringList{QStringLiteral("2")});
     compareWithRecorded(caseName(QStringLiteral("add-units"), QStringLiteral("New unit labels")), preview);
+}
+
+void tst_ReportSites::lastTemplateOfAName_data()
+{
+    QTest::addColumn<int>("site");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    const struct { const char *tag; NamedSite site; const char *prefix; } sites[] = {
+        {"lots pane", NamedSite::LotsPane, "Lots"},
+        {"units pane", NamedSite::UnitsPane, "Units"},
+        {"label command", NamedSite::LabelCommand, "Label"},
+        {"new units", NamedSite::AddUnits, "New"},
+    };
+    for (const auto &site : sites) {
+        const QString prefix = QLatin1String(site.prefix);
+        QTest::newRow(qPrintable(QLatin1String(site.tag) + QLatin1String(", Cert and cert")))
+            << int(site.site) << prefix + QStringLiteral(" Cert") << prefix + QStringLiteral(" cert");
+        QTest::newRow(qPrintable(QLatin1String(site.tag) + QLatin1String(", two of one name")))
+            << int(site.site) << prefix + QStringLiteral(" Twin") << prefix + QStringLiteral(" Twin");
+    }
+}
+
+// A name that reaches two templates runs the one stored last, wherever the
+// run starts, asked for by the name of the first.
+void tst_ReportSites::lastTemplateOfAName()
+{
+    QFETCH(int, site);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const quint32 kinds[] = {0, 1, 1, 5};
+    QVERIFY(storePair(first, last, kinds[site], true));
+    const QStringList units = column(QStringLiteral("SELECT UnitID FROM Units WHERE LotID = %1 ORDER BY UnitID LIMIT 1").arg(kLot));
+    QCOMPARE(units.size(), 1);
+    QString text;
+    switch (NamedSite(site)) {
+    case NamedSite::LotsPane:
+        QVERIFY(focusLot(kLot));
+        text = throughPrintDialog(lotsTab()->lotsView(), "btn_PrtLots", first, Output::Pdf);
+        break;
+    case NamedSite::UnitsPane:
+        QVERIFY(focusUnits(kLot, {units.first().toUInt()}));
+        text = throughPrintDialog(lotsTab()->unitsView(), "btn_PrtUnits", first, Output::Pdf);
+        break;
+    case NamedSite::LabelCommand: {
+        ZlcSettings::setValue(QStringLiteral("LabelFormat/Name"), first);
+        QVERIFY(focusUnits(kLot, {units.first().toUInt()}));
+        const int before = RunSupport::jobFiles(m_sJobs, QLatin1String(kLabelQueue)).size();
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        QTest::keyClick(m_window, Qt::Key_L, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(RunSupport::jobFiles(m_sJobs, QLatin1String(kLabelQueue)).size(), before + 1, 30000);
+        text = pdfOutput(QDir(m_sJobs).filePath(RunSupport::jobFiles(m_sJobs, QLatin1String(kLabelQueue)).last()));
+        break;
+    }
+    case NamedSite::AddUnits: {
+        QString start;
+        text = addUnitsPreview(first, &start);
+        break;
+    }
+    }
+    verifyNoBoxShown();
+    if (NamedSite(site) == NamedSite::AddUnits) {
+        QVERIFY2(text.startsWith(QLatin1String("pages 1\n1 80.00x40.00 ")), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(QLatin1String("Later")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Earlier")), qPrintable(text));
+    }
+}
+
+void tst_ReportSites::auditCheckOfAName_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("lastMarked");
+    QTest::newRow("Cert and cert, the last reads an audit") << "Audit Cert" << "Audit cert" << true;
+    QTest::newRow("Cert and cert, the first reads an audit") << "Check Cert" << "Check cert" << false;
+    QTest::newRow("two of one name, the last reads an audit") << "Audit Twin" << "Audit Twin" << true;
+    QTest::newRow("two of one name, the first reads an audit") << "Check Twin" << "Check Twin" << false;
+}
+
+// With double auditing the print dialog offers the audit choice for the
+// template that a print of the chosen name runs: the one stored last.
+void tst_ReportSites::auditCheckOfAName()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(bool, lastMarked);
+    QVERIFY(storePair(first, last, 0, lastMarked));
+    // A template the audit check answers the other way, chosen first, so
+    // that the answer for the name is seen to change.
+    const QString probe = lastMarked ? QStringLiteral("Probe plain") : QStringLiteral("Probe marked");
+    QVERIFY(column(QStringLiteral("SELECT ID FROM Clients_Formats WHERE Name = '%1'").arg(probe)).size() == 1
+            || insertTemplate(probe, 0, wordTemplate(QStringLiteral("Probe"), 60, 30, !lastMarked)));
+    ZlcGlobal::instance()->setDoubleAuditing(true);
+    QVERIFY(focusLot(kLot));
+    bool probeSeen = false;
+    bool nameSeen = false;
+    ModalAnswerer driver;
+    driver.thenWindow("ZlcPrintDlg", [&](QWidget *dialog) {
+        auto *formats = dialog->findChild<QComboBox *>(QStringLiteral("cmb_format"));
+        auto *audit = dialog->findChild<QFrame *>(QStringLiteral("frm_audit"));
+        formats->setCurrentIndex(formats->findText(probe));
+        probeSeen = QTest::qWaitFor([&] { return audit->isVisible() == !lastMarked; });
+        formats->setCurrentIndex(formats->findText(first));
+        nameSeen = QTest::qWaitFor([&] { return audit->isVisible() == lastMarked; });
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btn_cancel")), Qt::LeftButton);
+    }, ModalAnswerer::Match::AnyWindow);
+    QTest::mouseClick(button(lotsTab()->lotsView(), "btn_PrtLots"), Qt::LeftButton);
+    const bool answered = QTest::qWaitFor([&]() { return driver.finished(); }, 60000);
+    ZlcGlobal::instance()->setDoubleAuditing(false);
+    QVERIFY(answered);
+    QVERIFY(probeSeen);
+    QVERIFY(nameSeen);
 }
 
 QTEST_MAIN(tst_ReportSites)
