@@ -12,20 +12,16 @@
 #include "export/zlcexportwriters.h"
 #include "export/zlxerrorcodes.h"
 #include "platform/zlcplatform.h"
+#include "lots/sessionruncontext.h"
 #include "report/engine/pagrex.h"
-#include "report/engine/pagrexpdfoutput.h"
 #include "report/engine/pagrexpreviewoutput.h"
-#include "report/engine/pagrexpreviewwindow.h"
-#include "report/engine/pagrexprinteroutput.h"
+#include "report/program/zlbreportrunner.h"
 #include "report/program/zlbreporttemplate.h"
 #include "platform/zlcsettings.h"
 
 #include <QDialog>
 #include <QMessageBox>
-#include <QPrinter>
-#include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QWidget>
 
 #include <memory>
@@ -37,8 +33,6 @@ namespace {
 constexpr char kPrinterNameKey[] = "Printer/Name";
 constexpr char kCompanyNameKey[] = "parameters/CompanyName";
 constexpr char kCompanyLogoKey[] = "parameters/CompanyLogo";
-constexpr int kHighResolutionMode = 2;
-constexpr int kPrinterDefaultDpi = -1;
 // The plug-ins that "Run export" offers among its formats.
 constexpr int kGeneralExportPluginKind = 5;
 
@@ -60,25 +54,6 @@ QString usageParameterName(kUsageType pUsageType)
     default:
         return QString();
     }
-}
-
-// The parameters every run gets, in the order the templates were designed
-// against, and the program context of the program's own sources.
-void addRunParameters(Pagrex &report, kUsageType pUsageType, const QString &sParams, quint32 nTransform)
-{
-    ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    const QString sServerId = pGlobal->mainServerId();
-    report.setProgramContext(sServerId, pGlobal->cipherKey(), pGlobal->connectionName());
-    const QString sUsageParameter = usageParameterName(pUsageType);
-    if (!sUsageParameter.isEmpty())
-        report.addParameter(sUsageParameter, sParams);
-    report.addParameter(QStringLiteral("TransformID"), uint(nTransform));
-    report.addParameter(QStringLiteral("CompanyName"),
-                        ZlcSettings::value(QLatin1String(kCompanyNameKey), QString()).toString());
-    report.addParameter(QStringLiteral("CompanyLogo"),
-                        ZlcSettings::value(QLatin1String(kCompanyLogoKey), QString()).toString());
-    report.addParameter(QStringLiteral("ServerID"), sServerId);
-    report.addParameter(QStringLiteral("UserName"), pGlobal->userName());
 }
 
 bool writeExportFile(ZlcExportRun &run, const ZlcExportFormatQuery &format, const QString &sFormatName,
@@ -140,47 +115,32 @@ void ZlcReportRuns::OnReportEnds()
 void ZlcReportRuns::runReportTemplate(const ReportRequest &request)
 {
     quint32 nTransform = 0;
-    const QString sXml = loadReportTemplate(request.sFormatName, nTransform);
-    if (sXml.isEmpty()) {
+    ZlbReportRunner runner(sessionRunContext(m_pGlobal));
+    runner.setDefinition(loadReportTemplate(request.sFormatName, nTransform));
+    if (runner.definition().isEmpty()) {
         QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), QStringLiteral("The report datasource is missing"));
         return;
     }
     selectReportAudit(request.bOnly1stAudit);
 
     Pagrex report;
-    report.setReportXml(sXml);
-    addRunParameters(report, request.pUsageType, request.sParams, nTransform);
+    ZlbReportRunner::Parameters parameters;
+    addRunParameters(parameters, request.pUsageType, request.sParams, nTransform);
+    runner.prepare(report, parameters);
     connect(&report, &Pagrex::reportEnds, this, &ZlcReportRuns::OnReportEnds);
 
-    // The printer and preview outputs stay with this run (the preview one
-    // until a window takes it); the PDF output goes with the report object.
-    std::unique_ptr<PagrexOutput> pOwnOutput;
+    std::unique_ptr<PagrexPreviewOutput> pPreview;
     switch (request.destination) {
     case ReportDestination::Preview:
-        pOwnOutput.reset(new PagrexPreviewOutput(nullptr));
-        pOwnOutput->setAutoDelete(false);
-        report.setOutput(pOwnOutput.get(), true);
+        pPreview = runner.runToPreview(report);
         break;
-    case ReportDestination::Printer: {
-        auto *pPrinterOutput = new PagrexPrinterOutput(nullptr);
-        pOwnOutput.reset(pPrinterOutput);
-        pPrinterOutput->setAutoDelete(false);
-        pPrinterOutput->setShowPrintDialog(false);
-        pPrinterOutput->printer()->setPrinterName(request.sTarget);
-        report.setOutput(pPrinterOutput, true);
+    case ReportDestination::Printer:
+        runner.runToPrinter(report, request.sTarget);
+        break;
+    case ReportDestination::Pdf:
+        runner.runToPdf(report, request.sTarget);
         break;
     }
-    case ReportDestination::Pdf: {
-        auto *pPdfOutput = new PagrexPdfOutput(kHighResolutionMode, kPrinterDefaultDpi, QPrinter::PdfFormat, nullptr);
-        // The report object deletes only outputs marked so.
-        pPdfOutput->setAutoDelete(true);
-        pPdfOutput->setFileName(request.sTarget);
-        report.setOutput(pPdfOutput, true);
-        break;
-    }
-    }
-
-    report.runReport();
     if (report.hasError()) {
         // An error without words has nothing to tell the user.
         if (!report.lastErrorMessage().isEmpty())
@@ -188,7 +148,24 @@ void ZlcReportRuns::runReportTemplate(const ReportRequest &request)
         return;
     }
     if (request.destination == ReportDestination::Preview)
-        showReportPreview(report, static_cast<PagrexPreviewOutput *>(pOwnOutput.release()), request.bOnly1stAudit);
+        showReportPreview(report, std::move(pPreview), request.bOnly1stAudit);
+}
+
+// The parameters every run gets, in the order the templates were designed
+// against.
+void ZlcReportRuns::addRunParameters(ZlbReportRunner::Parameters &parameters, kUsageType pUsageType,
+                                     const QString &sParams, quint32 nTransform) const
+{
+    const QString sUsageParameter = usageParameterName(pUsageType);
+    if (!sUsageParameter.isEmpty())
+        parameters.append({sUsageParameter, sParams});
+    parameters.append({QStringLiteral("TransformID"), uint(nTransform)});
+    parameters.append({QStringLiteral("CompanyName"),
+                       ZlcSettings::value(QLatin1String(kCompanyNameKey), QString()).toString()});
+    parameters.append({QStringLiteral("CompanyLogo"),
+                       ZlcSettings::value(QLatin1String(kCompanyLogoKey), QString()).toString()});
+    parameters.append({QStringLiteral("ServerID"), m_pGlobal->mainServerId()});
+    parameters.append({QStringLiteral("UserName"), m_pGlobal->userName()});
 }
 
 void ZlcReportRuns::showReportError(ReportDestination destination, const QString &sMessage)
@@ -199,18 +176,14 @@ void ZlcReportRuns::showReportError(ReportDestination destination, const QString
     QMessageBox::critical(m_pWindow, QLatin1String(kBoxTitle), sText);
 }
 
-void ZlcReportRuns::showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit)
+void ZlcReportRuns::showReportPreview(Pagrex &report, std::unique_ptr<PagrexPreviewOutput> pOutput,
+                                      bool bOnly1stAudit)
 {
     // The window's print and export run the report again after the first
     // run's end has set the first audit back; each re-run has to read the
     // audit this preview was asked for.
     connect(&report, &Pagrex::reportStarts, this, [this, bOnly1stAudit]() { selectReportAudit(bOnly1stAudit); });
-    auto *pWindow = new PagrexPreviewWindow(nullptr, QString(), QString());
-    pWindow->setReport(&report);
-    pWindow->setOutput(pOutput);
-    pWindow->setWindowModality(Qt::ApplicationModal);
-    pWindow->setAttribute(Qt::WA_DeleteOnClose);
-    pWindow->exec();
+    ZlbReportRunner::showPreview(report, std::move(pOutput));
 }
 
 QString ZlcReportRuns::loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const
@@ -230,11 +203,9 @@ QString ZlcReportRuns::readReportTemplate(const QByteArray &baData, const QByteA
 
 void ZlcReportRuns::selectReportAudit(bool bFirstAudit)
 {
-    if (!m_pGlobal->doubleAuditing())
-        return;
-    QSqlQuery query(QSqlDatabase::database(m_pGlobal->connectionName(), false));
-    if (!query.exec(QStringLiteral("SELECT @pRefurb:= %1").arg(bFirstAudit ? 0 : 1)))
-        QMessageBox::information(m_pWindow, QLatin1String(kBoxTitle), sqlErrorText(query.lastError()));
+    QSqlError error;
+    if (!ZlbReportRunner(sessionRunContext(m_pGlobal)).selectAudit(bFirstAudit ? 1 : 2, 0, &error))
+        QMessageBox::information(m_pWindow, QLatin1String(kBoxTitle), sqlErrorText(error));
 }
 
 void ZlcReportRuns::OnExport(QString sFormatName, kUsageType pUsageType, QString sParams, bool bZip,

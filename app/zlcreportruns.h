@@ -3,7 +3,12 @@
 #include "core/zlctypes.h"
 
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
 
 class Pagrex;
 class PagrexPreviewOutput;
@@ -50,9 +55,14 @@ private:
     };
     void runReportTemplate(const ReportRequest &request);
     void showReportError(ReportDestination destination, const QString &sMessage);
-    void showReportPreview(Pagrex &report, PagrexPreviewOutput *pOutput, bool bOnly1stAudit);
+    void showReportPreview(Pagrex &report, std::unique_ptr<PagrexPreviewOutput> pOutput, bool bOnly1stAudit);
+    // The definition and transform of the template a run of that name uses;
+    // empty and 0 when there is none.
     QString loadReportTemplate(const QString &sFormatName, quint32 &nTransform) const;
     static QString readReportTemplate(const QByteArray &baData, const QByteArray &baParams, quint32 &nTransform);
+    // The usage's own parameter and those every run gets, from this session.
+    void addRunParameters(QVector<QPair<QString, QVariant>> &parameters, kUsageType pUsageType,
+                          const QString &sParams, quint32 nTransform) const;
     void selectReportAudit(bool bFirstAudit);
 
     ZlcGlobal *m_pGlobal = nullptr;

@@ -21,11 +21,10 @@
 #include "lots/zlcrangeselectdlg.h"
 #include "core/zlcpaneform.h"
 #include "lots/zlcunitidranges.h"
+#include "lots/sessionruncontext.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
-#include "report/engine/pagrexpreviewwindow.h"
-#include "report/engine/pagrexsource.h"
-#include "report/program/zlbreporttemplate.h"
+#include "report/program/zlbreportrunner.h"
 #include "widgets/zlxdialogsize.h"
 #include "core/serverdatetime.h"
 #include "widgets/zlxframestyle.h"
@@ -505,9 +504,9 @@ bool ZlcAddUnitDlg::insertUnit(QSqlQuery &query, quint32 nUnitID, QString &sErro
 bool ZlcAddUnitDlg::loadLabelFormat()
 {
     m_sTemplateText.clear();
-    StoredReportTemplate stored;
-    if (findRunTemplate(ZlcGlobal::sharedDatabase().connectionName(), m_form->cmb_Formats->currentText(), &stored))
-        m_sTemplateText = decodeReportDefinition(stored.data);
+    ZlbReportRunner runner(sessionRunContext(ZlcGlobal::instance()));
+    if (runner.loadTemplate(m_form->cmb_Formats->currentText()))
+        m_sTemplateText = runner.definition();
     if (m_sTemplateText.isEmpty()) {
         inform(this, tr("The datasource is missing"));
         return false;
@@ -519,29 +518,12 @@ bool ZlcAddUnitDlg::previewNewUnitLabels(const QStringList &lUnitIds)
 {
     if (m_form->cmb_Formats->currentText().isEmpty())
         return false;
-    const QString sList = lUnitIds.join(QLatin1Char(','));
     m_pReport = new Pagrex(this);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        m_pReport->setProgramContext(pGlobal->mainServerId(), pGlobal->cipherKey(), pGlobal->connectionName());
     if (!loadLabelFormat())
         return true;
-    m_pReport->reset(true);
-    PagrexSource source;
-    source.setSourceType(PagrexSource::XmlTextSource);
-    source.setXmlText(m_sTemplateText);
-    m_pReport->setReportSource(&source);
-    m_pReport->addParameter(QStringLiteral("UnitIDList"), sList);
-
-    auto *pOutput = new PagrexPreviewOutput();
-    pOutput->setAutoDelete(false);
-    m_pReport->setOutput(pOutput, true);
-    m_pReport->runReport();
-
-    auto *pWindow = new PagrexPreviewWindow(nullptr, QString(), QString());
-    pWindow->setReport(m_pReport);
-    pWindow->setOutput(pOutput);
-    pWindow->setWindowModality(Qt::ApplicationModal);
-    pWindow->setAttribute(Qt::WA_DeleteOnClose);
-    pWindow->exec();
+    ZlbReportRunner runner(sessionRunContext(ZlcGlobal::instance()));
+    runner.setDefinition(m_sTemplateText);
+    runner.prepare(*m_pReport, {{QStringLiteral("UnitIDList"), lUnitIds.join(QLatin1Char(','))}});
+    ZlbReportRunner::showPreview(*m_pReport, runner.runToPreview(*m_pReport));
     return true;
 }

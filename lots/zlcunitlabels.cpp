@@ -4,12 +4,11 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include "core/zlcglobal.h"
+#include "lots/sessionruncontext.h"
 #include "report/engine/pagrex.h"
-#include "report/engine/pagrexsource.h"
-#include "report/program/zlbreporttemplate.h"
+#include "report/program/zlbreportrunner.h"
 #include "platform/zlcsettings.h"
 
 namespace {
@@ -85,18 +84,11 @@ bool printUnitLabel(QWidget *pParent, const QString &sPrinterName, const QString
     setAuditSelection(sUnitId.toUInt(), nAudit);
     sError.clear();
 
-    PagrexSource source;
-    source.setSourceType(PagrexSource::XmlTextSource);
-    source.setXmlText(sXml);
-
+    ZlbReportRunner runner(sessionRunContext(ZlcGlobal::instance()));
+    runner.setDefinition(sXml);
     Pagrex report;
-    report.reset(true);
-    if (const ZlcGlobal *pGlobal = ZlcGlobal::instance())
-        report.setProgramContext(pGlobal->mainServerId(), pGlobal->cipherKey(), pGlobal->connectionName());
-    report.setReportSource(&source);
-    report.addParameter(QStringLiteral("UnitID"), sUnitId);
-    report.addParameter(QStringLiteral("TransformID"), nTransform);
-    report.runReportToPrinter(1, false, nullptr, sPrinterName);
+    runner.prepare(report, {{QStringLiteral("UnitID"), sUnitId}, {QStringLiteral("TransformID"), nTransform}});
+    runner.runToPrinter(report, sPrinterName);
 
     const bool bFailed = report.hasError();
     if (bFailed)
@@ -106,27 +98,16 @@ bool printUnitLabel(QWidget *pParent, const QString &sPrinterName, const QString
 
 void loadReportFormat(const QString &sFormatName, QString &sXml, quint32 &nTransform)
 {
-    StoredReportTemplate stored;
-    if (!findRunTemplate(ZlcGlobal::sharedDatabase().connectionName(), sFormatName, &stored))
+    ZlbReportRunner runner(sessionRunContext(ZlcGlobal::instance()));
+    if (!runner.loadTemplate(sFormatName))
         return;
-    sXml = decodeReportDefinition(stored.data);
-    nTransform = decodeReportParams(stored.params).descriptionTransform;
+    sXml = runner.definition();
+    nTransform = runner.transform();
 }
 
 void setAuditSelection(quint32 nUnitID, quint32 nAudit)
 {
-    const ZlcGlobal *pGlobal = ZlcGlobal::instance();
-    if (!pGlobal || !pGlobal->doubleAuditing())
-        return;
-    QSqlQuery query(ZlcGlobal::sharedDatabase());
-    if (nAudit == 1 || nAudit == 2) {
-        query.prepare(QStringLiteral("SELECT @pRefurb:= :refurb"));
-        query.bindValue(QStringLiteral(":refurb"), nAudit - 1);
-    } else {
-        query.prepare(QStringLiteral("SELECT @pRefurb:= (select if(RAudited = '2001-01-01 00:00:00', 0, 1) "
-                                     "from Units where UnitID = :unitId)"));
-        query.bindValue(QStringLiteral(":unitId"), nUnitID);
-    }
-    if (!query.exec())
-        QMessageBox::information(nullptr, QStringLiteral("Stalwen Manager"), query.lastError().databaseText());
+    QSqlError error;
+    if (!ZlbReportRunner(sessionRunContext(ZlcGlobal::instance())).selectAudit(nAudit, nUnitID, &error))
+        QMessageBox::information(nullptr, QStringLiteral("Stalwen Manager"), error.databaseText());
 }

@@ -3,8 +3,8 @@
 #include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
-#include "report/engine/pagrexpreviewwindow.h"
 #include "report/program/zlbreportcontext.h"
+#include "report/program/zlbreportrunner.h"
 #include "report/program/zlbreporttemplate.h"
 #include "widgets/zlxteardown.h"
 
@@ -391,43 +391,34 @@ void ZlbReportDbDlg::OnDelete()
 // Previews run with the context of the window that opened the library: the
 // designer hands its own and its test parameters, anyone else gets the
 // program's and no parameters.
-void ZlbReportDbDlg::previewContext(Pagrex &report) const
+ZlbRunContext ZlbReportDbDlg::previewContext(ZlbReportRunner::Parameters *parameters) const
 {
     if (const auto *context = dynamic_cast<const ZlbReportContext *>(parentWidget())) {
-        report.setProgramContext(context->serverId(), context->codecKey(), context->connectionName());
-        const QVariantMap &parameters = context->reportParameters();
-        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
-            report.addParameter(it.key(), it.value());
-        return;
+        const QVariantMap &values = context->reportParameters();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            parameters->append({it.key(), it.value()});
+        return {context->serverId(), context->codecKey(), context->connectionName()};
     }
     if (const ZlcGlobal *global = ZlcGlobal::instance())
-        report.setProgramContext(global->mainServerId(), global->cipherKey(), global->connectionName());
+        return {global->mainServerId(), global->cipherKey(), global->connectionName()};
+    return ZlbRunContext();
 }
 
 void ZlbReportDbDlg::OnPreview()
 {
     if (!loadSelectedReport())
         return;
+    ZlbReportRunner::Parameters parameters;
+    ZlbReportRunner runner(previewContext(&parameters));
+    runner.setDefinition(m_sDefinitionXml, m_sSelectedName);
     Pagrex report;
-    report.reset(true);
-    PagrexSource source = reportSource();
-    report.setReportSource(&source);
-    previewContext(report);
-    auto *output = new PagrexPreviewOutput();
-    output->setAutoDelete(false);
-    report.setOutput(output, true);
-    report.runReport();
+    runner.prepare(report, parameters);
+    std::unique_ptr<PagrexPreviewOutput> output = runner.runToPreview(report);
     if (report.hasError()) {
         const QString message = report.lastErrorMessage();
         if (!message.isEmpty())
             QMessageBox::critical(this, tr("Stalwen Manager"), message);
-        delete output;
         return;
     }
-    auto *window = new PagrexPreviewWindow(nullptr, QString(), QString());
-    window->setReport(&report);
-    window->setOutput(output);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->exec();
+    ZlbReportRunner::showPreview(report, std::move(output));
 }

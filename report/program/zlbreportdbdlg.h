@@ -1,13 +1,13 @@
 #pragma once
 
 #include "report/engine/pagrexsource.h"
+#include "report/program/zlbreportrunner.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
 
-class Pagrex;
 class QPushButton;
 class QTableWidgetItem;
 
@@ -64,7 +64,8 @@ private:
     bool loadSelectedReport();
     bool renameTemplate(int id, const QString &newName);
     bool nameTakenByOther(int id, const QString &name, bool &taken) const;
-    void previewContext(Pagrex &report) const;
+    // The context of a preview, and the parameters it runs with.
+    ZlbRunContext previewContext(ZlbReportRunner::Parameters *parameters) const;
 
     std::unique_ptr<Form> m_form;
 

@@ -1,0 +1,10 @@
+#include "lots/sessionruncontext.h"
+
+#include "core/zlcglobal.h"
+
+ZlbRunContext sessionRunContext(const ZlcGlobal *pGlobal)
+{
+    if (!pGlobal)
+        return ZlbRunContext();
+    return {pGlobal->mainServerId(), pGlobal->cipherKey(), pGlobal->connectionName(), pGlobal->doubleAuditing()};
+}
