@@ -2,7 +2,7 @@
 
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
-#include "report/program/zlcoutputform.h"
+#include "print/zlcoutputform.h"
 #include "platform/zlcsettings.h"
 
 #include <QCheckBox>

@@ -31,7 +31,7 @@
 #include "lots/obscodelinks.h"
 #include "lots/zlcerasablesmodel.h"
 #include "lots/zlcprintrequests.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtablecolumn.h"

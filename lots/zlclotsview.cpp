@@ -30,7 +30,7 @@
 #include "lots/zlcpanecollapser.h"
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcrecyclebin.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/gridtableview.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/zlxthemeicon.h"

@@ -31,7 +31,7 @@
 #include "lots/zlcprintrequests.h"
 #include "lots/zlcunitsmodel.h"
 #include "platform/zlcsettings.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/editorlinkeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridselection.h"

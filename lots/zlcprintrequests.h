@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "core/zlctypes.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 
 class QWidget;
 

@@ -29,7 +29,7 @@
 #include "lots/zlcunitsediting.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/rowclickeventargs.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridmodelcontroller.h"

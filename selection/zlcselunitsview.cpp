@@ -30,7 +30,7 @@
 #include "lots/zlcunitlabels.h"
 #include "lots/zlcunitsgridcolumns.h"
 #include "lots/zlcunitsmodel.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "selection/zlcconditioncheck.h"
 #include "selection/zlcquicksearch.h"
 #include "selection/zlcsearchtimelimit.h"

@@ -135,7 +135,7 @@ void PxdMainWindow::createParts()
             settings->addRecentFile(fileName);
             updateRecentFileActions();
         },
-        this);
+        this, *this);
     PxdTemplateRoutes *routes = m_routes.get();
     m_runs = std::make_unique<PxdReportRuns>(
         this, statusBar(), *this, m_pReportDef, m_options,

@@ -28,7 +28,8 @@ constexpr int kStatusMs = 2000;
 
 PxdTemplateRoutes::PxdTemplateRoutes(PxdDocumentHost &host, QMdiArea *area, const PxdDesignerOptions &options,
                                      PxdDataSourceTree *tree, QStatusBar *statusBar,
-                                     std::function<void(const QString &)> fileOpened, QWidget *dialogParent)
+                                     std::function<void(const QString &)> fileOpened, QWidget *dialogParent,
+                                     const ZlbReportContext &context)
     : m_host(host)
     , m_pArea(area)
     , m_options(options)
@@ -36,6 +37,7 @@ PxdTemplateRoutes::PxdTemplateRoutes(PxdDocumentHost &host, QMdiArea *area, cons
     , m_pStatusBar(statusBar)
     , m_fileOpened(std::move(fileOpened))
     , m_pDialogParent(dialogParent)
+    , m_context(context)
 {
 }
 
@@ -137,6 +139,7 @@ void PxdTemplateRoutes::openDB()
 bool PxdTemplateRoutes::openDBType()
 {
     ZlbReportDbDlg library(m_pDialogParent);
+    library.setReportContext(&m_context);
     if (library.exec() != QDialog::Accepted)
         return false;
     PagrexSource source = library.reportSource();

@@ -14,6 +14,7 @@ class PxdDataSourceTree;
 class PxdDocument;
 class PxdDocumentHost;
 struct PxdDesignerOptions;
+class ZlbReportContext;
 
 // The designer window's template routes: new reports and copies named in
 // the report library's dialogs and stored in the program database at once,
@@ -31,7 +32,8 @@ public:
     // pointers is owned; all outlive the routes.
     PxdTemplateRoutes(PxdDocumentHost &host, QMdiArea *area, const PxdDesignerOptions &options,
                       PxdDataSourceTree *tree, QStatusBar *statusBar,
-                      std::function<void(const QString &)> fileOpened, QWidget *dialogParent);
+                      std::function<void(const QString &)> fileOpened, QWidget *dialogParent,
+                      const ZlbReportContext &context);
 
     // Opens the template the source holds as definition text (database
     // route). A kind or transform of 0 or more replaces the definition's
@@ -73,5 +75,7 @@ private:
     QStatusBar *m_pStatusBar;
     std::function<void(const QString &)> m_fileOpened;
     QWidget *m_pDialogParent;
+    // What the report library's previews run with.
+    const ZlbReportContext &m_context;
     QString m_sLastOpenDir;
 };

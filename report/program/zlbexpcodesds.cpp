@@ -2,6 +2,7 @@
 
 #include "core/sqlerrortext.h"
 #include "defects/obscodes.h"
+#include "defects/ownercodetables.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,21 +22,33 @@ const char kLotOwnerStatement[] = "SELECT Owner FROM Lots Where LotID = :LotID";
 
 } // namespace
 
+ExpCodeTables::ExpCodeTables()
+    : m_tables(new OwnerCodeTables)
+{
+}
+
+ExpCodeTables::~ExpCodeTables() = default;
+
+bool ExpCodeTables::isLoaded(const QString &owner) const
+{
+    return m_tables->isLoaded(owner);
+}
+
 bool ExpCodeTables::loadOwnerCodes(const QString &connectionName, const QString &owner)
 {
-    return load(QSqlDatabase::database(connectionName), owner);
+    return m_tables->load(QSqlDatabase::database(connectionName), owner);
 }
 
 QString ExpCodeTables::codeDescription(const QString &module, const QString &code, int transform,
                                        const QString &owner) const
 {
-    const OwnerCodeRecord *record = find(module, code, owner);
+    const OwnerCodeRecord *record = m_tables->find(module, code, owner);
     return record ? record->text(transform) : QString();
 }
 
 double ExpCodeTables::codeValue(const QString &module, const QString &code, const QString &owner) const
 {
-    const OwnerCodeRecord *record = find(module, code, owner);
+    const OwnerCodeRecord *record = m_tables->find(module, code, owner);
     return record ? record->value : 0.0;
 }
 

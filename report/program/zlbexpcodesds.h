@@ -1,20 +1,30 @@
 #pragma once
 
-#include "defects/ownercodetables.h"
 #include "report/program/zlbrowtablesource.h"
 
 #include <QStringList>
 
+#include <memory>
+
+class OwnerCodeTables;
+
 // The defect-code tables of the owners a source has met, read once per
 // owner for the source's whole life; a table that failed to read is tried
 // again for the owner's next unit.
-class ExpCodeTables : public OwnerCodeTables
+class ExpCodeTables
 {
 public:
+    ExpCodeTables();
+    ~ExpCodeTables();
+
+    bool isLoaded(const QString &owner) const;
     bool loadOwnerCodes(const QString &connectionName, const QString &owner);
     // Description for transform 0, Transform1 to Transform10 for 1 to 10.
     QString codeDescription(const QString &module, const QString &code, int transform, const QString &owner) const;
     double codeValue(const QString &module, const QString &code, const QString &owner) const;
+
+private:
+    std::unique_ptr<OwnerCodeTables> m_tables;
 };
 
 // The report source "ExpCodesData": one row per unit the source query

@@ -4,10 +4,9 @@
 #include <QString>
 #include <QVariantMap>
 
-// What a window that opens the report library hands its previews: the
-// program context of the program's own data sources and the test values of
-// the report parameters. The designer's main window is one; under any
-// other parent the library takes the program's own context.
+// What whoever opens the report library hands its previews: the program
+// context of the program's own data sources and the test values of the
+// report parameters. The designer's main window is one and hands itself.
 class ZlbReportContext
 {
 public:

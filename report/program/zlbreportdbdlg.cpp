@@ -1,6 +1,5 @@
 #include "report/program/zlbreportdbdlg.h"
 
-#include "core/zlcglobal.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/program/zlbreportcontext.h"
@@ -388,20 +387,16 @@ void ZlbReportDbDlg::OnDelete()
     OnInitializeItems();
 }
 
-// Previews run with the context of the window that opened the library: the
-// designer hands its own and its test parameters, anyone else gets the
-// program's and no parameters.
+// Previews run with the context handed in: the designer hands its own and
+// its test parameters.
 ZlbRunContext ZlbReportDbDlg::previewContext(ZlbReportRunner::Parameters *parameters) const
 {
-    if (const auto *context = dynamic_cast<const ZlbReportContext *>(parentWidget())) {
-        const QVariantMap &values = context->reportParameters();
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            parameters->append({it.key(), it.value()});
-        return {context->serverId(), context->codecKey(), context->connectionName()};
-    }
-    if (const ZlcGlobal *global = ZlcGlobal::instance())
-        return {global->mainServerId(), global->cipherKey(), global->connectionName()};
-    return ZlbRunContext();
+    if (!m_pContext)
+        return ZlbRunContext();
+    const QVariantMap &values = m_pContext->reportParameters();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        parameters->append({it.key(), it.value()});
+    return {m_pContext->serverId(), m_pContext->codecKey(), m_pContext->connectionName()};
 }
 
 void ZlbReportDbDlg::OnPreview()

@@ -10,6 +10,7 @@
 
 class QPushButton;
 class QTableWidgetItem;
+class ZlbReportContext;
 
 // "Report database": the modal list of every report template stored in
 // Clients_Formats (Type 1) with its show-in kind, through which the designer
@@ -35,6 +36,10 @@ public:
     int showInKind() const { return m_nShowInKind; }
     int descriptionTransform() const { return m_nDescriptionTransform; }
     QString selectedName() const { return m_sSelectedName; }
+
+    // The context and test parameters previews run with; none, not owned,
+    // leaves previews without a program context.
+    void setReportContext(const ZlbReportContext *context) { m_pContext = context; }
 
     // The "Show in" text of a Params blob; empty for a kind outside 0 to 5.
     static QString showInText(const QByteArray &params);
@@ -68,6 +73,7 @@ private:
     ZlbRunContext previewContext(ZlbReportRunner::Parameters *parameters) const;
 
     std::unique_ptr<Form> m_form;
+    const ZlbReportContext *m_pContext = nullptr;
 
     int m_nSelectedId = 0;
     QString m_sSelectedName;

@@ -20,7 +20,7 @@
 #include "net/cnsvclient.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbprogramsources.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "report/engine/run/runsupport.h"
 #include "support/testenv.h"
 #include "widgets/grid/gridtableview.h"

@@ -43,7 +43,7 @@
 #include "plugins/itad/zlbtoitadwarndlg.h"
 #include "report/program/zlbnewreportdlg.h"
 #include "report/program/zlbreportdbdlg.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "server/zlcupdatedlg.h"
 #include "server/zlcupdateitem.h"
 

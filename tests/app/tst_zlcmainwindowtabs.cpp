@@ -8,7 +8,7 @@
 #include "lots/zlcerasabledevsview.h"
 #include "lots/zlcpackagesview.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "support/modalanswerer.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"

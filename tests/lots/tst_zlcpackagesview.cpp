@@ -27,7 +27,7 @@
 #include "defects/zlcunitdefectpictures.h"
 #include "lots/zlcpackagesview.h"
 #include "lots/zlcunitsmodel.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "support/editorstandin.h"
 #include "support/testenv.h"
 #include "widgets/grid/editorlinkeventargs.h"

@@ -18,7 +18,7 @@
 #include "report/engine/run/runsupport.h"
 #include "report/items/pagrexitemsregistration.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "support/modalanswerer.h"
 #include "support/testenv.h"
 

@@ -17,7 +17,7 @@
 #include "core/zlcglobal.h"
 #include "lots/zlcerasabledevsview.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/grid.h"
 
 #include "support/modalanswerer.h"

@@ -21,7 +21,7 @@
 #include "export/zlcexportdlg.h"
 #include "lots/zlclotsview.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "widgets/grid/grid.h"
 #include "widgets/grid/gridtableview.h"
 

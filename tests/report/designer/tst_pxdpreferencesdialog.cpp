@@ -1,6 +1,5 @@
 #include "documenttestsupport.h"
 
-#include "core/zlcglobal.h"
 #include "report/designer/pxdpreferencesdialog.h"
 #include "report/engine/pagrexsnapgrid.h"
 #include "report/items/pagrexitemsregistration.h"

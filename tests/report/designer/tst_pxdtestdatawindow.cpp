@@ -1,6 +1,5 @@
 #include "designertestsupport.h"
 
-#include "core/zlcglobal.h"
 #include "report/designer/pxdtestdatawindow.h"
 #include "support/modalanswerer.h"
 #include "support/namedchild.h"

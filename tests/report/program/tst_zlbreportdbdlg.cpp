@@ -448,15 +448,17 @@ void tst_ZlbReportDbDlg::failingTemplateShowsMessage()
 void tst_ZlbReportDbDlg::previewContext_data()
 {
     QTest::addColumn<bool>("designer");
-    QTest::newRow("under the designer") << true;
-    QTest::newRow("under another window") << false;
+    QTest::newRow("the designer's context handed in") << true;
+    QTest::newRow("no context handed in") << false;
 }
 
 void tst_ZlbReportDbDlg::previewContext()
 {
     QFETCH(bool, designer);
-    std::unique_ptr<QWidget> parent(designer ? new ContextWindow : new QWidget);
+    std::unique_ptr<ContextWindow> parent(new ContextWindow);
     ZlbReportDbDlg *dialog = new ZlbReportDbDlg(parent.get());
+    if (designer)
+        dialog->setReportContext(parent.get());
     dialog->show();
     auto *table = namedChild<QTableWidget>(dialog, "tbl_Reports");
     QTRY_COMPARE(table->rowCount(), 6);
@@ -471,9 +473,10 @@ void tst_ZlbReportDbDlg::previewContext()
         QCOMPARE(g_seen.connectionName, QString("designer-connection"));
         QCOMPARE(g_seen.who.toString(), QString("tester"));
     } else {
-        QCOMPARE(g_seen.serverId, QString("program-server"));
-        QCOMPARE(g_seen.codecKey, QByteArray("program-key"));
-        QCOMPARE(g_seen.connectionName, m_pGlobal->connectionName());
+        // Neither the parent window nor the program's session is asked.
+        QCOMPARE(g_seen.serverId, QString());
+        QCOMPARE(g_seen.codecKey, QByteArray());
+        QCOMPARE(g_seen.connectionName, QString());
         QVERIFY(!g_seen.who.isValid());
     }
 }

@@ -1,4 +1,4 @@
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 #include "report/program/zlbreporttemplate.h"
 
 #include "support/modalanswerer.h"

@@ -1,4 +1,4 @@
-#include "report/program/zlcoutputform.h"
+#include "print/zlcoutputform.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "report/program/zlcprintdlg.h"
+#include "print/zlcprintdlg.h"
 
 #include "core/zlcformats.h"
 #include "core/zlcglobal.h"
 #include "report/program/zlbreporttemplate.h"
-#include "report/program/zlcoutputform.h"
+#include "print/zlcoutputform.h"
 #include "platform/zlcsettings.h"
 #include "widgets/zlxteardown.h"
 
