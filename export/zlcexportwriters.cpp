@@ -239,6 +239,18 @@ void ZlcExportWriters::writeXlsxHeader(XlsxDocument &document, const ZlcExportXM
     }
 }
 
+ZlcExportWriters::XlsxColumn::Kind ZlcExportWriters::stringKind(const ZlcExportItem &item)
+{
+    // In the order stringText asks.
+    if (isCodeColumn(item))
+        return XlsxColumn::CodeText;
+    if (item.isTest())
+        return XlsxColumn::TestText;
+    if (item.isErasure())
+        return XlsxColumn::ErasureText;
+    return XlsxColumn::Text;
+}
+
 QVector<ZlcExportWriters::XlsxColumn> ZlcExportWriters::xlsxColumns(XlsxDocument &document, const Items &items)
 {
     const QVector<XlsxFormat> formats = xlsxColumnFormats(items);
@@ -254,12 +266,11 @@ QVector<ZlcExportWriters::XlsxColumn> ZlcExportWriters::xlsxColumns(XlsxDocument
         const QString sType = item.type();
         const bool bDate = sType == QLatin1String("Date");
         if (sType == QLatin1String("String"))
-            column.kind = isCodeColumn(item) || item.isTest() || item.isErasure() ? XlsxColumn::ComputedText
-                                                                                 : XlsxColumn::Text;
+            column.kind = stringKind(item);
         else if (sType == QLatin1String("Int"))
             column.kind = XlsxColumn::Integer;
         else if (sType == QLatin1String("Double"))
-            column.kind = XlsxColumn::Number;
+            column.kind = isValuesTotalColumn(item) ? XlsxColumn::ValuesTotal : XlsxColumn::Number;
         else if (bDate || sType == QLatin1String("Datetime"))
             column.kind = bDate ? XlsxColumn::Date : XlsxColumn::DateTime;
         else
@@ -269,8 +280,8 @@ QVector<ZlcExportWriters::XlsxColumn> ZlcExportWriters::xlsxColumns(XlsxDocument
                              : document.formatId(formats.at(i));
         column.nBlankFormat = document.formatId(formats.at(i));
         // Only code columns and values totals read other fields of the row.
-        m_bXlsxReadsRecord = m_bXlsxReadsRecord || (column.kind == XlsxColumn::ComputedText && isCodeColumn(item))
-                             || (column.kind == XlsxColumn::Number && isValuesTotalColumn(item));
+        m_bXlsxReadsRecord =
+            m_bXlsxReadsRecord || column.kind == XlsxColumn::CodeText || column.kind == XlsxColumn::ValuesTotal;
     }
     return columns;
 }
@@ -296,15 +307,33 @@ void ZlcExportWriters::writeXlsxRow(XlsxDocument &document, int nRow, const QSql
             document.writeText(nRow, nColumn, ZlcExportColumns::stripControlCharacters(value.toString()),
                                column.nFormat);
             break;
-        case XlsxColumn::ComputedText:
-            document.writeText(nRow, nColumn, stringText(record, *column.pItem, value, sOwner, QString()),
+        case XlsxColumn::CodeText:
+            document.writeText(nRow, nColumn,
+                               ZlcExportColumns::stripControlCharacters(
+                                   m_columns.expandedCodes(record, *column.pItem, sOwner)),
+                               column.nFormat);
+            break;
+        case XlsxColumn::TestText:
+            document.writeText(nRow, nColumn,
+                               ZlcExportColumns::stripControlCharacters(
+                                   m_columns.testColumnValue(m_nUnitId, *column.pItem)),
+                               column.nFormat);
+            break;
+        case XlsxColumn::ErasureText:
+            document.writeText(nRow, nColumn,
+                               ZlcExportColumns::stripControlCharacters(
+                                   m_columns.erasureColumnValue(m_nUnitId, *column.pItem, m_erasureCache)),
                                column.nFormat);
             break;
         case XlsxColumn::Integer:
             document.writeNumber(nRow, nColumn, double(value.toLongLong()), column.nFormat);
             break;
         case XlsxColumn::Number:
-            document.writeNumber(nRow, nColumn, doubleValue(record, *column.pItem, value, sOwner), column.nFormat);
+            document.writeNumber(nRow, nColumn, value.toDouble(), column.nFormat);
+            break;
+        case XlsxColumn::ValuesTotal:
+            document.writeNumber(nRow, nColumn, m_columns.valuesTotal(record, *column.pItem, sOwner),
+                                 column.nFormat);
             break;
         case XlsxColumn::Date: {
             const QDate date = value.toDate();

@@ -43,7 +43,21 @@ private:
     void writeXlsxHeader(XlsxDocument &document, const ZlcExportXMLReader &reader, int nRow);
     // An XLSX column as every row writes it, worked out once per export.
     struct XlsxColumn {
-        enum Kind { Invalid, Unwritten, Text, ComputedText, Integer, Number, Date, DateTime };
+        // The computed kinds are told apart here, so that no cell asks again
+        // which one its column is.
+        enum Kind {
+            Invalid,
+            Unwritten,
+            Text,
+            CodeText,
+            TestText,
+            ErasureText,
+            Integer,
+            Number,
+            ValuesTotal,
+            Date,
+            DateTime
+        };
         Kind kind = Invalid;
         const ZlcExportItem *pItem = nullptr;
         int nField = -1;
@@ -51,6 +65,7 @@ private:
         // Dates: the format of a cell without a date.
         int nBlankFormat = -1;
     };
+    static XlsxColumn::Kind stringKind(const ZlcExportItem &item);
     QVector<XlsxColumn> xlsxColumns(XlsxDocument &document, const Items &items);
     void writeXlsxRow(XlsxDocument &document, int nRow, const QSqlQuery &query, const QVector<XlsxColumn> &columns,
                       const QString &sOwner, bool bZip, kUsageType usage);

@@ -58,13 +58,40 @@ public:
     ~Private();
 
     bool fail(const QString &sError);
-    bool result(lxw_error error, int row, int column);
+    // The checks every cell goes through keep their common case inline:
+    // an export passes them two million times; what they say on a
+    // failure is worked out apart.
+    bool result(lxw_error error, int row, int column)
+    {
+        if (Q_LIKELY(error == LXW_NO_ERROR)) {
+            if (!sError.isEmpty())
+                sError.clear();
+            return true;
+        }
+        return failWrite(error, row, column);
+    }
+    bool failWrite(lxw_error error, int row, int column);
     bool failEarlyDate(int row, int column);
     bool checkOpen();
-    bool checkCell(int row, int column);
+    bool checkCell(int row, int column)
+    {
+        if (Q_LIKELY(!bClosed && pSheet && column >= 1 && column <= kMaxColumn && row >= 1 && row <= kMaxRow
+                     && (mode != ConstantMemory || row >= lastRow))) {
+            lastRow = qMax(lastRow, row);
+            return true;
+        }
+        return failCell(row, column);
+    }
+    bool failCell(int row, int column);
     bool checkColumn(int column);
     bool formatFor(const XlsxFormat &format, lxw_format **ppFormat);
-    bool formatById(int nFormatId, lxw_format **ppFormat);
+    bool formatById(int nFormatId, lxw_format **ppFormat)
+    {
+        if (Q_UNLIKELY(nFormatId < 0 || nFormatId >= formatsById.size()))
+            return fail(QStringLiteral("No cell format %1").arg(nFormatId));
+        *ppFormat = formatsById.at(nFormatId);
+        return true;
+    }
     bool writeNumber(int row, int column, double value, const XlsxFormat &format);
     bool writeNumber(int row, int column, double value, lxw_format *pFormat);
     bool writeText(int row, int column, const QString &sText, lxw_format *pFormat);
@@ -125,12 +152,8 @@ bool XlsxDocument::Private::fail(const QString &sText)
     return false;
 }
 
-bool XlsxDocument::Private::result(lxw_error error, int row, int column)
+bool XlsxDocument::Private::failWrite(lxw_error error, int row, int column)
 {
-    if (error == LXW_NO_ERROR) {
-        sError.clear();
-        return true;
-    }
     return fail(QStringLiteral("Cannot write cell (%1, %2): %3")
                     .arg(row)
                     .arg(column)
@@ -158,7 +181,7 @@ bool XlsxDocument::Private::checkColumn(int column)
     return true;
 }
 
-bool XlsxDocument::Private::checkCell(int row, int column)
+bool XlsxDocument::Private::failCell(int row, int column)
 {
     if (!checkOpen() || !checkColumn(column))
         return false;
@@ -166,10 +189,7 @@ bool XlsxDocument::Private::checkCell(int row, int column)
         return fail(QStringLiteral("Row %1 is outside 1 to %2").arg(row).arg(kMaxRow));
     // libxlsxwriter drops cells of rows it has already flushed without a
     // word; say so instead.
-    if (mode == ConstantMemory && row < lastRow)
-        return fail(QStringLiteral("Row %1 comes after row %2; rows must be written in order").arg(row).arg(lastRow));
-    lastRow = qMax(lastRow, row);
-    return true;
+    return fail(QStringLiteral("Row %1 comes after row %2; rows must be written in order").arg(row).arg(lastRow));
 }
 
 // Equal formats share one libxlsxwriter format: it keeps every format it is
@@ -204,14 +224,6 @@ bool XlsxDocument::Private::formatFor(const XlsxFormat &format, lxw_format **ppF
         format_set_underline(pFormat, LXW_UNDERLINE_SINGLE);
     formats.insert(format, pFormat);
     *ppFormat = pFormat;
-    return true;
-}
-
-bool XlsxDocument::Private::formatById(int nFormatId, lxw_format **ppFormat)
-{
-    if (nFormatId < 0 || nFormatId >= formatsById.size())
-        return fail(QStringLiteral("No cell format %1").arg(nFormatId));
-    *ppFormat = formatsById.at(nFormatId);
     return true;
 }
 
