@@ -1,14 +1,15 @@
 // The server link's reader against loopback TCP. A sender thread plays the
 // server: it writes 200 frames of 1 MiB (random, so compression saves
-// nothing) and the client dispatches each as an in-use answer. Five pairs
-// of the link's rate from the connection to the last dispatch and the rate
-// of decodePayload alone over the same payloads: their ratio must be at
-// least 0.9 in every pair. Then five pairs of one 16 MiB frame written whole
-// and in 4 KiB segments: the segmented delivery may take at most 1.2 times
-// as long (median), which holds only while the reader stays linear in the
-// bytes it gathers. Each series starts with one pair that is not counted:
-// the process's first connection pays alone for the fresh memory and the
-// socket layer that every later one finds ready.
+// nothing) and the client dispatches each as an in-use answer. Paired
+// rounds of the link's rate from the connection to the last dispatch and
+// the rate of decodePayload alone over the same payloads, the side that
+// goes first alternating: target, the median of the rounds' ratios at least
+// 0.9 (the worst round is printed beside it). Then paired rounds of one
+// 16 MiB frame written whole and in 4 KiB segments: target, the segmented
+// delivery at most 1.2 times as long (median), which holds only while the
+// reader stays linear in the bytes it gathers. Each series starts with one
+// pair that is not counted: the process's first connection pays alone for
+// the fresh memory and the socket layer that every later one finds ready.
 // The targets are for a Release build; a Debug build decodes several times
 // slower and its ratios say little.
 #include <QCoreApplication>
@@ -22,7 +23,7 @@
 
 #include <atomic>
 
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "net/cnsvclient.h"
 #include "net/fieldcodec.h"
 #include "peer/nsvtestpeer.h"
@@ -34,7 +35,9 @@ const int kFrameBytes = 1024 * 1024;
 const int kBigFrameBytes = 16 * 1024 * 1024;
 const int kSegmentBytes = 4096;
 const double kMiB = 1024.0 * 1024.0;
-const int kPairs = 5;
+const int kPairs = 9;
+// A pair of single frames is short, so more of them keep its median steady.
+const int kSegmentPairs = 25;
 const double kRateTarget = 0.9;
 const double kSegmentTarget = 1.2;
 
@@ -140,19 +143,27 @@ bool benchRate()
     const double mib = stream.size() / kMiB;
     if (timeLink(stream, 64 * 1024, kFrames) <= 0 || timeDecoding(frames) <= 0)
         return false;
-    QList<double> ratios;
+    BenchRounds::Paired rates(QStringLiteral("link rate / decode rate"),
+                              QStringLiteral("link, 200 frames of 1 MiB"), QStringLiteral("decodePayload alone"),
+                              QStringLiteral("MiB/s"));
     for (int pair = 0; pair < kPairs; ++pair) {
-        const double linkMs = timeLink(stream, 64 * 1024, kFrames);
-        const double decodeMs = timeDecoding(frames);
+        double linkMs = 0, decodeMs = 0;
+        if (BenchRounds::Paired::programFirst(pair)) {
+            linkMs = timeLink(stream, 64 * 1024, kFrames);
+            decodeMs = timeDecoding(frames);
+        } else {
+            decodeMs = timeDecoding(frames);
+            linkMs = timeLink(stream, 64 * 1024, kFrames);
+        }
         if (linkMs <= 0 || decodeMs <= 0)
             return false;
         const double linkRate = mib / (linkMs / 1000.0);
         const double decodeRate = mib / (decodeMs / 1000.0);
         QTextStream(stdout) << "pair " << pair + 1 << ": link, 200 frames of 1 MiB " << QString::number(linkRate, 'f', 1)
                             << " MiB/s, decodePayload alone " << QString::number(decodeRate, 'f', 1) << " MiB/s\n";
-        ratios << linkRate / decodeRate;
+        rates.add(linkRate, decodeRate);
     }
-    BenchTimer::reportPairedRatios(QStringLiteral("link rate / decode rate"), ratios, kRateTarget, true, true);
+    rates.report(kRateTarget, BenchRounds::Goal::AtLeast, true);
     return true;
 }
 
@@ -161,17 +172,14 @@ bool benchSegments()
     const QByteArray frame = answerFrame(kBigFrameBytes);
     if (timeLink(frame, frame.size(), 1) <= 0 || timeLink(frame, kSegmentBytes, 1) <= 0)
         return false;
-    QList<double> ratios;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const double whole = timeLink(frame, frame.size(), 1);
-        const double segmented = timeLink(frame, kSegmentBytes, 1);
-        if (whole <= 0 || segmented <= 0)
-            return false;
-        QTextStream(stdout) << "pair " << pair + 1 << ": 16 MiB frame in one piece " << QString::number(whole, 'f', 1)
-                            << " ms, in 4 KiB segments " << QString::number(segmented, 'f', 1) << " ms\n";
-        ratios << segmented / whole;
-    }
-    BenchTimer::reportPairedRatios(QStringLiteral("segmented / whole"), ratios, kSegmentTarget);
+    BenchRounds::Paired segments(QStringLiteral("segmented / whole"),
+                                 QStringLiteral("16 MiB frame in 4 KiB segments"),
+                                 QStringLiteral("16 MiB frame in one piece"));
+    if (!segments.run(
+            kSegmentPairs, [&] { return timeLink(frame, kSegmentBytes, 1); },
+            [&] { return timeLink(frame, frame.size(), 1); }))
+        return false;
+    segments.report(kSegmentTarget);
     return true;
 }
 

@@ -2,9 +2,9 @@
 // have pictures for one observation code in twenty, on a private MariaDB
 // server: (1) OnLoadDevs until the grid holds every row and has painted
 // once, against the same device statement read with one QSqlQuery in the
-// same run (five interleaved rounds, median ratio at most 1.5);
+// same run (paired rounds; target: the median of their ratios at most 1.5);
 // (2) the Observations column's links built for 1,000 rows from the one key
-// list of the load.
+// list of the load (the median of its rounds; no target).
 #include <QPixmap>
 
 #include "core/zlcusers.h"
@@ -87,13 +87,16 @@ int run()
     const QString sStatement = pTab->devicesModel()->query().lastQuery();
     const auto reload = [pTab] { return reloadTab(pTab); };
     const auto shownRows = [pTab] { return pTab->devicesTableView()->rowCount(); };
-    if (!bench.measure(kRounds, sStatement, kDrives, reload, QStringLiteral("grid"), shownRows))
+    if (!bench.measure(QStringLiteral("erasable devices load"), kRounds, sStatement, kDrives, reload,
+                       QStringLiteral("grid"), shownRows))
         return 1;
     QTextStream(stdout) << "drives: " << kDrives << '\n';
-    bench.report(QStringLiteral("erasable devices load"), kTarget);
+    bench.report(kTarget);
 
-    const double linksMs = buildLinks(pTab->devicesModel(), kLinkRows);
-    BenchTimer::report(QStringLiteral("Observations links"), linksMs, QStringLiteral("ms/1000 rows"));
+    BenchRounds::Rounds links(QStringLiteral("Observations links"), QStringLiteral("ms/1000 rows"));
+    if (!links.run(kRounds, [pTab] { return buildLinks(pTab->devicesModel(), kLinkRows); }))
+        return 1;
+    links.report();
     return 0;
 }
 

@@ -1,9 +1,7 @@
 // Reloads the lots pane over 2,000 lots holding 500,000 units on a private
 // MariaDB server: OnFilterLots until the grid holds every row, against the
-// same statement read with one QSqlQuery in the same run. Prints the best of
-// five interleaved rounds of each, the median of the rounds' ratios with
-// their lowest and highest, and whether the pane stays within 1.5 times the
-// plain read.
+// same statement read with one QSqlQuery in the same run, in paired rounds.
+// Target: the median of the rounds' ratios at most 1.5.
 #include <QSqlQueryModel>
 
 #include "core/zlcusers.h"
@@ -83,10 +81,11 @@ int run()
     const QString sStatement = pModel->query().lastQuery();
     const auto reload = [pLots, pView] { return reloadPane(pLots, pView); };
     const auto shownRows = [pView] { return pView->rowCount(); };
-    if (!bench.measure(kRounds, sStatement, kLots, reload, QStringLiteral("pane"), shownRows))
+    if (!bench.measure(QStringLiteral("lots pane"), kRounds, sStatement, kLots, reload, QStringLiteral("pane"),
+                       shownRows))
         return 1;
     QTextStream(stdout) << "lots: " << kLots << ", units: " << kUnits << '\n';
-    bench.report(QStringLiteral("lots pane"), kTarget);
+    bench.report(kTarget);
     return 0;
 }
 

@@ -1,10 +1,11 @@
 // The units pane over a lot of 5,000 units with ten device rows each and
 // pictures for one observation code in ten, on a private MariaDB server:
 // (1) OnFilterUnits until the model holds every row, against the same
-// statement read with one QSqlQuery in the same run (five interleaved
-// rounds, the median of their ratios at most 1.0); (2) the grid painted
-// once from the top row to the last, page by page, in ms per 1,000 rows,
-// since the model builds the code links on every display request.
+// statement read with one QSqlQuery in the same run (paired rounds; target:
+// the median of their ratios at most 1.0); (2) the grid painted from the top
+// row to the last, page by page, in ms per 1,000 rows, since the model
+// builds the code links on every display request (the median of its rounds;
+// no target).
 #include <QPixmap>
 
 #include "core/zlcusers.h"
@@ -110,17 +111,19 @@ int run()
     const QString sStatement = pUnits->unitsModel()->query().lastQuery();
     const auto reload = [pUnits] { return reloadPane(pUnits); };
     const auto shownRows = [pUnits] { return pUnits->unitsModel()->rowCount(); };
-    if (!bench.measure(kRounds, sStatement, kUnits, reload, QStringLiteral("model"), shownRows))
+    if (!bench.measure(QStringLiteral("units pane"), kRounds, sStatement, kUnits, reload, QStringLiteral("model"),
+                       shownRows))
         return 1;
     QTextStream(stdout) << "units: " << kUnits << ", device rows: " << kUnits * 10 << '\n';
-    bench.report(QStringLiteral("units pane"), kTarget);
+    bench.report(kTarget);
 
     int pages = 0;
     const int rows = pUnits->unitsTableView()->rowCount();
-    const double paintMs = paintTopToBottom(pUnits, &pages);
+    BenchRounds::Rounds paints(QStringLiteral("grid paint"), QStringLiteral("ms/1000 rows"));
+    if (rows <= 0 || !paints.run(kRounds, [&] { return paintTopToBottom(pUnits, &pages) * 1000.0 / rows; }))
+        return 1;
     QTextStream(stdout) << "painted " << rows << " rows in " << pages << " pages\n";
-    BenchTimer::report(QStringLiteral("grid paint"), rows > 0 ? paintMs * 1000.0 / rows : 0,
-                       QStringLiteral("ms/1000 rows"));
+    paints.report();
     return 0;
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
 // What the lots and units pane benchmarks share: the server and the
-// program's globals set up for a view, rounds of a pane reload against the
-// pane's own statement read with one QSqlQuery, and the figures printed as
-// the median of the rounds' ratios with their lowest and highest.
+// program's globals set up for a view, paired rounds of a pane reload
+// against the pane's own statement read with one QSqlQuery, and the figures
+// printed as the median of the rounds' ratios with their lowest and
+// highest.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/zlcglobal.h"
 #include "core/zlctypes.h"
 #include "widgets/grid/grid.h"
 
+#include "benchrounds.h"
 #include "lots/lotsbenchserver.h"
 
 namespace LotsBench {
@@ -50,54 +53,59 @@ public:
     // The shared connection moved onto this pane's server.
     bool reconnect() { return m_server.reconnect(); }
 
-    // nRounds interleaved rounds of fReload (its ms, negative when the pane
-    // did not get every row) and of sStatement read raw, with the values and
-    // rows only. False, with the counts on stderr, as soon as either side
-    // misses nExpected rows; sShown names what fShownRows counts.
-    bool measure(int nRounds, const QString &sStatement, int nExpected, const std::function<double()> &fReload,
-                 const QString &sShown, const std::function<int()> &fShownRows)
+    // nRounds paired rounds of fReload (its ms, negative when the pane did
+    // not get every row), of sStatement read raw with every value and of
+    // it read raw with the rows only stepped through; the reload goes first
+    // in one round and last in the next. False, with the counts on stderr,
+    // as soon as either side misses nExpected rows; sShown names what
+    // fShownRows counts; sPane names the pane ("lots pane").
+    bool measure(const QString &sPane, int nRounds, const QString &sStatement, int nExpected,
+                 const std::function<double()> &fReload, const QString &sShown, const std::function<int()> &fShownRows)
     {
+        m_raw.emplace(sPane + QStringLiteral(" reload/raw"), sPane + QStringLiteral(" reload"),
+                      QStringLiteral("raw QSqlQuery read"));
+        m_rowsOnly.emplace(sPane + QStringLiteral(" reload/raw rows only"), sPane + QStringLiteral(" reload"),
+                           QStringLiteral("raw QSqlQuery rows only"));
         for (int round = 0; round < nRounds; ++round) {
-            const double paneMs = fReload();
-            double rawMs = 0;
-            const int rawRows = readRaw(sStatement, &rawMs);
-            double stepMs = 0;
-            readRaw(sStatement, &stepMs, false);
+            double paneMs = -1, rawMs = 0, stepMs = 0;
+            int rawRows = 0;
+            if (BenchRounds::Paired::programFirst(round)) {
+                paneMs = fReload();
+                rawRows = readRaw(sStatement, &rawMs);
+                readRaw(sStatement, &stepMs, false);
+            } else {
+                readRaw(sStatement, &stepMs, false);
+                rawRows = readRaw(sStatement, &rawMs);
+                paneMs = fReload();
+            }
             if (paneMs < 0 || rawRows != nExpected) {
                 QTextStream(stderr) << "rows: " << sShown << ' ' << fShownRows() << ", raw " << rawRows
                                     << ", expected " << nExpected << '\n';
                 return false;
             }
             QTextStream(stdout) << "round " << round + 1 << ": pane " << QString::number(paneMs, 'f', 1)
-                                << " ms, raw " << QString::number(rawMs, 'f', 1) << " ms\n";
-            m_ratios << paneMs / rawMs;
-            m_paneBest = round == 0 ? paneMs : qMin(m_paneBest, paneMs);
-            m_rawBest = round == 0 ? rawMs : qMin(m_rawBest, rawMs);
-            m_stepBest = round == 0 ? stepMs : qMin(m_stepBest, stepMs);
+                                << " ms, raw " << QString::number(rawMs, 'f', 1) << " ms, rows only "
+                                << QString::number(stepMs, 'f', 1) << " ms\n";
+            m_raw->add(paneMs, rawMs);
+            m_rowsOnly->add(paneMs, stepMs);
         }
         return true;
     }
 
-    // The best rounds, and the reload's ratio to the raw read round by round
-    // against target; sPane names the pane ("lots pane").
-    void report(const QString &sPane, double target) const
+    // The reload against the raw read round by round, judged against
+    // target, after measure().
+    void report(double target) const
     {
-        BenchTimer::report(sPane + QStringLiteral(" reload, best"), m_paneBest, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("raw QSqlQuery read, best"), m_rawBest, QStringLiteral("ms"));
-        BenchTimer::reportPairedRatios(QStringLiteral("reload/raw"), m_ratios, target);
+        m_raw->report(target);
         // For information: the raw read without taking the values.
-        BenchTimer::report(QStringLiteral("raw QSqlQuery rows only, best"), m_stepBest, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("reload/raw rows only, best"), m_paneBest / m_stepBest,
-                           QStringLiteral("ratio"));
+        m_rowsOnly->report();
     }
 
 private:
     Server m_server;
     std::unique_ptr<ZlcGlobal> m_pGlobal;
-    double m_paneBest = 0;
-    double m_rawBest = 0;
-    double m_stepBest = 0;
-    QList<double> m_ratios;
+    std::optional<BenchRounds::Paired> m_raw;
+    std::optional<BenchRounds::Paired> m_rowsOnly;
 };
 
 } // namespace LotsBench

@@ -1,8 +1,8 @@
 // Units with predefined values on a private MariaDB server: 1,000 units
 // created through the dialog's OnAccept (one insert and two reads of the
 // server's clock per unit) against 1,000 executions of the same prepared
-// insert alone, in the same run; target ratio at most 3.5. The two
-// alternate over several rounds and the medians are compared.
+// insert alone, in paired rounds of the same run; target: the median of
+// the rounds' ratios at most 3.5.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>

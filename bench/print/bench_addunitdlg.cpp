@@ -1,8 +1,8 @@
 // Blank units on a private MariaDB server: 1,000 units created through the
 // blank-unit dialog's OnAccept (the server time read and one insert per
-// unit) against 1,000 executions of the same prepared insert alone, in the
-// same run; target ratio at most 2.5. The two alternate over several rounds
-// and the medians are compared.
+// unit) against 1,000 executions of the same prepared insert alone, in
+// paired rounds of the same run; target: the median of the rounds' ratios
+// at most 2.5.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>

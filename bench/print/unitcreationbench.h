@@ -2,9 +2,9 @@
 
 // What the benchmarks of the two unit-creation dialogs share: the units
 // counted back, the dialog's boxes answered, the plain prepared inserts the
-// dialog is measured against, and the alternating rounds compared by their
-// medians (single runs of a thousand round trips swing by half their time
-// on a shared machine).
+// dialog is measured against, and the paired rounds judged by the median of
+// their ratios (single runs of a thousand round trips swing by half their
+// time on a shared machine).
 
 #include <algorithm>
 #include <functional>
@@ -21,14 +21,14 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "lots/lotsbenchserver.h"
 
 namespace UnitCreationBench {
 
 const int kLotId = 1001;
 const int kUnits = 1000;
-const int kRounds = 5;
+const int kRounds = 7;
 const quint32 kDialogStart = 100000;
 const quint32 kRawStart = 500000;
 
@@ -58,12 +58,6 @@ inline void answerBoxes(QTimer *pPoll)
             pButton->click();
         }
     }
-}
-
-inline double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 // Lets the start proposal that setLotId schedules run first, so that it
@@ -116,31 +110,22 @@ inline double timeRawInserts(const QString &sInsert, quint32 nStart)
     return timer.elapsedMs();
 }
 
-// kRounds rounds of fDialog then fRaw (each given the first UnitID of its
-// block, answering its time or -1), then both medians and their ratio.
+// kRounds paired rounds of fDialog and fRaw (each given the first UnitID of
+// its block, answering its time or -1), the dialog first in one round and
+// last in the next, judged by the median of their ratios.
 inline int compareRounds(const QString &sDialogName, const std::function<double(quint32)> &fDialog,
                          const std::function<double(quint32)> &fRaw, double target)
 {
-    QList<double> dialogTimes;
-    QList<double> rawTimes;
-    for (int round = 0; round < kRounds; ++round) {
-        const quint32 nOffset = quint32(round) * quint32(kUnits);
-        const double dialogRound = fDialog(kDialogStart + nOffset);
-        const double rawRound = fRaw(kRawStart + nOffset);
-        if (dialogRound < 0 || rawRound <= 0) {
-            QTextStream(stderr) << "the units were not all created\n";
-            return 1;
-        }
-        dialogTimes << dialogRound;
-        rawTimes << rawRound;
+    // Each side runs once a round: its own count gives its block.
+    quint32 nDialogBlock = 0, nRawBlock = 0;
+    BenchRounds::Paired pairs(QStringLiteral("dialog/raw"), sDialogName, QStringLiteral("1,000 prepared inserts"));
+    if (!pairs.run(
+            kRounds, [&] { return fDialog(kDialogStart + nDialogBlock++ * quint32(kUnits)); },
+            [&] { return fRaw(kRawStart + nRawBlock++ * quint32(kUnits)); })) {
+        QTextStream(stderr) << "the units were not all created\n";
+        return 1;
     }
-    const double dialogMs = median(dialogTimes);
-    const double rawMs = median(rawTimes);
-    BenchTimer::report(QStringLiteral("%1 (median of %2)").arg(sDialogName).arg(kRounds), dialogMs,
-                       QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("1,000 prepared inserts (median of %1)").arg(kRounds), rawMs,
-                       QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("dialog/raw"), dialogMs / rawMs, target);
+    pairs.report(target);
     return 0;
 }
 

@@ -5,16 +5,19 @@
 // the same kind of source and makes the same evaluator calls (the three item
 // texts, the group expression, the variable expression) without a director,
 // and splits each text into its lines and joins them again as the test item
-// does. Prints both rates of each of nine paired rounds and the median of
-// the rounds' ratios with their lowest and highest, against the target of
-// at least 0.9 times the baseline's rate. An optional first argument sets
-// the row count (smaller counts are handy under a profiler).
+// does. Prints both rates of each of nine paired rounds (the director
+// first in one round and the baseline in the next) and the median of the
+// rounds' ratios with their lowest and highest; target: the director's
+// rate at least 0.9 times the baseline's, the median ratio. An optional
+// first argument sets the row count (smaller counts are handy under a
+// profiler).
 #include <QApplication>
 #include <QTextStream>
 
 #include <memory>
 
-#include "benchtimer.h"
+#include "benchapp.h"
+#include "benchrounds.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdatasource.h"
 #include "report/engine/pagrexdef.h"
@@ -228,8 +231,7 @@ bool checked(const QString &name, const Result &result, qint64 rowCount, double 
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QApplication app(argc, argv);
     const int rowCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kDefaultRows;
     if (rowCount <= 0) {
@@ -242,13 +244,11 @@ int main(int argc, char **argv)
                                          makeRows(rowCount, expectedSum));
     QTextStream(stdout) << "rows: " << rowCount << '\n';
 
-    // Paired, round by round: neither side pays alone for a cold start or a
-    // busy moment of the machine. Every other round runs the director first,
-    // so that neither side always comes after the other.
-    QList<double> ratios;
+    BenchRounds::Paired rates(QStringLiteral("director rate / baseline rate"), QStringLiteral("director"),
+                              QStringLiteral("baseline"), QStringLiteral("rows/s"));
     for (int round = 0; round < kRounds; ++round) {
         Result b, d;
-        if (round % 2) {
+        if (BenchRounds::Paired::programFirst(round)) {
             d = runDirector(rowCount);
             b = runBaseline();
         } else {
@@ -262,8 +262,8 @@ int main(int argc, char **argv)
                             << " ms, director " << QString::number(d.ms, 'f', 1) << " ms\n";
         printRate(QStringLiteral("director"), d);
         printRate(QStringLiteral("baseline"), b);
-        ratios << b.ms / d.ms;
+        rates.add(d.rows * 1000.0 / d.ms, b.rows * 1000.0 / b.ms);
     }
-    BenchTimer::reportPairedRatios(QStringLiteral("director rate / baseline rate"), ratios, kRateTarget, true);
+    rates.report(kRateTarget, BenchRounds::Goal::AtLeast);
     return 0;
 }

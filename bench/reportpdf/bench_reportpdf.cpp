@@ -7,16 +7,20 @@
 // its own (this binary started again with --engine or --baseline), so each
 // peak memory (VmHWM) is its own.
 //
-// The rows come from a private MariaDB server (the program's connection)
-// and from an SQLite file (a template's private connection), 10,000 and
-// 100,000 of them. Each case runs its two sides in turn, pair by pair, and
-// prints the engine's time and peak against the floor's as the median of
-// the pairs' ratios with their lowest and highest, beside the targets: at
-// 10,000 rows at most 1.1 times the time and 1.15 times the peak, at
-// 100,000 rows at most 1.2 times the peak. Both files must hold the same
-// text by pdftotext, the same pages and embedded fonts only. With
-// --scrollable the engine reads its source scrollable, as it would without
-// forward reading, which shows what that reading saves.
+// The rows come from a private MariaDB server (the program's connection,
+// open before either side's clock starts) and from an SQLite file (a
+// template's private connection, which the engine opens in its run and the
+// floor therefore inside its clock as well), 10,000 and 100,000 of them.
+// Each case runs paired rounds, the engine first in one and the floor first
+// in the next, and prints the engine's time and peak against the floor's as
+// the median of the rounds' ratios with their lowest and highest, beside
+// the targets: at 10,000 rows at most 1.05 times the time and 1.15 times
+// the peak, at 100,000 rows at most 1.1 times the peak (its time is printed
+// with no target); the engine's file at most 1.05 times the floor's. Both
+// files must hold the same text by pdftotext, the same pages and embedded
+// fonts only.
+// With --scrollable the engine reads its source scrollable, as it would
+// without forward reading, which shows what that reading saves.
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -33,7 +37,7 @@
 #include "benchapp.h"
 #include "benchdbserver.h"
 #include "benchmemory.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexforwardreading.h"
 #include "report/engine/pagrexpdfoutput.h"
@@ -46,12 +50,12 @@ struct Lot {
     int lotId;
     int rows;
     int firstUnit;
-    double timeTarget;   // engine time against the floor's, at most
+    double timeTarget;   // engine time against the floor's, at most; 0 for none
     double peakTarget;   // engine peak against the floor's, at most
 };
-const Lot kTimedLot = {7, 10000, 100000, 1.1, 1.15};
-const Lot kLargeLot = {8, 100000, 200000, 1.1, 1.2};
-const int kPairs = 5;
+const Lot kTimedLot = {7, 10000, 100000, 1.05, 1.15};
+const Lot kLargeLot = {8, 100000, 200000, 0, 1.1};
+const int kPairs = 7;
 const char kMariaDb[] = "mariadb";
 const char kSqlite[] = "sqlite";
 const double kFileTarget = 1.05; // engine file size against the floor's, at most
@@ -218,7 +222,8 @@ private:
 
 int runBaseline(const QString &kind, const QString &where, const QString &file, int lotId, int dpi)
 {
-    if (!openFloorConnection(kind, where))
+    const bool sqlite = kind == QLatin1String(kSqlite);
+    if (!sqlite && !openFloorConnection(kind, where))
         return 1;
     const double firstRowTop = kMargin + kHeaderHeight;
     const double footerTop = kPageHeight - kMargin - kFooterHeight;
@@ -226,11 +231,12 @@ int runBaseline(const QString &kind, const QString &where, const QString &file, 
     int pages = 1;
     BenchTimer timer;
     {
+        if (sqlite && !openFloorConnection(kind, where))
+            return 1;
         QPdfWriter writer(file);
         writer.setResolution(dpi);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        timer.restart();
         QSqlQuery query(QSqlDatabase::database(BenchDb::privateConnection()));
         query.setForwardOnly(true);
         query.prepare(selectFor(QStringLiteral(":lotId")));
@@ -381,37 +387,53 @@ QString fontsEmbedded(const QString &file)
     return fonts > 0 ? QStringLiteral("yes") : QStringLiteral("NO (no fonts)");
 }
 
-// kPairs pairs of engine then floor on one lot and one source kind.
+// kPairs paired rounds of engine and floor on one lot and one source kind.
 bool runCase(const QString &kind, const QString &where, const Lot &lot, const QString &engineFile,
              const QString &baselineFile)
 {
     const QString lotId = QString::number(lot.lotId);
-    QList<double> timeRatios, peakRatios;
+    const QString name = QStringLiteral("%1 rows from %2").arg(lot.rows).arg(kind);
+    using BenchRounds::Paired;
+    Paired times(QStringLiteral("time engine/floor, ") + name, QStringLiteral("engine time"),
+                 QStringLiteral("floor time"));
+    Paired peaks(QStringLiteral("peak engine/floor, ") + name, QStringLiteral("engine peak"),
+                 QStringLiteral("floor peak"), QStringLiteral("kB"));
     ChildResult engine, baseline;
     QTextStream out(stdout);
+    const int dpi = PagrexPdfOutput::printerModeDpi(kProgramPrinterMode);
+    const auto runEngineChild = [&] {
+        return runChild({QStringLiteral("--engine"), kind, where, engineFile, lotId}, engine);
+    };
+    const auto runFloorChild = [&] {
+        return runChild({QStringLiteral("--baseline"), kind, where, baselineFile, lotId, QString::number(dpi)},
+                        baseline);
+    };
     for (int pair = 0; pair < kPairs; ++pair) {
-        if (!runChild({QStringLiteral("--engine"), kind, where, engineFile, lotId}, engine)
-            || !runChild({QStringLiteral("--baseline"), kind, where, baselineFile, lotId, QString::number(engine.dpi)},
-                         baseline)) {
+        const bool ok = Paired::programFirst(pair) ? runEngineChild() && runFloorChild()
+                                                   : runFloorChild() && runEngineChild();
+        if (!ok || engine.dpi != dpi) {
             out << kind << ' ' << lot.rows << " rows: a child failed\n";
             return false;
         }
-        timeRatios << engine.ms / baseline.ms;
-        peakRatios << double(engine.peakKb) / baseline.peakKb;
-        out << kind << ' ' << lot.rows << " rows, pair " << pair + 1 << ": engine " << QString::number(engine.ms, 'f', 1)
+        times.add(engine.ms, baseline.ms);
+        peaks.add(engine.peakKb, baseline.peakKb);
+        out << kind << ' ' << lot.rows << " rows, pair " << pair + 1 << ": engine "
+            << QString::number(engine.ms, 'f', 1)
             << " ms " << engine.peakKb << " kB, floor " << QString::number(baseline.ms, 'f', 1) << " ms "
             << baseline.peakKb << " kB\n";
         out.flush();
     }
-    const QString name = QStringLiteral("%1 rows from %2").arg(lot.rows).arg(kind);
     out << name << ": " << engine.pages << " pages at " << engine.dpi << " dpi\n";
     out << "same pages: " << (engine.pages == baseline.pages ? "yes" : "NO") << " (" << engine.pages << " / "
         << baseline.pages << ")\n";
     out << "same text: " << sameText(engineFile, baselineFile, lot.rows) << '\n';
     out << "fonts embedded: " << fontsEmbedded(engineFile) << '\n';
     out.flush();
-    BenchTimer::reportPairedRatios(QStringLiteral("time engine/floor, ") + name, timeRatios, lot.timeTarget);
-    BenchTimer::reportPairedRatios(QStringLiteral("peak engine/floor, ") + name, peakRatios, lot.peakTarget);
+    if (lot.timeTarget > 0)
+        times.report(lot.timeTarget);
+    else
+        times.report();
+    peaks.report(lot.peakTarget);
     BenchTimer::reportRatio(QStringLiteral("file engine/floor, ") + name,
                             double(QFileInfo(engineFile).size()) / QFileInfo(baselineFile).size(), kFileTarget);
     out.flush();

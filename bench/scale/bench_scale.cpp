@@ -1,8 +1,9 @@
 // A big shop's everyday screens at a given number of units (arguments; by
 // default 10,000 and 100,000, and 1,000,000 when asked for): for each, a
 // private MariaDB server filled by fill.sql (one lot per 50 units, 10 devices
-// and 3 picture rows a unit, plus one closed lot of 5,000 units), then the
-// best of three rounds of
+// and 3 picture rows a unit, plus one closed lot of 5,000 units), then
+// paired rounds (the program's side first in one round and its raw
+// statements in the next) of
 //   - the "Lots & Units" tab opened until its first lot's units are shown,
 //   - an empty "Selected units" tab opened until it is ready,
 //   - the lots list reloaded (open lots, then every lot),
@@ -11,14 +12,20 @@
 //   - the ITAD upload's reads of the 5,000-unit lot (the three set reads
 //     and the walk over them) against the three statements read raw,
 //   - the quick search's "contains" statement, until its units are shown,
-// each against the raw statements it runs, with its target and whether it
-// is met. Every server then stays up for the operations that should not
-// grow with the shop (flatoperations.h): each is run round by round on
-// every scale's database in turn (every other round from the largest
-// down), so that a machine that speeds up or slows down during the run
-// moves all scales alike, and the median of the rounds' ratios to the
-// first scale is judged (flatgrowth.h). The servers' data folders live
-// under /tmp and go with them.
+// each against the raw statements it runs, with its target and whether its
+// median is met: the tab at most 400 ms, the empty tab 50 ms, the reload of
+// open lots 100 ms and the search 20 ms at a million units (judged at every
+// scale), the ITAD reads at most 1.5 x their set reads with as many
+// statements for the big lot as for a small one, the quick search at most
+// 1.0 x its statement read raw. Every server then stays up for the
+// operations that should not grow with the shop (flatoperations.h): each is
+// run round by round on every scale's database in turn (every other round
+// from the largest down, and within a scale the program's side and its raw
+// statements in alternating order), so that a machine that speeds up or
+// slows down during the run moves all scales alike, and the median of the
+// rounds' ratios to the first scale is judged against at most 1.2 x
+// (flatgrowth.h). The servers' data folders live under /tmp and go with
+// them.
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -50,10 +57,10 @@
 
 namespace {
 
-using BenchRounds::Pair;
+using BenchRounds::Paired;
 using BenchRounds::timed;
 
-const int kRounds = 3;
+const int kRounds = 5;
 const quint32 kBigLot = 999;
 const int kBigLotUnits = 5000;
 const quint32 kBigLotFirstUnit = 1001;
@@ -108,19 +115,27 @@ int readBound(const QString &sStatement, const QVariantList &values = QVariantLi
     return BenchSql::readAll(db(), sStatement, values, options);
 }
 
-bool bestOf(const QString &sName, const std::function<double()> &fProgram, const std::function<double()> &fRaw,
-            Pair *pBest)
+// The program's median against its target at a million units.
+void reportTarget(const QString &sName, const Paired &pairs, double targetMs, int nUnits)
 {
-    return BenchRounds::bestOf(kRounds, sName, fProgram, fRaw, pBest);
+    const QString verdict = pairs.program().median() <= targetMs ? QStringLiteral("met") : QStringLiteral("missed");
+    QTextStream(stdout) << "target " << sName << " <= " << targetMs << " ms at 1,000,000 units (median of "
+                        << pairs.rounds() << " rounds): " << verdict
+                        << (nUnits < 1000000 ? " (at " + QString::number(nUnits) + " units)" : QString()) << '\n';
 }
 
-void reportTarget(const QString &sName, const Pair &pair, double targetMs, int nUnits)
+// kRounds paired rounds of a screen and its raw statements, printed, and
+// the screen's median against targetMs (none when 0).
+bool measureScreen(const QString &sName, const std::function<double()> &fProgram,
+                   const std::function<double()> &fRaw, double targetMs, int nUnits)
 {
-    BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
-    BenchTimer::report(sName + QStringLiteral(", raw statements"), pair.raw, QStringLiteral("ms"));
-    const QString verdict = pair.program <= targetMs ? QStringLiteral("met") : QStringLiteral("missed");
-    QTextStream(stdout) << "target " << sName << " <= " << targetMs << " ms at 1,000,000 units: " << verdict
-                        << (nUnits < 1000000 ? " (at " + QString::number(nUnits) + " units)" : QString()) << '\n';
+    Paired pairs(sName + QStringLiteral(" / raw statements"), sName, sName + QStringLiteral(", raw statements"));
+    if (!pairs.run(kRounds, fProgram, fRaw))
+        return false;
+    pairs.report();
+    if (targetMs > 0)
+        reportTarget(sName, pairs, targetMs, nUnits);
+    return true;
 }
 
 // The lists of the units grid, as the program reads them on this database.
@@ -224,17 +239,12 @@ bool measureReloads(int nUnits)
         const auto raw = [&] {
             return timed([&] { return readBound(sStatement) == expected; });
         };
-        Pair pair;
         const QString sName = bAll ? QStringLiteral("lots list reload, every lot (%1 lots)").arg(expected)
-                                   : QStringLiteral("lots list reload, open lots (%1 of %2 lots)").arg(expected).arg(nLots + 1);
-        if (!bestOf(sName, reload, raw, &pair))
+                                   : QStringLiteral("lots list reload, open lots (%1 of %2 lots)")
+                                         .arg(expected)
+                                         .arg(nLots + 1);
+        if (!measureScreen(sName, reload, raw, bAll ? 0 : kReloadTargetMs, nUnits))
             return false;
-        if (bAll) {
-            BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
-            BenchTimer::report(sName + QStringLiteral(", raw statement"), pair.raw, QStringLiteral("ms"));
-        } else {
-            reportTarget(sName, pair, kReloadTargetMs, nUnits);
-        }
     }
     return true;
 }
@@ -243,13 +253,10 @@ bool measureSearch(int nUnits)
 {
     const QString sStatement = UnitsGridSql::unitsStatement(QLatin1String(kSearch));
     const QVariantList values{QLatin1String(kSearchMaker), QLatin1String(kSearchModel)};
-    int found = 0;
-    const auto search = [&] {
-        return timed([&] {
-            found = readBound(sStatement, values);
-            return found >= 0;
-        });
-    };
+    const int found = readBound(sStatement, values);
+    if (found < 0)
+        return false;
+    const auto search = [&] { return timed([&] { return readBound(sStatement, values) == found; }); };
     // The same units by their keys alone: what the index finds.
     const auto raw = [&] {
         return timed([&] {
@@ -257,14 +264,10 @@ bool measureSearch(int nUnits)
                    found;
         });
     };
-    Pair pair;
-    if (!bestOf(QStringLiteral("advanced search"), search, raw, &pair))
-        return false;
-    reportTarget(QStringLiteral("advanced search, Manufacturer = %1 and Model %2 (%3 units)")
-                     .arg(QLatin1String(kSearchMaker), QLatin1String(kSearchModel))
-                     .arg(found),
-                 pair, kSearchTargetMs, nUnits);
-    return true;
+    return measureScreen(QStringLiteral("advanced search, Manufacturer = %1 and Model %2 (%3 units)")
+                             .arg(QLatin1String(kSearchMaker), QLatin1String(kSearchModel))
+                             .arg(found),
+                         search, raw, kSearchTargetMs, nUnits);
 }
 
 // The connection's statements so far, as the server counts them.
@@ -276,7 +279,7 @@ qint64 statementsSoFar()
     return -1;
 }
 
-bool measureItadReads(quint32 nLotId, qint64 *pStatements, Pair *pBest)
+bool measureItadReads(quint32 nLotId, qint64 *pStatements, Paired *pRounds)
 {
     const auto program = [&] {
         return timed([&] {
@@ -306,20 +309,21 @@ bool measureItadReads(quint32 nLotId, qint64 *pStatements, Pair *pBest)
                    readBound(ZlbToITADLotReader::picturesStatement(), lot, false) >= 0;
         });
     };
-    return bestOf(QStringLiteral("ITAD upload reads"), program, raw, pBest);
+    return pRounds->run(kRounds, program, raw);
 }
 
 bool measureItad()
 {
-    Pair big, small;
+    Paired big(QStringLiteral("ITAD upload reads/set reads"),
+               QStringLiteral("ITAD upload reads of the %1-unit lot").arg(kBigLotUnits),
+               QStringLiteral("the three set reads alone"));
+    Paired small(QStringLiteral("ITAD upload reads/set reads, a small lot"), QStringLiteral("ITAD upload reads"),
+                 QStringLiteral("the three set reads alone"));
     qint64 bigStatements = 0, smallStatements = 0;
-    if (!measureItadReads(kBigLot, &bigStatements, &big) || !measureItadReads(1001 + kBigLotUnits / 50 + 1,
-                                                                              &smallStatements, &small))
+    if (!measureItadReads(kBigLot, &bigStatements, &big)
+        || !measureItadReads(1001 + kBigLotUnits / 50 + 1, &smallStatements, &small))
         return false;
-    BenchTimer::report(QStringLiteral("ITAD upload reads of the %1-unit lot").arg(kBigLotUnits), big.program,
-                       QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("the three set reads alone"), big.raw, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("ITAD upload reads/set reads"), big.program / big.raw, kItadTargetRatio);
+    big.report(kItadTargetRatio);
     QTextStream(stdout) << "main-database statements of the reads: " << bigStatements << " for " << kBigLotUnits
                         << " units, " << smallStatements << " for a lot of about 50 units: "
                         << (bigStatements == smallStatements ? "met" : "missed") << " (they do not grow with the units)\n";
@@ -342,35 +346,38 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
     setup.sUser = QLatin1String(kUser);
     setup.sPassword = QLatin1String(kPassword);
     const QString sLot = QStringLiteral(" of the %1-unit lot").arg(kBigLotUnits);
-    const QList<QPair<QString, std::function<bool(Pair *)>>> operations{
-        {QStringLiteral("units pane") + sLot, [&](Pair *p) { return ScaleFlat::unitsPane(setup, p); }},
+    using ScaleFlat::Round;
+    const QList<QPair<QString, std::function<bool(int, Round *)>>> operations{
+        {QStringLiteral("units pane") + sLot, [&](int r, Round *p) { return ScaleFlat::unitsPane(setup, r, p); }},
         {QStringLiteral("devices pane, 50 units in turn"),
-         [&](Pair *p) { return ScaleFlat::devicesPane(setup, p); }},
-        {QStringLiteral("XLSX export") + sLot, [&](Pair *p) { return ScaleFlat::exportLot(setup, p); }},
-        {QStringLiteral("erasable devices") + sLot, [&](Pair *p) { return ScaleFlat::erasableDevices(setup, p); }},
+         [&](int r, Round *p) { return ScaleFlat::devicesPane(setup, r, p); }},
+        {QStringLiteral("XLSX export") + sLot, [&](int r, Round *p) { return ScaleFlat::exportLot(setup, r, p); }},
+        {QStringLiteral("erasable devices") + sLot,
+         [&](int r, Round *p) { return ScaleFlat::erasableDevices(setup, r, p); }},
         // A login opens the shared connection anew, on the server it is on.
-        {QStringLiteral("login, 20 in turn"), [&](Pair *p) { return ScaleFlat::login(setup, p); }},
+        {QStringLiteral("login, 20 in turn"), [&](int r, Round *p) { return ScaleFlat::login(setup, r, p); }},
         // Last: the server cleans up after the moves' deletes for a while,
         // which would weigh on the operation measured next.
         {QStringLiteral("recycle-bin move of a 500-unit lot"),
-         [](Pair *p) { return ScaleFlat::recycleBinMove(p); }}};
+         [](int r, Round *p) { return ScaleFlat::recycleBinMove(r, p); }}};
     QList<int> sizes;
     for (const Scale &scale : scales)
         sizes << scale.nUnits;
     for (const auto &operation : operations) {
-        std::vector<std::vector<Pair>> rounds(scales.size());
+        const double load = BenchRounds::loadAverage();
+        std::vector<std::vector<Round>> rounds(scales.size());
         for (int round = 0; round < ScaleFlat::kFlatRounds; ++round) {
             // Every other round from the largest scale down, so that neither
             // scale always comes first after the other's turn.
             for (size_t turn = 0; turn < scales.size(); ++turn) {
                 const size_t i = round % 2 ? scales.size() - 1 - turn : turn;
-                Pair pair;
-                if (!scales[i].pPane->reconnect() || !operation.second(&pair))
+                Round pair;
+                if (!scales[i].pPane->reconnect() || !operation.second(round, &pair))
                     return false;
                 rounds[i].push_back(pair);
             }
         }
-        pGrowth->add(operation.first, sizes, rounds);
+        pGrowth->add(operation.first, load, sizes, rounds);
     }
     return true;
 }
@@ -378,14 +385,13 @@ bool measureFlat(const std::vector<Scale> &scales, FlatGrowth *pGrowth)
 // A full scan by its nature: the program keeps to the statements it runs.
 bool measureQuickSearch()
 {
-    Pair pair;
+    Paired pairs(QStringLiteral("quick search/raw statements"), QStringLiteral("quick search contains"),
+                 QStringLiteral("quick search contains, raw statements"));
     int found = 0;
-    if (!ScaleFlat::quickSearch(&pair, &found))
+    if (!ScaleFlat::quickSearch(&pairs, &found))
         return false;
-    const QString sName = QStringLiteral("quick search contains (%1 units found)").arg(found);
-    BenchTimer::report(sName, pair.program, QStringLiteral("ms"));
-    BenchTimer::report(sName + QStringLiteral(", raw statements"), pair.raw, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("quick search/raw statements"), pair.program / pair.raw, kQuickSearchRatio);
+    QTextStream(stdout) << "quick search contains: " << found << " units found\n";
+    pairs.report(kQuickSearchRatio);
     return true;
 }
 
@@ -400,14 +406,10 @@ int runAt(int nUnits, Scale *pScale)
     if (sRows.isEmpty() || !pScale->pPane->start(sRows, QLatin1String(kUser)))
         return 1;
 
-    Pair tab;
-    if (!bestOf(QStringLiteral("Lots & Units tab"), openLotsTab, rawTabStatements, &tab))
+    if (!measureScreen(QStringLiteral("Lots & Units tab open"), openLotsTab, rawTabStatements, kTabTargetMs, nUnits)
+        || !measureScreen(QStringLiteral("empty Selected units tab open"), openSelectedTab, rawSelectedStatements,
+                          kSelectedTargetMs, nUnits))
         return 1;
-    reportTarget(QStringLiteral("Lots & Units tab open"), tab, kTabTargetMs, nUnits);
-    Pair selected;
-    if (!bestOf(QStringLiteral("Selected units tab"), openSelectedTab, rawSelectedStatements, &selected))
-        return 1;
-    reportTarget(QStringLiteral("empty Selected units tab open"), selected, kSelectedTargetMs, nUnits);
     if (!measureReloads(nUnits) || !measureSearch(nUnits) || !measureItad() || !measureQuickSearch())
         return 1;
     return 0;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "benchtimer.h"
-#include "benchrounds.h"
+#include "scale/flatoperations.h"
 
 class FlatGrowth
 {
@@ -29,8 +29,9 @@ public:
 
     // The rounds of one operation: rounds[i] are the rounds at scales[i]
     // (the first scale the one measured against), round r of every scale
-    // taken in one turn.
-    void add(const QString &sName, const QList<int> &scales, const std::vector<std::vector<BenchRounds::Pair>> &rounds)
+    // taken in one turn; load is the load average at their start.
+    void add(const QString &sName, double load, const QList<int> &scales,
+             const std::vector<std::vector<ScaleFlat::Round>> &rounds)
     {
         Row row;
         row.name = sName;
@@ -38,8 +39,8 @@ public:
         for (size_t i = 0; i < rounds.size() && int(i) < scales.size(); ++i) {
             Figure figure;
             figure.nUnits = scales.at(int(i));
-            figure.program = BenchTimer::median(sides(rounds[i], &BenchRounds::Pair::program));
-            const QList<double> raw = sides(rounds[i], &BenchRounds::Pair::raw);
+            figure.program = BenchTimer::median(sides(rounds[i], &ScaleFlat::Round::program));
+            const QList<double> raw = sides(rounds[i], &ScaleFlat::Round::raw);
             figure.raw = raw.isEmpty() ? -1 : BenchTimer::median(raw);
             BenchTimer::report(QStringLiteral("%1 at %2 units (median of %3 rounds)")
                                    .arg(sName)
@@ -49,12 +50,13 @@ public:
             if (figure.raw >= 0)
                 BenchTimer::report(sName + QStringLiteral(", raw statements"), figure.raw, QStringLiteral("ms"));
             if (i > 0)
-                figure.ratios = ratios(rounds[i], rounds[0], &BenchRounds::Pair::program);
+                figure.ratios = ratios(rounds[i], rounds[0], &ScaleFlat::Round::program);
             if (!figure.ratios.isEmpty()) {
-                const QList<double> raws = ratios(rounds[i], rounds[0], &BenchRounds::Pair::raw);
+                const QList<double> raws = ratios(rounds[i], rounds[0], &ScaleFlat::Round::raw);
                 std::sort(figure.ratios.begin(), figure.ratios.end());
                 out << "target " << sName << " <= " << kTarget << " x its time at " << scales.first()
-                    << " units: " << ratioText(figure.ratios) << ", " << verdict(figure.ratios);
+                    << " units: " << ratioText(figure.ratios) << ", load " << QString::number(load, 'f', 2)
+                    << " at the start, " << verdict(figure.ratios);
                 if (!raws.isEmpty())
                     out << " (raw statements " << QString::number(BenchTimer::median(raws), 'f', 3) << " x)";
                 out << '\n';
@@ -95,18 +97,18 @@ private:
     };
 
     // One side of every round; none where the operation has no raw side.
-    static QList<double> sides(const std::vector<BenchRounds::Pair> &rounds, double BenchRounds::Pair::*pSide)
+    static QList<double> sides(const std::vector<ScaleFlat::Round> &rounds, double ScaleFlat::Round::*pSide)
     {
         QList<double> values;
-        for (const BenchRounds::Pair &pair : rounds)
+        for (const ScaleFlat::Round &pair : rounds)
             if (pair.*pSide >= 0)
                 values << pair.*pSide;
         return values;
     }
 
     // Round by round, one side at this scale over the same side at the base.
-    static QList<double> ratios(const std::vector<BenchRounds::Pair> &rounds,
-                                const std::vector<BenchRounds::Pair> &base, double BenchRounds::Pair::*pSide)
+    static QList<double> ratios(const std::vector<ScaleFlat::Round> &rounds,
+                                const std::vector<ScaleFlat::Round> &base, double ScaleFlat::Round::*pSide)
     {
         QList<double> values;
         for (size_t r = 0; r < rounds.size() && r < base.size(); ++r)

@@ -37,9 +37,23 @@
 
 namespace ScaleFlat {
 
-using BenchRounds::bestOf;
-using BenchRounds::Pair;
 using BenchRounds::timed;
+
+bool oneRound(int nRound, const QString &sName, const std::function<double()> &fProgram,
+              const std::function<double()> &fRaw, Round *pRound)
+{
+    if (BenchRounds::Paired::programFirst(nRound)) {
+        pRound->program = fProgram();
+        pRound->raw = pRound->program < 0 ? -1 : fRaw();
+    } else {
+        pRound->raw = fRaw();
+        pRound->program = pRound->raw < 0 ? -1 : fProgram();
+    }
+    if (pRound->program >= 0 && pRound->raw >= 0)
+        return true;
+    QTextStream(stderr) << sName << ": round " << nRound + 1 << " failed\n";
+    return false;
+}
 
 namespace {
 
@@ -97,7 +111,7 @@ struct LotsTab {
 
 } // namespace
 
-bool unitsPane(const Setup &setup, Pair *pRound)
+bool unitsPane(const Setup &setup, int nRound, Round *pRound)
 {
     LotsTab frame;
     ZlcUnitsView *pUnits = frame.pTab->unitsView();
@@ -115,22 +129,28 @@ bool unitsPane(const Setup &setup, Pair *pRound)
         return pModel->rowCount() == setup.nBigLotUnits ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sStatement) == setup.nBigLotUnits; }); };
-    return bestOf(1, QStringLiteral("units pane"), reload, raw, pRound);
+    return oneRound(nRound, QStringLiteral("units pane"), reload, raw, pRound);
 }
 
-bool devicesPane(const Setup &setup, Pair *pRound)
+bool devicesPane(const Setup &setup, int nRound, Round *pRound)
 {
     LotsTab frame;
     ZlcDevicesView *pDevices = frame.pTab->devicesView();
+    // The raw side may go first: the pane's statements are taken from one
+    // pass beforehand, which warms the server alike for both sides.
     QStringList statements;
+    for (int i = 0; i < kDeviceUnits; ++i) {
+        pDevices->setUnit(setup.nFirstUnit + i);
+        statements << pDevices->devicesModel()->query().lastQuery();
+    }
+    LotsBench::settle(20);
     const auto show = [&] {
-        statements.clear();
         BenchTimer timer;
         for (int i = 0; i < kDeviceUnits; ++i) {
             pDevices->setUnit(setup.nFirstUnit + i);
-            if (pDevices->devicesModel()->rowCount() != 10)
+            if (pDevices->devicesModel()->rowCount() != 10
+                || pDevices->devicesModel()->query().lastQuery() != statements.at(i))
                 return -1.0;
-            statements << pDevices->devicesModel()->query().lastQuery();
         }
         const double ms = timer.elapsedMs();
         LotsBench::settle(20);
@@ -144,7 +164,7 @@ bool devicesPane(const Setup &setup, Pair *pRound)
             return true;
         });
     };
-    return bestOf(1, QStringLiteral("devices pane"), show, raw, pRound);
+    return oneRound(nRound, QStringLiteral("devices pane"), show, raw, pRound);
 }
 
 namespace {
@@ -168,7 +188,7 @@ QString exportDefinition()
 
 } // namespace
 
-bool exportLot(const Setup &setup, Pair *pRound)
+bool exportLot(const Setup &setup, int nRound, Round *pRound)
 {
     const QString sQuery = QStringLiteral("SELECT UnitID, ProductType, Manufacturer, Model, SerialNumber, AssetTag, "
                                           "Grade, User, Audited FROM Units WHERE LotID = %1 ORDER BY UnitID")
@@ -194,7 +214,7 @@ bool exportLot(const Setup &setup, Pair *pRound)
         return bOk && QFile(sPath).size() > 0 ? ms : -1;
     };
     const auto raw = [&] { return timed([&] { return readRaw(sQuery) == setup.nBigLotUnits; }); };
-    return dir.isValid() && bestOf(1, QStringLiteral("export"), write, raw, pRound);
+    return dir.isValid() && oneRound(nRound, QStringLiteral("export"), write, raw, pRound);
 }
 
 namespace {
@@ -324,9 +344,9 @@ double moveOnce(bool bProgram)
 
 } // namespace
 
-bool recycleBinMove(Pair *pRound)
+bool recycleBinMove(int nRound, Round *pRound)
 {
-    return bestOf(1, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
+    return oneRound(nRound, QStringLiteral("recycle-bin move"), [] { return moveOnce(true); },
                   [] { return moveOnce(false); }, pRound);
 }
 
@@ -351,7 +371,7 @@ private:
 
 } // namespace
 
-bool erasableDevices(const Setup &setup, Pair *pRound)
+bool erasableDevices(const Setup &setup, int nRound, Round *pRound)
 {
     const OpenForAWhile open(setup.nBigLot);
     if (!open.isOpen())
@@ -381,10 +401,10 @@ bool erasableDevices(const Setup &setup, Pair *pRound)
     const auto raw = [&] {
         return timed([&] { return nKeys > 0 && readRaw(sStatement) == nDrives && readRaw(sKeys) == nKeys; });
     };
-    return bestOf(1, QStringLiteral("erasable devices"), load, raw, pRound);
+    return oneRound(nRound, QStringLiteral("erasable devices"), load, raw, pRound);
 }
 
-bool login(const Setup &setup, Pair *pRound)
+bool login(const Setup &setup, int nRound, Round *pRound)
 {
     // No handle of the shared connection is kept: each login replaces it.
     const QString sHost = db().hostName();
@@ -429,10 +449,10 @@ bool login(const Setup &setup, Pair *pRound)
             return bOk;
         });
     };
-    return bestOf(1, QStringLiteral("login"), logins, raw, pRound);
+    return oneRound(nRound, QStringLiteral("login"), logins, raw, pRound);
 }
 
-bool quickSearch(Pair *pBest, int *pFound)
+bool quickSearch(BenchRounds::Paired *pRounds, int *pFound)
 {
     // At a million units the scan can outlast the limit a user's search
     // gets by default on a loaded machine: the bench measures it whole.
@@ -470,7 +490,7 @@ bool quickSearch(Pair *pBest, int *pFound)
     const auto raw = [&] {
         return timed([&] { return readRaw(search.gridStatement(QString()), search.values()) == *pFound; });
     };
-    return bestOf(kFlatRounds, QStringLiteral("quick search"), find, raw, pBest);
+    return pRounds->run(kFlatRounds, find, raw);
 }
 
 } // namespace ScaleFlat

@@ -9,9 +9,24 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "benchrounds.h"
 
 namespace ScaleFlat {
+
+// One round of an operation at one scale: the program's side and its raw
+// statements, in ms (-1 where there is none).
+struct Round {
+    double program = -1;
+    double raw = -1;
+};
+
+// Runs fProgram and fRaw once each, the program first in even rounds and
+// second in odd ones, into *pRound; false, naming sName on stderr, when
+// either fails.
+bool oneRound(int nRound, const QString &sName, const std::function<double()> &fProgram,
+              const std::function<double()> &fRaw, Round *pRound);
 
 // What the operations need to know of the filled database.
 struct Setup {
@@ -22,7 +37,7 @@ struct Setup {
     QString sPassword; // and his password
 };
 
-// Each runs one round of the program's side and the raw side on the
+// Each runs round nRound of the program's side and the raw side on the
 // database the shared connection holds, so that the rounds of the scales
 // can take turns, and returns false (with the reason on stderr) when it
 // failed.
@@ -35,20 +50,20 @@ struct Setup {
 const int kFlatRounds = 15;
 
 // The units pane given the big lot, reloaded until its model holds every unit.
-bool unitsPane(const Setup &setup, BenchRounds::Pair *pRound);
+bool unitsPane(const Setup &setup, int nRound, Round *pRound);
 // The devices pane given one unit after another of the big lot.
-bool devicesPane(const Setup &setup, BenchRounds::Pair *pRound);
+bool devicesPane(const Setup &setup, int nRound, Round *pRound);
 // The big lot's units written to a workbook through the program's XLSX export.
-bool exportLot(const Setup &setup, BenchRounds::Pair *pRound);
+bool exportLot(const Setup &setup, int nRound, Round *pRound);
 // A lot of 500 units moved into the recycle bin.
-bool recycleBinMove(BenchRounds::Pair *pRound);
+bool recycleBinMove(int nRound, Round *pRound);
 // The erasable devices tab of the big lot loaded and painted.
-bool erasableDevices(const Setup &setup, BenchRounds::Pair *pRound);
+bool erasableDevices(const Setup &setup, int nRound, Round *pRound);
 // A login through the login page, from the button to the open session.
-bool login(const Setup &setup, BenchRounds::Pair *pRound);
+bool login(const Setup &setup, int nRound, Round *pRound);
 // The "Selected units" tab's quick search for a serial's part, until the
-// found units are in the grid, on one scale alone: the best of kFlatRounds
-// rounds; *pFound is how many.
-bool quickSearch(BenchRounds::Pair *pBest, int *pFound);
+// found units are in the grid, on one scale alone: kFlatRounds paired
+// rounds into *pRounds; *pFound is how many.
+bool quickSearch(BenchRounds::Paired *pRounds, int *pFound);
 
 } // namespace ScaleFlat

@@ -1,14 +1,14 @@
 // A "Selected units" tab on a private MariaDB server of 100,000 units, the
 // first 5,000 with ten device rows each: (1) reloadUnits with 5,000 UnitIDs
 // until the grid holds every row, against the same 34-column statement read
-// with one QSqlQuery in the same run (target ratio at most 1.3); (2) the
+// with one QSqlQuery in the same run (target: at most 1.3 x); (2) the
 // quick search "ab12" (one unit in a thousand matches), from its Return
 // until its units are in the grid, against the statement the tab runs for
 // it (the grid's 34 columns of the units found) read raw, every value of
-// every row, as the reload is measured (target at most 1.1). The search's
-// own narrow statement, the units' keys alone, is printed beside it. Five
-// interleaved rounds each; the ratios are the median of the rounds' with
-// their lowest and highest.
+// every row, as the reload is measured (target: at most 1.1 x). The
+// search's own narrow statement, the units' keys alone, is printed beside
+// it. Each figure is the median of paired rounds, the tab's side first in
+// one round and last in the next, with their lowest and highest.
 #include <QLineEdit>
 #include <QSqlDatabase>
 
@@ -104,17 +104,19 @@ int run()
     const QString sStatement = tab.unitsModel()->query().lastQuery();
     const auto reload = [&] { return untilRows(&tab, kListed, [&] { tab.appendUnits(lUnits); }); };
     const auto shown = [&] { return tab.unitsModel()->rowCount(); };
-    if (!reloads.measure(kRounds, sStatement, kListed, reload, QStringLiteral("model"), shown))
+    if (!reloads.measure(QStringLiteral("reloadUnits"), kRounds, sStatement, kListed, reload, QStringLiteral("model"),
+                         shown))
         return 1;
     QTextStream(stdout) << "listed units: " << kListed << ", device rows: " << kListed * 10 << '\n';
-    reloads.report(QStringLiteral("reloadUnits"), 1.3);
+    reloads.report(1.3);
 
     // (2) the quick search over every unit.
     auto *pLine = tab.findChild<QLineEdit *>(QStringLiteral("lne_AddUnits"));
     const ZlcQuickSearch search(QStringLiteral("ab12"), false, ZlcOwnerLimit(QStringList{"0"}, QLatin1String(kUser)));
-    double searchBest = -1;
-    double rawBest = -1;
-    QList<double> ratios;
+    BenchRounds::Paired searches(QStringLiteral("search/raw"), QStringLiteral("quick search"),
+                                 QStringLiteral("raw grid statement of the search"));
+    BenchRounds::Paired keys(QStringLiteral("search/keys alone"), QStringLiteral("quick search"),
+                             QStringLiteral("raw keys statement of the search"));
     for (int round = 0; round < kRounds; ++round) {
         tab.OnRemAll();
         waitForTab(&tab);
@@ -122,28 +124,35 @@ int run()
         // text are painted before the search starts.
         pLine->setText(QStringLiteral("ab12"));
         LotsBench::settle(30);
-        const double ms = untilRows(&tab, kMatches, [&] { tab.OnAddUnits(); });
-        double rawMs = 0;
-        const int rows = readSearch(search, search.gridStatement(QString()), &rawMs);
+        double ms = -1, rawMs = 0, keysMs = 0;
+        int rows = 0, keyRows = 0;
+        const auto searchTab = [&] { ms = untilRows(&tab, kMatches, [&] { tab.OnAddUnits(); }); };
         // For information: the narrow statement that finds the same units.
-        double keysMs = 0;
-        const int keys = readSearch(search, search.statement(), &keysMs);
-        if (ms < 0 || rows != kMatches || keys != kMatches) {
+        const auto readRaw = [&] {
+            rows = readSearch(search, search.gridStatement(QString()), &rawMs);
+            keyRows = readSearch(search, search.statement(), &keysMs);
+        };
+        if (BenchRounds::Paired::programFirst(round)) {
+            searchTab();
+            readRaw();
+        } else {
+            readRaw();
+            searchTab();
+        }
+        if (ms < 0 || rows != kMatches || keyRows != kMatches) {
             QTextStream(stderr) << "search rows: tab " << tab.unitsModel()->rowCount() << ", raw " << rows
-                                << ", keys " << keys << '\n';
+                                << ", keys " << keyRows << '\n';
             return 1;
         }
         QTextStream(stdout) << "round " << round + 1 << ": quick search " << QString::number(ms, 'f', 1)
                             << " ms, its grid statement raw " << QString::number(rawMs, 'f', 1)
                             << " ms, the keys alone raw " << QString::number(keysMs, 'f', 1) << " ms\n";
-        ratios << ms / rawMs;
-        searchBest = searchBest < 0 ? ms : qMin(searchBest, ms);
-        rawBest = rawBest < 0 ? rawMs : qMin(rawBest, rawMs);
+        searches.add(ms, rawMs);
+        keys.add(ms, keysMs);
     }
     QTextStream(stdout) << "units searched: " << kUnits << ", found: " << kMatches << '\n';
-    BenchTimer::report(QStringLiteral("quick search, best"), searchBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("raw grid statement of the search, best"), rawBest, QStringLiteral("ms"));
-    BenchTimer::reportPairedRatios(QStringLiteral("search/raw"), ratios, 1.1);
+    searches.report(1.1);
+    keys.report();
     return 0;
 }
 
