@@ -1,13 +1,18 @@
 // Opening a large template in the designer against reading it with the
 // engine alone, and one mouse-move step of dragging many items.
 //
-//   bench_designer   prints the open time, the read time, their ratio
-//                    (target at most 3; the best of three interleaved
-//                    rounds each) and the time of one drag step of 200
-//                    items.
+//   bench_designer   prints the open time, the read time and their ratio
+//                    (target: the open at most 3 x the read, the median of
+//                    paired rounds, the open first in one round and the
+//                    read in the next), then the time of one drag step of
+//                    200 items until the design area has painted it
+//                    (target: under 16 ms, one frame; the median of rounds
+//                    of 50 steps).
 
 #include "benchapp.h"
-#include "benchtimer.h"
+#include "benchpaint.h"
+#include "designer/dragsteps.h"
+#include "benchrounds.h"
 
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
@@ -27,14 +32,15 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 namespace {
 
 constexpr int kSections = 10;
 constexpr int kDraggedItems = 200;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
+constexpr double kOpenTarget = 3;
+constexpr double kFrameMs = 16;
 
 // Ten details, 1000 labels and fields in all: 200 in the first (the ones
 // dragged), 100 in eight others, and one empty.
@@ -82,12 +88,6 @@ double engineReadMs(const QString &path)
     return timer.elapsedMs();
 }
 
-void sendMove(QWidget *viewport, const QPoint &pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,32 +105,29 @@ int main(int argc, char *argv[])
         window.show();
         QApplication::processEvents(); // the window's own first paint is not the document's
 
-        // Interleaved rounds in one process, the faster of each side
-        // counting: both then read with the same heap and font state.
-        double read = 0;
-        double open = 0;
+        // Paired rounds in one process: both sides then read with the same
+        // heap and font state.
         PxdDocument *doc = nullptr;
-        for (int round = 0; round < kRounds; ++round) {
+        const auto open = [&] {
             if (doc) {
                 doc->subWindow()->close();
                 QApplication::processEvents();
             }
-            const double roundRead = engineReadMs(path);
             BenchTimer timer;
             doc = new PxdDocument(&window);
             window.addDocument(doc);
             if (!doc->openFile(path))
-                return 1;
+                return -1.0;
             doc->subWindow()->showMaximized();
             QApplication::processEvents();
-            const double roundOpen = timer.elapsedMs();
-            read = round == 0 ? roundRead : qMin(read, roundRead);
-            open = round == 0 ? roundOpen : qMin(open, roundOpen);
-        }
-
-        BenchTimer::report(QStringLiteral("designer open, 1000 items in 10 sections"), open, QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("engine read of the same file"), read, QStringLiteral("ms"));
-        BenchTimer::reportRatio(QStringLiteral("open / read"), read > 0 ? open / read : 0, 3);
+            return timer.elapsedMs();
+        };
+        BenchRounds::Paired opens(QStringLiteral("open / read"),
+                                  QStringLiteral("designer open, 1000 items in 10 sections"),
+                                  QStringLiteral("engine read of the same file"));
+        if (!opens.run(kRounds, open, [&] { return engineReadMs(path); }))
+            return 1;
+        opens.report(kOpenTarget);
 
         // Every item of the first detail selected, the press on one's body.
         PxdDesignSection *ds = nullptr;
@@ -144,16 +141,15 @@ int main(int argc, char *argv[])
             item->setSelected(true);
         const QList<PagrexItem *> items = ds->sectionScene()->selectedReportItems();
         QWidget *viewport = ds->designArea()->viewport();
-        const QPoint start = ds->designArea()->mapFromScene(items.first()->pos() + QPointF(20, 8));
-        QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        constexpr int kSteps = 50;
-        BenchTimer drag;
-        for (int i = 1; i <= kSteps; ++i)
-            sendMove(viewport, start + QPoint(i, i % 3), Qt::LeftButton);
-        const double step = drag.elapsedMs() / kSteps;
-        BenchTimer::report(QStringLiteral("drag step, %1 items").arg(items.size()), step, QStringLiteral("ms"));
+        BenchPaintWatch painted({viewport});
+        QApplication::processEvents();
+        BenchRounds::Rounds steps(QStringLiteral("drag step until painted, %1 items").arg(items.size()),
+                                  QStringLiteral("ms"));
+        const bool bDragged =
+            steps.run(kRounds, [&] { return DragSteps::drag(ds->designArea(), items.first(), &painted); });
+        if (!bDragged)
+            return 1;
+        steps.report(kFrameMs);
         return 0;
     });
 }

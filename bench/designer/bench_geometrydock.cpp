@@ -3,11 +3,14 @@
 //
 //   bench_geometrydock   prints the time of one mouse-move step of a
 //                        200-item drag with the "Geometry editor" dock
-//                        visible (the best of three rounds of 50 steps;
-//                        target under 16 ms, one frame).
+//                        visible, until the design area and the dock's
+//                        table have painted it (target: under 16 ms, one
+//                        frame; the median of rounds of 50 steps).
 
 #include "benchapp.h"
-#include "benchtimer.h"
+#include "benchpaint.h"
+#include "designer/dragsteps.h"
+#include "benchrounds.h"
 
 #include "report/designer/pxddesignarea.h"
 #include "report/designer/pxddesignsection.h"
@@ -23,21 +26,13 @@
 #include "report/items/pagrexitemsregistration.h"
 
 #include <QMdiSubWindow>
-#include <QMouseEvent>
+#include <QTableView>
 
 namespace {
 
 constexpr int kItems = 200;
-constexpr int kSteps = 50;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 constexpr double kTargetMs = 16;
-
-void sendMouse(QWidget *viewport, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-}
 
 // Labels and fields in a grid of 10 columns, all selected.
 QList<PagrexItem *> fillDetail(PxdDocument *doc, PxdSectionScene *scene)
@@ -87,25 +82,17 @@ int main(int argc, char *argv[])
         if (items.size() != kItems || !window.propertyEditor()->item())
             return 1;
         QWidget *viewport = ds->designArea()->viewport();
-        double best = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            const QPoint start = ds->designArea()->mapFromScene(items.first()->pos() + QPointF(20, 8));
-            sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-            BenchTimer drag;
-            for (int i = 1; i <= kSteps; ++i) {
-                sendMouse(viewport, QEvent::MouseMove, start + QPoint(i, i % 3), Qt::NoButton, Qt::LeftButton);
-                // The dock's table repaints as the user would see it.
-                QApplication::processEvents();
-            }
-            const double step = drag.elapsedMs() / kSteps;
-            sendMouse(viewport, QEvent::MouseButtonRelease, start + QPoint(kSteps, kSteps % 3), Qt::LeftButton,
-                      Qt::NoButton);
-            best = round == 0 ? step : qMin(best, step);
-        }
-        BenchTimer::report(QStringLiteral("drag step with the geometry dock, %1 items").arg(kItems), best,
-                           QStringLiteral("ms"));
-        QTextStream(stdout) << "target drag step < " << kTargetMs << " ms: " << (best < kTargetMs ? "met" : "missed")
-                            << '\n';
+        auto *pTable = window.propertyEditor()->findChild<QTableView *>();
+        if (!pTable)
+            return 1;
+        BenchPaintWatch painted({viewport, pTable->viewport()});
+        BenchRounds::Rounds steps(
+            QStringLiteral("drag step with the geometry dock until painted, %1 items").arg(kItems), QStringLiteral("ms"));
+        const bool bDragged =
+            steps.run(kRounds, [&] { return DragSteps::drag(ds->designArea(), items.first(), &painted); });
+        if (!bDragged)
+            return 1;
+        steps.report(kTargetMs);
         return 0;
     });
 }
