@@ -2,11 +2,15 @@
 // private MariaDB: the workbook import of 65,536 codes and the leasing-
 // server synchronisation of 20,000, each row written with the progress
 // dialog's event processing. The baseline of each writes the same rows with
-// the same prepared statement in one transaction, without a dialog.
+// the same prepared statement in one transaction, without a dialog. Paired
+// rounds, the tab first in one round and the baseline in the next; targets:
+// each at most 1.5 x its baseline, the median of the rounds' ratios. The
+// workbook's reading alone is printed beside the import (the median of its
+// rounds).
 
 #include "benchapp.h"
 #include "benchdbserver.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 
 #include "admin/zlcdefectcodereplacer.h"
 #include "admin/zlctablesview.h"
@@ -26,6 +30,8 @@ namespace {
 
 const int kWorkbookCodes = 65536;
 const int kServerCodes = 20000;
+const int kRounds = 5;
+const double kTarget = 1.5;
 const char kItadUser[] = "itad_upload";
 const char kItadPassword[] = "Itd.Upload-2020";
 
@@ -128,61 +134,64 @@ int run()
     if (!writeWorkbook(workbook))
         return 1;
 
-    double readMs = 0;
-    {
+    BenchRounds::Rounds reads(QStringLiteral("of the import: reading the workbook"), QStringLiteral("ms"));
+    const bool bRead = reads.run(kRounds, [&workbook] {
         BenchTimer timer;
         XlsxReader reader;
-        if (!reader.open(workbook))
-            return 1;
-        readMs = timer.elapsedMs();
-    }
+        return reader.open(workbook) ? timer.elapsedMs() : -1.0;
+    });
+    if (!bRead)
+        return 1;
 
     ZlcTablesView view(nullptr);
     view.resize(1400, 600);
     view.show();
     choose(view, "cmb_TableName", QStringLiteral("Defect codes"));
 
-    double importMs = 0;
-    {
+    const auto importCodes = [&] {
         ModalAnswerer picker;
         picker.pickEveryFile(server.filePath(QString()), workbook);
         ModalAnswerer answerer;
         answerer.pressOnEveryBox(QMessageBox::Yes);
         BenchTimer timer;
         const bool ok = view.importErrorCodes();
-        importMs = timer.elapsedMs();
-        if (!ok || rowCount(QStringLiteral("Clients_Errors")) != kWorkbookCodes) {
-            QTextStream(stderr) << "the import did not complete\n";
-            return 1;
-        }
-    }
-    const double importBase = baseline(QStringLiteral("Clients_Errors"), kWorkbookCodes, 1.5);
+        const double ms = timer.elapsedMs();
+        if (ok && rowCount(QStringLiteral("Clients_Errors")) == kWorkbookCodes)
+            return ms;
+        QTextStream(stderr) << "the import did not complete\n";
+        return -1.0;
+    };
+    BenchRounds::Paired imports(QStringLiteral("import ratio"), QStringLiteral("import of 65536 codes (whole run)"),
+                                QStringLiteral("import baseline"));
+    const auto importBaseline = [] { return baseline(QStringLiteral("Clients_Errors"), kWorkbookCodes, 1.5); };
+    if (!imports.run(kRounds, importCodes, importBaseline))
+        return 1;
 
     choose(view, "cmb_Owners", QStringLiteral("LEASE_S"));
-    double syncMs = 0;
-    {
+    const auto syncCodes = [&] {
         ModalAnswerer answerer;
         answerer.pressOnEveryBox(QMessageBox::Yes);
         quint32 nVersion = 0;
         BenchTimer timer;
         const bool ok = view.syncFromOrvane(&view, QStringLiteral("test_marquent_s"), 1, nVersion);
-        syncMs = timer.elapsedMs();
-        if (!ok || rowCount(QStringLiteral("Clients_Errors_LEASE_S")) != kServerCodes) {
-            QTextStream(stderr) << "the synchronisation did not complete\n";
-            return 1;
-        }
-    }
-    const double syncBase = baseline(QStringLiteral("Clients_Errors_LEASE_S"), kServerCodes, 0);
+        const double ms = timer.elapsedMs();
+        if (ok && rowCount(QStringLiteral("Clients_Errors_LEASE_S")) == kServerCodes)
+            return ms;
+        QTextStream(stderr) << "the synchronisation did not complete\n";
+        return -1.0;
+    };
+    BenchRounds::Paired syncs(QStringLiteral("sync ratio"), QStringLiteral("sync of 20000 codes"),
+                              QStringLiteral("sync baseline"));
+    const auto syncBaseline = [] { return baseline(QStringLiteral("Clients_Errors_LEASE_S"), kServerCodes, 0); };
+    if (!syncs.run(kRounds, syncCodes, syncBaseline))
+        return 1;
 
-    BenchTimer::report(QStringLiteral("import of 65536 codes (whole run)"), importMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("import baseline"), importBase, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("of the import: reading the workbook"), readMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("import ratio without the reading"), (importMs - readMs) / importBase,
+    reads.report();
+    imports.report(kTarget);
+    BenchTimer::report(QStringLiteral("import ratio without the reading (medians)"),
+                       (imports.program().median() - reads.values().median()) / imports.floor().median(),
                        QStringLiteral("x"));
-    BenchTimer::report(QStringLiteral("import ratio"), importMs / importBase, QStringLiteral("x (target 1.5)"));
-    BenchTimer::report(QStringLiteral("sync of 20000 codes"), syncMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("sync baseline"), syncBase, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("sync ratio"), syncMs / syncBase, QStringLiteral("x (target 1.5)"));
+    syncs.report(kTarget);
     return 0;
 }
 

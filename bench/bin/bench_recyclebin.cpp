@@ -2,19 +2,20 @@
 // each, on a private MariaDB server: once with the recycle bin on, so lot,
 // units, devices and pictures are copied into the Zap_ tables in the same
 // transaction before they leave, and once with the bin off, the deletes
-// alone. The lot is laid anew before every removal; best of three
-// interleaved rounds each; target ratio bin/no bin at most 2.5.
+// alone. The lot is laid anew before every removal. Target: with the bin
+// at most 2.5 x the time without, the median of paired rounds.
 #include "core/zlcglobal.h"
 #include "lots/zlcrecyclebin.h"
 
 #include "benchapp.h"
+#include "benchrounds.h"
 #include "lots/lotsbenchserver.h"
 
 namespace {
 
 const quint32 kLotId = 1001;
 const int kUnits = 5000;
-const int kRounds = 3;
+const int kRounds = 7;
 const double kTarget = 2.5;
 
 bool run(const QString &sSql)
@@ -108,22 +109,14 @@ int benchmark()
         return 1;
     }
     ZlcGlobal global;
-    double binBest = 0, plainBest = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const double binMs = removeOnce(true);
-        const double plainMs = removeOnce(false);
-        if (binMs < 0 || plainMs < 0)
-            return 1;
-        QTextStream(stdout) << "round " << round + 1 << ": with bin " << QString::number(binMs, 'f', 1)
-                            << " ms, without " << QString::number(plainMs, 'f', 1) << " ms\n";
-        binBest = round == 0 ? binMs : qMin(binBest, binMs);
-        plainBest = round == 0 ? plainMs : qMin(plainBest, plainMs);
-    }
     QTextStream(stdout) << "units: " << kUnits << ", device rows: " << kUnits * 10
                         << ", picture rows: " << kUnits * 2 << '\n';
-    BenchTimer::report(QStringLiteral("remove lot with recycle bin"), binBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("remove lot without recycle bin"), plainBest, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("bin/no bin"), binBest / plainBest, kTarget);
+    BenchRounds::Paired pairs(QStringLiteral("bin/no bin"), QStringLiteral("remove lot with recycle bin"),
+                              QStringLiteral("remove lot without recycle bin"));
+    if (!pairs.run(
+            kRounds, [] { return removeOnce(true); }, [] { return removeOnce(false); }))
+        return 1;
+    pairs.report(kTarget);
     return 0;
 }
 

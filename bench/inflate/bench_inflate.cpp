@@ -1,20 +1,19 @@
 // The bounded inflater against qUncompress on the same valid 10 MiB device
 // blob: device data (a drive log as the stations store it, compressible
-// but not trivially), packed as the program packs it. Prints the best time
-// of each over several rounds and their ratio.
+// but not trivially), packed as the program packs it. Target: the bounded
+// inflater's time at most 1.2 x qUncompress's, the median of paired rounds.
 
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "bounded/boundedinflater.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kBlobSize = 10 * 1024 * 1024;
 constexpr int kRounds = 15;
+constexpr double kTarget = 1.2;
 
 QByteArray deviceLog()
 {
@@ -31,17 +30,13 @@ QByteArray deviceLog()
     return log;
 }
 
-template <typename F> double bestMs(F f)
+// One inflation's time; -1 when it did not give the blob back whole.
+template <typename F> double inflateMs(F f)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRounds; ++i) {
-        BenchTimer timer;
-        const QByteArray out = f();
-        best = std::min(best, timer.elapsedMs());
-        if (out.size() != kBlobSize)
-            return -1;
-    }
-    return best;
+    BenchTimer timer;
+    const QByteArray out = f();
+    const double ms = timer.elapsedMs();
+    return out.size() == kBlobSize ? ms : -1;
 }
 
 } // namespace
@@ -50,11 +45,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray packed = qCompress(deviceLog());
-    const double bounded = bestMs([&] { return boundedUncompress(packed, InflateCap::kDeviceData); });
-    const double qt = bestMs([&] { return qUncompress(packed); });
     BenchTimer::report(QStringLiteral("packed size"), packed.size() / 1024.0, QStringLiteral("KiB"));
-    BenchTimer::report(QStringLiteral("bounded inflater"), bounded, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("qUncompress"), qt, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("ratio"), bounded / qt, QStringLiteral("(at most 1.2)"));
-    return bounded > 0 && qt > 0 ? 0 : 1;
+    BenchRounds::Paired pairs(QStringLiteral("bounded inflater / qUncompress"), QStringLiteral("bounded inflater"),
+                              QStringLiteral("qUncompress"));
+    if (!pairs.run(
+            kRounds, [&] { return inflateMs([&] { return boundedUncompress(packed, InflateCap::kDeviceData); }); },
+            [&] { return inflateMs([&] { return qUncompress(packed); }); }))
+        return 1;
+    pairs.report(kTarget);
+    return 0;
 }

@@ -3,11 +3,13 @@
 // two-part Type 7 record and one Type 9 record, so 3,000 deciphering
 // requests. A host object answers them with the real cipher, as the main
 // window does. The same lot is uploaded once with the run's request
-// interval and once at 1 ms (two copies of it, since an uploaded lot is
-// refused): the difference is what the interval costs.
+// interval and once at 1 ms in paired rounds, the standard interval first
+// in one round and the fast one in the next (a copy of the lot for every
+// upload, since an uploaded lot is refused): the difference is what the
+// interval costs. No target.
 
 #include "benchdbserver.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 
 #include "net/blowfishcipher.h"
 #include "net/fieldcodec.h"
@@ -25,6 +27,7 @@ namespace {
 
 const int kUnits = 1000;
 const int kFastIntervalMs = 1;
+const int kRounds = 3;
 const QByteArray kKey = QByteArrayLiteral("bench-itad-key");
 const char kMainUser[] = "zlbcmanager";
 const char kMainPassword[] = "Zqm.Kelvaro-2020";
@@ -119,36 +122,42 @@ RunResult upload(int nPort, quint32 nLotId, int nIntervalMs)
     return result;
 }
 
-bool reportRun(const QString &sName, const RunResult &run)
-{
-    if (!run.ok) {
-        QTextStream(stderr) << sName << ": the upload failed\n";
-        return false;
-    }
-    BenchTimer::report(sName + QStringLiteral(" units per second"), kUnits * 1000.0 / run.ms, QStringLiteral("units/s"));
-    BenchTimer::report(sName + QStringLiteral(" requests"), run.requests, QStringLiteral("requests"));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     BenchDb::Server server(QDir::tempPath() + QStringLiteral("/stalwen-bench-itad-XXXXXX"));
-    if (!server.start(itadSchema() + lotRows(1, 1) + lotRows(2, 100001))) {
+    QString sLots = itadSchema();
+    for (int lot = 1; lot <= 2 * kRounds; ++lot)
+        sLots += lotRows(quint32(lot), quint32(lot - 1) * 100000u + 1u);
+    if (!server.start(sLots)) {
         QTextStream(stderr) << "cannot start the bench database\n";
         return 1;
     }
-    const RunResult standard = upload(server.port(), 1, ZlbToITADExecuter::kRequestIntervalMs);
-    const RunResult fast = upload(server.port(), 2, kFastIntervalMs);
-    const QString standardName = QStringLiteral("interval %1 ms").arg(ZlbToITADExecuter::kRequestIntervalMs);
-    const QString fastName = QStringLiteral("interval %1 ms").arg(kFastIntervalMs);
-    if (!reportRun(standardName, standard) || !reportRun(fastName, fast))
+    quint32 nNextLot = 1;
+    int standardRequests = 0, fastRequests = 0;
+    const auto run = [&](int nIntervalMs, int *pRequests) {
+        const RunResult result = upload(server.port(), nNextLot++, nIntervalMs);
+        *pRequests = result.requests;
+        if (!result.ok)
+            QTextStream(stderr) << "interval " << nIntervalMs << " ms: the upload failed\n";
+        return result.ok ? result.ms : -1.0;
+    };
+    BenchRounds::Paired pairs(QStringLiteral("standard / fast interval"),
+                              QStringLiteral("interval %1 ms").arg(ZlbToITADExecuter::kRequestIntervalMs),
+                              QStringLiteral("interval %1 ms").arg(kFastIntervalMs));
+    if (!pairs.run(
+            kRounds, [&] { return run(ZlbToITADExecuter::kRequestIntervalMs, &standardRequests); },
+            [&] { return run(kFastIntervalMs, &fastRequests); }))
         return 1;
-    BenchTimer::report(QStringLiteral("time saved at %1 ms").arg(kFastIntervalMs), (standard.ms - fast.ms) / 1000.0,
-                       QStringLiteral("s"));
-    BenchTimer::report(QStringLiteral("speed-up at %1 ms").arg(kFastIntervalMs), standard.ms / fast.ms,
-                       QStringLiteral("x"));
-    return 0;
+    BenchTimer::report(QStringLiteral("requests a run"), standardRequests, QStringLiteral("requests"));
+    BenchTimer::report(QStringLiteral("units per second at %1 ms (median)").arg(ZlbToITADExecuter::kRequestIntervalMs),
+                       kUnits * 1000.0 / pairs.program().median(), QStringLiteral("units/s"));
+    BenchTimer::report(QStringLiteral("units per second at %1 ms (median)").arg(kFastIntervalMs),
+                       kUnits * 1000.0 / pairs.floor().median(), QStringLiteral("units/s"));
+    BenchTimer::report(QStringLiteral("time saved at %1 ms (medians)").arg(kFastIntervalMs),
+                       (pairs.program().median() - pairs.floor().median()) / 1000.0, QStringLiteral("s"));
+    pairs.report();
+    return standardRequests == fastRequests ? 0 : 1;
 }

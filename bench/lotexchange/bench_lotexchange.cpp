@@ -3,7 +3,12 @@
 // empty database. The baselines, in the same run: the export's rows read
 // with one query per table, and the import's rows inserted with the same
 // prepared statements in one transaction from memory. Each side runs in a
-// child process of its own so that peak memory (ru_maxrss) is its own.
+// child process of its own so that peak memory (ru_maxrss) is its own, in
+// paired rounds (the dialog first in one round and the baseline in the
+// next), every import into an empty database of its own. Targets, the
+// medians of the rounds: the import at most 1.5 x its baseline's time, the
+// peak memory of the export and of the import each at most 3 x the size of
+// Lot.json.
 //
 //   bench_lotexchange            runs every side and prints the figures
 
@@ -27,7 +32,7 @@
 #include "core/zlcglobal.h"
 #include "benchchild.h"
 #include "benchdbserver.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "lots/zlcdataexchangedlg.h"
 #include "lots/zlclotexchangefile.h"
 #include "zip/ziparchive.h"
@@ -39,6 +44,15 @@ constexpr int kDevices = 15;
 constexpr int kPictures = 3;
 constexpr int kPictureChars = 20 * 1024;
 constexpr quint32 kLotId = 1000;
+constexpr int kRounds = 5;
+constexpr double kTimeTarget = 1.5;
+constexpr double kMemoryTarget = 3;
+
+// The empty database of one import side's round.
+QString importSite(bool bBaseline, int nRound)
+{
+    return QStringLiteral("zlbc_import%1_%2").arg(bBaseline ? QStringLiteral("_baseline") : QString()).arg(nRound);
+}
 
 QString rowsSql()
 {
@@ -58,14 +72,18 @@ QString rowsSql()
         "SELECT u.seq, CONCAT('HW', u.seq), CONCAT('C', p.seq), REPEAT('0123456789ABCDEF', %5), '', '' "
         "FROM seq_1_to_%2 u, seq_1_to_%4 p;");
     sql = sql.arg(kLotId).arg(kUnits).arg(kDevices).arg(kPictures).arg(kPictureChars / 16);
-    // Each import side gets a site of its own: rows just deleted from the
-    // same keys would cost the second side what the first left behind.
-    for (const char *pSite : {"zlbc_import_baseline", "zlbc_import"}) {
-        sql += QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;"
-                              "GRANT ALL ON %1.* TO '%2'@'%';")
-                   .arg(QLatin1String(pSite), QLatin1String(ZlcSecrets::kManagerAccount));
-        for (const char *pTable : {"Lots", "Units", "Units_Devices", "Units_Pictures", "Zap_Lots", "Clients_Params"})
-            sql += QStringLiteral("CREATE TABLE %1.%2 LIKE zlbc_db.%2;").arg(QLatin1String(pSite), QLatin1String(pTable));
+    // Each import gets a site of its own: rows just deleted from the same
+    // keys would cost the next import what the last one left behind.
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool bBaseline : {true, false}) {
+            const QString sSite = importSite(bBaseline, round);
+            sql += QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;"
+                                  "GRANT ALL ON %1.* TO '%2'@'%';")
+                       .arg(sSite, QLatin1String(ZlcSecrets::kManagerAccount));
+            for (const char *pTable :
+                 {"Lots", "Units", "Units_Devices", "Units_Pictures", "Zap_Lots", "Clients_Params"})
+                sql += QStringLiteral("CREATE TABLE %1.%2 LIKE zlbc_db.%2;").arg(sSite, QLatin1String(pTable));
+        }
     }
     return sql;
 }
@@ -212,12 +230,13 @@ bool insertBaseline(const Rows &rows)
     return bOk ? db.commit() : db.rollback() && false;
 }
 
-// Child: runs one side, prints "ms kib".
+// Child: runs one side ("import@2": the import of round 2), prints "ms kib".
 int runChild(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString sSide = QString::fromLatin1(argv[2]);
+    const QString sSide = QString::fromLatin1(argv[2]).section(QLatin1Char('@'), 0, 0);
+    const int nRound = QString::fromLatin1(argv[2]).section(QLatin1Char('@'), 1).toInt();
     const int nPort = QString::fromLatin1(argv[3]).toInt();
     const QString sPath = QString::fromLocal8Bit(argv[4]);
     ZlcGlobal global;
@@ -228,8 +247,7 @@ int runChild(int argc, char **argv)
     Rows rows;
     if (sSide == QLatin1String("import-baseline"))
         rows = loadRows(sPath);
-    if (bImport && !moveTo(sSide == QLatin1String("import") ? QStringLiteral("zlbc_import")
-                                                             : QStringLiteral("zlbc_import_baseline")))
+    if (bImport && !moveTo(importSite(sSide == QLatin1String("import-baseline"), nRound)))
         return 1;
     BenchTimer timer;
     bool bOk = false;
@@ -262,26 +280,72 @@ int main(int argc, char **argv)
 
     const QString sProgram = QCoreApplication::applicationFilePath();
     const QString sFile = server.filePath(QStringLiteral("Lot_BENCH.bsdx"));
-    const char *sides[] = {"export-baseline", "export", "import-baseline", "import"};
-    double ms[4] = {}, kib[4] = {};
-    for (int i = 0; i < 4; ++i)
-        if (!runChildSide(sProgram, QLatin1String(sides[i]), server.port(), sFile, &ms[i], &kib[i]))
-            return 1;
+    using BenchRounds::Paired;
+    // One figure of paired rounds of a side and its baseline, each side's
+    // peak of every round kept; the side's file of round r from fPath.
+    struct Sides {
+        Paired times;
+        Paired peaks;
+    };
+    const auto measure = [&](const char *pSide, const char *pBaseline, const std::function<QString(int)> &fPath,
+                             Sides *pSides) {
+        QList<double> sideKib, baselineKib;
+        int nSide = 0, nBaseline = 0;
+        const auto run = [&](const char *pName, int nRound, const QString &sPath, QList<double> *pKib) {
+            double ms = 0, kib = 0;
+            const QString sSide = QStringLiteral("%1@%2").arg(QLatin1String(pName)).arg(nRound);
+            if (!runChildSide(sProgram, sSide, server.port(), sPath, &ms, &kib))
+                return -1.0;
+            *pKib << kib;
+            return ms;
+        };
+        if (!pSides->times.run(
+                kRounds,
+                [&] {
+                    const int nRound = nSide++;
+                    return run(pSide, nRound, fPath(nRound), &sideKib);
+                },
+                [&] { return run(pBaseline, nBaseline++, sFile, &baselineKib); }))
+            return false;
+        for (int round = 0; round < kRounds; ++round)
+            pSides->peaks.add(sideKib.at(round), baselineKib.at(round));
+        return true;
+    };
+    Sides exports{Paired(QStringLiteral("export time ratio"), QStringLiteral("export"),
+                         QStringLiteral("export-baseline")),
+                  Paired(QStringLiteral("export peak / baseline peak"), QStringLiteral("export peak"),
+                         QStringLiteral("export-baseline peak"), QStringLiteral("kB"))};
+    // The export's file of every round is new, so that its dialog never
+    // asks before replacing one; the imports read the first.
+    const auto exportPath = [&](int nRound) {
+        return nRound == 0 ? sFile : server.filePath(QStringLiteral("Lot_BENCH_%1.bsdx").arg(nRound));
+    };
+    if (!measure("export", "export-baseline", exportPath, &exports))
+        return 1;
+    Sides imports{Paired(QStringLiteral("import time ratio"), QStringLiteral("import"),
+                         QStringLiteral("import-baseline")),
+                  Paired(QStringLiteral("import peak / baseline peak"), QStringLiteral("import peak"),
+                         QStringLiteral("import-baseline peak"), QStringLiteral("kB"))};
+    if (!measure("import", "import-baseline", [&](int) { return sFile; }, &imports))
+        return 1;
 
     ZipArchive archive;
     archive.open(sFile, ZipArchive::ReadOnly);
-    const double documentMib = archive.readEntry(QStringLiteral("Lot.json")).size() / 1048576.0;
-    BenchTimer::report(QStringLiteral("Lot.json size"), documentMib, QStringLiteral("MiB"));
-    for (int i = 0; i < 4; ++i) {
-        BenchTimer::report(QStringLiteral("%1 time").arg(QLatin1String(sides[i])), ms[i], QStringLiteral("ms"));
-        BenchTimer::report(QStringLiteral("%1 peak memory").arg(QLatin1String(sides[i])), kib[i] / 1024.0,
-                           QStringLiteral("MiB"));
-    }
-    BenchTimer::report(QStringLiteral("export time ratio"), ms[1] / ms[0], QStringLiteral("x"));
-    BenchTimer::report(QStringLiteral("import time ratio"), ms[3] / ms[2], QStringLiteral("x (target <= 1.5)"));
-    BenchTimer::report(QStringLiteral("export memory / Lot.json"), kib[1] / 1024.0 / documentMib,
-                       QStringLiteral("x (target <= 3)"));
-    BenchTimer::report(QStringLiteral("import memory / Lot.json"), kib[3] / 1024.0 / documentMib,
-                       QStringLiteral("x (target <= 3)"));
+    const double documentKib = archive.readEntry(QStringLiteral("Lot.json")).size() / 1024.0;
+    BenchTimer::report(QStringLiteral("Lot.json size"), documentKib / 1024.0, QStringLiteral("MiB"));
+    exports.times.report();
+    imports.times.report(kTimeTarget);
+    exports.peaks.report();
+    imports.peaks.report();
+    QTextStream out(stdout);
+    const auto memory = [&out, documentKib](const QString &sName, const Paired &peaks) {
+        const double ratio = peaks.program().median() / documentKib;
+        out << sName << " memory / Lot.json: " << QString::number(ratio, 'f', 3) << " x (median peak "
+            << peaks.program().text(QStringLiteral("kB")) << ")\n"
+            << "target " << sName << " memory / Lot.json <= " << kMemoryTarget << ": "
+            << (ratio <= kMemoryTarget ? "met" : "missed") << '\n';
+    };
+    memory(QStringLiteral("export"), exports.peaks);
+    memory(QStringLiteral("import"), imports.peaks);
     return 0;
 }

@@ -1,10 +1,10 @@
 // Builds the pivot of 200,000 records with 2,000 distinct row values and 20
 // column values (sum) through a cross table, read from an in-memory source.
 // The baseline reads the same records from the same source and groups them
-// into a QHash keyed by the pair of texts. Prints both times, their ratio
-// and whether the pivot stays within twice the baseline, then the time to
-// print the resulting cross table into the null output. An optional first
-// argument sets the record count.
+// into a QHash keyed by the pair of texts. Target: the pivot's time at most
+// twice the baseline's, the median of paired rounds. Then the time to print
+// the resulting cross table into the null output (the median of its
+// rounds; no target). An optional first argument sets the record count.
 #include <QApplication>
 #include <QHash>
 #include <QPair>
@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "benchapp.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexdef.h"
 #include "report/engine/pagrexnulloutput.h"
@@ -29,7 +29,10 @@ namespace {
 const int kDefaultRecords = 200000;
 const int kRowValues = 2000;
 const int kColumnValues = 20;
-const int kRounds = 3;
+// A round takes a fraction of a second: many of them keep the median steady
+// on a busy machine.
+const int kRounds = 21;
+const double kTarget = 2.0;
 
 const char kDefinition[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Pagrex version="2.20.1" name="pivot" type="report">
@@ -100,26 +103,34 @@ int main(int argc, char **argv)
     data->ptColumn = QStringLiteral("c");
     data->ptValue = QStringLiteral("v");
 
-    double best = 1e18, bestPivot = 1e18, groups = 0, cells = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        best = std::min(best, baseline(source, &groups));
-        bestPivot = std::min(bestPivot, pivot(item, source, &cells));
-    }
-    BenchTimer::report(QStringLiteral("records"), count, QStringLiteral(""));
-    BenchTimer::report(QStringLiteral("baseline QHash grouping"), best, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("pivot build"), bestPivot, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("ratio pivot/baseline"), bestPivot / best, QStringLiteral(""));
+    double groups = 0, cells = 0;
+    BenchTimer::report(QStringLiteral("records"), count, QString());
+    BenchRounds::Paired pairs(QStringLiteral("pivot / baseline"), QStringLiteral("pivot build"),
+                              QStringLiteral("baseline QHash grouping"));
+    if (!pairs.run(
+            kRounds, [&] { return pivot(item, source, &cells); }, [&] { return baseline(source, &groups); }))
+        return 1;
     QTextStream(stdout) << "groups " << groups << ", pivot cells " << cells << '\n';
-    QTextStream(stdout) << "within 2x baseline: " << (bestPivot <= 2 * best ? "yes" : "no") << '\n';
+    pairs.report(kTarget);
 
-    Pagrex pagrex;
-    auto *output = new PagrexNullOutput(nullptr);
-    pagrex.setOutput(output, true);
-    pagrex.setReportXml(QString::fromLatin1(kDefinition));
-    BenchTimer timer;
-    const bool ok = pagrex.runReport();
-    BenchTimer::report(QStringLiteral("cross table into null output"), timer.elapsedMs(), QStringLiteral("ms"));
-    if (!ok)
-        QTextStream(stdout) << "run failed: " << pagrex.lastErrorMessage() << '\n';
-    return ok ? 0 : 1;
+    BenchRounds::Rounds printing(QStringLiteral("cross table into null output"), QStringLiteral("ms"));
+    QString sError;
+    const bool ok = printing.run(kRounds, [&sError] {
+        Pagrex pagrex;
+        auto *output = new PagrexNullOutput(nullptr);
+        pagrex.setOutput(output, true);
+        pagrex.setReportXml(QString::fromLatin1(kDefinition));
+        BenchTimer timer;
+        if (!pagrex.runReport()) {
+            sError = pagrex.lastErrorMessage();
+            return -1.0;
+        }
+        return timer.elapsedMs();
+    });
+    if (!ok) {
+        QTextStream(stdout) << "run failed: " << sError << '\n';
+        return 1;
+    }
+    printing.report();
+    return 0;
 }

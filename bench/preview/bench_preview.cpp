@@ -3,16 +3,17 @@
 // rows come from an in-memory source so the figures are the engine's and
 // the recording's, not a database's. Each A4 page is full of text: a page
 // header, 51 detail rows of four field items and a page footer. Prints the
-// time until the first page is painted, the peak memory (VmHWM) and the
-// bytes the recorded pages hold, and whether they stay under 200 KB per
-// text page.
+// run's time and the time until the first page is painted (the medians of
+// their rounds, no target), the peak memory (VmHWM) and the bytes the
+// recorded pages hold, and whether they stay under 200 KB per text page
+// (target).
 #include <QImage>
 #include <QScopedPointer>
 #include <QTextStream>
 
 #include "benchapp.h"
 #include "benchmemory.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "report/engine/pagrex.h"
 #include "report/engine/pagrexpreviewoutput.h"
 #include "report/engine/pagrexpreviewpage.h"
@@ -24,6 +25,7 @@ namespace {
 
 const int kPages = 500;
 const int kRowsPerPage = 51;
+const int kRounds = 5;
 const qint64 kPerPageTargetBytes = 200 * 1024; // recorded bytes per text page, below
 
 // Millimetres: 297 - 2 * 10 margin - 10 header - 10 footer leaves 257 mm,
@@ -105,26 +107,45 @@ PagrexPreviewOutput *runToPreview(const QString &xml)
     return output;
 }
 
+// One run into the preview and its first page shown: the times of both in
+// *pRunMs and *pShownMs, the output in *pOutput; false when it failed.
+bool showFirstPage(const QString &xml, double *pRunMs, double *pShownMs, QScopedPointer<PagrexPreviewOutput> *pOutput)
+{
+    // The last round's pages go first, so that the peak is one run's.
+    pOutput->reset();
+    BenchTimer timer;
+    pOutput->reset(runToPreview(xml));
+    if (!*pOutput)
+        return false;
+    *pRunMs = timer.elapsedMs();
+    PagrexPreviewPageContainer container;
+    container.setOutput(pOutput->data());
+    container.show();
+    if (container.pageWidgetCount() < 1) {
+        QTextStream(stderr) << "the container shows no page\n";
+        return false;
+    }
+    QImage first(container.pageWidget(0)->size(), QImage::Format_RGB32);
+    container.pageWidget(0)->render(&first);
+    *pShownMs = timer.elapsedMs();
+    return true;
+}
+
 int run()
 {
     registerPagrexItems();
     registerRows();
     const QString xml = reportXml();
-    BenchTimer timer;
-    QScopedPointer<PagrexPreviewOutput> output(runToPreview(xml));
-    if (!output)
-        return 1;
-    const double runMs = timer.elapsedMs();
-    PagrexPreviewPageContainer container;
-    container.setOutput(output.data());
-    container.show();
-    if (container.pageWidgetCount() < 1) {
-        QTextStream(stderr) << "the container shows no page\n";
-        return 1;
+    QScopedPointer<PagrexPreviewOutput> output;
+    BenchRounds::Rounds runs(QStringLiteral("report run"), QStringLiteral("ms"));
+    BenchRounds::Rounds shown(QStringLiteral("first page shown"), QStringLiteral("ms"));
+    for (int round = 0; round < kRounds; ++round) {
+        double runMs = 0, shownMs = 0;
+        if (!showFirstPage(xml, &runMs, &shownMs, &output))
+            return 1;
+        runs.add(runMs);
+        shown.add(shownMs);
     }
-    QImage first(container.pageWidget(0)->size(), QImage::Format_RGB32);
-    container.pageWidget(0)->render(&first);
-    const double firstShownMs = timer.elapsedMs();
     const qint64 peakKb = peakMemoryKb();
 
     qint64 bytes = 0;
@@ -138,8 +159,8 @@ int run()
     out << "pages: " << pages << " (expected " << kPages << "), " << kRowsPerPage << " rows of "
         << int(sizeof(kColumns) / sizeof(kColumns[0])) << " fields per page\n";
     out.flush();
-    BenchTimer::report(QStringLiteral("report run"), runMs, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("first page shown"), firstShownMs, QStringLiteral("ms"));
+    runs.report();
+    shown.report();
     BenchTimer::report(QStringLiteral("peak memory"), peakKb / 1024.0, QStringLiteral("MiB"));
     BenchTimer::report(QStringLiteral("recorded pages"), bytes / 1024.0, QStringLiteral("KiB"));
     BenchTimer::report(QStringLiteral("recorded per page"), perPage / 1024.0, QStringLiteral("KiB"));

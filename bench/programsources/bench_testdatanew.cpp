@@ -1,8 +1,8 @@
 // Opens the "TestDataNew" source over 1,000 units with six Type 9 test
 // records each, every record naming one of 20 operators. The baseline reads
 // the same Units_Devices rows with one QSqlQuery and deciphers and parses
-// every record. Prints both times (the best of three interleaved rounds),
-// their ratio and whether the open stays within twice the baseline.
+// every record. Target: the open at most twice the baseline's time, the
+// median of paired rounds.
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,7 +11,7 @@
 #include <QTextStream>
 
 #include "benchdbserver.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "devices/zlcdevicecodes.h"
 #include "net/blowfishcipher.h"
 #include "report/engine/pagrexdef.h"
@@ -26,7 +26,8 @@ const char kKey[] = "bench-station-key";
 constexpr int kUnits = 1000;
 constexpr int kRecordsPerUnit = 6;
 constexpr int kOperators = 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9;
+constexpr double kTarget = 2.0;
 
 QString rowsSql()
 {
@@ -117,27 +118,28 @@ int main(int argc, char **argv)
     QTextStream(stdout) << "server started and " << kUnits * kRecordsPerUnit << " records stored in "
                         << QString::number(setup.elapsedMs() / 1000.0, 'f', 1) << " s\n";
 
-    double bestBaseline = 0, bestOpen = 0;
-    for (int round = 1; round <= kRounds; ++round) {
-        BenchTimer timer;
-        const int parsed = baseline();
-        const double baselineMs = timer.elapsedMs();
-        timer.restart();
-        const int rows = openSource();
-        const double openMs = timer.elapsedMs();
-        if (parsed != kUnits * kRecordsPerUnit || rows != parsed) {
-            QTextStream(stderr) << "expected " << kUnits * kRecordsPerUnit << " records, baseline " << parsed
-                                << ", source " << rows << '\n';
-            return 1;
-        }
-        QTextStream(stdout) << "round " << round << ": baseline " << QString::number(baselineMs, 'f', 0)
-                            << " ms, open " << QString::number(openMs, 'f', 0) << " ms\n";
-        bestBaseline = round == 1 ? baselineMs : qMin(bestBaseline, baselineMs);
-        bestOpen = round == 1 ? openMs : qMin(bestOpen, openMs);
-    }
-    BenchTimer::report(QStringLiteral("baseline (one QSqlQuery, decipher and parse)"), bestBaseline,
-                       QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("TestDataNew open"), bestOpen, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("open / baseline"), bestOpen / bestBaseline, 2.0);
+    const int expected = kUnits * kRecordsPerUnit;
+    BenchRounds::Paired pairs(QStringLiteral("open / baseline"), QStringLiteral("TestDataNew open"),
+                              QStringLiteral("baseline (one QSqlQuery, decipher and parse)"));
+    const auto counted = [expected](const char *pSide, int records, double ms) {
+        if (records == expected)
+            return ms;
+        QTextStream(stderr) << pSide << ": " << records << " records, expected " << expected << '\n';
+        return -1.0;
+    };
+    if (!pairs.run(
+            kRounds,
+            [&] {
+                BenchTimer timer;
+                const int rows = openSource();
+                return counted("source", rows, timer.elapsedMs());
+            },
+            [&] {
+                BenchTimer timer;
+                const int parsed = baseline();
+                return counted("baseline", parsed, timer.elapsedMs());
+            }))
+        return 1;
+    pairs.report(kTarget);
     return 0;
 }

@@ -3,9 +3,9 @@
 // holds every value) is read (1) through XlsxReader and the imports'
 // cell-to-text rule, and (2) by one plain QXmlStreamReader pass over the
 // same sheet XML taken from the archive; both sides read the part from the
-// archive. Target ratio (1)/(2) at most 1.5. Then (3) the serial look-up of
-// those 65,535 values against a private MariaDB server of 65,535 units.
-// Best of three interleaved rounds each.
+// archive. Target: (1) at most 1.5 x (2), the median of paired rounds.
+// Then (3) the serial look-up of those 65,535 values against a private
+// MariaDB server of 65,535 units, the median of its rounds (no target).
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -19,7 +19,7 @@
 #include "zip/ziparchive.h"
 
 #include "benchapp.h"
-#include "benchtimer.h"
+#include "benchrounds.h"
 #include "lots/lotsbenchserver.h"
 
 #include <memory>
@@ -27,7 +27,8 @@
 namespace {
 
 const int kRows = 65535;
-const int kRounds = 3;
+const int kRounds = 7;
+const double kTarget = 1.5;
 const char kSheetPart[] = "xl/worksheets/sheet1.xml";
 
 QString serial(int row)
@@ -96,46 +97,44 @@ int run()
         QTextStream(stderr) << "the sheet could not be written\n";
         return 1;
     }
-    double readerBest = -1;
-    double plainBest = -1;
     QStringList values;
-    for (int round = 0; round < kRounds; ++round) {
-        const double readerMs = readThroughReader(sPath, &values);
-        int texts = 0;
-        const double plainMs = readPlainXml(sPath, &texts);
-        if (values.size() != kRows || values.last() != serial(kRows) || texts != kRows) {
-            QTextStream(stderr) << "cells: reader " << values.size() << ", plain " << texts << '\n';
-            return 1;
-        }
-        QTextStream(stdout) << "round " << round + 1 << ": reader " << QString::number(readerMs, 'f', 1)
-                            << " ms, plain XML " << QString::number(plainMs, 'f', 1) << " ms\n";
-        readerBest = round == 0 ? readerMs : qMin(readerBest, readerMs);
-        plainBest = round == 0 ? plainMs : qMin(plainBest, plainMs);
-    }
+    BenchRounds::Paired pairs(QStringLiteral("reader/plain"), QStringLiteral("XlsxReader and cell text"),
+                              QStringLiteral("plain QXmlStreamReader pass"));
+    const bool bRead = pairs.run(
+        kRounds,
+        [&] {
+            const double ms = readThroughReader(sPath, &values);
+            return values.size() == kRows && values.last() == serial(kRows) ? ms : -1;
+        },
+        [&] {
+            int texts = 0;
+            const double ms = readPlainXml(sPath, &texts);
+            return texts == kRows ? ms : -1;
+        });
+    if (!bRead)
+        return 1;
     QTextStream(stdout) << "rows: " << kRows << '\n';
-    BenchTimer::report(QStringLiteral("XlsxReader and cell text"), readerBest, QStringLiteral("ms"));
-    BenchTimer::report(QStringLiteral("plain QXmlStreamReader pass"), plainBest, QStringLiteral("ms"));
-    BenchTimer::reportRatio(QStringLiteral("reader/plain"), readerBest / plainBest, 1.5);
+    pairs.report(kTarget);
 
     LotsBench::Server server;
     if (!server.start(unitsSql()))
         return 1;
     auto pGlobal = std::make_unique<ZlcGlobal>();
-    double lookUpBest = -1;
     const ZlcOwnerLimit everyLot(QStringList{QStringLiteral("0")}, QString());
-    for (int round = 0; round < kRounds; ++round) {
+    BenchRounds::Rounds lookUps(QStringLiteral("serial look-up of 65535 values"), QStringLiteral("ms"));
+    const bool bFound = lookUps.run(kRounds, [&] {
         BenchTimer timer;
         const QStringList found = ZlcImpSelUnitsDlg::lookUpUnitIds(ZlcImpSelUnitsDlg::SerialNumberTarget, values,
                                                                    everyLot);
         const double ms = timer.elapsedMs();
-        if (found.size() != kRows) {
-            QTextStream(stderr) << "serial look-up found " << found.size() << " units\n";
-            return 1;
-        }
-        QTextStream(stdout) << "round " << round + 1 << ": serial look-up " << QString::number(ms, 'f', 1) << " ms\n";
-        lookUpBest = round == 0 ? ms : qMin(lookUpBest, ms);
-    }
-    BenchTimer::report(QStringLiteral("serial look-up of 65535 values"), lookUpBest, QStringLiteral("ms"));
+        if (found.size() == kRows)
+            return ms;
+        QTextStream(stderr) << "serial look-up found " << found.size() << " units\n";
+        return -1.0;
+    });
+    if (!bFound)
+        return 1;
+    lookUps.report();
     return 0;
 }
 
