@@ -12,12 +12,28 @@
 
 #include "benchdbserver.h"
 
-// In the child, after its side ran for ms milliseconds.
-inline void printChildFigures(double ms)
+// The processor time the child has used so far, all its threads, user and
+// system, in ms: on a machine busy with other work it grows only while the
+// child runs, where the wall clock also counts the others' turns.
+inline double childCpuMs()
 {
     struct rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    QTextStream(stdout) << ms << ' ' << usage.ru_maxrss << '\n';
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// In the child, after its side ran for ms milliseconds; cpuMs, where given,
+// is the processor time of the same stretch and follows the peak.
+inline void printChildFigures(double ms, double cpuMs = -1)
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    QTextStream out(stdout);
+    out << ms << ' ' << usage.ru_maxrss;
+    if (cpuMs >= 0)
+        out << ' ' << cpuMs;
+    out << '\n';
 }
 
 // Runs "sProgram --child sSide nPort sPath"; false when it fails.
