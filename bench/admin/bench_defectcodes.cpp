@@ -1,12 +1,13 @@
 // The two ways the tables tab replaces a defect-code table, against a
-// private MariaDB: the workbook import of 65,536 codes and the leasing-
-// server synchronisation of 20,000, each row written with the progress
-// dialog's event processing. The baseline of each writes the same rows with
-// the same prepared statement in one transaction, without a dialog. Paired
-// rounds, the tab first in one round and the baseline in the next; targets:
-// each at most 1.5 x its baseline, the median of the rounds' ratios. The
-// workbook's reading alone is printed beside the import (the median of its
-// rounds).
+// private MariaDB: the workbook import of as many codes as the workbook
+// reader takes (27,776 rows of 18 cells within its bound of 500,000 cells)
+// and the leasing-server synchronisation of 20,000, each row written with
+// the progress dialog's event processing. The baseline of each writes the
+// same rows with the same prepared statement in one transaction, without a
+// dialog. Paired rounds, the tab first in one round and the baseline in the
+// next; targets: each at most 1.5 x its baseline, the median of the rounds'
+// ratios. The workbook's reading alone is printed beside the import (the
+// median of its rounds).
 
 #include "benchapp.h"
 #include "benchdbserver.h"
@@ -28,7 +29,11 @@
 
 namespace {
 
-const int kWorkbookCodes = 65536;
+// A row of the workbook: the code's 17 texts and its value.
+const int kWorkbookColumns = 18;
+// As many codes as the workbook reader takes: its cell bound, less the
+// header row.
+const int kWorkbookCodes = int(XlsxReader::kMaxCells / kWorkbookColumns) - 1;
 const int kServerCodes = 20000;
 const int kRounds = 5;
 const double kTarget = 1.5;
@@ -87,7 +92,7 @@ bool writeWorkbook(const QString &sPath)
         const QStringList texts = codeTexts(i);
         for (int column = 0; column < texts.size(); ++column)
             workbook.write(i + 2, column + 1, texts.at(column));
-        workbook.write(i + 2, 18, 1.5);
+        workbook.write(i + 2, kWorkbookColumns, 1.5);
     }
     return workbook.save(sPath);
 }
@@ -161,7 +166,7 @@ int run()
         QTextStream(stderr) << "the import did not complete\n";
         return -1.0;
     };
-    BenchRounds::Paired imports(QStringLiteral("import ratio"), QStringLiteral("import of 65536 codes (whole run)"),
+    BenchRounds::Paired imports(QStringLiteral("import ratio"), QStringLiteral("import of %1 codes (whole run)").arg(kWorkbookCodes),
                                 QStringLiteral("import baseline"));
     const auto importBaseline = [] { return baseline(QStringLiteral("Clients_Errors"), kWorkbookCodes, 1.5); };
     if (!imports.run(kRounds, importCodes, importBaseline))
