@@ -15,7 +15,7 @@ namespace {
 
 const quint32 kLotId = 1001;
 const int kUnits = 5000;
-const int kRounds = 7;
+const int kRounds = 15;
 const double kTarget = 2.5;
 
 bool run(const QString &sSql)

@@ -16,7 +16,7 @@ namespace {
 
 const int kLots = 2000;
 const int kUnits = 500000;
-const int kRounds = 5;
+const int kRounds = 15;
 const double kTarget = 1.5;
 const char kUser[] = "bench";
 

@@ -21,7 +21,7 @@ namespace {
 
 const int kLotId = 1001;
 const int kUnits = 5000;
-const int kRounds = 5;
+const int kRounds = 15;
 const double kTarget = 1.0;
 const char kUser[] = "bench";
 

@@ -27,7 +27,7 @@
 namespace {
 
 const int kRows = 65535;
-const int kRounds = 7;
+const int kRounds = 15;
 const double kTarget = 1.5;
 const char kSheetPart[] = "xl/worksheets/sheet1.xml";
 

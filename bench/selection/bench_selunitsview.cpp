@@ -27,7 +27,7 @@ namespace {
 const int kUnits = 100000;
 const int kListed = 5000;
 const int kMatches = kUnits / 1000;
-const int kRounds = 5;
+const int kRounds = 11;
 const char kUser[] = "bench";
 
 QString rowsSql()
