@@ -60,7 +60,7 @@ namespace {
 using BenchRounds::Paired;
 using BenchRounds::timed;
 
-const int kRounds = 5;
+const int kRounds = 11;
 const quint32 kBigLot = 999;
 const int kBigLotUnits = 5000;
 const quint32 kBigLotFirstUnit = 1001;
