@@ -712,16 +712,19 @@ void ZlcLotsView::OnUpdLot()
 // The print dialog's choice becomes one request for the lot or one per unit.
 void ZlcLotsView::OnPrtLot()
 {
-    if (focusedLotId() == 0)
+    // The lot printed is the one focused when Print was pressed: the list
+    // may be filled again while the dialog is open.
+    const quint32 nLotId = focusedLotId();
+    if (nLotId == 0)
         return;
     ZlcPrintDlg dialog(this, kUsageType::Lots);
     dialog.setModal(true);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.isPrintPerUnit())
-        ZlcPrintRequests::perUnit(this, dialog, lotUnitIds(this, focusedLotId()));
+        ZlcPrintRequests::perUnit(this, dialog, lotUnitIds(this, nLotId));
     else
-        ZlcPrintRequests::single(this, dialog, kUsageType::Lots, QString::number(focusedLotId()), this);
+        ZlcPrintRequests::single(this, dialog, kUsageType::Lots, QString::number(nLotId), this);
 }
 
 void ZlcLotsView::OnExpLot()
