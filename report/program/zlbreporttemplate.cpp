@@ -152,19 +152,18 @@ bool findRunTemplate(const QString &connectionName, const QString &name, StoredR
                      QString *error)
 {
     QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    // The last row in stored order, without reading the templates before it.
     query.prepare(QStringLiteral("SELECT ID, Params, Data FROM Clients_Formats WHERE Type = 1 AND Name = :Name "
-                                 "ORDER BY ID"));
+                                 "ORDER BY ID DESC LIMIT 1"));
     query.bindValue(QStringLiteral(":Name"), name);
     if (!query.exec())
         return fail(query, error);
-    bool any = false;
-    while (query.next()) {
-        found->id = query.value(0).toInt();
-        found->params = QByteArray::fromHex(query.value(1).toString().toLatin1());
-        found->data = QByteArray::fromHex(query.value(2).toString().toLatin1());
-        any = true;
-    }
-    return any;
+    if (!query.next())
+        return false;
+    found->id = query.value(0).toInt();
+    found->params = QByteArray::fromHex(query.value(1).toString().toLatin1());
+    found->data = QByteArray::fromHex(query.value(2).toString().toLatin1());
+    return true;
 }
 
 bool storeReportTemplate(const QString &connectionName, const QString &name, quint32 showInKind,
