@@ -124,7 +124,7 @@ void choose(ZlcTablesView &view, const char *pCombo, const QString &sText)
 
 int run()
 {
-    BenchDb::Server server(QDir::temp().filePath(QStringLiteral("bench-defectcodes-XXXXXX")));
+    BenchDb::Server server(QStringLiteral("defectcodes"));
     QTextStream(stdout) << "starting the server and loading " << kServerCodes << " leasing-server codes\n";
     if (!server.start(setupSql()))
         return 1;

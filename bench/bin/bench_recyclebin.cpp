@@ -2,8 +2,9 @@
 // each, on a private MariaDB server: once with the recycle bin on, so lot,
 // units, devices and pictures are copied into the Zap_ tables in the same
 // transaction before they leave, and once with the bin off, the deletes
-// alone. The lot is laid anew before every removal. Target: with the bin
-// at most 2.5 x the time without, the median of paired rounds.
+// alone. The lot is laid anew before every removal, and the server has
+// purged the rows the last one left before the next is timed. Target: with
+// the bin at most 2.5 x the time without, the median of paired rounds.
 #include "core/zlcglobal.h"
 #include "lots/zlcrecyclebin.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 const quint32 kLotId = 1001;
 const int kUnits = 5000;
-const int kRounds = 15;
+const int kRounds = 21;
 const double kTarget = 2.5;
 
 bool run(const QString &sSql)
@@ -83,9 +84,11 @@ int binRows()
 
 // One removal of the freshly laid lot, in ms; -1 when it failed or left
 // rows behind (or, with the bin, copied fewer than it removed).
-double removeOnce(bool bRecycleBin)
+double removeOnce(LotsBench::Server *pServer, bool bRecycleBin)
 {
-    if (!layLot(bRecycleBin))
+    // The server purges what the last removal and the emptied bin left
+    // behind before this removal is timed, not while it runs.
+    if (!layLot(bRecycleBin) || !pServer->waitForPurge())
         return -1;
     const int nLaid = liveRows();
     ZlcRecycleBin bin(nullptr, kLotId);
@@ -114,7 +117,7 @@ int benchmark()
     BenchRounds::Paired pairs(QStringLiteral("bin/no bin"), QStringLiteral("remove lot with recycle bin"),
                               QStringLiteral("remove lot without recycle bin"));
     if (!pairs.run(
-            kRounds, [] { return removeOnce(true); }, [] { return removeOnce(false); }))
+            kRounds, [&] { return removeOnce(&server, true); }, [&] { return removeOnce(&server, false); }))
         return 1;
     pairs.report(kTarget);
     return 0;

@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kSections = 10;
 constexpr int kDraggedItems = 200;
-constexpr int kRounds = 7;
+constexpr int kRounds = 21;
 constexpr double kOpenTarget = 3;
 constexpr double kFrameMs = 16;
 

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kItems = 200;
-constexpr int kRounds = 7;
+constexpr int kRounds = 21;
 constexpr double kTargetMs = 16;
 
 // Labels and fields in a grid of 10 columns, all selected.

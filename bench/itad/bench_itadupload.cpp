@@ -127,7 +127,7 @@ RunResult upload(int nPort, quint32 nLotId, int nIntervalMs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    BenchDb::Server server(QDir::tempPath() + QStringLiteral("/stalwen-bench-itad-XXXXXX"));
+    BenchDb::Server server(QStringLiteral("itad"));
     QString sLots = itadSchema();
     for (int lot = 1; lot <= 2 * kRounds; ++lot)
         sLots += lotRows(quint32(lot), quint32(lot - 1) * 100000u + 1u);

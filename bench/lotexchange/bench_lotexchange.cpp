@@ -44,7 +44,7 @@ constexpr int kDevices = 15;
 constexpr int kPictures = 3;
 constexpr int kPictureChars = 20 * 1024;
 constexpr quint32 kLotId = 1000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr double kTimeTarget = 1.5;
 constexpr double kMemoryTarget = 3;
 
@@ -271,7 +271,7 @@ int main(int argc, char **argv)
         return runChild(argc, argv);
 
     QCoreApplication app(argc, argv);
-    BenchDb::Server server(QStringLiteral("/tmp/stalwen-benchlotexchange.XXXXXX"));
+    BenchDb::Server server(QStringLiteral("lotexchange"));
     BenchTimer setup;
     if (!server.start(rowsSql()))
         return 1;

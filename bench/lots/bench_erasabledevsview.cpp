@@ -21,7 +21,7 @@ namespace {
 const int kLotId = 1001;
 const int kDrives = 10000;
 const int kLinkRows = 1000;
-const int kRounds = 15;
+const int kRounds = 31;
 const double kTarget = 1.5;
 const char kUser[] = "bench";
 

@@ -19,7 +19,7 @@ namespace LotsBench {
 class Server
 {
 public:
-    Server() : m_server(QStringLiteral("/tmp/stalwen-benchlots.XXXXXX")) {}
+    Server() : m_server(QStringLiteral("lots")) {}
     ~Server()
     {
         if (QSqlDatabase::contains(BenchDb::sharedConnection()))
@@ -45,6 +45,12 @@ public:
             QSqlDatabase::removeDatabase(BenchDb::sharedConnection());
         return BenchDb::openConnection(BenchDb::sharedConnection(), m_server.port());
     }
+
+    // Waits until the server has purged the old row versions that deletes
+    // and updates left behind, which it otherwise does in the background
+    // while the next statement runs. Runs as root: the program's accounts
+    // may not.
+    bool waitForPurge() { return m_server.rootSql("SET GLOBAL innodb_max_purge_lag_wait = 0;"); }
 
 private:
     BenchDb::Server m_server;

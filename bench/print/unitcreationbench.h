@@ -28,7 +28,7 @@ namespace UnitCreationBench {
 
 const int kLotId = 1001;
 const int kUnits = 1000;
-const int kRounds = 7;
+const int kRounds = 41;
 const quint32 kDialogStart = 100000;
 const quint32 kRawStart = 500000;
 

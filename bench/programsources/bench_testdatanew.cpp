@@ -110,7 +110,7 @@ int openSource()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    BenchDb::Server server(QStringLiteral("/tmp/stalwen-benchtestdatanew.XXXXXX"));
+    BenchDb::Server server(QStringLiteral("testdatanew"));
     BenchTimer setup;
     if (!server.start(rowsSql()) || !BenchDb::openConnection(BenchDb::sharedConnection(), server.port())
         || !insertDevices())

@@ -11,9 +11,10 @@
 // open before either side's clock starts) and from an SQLite file (a
 // template's private connection, which the engine opens in its run and the
 // floor therefore inside its clock as well), 10,000 and 100,000 of them.
-// Each case runs paired rounds, the engine first in one and the floor first
-// in the next, and prints the engine's time and peak against the floor's as
-// the median of the rounds' ratios with their lowest and highest, beside
+// Each case runs paired rounds (21 at 10,000 rows, 9 at 100,000), the
+// engine first in one and the floor first in the next, and prints the
+// engine's time and peak against the floor's as the median of the rounds'
+// ratios with their lowest and highest, beside
 // the targets: at 10,000 rows at most 1.05 times the time and 1.15 times
 // the peak, at 100,000 rows at most 1.1 times the peak (its time is printed
 // with no target); the engine's file at most 1.05 times the floor's. Both
@@ -52,10 +53,10 @@ struct Lot {
     int firstUnit;
     double timeTarget;   // engine time against the floor's, at most; 0 for none
     double peakTarget;   // engine peak against the floor's, at most
+    int pairs;           // paired rounds: a short run's time swings more
 };
-const Lot kTimedLot = {7, 10000, 100000, 1.05, 1.15};
-const Lot kLargeLot = {8, 100000, 200000, 0, 1.1};
-const int kPairs = 7;
+const Lot kTimedLot = {7, 10000, 100000, 1.05, 1.15, 21};
+const Lot kLargeLot = {8, 100000, 200000, 0, 1.1, 9};
 const char kMariaDb[] = "mariadb";
 const char kSqlite[] = "sqlite";
 const double kFileTarget = 1.05; // engine file size against the floor's, at most
@@ -387,7 +388,7 @@ QString fontsEmbedded(const QString &file)
     return fonts > 0 ? QStringLiteral("yes") : QStringLiteral("NO (no fonts)");
 }
 
-// kPairs paired rounds of engine and floor on one lot and one source kind.
+// The lot's paired rounds of engine and floor on one source kind.
 bool runCase(const QString &kind, const QString &where, const Lot &lot, const QString &engineFile,
              const QString &baselineFile)
 {
@@ -408,7 +409,7 @@ bool runCase(const QString &kind, const QString &where, const Lot &lot, const QS
         return runChild({QStringLiteral("--baseline"), kind, where, baselineFile, lotId, QString::number(dpi)},
                         baseline);
     };
-    for (int pair = 0; pair < kPairs; ++pair) {
+    for (int pair = 0; pair < lot.pairs; ++pair) {
         const bool ok = Paired::programFirst(pair) ? runEngineChild() && runFloorChild()
                                                    : runFloorChild() && runEngineChild();
         if (!ok || engine.dpi != dpi) {
@@ -442,7 +443,7 @@ bool runCase(const QString &kind, const QString &where, const Lot &lot, const QS
 
 int runParent()
 {
-    BenchDb::Server server(QStringLiteral("/tmp/stalwen-benchpdf.XXXXXX"));
+    BenchDb::Server server(QStringLiteral("reportpdf"));
     if (!server.start(unitRowsSql())) {
         QTextStream(stderr) << "the bench database did not start\n";
         return 1;

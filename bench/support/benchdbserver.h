@@ -1,12 +1,13 @@
 #pragma once
 
 // The private MariaDB server of one benchmark run: initialised and started
-// in a temporary folder on a free loopback port, the accounts, the schema
+// in a folder of its own on a free loopback port, the accounts, the schema
 // and the bench's rows loaded as root through the socket; stopped and
 // removed when it goes. The benchmarks start their own, as the tests do.
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -90,10 +91,22 @@ inline bool openConnection(const QString &sConnection, int nPort, Names names = 
     return true;
 }
 
+// The data folder of a bench's server, named after sName: in memory
+// (/dev/shm) where the machine has it, so that the disk, which whatever
+// else runs on the machine shares, is no part of what a bench measures;
+// else in the temporary folder.
+inline QString serverFolderPattern(const QString &sName)
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const QString sBase = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    return QDir(sBase).filePath(QStringLiteral("stalwen-bench-%1.XXXXXX").arg(sName));
+}
+
 class Server
 {
 public:
-    explicit Server(const QString &sFolderPattern) : m_dir(sFolderPattern) {}
+    // sName names the data folder (serverFolderPattern).
+    explicit Server(const QString &sName) : m_dir(serverFolderPattern(sName)) {}
     ~Server()
     {
         if (m_started)
@@ -120,6 +133,17 @@ public:
     int port() const { return m_port; }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
+    // Runs sql as root through the socket (in database, where given), for
+    // what the program's accounts may not do to the server itself.
+    bool rootSql(const QByteArray &sql, const QString &database = QString())
+    {
+        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
+                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
+        if (!database.isEmpty())
+            args << database;
+        return runProgram(QStringLiteral("mariadb"), args, sql);
+    }
+
 private:
     static QString script() { return sourcePath(QStringLiteral("scripts/mariadb-server")); }
     bool pickPort()
@@ -129,14 +153,6 @@ private:
             return false;
         m_port = probe.serverPort();
         return true;
-    }
-    bool rootSql(const QByteArray &sql, const QString &database = QString())
-    {
-        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
-                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
-        if (!database.isEmpty())
-            args << database;
-        return runProgram(QStringLiteral("mariadb"), args, sql);
     }
     bool rootFile(const QString &relative, const QString &database = QString())
     {
