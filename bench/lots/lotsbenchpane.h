@@ -56,9 +56,10 @@ public:
     // nRounds paired rounds of fReload (its ms, negative when the pane did
     // not get every row), of sStatement read raw with every value and of
     // it read raw with the rows only stepped through; the reload goes first
-    // in one round and last in the next. False, with the counts on stderr,
-    // as soon as either side misses nExpected rows; sShown names what
-    // fShownRows counts; sPane names the pane ("lots pane").
+    // in one round and last in the next; a side of a few milliseconds runs
+    // several times in its round and gives its mean. False, with the counts
+    // on stderr, as soon as either side misses nExpected rows; sShown names
+    // what fShownRows counts; sPane names the pane ("lots pane").
     bool measure(const QString &sPane, int nRounds, const QString &sStatement, int nExpected,
                  const std::function<double()> &fReload, const QString &sShown, const std::function<int()> &fShownRows)
     {
@@ -67,16 +68,26 @@ public:
         m_rowsOnly.emplace(sPane + QStringLiteral(" reload/raw rows only"), sPane + QStringLiteral(" reload"),
                            QStringLiteral("raw QSqlQuery rows only"));
         for (int round = 0; round < nRounds; ++round) {
-            double paneMs = -1, rawMs = 0, stepMs = 0;
             int rawRows = 0;
+            const auto reload = [&] { return BenchRounds::batched(fReload); };
+            const auto read = [&](bool bValues) {
+                return BenchRounds::batched([&] {
+                    double ms = 0;
+                    const int rows = readRaw(sStatement, &ms, bValues);
+                    if (bValues)
+                        rawRows = rows;
+                    return ms;
+                });
+            };
+            double paneMs = -1, rawMs = 0, stepMs = 0;
             if (BenchRounds::Paired::programFirst(round)) {
-                paneMs = fReload();
-                rawRows = readRaw(sStatement, &rawMs);
-                readRaw(sStatement, &stepMs, false);
+                paneMs = reload();
+                rawMs = read(true);
+                stepMs = read(false);
             } else {
-                readRaw(sStatement, &stepMs, false);
-                rawRows = readRaw(sStatement, &rawMs);
-                paneMs = fReload();
+                stepMs = read(false);
+                rawMs = read(true);
+                paneMs = reload();
             }
             if (paneMs < 0 || rawRows != nExpected) {
                 QTextStream(stderr) << "rows: " << sShown << ' ' << fShownRows() << ", raw " << rawRows

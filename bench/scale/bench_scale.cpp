@@ -12,8 +12,9 @@
 //   - the ITAD upload's reads of the 5,000-unit lot (the three set reads
 //     and the walk over them) against the three statements read raw,
 //   - the quick search's "contains" statement, until its units are shown,
-// each against the raw statements it runs, with its target and whether its
-// median is met: the tab at most 400 ms, the empty tab 50 ms, the reload of
+// each against the raw statements it runs (a side of a few milliseconds
+// runs several times in its round, which gives the mean of those calls),
+// with its target and whether its median is met: the tab at most 400 ms, the empty tab 50 ms, the reload of
 // open lots 100 ms and the search 20 ms at a million units (judged at every
 // scale), the ITAD reads at most 1.5 x their set reads with as many
 // statements for the big lot as for a small one, the quick search at most
@@ -24,8 +25,8 @@
 // statements in alternating order), so that a machine that speeds up or
 // slows down during the run moves all scales alike, and the median of the
 // rounds' ratios to the first scale is judged against at most 1.2 x
-// (flatgrowth.h). The servers' data folders live under /tmp and go with
-// them.
+// (flatgrowth.h). The servers' data folders live in memory where the
+// machine has it (/dev/shm) and go with them.
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -125,12 +126,14 @@ void reportTarget(const QString &sName, const Paired &pairs, double targetMs, in
 }
 
 // kRounds paired rounds of a screen and its raw statements, printed, and
-// the screen's median against targetMs (none when 0).
+// the screen's median against targetMs (none when 0). A side that takes a
+// few milliseconds is run several times in a round and gives its mean.
 bool measureScreen(const QString &sName, const std::function<double()> &fProgram,
                    const std::function<double()> &fRaw, double targetMs, int nUnits)
 {
     Paired pairs(sName + QStringLiteral(" / raw statements"), sName, sName + QStringLiteral(", raw statements"));
-    if (!pairs.run(kRounds, fProgram, fRaw))
+    if (!pairs.run(
+            kRounds, [&] { return BenchRounds::batched(fProgram); }, [&] { return BenchRounds::batched(fRaw); }))
         return false;
     pairs.report();
     if (targetMs > 0)

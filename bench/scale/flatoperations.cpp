@@ -490,7 +490,9 @@ bool quickSearch(BenchRounds::Paired *pRounds, int *pFound)
     const auto raw = [&] {
         return timed([&] { return readRaw(search.gridStatement(QString()), search.values()) == *pFound; });
     };
-    return pRounds->run(kFlatRounds, find, raw);
+    return pRounds->run(
+        kFlatRounds, [&] { return BenchRounds::batched(find, 25, 8); },
+        [&] { return BenchRounds::batched(raw, 25, 8); });
 }
 
 } // namespace ScaleFlat

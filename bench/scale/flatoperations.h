@@ -63,7 +63,8 @@ bool erasableDevices(const Setup &setup, int nRound, Round *pRound);
 bool login(const Setup &setup, int nRound, Round *pRound);
 // The "Selected units" tab's quick search for a serial's part, until the
 // found units are in the grid, on one scale alone: kFlatRounds paired
-// rounds into *pRounds; *pFound is how many.
+// rounds into *pRounds, each side the mean of a few calls where one takes
+// a few milliseconds; *pFound is how many.
 bool quickSearch(BenchRounds::Paired *pRounds, int *pFound);
 
 } // namespace ScaleFlat

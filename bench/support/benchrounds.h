@@ -39,6 +39,25 @@ inline double timed(const std::function<bool()> &fRun)
     return fRun() ? timer.elapsedMs() : -1;
 }
 
+// The mean of fRun's values (ms a call, negative on a failure) over calls
+// in a row until they make up dMinMs or nMaxCalls were made: a call of a
+// millisecond or two moves by half its time with every passing load, the
+// mean of a batch of them far less. Both sides of a pair are batched alike,
+// each call doing the side's whole work. Negative when a call fails.
+inline double batched(const std::function<double()> &fRun, double dMinMs = 25, int nMaxCalls = 20)
+{
+    double total = 0;
+    int calls = 0;
+    while (calls == 0 || (total < dMinMs && calls < nMaxCalls)) {
+        const double value = fRun();
+        if (value < 0)
+            return -1;
+        total += value;
+        ++calls;
+    }
+    return total / calls;
+}
+
 // Whether a figure must stay at most or at least at its target.
 enum class Goal { AtMost, AtLeast };
 
