@@ -5,11 +5,14 @@
 // the rate of decodePayload alone over the same payloads, the side that
 // goes first alternating: target, the median of the rounds' ratios at least
 // 0.9 (the worst round is printed beside it). Then paired rounds of one
-// 16 MiB frame written whole and in 4 KiB segments: target, the segmented
-// delivery at most 1.2 times as long (median), which holds only while the
-// reader stays linear in the bytes it gathers. Each series starts with one
-// pair that is not counted: the process's first connection pays alone for
-// the fresh memory and the socket layer that every later one finds ready.
+// 32 MiB frame against two frames of 16 MiB, both sent in 4 KiB segments,
+// so that both sides take the same bytes in the same reads and wake-ups
+// and both frames are far larger than the processor's caches: target, the
+// big frame at most 1.2 times as long (median), which holds only while the
+// reader stays linear in the bytes it gathers into a frame.
+// Each series starts with one pair that is not counted: the process's
+// first connection pays alone for the fresh memory and the socket layer
+// that every later one finds ready.
 // The targets are for a Release build; a Debug build decodes several times
 // slower and its ratios say little.
 #include <QCoreApplication>
@@ -32,8 +35,9 @@ namespace {
 
 const int kFrames = 200;
 const int kFrameBytes = 1024 * 1024;
-const int kBigFrameBytes = 16 * 1024 * 1024;
+const int kBigFrameBytes = 32 * 1024 * 1024;
 const int kSegmentBytes = 4096;
+const int kHalves = 2;
 const double kMiB = 1024.0 * 1024.0;
 const int kPairs = 9;
 // A pair of single frames is short, so more of them keep its median steady.
@@ -169,15 +173,18 @@ bool benchRate()
 
 bool benchSegments()
 {
-    const QByteArray frame = answerFrame(kBigFrameBytes);
-    if (timeLink(frame, frame.size(), 1) <= 0 || timeLink(frame, kSegmentBytes, 1) <= 0)
+    const QByteArray big = answerFrame(kBigFrameBytes);
+    QByteArray halves;
+    for (int i = 0; i < kHalves; ++i)
+        halves += answerFrame(kBigFrameBytes / kHalves);
+    if (timeLink(big, kSegmentBytes, 1) <= 0 || timeLink(halves, kSegmentBytes, kHalves) <= 0)
         return false;
-    BenchRounds::Paired segments(QStringLiteral("segmented / whole"),
-                                 QStringLiteral("16 MiB frame in 4 KiB segments"),
-                                 QStringLiteral("16 MiB frame in one piece"));
+    BenchRounds::Paired segments(QStringLiteral("one 32 MiB frame / two of 16 MiB"),
+                                 QStringLiteral("32 MiB frame in 4 KiB segments"),
+                                 QStringLiteral("two 16 MiB frames in 4 KiB segments"));
     if (!segments.run(
-            kSegmentPairs, [&] { return timeLink(frame, kSegmentBytes, 1); },
-            [&] { return timeLink(frame, frame.size(), 1); }))
+            kSegmentPairs, [&] { return timeLink(big, kSegmentBytes, 1); },
+            [&] { return timeLink(halves, kSegmentBytes, kHalves); }))
         return false;
     segments.report(kSegmentTarget);
     return true;
