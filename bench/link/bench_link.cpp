@@ -10,6 +10,11 @@
 // and both frames are far larger than the processor's caches: target, the
 // big frame at most 1.2 times as long (median), which holds only while the
 // reader stays linear in the bytes it gathers into a frame.
+// For these, blocks of a megabyte and more come fresh from the system and
+// go back to it when freed, on both sides alike: otherwise the allocator
+// keeps a freed 16 MiB frame for the next one but never a 32 MiB frame, and
+// the figure would hold page faults against reuse instead of the reader
+// against itself.
 // Each series starts with one pair that is not counted: the process's
 // first connection pays alone for the fresh memory and the socket layer
 // that every later one finds ready.
@@ -25,6 +30,8 @@
 #include <QTimer>
 
 #include <atomic>
+
+#include <malloc.h>
 
 #include "benchrounds.h"
 #include "net/cnsvclient.h"
@@ -173,6 +180,7 @@ bool benchRate()
 
 bool benchSegments()
 {
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     const QByteArray big = answerFrame(kBigFrameBytes);
     QByteArray halves;
     for (int i = 0; i < kHalves; ++i)
