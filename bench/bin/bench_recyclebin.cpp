@@ -84,11 +84,11 @@ int binRows()
 
 // One removal of the freshly laid lot, in ms; -1 when it failed or left
 // rows behind (or, with the bin, copied fewer than it removed).
-double removeOnce(LotsBench::Server *pServer, bool bRecycleBin)
+double removeOnce(bool bRecycleBin)
 {
     // The server purges what the last removal and the emptied bin left
     // behind before this removal is timed, not while it runs.
-    if (!layLot(bRecycleBin) || !pServer->waitForPurge())
+    if (!layLot(bRecycleBin) || !LotsBench::waitForPurge())
         return -1;
     const int nLaid = liveRows();
     ZlcRecycleBin bin(nullptr, kLotId);
@@ -117,7 +117,7 @@ int benchmark()
     BenchRounds::Paired pairs(QStringLiteral("bin/no bin"), QStringLiteral("remove lot with recycle bin"),
                               QStringLiteral("remove lot without recycle bin"));
     if (!pairs.run(
-            kRounds, [&] { return removeOnce(&server, true); }, [&] { return removeOnce(&server, false); }))
+            kRounds, [] { return removeOnce(true); }, [] { return removeOnce(false); }))
         return 1;
     pairs.report(kTarget);
     return 0;

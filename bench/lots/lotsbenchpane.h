@@ -6,9 +6,6 @@
 // printed as the median of the rounds' ratios with their lowest and
 // highest.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,15 +18,6 @@
 #include "lots/lotsbenchserver.h"
 
 namespace LotsBench {
-
-// Lets the event loop run for ms, so the timers a view starts have fired.
-inline void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 class Pane
 {

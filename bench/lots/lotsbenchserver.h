@@ -2,6 +2,9 @@
 
 // The lots benchmarks' server and the helpers both of them print with.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +16,45 @@
 #include "benchtimer.h"
 
 namespace LotsBench {
+
+// Lets the event loop run for ms, so the timers a view starts have fired.
+inline void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The rows that deleted rows and old row versions leave for the server to
+// purge, as its InnoDB status tells them; -1 when it cannot be read.
+inline qint64 historyLength()
+{
+    QSqlQuery query(QSqlDatabase::database(BenchDb::sharedConnection()));
+    if (!query.exec(QStringLiteral("SHOW ENGINE INNODB STATUS")) || !query.next())
+        return -1;
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("History list length (\\d+)")).match(query.value(2).toString());
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// Waits, up to nMaxMs, until the server has purged what the last deletes
+// left, which it otherwise does in the background while the statement timed
+// next runs, for as long as it happens to take. False only when the server
+// does not say.
+inline bool waitForPurge(int nMaxMs = 5000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qint64 nLeft = historyLength();
+    while (nLeft > 0 && waited.elapsed() < nMaxMs) {
+        settle(20);
+        nLeft = historyLength();
+    }
+    if (nLeft < 0)
+        QTextStream(stderr) << "the server's history list cannot be read\n";
+    return nLeft >= 0;
+}
 
 // The bench server with the program's shared connection opened on it as the
 // manager account.
@@ -45,12 +87,6 @@ public:
             QSqlDatabase::removeDatabase(BenchDb::sharedConnection());
         return BenchDb::openConnection(BenchDb::sharedConnection(), m_server.port());
     }
-
-    // Waits until the server has purged the old row versions that deletes
-    // and updates left behind, which it otherwise does in the background
-    // while the next statement runs. Runs as root: the program's accounts
-    // may not.
-    bool waitForPurge() { return m_server.rootSql("SET GLOBAL innodb_max_purge_lag_wait = 0;"); }
 
 private:
     BenchDb::Server m_server;

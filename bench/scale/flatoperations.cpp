@@ -1,11 +1,9 @@
 #include "scale/flatoperations.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/zlcglobal.h"
@@ -66,7 +64,6 @@ const int kBinUnits = 500;
 const quint32 kBinFirstUnit = 3000001;
 // A move is timed once the server has nothing left to purge, or once it
 // has been waited for this long.
-const qint64 kPurgedEnough = 0;
 const int kPurgeWaitMs = 5000;
 // A serial's part: one unit at 10,000 units, 11 at 100,000, 111 at a million.
 const char kSearchText[] = "SN7777";
@@ -294,42 +291,14 @@ bool moveRaw()
     return shared.commit();
 }
 
-// The rows that deleted rows and old row versions leave for the server to
-// purge, as its InnoDB status tells them; -1 when it cannot be read.
-qint64 historyLength()
-{
-    QSqlQuery query(db());
-    if (!query.exec(QStringLiteral("SHOW ENGINE INNODB STATUS")) || !query.next())
-        return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("History list length (\\d+)")).match(query.value(2).toString());
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-// Waits, up to a few seconds, until the server has purged what the last
-// deletes left: the lot laid anew deletes the bin's last copy, and the
-// purge of it would otherwise run alongside the move timed next, for as
-// long as it happens to take. False only when the server does not say.
-bool purged()
-{
-    QElapsedTimer waited;
-    waited.start();
-    qint64 nLeft = historyLength();
-    while (nLeft > kPurgedEnough && waited.elapsed() < kPurgeWaitMs) {
-        LotsBench::settle(20);
-        nLeft = historyLength();
-    }
-    if (nLeft < 0)
-        QTextStream(stderr) << "the server's history list cannot be read\n";
-    return nLeft >= 0;
-}
-
 // One move of the freshly laid lot, in ms: through the program's recycle
 // bin, or its statements raw. -1 when it failed or left rows behind, or
 // copied fewer into the bin than it removed.
 double moveOnce(bool bProgram)
 {
-    if (!layBinLot() || !purged())
+    // The lot laid anew deletes the bin's last copy, whose purge would
+    // otherwise run alongside the move timed next.
+    if (!layBinLot() || !LotsBench::waitForPurge(kPurgeWaitMs))
         return -1.0;
     const int nLaid = binLotRows("");
     BenchTimer timer;

@@ -133,17 +133,6 @@ public:
     int port() const { return m_port; }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-    // Runs sql as root through the socket (in database, where given), for
-    // what the program's accounts may not do to the server itself.
-    bool rootSql(const QByteArray &sql, const QString &database = QString())
-    {
-        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
-                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
-        if (!database.isEmpty())
-            args << database;
-        return runProgram(QStringLiteral("mariadb"), args, sql);
-    }
-
 private:
     static QString script() { return sourcePath(QStringLiteral("scripts/mariadb-server")); }
     bool pickPort()
@@ -153,6 +142,14 @@ private:
             return false;
         m_port = probe.serverPort();
         return true;
+    }
+    bool rootSql(const QByteArray &sql, const QString &database = QString())
+    {
+        QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath("mariadb.sock"),
+                         QStringLiteral("-uroot"), QStringLiteral("--default-character-set=utf8mb4")};
+        if (!database.isEmpty())
+            args << database;
+        return runProgram(QStringLiteral("mariadb"), args, sql);
     }
     bool rootFile(const QString &relative, const QString &database = QString())
     {
